@@ -1,0 +1,29 @@
+# Debian 12 ships no CMake package files for protobuf or libzmq: protobuf comes
+# through CMake's FindProtobuf module, libzmq through pkg-config (cppzmq's own
+# config file finds it that way too).
+find_package(Threads REQUIRED)
+find_package(Protobuf REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZMQ REQUIRED IMPORTED_TARGET libzmq)
+find_package(cppzmq REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(CURL REQUIRED)
+find_package(ZLIB REQUIRED)
+
+find_path(PUGIXML_INCLUDE_DIR pugixml.hpp REQUIRED)
+find_library(PUGIXML_LIBRARY pugixml REQUIRED)
+add_library(game::pugixml INTERFACE IMPORTED)
+target_include_directories(game::pugixml INTERFACE ${PUGIXML_INCLUDE_DIR})
+target_link_libraries(game::pugixml INTERFACE ${PUGIXML_LIBRARY})
+
+find_path(CSV_INCLUDE_DIR csv.h REQUIRED)
+find_library(CSV_LIBRARY csv REQUIRED)
+add_library(game::csv INTERFACE IMPORTED)
+target_include_directories(game::csv INTERFACE ${CSV_INCLUDE_DIR})
+target_link_libraries(game::csv INTERFACE ${CSV_LIBRARY})
+
+# One target for ZeroMQ through cppzmq's header binding.
+add_library(game::zmq INTERFACE IMPORTED)
+target_link_libraries(game::zmq INTERFACE PkgConfig::ZMQ)
