@@ -1,0 +1,98 @@
+#include "InterDataCarrier.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TableTestUtil.h"
+
+namespace tables {
+namespace {
+
+using Grid = std::vector<std::vector<std::string>>;
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  Grid expected;       // data rows (after the header), raw cell texts
+  std::string error;   // expected prefix of errorText; empty: none
+};
+
+TEST(InterDataCarrier, ReadsTheFileForm) {
+  using namespace std::string_literals;
+  const std::vector<ReaderCase> cases = {
+      {"header only", "Id,Name\r\n", {}, ""},
+      {"comments before the header and between rows",
+       "#note\n# more\nId,Name\n1,a\n#skip,me\n2,b\n",
+       {{"1", "a"}, {"2", "b"}}, ""},
+      {"empty first cell then # is data", "Id,Name\n,#x\n", {{"", "#x"}}, ""},
+      {"quoted comma and line break", "Id,T\n1,\"a,b\r\nc\"\n", {{"1", "a,b\r\nc"}}, ""},
+      {"doubled quotes", "Id,T\n1,\"say \"\"hi\"\"\"\n", {{"1", "say \"hi\""}}, ""},
+      {"last line without line end", "Id,T\n1,a\n2,b", {{"1", "a"}, {"2", "b"}}, ""},
+      {"open quote at the very end is the last field", "Id,T\n1,\"abc", {{"1", "abc"}}, ""},
+      {"empty lines give no record; CR, LF and CRLF end records",
+       "Id,T\r\n\r\n1,a\r2,b\n\n\n3,c\r\n", {{"1", "a"}, {"2", "b"}, {"3", "c"}}, ""},
+      {"blanks around unquoted cells dropped, kept inside quotes",
+       "Id,T,U\n 1 ,\ta b\t,\" x \"\n", {{"1", "a b", " x "}}, ""},
+      {"NUL ends a cell's text", "Id,T\n1,ab\0cd,e\n"s, {{"1", "ab", "e"}}, ""},
+      {"short and long rows kept as written", "Id,A,B\n1\n2,x,y,z\n", {{"1"}, {"2", "x", "y", "z"}}, ""},
+      {"only comments", "#a\n#b\n", {}, ""},
+      {"stray quote in an unquoted cell", "Id,T\n1,ab\"c\n",
+       {}, "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line 2"},
+      {"text after a closing quote", "Id,T\n1,\"ab\"c\n",
+       {}, "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line 2"},
+      {"error on a later line after quoted line breaks", "Id,T\n1,\"a\nb\"\n2,x\"\n",
+       {}, "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InterDataCarrier carrier(c.bytes.data(), static_cast<unsigned>(c.bytes.size()), "T.csv");
+    if (!c.error.empty()) {
+      EXPECT_EQ(carrier.errorText.substr(0, c.error.size()), c.error) << carrier.errorText;
+      continue;
+    }
+    EXPECT_EQ(carrier.errorText, "");
+    ASSERT_EQ(carrier.GetRecordCount(), c.expected.size());
+    for (size_t r = 0; r < c.expected.size(); ++r) {
+      for (size_t col = 0; col < c.expected[r].size(); ++col)
+        EXPECT_EQ(carrier.GetField(int(r), int(col), "", false), c.expected[r][col]) << r << "," << col;
+      // One past the row's last cell is empty.
+      EXPECT_EQ(carrier.GetField(int(r), int(c.expected[r].size()), "", false), "");
+    }
+  }
+}
+
+TEST(InterDataCarrier, ReportsBadArguments) {
+  const char bytes[] = "Id\n1\n";
+  InterDataCarrier nullData(nullptr, 5, "X.csv");
+  EXPECT_EQ(nullData.errorText, "'data' cannot be NULL! [X.csv]");
+  InterDataCarrier zero(bytes, 0, "X.csv");
+  EXPECT_EQ(zero.errorText, "'size' cannot be zero! [X.csv]");
+  InterDataCarrier noName(bytes, 5, nullptr);
+  EXPECT_EQ(noName.errorText, "'additionalNote' cannot be NULL!");
+  for (const InterDataCarrier* c : {&nullData, &zero, &noName}) EXPECT_EQ(c->GetRecordCount(), 0u);
+}
+
+TEST(InterDataCarrier, ConvertsGbkTextCells) {
+  test::EnsureIconv();
+  const std::string gbk = test::ToGbk("中文");  // D6 D0 CE C4
+  ASSERT_EQ(gbk, "\xD6\xD0\xCE\xC4");
+  const std::string bytes = "Id,T\n1," + gbk + "\n2,\xFF\xFF\n3,\n4,plain\n";
+  InterDataCarrier carrier(bytes.data(), static_cast<unsigned>(bytes.size()), "T.csv");
+  ASSERT_EQ(carrier.GetRecordCount(), 4u);
+  EXPECT_EQ(carrier.GetField(0, 1, "T", true), "中文");
+  EXPECT_EQ(carrier.GetField(0, 1, "T", false), gbk);
+  EXPECT_EQ(carrier.GetField(1, 1, "T", true), "\xFF\xFF");  // not GBK: raw bytes
+  EXPECT_EQ(carrier.GetField(2, 1, "T", true), "");
+  EXPECT_EQ(carrier.GetField(3, 1, "T", true), "plain");
+  // A valid cell after an invalid one still converts.
+  EXPECT_EQ(carrier.GetField(0, 1, "T", true), "中文");
+
+  test::IconvOff off;  // without the conversion pointers texts stay raw
+  InterDataCarrier raw(bytes.data(), static_cast<unsigned>(bytes.size()), "T.csv");
+  EXPECT_EQ(raw.GetField(0, 1, "T", true), gbk);
+}
+
+}  // namespace
+}  // namespace tables

@@ -1,0 +1,62 @@
+#include "TableSupport.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace tables {
+
+int ReadInt(const char* text) {
+  // strtol instead of atoi: same reading, but no undefined result when the
+  // digits overflow an int.
+  long value = std::strtol(text, nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+float ReadReal(const char* text) {
+  double value = std::strtod(text, nullptr);
+  if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return std::copysign(HUGE_VALF, value);
+  return static_cast<float>(value);
+}
+
+int RowReader::Int(int column, const char* /*name*/) const {
+  return ReadInt(carrier_.RawField(row_, column));
+}
+
+float RowReader::Real(int column, const char* /*name*/) const {
+  return ReadReal(carrier_.RawField(row_, column));
+}
+
+TableFileReader PlainFileReader(std::string root) {
+  return [root = std::move(root)](const std::string& fileName, std::string& bytes) {
+    std::string path = root.empty() ? fileName : root + "/" + fileName;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+  };
+}
+
+namespace {
+TableFileReader& CurrentReader() {
+  static TableFileReader reader = PlainFileReader("");
+  return reader;
+}
+}  // namespace
+
+void SetTableFileReader(TableFileReader reader) {
+  CurrentReader() = reader ? std::move(reader) : PlainFileReader("");
+}
+
+bool ReadTableFile(const std::string& fileName, std::string& bytes) {
+  bytes.clear();
+  return CurrentReader()(fileName, bytes);
+}
+
+}  // namespace tables

@@ -1,0 +1,136 @@
+// Test helpers for table fixtures: builds CSV bytes from rows given as
+// {column index: value} pairs (values UTF-8, written as GBK like the real
+// files), and builds tables from bytes. Header-only; tests only.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "InterDataCarrier.h"
+#include "TableSupport.h"
+
+namespace tables {
+namespace test {
+
+// One fixture row: column index -> cell value (UTF-8). Columns not named are
+// written empty.
+using Row = std::map<int, std::string>;
+
+// UTF-8 -> GBK with the C library's iconv; throws when the text has no GBK
+// form.
+inline std::string ToGbk(const std::string& utf8) {
+  if (utf8.empty()) return utf8;
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GBK converter");
+  std::string out(utf8.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  char* o = &out[0];
+  size_t outLeft = out.size();
+  size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  if (r == static_cast<size_t>(-1) || inLeft != 0) throw std::runtime_error("not GBK: " + utf8);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// A CSV cell: quoted (quotes doubled) when it holds a delimiter, a quote, a
+// line break or surrounding blanks.
+inline std::string CsvCell(const std::string& value) {
+  bool quote = value.find_first_of(",\"\r\n") != std::string::npos ||
+               (!value.empty() && (value.front() == ' ' || value.front() == '\t' ||
+                                   value.back() == ' ' || value.back() == '\t'));
+  if (!quote) return value;
+  std::string out = "\"";
+  for (char c : value) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+inline std::string CsvLine(const std::vector<std::string>& cells) {
+  std::string line;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i) line += ',';
+    line += CsvCell(cells[i]);
+  }
+  return line + "\r\n";
+}
+
+// CSV bytes with a header row "c0,c1,..." and the given rows, every row
+// `width` cells wide (0: as wide as the highest column named, plus one).
+// Values are written as GBK unless `gbk` is false (then their bytes are
+// written unchanged, e.g. to put invalid GBK into a file).
+inline std::string MakeCsv(const std::vector<Row>& rows, int width = 0, bool gbk = true) {
+  for (const auto& row : rows)
+    if (!row.empty() && row.rbegin()->first + 1 > width) width = row.rbegin()->first + 1;
+  std::vector<std::string> header;
+  for (int c = 0; c < width; ++c) header.push_back("c" + std::to_string(c));
+  std::string out = CsvLine(header);
+  for (const auto& row : rows) {
+    std::vector<std::string> cells(static_cast<size_t>(width));
+    for (const auto& [column, value] : row) cells[static_cast<size_t>(column)] = gbk ? ToGbk(value) : value;
+    out += CsvLine(cells);
+  }
+  return out;
+}
+
+// Makes sure the conversion pointers point at the C library's iconv.
+inline void EnsureIconv() {
+  if (!iconv_open_ || !iconv_ || !iconv_close_) UseSystemIconv();
+}
+
+// Clears the conversion pointers for its lifetime (restores them after).
+class IconvOff {
+ public:
+  IconvOff() : open_(iconv_open_), conv_(iconv_), close_(iconv_close_) {
+    iconv_open_ = nullptr;
+    iconv_ = nullptr;
+    iconv_close_ = nullptr;
+  }
+  ~IconvOff() {
+    iconv_open_ = open_;
+    iconv_ = conv_;
+    iconv_close_ = close_;
+  }
+
+ private:
+  IconvOpenFn open_;
+  IconvFn conv_;
+  IconvCloseFn close_;
+};
+
+// Builds table T from bytes (conversion on).
+template <class T>
+std::unique_ptr<T> LoadBytes(const std::string& bytes) {
+  EnsureIconv();
+  return std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+// Builds table T from fixture rows.
+template <class T>
+std::unique_ptr<T> LoadRows(const std::vector<Row>& rows, int width = 0) {
+  return LoadBytes<T>(MakeCsv(rows, width));
+}
+
+// The record under `id`; fails the test (and throws) when it is missing.
+template <class T>
+const auto& RecordOf(const T& table, int id) {
+  auto* record = FindRecord(table, id);
+  if (!record) {
+    ADD_FAILURE() << "no record " << id << " in " << T::Filename();
+    throw std::runtime_error("missing record");
+  }
+  return *record;
+}
+
+}  // namespace test
+}  // namespace tables
