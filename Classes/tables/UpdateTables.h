@@ -12,41 +12,41 @@
 namespace tables {
 
 struct Md5ListRecord {
-    int Id = 0;
-    std::string Name;  // path below the resource root, '/' between directories
-    std::string Md5;   // 32 lowercase hexadecimal digits
-    int FileSize = 0;  // bytes
+  int Id = 0;
+  std::string Name;  // path below the resource root, '/' between directories
+  std::string Md5;   // 32 lowercase hexadecimal digits
+  int FileSize = 0;  // bytes
 };
 
 class Md5List {
-public:
-    static const char* Filename() { return "Md5List.csv"; }
-    Md5List();
-    Md5List(const char* data, unsigned size);
+ public:
+  static const char* Filename() { return "Md5List.csv"; }
+  Md5List();
+  Md5List(const char* data, unsigned size);
 
-    // Stores a new record under id, replacing any record already there.
-    void AddMd5Item(int id, const std::string& name, const std::string& md5, int fileSize);
-    // Sets the digest of an existing record: 1; 0 and no change when id is absent.
-    int modifyMd5Item(int id, const std::string& md5);
+  // Stores a new record under id, replacing any record already there.
+  void AddMd5Item(int id, const std::string& name, const std::string& md5, int fileSize);
+  // Sets the digest of an existing record: 1; 0 and no change when id is absent.
+  int modifyMd5Item(int id, const std::string& md5);
 
-    RecordMap<Md5ListRecord> records;
-    std::string errorText;
+  RecordMap<Md5ListRecord> records;
+  std::string errorText;
 };
 
 struct ResourceListRecord {
-    int Id = 0;
-    std::string Name;
-    std::string Md5;
-    int FileSize = 0;
+  int Id = 0;
+  std::string Name;
+  std::string Md5;
+  int FileSize = 0;
 };
 
 class ResourceList {
-public:
-    static const char* Filename() { return "ResourceList.csv"; }
-    ResourceList(const char* data, unsigned size);
+ public:
+  static const char* Filename() { return "ResourceList.csv"; }
+  ResourceList(const char* data, unsigned size);
 
-    RecordMap<ResourceListRecord> records;
-    std::string errorText;
+  RecordMap<ResourceListRecord> records;
+  std::string errorText;
 };
 
 }  // namespace tables
