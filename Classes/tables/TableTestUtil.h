@@ -83,6 +83,17 @@ inline std::string MakeCsv(const std::vector<Row>& rows, int width = 0, bool gbk
   return out;
 }
 
+// A row whose cell c holds the text of the number c, for c = 0..lastColumn,
+// with column 0 set to `id` and then `overrides` applied: a field read from
+// column c then holds c, which shows which column each field came from.
+inline Row NumberedRow(int id, int lastColumn, const Row& overrides = {}) {
+  Row row;
+  for (int c = 0; c <= lastColumn; ++c) row[c] = std::to_string(c);
+  row[0] = std::to_string(id);
+  for (const auto& [column, value] : overrides) row[column] = value;
+  return row;
+}
+
 // Makes sure the conversion pointers point at the C library's iconv.
 inline void EnsureIconv() {
   if (!iconv_open_ || !iconv_ || !iconv_close_) UseSystemIconv();
