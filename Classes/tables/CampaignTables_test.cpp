@@ -81,8 +81,12 @@ TEST(CampaignTables, PredecessorWalkStopsOnACycle) {
 
 TEST(CampaignTables, StageColumns) {
   // Columns 0 to 86 except 59, which may hold anything.
-  auto t = LoadRows<StageTable>({Numbered(
-      87, {{1, "01.林间小道"}, {4, "1"}, {5, "1"}, {8, "10;20;50"}, {59, "\"any, thing\""}, {70, "1"}})});
+  auto t = LoadRows<StageTable>({Numbered(87, {{1, "01.林间小道"},
+                                               {4, "1"},
+                                               {5, "1"},
+                                               {8, "10;20;50"},
+                                               {59, "\"any, thing\""},
+                                               {70, "1"}})});
   const auto& r = RecordOf(*t, 1000);
   EXPECT_EQ(r.Name, "01.林间小道");
   EXPECT_EQ(r.BossPortrait, "1002");
@@ -120,8 +124,8 @@ TEST(CampaignTables, StageColumns) {
 
 TEST(CampaignTables, StageFlagsAreTrueOnlyForOne) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"1", true}, {" 1", true}, {"1x", true}, {"2", false}, {"-1", false},
-      {"yes", false}, {"", false}, {"01", true}, {"11", false},
+      {"1", true},    {" 1", true}, {"1x", true}, {"2", false},  {"-1", false},
+      {"yes", false}, {"", false},  {"01", true}, {"11", false},
   };
   std::vector<Row> rows;
   for (size_t i = 0; i < cases.size(); ++i)

@@ -25,8 +25,9 @@ Row Numbered(int width, const Row& overrides = {}) {
 }
 
 TEST(ShopTables, ShopAndMysticalShopColumns) {
-  auto shops = LoadRows<ShopTable>({Numbered(8, {{0, "101"}, {1, "神秘商店"}, {2, "101;102"},
-                                                 {5, "11;20"}, {6, "2;50"}, {7, "not read"}})});
+  auto shops = LoadRows<ShopTable>({Numbered(
+      8,
+      {{0, "101"}, {1, "神秘商店"}, {2, "101;102"}, {5, "11;20"}, {6, "2;50"}, {7, "not read"}})});
   const auto& s = RecordOf(*shops, 101);
   EXPECT_EQ(s.Note, "神秘商店");
   EXPECT_EQ(s.Data, "101;102");  // the list stays a text; its readers split it
@@ -97,8 +98,8 @@ TEST(ShopTables, PvPExchangeColumns) {
 TEST(ShopTables, VipColumns) {
   // Two entries of type 6 stay in index order, so the first one (3) is the
   // one a lookup by type finds; the last pair sits at columns 79 and 80.
-  auto t = LoadRows<VipTable>(
-      {Numbered(81, {{0, "3"}, {2, "每日可购买体力 3 次"}, {17, "6"}, {18, "3"}, {19, "6"}, {20, "5"}})});
+  auto t = LoadRows<VipTable>({Numbered(
+      81, {{0, "3"}, {2, "每日可购买体力 3 次"}, {17, "6"}, {18, "3"}, {19, "6"}, {20, "5"}})});
   const auto& r = RecordOf(*t, 3);
   EXPECT_EQ(r.Description, "每日可购买体力 3 次");
   EXPECT_EQ(r.MinDiamond, 1003);
@@ -116,8 +117,8 @@ TEST(ShopTables, VipColumns) {
 }
 
 TEST(ShopTables, DefrayalColumns) {
-  auto t = LoadRows<DefrayalTable>(
-      {Numbered(27, {{0, "40"}, {1, "6.5"}, {2, "android"}, {6, "60钻石"}, {26, "com.sorvi.d60"}})});
+  auto t = LoadRows<DefrayalTable>({Numbered(
+      27, {{0, "40"}, {1, "6.5"}, {2, "android"}, {6, "60钻石"}, {26, "com.sorvi.d60"}})});
   const auto& r = RecordOf(*t, 40);
   EXPECT_FLOAT_EQ(r.SrcMoney, 6.5f);
   EXPECT_EQ(r.Tag, "android");
