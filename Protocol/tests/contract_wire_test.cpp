@@ -153,6 +153,16 @@ const WireCase kCases[] = {
     {"fighter_undeclared_type", "DataContract.FightUnitInfoMsg", "08 00 12 06 08 07 10 01 18 00", false, "",
      nullptr},
     {"content_without_data", "DataContract.ResourceContentMsg", "08 00", true, "Error: ERR_OK", nullptr},
+    {"file_list_without_files", "DataContract.ResourceFileListMsg", "08 00", true, "Error: ERR_OK", nullptr},
+    // The stored player: its seven required fields, FriendCooldown present
+    // though empty (tag and a zero length).
+    {"stored_player_minimal", "DataContract.DBPlayer", "40 00 4A 00 50 00 80 01 00 98 01 00 BA 01 00 D0 01 00",
+     true,
+     "Id: 0 Name: \"\" TypeId: 0 MaxPetNumber: 0 MaxFriendNumber: 0 FriendCooldown { } LastLoginTime: 0",
+     nullptr},
+    {"stored_player_no_cooldown", "DataContract.DBPlayer", "40 00 4A 00 50 00 80 01 00 98 01 00 D0 01 00", false,
+     "", nullptr},
+    {"status_outside_enum", "DataContract.UnuseableData1", "08 00 10 00 18 07", false, "", nullptr},
 };
 
 class ContractWire : public ::testing::TestWithParam<WireCase> {};
