@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Connection.h"
+#include "NetTestSupport.h"
+#include "SimpleEncrypter.h"
+
+using nettest::Frames;
+using nettest::ToFrames;
+using nettest::ToQueue;
+using nettest::Xor;
+
+namespace {
+
+const std::uint8_t kKey = SimpleEncrypter::DefaultKey;
+
+struct ScrambleCase {
+    const char* what;
+    Frames in;
+    Frames out;
+};
+
+}  // namespace
+
+// Only the last frame changes, and the same operation undoes itself.
+TEST(SimpleEncrypter, ScramblesOnlyTheLastFrame) {
+    const ScrambleCase cases[] = {
+        {"empty queue", {}, {}},
+        {"single frame", {"abc"}, {Xor("abc", kKey)}},
+        {"header and body", {"head", "body"}, {"head", Xor("body", kKey)}},
+        {"empty body", {"head", ""}, {"head", ""}},
+        {"three frames", {"a", "b", "c"}, {"a", "b", Xor("c", kKey)}},
+    };
+    for (const ScrambleCase& c : cases) {
+        SimpleEncrypter encrypter;
+        MessageQueue queue = ToQueue(c.in);
+        encrypter.Encrypty(queue);
+        EXPECT_EQ(ToFrames(queue), c.out) << c.what;
+        encrypter.Decrypty(queue);
+        EXPECT_EQ(ToFrames(queue), c.in) << c.what;
+    }
+}
+
+TEST(SimpleEncrypter, KeyIsTheDefaultSettingUnlessGiven) {
+    EXPECT_EQ(SimpleEncrypter().GetKey(), SimpleEncrypter::DefaultKey);
+    SimpleEncrypter other(0x01);
+    MessageQueue queue = ToQueue({"h", std::string("\x00\x01", 2)});
+    other.Encrypty(queue);
+    EXPECT_EQ(ToFrames(queue).back(), std::string("\x01\x00", 2));
+}
+
+TEST(Connection, SendScramblesThenHandsOnAndReceiveUnscrambles) {
+    Frames sent;
+    Connection connection([&](MessageQueue& q) { sent = ToFrames(q); q.clear(); },
+                          std::make_unique<SimpleEncrypter>());
+    MessageQueue out = ToQueue({"head", "body"});
+    connection.Send(out);
+    EXPECT_EQ(sent, (Frames{"head", Xor("body", kKey)}));
+
+    Frames received;
+    connection.OnRecieved([&](MessageQueue& q) { received = ToFrames(q); });
+    MessageQueue in = ToQueue({"head", Xor("reply", kKey)});
+    connection.Recieve(in);
+    EXPECT_EQ(received, (Frames{"head", "reply"}));
+}
+
+TEST(Connection, WithoutFunctionsMessagesAndDropsAreIgnored) {
+    Frames sent;
+    Connection connection([&](MessageQueue& q) { sent = ToFrames(q); }, nullptr);
+    MessageQueue in = ToQueue({"head", "body"});
+    connection.Recieve(in);  // no on-received function: dropped
+    connection.NotifyDisconnected();
+    MessageQueue out = ToQueue({"head", "body"});
+    connection.Send(out);
+    EXPECT_EQ(sent, (Frames{"head", "body"}));  // no encrypter: unchanged
+
+    int drops = 0;
+    int first = 0;
+    int second = 0;
+    connection.OnDisconnected([&] { ++drops; });
+    connection.NotifyDisconnected();
+    connection.OnRecieved([&](MessageQueue&) { ++first; });
+    connection.OnRecieved([&](MessageQueue&) { ++second; });
+    MessageQueue again = ToQueue({"head", "body"});
+    connection.Recieve(again);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}

@@ -1,0 +1,70 @@
+#include "ProxyBase.h"
+
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+#include "Connection.h"
+#include "NetworkManager.h"
+
+ProxyBase::ProxyBase(Connection* connection) : ProxyBase(connection, NetworkManager::Instance()) {}
+
+ProxyBase::ProxyBase(Connection* connection, NetworkManager& manager)
+    : m_connection(connection), m_manager(manager), m_alive(std::make_shared<int>(0)) {
+    if (!m_connection) return;
+    std::weak_ptr<int> alive = m_alive;
+    m_connection->OnRecieved([this, alive](MessageQueue& message) {
+        if (!alive.expired()) OnRecieved(message);
+    });
+    m_connection->OnDisconnected([this, alive] {
+        if (alive.expired()) return;
+        OnDisconnected();
+        if (!alive.expired()) m_connection = nullptr;
+    });
+}
+
+ProxyBase::~ProxyBase() = default;
+
+void ProxyBase::Send(MessageQueue& message) {
+    if (m_connection) m_connection->Send(message);
+}
+
+void ProxyBase::OnRecieved(MessageQueue& message) {
+    if (message.size() < 2) return;
+    ServiceDesc header;
+    try {
+        const zmq::message_t& frame = message.front();
+        if (frame.size() > static_cast<std::size_t>(INT32_MAX)) return;
+        // ParseFromArray also fails when a required field is missing.
+        if (!header.ParseFromArray(frame.data(), static_cast<int>(frame.size()))) return;
+    } catch (const std::exception&) {
+        return;
+    }
+    auto it = m_services.find(header.servicename());
+    if (it == m_services.end()) return;
+    message.pop_front();
+    // A handler's exception is not caught: it leaves NetworkManager::Run.
+    it->second->Dispatch(header, message);
+}
+
+void ProxyBase::AddService(ServiceDispatcher* dispatcher) {
+    if (!dispatcher) return;
+    std::unique_ptr<ServiceDispatcher> owned(dispatcher);
+    const std::string name = owned->GetName();
+    m_services[name] = std::move(owned);
+}
+
+ServiceDispatcher* ProxyBase::GetService(const std::string& name) const {
+    auto it = m_services.find(name);
+    return it == m_services.end() ? nullptr : it->second.get();
+}
+
+std::size_t ProxyBase::GetWaitingCallbackCount() const {
+    std::size_t count = 0;
+    for (const auto& entry : m_services) count += entry.second->GetCallbackCount();
+    return count;
+}
+
+void ProxyBase::Clear() {
+    for (auto& entry : m_services) entry.second->Clear();
+}

@@ -1,0 +1,64 @@
+// The client's side of one connection: it borrows the connection's
+// Connection, reads the header of every message the connection delivers and
+// hands the rest to the dispatcher of the named service. Application proxies
+// put ProxyBase first and the requesters of the connection's services after
+// it; a requester finds it by a cross-cast.
+//
+// Owns its ServiceDispatchers; borrows the Connection, which the socket
+// destroys (the on-disconnected function makes the proxy forget it). Used on
+// the thread that calls NetworkManager::Run. The functions it installs on the
+// connection check that the proxy still lives, so a connection that outlives
+// its proxy drops what arrives instead of reaching a destroyed object.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "MessageQueue.h"
+#include "ServiceDispatcher.h"
+
+class Connection;
+class NetworkManager;
+
+class ProxyBase {
+public:
+    // connection may be null (a server-side Connect hands none): the proxy
+    // then sends nothing until it gets one. manager must outlive the proxy.
+    explicit ProxyBase(Connection* connection);
+    ProxyBase(Connection* connection, NetworkManager& manager);
+    // Destroys the dispatchers with their waiting callbacks; their pending
+    // reply time-outs then do nothing. Leaves the connection alone (it may
+    // already be gone).
+    virtual ~ProxyBase();
+
+    ProxyBase(const ProxyBase&) = delete;
+    ProxyBase& operator=(const ProxyBase&) = delete;
+
+    // Called when the connection's peer is dropped; the connection is
+    // forgotten right after.
+    virtual void OnDisconnected() = 0;
+
+    // Hands the message to the connection; without one it is dropped.
+    void Send(MessageQueue& message);
+    // Routes one incoming message (already unscrambled).
+    void OnRecieved(MessageQueue& message);
+
+    // Takes ownership and files the dispatcher under its name, replacing (and
+    // destroying) one of the same name.
+    void AddService(ServiceDispatcher* dispatcher);
+    ServiceDispatcher* GetService(const std::string& name) const;
+    std::size_t GetWaitingCallbackCount() const;
+    // Clear on every dispatcher.
+    void Clear();
+
+    Connection* GetConnection() const { return m_connection; }
+    NetworkManager& GetManager() const { return m_manager; }
+
+private:
+    Connection* m_connection;
+    NetworkManager& m_manager;
+    std::unordered_map<std::string, std::unique_ptr<ServiceDispatcher>> m_services;
+    std::shared_ptr<int> m_alive;
+};

@@ -1,0 +1,76 @@
+// The router of one service's messages on one proxy: pushes (on a server
+// skeleton, request invokers) by method number, replies by packet id to the
+// one-shot callbacks of the calls still waiting, and the reply time-outs of
+// those calls as timed events under the service's name. Owned by a ProxyBase;
+// used only on the thread that calls NetworkManager::Run.
+//
+// A reply time-out outlives nothing: once the dispatcher is destroyed its
+// pending time-outs find it gone and do nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "Common.pb.h"
+#include "MessageQueue.h"
+
+class NetworkManager;
+
+class ServiceDispatcher {
+public:
+    // header: the parsed header, whose frame has been removed; frames: what
+    // follows it, the body at the front.
+    using Handler = std::function<void(ServiceDesc& header, MessageQueue& frames)>;
+    using TimeoutPredicate = std::function<bool()>;
+
+    // manager: the one whose packet ids, hooks, settings and timed events the
+    // dispatcher uses; it must outlive the dispatcher.
+    explicit ServiceDispatcher(const std::string& name);
+    ServiceDispatcher(const std::string& name, NetworkManager& manager);
+    ~ServiceDispatcher();
+
+    ServiceDispatcher(const ServiceDispatcher&) = delete;
+    ServiceDispatcher& operator=(const ServiceDispatcher&) = delete;
+
+    const std::string& GetName() const { return m_name; }
+    std::size_t GetCallbackCount() const { return m_callbacks.size(); }
+    NetworkManager& GetManager() const { return m_manager; }
+
+    // Replaces the push handler of the method number.
+    void RegisterFunction(std::uint32_t id, const Handler& handler);
+    // Replaces the waiting callback of the packet id.
+    void RegisterCallback(std::uint32_t packetId, const Handler& callback);
+    // Arms the reply time-out of the packet id, ReplyTimeout ms from now.
+    // An empty predicate gives the call up when it expires; a set one is asked
+    // then, and keeps the call waiting (with no further time-out) by
+    // returning false.
+    void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate& predicate);
+
+    // Routes one message of this service. Always returns true.
+    bool Dispatch(ServiceDesc& header, MessageQueue& frames);
+
+    // Drops every waiting callback and every timed event filed under this
+    // service's name (its reply time-outs with them). Push handlers stay.
+    void Clear();
+
+private:
+    struct Waiting {
+        Handler callback;
+        std::uint64_t serial;  // tells a re-registered packet id from the one that ran
+    };
+
+    void TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate);
+
+    std::unordered_map<std::uint32_t, Handler> m_functions;
+    std::unordered_map<std::uint32_t, Waiting> m_callbacks;
+    std::string m_name;
+    NetworkManager& m_manager;
+    std::uint64_t m_nextSerial = 0;
+    // Expires with the dispatcher; time-outs and running handlers check it
+    // before touching the dispatcher again.
+    std::shared_ptr<int> m_alive;
+};

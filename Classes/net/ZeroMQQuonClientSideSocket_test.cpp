@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "NetTestSupport.h"
+#include "NetworkManager.h"
+#include "SimpleEncrypter.h"
+#include "ZeroMQQuonClientSideSocket.h"
+
+using namespace nettest;
+
+namespace {
+
+const std::string kHeartbeatHeader("\x0A\x09HeartBeat\x10\x00\x18\x00", 15);
+const std::uint8_t kKey = SimpleEncrypter::DefaultKey;
+
+// A client connection "Login&Game" to a raw ROUTER peer, on a stepped clock.
+class ClientSocketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        endpoint = router.Bind();
+        manager.OnPeerConnected([this](const std::string& name, Connection* connection) {
+            ASSERT_EQ(name, "Login&Game");
+            ASSERT_NE(connection, nullptr);
+            connections.push_back(connection);
+            connection->OnRecieved([this](MessageQueue& q) { received.push_back(ToFrames(q)); });
+            connection->OnDisconnected([this] { ++drops; });
+        });
+    }
+
+    Connection& Open(const std::string& encrypter) {
+        manager.Connect("Login&Game", endpoint, ZMQ_DEALER, false, encrypter);
+        Connection* connection = manager.GetSocket("Login&Game")->GetConnection();
+        identity = LearnIdentity(manager, *connection, router);
+        return *connection;
+    }
+
+    // The next message the router gets must be a marker sent now, proving
+    // that nothing (no heartbeat) went out before it.
+    void ExpectNothingSentBefore(Connection& connection) {
+        MessageQueue marker = ToQueue({Header("Marker", 9, 0), ""});
+        connection.Send(marker);
+        const Frames got = router.Receive();
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[1], Header("Marker", 9, 0));
+    }
+
+    void ExpectHeartbeat() {
+        const Frames got = router.Receive();
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[0], identity);
+        EXPECT_EQ(got[1], kHeartbeatHeader);
+        EXPECT_EQ(got[2], "");
+    }
+
+    SteppedClock clock;
+    NetworkManager manager{clock.AsClock()};
+    RawPeer router{ZMQ_ROUTER};
+    std::string endpoint;
+    std::string identity;
+    std::vector<Connection*> connections;
+    std::vector<Frames> received;
+    int drops = 0;
+};
+
+}  // namespace
+
+// With nothing received, a heartbeat goes out once the clock is past 30 s,
+// and every 30 s after; its bytes are fixed and never scrambled, also on a
+// scrambled connection.
+TEST_F(ClientSocketTest, HeartbeatEveryIntervalWithExactBytesNeverScrambled) {
+    Connection& connection = Open("Simple");
+    clock.Advance(30 * kSecond);
+    manager.Run();
+    ExpectNothingSentBefore(connection);  // due time itself is not past
+
+    clock.Advance(1);
+    manager.Run();
+    ExpectHeartbeat();
+
+    clock.Advance(30 * kSecond);
+    manager.Run();
+    ExpectNothingSentBefore(connection);
+    clock.Advance(1);
+    manager.Run();
+    ExpectHeartbeat();
+    EXPECT_EQ(drops, 0);
+}
+
+// A message received 29 s in moves the next heartbeat to 30 s after it.
+TEST_F(ClientSocketTest, ReceivedMessagePostponesHeartbeat) {
+    Connection& connection = Open("");
+    clock.Advance(29 * kSecond);
+    router.Send({identity, Header("Game", 1082, 0), "push"});
+    ASSERT_TRUE(PumpUntil(manager, [&] { return received.size() == 1; }));
+
+    clock.Advance(2 * kSecond);  // 31 s after connecting
+    manager.Run();
+    ExpectNothingSentBefore(connection);
+
+    clock.Advance(28 * kSecond + 1);  // just past 30 s after the push
+    manager.Run();
+    ExpectHeartbeat();
+}
+
+// Outgoing: header untouched, body scrambled. Incoming: only the last frame
+// is unscrambled, however many frames the message has.
+TEST_F(ClientSocketTest, OnlyTheLastFrameIsScrambledBothWays) {
+    Connection& connection = Open("Simple");
+    MessageQueue call = ToQueue({Header("Directory", 4000, 1), std::string("\x0A\x00", 2)});
+    connection.Send(call);
+    const Frames wire = router.Receive();
+    ASSERT_EQ(wire.size(), 3u);
+    EXPECT_EQ(wire[1], Header("Directory", 4000, 1));
+    EXPECT_EQ(wire[2], Xor(std::string("\x0A\x00", 2), kKey));
+
+    router.Send({identity, Header("Directory", 4000, 1), "middle", Xor("last", kKey)});
+    ASSERT_TRUE(PumpUntil(manager, [&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], (Frames{Header("Directory", 4000, 1), "middle", "last"}));
+}
+
+// Fifteen waiting messages: ten are handled in one Run, five in the next.
+TEST_F(ClientSocketTest, AtMostTenMessagesPerRun) {
+    Open("");
+    for (int i = 0; i < 15; ++i) {
+        router.Send({identity, Header("Game", 1082, 0), std::to_string(i)});
+    }
+    // Let loopback delivery of the whole burst finish before the first Run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    manager.Run();
+    EXPECT_EQ(received.size(), 10u);
+    manager.Run();
+    ASSERT_EQ(received.size(), 15u);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(received[i][1], std::to_string(i));
+    }
+}
+
+// SilenceLimit shorter than HeartbeatInterval: after 20 s of silence the
+// connection is told and dropped; the next message makes a new Connection,
+// raises the peer-connected hook once, and reaches the handler the hook
+// installed.
+TEST_F(ClientSocketTest, SilenceDropThenNewConnectionOnNextMessage) {
+    manager.SilenceLimit = 20000;
+    manager.HeartbeatInterval = 30000;
+    int disconnectedHook = 0;
+    manager.OnPeerDisconnected([&](Connection*) { ++disconnectedHook; });
+    Open("Simple");
+    ASSERT_EQ(connections.size(), 1u);
+
+    clock.Advance(20 * kSecond);
+    manager.Run();
+    EXPECT_EQ(drops, 0);
+    clock.Advance(1);
+    manager.Run();
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(manager.GetSocket("Login&Game")->GetConnection(), nullptr);
+    manager.Run();
+    EXPECT_EQ(drops, 1);
+
+    router.Send({identity, Header("Game", 1082, 0), Xor("after", kKey)});
+    ASSERT_TRUE(PumpUntil(manager, [&] { return received.size() == 1; }));
+    EXPECT_EQ(connections.size(), 2u);
+    EXPECT_EQ(manager.GetSocket("Login&Game")->GetConnection(), connections.back());
+    EXPECT_EQ(received[0][1], "after");
+
+    router.Send({identity, Header("Game", 1082, 0), Xor("again", kKey)});
+    ASSERT_TRUE(PumpUntil(manager, [&] { return received.size() == 2; }));
+    EXPECT_EQ(connections.size(), 2u);
+    EXPECT_EQ(disconnectedHook, 0);  // the framework never raises it
+}
+
+// Sending does not wait: with the send queue full the message is dropped and
+// the game thread goes on.
+TEST_F(ClientSocketTest, FullSendQueueDropsInsteadOfBlocking) {
+    NetworkManager local{clock.AsClock()};
+    // A DEALER connected to a port nobody listens on queues up to its high
+    // water mark (1000 messages by default), then refuses.
+    local.Connect("Nowhere", "tcp://127.0.0.1:1", ZMQ_DEALER, false, "");
+    Connection* connection = local.GetSocket("Nowhere")->GetConnection();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3000; ++i) {
+        MessageQueue message = ToQueue({Header("Game", 1000, 1), "x"});
+        connection->Send(message);
+        EXPECT_TRUE(message.empty());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}

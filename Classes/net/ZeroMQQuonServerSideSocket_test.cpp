@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "NetTestSupport.h"
+#include "NetworkManager.h"
+#include "SimpleEncrypter.h"
+#include "ZeroMQQuonServerSideSocket.h"
+
+using namespace nettest;
+
+namespace {
+
+// A server-side socket bound through the manager on an ephemeral port; every
+// new peer gets a handler that records what it hears under a peer number.
+class ServerSocketTest : public ::testing::Test {
+protected:
+    void Start(const std::string& encrypter) {
+        manager.OnPeerConnected([this](const std::string& name, Connection* connection) {
+            ASSERT_EQ(name, "Server");
+            ASSERT_NE(connection, nullptr);
+            const int peer = static_cast<int>(peers.size());
+            peers.push_back(connection);
+            connection->OnRecieved(
+                [this, peer](MessageQueue& q) { heard.push_back({peer, ToFrames(q)}); });
+        });
+        manager.Bind("Server", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, encrypter);
+        endpoint = manager.GetSocket("Server")->GetLastEndpoint();
+    }
+
+    bool PumpUntilHeard(std::size_t count) {
+        return PumpUntil(manager, [&] { return heard.size() >= count; });
+    }
+
+    NetworkManager manager;
+    std::string endpoint;
+    std::vector<Connection*> peers;
+    std::vector<std::pair<int, Frames>> heard;
+};
+
+}  // namespace
+
+// One Connection per peer, reported once; answers go back to that peer only.
+TEST_F(ServerSocketTest, OneConnectionPerPeerAndAnswersReachTheirPeer) {
+    Start("");
+    RawPeer a(ZMQ_DEALER);
+    RawPeer b(ZMQ_DEALER);
+    a.Connect(endpoint);
+    b.Connect(endpoint);
+    a.Send({Header("Directory", 4000, 1), "from a"});
+    ASSERT_TRUE(PumpUntilHeard(1));
+    b.Send({Header("Directory", 4000, 7), "from b"});
+    ASSERT_TRUE(PumpUntilHeard(2));
+    a.Send({Header("Directory", 4000, 2), "a again"});
+    ASSERT_TRUE(PumpUntilHeard(3));
+
+    ASSERT_EQ(peers.size(), 2u);
+    EXPECT_EQ(heard[0], (std::pair<int, Frames>{0, {Header("Directory", 4000, 1), "from a"}}));
+    EXPECT_EQ(heard[1], (std::pair<int, Frames>{1, {Header("Directory", 4000, 7), "from b"}}));
+    EXPECT_EQ(heard[2].first, 0);
+
+    MessageQueue reply = ToQueue({Header("Directory", 4000, 7), "to b"});
+    peers[1]->Send(reply);
+    EXPECT_EQ(b.Receive(), (Frames{Header("Directory", 4000, 7), "to b"}));
+    EXPECT_TRUE(a.Receive(std::chrono::milliseconds(50)).empty());
+}
+
+// REQ peers put an empty delimiter between their identity and the message.
+// Each must still be its own peer (keyed by the identity a ROUTER delivers
+// first), and answers must carry the delimiter back.
+TEST_F(ServerSocketTest, PeersWithEnvelopeAreKeyedByRoutingIdentity) {
+    Start("");
+    RawPeer first(ZMQ_REQ);
+    RawPeer second(ZMQ_REQ);
+    first.Connect(endpoint);
+    second.Connect(endpoint);
+    first.Send({Header("Auth", 5000, 1), "one"});
+    second.Send({Header("Auth", 5000, 1), "two"});
+    ASSERT_TRUE(PumpUntilHeard(2));
+    ASSERT_EQ(peers.size(), 2u);
+    std::map<std::string, int> byBody;
+    for (const auto& h : heard) {
+        ASSERT_EQ(h.second.size(), 2u);
+        byBody[h.second[1]] = h.first;
+    }
+    ASSERT_EQ(byBody.size(), 2u);
+    EXPECT_NE(byBody["one"], byBody["two"]);
+
+    MessageQueue answer = ToQueue({Header("Auth", 5000, 1), "for two"});
+    peers[byBody["two"]]->Send(answer);
+    EXPECT_EQ(second.Receive(), (Frames{Header("Auth", 5000, 1), "for two"}));
+}
+
+// A message of fewer than three frames at the ROUTER (identity plus one) is
+// dropped before any Connection exists.
+TEST_F(ServerSocketTest, MessageWithoutBodyIsDropped) {
+    Start("");
+    RawPeer peer(ZMQ_DEALER);
+    peer.Connect(endpoint);
+    peer.Send({Header("Game", 1000, 1)});
+    peer.Send({Header("Game", 1000, 2), "body"});
+    ASSERT_TRUE(PumpUntilHeard(1));
+    ASSERT_EQ(peers.size(), 1u);
+    EXPECT_EQ(heard[0].second[0], Header("Game", 1000, 2));
+}
+
+// A scrambled server unscrambles the body it hears and scrambles the body it
+// answers, leaving headers alone; the key is the manager's setting.
+TEST_F(ServerSocketTest, ScrambledPeerUsesTheManagersKey) {
+    manager.ScrambleKey = 0x33;
+    Start("Simple");
+    RawPeer peer(ZMQ_DEALER);
+    peer.Connect(endpoint);
+    peer.Send({Header("Game", 1000, 3), Xor("call", 0x33)});
+    ASSERT_TRUE(PumpUntilHeard(1));
+    EXPECT_EQ(heard[0].second, (Frames{Header("Game", 1000, 3), "call"}));
+
+    MessageQueue reply = ToQueue({Header("Game", 1000, 3), "reply"});
+    peers[0]->Send(reply);
+    EXPECT_EQ(peer.Receive(), (Frames{Header("Game", 1000, 3), Xor("reply", 0x33)}));
+}
