@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CampaignTables.h"
 #include "TableTestUtil.h"
 
 namespace tables {
@@ -165,6 +169,59 @@ TEST(ActivityTables, SmallTablesColumns) {
 
   auto events = LoadRows<TimedEventTable>({Numbered(3, {{1, "双倍经验"}})});
   EXPECT_EQ(RecordOf(*events, 1000).Name, "双倍经验");
+}
+
+// The demo data set in Resources/, read through the file seam.
+class DemoFiles {
+ public:
+  DemoFiles() {
+    test::EnsureIconv();
+    SetTableFileReader(PlainFileReader("../../Resources"));
+  }
+  ~DemoFiles() { SetTableFileReader(nullptr); }
+  template <class T>
+  std::unique_ptr<T> Load() const {
+    auto table = LoadTable<T>();
+    EXPECT_EQ(table->errorText, "") << T::Filename();
+    EXPECT_FALSE(table->records.empty()) << T::Filename();
+    return table;
+  }
+};
+TEST(ActivityTables, DemoDataHangsTogether) {
+  DemoFiles files;
+  auto achievements = files.Load<AchievementTable>();
+  auto activities = files.Load<ActivityTable>();
+  auto mainTasks = files.Load<MainTaskTable>();
+  auto months = files.Load<MonthSignTable>();
+  auto awards = files.Load<SpecialAward>();
+  files.Load<TaskTable>();
+  files.Load<InvitePresentTable>();
+  auto dungeons = LoadTable<DungeonTable>();
+
+  for (const auto& [id, achievement] : achievements->records) {
+    SCOPED_TRACE(id);
+    // A chain ends at -1, not at a missing row.
+    auto chain = WalkChain(*achievements, id, &AchievementTableRecord::nextAchId);
+    EXPECT_EQ(RecordOf(*achievements, chain.back()).nextAchId, -1);
+    EXPECT_NE(FindRecord(*achievements, achievement->groupHead), nullptr);
+  }
+  EXPECT_EQ(RecordOf(*achievements, 70000).achType, 2);  // the first charge
+  for (int id : {1000, 1001})
+    EXPECT_NE(FindRecord(*dungeons, RecordOf(*activities, id).DungeonID), nullptr) << id;
+  for (int id : {1004, 1005, 1009}) EXPECT_NE(FindRecord(*activities, id), nullptr) << id;
+  for (const auto& [id, task] : mainTasks->records) {
+    SCOPED_TRACE(id);
+    const auto& stages = RecordOf(*dungeons, task->DungeonId).Stages;
+    EXPECT_NE(std::find(stages.begin(), stages.end(), task->StageId), stages.end());
+  }
+  for (const auto& [id, month] : months->records) {
+    for (const auto& day : month->Award) {
+      if (day.AwardItems.empty()) continue;
+      // A kind character, then object id, an unused number and the count.
+      EXPECT_EQ(std::count(day.AwardItems.begin(), day.AwardItems.end(), ':'), 2) << day.AwardItems;
+    }
+  }
+  for (int day = 0; day <= 6; ++day) EXPECT_NE(FindRecord(*awards, day), nullptr) << day;
 }
 
 template <class T>

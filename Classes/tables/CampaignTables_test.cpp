@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,6 +207,55 @@ TEST(CampaignTables, WorldBossColumnsAndValueSemantics) {
   assigned = std::move(moved);
   EXPECT_EQ(assigned.ConsumConfig, "X100:0;200:10");
   EXPECT_EQ(moved.ConsumConfig, "");
+}
+
+// The demo data set in Resources/, read through the file seam.
+class DemoFiles {
+ public:
+  DemoFiles() {
+    test::EnsureIconv();
+    SetTableFileReader(PlainFileReader("../../Resources"));
+  }
+  ~DemoFiles() { SetTableFileReader(nullptr); }
+  template <class T>
+  std::unique_ptr<T> Load() const {
+    auto table = LoadTable<T>();
+    EXPECT_EQ(table->errorText, "") << T::Filename();
+    EXPECT_FALSE(table->records.empty()) << T::Filename();
+    return table;
+  }
+};
+TEST(CampaignTables, DemoDataHangsTogether) {
+  DemoFiles files;
+  auto dungeons = files.Load<DungeonTable>();
+  auto stages = files.Load<StageTable>();
+  auto bosses = files.Load<WorldBossTable>();
+  auto ranks = files.Load<PvPRankTable>();
+  files.Load<ExploreTable>();
+  files.Load<ComRankingTable>();
+
+  for (const auto& [id, dungeon] : dungeons->records) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(dungeon->Stages[0], -1);
+    for (int stage : dungeon->Stages) {
+      if (stage == -1) break;
+      EXPECT_NE(FindRecord(*stages, stage), nullptr) << stage;
+    }
+    if (dungeon->PreDungeon != -1) {
+      EXPECT_NE(FindRecord(*dungeons, dungeon->PreDungeon), nullptr);
+    }
+  }
+  for (const auto& [id, boss] : bosses->records) {
+    std::stringstream pairs(boss->StageId);
+    std::string pair;
+    while (std::getline(pairs, pair, ';')) {
+      ASSERT_NE(pair.find(':'), std::string::npos) << pair;
+      EXPECT_NE(FindRecord(*stages, std::stoi(pair.substr(pair.find(':') + 1))), nullptr) << pair;
+    }
+    EXPECT_EQ(boss->ConsumConfig.rfind("X", 0), 0u);
+  }
+  for (int bracket = 0; bracket <= 22; ++bracket)
+    EXPECT_NE(FindRecord(*ranks, bracket), nullptr) << bracket;
 }
 
 template <class T>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "TableTestUtil.h"
@@ -102,6 +105,54 @@ TEST(GuideTables, HelpColumns) {
   EXPECT_EQ(r.HelpContent[4].SubContent, "");
   EXPECT_EQ(r.Type, 1012);
   EXPECT_EQ(r.LinkSceneID, "3;7");
+}
+
+// The demo data set in Resources/, read through the file seam.
+class DemoFiles {
+ public:
+  DemoFiles() {
+    test::EnsureIconv();
+    SetTableFileReader(PlainFileReader("../../Resources"));
+  }
+  ~DemoFiles() { SetTableFileReader(nullptr); }
+  template <class T>
+  std::unique_ptr<T> Load() const {
+    auto table = LoadTable<T>();
+    EXPECT_EQ(table->errorText, "") << T::Filename();
+    EXPECT_FALSE(table->records.empty()) << T::Filename();
+    return table;
+  }
+};
+TEST(GuideTables, DemoDataHangsTogether) {
+  DemoFiles files;
+  auto cues = files.Load<GameCueTable>();
+  auto guides = files.Load<GuideTable>();
+  auto interludes = files.Load<InterludeTable>();
+  files.Load<HelpTable>();
+
+  for (const auto& [id, cue] : cues->records) {
+    for (const auto& parent : cue->relateType) {
+      if (parent.rCueType != 2 && parent.rCueType != 3 && parent.rCueType != 4 &&
+          parent.rCueType != 99)
+        continue;
+      EXPECT_NE(FindRecord(*cues, parent.rOrderType), nullptr) << id << " -> " << parent.rOrderType;
+    }
+  }
+  // Each dialogue of a guide is an interlude of trigger 5 (new-player
+  // guides) or 6 (feature guides) under that condition.
+  for (const auto& [id, guide] : guides->records) {
+    const int trigger = guide->Type <= 11 ? 5 : 6;
+    for (int dialogue : guide->DialogDes) {
+      if (dialogue == 0) continue;
+      bool found = false;
+      for (const auto& [iid, interlude] : interludes->records)
+        found |= interlude->TriggerType == trigger && interlude->Condition == dialogue;
+      EXPECT_TRUE(found) << "guide " << id << " dialogue " << dialogue;
+    }
+  }
+  bool elite = false;
+  for (const auto& [id, guide] : guides->records) elite |= guide->Type == 1015;
+  EXPECT_TRUE(elite);  // holds the hero level that elite dungeons need
 }
 
 template <class T>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,65 @@ TEST(ShopTables, ShortRowsLeaveDefaults) {
 
 // A malformed file is reported under the table's own file name and leaves
 // the table without records.
+// The demo data set in Resources/, read through the file seam.
+class DemoFiles {
+ public:
+  DemoFiles() {
+    test::EnsureIconv();
+    SetTableFileReader(PlainFileReader("../../Resources"));
+  }
+  ~DemoFiles() { SetTableFileReader(nullptr); }
+  template <class T>
+  std::unique_ptr<T> Load() const {
+    auto table = LoadTable<T>();
+    EXPECT_EQ(table->errorText, "") << T::Filename();
+    EXPECT_FALSE(table->records.empty()) << T::Filename();
+    return table;
+  }
+};
+TEST(ShopTables, DemoDataHangsTogether) {
+  DemoFiles files;
+  auto shops = files.Load<ShopTable>();
+  auto exchanges = files.Load<ExchangeTable>();
+  auto wares = files.Load<MysticalShopTable>();
+  auto pvp = files.Load<PvPExchangeTable>();
+  auto vip = files.Load<VipTable>();
+  auto products = files.Load<DefrayalTable>();
+
+  for (int id : {4, 5, 6, 101}) {
+    SCOPED_TRACE(id);
+    const auto& shop = RecordOf(*shops, id);
+    std::stringstream list(shop.Data);
+    std::string piece;
+    while (std::getline(list, piece, ';'))
+      EXPECT_NE(FindRecord(*exchanges, std::stoi(piece)), nullptr) << piece;
+  }
+  EXPECT_NE(RecordOf(*shops, 101).RefreshItem.find(';'), std::string::npos);
+  for (const auto& [id, offer] : exchanges->records) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(offer->ExchangeConfig[0].Id, -1);  // every offer costs something
+    for (const auto& cost : offer->ExchangeConfig)
+      if (cost.Id != -1) {
+        EXPECT_FALSE(cost.Count.empty());
+      }
+  }
+  for (const auto& [id, ware] : wares->records)
+    EXPECT_NE(FindRecord(*exchanges, id), nullptr) << id;
+  EXPECT_GT(RecordOf(*pvp, 1).Count, 0);  // the PvP exchange cue compares with row 1
+  int level = 0, diamonds = -1;
+  for (const auto& [id, row] : vip->records) {
+    EXPECT_EQ(id, level++);
+    EXPECT_GT(row->MinDiamond, diamonds);
+    diamonds = row->MinDiamond;
+  }
+  bool firstPurchaseOffer = false;
+  for (const auto& [id, product] : products->records) {
+    EXPECT_LE(id & 0xFF, 31) << id;  // the product's bit in the first-purchase mask
+    firstPurchaseOffer |= product->Tag == "android" && product->FirstChargeRatio != 0;
+  }
+  EXPECT_TRUE(firstPurchaseOffer);
+}
+
 template <class T>
 void ExpectMalformedReported(const std::string& file) {
   SCOPED_TRACE(file);
