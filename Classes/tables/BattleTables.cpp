@@ -3,21 +3,20 @@
 namespace tables {
 
 CharacterTable::CharacterTable(const char* data, unsigned size) {
-  BuildTable(data, size, Filename(), records, errorText,
-             [](const RowReader& r, CharacterTableRecord& c) {
-               c.PortraitFile = r.Text(1, "PortraitFile");
-               c.Quality = r.Text(2, "Quality");
-               c.SkeletonFile = r.Text(3, "SkeletonFile");
-               c.AtlasFile = r.Text(4, "AtlasFile");
-               c.ScalePercent = r.Real(5, "ScalePercent");
-               c.EffectScale = r.Real(6, "EffectScale");
-               c.Skin = r.Text(7, "Skin");
-               c.ImgName = r.Text(8, "ImgName");
-               c.EffectMount = r.Int(9, "EffectMount");
-               c.Width = r.Real(10, "Width");
-               c.Hight = r.Real(11, "Hight");
-               c.MoveFix = r.Real(12, "MoveFix");
-             });
+  BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, CharacterTableRecord& c) {
+    c.PortraitFile = r.Text(1, "PortraitFile");
+    c.Quality = r.Text(2, "Quality");
+    c.SkeletonFile = r.Text(3, "SkeletonFile");
+    c.AtlasFile = r.Text(4, "AtlasFile");
+    c.ScalePercent = r.Real(5, "ScalePercent");
+    c.EffectScale = r.Real(6, "EffectScale");
+    c.Skin = r.Text(7, "Skin");
+    c.ImgName = r.Text(8, "ImgName");
+    c.EffectMount = r.Int(9, "EffectMount");
+    c.Width = r.Real(10, "Width");
+    c.Hight = r.Real(11, "Hight");
+    c.MoveFix = r.Real(12, "MoveFix");
+  });
 }
 
 void NormalizeCharacterSkins(CharacterTable& table) {

@@ -45,10 +45,10 @@ struct MonsterTableRecord {
   int Quality = 0;  // column 3 (2 is not read)
   float HPBar = 0;
   int Level = 0;
-  float Attr[32] = {};      // columns 6 to 37
-  int Skill[4] = {};        // columns 38 to 41
-  std::string Drops[2];     // columns 45, 46 (42 to 44 are not read)
-  int AvatarId = 0;         // character model
+  float Attr[32] = {};   // columns 6 to 37
+  int Skill[4] = {};     // columns 38 to 41
+  std::string Drops[2];  // columns 45, 46 (42 to 44 are not read)
+  int AvatarId = 0;      // character model
   std::string FightDialog;
   std::string DeadDialog;
   int StageId = 0;  // column 50
@@ -69,7 +69,7 @@ struct BattleTableRecord {
     int Id = 0;  // monster; -1: slot empty
     int PosOffset = 0;
     std::string DropExp[2];
-  } MonsterConfig[6];  // columns 3 + 6g, 4 + 6g, 7 + 6g, 8 + 6g
+  } MonsterConfig[6];            // columns 3 + 6g, 4 + 6g, 7 + 6g, 8 + 6g
   std::string DropExp[2];        // columns 39, 40
   std::string BattleDropExp[8];  // columns 43 to 50
 };

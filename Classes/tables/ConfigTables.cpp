@@ -27,12 +27,11 @@ DictionaryTable::DictionaryTable(const char* data, unsigned size) {
 }
 
 StrFilterTable::StrFilterTable(const char* data, unsigned size) {
-  BuildTable(data, size, Filename(), records, errorText,
-             [](const RowReader& r, StrFilterTableRecord& rec) {
-               rec.StrFilter = r.Text(1, "StrFilter");
-               rec.Type = r.Int(2, "Type");
-               rec.Rule = r.Int(3, "Rule");
-             });
+  BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, StrFilterTableRecord& rec) {
+    rec.StrFilter = r.Text(1, "StrFilter");
+    rec.Type = r.Int(2, "Type");
+    rec.Rule = r.Int(3, "Rule");
+  });
 }
 
 bool StrFilterTable::strFilter(const char* text, std::string& result, int usage) const {
@@ -61,21 +60,19 @@ bool StrFilterTable::strFilter(const char* text, std::string& result, int usage)
 }
 
 RandomName::RandomName(const char* data, unsigned size) {
-  BuildTable(data, size, Filename(), records, errorText,
-             [](const RowReader& r, RandomNameRecord& rec) {
-               rec.Note = r.Text(1, "Note");
-               rec.FirstName = r.Text(2, "FirstName");
-               rec.ManSecondName = r.Text(3, "ManSecondName");
-               rec.WomanSecondName = r.Text(4, "WomanSecondName");
-             });
+  BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, RandomNameRecord& rec) {
+    rec.Note = r.Text(1, "Note");
+    rec.FirstName = r.Text(2, "FirstName");
+    rec.ManSecondName = r.Text(3, "ManSecondName");
+    rec.WomanSecondName = r.Text(4, "WomanSecondName");
+  });
 }
 
 SharedSDKTable::SharedSDKTable(const char* data, unsigned size) {
-  BuildTable(data, size, Filename(), records, errorText,
-             [](const RowReader& r, SharedSDKTableRecord& rec) {
-               rec.URL = r.Text(2, "URL");
-               for (int k = 0; k < 10; ++k) rec.SharedText[k] = r.Text(3 + k, "SharedText");
-             });
+  BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, SharedSDKTableRecord& rec) {
+    rec.URL = r.Text(2, "URL");
+    for (int k = 0; k < 10; ++k) rec.SharedText[k] = r.Text(3 + k, "SharedText");
+  });
 }
 
 }  // namespace tables

@@ -85,7 +85,7 @@ class RandomName {
 // Texts for social sharing (record 7 holds the in-game share texts).
 struct SharedSDKTableRecord {
   int Id = 0;
-  std::string URL;            // column 2
+  std::string URL;             // column 2
   std::string SharedText[10];  // columns 3 to 12
 };
 

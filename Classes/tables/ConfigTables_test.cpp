@@ -36,7 +36,8 @@ TEST(TablePattern, BuildsRecordsById) {
 TEST(TablePattern, BadFilesGiveNoRecords) {
   auto parseError = LoadBytes<DictionaryTable>("Id,Text\n1,ok\n2,bad\"quote\n3,later\n");
   EXPECT_TRUE(parseError->records.empty());
-  EXPECT_EQ(parseError->errorText.rfind("Error occurred when parsing a table. [DictionaryTable.csv]\n", 0), 0u)
+  EXPECT_EQ(parseError->errorText.rfind("Error occurred when parsing a table. [DictionaryTable.csv]\n", 0),
+            0u)
       << parseError->errorText;
   EXPECT_NE(parseError->errorText.find("line 3"), std::string::npos) << parseError->errorText;
 
@@ -90,8 +91,13 @@ TEST(ConfigTables, ReadTheirColumns) {
 
   // Share texts: URL is column 2, the ten texts columns 3 to 12; column 1
   // and a trailing column 13 are not read.
-  auto share = LoadRows<SharedSDKTable>(
-      {{{0, "7"}, {1, "label"}, {2, "http://u"}, {3, "战斗"}, {4, "邀请码 %s"}, {12, "last"}, {13, "extra"}}});
+  auto share = LoadRows<SharedSDKTable>({{{0, "7"},
+                                          {1, "label"},
+                                          {2, "http://u"},
+                                          {3, "战斗"},
+                                          {4, "邀请码 %s"},
+                                          {12, "last"},
+                                          {13, "extra"}}});
   const auto& s = RecordOf(*share, 7);
   EXPECT_EQ(s.URL, "http://u");
   EXPECT_EQ(s.SharedText[0], "战斗");
@@ -102,13 +108,13 @@ TEST(ConfigTables, ReadTheirColumns) {
 
 TEST(StrFilterTable, MasksWords) {
   auto table = LoadRows<StrFilterTable>({
-      {{0, "1"}, {1, "bad"}, {2, "1"}, {3, "1"}},     // chat, every occurrence
-      {{0, "2"}, {1, "坏蛋"}, {2, "9"}, {3, "1"}},    // chat and mail
-      {{0, "3"}, {1, "gm"}, {2, "3"}, {3, "2"}},      // whole text only
-      {{0, "4"}, {1, "name"}, {2, "2"}, {3, "1"}},    // names only
-      {{0, "5"}, {1, ""}, {2, "15"}, {3, "1"}},       // empty word: ignored
-      {{0, "6"}, {1, "*"}, {2, "15"}, {3, "1"}},      // a star word must end
-      {{0, "7"}, {1, "odd"}, {2, "15"}, {3, "3"}},    // unknown rule: ignored
+      {{0, "1"}, {1, "bad"}, {2, "1"}, {3, "1"}},   // chat, every occurrence
+      {{0, "2"}, {1, "坏蛋"}, {2, "9"}, {3, "1"}},  // chat and mail
+      {{0, "3"}, {1, "gm"}, {2, "3"}, {3, "2"}},    // whole text only
+      {{0, "4"}, {1, "name"}, {2, "2"}, {3, "1"}},  // names only
+      {{0, "5"}, {1, ""}, {2, "15"}, {3, "1"}},     // empty word: ignored
+      {{0, "6"}, {1, "*"}, {2, "15"}, {3, "1"}},    // a star word must end
+      {{0, "7"}, {1, "odd"}, {2, "15"}, {3, "3"}},  // unknown rule: ignored
   });
   struct Case {
     const char* text;

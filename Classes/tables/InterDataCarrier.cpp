@@ -45,8 +45,7 @@ struct ParserGuard {
 
 void FieldCallback(void* text, size_t length, void* carrier) {
   auto* self = static_cast<InterDataCarrier*>(carrier);
-  if (self->currentRow.empty() && !self->rows.empty())
-    self->currentRow.reserve(self->rows.front().size());
+  if (self->currentRow.empty() && !self->rows.empty()) self->currentRow.reserve(self->rows.front().size());
   // The parser appends a NUL; a NUL inside the field ends its text.
   const char* p = static_cast<const char*>(text);
   if (!p) {
@@ -87,9 +86,9 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
   if (consumed != size) {
     // The position is where the parser stopped, so a broken file can be
     // found without a debugger.
-    errorText = "Error occurred when parsing a table. [" + file + "]\n" +
-                csv_strerror(csv_error(&parser)) + " (line " +
-                std::to_string(LineOf(data, consumed)) + ", byte " + std::to_string(consumed) + ")";
+    errorText = "Error occurred when parsing a table. [" + file + "]\n" + csv_strerror(csv_error(&parser)) +
+                " (line " + std::to_string(LineOf(data, consumed)) + ", byte " + std::to_string(consumed) +
+                ")";
     rows.clear();
     currentRow.clear();
     return;
@@ -124,8 +123,7 @@ const char* InterDataCarrier::RawField(int row, int column) const {
   return cells[static_cast<size_t>(column)].c_str();
 }
 
-std::string InterDataCarrier::GetField(int row, int column, const char* /*name*/,
-                                       bool convert) const {
+std::string InterDataCarrier::GetField(int row, int column, const char* /*name*/, bool convert) const {
   if (row < 0 || column < 0 || static_cast<size_t>(row) + 1 >= rows.size()) return {};
   const auto& cells = rows[static_cast<size_t>(row) + 1];
   if (static_cast<size_t>(column) >= cells.size()) return {};

@@ -15,8 +15,8 @@ using Grid = std::vector<std::vector<std::string>>;
 struct ReaderCase {
   const char* name;
   std::string bytes;
-  Grid expected;       // data rows (after the header), raw cell texts
-  std::string error;   // expected prefix of errorText; empty: none
+  Grid expected;      // data rows (after the header), raw cell texts
+  std::string error;  // expected prefix of errorText; empty: none
 };
 
 TEST(InterDataCarrier, ReadsTheFileForm) {
@@ -25,25 +25,39 @@ TEST(InterDataCarrier, ReadsTheFileForm) {
       {"header only", "Id,Name\r\n", {}, ""},
       {"comments before the header and between rows",
        "#note\n# more\nId,Name\n1,a\n#skip,me\n2,b\n",
-       {{"1", "a"}, {"2", "b"}}, ""},
+       {{"1", "a"}, {"2", "b"}},
+       ""},
       {"empty first cell then # is data", "Id,Name\n,#x\n", {{"", "#x"}}, ""},
       {"quoted comma and line break", "Id,T\n1,\"a,b\r\nc\"\n", {{"1", "a,b\r\nc"}}, ""},
       {"doubled quotes", "Id,T\n1,\"say \"\"hi\"\"\"\n", {{"1", "say \"hi\""}}, ""},
       {"last line without line end", "Id,T\n1,a\n2,b", {{"1", "a"}, {"2", "b"}}, ""},
       {"open quote at the very end is the last field", "Id,T\n1,\"abc", {{"1", "abc"}}, ""},
       {"empty lines give no record; CR, LF and CRLF end records",
-       "Id,T\r\n\r\n1,a\r2,b\n\n\n3,c\r\n", {{"1", "a"}, {"2", "b"}, {"3", "c"}}, ""},
+       "Id,T\r\n\r\n1,a\r2,b\n\n\n3,c\r\n",
+       {{"1", "a"}, {"2", "b"}, {"3", "c"}},
+       ""},
       {"blanks around unquoted cells dropped, kept inside quotes",
-       "Id,T,U\n 1 ,\ta b\t,\" x \"\n", {{"1", "a b", " x "}}, ""},
+       "Id,T,U\n 1 ,\ta b\t,\" x \"\n",
+       {{"1", "a b", " x "}},
+       ""},
       {"NUL ends a cell's text", "Id,T\n1,ab\0cd,e\n"s, {{"1", "ab", "e"}}, ""},
       {"short and long rows kept as written", "Id,A,B\n1\n2,x,y,z\n", {{"1"}, {"2", "x", "y", "z"}}, ""},
       {"only comments", "#a\n#b\n", {}, ""},
-      {"stray quote in an unquoted cell", "Id,T\n1,ab\"c\n",
-       {}, "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line 2"},
-      {"text after a closing quote", "Id,T\n1,\"ab\"c\n",
-       {}, "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line 2"},
-      {"error on a later line after quoted line breaks", "Id,T\n1,\"a\nb\"\n2,x\"\n",
-       {}, "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line 4"},
+      {"stray quote in an unquoted cell",
+       "Id,T\n1,ab\"c\n",
+       {},
+       "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line "
+       "2"},
+      {"text after a closing quote",
+       "Id,T\n1,\"ab\"c\n",
+       {},
+       "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line "
+       "2"},
+      {"error on a later line after quoted line breaks",
+       "Id,T\n1,\"a\nb\"\n2,x\"\n",
+       {},
+       "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled (line "
+       "4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

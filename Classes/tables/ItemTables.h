@@ -51,8 +51,8 @@ struct EquipTableRecord {
   struct EvolutionNeed {
     int UpgradeReqItemId = 0;  // -1: none
     int UpgradeReqItemCount = 0;
-  } EvoReq[4];                            // columns 68 + 2g, 69 + 2g
-  std::string ComeFrom;                   // column 76
+  } EvoReq[4];           // columns 68 + 2g, 69 + 2g
+  std::string ComeFrom;  // column 76
   int Dismemberable = 0;
   DismemberEntry EquipDismemberConfig[5];  // columns 78 + 3g .. 80 + 3g
   int EquipSkillId = 0;                    // column 93; -1: none
@@ -77,8 +77,8 @@ struct ItemTableRecord {
   int CanDelete = 0;
   int StackDepth = 0;
   int carryMaxNum = 0;
-  int BuffId[2] = {};          // columns 10, 11; -1: none
-  std::string ActionExp[2];    // columns 12, 13
+  int BuffId[2] = {};        // columns 10, 11; -1: none
+  std::string ActionExp[2];  // columns 12, 13
   std::string Icon;
   std::string HeadIcon;
   std::string Description;

@@ -75,63 +75,60 @@ PetTable::PetTable(const char* data, unsigned size) {
 }
 
 PlayerExpTable::PlayerExpTable(const char* data, unsigned size) {
-  BuildTable(data, size, Filename(), records, errorText,
-             [](const RowReader& r, PlayerExpTableRecord& h) {
-               h.Name = r.Text(1, "Name");
-               h.EvolutionTimes = r.Int(2, "EvolutionTimes");
-               h.PlayerExpCurveId = r.Int(3, "PlayerExpCurveId");
-               h.PlayerExpCurveA = r.Real(4, "PlayerExpCurveA");
-               h.PlayerExpCurveB = r.Real(5, "PlayerExpCurveB");
-               for (int g = 0; g < 5; ++g) {
-                 h.PlayerEvolveReq[g].Id = r.Int(15 + 2 * g, "PlayerEvolveReq.Id");
-                 h.PlayerEvolveReq[g].Count = r.Int(16 + 2 * g, "PlayerEvolveReq.Count");
-               }
-               for (int g = 0; g < 5; ++g) {
-                 h.PlayerEvolveAward[g].Id = r.Int(25 + 2 * g, "PlayerEvolveAward.Id");
-                 h.PlayerEvolveAward[g].Count = r.Int(26 + 2 * g, "PlayerEvolveAward.Count");
-               }
-               h.PlayerAttrExp = r.Text(35, "PlayerAttrExp");
-               for (int k = 0; k < 4; ++k) h.PlayerAttrExpArgs[k] = r.Real(36 + k, "PlayerAttrExpArgs");
-               h.AttrPatternId = r.Int(40, "AttrPatternId");
-               h.NextId = r.Int(41, "NextId");
-               for (int k = 0; k < 4; ++k) h.FosterLimit[k] = r.Int(42 + k, "FosterLimit");
-               ReadTalents(r, 46, h.TalentConfig);
-               ReadEquipTalents(r, 66, h.EquipTalentConfig);
-               h.Profession = r.Int(84, "Profession");
-               h.OtherProfessionId = r.Int(85, "OtherProfessionId");
-               h.AvatarId = r.Int(86, "AvatarId");
-               h.Icon = r.Text(87, "Icon");
-               h.RightWeapon = r.Text(88, "RightWeapon");
-               h.RightWeapon2 = r.Text(89, "RightWeapon2");
-               h.LeftWeapon = r.Text(90, "LeftWeapon");
-               h.Hat = r.Text(91, "Hat");
-               h.Skin = r.Text(92, "Skin");
-               h.WeaponType = r.Int(93, "WeaponType");
-               h.EffectMount = r.Int(94, "EffectMount");
-             });
+  BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, PlayerExpTableRecord& h) {
+    h.Name = r.Text(1, "Name");
+    h.EvolutionTimes = r.Int(2, "EvolutionTimes");
+    h.PlayerExpCurveId = r.Int(3, "PlayerExpCurveId");
+    h.PlayerExpCurveA = r.Real(4, "PlayerExpCurveA");
+    h.PlayerExpCurveB = r.Real(5, "PlayerExpCurveB");
+    for (int g = 0; g < 5; ++g) {
+      h.PlayerEvolveReq[g].Id = r.Int(15 + 2 * g, "PlayerEvolveReq.Id");
+      h.PlayerEvolveReq[g].Count = r.Int(16 + 2 * g, "PlayerEvolveReq.Count");
+    }
+    for (int g = 0; g < 5; ++g) {
+      h.PlayerEvolveAward[g].Id = r.Int(25 + 2 * g, "PlayerEvolveAward.Id");
+      h.PlayerEvolveAward[g].Count = r.Int(26 + 2 * g, "PlayerEvolveAward.Count");
+    }
+    h.PlayerAttrExp = r.Text(35, "PlayerAttrExp");
+    for (int k = 0; k < 4; ++k) h.PlayerAttrExpArgs[k] = r.Real(36 + k, "PlayerAttrExpArgs");
+    h.AttrPatternId = r.Int(40, "AttrPatternId");
+    h.NextId = r.Int(41, "NextId");
+    for (int k = 0; k < 4; ++k) h.FosterLimit[k] = r.Int(42 + k, "FosterLimit");
+    ReadTalents(r, 46, h.TalentConfig);
+    ReadEquipTalents(r, 66, h.EquipTalentConfig);
+    h.Profession = r.Int(84, "Profession");
+    h.OtherProfessionId = r.Int(85, "OtherProfessionId");
+    h.AvatarId = r.Int(86, "AvatarId");
+    h.Icon = r.Text(87, "Icon");
+    h.RightWeapon = r.Text(88, "RightWeapon");
+    h.RightWeapon2 = r.Text(89, "RightWeapon2");
+    h.LeftWeapon = r.Text(90, "LeftWeapon");
+    h.Hat = r.Text(91, "Hat");
+    h.Skin = r.Text(92, "Skin");
+    h.WeaponType = r.Int(93, "WeaponType");
+    h.EffectMount = r.Int(94, "EffectMount");
+  });
 }
 
 EvolutionReqTable::EvolutionReqTable(const char* data, unsigned size) {
-  BuildTable(data, size, Filename(), records, errorText,
-             [](const RowReader& r, EvolutionReqTableRecord& e) {
-               e.Name = r.Text(1, "Name");
-               for (int g = 0; g < 5; ++g) {
-                 e.EvolutionConfig[g].Id = r.Int(2 + 2 * g, "EvolutionConfig.Id");
-                 e.EvolutionConfig[g].Count = r.Int(3 + 2 * g, "EvolutionConfig.Count");
-               }
-               e.EatenCount = r.Int(12, "EatenCount");
-               for (int k = 0; k < 5; ++k) e.EatenPetId[k] = r.Int(13 + k, "EatenPetId");
-               e.Cost = r.Int(18, "Cost");
-             });
+  BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, EvolutionReqTableRecord& e) {
+    e.Name = r.Text(1, "Name");
+    for (int g = 0; g < 5; ++g) {
+      e.EvolutionConfig[g].Id = r.Int(2 + 2 * g, "EvolutionConfig.Id");
+      e.EvolutionConfig[g].Count = r.Int(3 + 2 * g, "EvolutionConfig.Count");
+    }
+    e.EatenCount = r.Int(12, "EatenCount");
+    for (int k = 0; k < 5; ++k) e.EatenPetId[k] = r.Int(13 + k, "EatenPetId");
+    e.Cost = r.Int(18, "Cost");
+  });
 }
 
 AttrPatternTable::AttrPatternTable(const char* data, unsigned size) {
-  BuildTable(data, size, Filename(), records, errorText,
-             [](const RowReader& r, AttrPatternTableRecord& a) {
-               a.Name = r.Text(1, "Name");
-               a.Desc = r.Text(2, "Desc");
-               for (int k = 0; k < 32; ++k) a.AttrExp[k] = r.Text(3 + k, "AttrExp");
-             });
+  BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, AttrPatternTableRecord& a) {
+    a.Name = r.Text(1, "Name");
+    a.Desc = r.Text(2, "Desc");
+    for (int k = 0; k < 32; ++k) a.AttrExp[k] = r.Text(3 + k, "AttrExp");
+  });
 }
 
 CurveTable::CurveTable(const char* data, unsigned size) {

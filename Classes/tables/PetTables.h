@@ -45,9 +45,9 @@ struct PetTableRecord {
   int PetPriceCurveId = 0;
   float PetPriceCurveA = 0;
   float PetPriceCurveB = 0;
-  int Skills[6] = {};             // columns 11 to 16
-  std::string PetAttrExp;         // column 20 (17 to 19 are not read)
-  float PetAttrExpArgs[4] = {};   // columns 21 to 24
+  int Skills[6] = {};            // columns 11 to 16
+  std::string PetAttrExp;        // column 20 (17 to 19 are not read)
+  float PetAttrExpArgs[4] = {};  // columns 21 to 24
   int AttrPatternId = 0;
   int PetExpCurveId = 0;
   float PetExpCurveA = 0;
@@ -73,9 +73,9 @@ struct PetTableRecord {
   struct ResetEntry {
     int ResetId = 0;
     int ResetCount = 0;
-  } ResetConfig[2];                           // columns 64 + 2g, 65 + 2g
-  TalentEntry TalentConfig[10];               // columns 68 + 2g, 69 + 2g
-  EquipTalentEntry EquipTalentPetConfig[6];   // columns 88 + 3g .. 90 + 3g
+  } ResetConfig[2];                          // columns 64 + 2g, 65 + 2g
+  TalentEntry TalentConfig[10];              // columns 68 + 2g, 69 + 2g
+  EquipTalentEntry EquipTalentPetConfig[6];  // columns 88 + 3g .. 90 + 3g
 };
 
 class PetTable {

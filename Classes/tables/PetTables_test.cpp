@@ -16,7 +16,8 @@ using test::Row;
 
 TEST(PetTables, PetColumns) {
   auto t = LoadRows<PetTable>({NumberedRow(
-      50001, 105, {{1, "小火龙"}, {17, "junk"}, {18, "junk"}, {19, "junk"}, {20, "Level*Arg0"}, {89, "龙之魂#攻击"}})});
+      50001, 105,
+      {{1, "小火龙"}, {17, "junk"}, {18, "junk"}, {19, "junk"}, {20, "Level*Arg0"}, {89, "龙之魂#攻击"}})});
   const auto& p = RecordOf(*t, 50001);
   EXPECT_EQ(p.Name, "小火龙");
   EXPECT_EQ(p.Desc, "2");
@@ -117,8 +118,8 @@ TEST(PetTables, EvolutionAndPatternColumns) {
 }
 
 TEST(PetTables, CurvesReadIntegersAndTruncate) {
-  auto t = LoadRows<CurveTable>({{{0, "101"}, {1, "3"}}, {{0, "103"}, {1, "7"}}, {{0, "104"}, {1, "12.9"}},
-                                 {{0, "105"}, {1, "-3"}}});
+  auto t = LoadRows<CurveTable>(
+      {{{0, "101"}, {1, "3"}}, {{0, "103"}, {1, "7"}}, {{0, "104"}, {1, "12.9"}}, {{0, "105"}, {1, "-3"}}});
   EXPECT_EQ(RecordOf(*t, 104).Value, 12);
   int v = -99;
   ASSERT_TRUE(CurveValue(*t, 101, 3, 1.5f, 10, v));

@@ -96,10 +96,10 @@ class SimpleBuffTable {
 struct BulletTableRecord {
   int Id = 0;
   std::string Name;
-  int Buff[4] = {};      // columns 3 to 6 (2 is not read)
-  std::string Launch;    // column 9 (7, 8 are not read)
+  int Buff[4] = {};    // columns 3 to 6 (2 is not read)
+  std::string Launch;  // column 9 (7, 8 are not read)
   std::string HitPoint;
-  int FlyEffect = 0;     // -1: no flight, only the hit
+  int FlyEffect = 0;  // -1: no flight, only the hit
   int HitEffect = 0;
   int MissDo = 0;
   std::string ActionName;
@@ -192,7 +192,7 @@ struct SpecEffectTableRecord {
     float Delay = 0;
     float ChgTime = 0;
     float RcoTime = 0;
-  } ChgCol[2];  // columns 8 + 6g .. 13 + 6g
+  } ChgCol[2];     // columns 8 + 6g .. 13 + 6g
   int ZmType = 0;  // column 20
   float ZmScale = 0;
   float ZmRand = 0;

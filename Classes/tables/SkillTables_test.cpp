@@ -77,9 +77,9 @@ TEST(SkillTables, BuffColumns) {
 }
 
 TEST(SkillTables, FlagsAreTrueOnlyForOne) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"1", true}, {"2", false}, {"0", false}, {"", false}, {"01", true},
-      {" 1", true}, {"1.9", true}, {"-1", false}, {"yes", false}};
+  const std::vector<std::pair<std::string, bool>> cases = {{"1", true},   {"2", false},  {"0", false},
+                                                           {"", false},   {"01", true},  {" 1", true},
+                                                           {"1.9", true}, {"-1", false}, {"yes", false}};
   std::vector<Row> rows;
   for (size_t i = 0; i < cases.size(); ++i) rows.push_back({{0, std::to_string(i)}, {3, cases[i].first}});
   auto t = LoadRows<BuffTable>(rows);

@@ -34,12 +34,8 @@ class RowReader {
   float Real(int column, const char* name) const;
   // True exactly when the integer value is 1.
   bool Flag(int column, const char* name) const { return Int(column, name) == 1; }
-  std::string Text(int column, const char* name) const {
-    return carrier_.GetField(row_, column, name, true);
-  }
-  std::string Raw(int column, const char* name) const {
-    return carrier_.GetField(row_, column, name, false);
-  }
+  std::string Text(int column, const char* name) const { return carrier_.GetField(row_, column, name, true); }
+  std::string Raw(int column, const char* name) const { return carrier_.GetField(row_, column, name, false); }
 
  private:
   const InterDataCarrier& carrier_;
