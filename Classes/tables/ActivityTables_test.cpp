@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "CampaignTables.h"
+#include "ItemTables.h"
+#include "PetTables.h"
 #include "TableTestUtil.h"
 
 namespace tables {
@@ -171,6 +173,26 @@ TEST(ActivityTables, SmallTablesColumns) {
   EXPECT_EQ(RecordOf(*events, 1000).Name, "双倍经验");
 }
 
+// Whether an object id names a row: items up to 19999, equipment 20000 to
+// 49999, pets from 50000.
+class DemoObjects {
+ public:
+  DemoObjects()
+      : items_(LoadTable<ItemTable>()),
+        equips_(LoadTable<EquipTable>()),
+        pets_(LoadTable<PetTable>()) {}
+  bool Has(int id) const {
+    if (id <= 19999) return FindRecord(*items_, id) != nullptr;
+    if (id <= 49999) return FindRecord(*equips_, id) != nullptr;
+    return FindRecord(*pets_, id) != nullptr;
+  }
+
+ private:
+  std::unique_ptr<ItemTable> items_;
+  std::unique_ptr<EquipTable> equips_;
+  std::unique_ptr<PetTable> pets_;
+};
+
 // The demo data set in Resources/, read through the file seam.
 class DemoFiles {
  public:
@@ -195,7 +217,7 @@ TEST(ActivityTables, DemoDataHangsTogether) {
   auto months = files.Load<MonthSignTable>();
   auto awards = files.Load<SpecialAward>();
   files.Load<TaskTable>();
-  files.Load<InvitePresentTable>();
+  auto presents = files.Load<InvitePresentTable>();
   auto dungeons = LoadTable<DungeonTable>();
 
   for (const auto& [id, achievement] : achievements->records) {
@@ -219,6 +241,22 @@ TEST(ActivityTables, DemoDataHangsTogether) {
       if (day.AwardItems.empty()) continue;
       // A kind character, then object id, an unused number and the count.
       EXPECT_EQ(std::count(day.AwardItems.begin(), day.AwardItems.end(), ':'), 2) << day.AwardItems;
+    }
+  }
+  DemoObjects objects;
+  for (const auto& [id, achievement] : achievements->records) {
+    for (const auto& reward : achievement->RewardItem) {
+      if (reward.Id == -1) break;
+      EXPECT_TRUE(objects.Has(reward.Id)) << id << " rewards " << reward.Id;
+    }
+  }
+  for (const auto& [id, present] : presents->records)
+    EXPECT_TRUE(objects.Has(present->addId)) << id;
+  // The server-opening goals name achievements.
+  const auto& opening = RecordOf(*activities, 1004);
+  for (const auto& goal : opening.ActiveData) {
+    if (!goal.param.empty()) {
+      EXPECT_NE(FindRecord(*achievements, std::stoi(goal.param)), nullptr) << goal.param;
     }
   }
   for (int day = 0; day <= 6; ++day) EXPECT_NE(FindRecord(*awards, day), nullptr) << day;

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "BattleTables.h"
+#include "ItemTables.h"
+#include "PetTables.h"
 #include "TableTestUtil.h"
 
 namespace tables {
@@ -231,7 +234,7 @@ TEST(CampaignTables, DemoDataHangsTogether) {
   auto stages = files.Load<StageTable>();
   auto bosses = files.Load<WorldBossTable>();
   auto ranks = files.Load<PvPRankTable>();
-  files.Load<ExploreTable>();
+  auto explore = files.Load<ExploreTable>();
   files.Load<ComRankingTable>();
 
   for (const auto& [id, dungeon] : dungeons->records) {
@@ -253,6 +256,30 @@ TEST(CampaignTables, DemoDataHangsTogether) {
       EXPECT_NE(FindRecord(*stages, std::stoi(pair.substr(pair.find(':') + 1))), nullptr) << pair;
     }
     EXPECT_EQ(boss->ConsumConfig.rfind("X", 0), 0u);
+  }
+  auto battles = files.Load<BattleTable>();
+  auto monsters = files.Load<MonsterTable>();
+  auto items = files.Load<ItemTable>();
+  auto pets = files.Load<PetTable>();
+  for (const auto& [id, stage] : stages->records) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(stage->Battles[0], -1);
+    for (int battle : stage->Battles) {
+      if (battle != -1) {
+        EXPECT_NE(FindRecord(*battles, battle), nullptr) << battle;
+      }
+    }
+  }
+  for (const auto& [id, boss] : bosses->records)
+    EXPECT_NE(FindRecord(*monsters, boss->MonsterId), nullptr) << id;
+  for (const auto& [id, event] : explore->records) {
+    std::stringstream group(event->ItemGroup);
+    std::string item;
+    while (std::getline(group, item, ';'))
+      EXPECT_NE(FindRecord(*items, std::stoi(item)), nullptr) << item;
+    if (event->CharacterIconType != 0) {
+      EXPECT_NE(FindRecord(*pets, std::stoi(event->Character)), nullptr) << id;
+    }
   }
   for (int bracket = 0; bracket <= 22; ++bracket)
     EXPECT_NE(FindRecord(*ranks, bracket), nullptr) << bracket;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "PetTables.h"
 #include "TableTestUtil.h"
 
 namespace tables {
@@ -148,6 +149,16 @@ TEST(GuideTables, DemoDataHangsTogether) {
       for (const auto& [iid, interlude] : interludes->records)
         found |= interlude->TriggerType == trigger && interlude->Condition == dialogue;
       EXPECT_TRUE(found) << "guide " << id << " dialogue " << dialogue;
+    }
+  }
+  // A speaker is a portrait ("guanyin..."), the hero (0) or a pet id.
+  auto pets = files.Load<PetTable>();
+  for (const auto& [id, interlude] : interludes->records) {
+    for (const auto& sentence : interlude->Sentence) {
+      const std::string who = sentence.EffigyFileName.substr(0, sentence.EffigyFileName.find(';'));
+      if (who.empty() || who == "0" || who.find("guanyin") != std::string::npos) continue;
+      EXPECT_NE(FindRecord(*pets, std::stoi(who)), nullptr)
+          << "interlude " << id << " speaker " << who;
     }
   }
   bool elite = false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ItemTables.h"
+#include "PetTables.h"
 #include "TableTestUtil.h"
 
 namespace tables {
@@ -174,6 +176,26 @@ TEST(ShopTables, ShortRowsLeaveDefaults) {
 
 // A malformed file is reported under the table's own file name and leaves
 // the table without records.
+// Whether an object id names a row: items up to 19999, equipment 20000 to
+// 49999, pets from 50000.
+class DemoObjects {
+ public:
+  DemoObjects()
+      : items_(LoadTable<ItemTable>()),
+        equips_(LoadTable<EquipTable>()),
+        pets_(LoadTable<PetTable>()) {}
+  bool Has(int id) const {
+    if (id <= 19999) return FindRecord(*items_, id) != nullptr;
+    if (id <= 49999) return FindRecord(*equips_, id) != nullptr;
+    return FindRecord(*pets_, id) != nullptr;
+  }
+
+ private:
+  std::unique_ptr<ItemTable> items_;
+  std::unique_ptr<EquipTable> equips_;
+  std::unique_ptr<PetTable> pets_;
+};
+
 // The demo data set in Resources/, read through the file seam.
 class DemoFiles {
  public:
@@ -231,6 +253,24 @@ TEST(ShopTables, DemoDataHangsTogether) {
     firstPurchaseOffer |= product->Tag == "android" && product->FirstChargeRatio != 0;
   }
   EXPECT_TRUE(firstPurchaseOffer);
+
+  DemoObjects objects;
+  for (const auto& [id, offer] : exchanges->records) {
+    EXPECT_TRUE(objects.Has(offer->ObjectId)) << "exchange " << id;
+    for (const auto& cost : offer->ExchangeConfig) {
+      if (cost.Id != -1) {
+        EXPECT_TRUE(objects.Has(cost.Id)) << "exchange " << id << " cost " << cost.Id;
+      }
+    }
+  }
+  for (const auto& [id, ware] : wares->records) {
+    EXPECT_TRUE(objects.Has(ware->ItemId)) << id;
+    EXPECT_TRUE(objects.Has(ware->CoinId)) << id;
+  }
+  for (const auto& [id, offer] : pvp->records) EXPECT_TRUE(objects.Has(offer->ObjectId)) << id;
+  for (const std::string& cost :
+       {RecordOf(*shops, 101).RefreshItem, RecordOf(*shops, 101).AfterExpend})
+    EXPECT_TRUE(objects.Has(std::stoi(cost))) << cost;
 }
 
 template <class T>
