@@ -1,0 +1,173 @@
+// Round-trip cost of the framework next to plain cppzmq: the same two-frame
+// request echoed by a loopback ROUTER on its own thread, once through
+// NetworkManager, its client socket and Connection, once over a bare DEALER.
+// Both wait by spinning (Run, or a non-blocking recv), so the difference is
+// what the framework adds. Prints both and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+
+#include <zmq.hpp>
+
+#include "Common.pb.h"
+#include "NetworkManager.h"
+
+namespace {
+
+class EchoPeer {
+public:
+    EchoPeer() : m_context(1), m_router(m_context, ZMQ_ROUTER) {
+        m_router.set(zmq::sockopt::linger, 0);
+        m_router.bind("tcp://127.0.0.1:*");
+        m_endpoint = m_router.get(zmq::sockopt::last_endpoint);
+        m_thread = std::thread([this] { Loop(); });
+    }
+    ~EchoPeer() {
+        m_stop = true;
+        m_thread.join();
+    }
+    const std::string& Endpoint() const { return m_endpoint; }
+
+private:
+    // Spins rather than blocks, so the echo adds no wake-up latency of its
+    // own to either measurement.
+    void Loop() {
+        while (!m_stop) {
+            zmq::message_t frame;
+            if (!m_router.recv(frame, zmq::recv_flags::dontwait)) {
+                continue;
+            }
+            bool more = frame.more();
+            (void)m_router.send(frame, more ? zmq::send_flags::sndmore : zmq::send_flags::none);
+            while (more) {
+                (void)m_router.recv(frame, zmq::recv_flags::none);
+                more = frame.more();
+                (void)m_router.send(frame,
+                                    more ? zmq::send_flags::sndmore : zmq::send_flags::none);
+            }
+        }
+    }
+
+    zmq::context_t m_context;
+    zmq::socket_t m_router;
+    std::string m_endpoint;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+const std::string& RequestHeader() {
+    static const std::string bytes = [] {
+        ServiceDesc header;
+        header.set_servicename("Directory");
+        header.set_id(4000);
+        header.set_packetid(1);
+        return header.SerializeAsString();
+    }();
+    return bytes;
+}
+
+const std::string kBody(64, 'b');
+
+void BM_FrameworkRoundTrip(benchmark::State& state) {
+    EchoPeer echo;
+    NetworkManager manager;
+    Connection* connection = nullptr;
+    manager.OnPeerConnected([&](const std::string&, Connection* c) { connection = c; });
+    manager.Connect("Bench", echo.Endpoint(), ZMQ_DEALER, false, "");
+    bool replied = false;
+    connection->OnRecieved([&](MessageQueue& reply) {
+        benchmark::DoNotOptimize(reply.back().data());
+        replied = true;
+    });
+    auto roundTrip = [&] {
+        MessageQueue request;
+        request.emplace_back(RequestHeader().data(), RequestHeader().size());
+        request.emplace_back(kBody.data(), kBody.size());
+        replied = false;
+        connection->Send(request);
+        while (!replied) {
+            manager.Run();
+        }
+    };
+    roundTrip();  // the TCP connection is up before timing starts
+    for (auto _ : state) {
+        roundTrip();
+    }
+}
+
+void BM_RawZeroMQRoundTrip(benchmark::State& state) {
+    EchoPeer echo;
+    zmq::context_t context(1);
+    zmq::socket_t dealer(context, ZMQ_DEALER);
+    dealer.set(zmq::sockopt::linger, 0);
+    dealer.connect(echo.Endpoint());
+    auto roundTrip = [&] {
+        zmq::message_t header(RequestHeader().data(), RequestHeader().size());
+        zmq::message_t body(kBody.data(), kBody.size());
+        (void)dealer.send(header, zmq::send_flags::dontwait | zmq::send_flags::sndmore);
+        (void)dealer.send(body, zmq::send_flags::dontwait);
+        zmq::message_t frame;
+        do {
+            while (!dealer.recv(frame, zmq::recv_flags::dontwait)) {
+            }
+            benchmark::DoNotOptimize(frame.data());
+        } while (frame.more());
+    };
+    roundTrip();
+    for (auto _ : state) {
+        roundTrip();
+    }
+}
+
+BENCHMARK(BM_FrameworkRoundTrip)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_RawZeroMQRoundTrip)->UseRealTime()->MinTime(1.0);
+
+// The console output plus the framework / raw ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio() const {
+        double framework = 0;
+        double raw = 0;
+        for (const auto& entry : m_times) {
+            if (entry.first.rfind("BM_FrameworkRoundTrip", 0) == 0) framework = entry.second;
+            if (entry.first.rfind("BM_RawZeroMQRoundTrip", 0) == 0) raw = entry.second;
+        }
+        if (framework > 0 && raw > 0) {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "round trip: framework %.0f ns, raw cppzmq %.0f ns, ratio %.3f "
+                          "(framework adds %+.1f%%; goal < +10%%)\n",
+                          framework, raw, framework / raw, (framework / raw - 1.0) * 100.0);
+            GetOutputStream() << line << std::flush;
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    return 0;
+}

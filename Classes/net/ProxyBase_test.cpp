@@ -1,0 +1,292 @@
+// ProxyBase and ServiceDispatcher against a scripted ROUTER peer over real
+// loopback sockets: the client connects "Directory" with a DEALER, the test
+// plays the server by hand.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NetTestSupport.h"
+#include "NetworkManager.h"
+#include "ProxyBase.h"
+#include "ServiceDispatcher.h"
+
+using namespace nettest;
+
+namespace {
+
+class TestProxy : public ProxyBase {
+public:
+    using ProxyBase::ProxyBase;
+    void OnDisconnected() override { ++disconnects; }
+    int disconnects = 0;
+};
+
+std::string ErrorHeader(const std::string& service, std::uint32_t id, std::uint32_t packetId, std::uint32_t error) {
+    ServiceDesc header;
+    header.set_servicename(service);
+    header.set_id(id);
+    header.set_packetid(packetId);
+    header.set_error(error);
+    return header.SerializeAsString();
+}
+
+class ProxyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string endpoint = router.Bind();
+        manager.Connect("Directory", endpoint, ZMQ_DEALER, false, "");
+        connection = manager.GetSocket("Directory")->GetConnection();
+        proxy = std::make_unique<TestProxy>(connection, manager);
+        dispatcher = new ServiceDispatcher("Directory", manager);
+        proxy->AddService(dispatcher);
+        identity = LearnIdentity(manager, *connection, router);
+        ASSERT_FALSE(identity.empty());
+        manager.OnServiceUnavailable([this](const std::string& service) { unavailable.push_back(service); });
+        manager.RegisterNetworkErrorCallback([this](unsigned code) { errors.push_back(code); });
+        // The sentinel: a push whose arrival proves every earlier message was handled.
+        dispatcher->RegisterFunction(kSentinel, [this](ServiceDesc&, MessageQueue&) { ++sentinels; });
+    }
+
+    // Sends the frames (after the routing identity), then a sentinel, and
+    // pumps until the sentinel is handled.
+    void Deliver(const Frames& frames) {
+        Frames routed{identity};
+        routed.insert(routed.end(), frames.begin(), frames.end());
+        router.Send(routed);
+        router.Send({identity, Header("Directory", kSentinel, 0), ""});
+        const int before = sentinels;
+        ASSERT_TRUE(PumpUntil(manager, [&] { return sentinels > before; }));
+    }
+
+    ServiceDispatcher::Handler Recorder(std::vector<std::string>* got) {
+        return [got](ServiceDesc&, MessageQueue& frames) { got->push_back(Bytes(frames.front())); };
+    }
+
+    static constexpr std::uint32_t kSentinel = 9999;
+    SteppedClock clock;
+    NetworkManager manager{clock.AsClock()};
+    RawPeer router{ZMQ_ROUTER};
+    Connection* connection = nullptr;
+    std::unique_ptr<TestProxy> proxy;
+    ServiceDispatcher* dispatcher = nullptr;
+    std::string identity;
+    std::vector<std::string> unavailable;
+    std::vector<unsigned> errors;
+    int sentinels = 0;
+};
+
+}  // namespace
+
+// Replies find their callback by packet id alone; a repeated or unknown id
+// is dropped, also when the method has a call waiting under another id.
+TEST_F(ProxyTest, RepliesRouteByPacketIdOnce) {
+    std::vector<std::string> got;
+    dispatcher->RegisterCallback(1, Recorder(&got));
+    dispatcher->RegisterCallback(2, Recorder(&got));
+    Deliver({Header("Directory", 4000, 2), "two"});
+    Deliver({Header("Directory", 4000, 1), "one"});
+    Deliver({Header("Directory", 4000, 1), "again"});
+    Deliver({Header("Directory", 4002, 7), "stray"});
+    EXPECT_EQ(got, (std::vector<std::string>{"two", "one"}));
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+}
+
+// Messages that cannot be routed are dropped without a report and without
+// touching the waiting call.
+TEST_F(ProxyTest, UnroutableMessagesAreDropped) {
+    ServiceDesc noId;
+    noId.set_servicename("Directory");
+    const struct {
+        const char* what;
+        Frames frames;
+    } cases[] = {
+        {"header only", {Header("Directory", 4000, 1)}},
+        {"header not a ServiceDesc", {"\xff\xff\xff", "body"}},
+        {"required Id missing", {noId.SerializePartialAsString(), "body"}},
+        {"service without dispatcher", {Header("Chat", 4000, 1), "body"}},
+        {"heartbeat echoed back", {Header("HeartBeat", 0, 0), ""}},
+        {"push without handler", {Header("Directory", 3001, 0), "body"}},
+    };
+    std::vector<std::string> got;
+    dispatcher->RegisterCallback(1, Recorder(&got));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Deliver(c.frames);
+        EXPECT_TRUE(got.empty());
+        EXPECT_EQ(dispatcher->GetCallbackCount(), 1u);
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(unavailable.empty());
+}
+
+// A header Error goes to the network-error hook and nowhere else; the call
+// keeps waiting and its time-out still reports it. Error 0 counts as absent.
+TEST_F(ProxyTest, HeaderErrorGoesToTheNetworkErrorHookOnly) {
+    std::vector<std::string> got;
+    std::function<bool()> none;
+    dispatcher->RegisterCallback(1, Recorder(&got));
+    dispatcher->RegisterTimeout(1, none);
+    Deliver({ErrorHeader("Directory", 4000, 1, 1), "reply"});
+    EXPECT_EQ(errors, std::vector<unsigned>{1});
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 1u);
+
+    clock.Advance(10001 * kMs);
+    manager.Run();
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
+
+    dispatcher->RegisterCallback(2, Recorder(&got));
+    Deliver({ErrorHeader("Directory", 4000, 2, 0), "fine"});
+    EXPECT_EQ(got, std::vector<std::string>{"fine"});
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// Pushes are matched by method number before any waiting callback; Clear
+// drops the callbacks and the time-outs but keeps the pushes.
+TEST_F(ProxyTest, PushesFirstAndTheySurviveClear) {
+    std::vector<std::string> pushes, replies;
+    std::function<bool()> none;
+    dispatcher->RegisterFunction(3001, Recorder(&pushes));
+    dispatcher->RegisterCallback(0, Recorder(&replies));
+    dispatcher->RegisterCallback(5, Recorder(&replies));
+    dispatcher->RegisterTimeout(5, none);
+    Deliver({Header("Directory", 3001, 0), "push"});
+    EXPECT_EQ(pushes, std::vector<std::string>{"push"});
+    EXPECT_TRUE(replies.empty());
+
+    proxy->Clear();
+    EXPECT_EQ(proxy->GetWaitingCallbackCount(), 0u);
+    Deliver({Header("Directory", 3001, 0), "after"});
+    Deliver({Header("Directory", 4000, 5), "late"});
+    EXPECT_EQ(pushes, (std::vector<std::string>{"push", "after"}));
+    EXPECT_TRUE(replies.empty());
+    clock.Advance(20000 * kMs);
+    manager.Run();
+    EXPECT_TRUE(unavailable.empty());
+}
+
+// An expired time-out with no predicate gives the call up and reports the
+// service once; the time-out fires only once the clock is strictly past due.
+TEST_F(ProxyTest, TimeoutReportsServiceUnavailableOnce) {
+    std::vector<std::string> got;
+    std::function<bool()> none;
+    dispatcher->RegisterCallback(1, Recorder(&got));
+    dispatcher->RegisterTimeout(1, none);
+    clock.Advance(10000 * kMs);
+    manager.Run();
+    EXPECT_TRUE(unavailable.empty());
+    clock.Advance(1);
+    manager.Run();
+    clock.Advance(60000 * kMs);
+    manager.Run();
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+    Deliver({Header("Directory", 4000, 1), "late"});
+    EXPECT_TRUE(got.empty());
+}
+
+// A predicate is asked when the time-out expires: false keeps the call
+// waiting with no further time-out (a reply a minute later still lands),
+// true gives it up like an empty one.
+TEST_F(ProxyTest, TimeoutPredicateDecides) {
+    std::vector<std::string> got;
+    int asked = 0;
+    std::function<bool()> keep = [&] { ++asked; return false; };
+    std::function<bool()> giveUp = [&] { ++asked; return true; };
+    dispatcher->RegisterCallback(1, Recorder(&got));
+    dispatcher->RegisterTimeout(1, keep);
+    dispatcher->RegisterCallback(2, Recorder(&got));
+    dispatcher->RegisterTimeout(2, giveUp);
+    clock.Advance(10001 * kMs);
+    manager.Run();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 1u);
+
+    clock.Advance(60000 * kMs);
+    manager.Run();
+    EXPECT_EQ(asked, 2);
+    Deliver({Header("Directory", 4000, 1), "a minute later"});
+    EXPECT_EQ(got, std::vector<std::string>{"a minute later"});
+    EXPECT_EQ(unavailable.size(), 1u);
+}
+
+// A running callback is a copy: clearing its own dispatcher (which destroys
+// the stored one) leaves the running function and what it captured intact.
+// A callback may file a new call; its own entry goes, the new one stays, and
+// while it runs it still counts as waiting.
+TEST_F(ProxyTest, CallbacksRunAsCopies) {
+    const std::string captured(64, 'x');  // long enough to live on the heap
+    std::string seen;
+    std::size_t countInside = 0;
+    dispatcher->RegisterCallback(1, [&, captured](ServiceDesc&, MessageQueue&) {
+        countInside = proxy->GetWaitingCallbackCount();
+        dispatcher->Clear();
+        seen = captured;
+        dispatcher->RegisterCallback(2, [](ServiceDesc&, MessageQueue&) {});
+    });
+    dispatcher->RegisterFunction(3001, [&, captured](ServiceDesc&, MessageQueue&) {
+        dispatcher->RegisterFunction(3001, [](ServiceDesc&, MessageQueue&) {});
+        seen += captured;
+    });
+    Deliver({Header("Directory", 4000, 1), "reply"});
+    EXPECT_EQ(countInside, 1u);
+    EXPECT_EQ(seen, captured);
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 1u);  // the new call, packet id 2
+    Deliver({Header("Directory", 3001, 0), "push"});
+    EXPECT_EQ(seen, captured + captured);
+}
+
+TEST_F(ProxyTest, WaitingCountSumsEveryService) {
+    auto* chat = new ServiceDispatcher("Chat", manager);
+    auto* game = new ServiceDispatcher("Game", manager);
+    proxy->AddService(chat);
+    proxy->AddService(game);
+    auto nothing = [](ServiceDesc&, MessageQueue&) {};
+    dispatcher->RegisterCallback(1, nothing);
+    chat->RegisterCallback(2, nothing);
+    game->RegisterCallback(3, nothing);
+    game->RegisterCallback(4, nothing);
+    EXPECT_EQ(proxy->GetWaitingCallbackCount(), 4u);
+    EXPECT_EQ(proxy->GetService("Game"), game);
+    EXPECT_EQ(proxy->GetService("Login"), nullptr);
+}
+
+// Destroying a proxy drops its calls: no time-out reaches the destroyed
+// dispatcher, and what the still-open connection receives goes nowhere.
+// Another proxy's time-outs under the same service name are left alone.
+TEST_F(ProxyTest, DestroyedProxyLeavesNothingBehind) {
+    std::function<bool()> none;
+    dispatcher->RegisterCallback(1, [](ServiceDesc&, MessageQueue&) {});
+    dispatcher->RegisterTimeout(1, none);
+    TestProxy other(nullptr, manager);
+    auto* otherDirectory = new ServiceDispatcher("Directory", manager);
+    other.AddService(otherDirectory);
+    otherDirectory->RegisterCallback(1, [](ServiceDesc&, MessageQueue&) {});
+    otherDirectory->RegisterTimeout(1, none);
+
+    proxy.reset();
+    router.Send({identity, Header("Directory", 4000, 1), "reply"});
+    clock.Advance(10001 * kMs);
+    PumpUntil(manager, [] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});  // the other proxy's call
+    EXPECT_EQ(other.GetWaitingCallbackCount(), 0u);
+}
+
+// A silence drop tells the proxy and makes it forget the connection; what
+// it sends afterwards is dropped without a report.
+TEST_F(ProxyTest, SilenceDropTellsTheProxy) {
+    manager.SilenceLimit = 20000;
+    manager.HeartbeatInterval = 30000;
+    Deliver({Header("Directory", 3001, 0), "re-arms the deadlines"});
+    clock.Advance(20001 * kMs);
+    manager.Run();
+    EXPECT_EQ(proxy->disconnects, 1);
+    EXPECT_EQ(proxy->GetConnection(), nullptr);
+    MessageQueue lost = ToQueue({Header("Directory", 4003, 0), ""});
+    proxy->Send(lost);
+    EXPECT_TRUE(router.Receive(std::chrono::milliseconds(50)).empty());
+}
