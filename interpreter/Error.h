@@ -1,0 +1,85 @@
+// Errors of the script interpreter. Every error the interpreter raises derives
+// from std::exception (through chai::Error); a value thrown by a script's own
+// `throw` is chai::Thrown (Value.h), which deliberately does not.
+// Errors are plain values: no thread or lifetime concerns.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace chai {
+
+class Error : public std::exception {
+public:
+    explicit Error(std::string message) : message_(std::move(message)), what_(message_) {}
+    const char* what() const noexcept override { return what_.c_str(); }
+    const std::string& message() const { return message_; }
+
+    // Where the error happened in script text; set once, by the innermost
+    // statement that saw it (line and column are 1-based, 0 when unknown).
+    bool located() const { return line_ > 0; }
+    void locate(const std::string& source, int line, int column);
+    const std::string& source() const { return source_; }
+    int line() const { return line_; }
+    int column() const { return column_; }
+
+private:
+    std::string message_;
+    std::string what_;
+    std::string source_;
+    int line_ = 0;
+    int column_ = 0;
+};
+
+// Text that does not parse; always located.
+class ParseError : public Error {
+public:
+    ParseError(const std::string& source, int line, int column, std::string message)
+        : Error(std::move(message)) {
+        locate(source, line, column);
+    }
+};
+
+// A failure while running script code.
+class EvalError : public Error {
+public:
+    enum class Kind {
+        UnknownName,        // a name that is neither a variable nor a function
+        NoMatchingOverload, // no registration accepts these argument types
+        WrongArity,         // no registration takes this many arguments
+        NullObject,         // a member called on (or a reference taken of) a null object
+        BadType,            // e.g. a condition that is not a bool, calling a non-function
+        DivideByZero,
+        TooDeep,            // the evaluator's recursion bound
+        Other,
+    };
+    EvalError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// A value that cannot be converted to the C++ type asked for.
+class ConversionError : public Error {
+public:
+    using Error::Error;
+};
+
+// A global name the interpreter refuses (a reserved word, or one containing "::").
+class NamingError : public Error {
+public:
+    using Error::Error;
+};
+
+// A script file that cannot be read.
+class FileNotFound : public Error {
+public:
+    explicit FileNotFound(const std::string& path) : Error("file not found: \"" + path + "\""), path_(path) {}
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+} // namespace chai

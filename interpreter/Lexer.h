@@ -1,0 +1,29 @@
+// Splits script text into tokens. Stateless apart from the text it is given;
+// the tokens own their texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chai {
+
+enum class Tok : uint8_t { End, Ident, Int, Double, String, Punct };
+
+struct Token {
+    Tok kind = Tok::End;
+    std::string text; // identifier, punctuation, or the decoded string literal
+    uint64_t integer = 0;
+    double real = 0;
+    int line = 1;
+    int column = 1;
+
+    bool is(const char* punct) const { return kind == Tok::Punct && text == punct; }
+};
+
+// Tokens of `text`, ending with one End token. Raises ParseError (located in
+// `source`) for an unknown character, an unterminated string or comment.
+std::vector<Token> tokenize(std::string_view text, const std::string& source);
+
+} // namespace chai
