@@ -1,1 +1,446 @@
+#include "Engine.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using chai::Engine;
+using chai::EvalError;
+using chai::Type;
+using chai::Value;
+using Kind = EvalError::Kind;
+
+// ---- a small stand-in for engine classes
+
+struct Point {
+    float x = 0, y = 0;
+    Point() = default;
+    Point(float x_, float y_) : x(x_), y(y_) {}
+    Point operator+(const Point& o) const { return {x + o.x, y + o.y}; }
+};
+struct Size {
+    float width = 0, height = 0;
+};
+struct Node {
+    virtual ~Node() = default;
+    int tag = 0;
+    Point position;
+    std::vector<Node*> children;
+    void setTag(int t) { tag = t; }
+    int getTag() const { return tag; }
+    void setPosition(const Point& p) { position = p; }
+    void addChild(Node* n) { children.push_back(n); }
+    Node* getChildByTag(int t) {
+        for (Node* c : children)
+            if (c->tag == t) return c;
+        return nullptr;
+    }
+};
+struct Sprite : Node {
+    std::string file;
+    const std::string& getFile() const { return file; }
+};
+struct TableView : Node {};
+struct Cell : Node {
+    unsigned index = 0;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() {
+        e.add_type<Point>("Point");
+        e.add_constructor<Point, float, float>("Point");
+        e.add_member("x", &Point::x);
+        e.add_member("y", &Point::y);
+        e.add("+", &Point::operator+);
+        e.add_type<Size>("Size");
+        e.add_constructor<Size>("Size");
+        e.add_member("width", &Size::width);
+        e.add_member("height", &Size::height);
+        e.add_type<Node>("Node");
+        e.add_type<Sprite>("Sprite");
+        e.add_type<TableView>("TableView");
+        e.add_type<Cell>("Cell");
+        e.add_base<Sprite, Node>();
+        e.add_base<TableView, Node>();
+        e.add_base<Cell, Node>();
+        e.add("setTag", &Node::setTag);
+        e.add("getTag", &Node::getTag);
+        e.add("setPosition", &Node::setPosition);
+        e.add("addChild", &Node::addChild);
+        e.add("getChildByTag", &Node::getChildByTag);
+        e.add("getFile", &Sprite::getFile);
+        e.add("Sprite.create", [this](const char* file) {
+            auto* s = new Sprite;
+            s->file = file;
+            owned.emplace_back(s);
+            return s;
+        });
+        root.children.push_back(&child);
+        child.tag = 7;
+        child.file = "child.png";
+        e.set_global_value("root", &root);
+    }
+
+    Engine e;
+    Node root;
+    Sprite child;
+    std::vector<std::unique_ptr<Node>> owned;
+};
+
+// What a text evaluates to: the kind and display text of its value, or the
+// kind of error it raises.
+struct EvalCase {
+    const char* text;
+    Type type;
+    const char* shown;
+    int error; // -1: none; else an EvalError::Kind; 100: ParseError
+};
+constexpr int kParse = 100;
+
+TEST_F(EngineTest, EvaluatesTexts) {
+    const EvalCase cases[] = {
+        {"1 + 2", Type::Int, "3", -1},
+        {"1 + 0.5", Type::Double, "1.5", -1},
+        {"4294967295", Type::UInt, "4294967295", -1},
+        {"\"a\" + \"b\"", Type::String, "ab", -1},
+        {"var v = 3", Type::Int, "3", -1},
+        {"def f() { } f()", Type::Void, "", -1},
+        {"true && false", Type::Bool, "false", -1},
+        {"root.getChildByTag(7).getFile()", Type::String, "child.png", -1},
+        {"Sprite.create(\"a.png\").getTag()", Type::Int, "0", -1},
+        {"(Point(1, 2) + Point(3, 4)).y", Type::Double, "6", -1},
+        {"no_such_name", Type::Void, "", static_cast<int>(Kind::UnknownName)},
+        {"NoSuch.create()", Type::Void, "", static_cast<int>(Kind::UnknownName)},
+        {"root.setTag(\"x\")", Type::Void, "", static_cast<int>(Kind::NoMatchingOverload)},
+        {"root.setTag(1, 2)", Type::Void, "", static_cast<int>(Kind::WrongArity)},
+        {"root.getChildByTag(99).getTag()", Type::Void, "", static_cast<int>(Kind::NullObject)},
+        {"var n = 1; n(2)", Type::Void, "", static_cast<int>(Kind::BadType)},
+        {"5 / 0", Type::Void, "", static_cast<int>(Kind::DivideByZero)},
+        {"def down(n) { down(n + 1) } down(0)", Type::Void, "", static_cast<int>(Kind::TooDeep)},
+        {"undefined_var = 1", Type::Void, "", static_cast<int>(Kind::UnknownName)},
+        {"1 +", Type::Void, "", kParse},
+        {"var def = 1", Type::Void, "", kParse},
+        {"if (true) 1", Type::Void, "", kParse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            const Value v = e.eval(c.text);
+            EXPECT_EQ(c.error, -1) << "no error raised";
+            EXPECT_EQ(v.type(), c.type);
+            EXPECT_EQ(chai::to_display(v), c.shown);
+        } catch (const chai::ParseError&) {
+            EXPECT_EQ(c.error, kParse);
+        } catch (const EvalError& err) {
+            EXPECT_EQ(static_cast<int>(err.kind()), c.error) << err.what();
+        }
+    }
+}
+
+TEST_F(EngineTest, ErrorsCarrySourceLineAndColumn) {
+    try {
+        e.eval("var a = 1\nvar b = (2 +\n  )", "layout.xml");
+        FAIL();
+    } catch (const chai::ParseError& err) {
+        EXPECT_EQ(err.source(), "layout.xml");
+        EXPECT_EQ(err.line(), 3);
+        EXPECT_EQ(err.column(), 3);
+        EXPECT_EQ(std::string(err.what()).rfind("layout.xml:3:3: ", 0), 0u) << err.what();
+    }
+    try {
+        e.eval("def f() {\n  g()\n}\nf()");
+        FAIL();
+    } catch (const EvalError& err) {
+        EXPECT_EQ(err.source(), "__EVAL__");
+        EXPECT_EQ(err.line(), 2) << "the innermost statement";
+    }
+    // Every error is of the standard family; a script's own value is not.
+    EXPECT_THROW(e.eval("1 +"), std::exception);
+    EXPECT_THROW(e.eval_as<int>("\"s\""), std::exception);
+    EXPECT_THROW(e.set_global("var", Value()), std::exception);
+    try {
+        e.eval("throw(\"mine\")");
+        FAIL();
+    } catch (const std::exception&) {
+        FAIL() << "a thrown value must not be a std::exception";
+    } catch (const chai::Thrown& t) {
+        EXPECT_EQ(chai::to_display(t.value), "mine");
+    }
+}
+
+TEST_F(EngineTest, TypedEvaluationIsStrict) {
+    EXPECT_EQ(e.eval_as<int>("40 + 2"), 42);
+    EXPECT_EQ(e.eval_as<int>("4294967295"), -1) << "unsigned to int keeps the bits";
+    EXPECT_THROW(e.eval_as<int>("1.5"), chai::ConversionError);
+    EXPECT_THROW(e.eval_as<int>("\"3\""), chai::ConversionError);
+    EXPECT_THROW(e.eval_as<int>("true"), chai::ConversionError);
+    EXPECT_DOUBLE_EQ(e.eval_as<double>("3"), 3.0);
+    EXPECT_EQ(e.eval_as<std::string>("\"s\""), "s");
+    EXPECT_EQ(e.eval_as<bool>("1 < 2"), true);
+    EXPECT_EQ(e.eval_as<Point>("Point(1, 2)").y, 2.0f);
+    // The host pattern: on failure the caller's variable is untouched.
+    int result = 17;
+    try {
+        result = e.eval_as<int>("2.5");
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(result, 17);
+}
+
+TEST_F(EngineTest, GlobalsAndNamingErrors) {
+    e.eval("def read() { published }");
+    EXPECT_THROW(e.eval("read()"), EvalError);
+    e.set_global_value("published", 1);
+    e.set_global_value("published", std::string("second"));
+    EXPECT_EQ(e.eval_as<std::string>("read()"), "second");
+    e.set_global_value("flag", true);
+    e.set_global_value("ratio", 0.5f);
+    e.set_global_value("where", Point(3, 4));
+    EXPECT_EQ(e.eval_as<std::string>("to_string(flag) + to_string(ratio) + to_string(where.x)"), "true0.53");
+    for (const char* bad : {"def", "var", "while", "true", "a::b", "::"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(e.set_global(bad, Value::integer(1)), chai::NamingError);
+    }
+    e.set_global("Sprite.name", Value::integer(1)) /* dotted names are allowed */;
+}
+
+struct Counter {
+    std::map<std::string, int> calls;
+};
+
+TEST_F(EngineTest, OverloadsAreToldApartByArguments) {
+    Counter n;
+    e.add("pick", [&n](int) { ++n.calls["int"]; return std::string("int"); });
+    e.add("pick", [&n](double) { ++n.calls["double"]; return std::string("double"); });
+    e.add("pick", [&n](const std::string&) { return std::string("string"); });
+    e.add("pick", [&n](Node*) { return std::string("node"); });
+    e.add("pick", [&n](Sprite*) { return std::string("sprite"); });
+    e.add("pick", [&n](int, int) { return std::string("int,int"); });
+    e.add("pick", [&n](const Point&) { return std::string("point"); });
+    e.add("only_node", [](Node* p) { return p ? p->tag : -1; });
+    e.add("only_node", [](int, const Point& p) { return static_cast<int>(p.x); });
+    e.add("Sprite.create", [](const std::string&, int tag) {
+        static Sprite s;
+        s.tag = tag;
+        return &s;
+    });
+    struct Case {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"pick(1)", "int"},
+        {"pick(1.5)", "double"},
+        {"pick(4294967295)", "int"}, // unsigned: no exact overload, the first conversion
+        {"pick(\"s\")", "string"},
+        {"pick(root)", "node"},
+        {"pick(root.getChildByTag(7))", "sprite"}, // returned with its dynamic type
+        {"pick(1, 2)", "int,int"},
+        {"pick(Point(1, 1))", "point"},
+        {"to_string(only_node(root.getChildByTag(7)))", "7"},   // derived to base
+        {"to_string(only_node(root.getChildByTag(99)))", "-1"}, // null to a pointer
+        {"to_string(only_node(2, Point(5, 0)))", "5"},
+        {"to_string(Sprite.create(\"a\", 3).getTag())", "3"}, // an overload of a dotted name
+        {"to_string(Sprite.create(\"a\").getTag())", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(e.eval_as<std::string>(c.text), c.result);
+    }
+    EXPECT_THROW(e.eval("pick(true)"), EvalError);
+    EXPECT_THROW(e.eval("only_node(Point(1, 1))"), EvalError);
+}
+
+TEST_F(EngineTest, ParameterConversions) {
+    struct Seen {
+        int i = 0;
+        unsigned u = 0;
+        float f = 0;
+        double d = 0;
+        uint8_t b = 0;
+        int16_t s = 0;
+        bool flag = false;
+        std::string text;
+        std::string chars;
+    } seen;
+    e.add("take", [&seen](int i, unsigned u, float f, double d, uint8_t b, int16_t s, bool flag) {
+        seen.i = i;
+        seen.u = u;
+        seen.f = f;
+        seen.d = d;
+        seen.b = b;
+        seen.s = s;
+        seen.flag = flag;
+    });
+    e.add("texts", [&seen](const std::string& t, const char* c) {
+        seen.text = t;
+        seen.chars = c;
+    });
+    e.eval("take(2.9, 7, 1, 2, 255, -3, true)");
+    EXPECT_EQ(seen.i, 2);
+    EXPECT_EQ(seen.u, 7u);
+    EXPECT_EQ(seen.f, 1.0f);
+    EXPECT_EQ(seen.d, 2.0);
+    EXPECT_EQ(seen.b, 255);
+    EXPECT_EQ(seen.s, -3);
+    EXPECT_TRUE(seen.flag);
+    e.eval("take(-1e300, 1.0e12, 0.25, 0.5, 256, 40000, 0)");
+    EXPECT_EQ(seen.i, INT32_MIN) << "out-of-range doubles saturate";
+    EXPECT_EQ(seen.u, UINT32_MAX);
+    EXPECT_EQ(seen.b, 0) << "integers narrow like C++ does";
+    EXPECT_FALSE(seen.flag) << "a number converts to bool";
+    e.eval("texts(\"std\", \"chars\")");
+    EXPECT_EQ(seen.text, "std");
+    EXPECT_EQ(seen.chars, "chars");
+    EXPECT_THROW(e.eval("texts(1, \"x\")"), EvalError);
+}
+
+TEST_F(EngineTest, HostObjectsKeepTheirIdentity) {
+    e.eval("root.setTag(5); root.addChild(root.getChildByTag(7))");
+    EXPECT_EQ(root.tag, 5) << "a pointer global is the host's object, not a copy";
+    EXPECT_EQ(root.children.size(), 2u);
+    e.eval("root.setPosition(Point(1, 2))");
+    EXPECT_EQ(root.position.y, 2.0f);
+    // A value type copies on the way in and out.
+    Point p(1, 1);
+    e.set_global_value("p", p);
+    e.eval("p.x = 9");
+    EXPECT_EQ(p.x, 1.0f);
+    EXPECT_EQ(e.eval_as<Point>("p").x, 9.0f);
+}
+
+TEST_F(EngineTest, FunctionObjectsForEachHandlerSignature) {
+    TableView table;
+    Cell cell;
+    e.set_global_value("the_cell", &cell);
+    e.eval(R"(
+        global log = ""
+        def onNode(node, code) { log = log + "node" + to_string(code) + ";" }
+        def onTouch(layer, code, x, y) { log = log + "touch" + to_string(x + y) + ";" }
+        def onMenu(item) { log = log + "menu" + to_string(item.getTag()) + ";" }
+    )");
+    auto node = e.function<void(Node*, int)>(e.eval("onNode"));
+    auto touch = e.function<void(Node*, int, float, float)>(e.eval("onTouch"));
+    auto menu = e.function<void(Node*)>(e.eval("onMenu"));
+    node(&root, 4);
+    touch(&root, 0, 1.5f, 2.0f);
+    menu(&child);
+    EXPECT_EQ(e.eval_as<std::string>("log"), "node4;touch3.5;menu7;");
+
+    // The four callables of a table-view data source.
+    auto sizeAt = e.function<Size(TableView*, unsigned)>(
+        e.eval("fun(t, i) { var s = Size(); s.width = i * 10; s.height = 2; s }"));
+    auto cellSize = e.function<Size(TableView*)>(e.eval("fun(t) { var s = Size(); s.width = 5; s }"));
+    auto cellAt = e.function<Cell*(TableView*, unsigned)>(e.eval("fun(t, i) { the_cell.setTag(i); the_cell }"));
+    auto count = e.function<unsigned(TableView*)>(e.eval("fun(t) { 12 }"));
+    EXPECT_EQ(sizeAt(&table, 3).width, 30.0f);
+    EXPECT_EQ(sizeAt(&table, 3).height, 2.0f);
+    EXPECT_EQ(cellSize(&table).width, 5.0f);
+    EXPECT_EQ(cellAt(&table, 4), &cell);
+    EXPECT_EQ(cell.tag, 4);
+    EXPECT_EQ(count(&table), 12u);
+}
+
+TEST_F(EngineTest, NonFunctionsFailAtConversion) {
+    EXPECT_THROW(e.function<void(Node*)>(e.eval("1")), chai::ConversionError);
+    EXPECT_THROW(e.function<void(Node*)>(e.eval("\"onMenu\"")), chai::ConversionError);
+    auto f = e.function<unsigned(TableView*)>(e.eval("fun(t) { \"not a count\" }"));
+    TableView t;
+    EXPECT_THROW(f(&t), chai::ConversionError) << "a result that does not convert";
+    auto arity = e.function<void(Node*)>(e.eval("fun(a, b) { }"));
+    EXPECT_THROW(arity(&root), EvalError);
+}
+
+TEST_F(EngineTest, SnapshotsRestoreTheWholeState) {
+    std::map<std::string, std::string> files{{"lib.chai", "global runs = runs + 1\ndef from_lib() { 1 }"}};
+    std::vector<std::string> asked;
+    e.set_loader([&](const std::string& name) {
+        asked.push_back(name);
+        auto it = files.find(name);
+        return it == files.end() ? std::string() : it->second;
+    });
+    e.set_global_value("runs", 0);
+    const chai::State clean = e.state();
+
+    e.eval("use(\"lib.chai\"); use(\"lib.chai\"); def later() { 2 }; global extra = 3");
+    EXPECT_EQ(e.eval_as<int>("runs"), 1) << "use twice runs once";
+    EXPECT_EQ(asked, std::vector<std::string>{"lib.chai"}) << "the name reaches the loader unchanged";
+    EXPECT_EQ(e.eval_as<int>("later() + from_lib()"), 3);
+    e.add_type<Counter>("Counter");
+
+    const chai::State used = e.state();
+    e.set_state(clean);
+    EXPECT_THROW(e.eval("later()"), EvalError);
+    EXPECT_THROW(e.eval("extra"), EvalError);
+    EXPECT_EQ(e.eval_as<int>("runs"), 0);
+    EXPECT_FALSE(e.is_registered(typeid(Counter)));
+    e.eval("use(\"lib.chai\")");
+    EXPECT_EQ(e.eval_as<int>("runs"), 1) << "use runs again after the restore";
+    EXPECT_EQ(asked.size(), 2u);
+
+    e.set_state(used);
+    EXPECT_EQ(e.eval_as<int>("later()"), 2);
+    EXPECT_TRUE(e.is_registered(typeid(Counter)));
+    // Registrations made before a snapshot survive it.
+    EXPECT_EQ(e.eval_as<int>("root.getTag()"), 0);
+}
+
+TEST_F(EngineTest, UseReadsFilesFromDiskWithoutALoader) {
+    const std::string path = ::testing::TempDir() + "chai_use_test.chai";
+    {
+        std::ofstream out(path);
+        out << "global from_disk = 5";
+    }
+    e.eval("use(\"" + path + "\")");
+    EXPECT_EQ(e.eval_as<int>("from_disk"), 5);
+    EXPECT_EQ(e.eval_file(path).type(), Type::Int);
+    std::remove(path.c_str());
+    EXPECT_THROW(e.use("/no/such/dir/file.chai"), chai::FileNotFound);
+    EXPECT_THROW(e.eval_file("/no/such/dir/file.chai"), chai::FileNotFound);
+    // A missing file does not count as used.
+    EXPECT_THROW(e.use("/no/such/dir/file.chai"), chai::FileNotFound);
+}
+
+TEST_F(EngineTest, NestingIsBoundedNotAStackOverflow) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string deep[] = {
+        repeat("(", 5000) + "1" + repeat(")", 5000),
+        repeat("-", 5000) + "1",
+        "1" + repeat(" + 1", 5000),
+        repeat("{", 5000) + repeat("}", 5000),
+        "if (true) { }" + repeat(" else if (true) { }", 5000),
+        repeat("f(", 5000) + repeat(")", 5000),
+        "x" + repeat(".y", 5000),
+        repeat("fun() { ", 2000) + repeat("}", 2000),
+    };
+    for (const auto& text : deep) {
+        SCOPED_TRACE(text.substr(0, 20));
+        EXPECT_THROW(e.eval(text), chai::ParseError);
+    }
+    // Just inside the limit parses and runs.
+    EXPECT_EQ(e.eval_as<int>(repeat("(", 150) + "1" + repeat(")", 150)), 1);
+    // Script recursion ends in an error, also through host calls.
+    e.eval("def deep(n) { deep(n + 1) }");
+    try {
+        e.eval("deep(0)");
+        FAIL();
+    } catch (const EvalError& err) {
+        EXPECT_EQ(err.kind(), Kind::TooDeep);
+    }
+    e.add("call_back", [this](const Value& f) { return e.call(f, {}); });
+    e.eval("def bounce() { call_back(bounce) }");
+    EXPECT_THROW(e.eval("bounce()"), EvalError);
+    EXPECT_EQ(e.eval_as<int>("1 + 1"), 2) << "usable after the error";
+}
+
+} // namespace
