@@ -66,7 +66,7 @@ bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
     std::weak_ptr<int> alive = m_alive;
     // The entry stays while the callback runs, so the received hook raised
     // inside it still counts this call as waiting.
-    waiting->second.callback(header, frames);
+    callback(header, frames);
     if (alive.expired()) return true;
     auto after = m_callbacks.find(packetId);
     if (after != m_callbacks.end() && after->second.serial == serial) m_callbacks.erase(after);
