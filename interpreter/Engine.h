@@ -206,6 +206,7 @@ public:
     const Value* find_global(Sym s) const {
         return s < state_.defined.size() && state_.defined[s] ? &state_.globals[s] : nullptr;
     }
+    Value* find_global(Sym s) { return s < state_.defined.size() && state_.defined[s] ? &state_.globals[s] : nullptr; }
     OverloadSet* find_functions(Sym s) const {
         return s < state_.functions.size() ? state_.functions[s].get() : nullptr;
     }

@@ -160,24 +160,35 @@ Value Unary::eval(Ctx& c) const {
     return c.e.unary(op, operand->eval(c));
 }
 
+// `a op= b` with the common int case inline.
+Value combine(Ctx& c, Op op, const Value& a, const Value& b) {
+    if (a.type() == Type::Int && b.type() == Type::Int) {
+        const uint32_t x = static_cast<uint32_t>(a.as_int()), y = static_cast<uint32_t>(b.as_int());
+        if (op == Op::Add) return Value::integer(static_cast<int32_t>(x + y));
+        if (op == Op::Sub) return Value::integer(static_cast<int32_t>(x - y));
+    }
+    return c.e.binary(op, a, b);
+}
+
 Value Assign::eval(Ctx& c) const {
     Engine::DepthGuard guard(c.e);
     switch (target) {
     case Target::Local: {
         Value v = value->eval(c);
-        if (op != Op::None) v = c.e.binary(op, c.slots[slot], v);
-        c.e.assign(c.slots[slot], v);
-        return c.slots[slot];
+        Value& dst = c.slots[slot];
+        if (op != Op::None) v = combine(c, op, dst, v);
+        if (dst.type() != Type::Object && v.type() != Type::Object) dst = std::move(v);
+        else c.e.assign(dst, std::move(v));
+        return dst;
     }
     case Target::Global: {
         Value v = value->eval(c);
-        if (op != Op::None) {
-            const Value* cur = c.e.find_global(sym);
-            if (!cur) unknown(c, sym);
-            v = c.e.binary(op, *cur, v);
-        }
-        c.e.assign_global(sym, v);
-        return *c.e.find_global(sym);
+        Value* dst = c.e.find_global(sym);
+        if (!dst) throw EvalError(Kind::UnknownName, "assignment to unknown variable '" + c.e.name(sym) + "'");
+        if (op != Op::None) v = combine(c, op, *dst, v);
+        if (dst->type() != Type::Object && v.type() != Type::Object) *dst = std::move(v);
+        else c.e.assign(*dst, std::move(v));
+        return *dst;
     }
     case Target::Member: {
         const Value obj = object->eval(c);
