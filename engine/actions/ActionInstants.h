@@ -1,0 +1,171 @@
+// Instant actions: visibility, removal, flips, placement and calls back into
+// the game. A call-func retains the object whose selector it calls.
+#pragma once
+
+#include <functional>
+
+#include "actions/Action.h"
+
+namespace engine {
+
+// Implemented by nodes that can be mirrored (sprites).
+class Flippable {
+public:
+  virtual ~Flippable() = default;
+  virtual void setFlipX(bool flip) = 0;
+  virtual void setFlipY(bool flip) = 0;
+  virtual bool isFlipX() const = 0;
+  virtual bool isFlipY() const = 0;
+};
+
+class Show : public ActionInstant {
+public:
+  static Show* create();
+  bool init() { return true; }
+  void update(float t) override;
+  ActionInstant* reverse() const override;
+  Show* copy() const override { return create(); }
+};
+
+class Hide : public ActionInstant {
+public:
+  static Hide* create();
+  bool init() { return true; }
+  void update(float t) override;
+  ActionInstant* reverse() const override;
+  Hide* copy() const override { return create(); }
+};
+
+class ToggleVisibility : public ActionInstant {
+public:
+  static ToggleVisibility* create();
+  bool init() { return true; }
+  void update(float t) override;
+  ToggleVisibility* reverse() const override { return create(); }
+  ToggleVisibility* copy() const override { return create(); }
+};
+
+// Removes its target from the parent, with or without cleanup.
+class RemoveSelf : public ActionInstant {
+public:
+  static RemoveSelf* create(bool cleanup = true);
+  explicit RemoveSelf(bool cleanup) : m_cleanup(cleanup) {}
+  bool init() { return true; }
+  void update(float t) override;
+  RemoveSelf* reverse() const override { return create(m_cleanup); }
+  RemoveSelf* copy() const override { return create(m_cleanup); }
+
+private:
+  bool m_cleanup;
+};
+
+class FlipX : public ActionInstant {
+public:
+  static FlipX* create(bool x);
+  explicit FlipX(bool x) : m_flip(x) {}
+  bool init() { return true; }
+  void update(float t) override;
+  FlipX* reverse() const override { return create(!m_flip); }
+  FlipX* copy() const override { return create(m_flip); }
+
+private:
+  bool m_flip;
+};
+
+class FlipY : public ActionInstant {
+public:
+  static FlipY* create(bool y);
+  explicit FlipY(bool y) : m_flip(y) {}
+  bool init() { return true; }
+  void update(float t) override;
+  FlipY* reverse() const override { return create(!m_flip); }
+  FlipY* copy() const override { return create(m_flip); }
+
+private:
+  bool m_flip;
+};
+
+class Place : public ActionInstant {
+public:
+  static Place* create(const Point& pos);
+  explicit Place(const Point& p) : m_pos(p) {}
+  bool init() { return true; }
+  void update(float t) override;
+  Place* reverse() const override { return create(m_pos); }
+  Place* copy() const override { return create(m_pos); }
+
+private:
+  Point m_pos;
+};
+
+// Calls a selector of a target object, or a function object.
+class CallFunc : public ActionInstant {
+public:
+  static CallFunc* create(Object* target, SEL_CallFunc selector);
+  static CallFunc* create(std::function<void()> fn);
+  ~CallFunc() override;
+  bool init() { return true; }
+  void update(float t) override;
+  virtual void execute();
+  CallFunc* reverse() const override { return copy(); }
+  CallFunc* copy() const override;
+  Object* getTargetCallback() const { return m_callTarget; }
+
+protected:
+  void setCallTarget(Object* target);
+  Object* m_callTarget = nullptr;
+  SEL_CallFunc m_selector = nullptr;
+  std::function<void()> m_fn;
+};
+
+// Calls a selector (or function) with the node running the action.
+class CallFuncN : public CallFunc {
+public:
+  static CallFuncN* create(Object* target, SEL_CallFuncN selector);
+  static CallFuncN* create(std::function<void(Node*)> fn);
+  void execute() override;
+  CallFuncN* copy() const override;
+
+private:
+  SEL_CallFuncN m_selectorN = nullptr;
+  std::function<void(Node*)> m_fnN;
+};
+
+// Calls a selector with the node and a data pointer given at creation.
+class CallFuncND : public CallFunc {
+public:
+  static CallFuncND* create(Object* target, SEL_CallFuncND selector, void* data);
+  static CallFuncND* create(std::function<void(Node*, void*)> fn, void* data);
+  void execute() override;
+  CallFuncND* copy() const override;
+  void* getData() const { return m_data; }
+
+private:
+  SEL_CallFuncND m_selectorND = nullptr;
+  std::function<void(Node*, void*)> m_fnND;
+  void* m_data = nullptr;
+};
+
+// Grid instants: kept for their place in sequences; they change nothing.
+class StopGrid : public ActionInstant {
+public:
+  static StopGrid* create();
+  bool init() { return true; }
+  StopGrid* reverse() const override { return create(); }
+  StopGrid* copy() const override { return create(); }
+};
+
+class ReuseGrid : public ActionInstant {
+public:
+  static ReuseGrid* create(int times);
+  explicit ReuseGrid(int times) : m_times(times) {}
+  bool init() { return true; }
+  ReuseGrid* reverse() const override { return create(m_times); }
+  ReuseGrid* copy() const override { return create(m_times); }
+  int getTimes() const { return m_times; }
+
+private:
+  int m_times;
+};
+
+}  // namespace engine

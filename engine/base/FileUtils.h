@@ -1,0 +1,58 @@
+// File utilities: the package (resource) root, the writable path, the list
+// of search paths and the resolution of a file name to a full path, with a
+// cache. Safe to call from any thread (the table, loader and update threads
+// read files while the game thread runs); one lock guards the paths and the
+// cache. Relative search paths are below the package root; absolute ones
+// (the writable folder's, for instance) are used as they are.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+  // `packageRoot` and `writablePath` are directories; a trailing '/' is added.
+  FileUtils(std::string packageRoot, std::string writablePath);
+
+  static FileUtils* sharedFileUtils();
+  // Installs a fresh instance with these roots (start-up and tests).
+  static void configure(const std::string& packageRoot, const std::string& writablePath);
+
+  const std::string& getPackageRoot() const { return m_root; }
+  std::string getWritablePath() const;
+
+  void setSearchPaths(const std::vector<std::string>& paths);
+  void addSearchPath(const std::string& path);
+  std::vector<std::string> getSearchPaths() const;
+
+  // The first search path holding the file (in list order); the package root
+  // itself last. An absolute name is returned as it is; a name found nowhere
+  // is returned unchanged.
+  std::string fullPathForFilename(const std::string& filename);
+  bool isFileExist(const std::string& filename);
+  // Forgets resolved paths (after files were downloaded or moved).
+  void purgeCachedEntries();
+
+  // Whole file; null and *size = 0 when it cannot be read. The caller frees
+  // the buffer with delete[]. Only binary read modes ("rb", "r") are served.
+  unsigned char* getFileData(const char* filename, const char* mode, unsigned long* size);
+  // Whole file as bytes; false when missing.
+  bool readFile(const std::string& filename, std::string* out);
+
+  size_t cachedEntryCount() const;
+
+private:
+  static std::string withSlash(std::string dir);
+  mutable std::mutex m_mutex;
+  std::string m_root;
+  std::string m_writable;
+  std::vector<std::string> m_searchPaths;
+  std::map<std::string, std::string> m_cache;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "node/Layer.h"
+
+#include "director/Director.h"
+
+namespace engine {
+
+Layer* Layer::create() { return createAutoreleased<Layer>(); }
+
+Layer::Layer() {
+  m_ignoreAnchorPointForPosition = true;
+  setAnchorPoint(Point(0.5f, 0.5f));
+}
+
+bool Layer::init() {
+  setContentSize(Director::sharedDirector()->getWinSize());
+  return true;
+}
+
+void Layer::registerWithTouchDispatcher() {
+  TouchDispatcher* d = Director::sharedDirector()->getTouchDispatcher();
+  if (m_touchMode == kTouchesAllAtOnce)
+    d->addStandardDelegate(this, m_touchPriority);
+  else
+    d->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
+}
+
+void Layer::unregisterWithTouchDispatcher() {
+  Director::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+  if (m_touchEnabled == enabled) return;
+  m_touchEnabled = enabled;
+  if (!m_running) return;
+  if (enabled) {
+    registerWithTouchDispatcher();
+    m_registered = true;
+  } else {
+    unregisterWithTouchDispatcher();
+    m_registered = false;
+  }
+}
+
+namespace {
+void reRegister(Layer* layer, bool touchEnabled) {
+  if (!touchEnabled || !layer->isRunning()) return;
+  layer->setTouchEnabled(false);
+  layer->setTouchEnabled(true);
+}
+}  // namespace
+
+void Layer::setTouchMode(int mode) {
+  if (m_touchMode == mode) return;
+  m_touchMode = mode;
+  reRegister(this, m_touchEnabled);
+}
+
+void Layer::setTouchPriority(int priority) {
+  if (m_touchPriority == priority) return;
+  m_touchPriority = priority;
+  reRegister(this, m_touchEnabled);
+}
+
+void Layer::setSwallowsTouches(bool swallows) {
+  if (m_swallowsTouches == swallows) return;
+  m_swallowsTouches = swallows;
+  reRegister(this, m_touchEnabled);
+}
+
+void Layer::setKeypadEnabled(bool enabled) {
+  if (m_keypadEnabled == enabled) return;
+  m_keypadEnabled = enabled;
+  if (!m_running) return;
+  KeypadDispatcher* k = Director::sharedDirector()->getKeypadDispatcher();
+  if (enabled) k->addDelegate(this);
+  else k->removeDelegate(this);
+}
+
+void Layer::onEnter() {
+  if (m_touchEnabled) {
+    registerWithTouchDispatcher();
+    m_registered = true;
+  }
+  Node::onEnter();
+  if (m_keypadEnabled) Director::sharedDirector()->getKeypadDispatcher()->addDelegate(this);
+}
+
+void Layer::onExit() {
+  if (m_touchEnabled) {
+    unregisterWithTouchDispatcher();
+    m_registered = false;
+  }
+  if (m_keypadEnabled) Director::sharedDirector()->getKeypadDispatcher()->removeDelegate(this);
+  Node::onExit();
+}
+
+void Layer::onEnterTransitionDidFinish() { Node::onEnterTransitionDidFinish(); }
+
+LayerRGBA* LayerRGBA::create() { return createAutoreleased<LayerRGBA>(); }
+
+LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }
+
+LayerColor* LayerColor::create(const Color4B& color) {
+  auto* l = new LayerColor;
+  if (!l->initWithColor(color)) {
+    delete l;
+    return nullptr;
+  }
+  l->autorelease();
+  return l;
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+  auto* l = new LayerColor;
+  if (!l->initWithColor(color, width, height)) {
+    delete l;
+    return nullptr;
+  }
+  l->autorelease();
+  return l;
+}
+
+bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+
+bool LayerColor::initWithColor(const Color4B& color) {
+  Size s = Director::sharedDirector()->getWinSize();
+  return initWithColor(color, s.width, s.height);
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+  Layer::init();
+  setColor(Color3B(color.r, color.g, color.b));
+  setOpacity(color.a);
+  setContentSize(Size(width, height));
+  return true;
+}
+
+void LayerColor::changeWidth(float w) { setContentSize(Size(w, m_contentSize.height)); }
+void LayerColor::changeHeight(float h) { setContentSize(Size(m_contentSize.width, h)); }
+void LayerColor::changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
+
+}  // namespace engine
