@@ -35,8 +35,10 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
     try {
         const zmq::message_t& frame = message.front();
         if (frame.size() > static_cast<std::size_t>(INT32_MAX)) return;
-        // ParseFromArray also fails when a required field is missing.
-        if (!header.ParseFromArray(frame.data(), static_cast<int>(frame.size()))) return;
+        // A missing required field fails the header as a bad parse does.
+        if (!header.ParsePartialFromArray(frame.data(), static_cast<int>(frame.size())) ||
+            !header.IsInitialized())
+            return;
     } catch (const std::exception&) {
         return;
     }

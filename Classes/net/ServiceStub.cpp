@@ -107,7 +107,9 @@ bool ParseBody(const Frames& frames, google::protobuf::Message& into) {
     if (frames.empty()) return false;
     const zmq::message_t& body = frames.front();
     if (body.size() > static_cast<std::size_t>(INT_MAX)) return false;
-    return into.ParseFromArray(body.data(), static_cast<int>(body.size()));
+    // Parsed partially and checked after, which fails exactly as a full parse
+    // does but without protobuf's own error log line.
+    return into.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) && into.IsInitialized();
 }
 
 void Pushed(ProxyBase& proxy, const char* method) { LogLine(proxy, method, " called from server."); }

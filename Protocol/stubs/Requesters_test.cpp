@@ -1,0 +1,297 @@
+// The generated requesters on the wire, against a scripted ROUTER peer over
+// real loopback sockets: the bytes they send, how replies and pushes reach
+// the caller, the hooks and log lines around them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AuthQuonServiceRequester.h"
+#include "ChatQuonServiceRequester.h"
+#include "DirectoryQuonServiceRequester.h"
+#include "FightQuonServiceRequester.h"
+#include "NetTestSupport.h"
+#include "NetworkManager.h"
+#include "ProxyBase.h"
+#include "ResourceQuonServiceRequester.h"
+
+using namespace nettest;
+using namespace DataContract;
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// Every requester of the small services on one proxy, the pushes recorded.
+class AllRequesters : public ProxyBase,
+                      public DirectoryQuonServiceRequester,
+                      public ChatQuonServiceRequester,
+                      public AuthQuonServiceRequester,
+                      public FightQuonServiceRequester,
+                      public ResourceQuonServiceRequester {
+public:
+    AllRequesters(Connection* connection, NetworkManager& manager, std::vector<std::string>* events)
+        : ProxyBase(connection, manager), m_events(events) {
+        DirectoryQuonServiceRequester::Init();
+        ChatQuonServiceRequester::Init();
+        AuthQuonServiceRequester::Init();
+        FightQuonServiceRequester::Init();
+        ResourceQuonServiceRequester::Init();
+    }
+    void OnDisconnected() override {}
+
+    void Broadcast(const int64_t& time, const std::string& from, const std::string& str) override {
+        m_events->push_back("Broadcast " + std::to_string(time) + " [" + from + "] [" + str + "]");
+    }
+    void BatchBroadcast(const ChatHistory& history) override {
+        m_events->push_back("BatchBroadcast " + std::to_string(history.items_size()));
+    }
+    void SpeakFrom(const int64_t& time, const std::string& from, const std::string& to,
+                   const std::string& str) override {
+        m_events->push_back("SpeakFrom " + std::to_string(time) + " " + from + ">" + to + " " + str);
+    }
+
+private:
+    std::vector<std::string>* m_events;
+};
+
+class RequesterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager.Connect("Directory", router.Bind(), ZMQ_DEALER, false, "");
+        Connection* connection = manager.GetSocket("Directory")->GetConnection();
+        proxy = std::make_unique<AllRequesters>(connection, manager, &events);
+        identity = LearnIdentity(manager, *connection, router);
+        ASSERT_FALSE(identity.empty());
+        manager.RegisterSendCallback([this](bool reply, const char* service, const char* method) {
+            events.push_back(std::string("send ") + (reply ? "call " : "one-way ") + service + "." + method);
+        });
+        manager.RegisterRecievedCallback([this](bool reply, const char* service, const char* method) {
+            events.push_back(std::string("received ") + (reply ? "reply " : "push ") + service + "." + method +
+                             " waiting " + std::to_string(proxy->GetWaitingCallbackCount()));
+        });
+        manager.RegisterLogger([this](const char* text) { events.push_back(std::string("log ") + text); });
+        manager.OnServiceUnavailable([this](const std::string& s) { events.push_back("unavailable " + s); });
+    }
+
+    // The next message the server gets: header and body, identity stripped.
+    Frames Served() {
+        Frames got = router.Receive();
+        if (!got.empty()) got.erase(got.begin());
+        return got;
+    }
+
+    // Sends header and body to the client and pumps until a hook or log line
+    // shows it was handled, or a short while passes.
+    void Answer(const std::string& header, const std::string& body) {
+        router.Send({identity, header, body});
+        const std::size_t before = events.size();
+        PumpUntil(manager, [&] { return events.size() > before; }, std::chrono::milliseconds(300));
+    }
+
+    SteppedClock clock;
+    NetworkManager manager{clock.AsClock()};
+    RawPeer router{ZMQ_ROUTER};
+    std::unique_ptr<AllRequesters> proxy;
+    std::string identity;
+    std::vector<std::string> events;
+};
+
+}  // namespace
+
+// The bytes of every kind of request: headers with PacketId always present
+// (0 for one-way calls), every argument field present even when empty or 0,
+// and packet ids taken only by calls with reply.
+TEST_F(RequesterTest, RequestBytes) {
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        std::string header, body;
+    } cases[] = {
+        {"GetServerList(\"\")", [&] { proxy->GetServerList("", nullptr, nullptr); },
+         "0A 09 44 69 72 65 63 74 6F 72 79 10 A0 1F 18 01", "0A 00"},
+        {"SendMessage(\"\")", [&] { proxy->SendMessage(""); },
+         "0A 09 44 69 72 65 63 74 6F 72 79 10 A3 1F 18 00", "0A 00"},
+        {"GetUniqueNumber(0)", [&] { proxy->GetUniqueNumber(0, nullptr, nullptr); },
+         "0A 09 44 69 72 65 63 74 6F 72 79 10 A1 1F 18 02", "08 00"},
+        {"Speak(\"\")", [&] { proxy->Speak(""); }, "0A 04 43 68 61 74 10 B8 17 18 00", "0A 00"},
+        {"SendByUUID(0, \"\")", [&] { proxy->SendByUUID(0, ""); }, "0A 04 43 68 61 74 10 BC 17 18 00", "08 00 12 00"},
+        {"SendByUserName(\"a\", \"hi\")", [&] { proxy->SendByUserName("a", "hi"); },
+         "0A 04 43 68 61 74 10 BB 17 18 00", "0A 01 61 12 02 68 69"},
+        {"GetPublicKey(\"\", \"\", \"\")", [&] { proxy->GetPublicKey("", "", "", nullptr, nullptr); },
+         "0A 04 41 75 74 68 10 88 27 18 03", "0A 00 12 00 1A 00"},
+        {"GetFile(0, 0)", [&] { proxy->GetFile(0, 0, nullptr, nullptr); },
+         "0A 08 52 65 73 6F 75 72 63 65 10 D8 36 18 04", "08 00 10 00"},
+        {"Hi(-1)", [&] { proxy->Hi(-1, nullptr, nullptr); }, "0A 05 46 69 67 68 74 10 F1 2E 18 05",
+         "08 FF FF FF FF FF FF FF FF FF 01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.send();
+        const Frames got = Served();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(Hex(got[0]), c.header);
+        EXPECT_EQ(Hex(got[1]), c.body);
+    }
+}
+
+// A call with reply: send hook, then the log line; on the reply the received
+// hook (the call still counted as waiting), then the reply function.
+TEST_F(RequesterTest, CallRoundTripInHookOrder) {
+    std::string version = "unset";
+    proxy->GetVersion("1.0", [&](const std::string& v) { version = v; events.push_back("reply " + v); }, nullptr);
+    const Frames request = Served();
+    ASSERT_EQ(request.size(), 2u);
+    __RPC_Directory_GetVersion_RET_string__ ret;
+    ret.set_returnvalue("1.2.0;7");
+    Answer(request[0], ret.SerializeAsString());
+    EXPECT_EQ(events, (std::vector<std::string>{"send call Directory.GetVersion", "log GetVersion called.",
+                                                "received reply Directory.GetVersion waiting 1",
+                                                "reply 1.2.0;7"}));
+    EXPECT_EQ(proxy->GetWaitingCallbackCount(), 0u);
+}
+
+// A reply function that makes a new call: the new call takes the next packet
+// id and is filed while the first is still running; only the first goes.
+TEST_F(RequesterTest, CallFromInsideAReplyTakesTheNextPacketId) {
+    proxy->GetVersion("1.0", [&](const std::string&) { proxy->GetUniqueNumber(0, nullptr, nullptr); }, nullptr);
+    const Frames first = Served();
+    ASSERT_EQ(first.size(), 2u);
+    Answer(first[0], "");
+    const Frames second = Served();
+    ASSERT_EQ(second.size(), 2u);
+    ServiceDesc header;
+    ASSERT_TRUE(header.ParseFromString(second[0]));
+    EXPECT_EQ(header.id(), 4001u);
+    EXPECT_EQ(header.packetid(), 2u);
+    EXPECT_EQ(proxy->GetWaitingCallbackCount(), 1u);
+}
+
+// What a reply function receives from a return wrapper: the declared default
+// when ReturnValue is absent; an ErrorCodes number the enum does not declare
+// passed as itself, never as ERR_OK.
+TEST_F(RequesterTest, ReturnValues) {
+    std::vector<std::string> got;
+    auto header = [](const char* service, std::uint32_t id, std::uint32_t packetId) {
+        return Header(service, id, packetId);
+    };
+    proxy->GetUniqueNumber(0, [&](const uint64_t& n) { got.push_back(std::to_string(n)); }, nullptr);
+    proxy->GetVersion("", [&](const std::string& v) { got.push_back("[" + v + "]"); }, nullptr);
+    for (int i = 0; i < 4; ++i)
+        proxy->Hi(0, [&](const ErrorCodes& e) { got.push_back("code " + std::to_string(e)); }, nullptr);
+    __RPC_Fight_Hi_RET_ErrorCodes__ declared;
+    declared.set_returnvalue(ERR_USR_EXIST);
+    Answer(header("Directory", 4001, 1), "");
+    Answer(header("Directory", 4002, 2), "");
+    Answer(header("Fight", 6001, 3), "");
+    Answer(header("Fight", 6001, 4), declared.SerializeAsString());
+    Answer(header("Fight", 6001, 5), std::string("\x08\xCB\x84\x3D", 4));   // 1000011, a lack code
+    Answer(header("Fight", 6001, 6), std::string("\x08\xFF\xFF\xFF\xFF\x1F", 6));  // beyond int32
+    EXPECT_EQ(got, (std::vector<std::string>{"0", "[]", "code 0", "code 3", "code 1000011", "code 149"}));
+}
+
+// A reply that does not parse (here a server entry with State 6, or a
+// battle record without its required Error) calls nothing, raises no hook,
+// and ends the call: the time-out later finds nothing to report.
+TEST_F(RequesterTest, UnparsableReplyEndsTheCallSilently) {
+    int replies = 0;
+    proxy->GetServerList("", [&](const ServerList&) { ++replies; }, nullptr);
+    proxy->Fight(BattleFieldInfoMsg(), [&](const BattleMsg&) { ++replies; }, nullptr);  // not sent: incomplete
+    ServerList list;
+    auto* entry = list.add_servers();
+    entry->set_name("S1");
+    entry->set_address("tcp://127.0.0.1:1");
+    entry->set_state(SS_FINE);
+    std::string bytes = list.SerializeAsString();
+    bytes.back() = 6;  // State is the last field written
+    router.Send({identity, Header("Directory", 4000, 1), bytes});
+    router.Send({identity, Header("Fight", 6000, 2), ""});
+    PumpUntil(manager, [&] { return proxy->GetWaitingCallbackCount() == 0; });
+    EXPECT_EQ(replies, 0);
+    clock.Advance(10001 * kMs);
+    manager.Run();
+    for (const std::string& e : events) EXPECT_EQ(e.find("received"), std::string::npos) << e;
+    for (const std::string& e : events) EXPECT_EQ(e.find("unavailable"), std::string::npos) << e;
+}
+
+// A message argument missing a required field is never serialised (protobuf
+// would abort): nothing goes out, and the call ends by its time-out like a
+// lost one. A complete one is lent to the wrapper, not copied or taken over.
+TEST_F(RequesterTest, IncompleteArgumentIsNotSent) {
+    BattleFieldInfoMsg incomplete;  // Error is required
+    proxy->Fight(incomplete, nullptr, nullptr);
+    EXPECT_TRUE(router.Receive(std::chrono::milliseconds(50)).empty());
+    EXPECT_EQ(events, std::vector<std::string>{"log Fight not sent: a required field is missing."});
+    clock.Advance(10001 * kMs);
+    manager.Run();
+    EXPECT_EQ(events.back(), "unavailable Fight");
+
+    auto info = std::make_unique<BattleFieldInfoMsg>();
+    info->set_error(ERR_OK);
+    info->set_leftlevel(12);
+    proxy->Fight(*info, nullptr, nullptr);
+    const Frames sent = Served();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Hex(sent[1]), "0A 04 08 00 30 0C");
+    EXPECT_EQ(info->leftlevel(), 12);
+    info.reset();  // still the caller's to free: ASan reports a double free otherwise
+}
+
+// Pushes: logged before parsing, received hook and handler only when the body
+// parses; an empty body gives every field its default.
+TEST_F(RequesterTest, Pushes) {
+    __RPC_Chat_Broadcast_ARG_int64_time_string_from_string_str__ line;
+    line.set_time(1700000000);
+    line.set_from("System");
+    line.set_str("hello");
+    __RPC_Chat_BatchBroadcast_ARG_ChatHistory_history__ badBatch;
+    badBatch.mutable_history()->add_items()->set_id(1);  // Time, From, Content missing
+    __RPC_Chat_SpeakFrom_ARG_int64_time_string_from_string_to_string_str__ privateLine;
+    privateLine.set_time(5);
+    privateLine.set_from("a");
+    privateLine.set_to("b");
+    privateLine.set_str("psst");
+
+    Answer(Header("Chat", 3001, 0), line.SerializeAsString());
+    Answer(Header("Chat", 3001, 0), "");
+    Answer(Header("Chat", 3002, 0), "");
+    Answer(Header("Chat", 3002, 0), badBatch.SerializePartialAsString());
+    Answer(Header("Chat", 3005, 0), privateLine.SerializeAsString());
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "log Broadcast called from server.", "received push Chat.Broadcast waiting 0",
+                          "Broadcast 1700000000 [System] [hello]",
+                          "log Broadcast called from server.", "received push Chat.Broadcast waiting 0",
+                          "Broadcast 0 [] []",
+                          "log BatchBroadcast called from server.", "received push Chat.BatchBroadcast waiting 0",
+                          "BatchBroadcast 0",
+                          "log BatchBroadcast called from server.",
+                          "log SpeakFrom called from server.", "received push Chat.SpeakFrom waiting 0",
+                          "SpeakFrom 5 a>b psst"}));
+}
+
+// A requester outside a proxy, or used before its Init, is a caller error
+// reported as such instead of a crash.
+TEST(RequesterMisuse, OutsideAProxyOrBeforeInit) {
+    struct Loose : DirectoryQuonServiceRequester {};
+    Loose loose;
+    EXPECT_THROW(loose.SendMessage("x"), std::logic_error);
+
+    struct NoInit : ProxyBase, DirectoryQuonServiceRequester {
+        explicit NoInit(NetworkManager& m) : ProxyBase(nullptr, m) {}
+        void OnDisconnected() override {}
+    };
+    NetworkManager manager;
+    NoInit proxy(manager);
+    EXPECT_THROW(proxy.GetVersion("", nullptr, nullptr), std::logic_error);
+}
