@@ -1,0 +1,199 @@
+#include "node/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "director/Director.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+#include "testing/TestDriver.h"
+
+namespace engine {
+namespace {
+
+class Nodes : public ::testing::Test {
+protected:
+  TestDriver driver;
+};
+
+TEST_F(Nodes, SixtyFourBitTagIsReadAndSearchedAsThirtyTwoBits) {
+  Node* parent = Node::create();
+  Node* a = Node::create();
+  Node* b = Node::create();
+  parent->addChild(a, 0, 0x100000005LL);
+  parent->addChild(b, 0, 20002);
+  EXPECT_EQ(a->getTag(), 5);
+  EXPECT_EQ(a->getTag64(), 0x100000005LL);
+  EXPECT_EQ(parent->getChildByTag(5), a);
+  EXPECT_EQ(parent->getChildByTag(20002), b);
+  EXPECT_EQ(parent->getChildByTag(6), nullptr);
+  a->setTag(static_cast<long long>(0xFFFFFFFF00000007ULL));  // high bits ignored when read back
+  EXPECT_EQ(parent->getChildByTag(7), a);
+  parent->removeChildByTag(7);
+  EXPECT_EQ(parent->getChildrenCount(), 1u);
+}
+
+TEST_F(Nodes, EffectiveVisibilityFollowsEveryAncestor) {
+  Node* root = Node::create();
+  Node* mid = Node::create();
+  Node* leaf = Node::create();
+  root->addChild(mid);
+  mid->addChild(leaf);
+  struct Case { bool root, mid, leaf, expected; } cases[] = {
+      {true, true, true, true}, {false, true, true, false}, {true, false, true, false},
+      {true, true, false, false}, {false, false, false, false}};
+  for (auto c : cases) {
+    root->setVisible(c.root);
+    mid->setVisible(c.mid);
+    leaf->setVisible(c.leaf);
+    EXPECT_EQ(leaf->isEffectivelyVisible(), c.expected);
+    EXPECT_EQ(leaf->isVisible(), c.leaf);
+  }
+}
+
+TEST_F(Nodes, ChildrenKeepZOrderThenArrival) {
+  Node* p = Node::create();
+  Node* n[4];
+  for (auto& c : n) c = Node::create();
+  p->addChild(n[0], 2);
+  p->addChild(n[1], -1);
+  p->addChild(n[2], 2);
+  p->addChild(n[3], 0);
+  EXPECT_EQ(p->getChildren(), (std::vector<Node*>{n[1], n[3], n[0], n[2]}));
+  p->reorderChild(n[1], 5);
+  p->sortAllChildren();
+  EXPECT_EQ(p->getChildren(), (std::vector<Node*>{n[3], n[0], n[2], n[1]}));
+  n[0]->setZOrder(2);  // same z again: now it arrived last among the 2s
+  p->sortAllChildren();
+  EXPECT_EQ(p->getChildren(), (std::vector<Node*>{n[3], n[2], n[0], n[1]}));
+}
+
+TEST_F(Nodes, TransformsBoundingBoxesAndSpaces) {
+  Node* parent = Node::create();
+  parent->setPosition(Point(100, 50));
+  parent->setScale(2);
+  Node* child = Node::create();
+  child->setContentSize(Size(10, 20));
+  child->setAnchorPoint(Point(0.5f, 0.5f));
+  child->setPosition(Point(10, 10));
+  parent->addChild(child);
+
+  Rect box = child->boundingBox();
+  EXPECT_FLOAT_EQ(box.origin.x, 5);
+  EXPECT_FLOAT_EQ(box.origin.y, 0);
+  EXPECT_FLOAT_EQ(box.size.width, 10);
+  Rect world = child->boundingBoxInWorld();
+  EXPECT_FLOAT_EQ(world.origin.x, 110);
+  EXPECT_FLOAT_EQ(world.origin.y, 50);
+  EXPECT_FLOAT_EQ(world.size.height, 40);
+
+  Point w = child->convertToWorldSpace(Point(0, 0));
+  EXPECT_TRUE(w.fuzzyEquals(Point(110, 50), 1e-4f));
+  Point back = child->convertToNodeSpace(w);
+  EXPECT_TRUE(back.fuzzyEquals(Point(0, 0), 1e-4f));
+  EXPECT_TRUE(child->convertToNodeSpaceAR(Point(120, 70)).fuzzyEquals(Point(0, 0), 1e-4f));
+
+  child->setRotation(90);  // clockwise: the x axis turns to -y
+  Point r = child->convertToWorldSpaceAR(Point(1, 0));
+  EXPECT_TRUE(r.fuzzyEquals(Point(120, 68), 1e-3f)) << r.x << "," << r.y;
+
+  Node* ignoring = Node::create();
+  ignoring->setContentSize(Size(10, 10));
+  ignoring->setAnchorPoint(Point(0.5f, 0.5f));
+  ignoring->ignoreAnchorPointForPosition(true);
+  ignoring->setPosition(Point(3, 4));
+  EXPECT_FLOAT_EQ(ignoring->boundingBox().origin.x, 3);
+}
+
+TEST_F(Nodes, LifeCycleNotificationsInOrderAndForwardedForScriptHandlers) {
+  std::vector<std::string> log;
+  struct Watched : Node {
+    explicit Watched(std::vector<std::string>* l) : log(l) {}
+    void onEnter() override { Node::onEnter(); log->push_back("enter"); }
+    void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); log->push_back("entered"); }
+    void onExitTransitionDidStart() override { Node::onExitTransitionDidStart(); log->push_back("exiting"); }
+    void onExit() override { Node::onExit(); log->push_back("exit"); }
+    void cleanup() override { Node::cleanup(); log->push_back("cleanup"); }
+    std::vector<std::string>* log;
+  };
+  std::vector<int> events;
+  Node::setNodeEventSink([&](Node*, int e) { events.push_back(e); });
+  Scene* scene = Scene::create();
+  scene->init();
+  driver.director()->runWithScene(scene);
+  driver.frame(0);
+  auto* w = new Watched(&log);
+  w->registerScriptHandler(9);
+  scene->addChild(w);
+  w->release();
+  EXPECT_TRUE(w->isRunning());
+  w->removeFromParentAndCleanup(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "entered", "exiting", "exit", "cleanup"}));
+  EXPECT_EQ(events, (std::vector<int>{kNodeOnEnter, kNodeOnEnterTransitionDidFinish,
+                                      kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup}));
+  Node::setNodeEventSink(nullptr);
+}
+
+TEST_F(Nodes, ColourAndOpacityCascade) {
+  LayerRGBA* parent = LayerRGBA::create();
+  NodeRGBA* child = NodeRGBA::create();
+  parent->addChild(child);
+  parent->setCascadeOpacityEnabled(true);
+  parent->setCascadeColorEnabled(true);
+  child->setOpacity(200);
+  parent->setOpacity(128);
+  EXPECT_EQ(child->getOpacity(), 200);
+  EXPECT_EQ(child->getDisplayedOpacity(), 200 * 128 / 255);
+  parent->setColor(Color3B(255, 0, 128));
+  EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 128));
+  parent->setCascadeOpacityEnabled(false);
+  child->setOpacity(100);
+  EXPECT_EQ(child->getDisplayedOpacity(), 100);
+  // Reachable by cast from a plain node pointer.
+  Node* asNode = child;
+  EXPECT_NE(dynamic_cast<RGBAProtocol*>(asNode), nullptr);
+}
+
+TEST_F(Nodes, VisitRunsDrawCallbacksAndRecordsModelView) {
+  Scene* scene = Scene::create();
+  scene->init();
+  Node* a = Node::create();
+  a->setPosition(Point(5, 7));
+  Node* b = Node::create();
+  b->setPosition(Point(1, 1));
+  a->addChild(b);
+  scene->addChild(a);
+  std::vector<std::string> log;
+  a->setBeforeDrawCallback([&](Node*) { log.push_back("a-before"); });
+  a->setAfterDrawCallback([&](Node*) { log.push_back("a-after"); });
+  b->setBeforeDrawCallback([&](Node*) {
+    log.push_back("b-before");
+    EXPECT_EQ(Director::sharedDirector()->getMatrixStack().depth(), 3u);  // root, scene, a
+  });
+  driver.director()->runWithScene(scene);
+  driver.frame(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"a-before", "b-before", "a-after"}));
+  EXPECT_FLOAT_EQ(b->getModelViewMatrix().m[12], 6);
+  EXPECT_FLOAT_EQ(b->getModelViewMatrix().m[13], 8);
+  log.clear();
+  a->setVisible(false);
+  driver.frame(0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Nodes, ReparentingKeepsTheNodeAlive) {
+  Node* p1 = Node::create();
+  Node* p2 = Node::create();
+  Node* c = new Node;
+  p1->addChild(c);
+  c->release();  // only p1 holds it
+  p2->addChild(c);
+  EXPECT_EQ(c->getParent(), p2);
+  EXPECT_EQ(p1->getChildrenCount(), 0u);
+  EXPECT_EQ(c->retainCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
