@@ -1,0 +1,16 @@
+// Helpers of the media tests: the absolute directory of the small fixture
+// files (tests run with the engine's source directory as working directory;
+// the file utilities resolve absolute roots only) and a fresh scratch
+// directory for files the tests write.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// "<cwd>/test-assets/".
+std::string testAssetsDir();
+// A new empty directory below the system's temporary directory, with '/'.
+std::string makeScratchDir();
+
+}  // namespace engine
