@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
+#include "base/UserDefault.h"
+
+namespace engine {
+namespace {
+
+// A temporary directory tree removed at the end.
+struct TempDir {
+  TempDir() {
+    char tmpl[] = "/tmp/engine-files-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+  std::string write(const std::string& rel, const std::string& content) {
+    std::string full = path + "/" + rel;
+    for (size_t i = path.size() + 1; i < full.size(); ++i)
+      if (full[i] == '/') mkdir(full.substr(0, i).c_str(), 0755);
+    std::ofstream(full, std::ios::binary) << content;
+    return full;
+  }
+  std::string path;
+};
+
+TEST(FileUtilsTest, WritableFolderWinsOverThePackageInSearchOrder) {
+  TempDir package, writable;
+  package.write("ui/a.xml", "package");
+  package.write("ui/only.xml", "package only");
+  writable.write("tempData/ui/a.xml", "downloaded");
+  FileUtils fu(package.path, writable.path);
+  fu.setSearchPaths({writable.path + "/tempData", "ui-missing"});
+  std::string data;
+  ASSERT_TRUE(fu.readFile("ui/a.xml", &data));
+  EXPECT_EQ(data, "downloaded");
+  ASSERT_TRUE(fu.readFile("ui/only.xml", &data));
+  EXPECT_EQ(data, "package only");
+  EXPECT_EQ(fu.getWritablePath(), writable.path + "/");
+
+  // The cache keeps answering until purged.
+  std::remove((writable.path + "/tempData/ui/a.xml").c_str());
+  EXPECT_EQ(fu.fullPathForFilename("ui/a.xml"), writable.path + "/tempData/ui/a.xml");
+  fu.purgeCachedEntries();
+  EXPECT_EQ(fu.fullPathForFilename("ui/a.xml"), package.path + "/ui/a.xml");
+}
+
+TEST(FileUtilsTest, MissingFilesGiveNoDataAndSizeZero) {
+  TempDir package;
+  package.write("bin.dat", std::string("\0\1\2", 3));
+  FileUtils fu(package.path, package.path);
+  unsigned long size = 99;
+  EXPECT_EQ(fu.getFileData("nope.dat", "rb", &size), nullptr);
+  EXPECT_EQ(size, 0u);
+  EXPECT_FALSE(fu.isFileExist("nope.dat"));
+  EXPECT_EQ(fu.fullPathForFilename("nope.dat"), "nope.dat");
+  unsigned char* buf = fu.getFileData("bin.dat", "rb", &size);
+  ASSERT_NE(buf, nullptr);
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(buf[2], 2);
+  delete[] buf;
+  EXPECT_EQ(fu.getFileData("bin.dat", "wb", &size), nullptr);  // never opens for writing
+  EXPECT_TRUE(fu.isFileExist("bin.dat"));
+}
+
+TEST(FileUtilsTest, SafeFromSeveralThreads) {
+  TempDir package;
+  for (int i = 0; i < 20; ++i) package.write("f" + std::to_string(i), std::to_string(i));
+  FileUtils fu(package.path, package.path);
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int round = 0; round < 50; ++round)
+        for (int i = 0; i < 20; ++i) {
+          std::string data;
+          if (fu.readFile("f" + std::to_string(i), &data) && data == std::to_string(i)) ++ok;
+          if (i == 10) fu.purgeCachedEntries();
+        }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(ok.load(), 4 * 50 * 20);
+}
+
+TEST(UserDefaultTest, ValuesSurviveARestart) {
+  TempDir writable;
+  FileUtils::configure(writable.path, writable.path);
+  UserDefault::purgeSharedUserDefault();
+  UserDefault* u = UserDefault::sharedUserDefault();
+  EXPECT_TRUE(u->getBoolForKey("SoundMusicOn", true));
+  u->setBoolForKey("SoundMusicOn", false);
+  u->setIntegerForKey("fightSpeed", 3);
+  u->setStringForKey("LastLoginServerName", "S1\tEast\nline \\ two");
+  u->setFloatForKey("f", 0.25f);
+  EXPECT_TRUE(u->flush());
+
+  UserDefault::purgeSharedUserDefault();  // what the next start sees
+  u = UserDefault::sharedUserDefault();
+  EXPECT_FALSE(u->getBoolForKey("SoundMusicOn", true));
+  EXPECT_EQ(u->getIntegerForKey("fightSpeed"), 3);
+  EXPECT_EQ(u->getStringForKey("LastLoginServerName"), "S1\tEast\nline \\ two");
+  EXPECT_FLOAT_EQ(u->getFloatForKey("f"), 0.25f);
+  EXPECT_EQ(u->getStringForKey("absent", "dflt"), "dflt");
+  EXPECT_EQ(u->getFilePath(), writable.path + "/UserDefault.txt");
+  UserDefault::purgeSharedUserDefault();
+  FileUtils::configure("./", "./");
+}
+
+TEST(NotificationCenterTest, PostsReachObserversBySenderAndSurviveRemovalDuringAPost) {
+  struct Obs : Object {
+    void on(Object* o) { got.push_back(o); if (center && removeOther) center->removeObserver(removeOther, "n"); }
+    std::vector<Object*> got;
+    NotificationCenter* center = nullptr;
+    Object* removeOther = nullptr;
+  };
+  NotificationCenter c;
+  Obs a, b, filtered, sender;
+  c.addObserver(&a, callfuncO_selector(Obs::on), "n", nullptr);
+  c.addObserver(&a, callfuncO_selector(Obs::on), "n", nullptr);  // ignored
+  c.addObserver(&b, callfuncO_selector(Obs::on), "n", nullptr);
+  c.addObserver(&filtered, callfuncO_selector(Obs::on), "n", &sender);
+  a.center = &c;
+  a.removeOther = &b;
+  c.postNotification("n", &sender);
+  EXPECT_EQ(a.got.size(), 1u);
+  EXPECT_TRUE(b.got.empty());  // removed by a before its turn
+  EXPECT_EQ(filtered.got.size(), 1u);
+  c.postNotification("n");
+  EXPECT_EQ(filtered.got.size(), 1u);
+  EXPECT_EQ(c.removeAllObservers(&a), 1);
+  c.postNotification("other");
+  EXPECT_EQ(a.got.size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine
