@@ -270,7 +270,14 @@ void Engine::define_function(Sym s, Ref<Function> fn, bool replaceSameSignature)
     state_.functions[s] = Ref<OverloadSet>(new OverloadSet(s, std::move(fns)));
 }
 
-Sym Engine::setter_sym(Sym member) { return syms_.intern(setter_name(name(member))); }
+Sym Engine::setter_sym(Sym member) {
+    if (member >= setterSyms_.size()) setterSyms_.resize(member + 1, 0);
+    if (setterSyms_[member] == 0) {
+        const Sym s = syms_.intern(setter_name(name(member)));
+        setterSyms_[member] = s;
+    }
+    return setterSyms_[member];
+}
 
 void Engine::add_type_info(const std::type_info& t, const std::string& name) {
     auto table = std::make_shared<TypeTable>(*state_.types);

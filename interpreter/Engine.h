@@ -29,8 +29,11 @@ namespace chai {
 using Loader = std::function<std::string(const std::string&)>;
 
 // The evaluator's recursion bound: nested evaluations (calls, blocks,
-// operators) deeper than this raise EvalError::Kind::TooDeep.
-constexpr int kMaxEvalDepth = 1500;
+// operators) deeper than this raise EvalError::Kind::TooDeep. A script
+// recursion level takes three or more of these and about 1.2 KB of stack in
+// an optimised build, so the bound keeps the evaluator within a few hundred
+// KB: the GL thread that runs scripts may have as little as 1 MB.
+constexpr int kMaxEvalDepth = 600;
 
 // All registrations of one name, tried by arity and argument types.
 class OverloadSet final : public Function {
@@ -262,6 +265,7 @@ private:
     Symbols syms_;
     State state_;
     Sym opSyms_[static_cast<int>(Op::Count)] = {};
+    std::vector<Sym> setterSyms_; // by member symbol; 0 until first asked
     int depth_ = 0;
 };
 
