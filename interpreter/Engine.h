@@ -6,6 +6,19 @@
 // std::function handlers it hands out refer to it and must not outlive it.
 // Host objects registered by pointer are not owned: the host keeps them alive
 // while scripts may reach them.
+//
+//   chai::Engine e({}, {}, loader);                  // loader may be empty
+//   e.add_type<Point>("Point");                      // C++ type identity
+//   e.add_constructor<Point, float, float>("Point");
+//   e.add_member("x", &Point::x);                    // p.x and p.x = v
+//   e.add("+", &Point::operator+);                   // operators by bare symbol
+//   e.add("setPosition", &Node::setPosition);        // object is the first argument
+//   e.add("Sprite.create", &Sprite::create);         // any name, dots included
+//   e.add_base<Sprite, Node>();                      // a Sprite passes as a Node
+//   e.set_global_value("node", nodePointer);
+//   int state = e.eval_as<int>("getLampState(1, 2, 0.5, 1.0, 7)");
+//   auto h = e.function<void(Node*, int)>(e.eval("onEvent"));
+//   chai::State saved = e.state(); ... e.set_state(saved);
 #pragma once
 
 #include <functional>

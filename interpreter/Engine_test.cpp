@@ -216,14 +216,13 @@ struct Counter {
 };
 
 TEST_F(EngineTest, OverloadsAreToldApartByArguments) {
-    Counter n;
-    e.add("pick", [&n](int) { ++n.calls["int"]; return std::string("int"); });
-    e.add("pick", [&n](double) { ++n.calls["double"]; return std::string("double"); });
-    e.add("pick", [&n](const std::string&) { return std::string("string"); });
-    e.add("pick", [&n](Node*) { return std::string("node"); });
-    e.add("pick", [&n](Sprite*) { return std::string("sprite"); });
-    e.add("pick", [&n](int, int) { return std::string("int,int"); });
-    e.add("pick", [&n](const Point&) { return std::string("point"); });
+    e.add("pick", [](int) { return std::string("int"); });
+    e.add("pick", [](double) { return std::string("double"); });
+    e.add("pick", [](const std::string&) { return std::string("string"); });
+    e.add("pick", [](Node*) { return std::string("node"); });
+    e.add("pick", [](Sprite*) { return std::string("sprite"); });
+    e.add("pick", [](int, int) { return std::string("int,int"); });
+    e.add("pick", [](const Point&) { return std::string("point"); });
     e.add("only_node", [](Node* p) { return p ? p->tag : -1; });
     e.add("only_node", [](int, const Point& p) { return static_cast<int>(p.x); });
     e.add("Sprite.create", [](const std::string&, int tag) {
@@ -332,6 +331,16 @@ TEST_F(EngineTest, FunctionObjectsForEachHandlerSignature) {
     touch(&root, 0, 1.5f, 2.0f);
     menu(&child);
     EXPECT_EQ(e.eval_as<std::string>("log"), "node4;touch3.5;menu7;");
+
+    // A host function taking a handler gets the script function converted.
+    std::function<void(Node*, int)> stored;
+    e.add("NodeHandle", [&stored](std::function<void(Node*, int)> f) {
+        stored = std::move(f);
+        return 2;
+    });
+    EXPECT_EQ(e.eval_as<int>("NodeHandle(fun(n, code) { n.setTag(code * 2) })"), 2);
+    stored(&root, 21);
+    EXPECT_EQ(root.tag, 42);
 
     // The four callables of a table-view data source.
     auto sizeAt = e.function<Size(TableView*, unsigned)>(

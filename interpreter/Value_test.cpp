@@ -28,7 +28,8 @@ TEST(Value, HeapObjectsAreSharedAndFreedWithTheLastReference) {
         EXPECT_EQ(a.share_count(), 2u);
         c = Value::integer(1);
         EXPECT_EQ(a.share_count(), 1u);
-        a = a; // self-assignment keeps the object
+        const Value& same = a;
+        a = same; // self-assignment keeps the object
         EXPECT_EQ(Tracked::alive, 1);
     }
     EXPECT_EQ(Tracked::alive, 0);
