@@ -1,0 +1,96 @@
+#include "DevServer.h"
+
+#include <utility>
+
+#include "ChatQuonServiceProvider.h"
+#include "DirectoryQuonServiceProvider.h"
+#include "ProxyBase.h"
+#include "ZeroMQQuonServerSideSocket.h"
+
+namespace {
+constexpr const char* kDirectorySocket = "DevDirectory";
+constexpr const char* kGameSocket = "DevGame";
+}  // namespace
+
+// One per client on the directory socket.
+class DevServer::DirectoryProxy : public ProxyBase, public DirectoryQuonServiceProvider {
+public:
+    DirectoryProxy(DevServer& server, Connection* connection)
+        : ProxyBase(connection, server.m_manager), m_server(server) {
+        DirectoryQuonServiceProvider::Init();
+    }
+    void OnDisconnected() override {}
+
+    ServerList GetServerList(const std::string&) override {
+        ServerList list;
+        ServerList::ServerInfo* self = list.add_servers();
+        self->set_name(m_server.m_options.world.serverName);
+        self->set_address(m_server.m_gameEndpoint);
+        self->set_state(SS_RECOMMEND);
+        self->set_serverid(m_server.m_options.world.serverId);
+        return list;
+    }
+    uint64_t GetUniqueNumber(const int32_t&) override { return m_server.m_nextUniqueNumber++; }
+    std::string GetVersion(const std::string&) override { return m_server.m_options.world.version; }
+    void SendMessage(const std::string& msg) override { m_server.m_reports.push_back(msg); }
+
+private:
+    DevServer& m_server;
+};
+
+// One per client on the game socket.
+class DevServer::GameProxy : public ProxyBase, public ChatQuonServiceProvider {
+public:
+    GameProxy(DevServer& server, Connection* connection) : ProxyBase(connection, server.m_manager), m_server(server) {
+        ChatQuonServiceProvider::Init();
+    }
+    void OnDisconnected() override {}
+
+    // A world line goes to every client, the speaker included.
+    void Speak(const std::string& str) override {
+        const int64_t now = m_server.m_manager.Now() / 1000000000;
+        for (auto& peer : m_server.m_gameProxies) peer->Broadcast(now, m_server.m_options.world.chatSender, str);
+    }
+    void SendByUserName(const std::string&, const std::string&) override {}
+    void SendByUUID(const uint64_t&, const std::string&) override {}
+
+private:
+    DevServer& m_server;
+};
+
+DevServer::DevServer() : DevServer(Options()) {}
+
+DevServer::DevServer(Options options)
+    : m_options(std::move(options)), m_nextUniqueNumber(m_options.world.firstUniqueNumber) {
+    m_manager.ScrambleKey = m_options.scrambleKey;
+    m_manager.OnPeerConnected(
+        [this](const std::string& socketName, Connection* connection) { OnPeer(socketName, connection); });
+    m_directoryEndpoint = Bind(kDirectorySocket, m_options.directoryPort, "");
+    m_gameEndpoint = Bind(kGameSocket, m_options.gamePort, "Simple");
+}
+
+// The proxies go first, while the sockets that own their connections still
+// exist.
+DevServer::~DevServer() {
+    m_directoryProxies.clear();
+    m_gameProxies.clear();
+}
+
+std::string DevServer::Bind(const char* name, int port, const char* encrypter) {
+    const std::string address = "tcp://" + m_options.host + ":" + (port ? std::to_string(port) : std::string("*"));
+    m_manager.Bind(name, address, ZMQ_ROUTER, true, encrypter);
+    return m_manager.GetSocket(name)->GetLastEndpoint();
+}
+
+void DevServer::OnPeer(const std::string& socketName, Connection* connection) {
+    if (!connection) return;
+    if (socketName == kDirectorySocket)
+        m_directoryProxies.push_back(std::make_unique<DirectoryProxy>(*this, connection));
+    else if (socketName == kGameSocket)
+        m_gameProxies.push_back(std::make_unique<GameProxy>(*this, connection));
+}
+
+void DevServer::Poll() { m_manager.Run(); }
+
+std::size_t DevServer::DirectoryPeers() const { return m_directoryProxies.size(); }
+std::size_t DevServer::GamePeers() const { return m_gameProxies.size(); }

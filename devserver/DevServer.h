@@ -1,0 +1,84 @@
+// The loopback server that tests and the desktop host talk to. It binds two
+// server-side (ROUTER) sockets on 127.0.0.1 in a NetworkManager of its own:
+// the directory socket, unscrambled, whose peers get a proxy with the
+// Directory provider; and the game socket, scrambled ("Simple", with the
+// same key setting as the client), whose peers get a proxy with the Chat
+// provider. The server list it hands out points back at that game socket.
+// Everything answers from a small fixture world (DevWorld).
+//
+// One thread: whoever calls Poll (a test between its own client pumps, or
+// DevServerThread's thread). The server owns its manager, sockets and
+// proxies; nothing is shared with the client's manager.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NetworkManager.h"
+#include "SimpleEncrypter.h"
+
+// What the loopback server answers with.
+struct DevWorld {
+    // GetVersion's reply: game version, ";", resource version.
+    std::string version = "1.0.0;1";
+    // GetUniqueNumber hands out this number, then the next ones.
+    std::uint64_t firstUniqueNumber = 100000001;
+    // The one game server of the list: the game socket itself.
+    std::string serverName = "Loopback";
+    std::int32_t serverId = 1;
+    // Speaker name of the lines the Chat provider broadcasts.
+    std::string chatSender = "Loopback";
+};
+
+class DevServer {
+public:
+    struct Options {
+        std::string host = "127.0.0.1";
+        int directoryPort = 0;  // 0: an ephemeral port
+        int gamePort = 0;
+        // Must equal the client's NetworkManager::ScrambleKey.
+        std::uint8_t scrambleKey = SimpleEncrypter::DefaultKey;
+        DevWorld world;
+    };
+
+    // Binds both sockets; raises zmq::error_t when a port is taken.
+    DevServer();
+    explicit DevServer(Options options);
+    ~DevServer();
+
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // One pass of the server's manager: receive, answer, push.
+    void Poll();
+
+    // ZeroMQ endpoints, "tcp://127.0.0.1:<port>".
+    const std::string& DirectoryEndpoint() const { return m_directoryEndpoint; }
+    const std::string& GameEndpoint() const { return m_gameEndpoint; }
+
+    // The start-up reports received by SendMessage, in order.
+    const std::vector<std::string>& Reports() const { return m_reports; }
+    // The number of client connections seen on each socket.
+    std::size_t DirectoryPeers() const;
+    std::size_t GamePeers() const;
+
+    NetworkManager& GetManager() { return m_manager; }
+
+private:
+    class DirectoryProxy;
+    class GameProxy;
+
+    std::string Bind(const char* name, int port, const char* encrypter);
+    void OnPeer(const std::string& socketName, Connection* connection);
+
+    Options m_options;
+    NetworkManager m_manager;
+    std::string m_directoryEndpoint;
+    std::string m_gameEndpoint;
+    std::uint64_t m_nextUniqueNumber;
+    std::vector<std::string> m_reports;
+    std::vector<std::unique_ptr<DirectoryProxy>> m_directoryProxies;
+    std::vector<std::unique_ptr<GameProxy>> m_gameProxies;
+};

@@ -1,0 +1,167 @@
+// The loopback server against the generated requesters and against raw
+// DEALER peers, over real loopback sockets; client and server are pumped by
+// turns on the test's thread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChatQuonServiceRequester.h"
+#include "DevServer.h"
+#include "DirectoryQuonServiceRequester.h"
+#include "FightQuonServiceProvider.h"
+#include "NetTestSupport.h"
+#include "ProxyBase.h"
+#include "ZeroMQQuonServerSideSocket.h"
+
+using namespace nettest;
+using namespace DataContract;
+
+namespace {
+
+bool PumpBoth(NetworkManager& client, DevServer& server, const std::function<bool()>& done) {
+    return PumpUntil(client, [&] {
+        server.Poll();
+        return done();
+    });
+}
+
+class ClientProxy : public ProxyBase, public DirectoryQuonServiceRequester, public ChatQuonServiceRequester {
+public:
+    ClientProxy(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
+        DirectoryQuonServiceRequester::Init();
+        ChatQuonServiceRequester::Init();
+    }
+    void OnDisconnected() override {}
+    void Broadcast(const int64_t&, const std::string& from, const std::string& str) override {
+        lines.push_back(from + ": " + str);
+    }
+    void BatchBroadcast(const ChatHistory&) override {}
+    void SpeakFrom(const int64_t&, const std::string&, const std::string&, const std::string&) override {}
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST(DevServer, AnswersTheDirectoryQuestions) {
+    DevServer server;
+    std::vector<std::string> serverLog;
+    server.GetManager().RegisterLogger([&](const char* text) { serverLog.push_back(text); });
+    NetworkManager client;
+    client.Connect("Directory", server.DirectoryEndpoint(), ZMQ_DEALER, false, "");
+    ClientProxy proxy(client.GetSocket("Directory")->GetConnection(), client);
+
+    std::string version;
+    std::vector<uint64_t> numbers;
+    ServerList list;
+    int answers = 0;
+    proxy.GetVersion("1.0.0", [&](const std::string& v) { version = v; ++answers; }, nullptr);
+    proxy.GetUniqueNumber(0, [&](const uint64_t& n) { numbers.push_back(n); ++answers; }, nullptr);
+    proxy.GetUniqueNumber(0, [&](const uint64_t& n) { numbers.push_back(n); ++answers; }, nullptr);
+    proxy.GetServerList("1.0.0", [&](const ServerList& l) { list = l; ++answers; }, nullptr);
+    proxy.SendMessage("device-id  (3)");
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return answers == 4 && !server.Reports().empty(); }));
+
+    EXPECT_EQ(version, "1.0.0;1");
+    EXPECT_EQ(numbers, (std::vector<uint64_t>{100000001, 100000002}));
+    ASSERT_EQ(list.servers_size(), 1);
+    EXPECT_EQ(list.servers(0).name(), "Loopback");
+    EXPECT_EQ(list.servers(0).address(), server.GameEndpoint());
+    EXPECT_EQ(list.servers(0).state(), SS_RECOMMEND);
+    EXPECT_EQ(list.servers(0).serverid(), 1);
+    EXPECT_EQ(server.Reports(), std::vector<std::string>{"device-id  (3)"});
+    EXPECT_EQ(server.DirectoryPeers(), 1u);
+    // The one-way invoker answers nothing and logs nothing; logs carry names only.
+    EXPECT_EQ(serverLog, (std::vector<std::string>{"GetVersion called from client.", "GetUniqueNumber called from client.",
+                                                   "GetUniqueNumber called from client.",
+                                                   "GetServerList called from client."}));
+}
+
+// The answer's header is the request's, serialised again unchanged (fields
+// the server does not know included); a request whose argument does not
+// parse gets no answer.
+TEST(DevServer, AnswersUnderTheRequestHeader) {
+    DevServer server;
+    RawPeer dealer(ZMQ_DEALER);
+    dealer.Connect(server.DirectoryEndpoint());
+    ServiceDesc header;
+    header.set_servicename("Directory");
+    header.set_id(4002);
+    header.set_packetid(77);
+    header.GetReflection()->MutableUnknownFields(&header)->AddVarint(9, 5);
+    const std::string headerBytes = header.SerializeAsString();
+    __RPC_Directory_GetVersion_ARG_string_str__ arg;
+    arg.set_str("");
+
+    dealer.Send({Header("Directory", 4002, 76), "\xff"});
+    dealer.Send({headerBytes, arg.SerializeAsString()});
+    Frames got;
+    PumpUntil(server.GetManager(), [&] { return !(got = dealer.Receive(std::chrono::milliseconds(1))).empty(); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], headerBytes);
+    __RPC_Directory_GetVersion_RET_string__ ret;
+    ASSERT_TRUE(ret.ParseFromString(got[1]));
+    EXPECT_EQ(ret.returnvalue(), "1.0.0;1");
+    EXPECT_TRUE(dealer.Receive(std::chrono::milliseconds(20)).empty());
+}
+
+// A world line spoken on the scrambled game connection comes back to the
+// speaker as a Broadcast push.
+TEST(DevServer, ChatOverTheScrambledGameConnection) {
+    DevServer server;
+    NetworkManager client;
+    client.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
+    ClientProxy proxy(client.GetSocket("Login&Game")->GetConnection(), client);
+    proxy.Speak("hello");
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return !proxy.lines.empty(); }));
+    EXPECT_EQ(proxy.lines, std::vector<std::string>{"Loopback: hello"});
+    EXPECT_EQ(server.GamePeers(), 1u);
+}
+
+namespace {
+
+// A provider whose answers test the skeleton's own rules.
+class OddFightProxy : public ProxyBase, public FightQuonServiceProvider {
+public:
+    OddFightProxy(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
+        FightQuonServiceProvider::Init();
+    }
+    void OnDisconnected() override {}
+    BattleMsg Fight(const BattleFieldInfoMsg&) override { return BattleMsg(); }  // lacks Error
+    ErrorCodes Hi(const int32_t&) override { return static_cast<ErrorCodes>(1000011); }
+};
+
+}  // namespace
+
+// A result lacking a required field is not sent (protobuf would abort on
+// it); an ErrorCodes number the enum does not declare still travels as
+// itself.
+TEST(ProviderSkeleton, IncompleteResultsAndUndeclaredCodes) {
+    NetworkManager manager;
+    std::vector<std::unique_ptr<OddFightProxy>> proxies;
+    std::vector<std::string> log;
+    manager.OnPeerConnected([&](const std::string&, Connection* c) {
+        if (c) proxies.push_back(std::make_unique<OddFightProxy>(c, manager));
+    });
+    manager.RegisterLogger([&](const char* text) { log.push_back(text); });
+    manager.Bind("Fight", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "");
+    RawPeer dealer(ZMQ_DEALER);
+    dealer.Connect(manager.GetSocket("Fight")->GetLastEndpoint());
+
+    __RPC_Fight_Fight_ARG_BattleFieldInfoMsg_info__ fight;
+    fight.mutable_info()->set_error(ERR_OK);
+    dealer.Send({Header("Fight", 6000, 1), fight.SerializeAsString()});
+    dealer.Send({Header("Fight", 6001, 2), std::string("\x08\x00", 2)});
+    Frames got;
+    PumpUntil(manager, [&] { return !(got = dealer.Receive(std::chrono::milliseconds(1))).empty(); });
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], Header("Fight", 6001, 2));
+    EXPECT_EQ(got[1], std::string("\x08\xCB\x84\x3D", 4));
+    EXPECT_EQ(log, (std::vector<std::string>{"Fight answer not sent: a required field is missing.",
+                                             "Hi called from client."}));
+    proxies.clear();
+}

@@ -1,0 +1,251 @@
+#include "FixtureWorld.h"
+
+using namespace DataContract;
+
+namespace {
+
+void SetCard(CreatureBaseInfo& card, std::uint64_t id, const char* name, std::uint32_t typeId, std::uint32_t avatarId,
+             std::uint32_t level, std::uint32_t position) {
+    card.set_id(id);
+    card.set_name(name);
+    card.set_avatarid(avatarId);
+    card.set_level(level);
+    card.set_position(position);
+    card.set_typeid_(typeId);
+}
+
+void AddAttribute(CreatureBaseInfo& card, AttributeCodes key, float value) {
+    AttribItem* item = card.add_attributes();
+    item->set_key(key);
+    item->set_value(value);
+}
+
+// Another player as the friend and black lists show him: a hero card only.
+UserInfo OtherPlayer(std::uint64_t id, const char* name, std::uint32_t typeId, std::uint32_t level) {
+    UserInfo info;
+    SetCard(*info.mutable_heroinfo(), id, name, typeId, typeId, level, 0);
+    info.set_online(1);
+    return info;
+}
+
+}  // namespace
+
+FixtureWorld::FixtureWorld() {
+    CreatureBaseInfo& hero = *user.mutable_heroinfo();
+    SetCard(hero, kHeroId, "Loopback", 1, 1, 12, 0);
+    hero.add_skills(1001);
+    AddAttribute(hero, PhyAttack, 120);
+    AddAttribute(hero, PhyDefence, 60);
+    AddAttribute(hero, MaxHp, 1500);
+    hero.set_vip(1);
+
+    const std::uint32_t equipTypes[] = {20001, 21001, 22001};
+    for (int i = 0; i < 3; ++i) {
+        EquipmentInfo piece;
+        piece.set_typeid_(equipTypes[i]);
+        piece.set_level(1);
+        piece.set_id(kFirstEquipId + static_cast<std::uint64_t>(i));
+        equipment.push_back(piece);
+        *hero.add_equip() = piece;
+    }
+
+    // Three pets; the first two make the battle team on positions 2 and 4,
+    // its other two places are empty.
+    const struct {
+        const char* name;
+        std::uint32_t typeId;
+        std::uint32_t avatarId;
+        std::uint32_t level;
+        std::uint32_t position;
+    } kPets[] = {{"Little Fire Dragon", 50001, 10, 10, 2}, {"Water Spirit", 50003, 11, 8, 4}, {"Wood Sprite", 50004, 12, 5, 0}};
+    for (int i = 0; i < 3; ++i) {
+        CreatureBaseInfo card;
+        SetCard(card, kFirstPetId + static_cast<std::uint64_t>(i), kPets[i].name, kPets[i].typeId, kPets[i].avatarId,
+                kPets[i].level, kPets[i].position);
+        card.add_skills(1002);
+        pets.push_back(card);
+        if (i < 2) *user.add_petinfo() = card;
+    }
+    for (std::uint32_t place = 6; place <= 8; place += 2) SetCard(*user.add_petinfo(), 0, "", 0, 0, 0, place);
+    user.set_lastlogintime(1700000000);
+    user.set_online(1);
+
+    ItemInfo* gold = bag.add_items();
+    gold->set_typeid_(1);
+    gold->set_count(5000);
+    ItemInfo* diamonds = bag.add_items();
+    diamonds->set_typeid_(2);
+    diamonds->set_count(100);
+    ItemInfo* spare = bag.add_items();  // an equipment piece not worn
+    spare->set_typeid_(20002);
+    spare->set_uuid(kFirstEquipId + 3);
+    spare->set_count(1);
+
+    formation.set_index(0);
+    Int32Array* places = formation.add_info();
+    for (std::int32_t position : {0, 2, 4, 6, 8, 10}) places->add_items(position);
+    IdList* team = formation.add_pets();
+    team->add_ids(kFirstPetId);
+    team->add_ids(kFirstPetId + 1);
+    team->add_ids(0);
+    team->add_ids(0);
+
+    DungeonInfo dungeon;
+    dungeon.set_id(kDungeonId);
+    dungeon.set_laststage(102);
+    dungeon.set_completed(0);
+    dungeon.set_locked(false);
+    const std::uint32_t stars[] = {3, 1, 0};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        StageInfo* stage = dungeon.add_info();
+        stage->set_id(101 + i);
+        stage->set_playedcnt(stars[i] ? 1 : 0);
+        stage->set_starcnt(stars[i]);
+        stage->set_totalplayed(stars[i] ? 2 : 0);
+    }
+    dungeons.push_back(dungeon);
+
+    friends.push_back(OtherPlayer(1101, "Fern", 2, 15));
+    friends.push_back(OtherPlayer(1102, "Oskar", 1, 9));
+    blacklist.push_back(OtherPlayer(1201, "Grumble", 1, 30));
+
+    exData["interludeArchive"] = {1};
+    exData["guidArchive"] = {3};
+}
+
+UserInfoMsg FixtureWorld::UserInfoReply() const {
+    UserInfoMsg reply;
+    reply.set_error(ERR_OK);
+    *reply.mutable_info() = user;
+    return reply;
+}
+
+FriendListMsg FixtureWorld::FriendListReply() const {
+    FriendListMsg reply;
+    reply.set_error(ERR_OK);
+    for (const UserInfo& f : friends) *reply.add_info() = f;
+    reply.set_maxfriendcount(20);
+    return reply;
+}
+
+FriendListMsg FixtureWorld::BlackListReply() const {
+    FriendListMsg reply;
+    reply.set_error(ERR_OK);
+    for (const UserInfo& f : blacklist) *reply.add_info() = f;
+    return reply;
+}
+
+DungeonInfoMsg FixtureWorld::DungeonInfoReply() const {
+    DungeonInfoMsg reply;
+    reply.set_error(ERR_OK);
+    for (const DungeonInfo& d : dungeons) *reply.add_info() = d;
+    return reply;
+}
+
+FormationMsg FixtureWorld::FormationReply() const {
+    FormationMsg reply;
+    reply.set_error(ERR_OK);
+    *reply.mutable_formation() = formation;
+    return reply;
+}
+
+BagMsg FixtureWorld::BagReply() const {
+    BagMsg reply;
+    reply.set_error(ERR_OK);
+    *reply.mutable_bag() = bag;
+    return reply;
+}
+
+PetListMsg FixtureWorld::PetListReply() const {
+    PetListMsg reply;
+    reply.set_error(ERR_OK);
+    PetList& list = *reply.mutable_info();
+    for (const CreatureBaseInfo& card : pets) *list.add_pets() = card;
+    for (std::uint64_t id : formation.pets(formation.index()).ids()) list.add_currentpets(id);
+    return reply;
+}
+
+EquipmentInfoMsg FixtureWorld::EquipmentReply() const {
+    EquipmentInfoMsg reply;
+    reply.set_error(ERR_OK);
+    for (const EquipmentInfo& piece : equipment) *reply.add_equips() = piece;
+    return reply;
+}
+
+ExDataMsg FixtureWorld::ExDataReply(const std::vector<std::string>& keys) const {
+    ExDataMsg reply;
+    reply.set_error(ERR_OK);
+    for (const std::string& key : keys) {
+        Int64Array* list = reply.add_data();
+        auto found = exData.find(key);
+        if (found == exData.end()) continue;
+        for (std::int64_t value : found->second) list->add_items(value);
+    }
+    return reply;
+}
+
+bool FixtureWorld::HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const {
+    for (const DungeonInfo& d : dungeons) {
+        if (d.id() != dungeonId) continue;
+        for (const StageInfo& s : d.info()) {
+            if (s.id() == stageId) return true;
+        }
+    }
+    return false;
+}
+
+BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t, const FightUnitInfoMsg& fighters) const {
+    BattleMsg battle;
+    battle.set_error(ERR_OK);
+    if (fighters.info_size() > 0) {
+        for (const FightUnitInfo& unit : fighters.info()) *battle.add_info() = unit;
+    } else {
+        FightUnitInfo* hero = battle.add_info();
+        hero->set_type(UT_PLAYER);
+        hero->set_id(kHeroId);
+        hero->set_position(0);
+        hero->set_typeid_(user.heroinfo().typeid_());
+        hero->set_maxhp(1500);
+        hero->set_hp(1500);
+        for (const CreatureBaseInfo& card : user.petinfo()) {
+            if (card.id() == 0) continue;
+            FightUnitInfo* pet = battle.add_info();
+            pet->set_type(UT_PET);
+            pet->set_id(card.id());
+            pet->set_position(card.position());
+            pet->set_typeid_(card.typeid_());
+        }
+    }
+    const std::uint32_t striker = battle.info(0).position();
+    const std::uint32_t monsterPosition = 1;  // odd: the opponents' side
+    FightUnitInfo* monster = battle.add_info();
+    monster->set_type(UT_MONSTER);
+    monster->set_id(kMonsterTypeId);
+    monster->set_position(monsterPosition);
+    monster->set_typeid_(kMonsterTypeId);
+    monster->set_maxhp(120);
+    monster->set_hp(120);
+
+    Action* action = battle.add_rounds()->add_actions();
+    action->set_playerid(striker);
+    Skill* skill = action->add_skills();
+    skill->set_id(1001);
+    skill->set_type(Normal);
+    skill->set_casterid(striker);
+    skill->add_targetlist(monsterPosition);
+    Operation* hit = skill->add_op();
+    hit->set_targetid(monsterPosition);
+    OperationResult* damage = hit->add_result();
+    damage->set_optype(HP);
+    damage->set_value(-120);
+    OperationResult* death = hit->add_result();
+    death->set_optype(DIE);
+    death->set_value(0);
+
+    battle.mutable_stageinfo()->set_star(3);
+    battle.set_result(BR_BATTLE_WIN);
+    battle.set_type(BT_NORMAL);
+    battle.set_deadcount(0);
+    battle.set_totaldamage(120);
+    return battle;
+}

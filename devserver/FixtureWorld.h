@@ -1,0 +1,61 @@
+// The player the loopback server's Game service plays with: one user with a
+// hero, three pets, equipment, bag items, a formation, progress in one
+// dungeon, two friends, one blacklisted player and the extra-data lists; and
+// the battle record it hands out for a fight. Type ids are those of the demo
+// tables in Resources/ (hero type 1, pets 50001, 50003 and 50004, equipment
+// 20001, 21001 and 22001, dungeon 1 with stages 101 to 103, monster 100).
+//
+// A plain value, changed only by the service's calls (extra data); one per
+// server, shared by every connection of it and used on the server's thread
+// only. The Reply functions build complete messages: every required field is
+// set at every depth, so they can always be sent.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DataContract1.pb.h"
+#include "DataContract2.pb.h"
+
+struct FixtureWorld {
+    // Ids of the fixture's own objects (not type ids).
+    static constexpr std::uint64_t kHeroId = 1001;
+    static constexpr std::uint64_t kFirstPetId = 2001;  // then 2002, 2003
+    static constexpr std::uint64_t kFirstEquipId = 3001;  // then 3002, 3003
+    static constexpr std::uint32_t kDungeonId = 1;
+    static constexpr std::uint32_t kMonsterTypeId = 100;
+
+    FixtureWorld();
+
+    DataContract::UserInfo user;  // the hero and the battle team's four places
+    std::vector<DataContract::CreatureBaseInfo> pets;  // every pet owned, team or not
+    std::vector<DataContract::EquipmentInfo> equipment;
+    DataContract::ItemList bag;
+    DataContract::FormationInfo formation;
+    std::vector<DataContract::DungeonInfo> dungeons;
+    std::vector<DataContract::UserInfo> friends;
+    std::vector<DataContract::UserInfo> blacklist;
+    // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
+    std::map<std::string, std::vector<std::int64_t>> exData;
+
+    DataContract::UserInfoMsg UserInfoReply() const;
+    DataContract::FriendListMsg FriendListReply() const;
+    DataContract::FriendListMsg BlackListReply() const;
+    DataContract::DungeonInfoMsg DungeonInfoReply() const;
+    DataContract::FormationMsg FormationReply() const;
+    // The whole bag, whatever kinds a caller asks for.
+    DataContract::BagMsg BagReply() const;
+    DataContract::PetListMsg PetListReply() const;
+    DataContract::EquipmentInfoMsg EquipmentReply() const;
+    // One list per key, in the order asked; an unknown key gets an empty list.
+    DataContract::ExDataMsg ExDataReply(const std::vector<std::string>& keys) const;
+
+    bool HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const;
+    // A won battle on the stage: the fighters sent (or the formation's when
+    // none were), one monster, one round in which the first fighter strikes
+    // the monster dead, three stars.
+    DataContract::BattleMsg Battle(std::uint32_t dungeonId, std::uint32_t stageId,
+                                   const DataContract::FightUnitInfoMsg& fighters) const;
+};
