@@ -2,7 +2,7 @@
 // runs on one target at a time (startWithTarget .. stop). `update(t)` takes
 // the normalised time 0..1; `step(dt)` advances by seconds. `copy` and
 // `reverse` return new actions with a pending release, like `create`;
-// `reverse` of an absolute ("to") action is null.
+// `reverse` of an absolute ("to") action is null. Game thread only.
 #pragma once
 
 #include <functional>

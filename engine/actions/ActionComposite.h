@@ -1,7 +1,7 @@
 // Actions made of actions: sequence, spawn, repeat, delay, reverse time and
 // an action aimed at another node. Composites retain their children and
 // expose them, so game code can walk a tree of actions (children in order,
-// repeat counts, inner actions, tags and durations).
+// repeat counts, inner actions, tags and durations). Game thread only.
 #pragma once
 
 #include <vector>

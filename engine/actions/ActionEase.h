@@ -1,6 +1,6 @@
 // Easing: wrappers that run an inner interval action through a time curve.
 // The reverse of an eased action runs the reversed inner action through the
-// mirrored curve, so it retraces the original exactly.
+// mirrored curve, so it retraces the original exactly. Game thread only.
 #pragma once
 
 #include "actions/Action.h"

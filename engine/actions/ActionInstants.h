@@ -1,5 +1,6 @@
 // Instant actions: visibility, removal, flips, placement and calls back into
 // the game. A call-func retains the object whose selector it calls.
+// Game thread only.
 #pragma once
 
 #include <functional>

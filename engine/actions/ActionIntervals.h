@@ -2,7 +2,7 @@
 // skew, jumps, curves, blinking, opacity, tint, frame animation, progress,
 // property tweens, and grid stand-ins (duration only). "By" actions are
 // relative and reverse into their opposite; "to" actions are absolute and
-// do not reverse (null).
+// do not reverse (null). Game thread only.
 #pragma once
 
 #include <string>

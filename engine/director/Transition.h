@@ -1,7 +1,8 @@
 // Scene transitions. A transition is a scene that holds the scene being left
 // and the scene being entered for its duration, then hands over to the new
 // scene (through Director::replaceScene, so the switch lands on the next
-// frame). Touches are not dispatched while it runs.
+// frame). Touches are not dispatched while it runs. The transition retains
+// both scenes until it is freed. Game thread only.
 #pragma once
 
 #include "node/Scene.h"

@@ -1,6 +1,7 @@
 // Scene: the root of a screen, as large as the window, anchored in its
 // centre. A scene keeps one slot for a temporary touch-blocking layer; the
 // slot retains the layer and empties itself when that layer leaves the scene.
+// Game thread only.
 #pragma once
 
 #include "node/Node.h"

@@ -1,6 +1,7 @@
 // A shader program as the scene graph sees it: a named, reference-counted
 // object a node points to. Nothing is compiled in this headless engine; the
 // program only carries its key so that tests can tell which one a node uses.
+// Game thread only.
 #pragma once
 
 #include <string>
