@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +28,8 @@ public:
     size_t size() const { return names_.size(); }
 
 private:
-    std::vector<std::string> names_;
-    std::unordered_map<std::string, Sym> ids_;
+    std::deque<std::string> names_; // stable addresses: ids_ keys view them
+    std::unordered_map<std::string_view, Sym> ids_;
 };
 
 struct Ctx;

@@ -68,6 +68,18 @@ void AdditionLoopInFunction(benchmark::State& state) {
 }
 BENCHMARK(AdditionLoopInFunction)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A snapshot with as many registrations as the game makes (some 550).
+void SnapshotCopy(benchmark::State& state) {
+    chai::Engine e;
+    for (int i = 0; i < 560; ++i) e.add("Type" + std::to_string(i % 60) + ".f" + std::to_string(i), [](int x) { return x; });
+    e.eval("def main_function() { 1 }");
+    for (auto _ : state) {
+        chai::State s = e.state();
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(SnapshotCopy)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -4,7 +4,7 @@
 namespace chai {
 
 Sym Symbols::intern(std::string_view name) {
-    auto it = ids_.find(std::string(name));
+    auto it = ids_.find(name);
     if (it != ids_.end()) return it->second;
     const Sym s = static_cast<Sym>(names_.size());
     names_.emplace_back(name);

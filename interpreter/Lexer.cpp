@@ -132,6 +132,7 @@ std::vector<Token> tokenize(std::string_view text, const std::string& source) {
                 t.text = std::string(1, c);
             }
             i += t.text.size();
+            t.code = Token::pack(t.text.c_str());
         }
         out.push_back(std::move(t));
     }

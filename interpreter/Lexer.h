@@ -19,7 +19,13 @@ struct Token {
     int line = 1;
     int column = 1;
 
-    bool is(const char* punct) const { return kind == Tok::Punct && text == punct; }
+    uint16_t code = 0; // punctuation: its one or two characters packed, see pack()
+
+    static constexpr uint16_t pack(const char* p) {
+        return static_cast<uint16_t>(static_cast<unsigned char>(p[0]) |
+                                     (p[0] ? static_cast<unsigned char>(p[1]) << 8 : 0));
+    }
+    bool is(const char* punct) const { return kind == Tok::Punct && code == pack(punct); }
 };
 
 // Tokens of `text`, ending with one End token. Raises ParseError (located in
