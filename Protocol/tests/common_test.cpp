@@ -48,7 +48,9 @@ TEST(ServerList, ParseRules) {
     for (const auto& c : cases) {
         ServerList list;
         EXPECT_EQ(list.ParseFromString(c.body), c.parses) << c.what;
-        if (c.parses) EXPECT_EQ(list.servers_size(), c.servers) << c.what;
+        if (c.parses) {
+            EXPECT_EQ(list.servers_size(), c.servers) << c.what;
+        }
     }
 }
 
