@@ -34,7 +34,7 @@ void Director::reset() {
     // Nodes still alive (held by the game) keep pointers to the old
     // scheduler and action manager, so those must outlive them: the old
     // director is kept, stopped, for the rest of the process.
-    old->m_scheduler->unscheduleAll();
+    old->m_scheduler->unscheduleAllIncludingSystem();
     // Held through a never-freed list so the old objects stay reachable.
     static auto* retired = new std::vector<Director*>;
     retired->push_back(old);
@@ -49,12 +49,12 @@ Director::Director()
       m_keypadDispatcher(new KeypadDispatcher),
       m_view(new View) {
   // Actions advance before every other update.
-  m_scheduler->scheduleUpdateForTarget(m_actionManager, INT_MIN, false);
+  m_scheduler->scheduleUpdateForTarget(m_actionManager, kPrioritySystem, false);
 }
 
 Director::~Director() {
   purgeDirector();
-  m_scheduler->unscheduleAll();
+  m_scheduler->unscheduleAllIncludingSystem();
   m_actionManager->release();
 }
 

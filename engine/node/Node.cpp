@@ -157,6 +157,13 @@ void Node::addChild(Node* child, int z, long long tag) {
   insertChild(child, z);
   child->m_parent = this;
   child->setOrderOfArrival(g_globalOrderOfArrival++);
+  // A child of a cascading coloured node shows its parent's colour at once.
+  if (auto self = dynamic_cast<RGBAProtocol*>(this)) {
+    if (auto c = dynamic_cast<RGBAProtocol*>(child)) {
+      if (self->isCascadeColorEnabled()) c->updateDisplayedColor(self->getDisplayedColor());
+      if (self->isCascadeOpacityEnabled()) c->updateDisplayedOpacity(self->getDisplayedOpacity());
+    }
+  }
   if (m_running) {
     child->onEnter();
     child->onEnterTransitionDidFinish();

@@ -151,6 +151,11 @@ TEST_F(Nodes, ColourAndOpacityCascade) {
   parent->setCascadeOpacityEnabled(false);
   child->setOpacity(100);
   EXPECT_EQ(child->getDisplayedOpacity(), 100);
+  // A child added later takes the cascaded colour at once.
+  parent->setCascadeColorEnabled(true);
+  NodeRGBA* late = NodeRGBA::create();
+  parent->addChild(late);
+  EXPECT_EQ(late->getDisplayedColor(), Color3B(255, 0, 128));
   // Reachable by cast from a plain node pointer.
   Node* asNode = child;
   EXPECT_NE(dynamic_cast<RGBAProtocol*>(asNode), nullptr);

@@ -140,8 +140,16 @@ void Scheduler::unscheduleAll() {
     for (auto& timer : t->timers) timer->dead = true;
     t->dead = true;
   }
-  for (auto& e : m_updates) e.dead = true;
-  for (auto& e : m_pendingUpdates) e.dead = true;
+  for (auto* list : {&m_updates, &m_pendingUpdates})
+    for (auto& e : *list)
+      if (e.priority != kPrioritySystem) e.dead = true;
+  if (!m_inUpdate) sweep();
+}
+
+void Scheduler::unscheduleAllIncludingSystem() {
+  unscheduleAll();
+  for (auto* list : {&m_updates, &m_pendingUpdates})
+    for (auto& e : *list) e.dead = true;
   if (!m_inUpdate) sweep();
 }
 

@@ -24,6 +24,8 @@ constexpr unsigned int kRepeatForever = std::numeric_limits<unsigned int>::max()
 // Upper bound of catch-up firings of one timer in one frame; beyond it the
 // backlog is dropped so a huge delta cannot stall the frame.
 constexpr unsigned int kMaxCatchUpFirings = 10000;
+// Update priority of the engine's own per-frame work.
+constexpr int kPrioritySystem = std::numeric_limits<int>::min();
 
 class Scheduler {
 public:
@@ -56,7 +58,10 @@ public:
   void unscheduleUpdateForTarget(Object* target);
 
   void unscheduleAllForTarget(Object* target);
+  // Every timer and update except the engine's own (priority
+  // kPrioritySystem: the action manager keeps running).
   void unscheduleAll();
+  void unscheduleAllIncludingSystem();
 
   void pauseTarget(Object* target);
   void resumeTarget(Object* target);

@@ -119,6 +119,22 @@ TEST(Scheduler, PauseResumeAndUnscheduleFromInsideACallback) {
   EXPECT_EQ(s.timerCount(&r), 2u);
 }
 
+TEST(Scheduler, UnscheduleAllKeepsTheEngineUpdate) {
+  Scheduler s;
+  Recorder game, engine;
+  s.scheduleUpdateForTarget(&engine, kPrioritySystem, false);
+  s.scheduleUpdateForTarget(&game, 0, false);
+  s.scheduleSelector(schedule_selector(Recorder::tick), &game, 0, false);
+  s.unscheduleAll();
+  s.update(0.1f);
+  EXPECT_TRUE(game.updates.empty());
+  EXPECT_TRUE(game.ticks.empty());
+  EXPECT_EQ(engine.updates.size(), 1u);
+  s.unscheduleAllIncludingSystem();
+  s.update(0.1f);
+  EXPECT_EQ(engine.updates.size(), 1u);
+}
+
 TEST(Scheduler, HugeDeltaIsBounded) {
   Scheduler s;
   Recorder r;
