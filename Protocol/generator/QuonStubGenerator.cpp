@@ -30,6 +30,7 @@ namespace {
 // options' unknown fields so that it needs no generated code of that file.
 constexpr int kIdOption = 51000;
 constexpr int kKindOption = 51001;
+constexpr int kNameOption = 51002;
 
 enum class Kind { Call = 0, OneWay = 1, Push = 2 };
 
@@ -157,6 +158,10 @@ bool ReadMethodOptions(const MethodDescriptor* md, Method* m, std::string* error
     bool haveId = false;
     for (int i = 0; i < unknown.field_count(); ++i) {
         const auto& f = unknown.field(i);
+        if (f.number() == kNameOption && f.type() == google::protobuf::UnknownField::TYPE_LENGTH_DELIMITED) {
+            m->name = f.length_delimited();
+            continue;
+        }
         if (f.type() != google::protobuf::UnknownField::TYPE_VARINT) continue;
         if (f.number() == kIdOption) {
             m->id = static_cast<uint32_t>(f.varint());
@@ -180,13 +185,17 @@ bool ReadMethod(const ServiceDescriptor* service, const MethodDescriptor* md, Me
     m->descriptor = md;
     m->name = md->name();
     if (!ReadMethodOptions(md, m, error)) return false;
+    if (m->name.empty() || CppKeywords().count(m->name)) {
+        *error = md->full_name() + ": (quon.name) is not a usable method name";
+        return false;
+    }
     if (md->client_streaming() || md->server_streaming()) {
         *error = md->full_name() + ": streaming methods are not supported";
         return false;
     }
 
     m->arg = md->input_type();
-    const std::string argPrefix = "__RPC_" + service->name() + "_" + md->name() + "_ARG_";
+    const std::string argPrefix = "__RPC_" + service->name() + "_" + m->name + "_ARG_";
     if (m->arg->name().compare(0, argPrefix.size(), argPrefix) != 0) {
         *error = md->full_name() + ": argument " + m->arg->name() + " is not named " + argPrefix + "...";
         return false;
@@ -222,7 +231,7 @@ bool ReadMethod(const ServiceDescriptor* service, const MethodDescriptor* md, Me
         return false;
     }
     m->reply = out;
-    const std::string retPrefix = "__RPC_" + service->name() + "_" + md->name() + "_RET_";
+    const std::string retPrefix = "__RPC_" + service->name() + "_" + m->name + "_RET_";
     if (out->name().compare(0, retPrefix.size(), retPrefix) == 0) {
         const FieldDescriptor* value = out->FindFieldByName("ReturnValue");
         if (out->field_count() != 1 || !value || value->number() != 1 || value->is_repeated()) {
@@ -303,7 +312,17 @@ bool BuildModel(const ServiceDescriptor* service, ServiceModel* model, std::stri
             *error = service->full_name() + ": method number " + std::to_string(m.id) + " used twice";
             return false;
         }
-        names.insert(m.name);
+        // Overloads share a name; they must differ in their parameter types.
+        std::string signature = m.name + "(";
+        for (const Param& p : m.params) signature += p.type + ",";
+        if (!names.insert(signature + ")").second) {
+            *error = service->full_name() + ": two methods " + m.name + " with the same parameter types";
+            return false;
+        }
+        if (m.name == "Init") {
+            *error = service->full_name() + ": a method may not be named Init";
+            return false;
+        }
         model->includes.insert(HeaderOf(m.arg->file()));
         if (m.reply) model->includes.insert(HeaderOf(m.reply->file()));
         for (const Param& p : m.params) {
@@ -312,10 +331,6 @@ bool BuildModel(const ServiceDescriptor* service, ServiceModel* model, std::stri
         }
         if (m.retField && m.retField->enum_type()) model->includes.insert(HeaderOf(m.retField->enum_type()->file()));
         model->methods.push_back(std::move(m));
-    }
-    if (names.count("Init")) {
-        *error = service->full_name() + ": a method may not be named Init";
-        return false;
     }
     std::sort(model->methods.begin(), model->methods.end(),
               [](const Method& a, const Method& b) { return a.id < b.id; });
