@@ -405,6 +405,20 @@ TEST_F(LoginRequesterWire, FramesRepliesAndTimeOut) {
     EXPECT_EQ(replies, 2);
 }
 
+// A result code the enum does not declare (a newer server's) reaches the
+// caller as itself, never as ERR_OK, so a refusal is not taken for a login.
+TEST_F(LoginRequesterWire, UndeclaredCodeIsNotReadAsSuccess) {
+    std::vector<int> codes;
+    client->LoginSVBySid("u", "s", 1, [&](const ErrorCodes& code) {
+        codes.push_back(code);
+        ++replies;
+    }, nullptr);
+    const Frames call = Next();
+    ASSERT_EQ(call.size(), 3u);
+    Reply({call[0], call[1], FromHex("08 96 01")}, 1);
+    EXPECT_EQ(codes, std::vector<int>{150});
+}
+
 TEST_F(LoginRequesterWire, UnreadableRecordRepliesReachNoHandler) {
     int android = 0, users = 0;
     client->LoginCommonAndroid("t", 1, [&](const ::DataContract::LoginAndroidMsg&) { ++android; }, nullptr);
