@@ -1,0 +1,218 @@
+#include "skeleton/SkeletonAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Object.h"
+#include "testkit/TestAssets.h"
+#include "testing/TestDriver.h"
+
+namespace engine {
+namespace spine {
+namespace {
+
+class SkeletonTest : public ::testing::Test {
+protected:
+  SkeletonTest() : driver(options()) {}
+  static TestDriver::Options options() {
+    TestDriver::Options o;
+    o.packageRoot = testAssetsDir();
+    return o;
+  }
+  TestDriver driver;
+};
+
+TEST_F(SkeletonTest, LoadsBonesSlotsSkinsAndAnimationsInFileOrder) {
+  Skeleton* s = Skeleton::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getBoneNames(), (std::vector<std::string>{"root", "body", "hand"}));
+  EXPECT_EQ(s->getAnimationNames(), (std::vector<std::string>{"walk", "attack"}));
+  ASSERT_NE(s->getAtlas(), nullptr);
+  ASSERT_EQ(s->getAtlas()->pages.size(), 2u);
+  EXPECT_EQ(s->getAtlas()->directory, "skeleton/");
+  EXPECT_NE(s->getAtlas()->findRegion("axe"), nullptr);
+
+  Point p;
+  ASSERT_TRUE(s->getBonePosition("hand", &p));
+  EXPECT_EQ(p, Point(20, 50));
+  s->setFlipX(true);
+  ASSERT_TRUE(s->getBonePosition("hand", &p));
+  EXPECT_EQ(p, Point(-20, 50));
+  s->setFlipX(false);
+
+  // Bones added at run time, moved later, and re-parenting that would loop.
+  EXPECT_TRUE(s->addBone("#top#", "body", Point(0, 60)));
+  EXPECT_FALSE(s->addBone("#top#", "body", Point(0, 0)));
+  EXPECT_FALSE(s->addBone("x", "nobody", Point(0, 0)));
+  ASSERT_TRUE(s->getBonePosition("#top#", &p));
+  EXPECT_EQ(p, Point(0, 100));
+  EXPECT_TRUE(s->moveBone("#top#", "hand", Point(1, 1)));
+  ASSERT_TRUE(s->getBonePosition("#top#", &p));
+  EXPECT_EQ(p, Point(21, 51));
+  EXPECT_TRUE(s->moveBone("fresh", "root", Point(5, 5)));  // created on first move
+  EXPECT_FALSE(s->moveBone("body", "hand", Point(0, 0)));  // hand is below body
+  EXPECT_EQ(s->getBoneNames().size(), 3u);                  // data bones only
+
+  // Skins and attachments.
+  EXPECT_EQ(s->getAttachment("weapon"), "sword");
+  EXPECT_FALSE(s->setAttachment("weapon", "axe"));  // not offered without the skin
+  EXPECT_FALSE(s->setSkin("blue"));
+  EXPECT_TRUE(s->setSkin("red"));
+  EXPECT_TRUE(s->setAttachment("weapon", "axe"));
+  EXPECT_EQ(s->getAttachment("weapon"), "axe");
+  EXPECT_TRUE(s->setAttachment("weapon", ""));
+  EXPECT_EQ(s->getAttachment("weapon"), "");
+  EXPECT_FALSE(s->setAttachment("shield", "sword"));
+
+  // Bounding box: setup bounds through scale and flip, at the position.
+  s->setPosition(100, 10);
+  s->setScale(2);
+  EXPECT_EQ(s->boundingBox(), Rect(40, 10, 120, 200));
+  s->setFlipY(true);
+  EXPECT_EQ(s->boundingBox(), Rect(40, -190, 120, 200));
+}
+
+TEST_F(SkeletonTest, MalformedDocumentsAreRejectedWithAnError) {
+  struct Case {
+    const char* json;
+    const char* errorPart;
+  } cases[] = {
+      {"{", "parse"},
+      {"{\"bones\": []}", "without bones"},
+      {"{\"bones\": [{\"name\": \"a\", \"parent\": \"b\"}]}", "unknown parent"},
+      {"{\"bones\": [{\"name\": \"a\"}, {\"name\": \"a\"}]}", "duplicate bone"},
+      {"{\"bones\": [{\"name\": \"a\"}], \"slots\": [{\"name\": \"s\", \"bone\": \"z\"}]}", "unknown bone"},
+      {"{\"bones\": [{\"name\": \"a\"}], \"animations\": [{\"duration\": 1}]}", "without a name"},
+      {"{\"bones\": [{\"name\": \"a\", \"x\": \"far\"}]}", "type"},
+  };
+  int before = SkeletonData_liveCount();
+  for (const auto& c : cases) {
+    SkeletonJson reader(nullptr);
+    EXPECT_EQ(reader.readSkeletonData(c.json), nullptr) << c.json;
+    EXPECT_NE(reader.getError().find(c.errorPart), std::string::npos) << c.json << ": " << reader.getError();
+  }
+  EXPECT_EQ(SkeletonData_liveCount(), before);
+  std::string error;
+  EXPECT_EQ(Atlas_readAtlas("{}", 2, "", &error), nullptr);
+  EXPECT_EQ(Skeleton::createWithFile("skeleton/missing.json", "skeleton/hero.atlas"), nullptr);
+  EXPECT_EQ(Skeleton::createWithFile("skeleton/hero.json", "skeleton/missing.atlas"), nullptr);
+  EXPECT_EQ(Atlas_liveCount(), 0);
+}
+
+TEST_F(SkeletonTest, SharedDataIsFreedWhenTheLastHolderDisposesIt) {
+  AtlasCache cache;
+  Atlas* atlas = cache.get("skeleton/hero.atlas");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(cache.get("skeleton/hero.atlas"), atlas);
+  EXPECT_EQ(cache.pageFiles("skeleton/hero.atlas"),
+            (std::vector<std::string>{"skeleton/hero.png", "skeleton/hero2.png"}));
+  SkeletonJson reader(atlas);
+  SkeletonData* data = reader.readSkeletonDataFile("skeleton/hero.json");
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->refCount, 0);
+
+  Skeleton* a = Skeleton::createWithData(data, atlas);
+  SkeletonAnimation* b = SkeletonAnimation::createWithData(data, atlas);
+  a->retain();
+  b->retain();
+  AutoreleasePool::clear();
+  EXPECT_EQ(data->refCount, 2);
+  EXPECT_EQ(atlas->refCount, 3);  // the cache and two nodes
+  cache.clear();                  // the cache lets go; the nodes keep it
+  EXPECT_EQ(Atlas_liveCount(), 1);
+  a->release();
+  EXPECT_EQ(SkeletonData_liveCount(), 1);
+  EXPECT_EQ(atlas->refCount, 1);
+  b->release();
+  EXPECT_EQ(SkeletonData_liveCount(), 0);
+  EXPECT_EQ(Atlas_liveCount(), 0);
+}
+
+struct Seen {
+  int track;
+  EventType type;
+  std::string event;
+  int loops;
+  bool operator==(const Seen& o) const {
+    return track == o.track && type == o.type && event == o.event && loops == o.loops;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << "{" << s.track << "," << s.type << "," << s.event << "," << s.loops << "}";
+}
+
+TEST_F(SkeletonTest, TrackZeroReportsStartEventsCompleteAndEndAndMixes) {
+  SkeletonAnimation* anim = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(anim, nullptr);
+  std::vector<Seen> seen;
+  anim->setAnimationListener([&](SkeletonAnimation*, int track, EventType type, const EventData* e, int loops) {
+    seen.push_back({track, type, e ? e->name : "", loops});
+  });
+  EXPECT_FLOAT_EQ(anim->getAnimationLength("walk"), 1.0f);
+  EXPECT_FLOAT_EQ(anim->getAnimationLength("attack"), 0.4f);
+  EXPECT_FLOAT_EQ(anim->getAnimationLength("fly"), 0.0f);
+  EXPECT_EQ(anim->setAnimation(0, "fly", true), nullptr);
+  EXPECT_EQ(anim->getCurrent(0), nullptr);
+
+  anim->setMix("walk", "attack", 0.25f);
+  TrackEntry* e = anim->setAnimation(0, "walk", true);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->name(), "walk");
+  EXPECT_TRUE(e->loop);
+  EXPECT_FLOAT_EQ(e->endTime, 1.0f);
+  anim->update(0.6f);   // begin (t=0), step (0.5)
+  anim->update(0.6f);   // loop 1 completes at 1.0; begin again at 1.0
+  anim->setTimeScale(2);
+  anim->update(0.5f);   // 1.2 -> 2.2: step at 1.5, complete 2 at 2.0, begin at 2.0
+  EXPECT_FLOAT_EQ(anim->getCurrent(0)->time, 2.2f);
+
+  // Replacing the entry ends the old one and takes the mix of the pair.
+  anim->setTimeScale(1);
+  e = anim->setAnimation(0, "attack", false);
+  EXPECT_FLOAT_EQ(e->mixDuration, 0.25f);
+  EXPECT_EQ(e->previous, "walk");
+  anim->update(0.3f);   // hit
+  anim->update(0.3f);   // complete once; stays current, no loop
+  anim->update(0.3f);   // nothing more
+  EXPECT_EQ(anim->getCurrent(0)->name(), "attack");
+  EXPECT_GE(anim->getCurrent(0)->time, anim->getCurrent(0)->endTime);
+  anim->clearTrack(0);
+
+  std::vector<Seen> want = {
+      {0, ANIMATION_START, "", 0},    {0, ANIMATION_EVENT, "begin", 0}, {0, ANIMATION_EVENT, "step", 0},
+      {0, ANIMATION_COMPLETE, "", 1}, {0, ANIMATION_EVENT, "begin", 0}, {0, ANIMATION_EVENT, "step", 0},
+      {0, ANIMATION_COMPLETE, "", 2}, {0, ANIMATION_EVENT, "begin", 0}, {0, ANIMATION_END, "", 0},
+      {0, ANIMATION_START, "", 0},    {0, ANIMATION_EVENT, "hit", 0},   {0, ANIMATION_COMPLETE, "", 1},
+      {0, ANIMATION_END, "", 0},
+  };
+  EXPECT_EQ(seen, want);
+}
+
+TEST_F(SkeletonTest, QueuedEntryFollowsAndStateAppliesToAnotherSkeleton) {
+  SkeletonAnimation* anim = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(anim, nullptr);
+  anim->setAnimation(0, "attack", false);
+  anim->addAnimation(0, "walk", true, 0.1f);
+  anim->update(0.45f);
+  EXPECT_EQ(anim->getCurrent(0)->name(), "attack");
+  anim->update(0.1f);
+  EXPECT_EQ(anim->getCurrent(0)->name(), "walk");
+
+  anim->update(0.3f);
+  Skeleton* other = Skeleton::createWithData(anim->getSkeletonData());
+  anim->getState()->apply(other);
+  EXPECT_EQ(other->getPoseAnimation(), "walk");
+  EXPECT_FLOAT_EQ(other->getPoseTime(), 0.3f);
+
+  // A listener that removes the node from its parent mid-update is safe.
+  Node* parent = Node::create();
+  parent->addChild(anim);
+  anim->setAnimationListener([](SkeletonAnimation* n, int, EventType type, const EventData*, int) {
+    if (type == ANIMATION_COMPLETE) n->removeFromParent();
+  });
+  anim->update(1.0f);
+  EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+}  // namespace
+}  // namespace spine
+}  // namespace engine

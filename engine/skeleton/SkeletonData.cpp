@@ -1,0 +1,253 @@
+#include "skeleton/SkeletonData.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <nlohmann/json.hpp>
+
+#include "base/FileUtils.h"
+
+namespace engine {
+namespace spine {
+
+namespace {
+using nlohmann::json;
+std::atomic<int> g_liveAtlases{0};
+std::atomic<int> g_liveSkeletons{0};
+
+std::string dirOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Required text member; throws std::runtime_error with a readable message.
+std::string requiredName(const json& j, const char* what) {
+  if (!j.is_object() || !j.contains("name") || !j["name"].is_string() ||
+      j["name"].get<std::string>().empty())
+    throw std::runtime_error(std::string(what) + " without a name");
+  return j["name"].get<std::string>();
+}
+
+template <class T>
+T opt(const json& j, const char* key, T fallback) {
+  if (!j.is_object() || !j.contains(key) || j[key].is_null()) return fallback;
+  return j[key].get<T>();
+}
+
+const json& optArray(const json& j, const char* key) {
+  static const json empty = json::array();
+  if (!j.contains(key)) return empty;
+  if (!j[key].is_array()) throw std::runtime_error(std::string("\"") + key + "\" is not a list");
+  return j[key];
+}
+}  // namespace
+
+const AtlasRegion* Atlas::findRegion(const std::string& name) const {
+  for (const auto& p : pages)
+    for (const auto& r : p.regions)
+      if (r.name == name) return &r;
+  return nullptr;
+}
+
+Atlas* Atlas_readAtlas(const char* data, size_t length, const std::string& dir, std::string* error) {
+  try {
+    json doc = json::parse(data, data + length);
+    if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array())
+      throw std::runtime_error("atlas without \"pages\"");
+    auto atlas = std::make_unique<Atlas>();
+    atlas->directory = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    for (const auto& p : doc["pages"]) {
+      AtlasPage page;
+      page.name = requiredName(p, "page");
+      page.width = opt<int>(p, "width", 0);
+      page.height = opt<int>(p, "height", 0);
+      for (const auto& r : optArray(p, "regions")) {
+        AtlasRegion region;
+        region.name = requiredName(r, "region");
+        region.x = opt<int>(r, "x", 0);
+        region.y = opt<int>(r, "y", 0);
+        region.width = opt<int>(r, "width", 0);
+        region.height = opt<int>(r, "height", 0);
+        region.rotate = opt<bool>(r, "rotate", false);
+        page.regions.push_back(std::move(region));
+      }
+      atlas->pages.push_back(std::move(page));
+    }
+    ++g_liveAtlases;
+    return atlas.release();
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return nullptr;
+  }
+}
+
+Atlas* Atlas_readAtlasFile(const std::string& path, std::string* error) {
+  std::string text;
+  if (!FileUtils::sharedFileUtils()->readFile(path, &text)) {
+    if (error) *error = "cannot read " + path;
+    return nullptr;
+  }
+  return Atlas_readAtlas(text.data(), text.size(), dirOf(path), error);
+}
+
+void Atlas_dispose(Atlas* atlas) {
+  if (!atlas) return;
+  if (--atlas->refCount > 0) return;
+  --g_liveAtlases;
+  delete atlas;
+}
+
+int Atlas_liveCount() { return g_liveAtlases; }
+
+bool SkinData::offers(const std::string& slot, const std::string& attachment) const {
+  auto it = attachments.find(slot);
+  return it != attachments.end() &&
+         std::find(it->second.begin(), it->second.end(), attachment) != it->second.end();
+}
+
+int SkeletonData::findBoneIndex(const std::string& name) const {
+  for (size_t i = 0; i < bones.size(); ++i)
+    if (bones[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int SkeletonData::findSlotIndex(const std::string& name) const {
+  for (size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const SkinData* SkeletonData::findSkin(const std::string& name) const {
+  for (const auto& s : skins)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const AnimationData* SkeletonData::findAnimation(const std::string& name) const {
+  for (const auto& a : animations)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+void SkeletonData_dispose(SkeletonData* data) {
+  if (!data) return;
+  if (--data->refCount > 0) return;
+  --g_liveSkeletons;
+  delete data;
+}
+
+int SkeletonData_liveCount() { return g_liveSkeletons; }
+
+SkeletonData* SkeletonJson::readSkeletonData(const std::string& text) {
+  m_error.clear();
+  try {
+    json doc = json::parse(text);
+    if (!doc.is_object()) throw std::runtime_error("skeleton is not an object");
+    auto data = std::make_unique<SkeletonData>();
+    if (doc.contains("skeleton")) {
+      const json& s = doc["skeleton"];
+      data->x = opt<float>(s, "x", 0) * m_scale;
+      data->y = opt<float>(s, "y", 0) * m_scale;
+      data->width = opt<float>(s, "width", 0) * m_scale;
+      data->height = opt<float>(s, "height", 0) * m_scale;
+    }
+    const json& bones = optArray(doc, "bones");
+    if (bones.empty()) throw std::runtime_error("skeleton without bones");
+    for (const auto& b : bones) {
+      BoneData bone;
+      bone.name = requiredName(b, "bone");
+      if (data->findBoneIndex(bone.name) >= 0) throw std::runtime_error("duplicate bone " + bone.name);
+      std::string parent = opt<std::string>(b, "parent", "");
+      if (!parent.empty()) {
+        bone.parent = data->findBoneIndex(parent);
+        if (bone.parent < 0) throw std::runtime_error("bone " + bone.name + ": unknown parent " + parent);
+      }
+      bone.x = opt<float>(b, "x", 0) * m_scale;
+      bone.y = opt<float>(b, "y", 0) * m_scale;
+      data->bones.push_back(std::move(bone));
+    }
+    for (const auto& s : optArray(doc, "slots")) {
+      SlotData slot;
+      slot.name = requiredName(s, "slot");
+      if (data->findSlotIndex(slot.name) >= 0) throw std::runtime_error("duplicate slot " + slot.name);
+      slot.bone = data->findBoneIndex(opt<std::string>(s, "bone", ""));
+      if (slot.bone < 0) throw std::runtime_error("slot " + slot.name + ": unknown bone");
+      slot.attachment = opt<std::string>(s, "attachment", "");
+      data->slots.push_back(std::move(slot));
+    }
+    for (const auto& k : optArray(doc, "skins")) {
+      SkinData skin;
+      skin.name = requiredName(k, "skin");
+      if (k.contains("attachments")) {
+        for (auto it = k["attachments"].begin(); it != k["attachments"].end(); ++it) {
+          if (data->findSlotIndex(it.key()) < 0)
+            throw std::runtime_error("skin " + skin.name + ": unknown slot " + it.key());
+          skin.attachments[it.key()] = it.value().get<std::vector<std::string>>();
+        }
+      }
+      data->skins.push_back(std::move(skin));
+    }
+    for (const auto& a : optArray(doc, "animations")) {
+      AnimationData anim;
+      anim.name = requiredName(a, "animation");
+      if (data->findAnimation(anim.name)) throw std::runtime_error("duplicate animation " + anim.name);
+      anim.duration = opt<float>(a, "duration", 0);
+      for (const auto& e : optArray(a, "events")) {
+        EventData ev;
+        ev.name = requiredName(e, "event");
+        ev.time = opt<float>(e, "time", 0);
+        ev.intValue = opt<int>(e, "int", 0);
+        ev.floatValue = opt<float>(e, "float", 0);
+        ev.stringValue = opt<std::string>(e, "string", "");
+        anim.events.push_back(std::move(ev));
+      }
+      std::stable_sort(anim.events.begin(), anim.events.end(),
+                       [](const EventData& l, const EventData& r) { return l.time < r.time; });
+      data->animations.push_back(std::move(anim));
+    }
+    ++g_liveSkeletons;
+    return data.release();
+  } catch (const std::exception& e) {
+    m_error = e.what();
+    return nullptr;
+  }
+}
+
+SkeletonData* SkeletonJson::readSkeletonDataFile(const std::string& path) {
+  std::string text;
+  if (!FileUtils::sharedFileUtils()->readFile(path, &text)) {
+    m_error = "cannot read " + path;
+    return nullptr;
+  }
+  return readSkeletonData(text);
+}
+
+Atlas* AtlasCache::find(const std::string& file) const {
+  auto it = m_atlases.find(file);
+  return it == m_atlases.end() ? nullptr : it->second;
+}
+
+Atlas* AtlasCache::get(const std::string& file) {
+  if (Atlas* a = find(file)) return a;
+  Atlas* a = Atlas_readAtlasFile(file);
+  if (!a) return nullptr;
+  ++a->refCount;
+  m_atlases[file] = a;
+  return a;
+}
+
+std::vector<std::string> AtlasCache::pageFiles(const std::string& file) const {
+  std::vector<std::string> out;
+  if (Atlas* a = find(file))
+    for (const auto& p : a->pages) out.push_back(dirOf(file) + p.name);
+  return out;
+}
+
+void AtlasCache::clear() {
+  for (auto& kv : m_atlases) Atlas_dispose(kv.second);
+  m_atlases.clear();
+}
+
+}  // namespace spine
+}  // namespace engine
