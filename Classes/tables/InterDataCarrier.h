@@ -9,6 +9,7 @@
 #include <iconv.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,13 @@ void FieldCallback(void* text, size_t length, void* carrier);
 void RecordCallback(int terminator, void* carrier);
 
 class InterDataCarrier {
+  friend void FieldCallback(void* text, size_t length, void* carrier);
+  friend void RecordCallback(int terminator, void* carrier);
+
  public:
   // Parses `size` bytes at `data`; `additionalNote` is the file name, used
   // only in error texts. Bad input never throws: it sets `errorText`, and
-  // then `rows` is not to be used.
+  // then the carrier holds no rows.
   InterDataCarrier(const char* data, unsigned size, const char* additionalNote);
   ~InterDataCarrier();
   InterDataCarrier(const InterDataCarrier&) = delete;
@@ -52,22 +56,58 @@ class InterDataCarrier {
   // (or a row out of range) is an empty text.
   std::string GetField(int row, int column, const char* name, bool convert) const;
 
-  // Raw cell text without a copy; "" for a missing cell. Valid while the
-  // carrier lives.
-  const char* RawField(int row, int column) const;
+  // Raw text of that cell without a copy, NUL-terminated; "" for a missing
+  // cell. Valid while the carrier lives.
+  const char* RawField(int row, int column) const {
+    if (row < 0 || column < 0 || static_cast<size_t>(row) + 1 >= rows_.size()) return "";
+    size_t length;
+    return CellText(static_cast<size_t>(row) + 1, static_cast<size_t>(column), &length);
+  }
+
+  // All rows as parsed, the header first (row 0), comment rows removed.
+  size_t RowCount() const { return rows_.size(); }
+  size_t CellCount(size_t row) const { return rows_[row].count; }
+  std::string Cell(size_t row, size_t column) const;
 
   // A row whose first cell is non-empty and starts with "#".
   static bool IsCommentRow(const std::vector<std::string>& row);
 
-  std::vector<std::vector<std::string>> rows;  // header first, comments removed
-  std::vector<std::string> currentRow;         // record being parsed
-  std::string errorText;                       // empty when the data parsed
+  std::string errorText;  // empty when the data parsed
 
  private:
-  std::string Convert(const std::string& raw) const;
+  struct RowSpan {
+    size_t first;  // index into cellStart_
+    size_t count;
+  };
 
-  // One converter serves every cell of this carrier (GBK is stateless; the
-  // state is reset before each cell). Opened on first use.
+  const char* CellText(size_t row, size_t column, size_t* length) const {
+    const RowSpan& span = rows_[row];
+    if (column >= span.count) {
+      *length = 0;
+      return "";
+    }
+    const size_t cell = span.first + column;
+    const size_t start = cellStart_[cell];
+    *length = cellStart_[cell + 1] - start - 1;  // without its NUL
+    return text_.get() + start;
+  }
+  void AppendCell(const char* p, size_t n);
+  // Converts `raw`; false (and `out` untouched) when the text is the same in
+  // both encodings or cannot be converted, so the raw text stands.
+  bool Convert(const char* raw, size_t length, std::string& out) const;
+
+  // Cells are kept in one buffer, each followed by a NUL, rather than as one
+  // string each: table files have hundreds of thousands of cells, and this
+  // keeps parsing close to libcsv's own speed.
+  std::unique_ptr<char[]> text_;
+  size_t textSize_ = 0;
+  size_t textCapacity_ = 0;
+  std::vector<size_t> cellStart_;  // offset of each cell in text_, then the end
+  std::vector<RowSpan> rows_;      // header first, comments removed
+  size_t rowFirstCell_ = 0;        // first cell of the record being parsed
+  bool dataHasNul_ = false;        // only then must each field be cut at a NUL
+
+  // One converter serves every cell of this carrier. Opened on first use.
   mutable iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
   mutable IconvCloseFn converterClose_ = nullptr;
   mutable bool converterFailed_ = false;

@@ -10,27 +10,10 @@
 
 namespace tables {
 
-int ReadInt(const char* text) {
-  // strtol instead of atoi: same reading, but no undefined result when the
-  // digits overflow an int.
-  long value = std::strtol(text, nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
-
 float ReadReal(const char* text) {
   double value = std::strtod(text, nullptr);
   if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return std::copysign(HUGE_VALF, value);
   return static_cast<float>(value);
-}
-
-int RowReader::Int(int column, const char* /*name*/) const {
-  return ReadInt(carrier_.RawField(row_, column));
-}
-
-float RowReader::Real(int column, const char* /*name*/) const {
-  return ReadReal(carrier_.RawField(row_, column));
 }
 
 TableFileReader PlainFileReader(std::string root) {

@@ -22,6 +22,30 @@ namespace tables {
 template <class Record>
 using RecordMap = std::map<int, std::unique_ptr<Record>>;
 
+// atoi's reading (leading blanks, an optional sign, decimal digits up to the
+// first other character; nothing readable gives 0), but clamped to the int
+// range where atoi would be undefined. Written out because it is the
+// hottest step of table loading.
+inline int ReadInt(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  long long value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > 2147483648LL) value = 2147483648LL;  // saturate; clamped below
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return 2147483647;
+  if (value < -2147483648LL) return -2147483647 - 1;
+  return static_cast<int>(value);
+}
+
+// strtod's reading narrowed to float; values beyond float's range become
+// +-infinity instead of an undefined conversion.
+float ReadReal(const char* text);
+
 // Typed reads of one data row. Numbers are read from the raw text, texts are
 // converted from GBK to UTF-8. A missing cell reads 0, false or "".
 class RowReader {
@@ -29,9 +53,9 @@ class RowReader {
   RowReader(const InterDataCarrier& carrier, int row) : carrier_(carrier), row_(row) {}
   // atoi semantics (leading blanks, sign, digits up to the first other
   // character; nothing readable gives 0), clamped to the int range.
-  int Int(int column, const char* name) const;
+  int Int(int column, const char* /*name*/) const { return ReadInt(carrier_.RawField(row_, column)); }
   // strtod semantics narrowed to float (out-of-range values become +-inf).
-  float Real(int column, const char* name) const;
+  float Real(int column, const char* /*name*/) const { return ReadReal(carrier_.RawField(row_, column)); }
   // True exactly when the integer value is 1.
   bool Flag(int column, const char* name) const { return Int(column, name) == 1; }
   std::string Text(int column, const char* name) const { return carrier_.GetField(row_, column, name, true); }
@@ -41,9 +65,6 @@ class RowReader {
   const InterDataCarrier& carrier_;
   int row_;
 };
-
-int ReadInt(const char* text);
-float ReadReal(const char* text);
 
 // The one build pattern of every table: parse, copy the error text, and only
 // when it is empty fill one record per data row (column 0 is the Id; a later
@@ -63,7 +84,12 @@ void BuildTable(const char* data, unsigned size, const char* fileName, RecordMap
     record->Id = row.Int(0, "Id");
     fill(row, *record);
     const int id = record->Id;
-    built[id] = std::move(record);
+    // Ids mostly ascend, so most records go to the end.
+    if (built.empty() || built.rbegin()->first < id) {
+      built.emplace_hint(built.end(), id, std::move(record));
+    } else {
+      built[id] = std::move(record);  // a later row replaces an earlier one
+    }
   }
   records.swap(built);
 }
