@@ -246,6 +246,8 @@ void Engine::define_global(Sym s, Value v) {
 
 void Engine::assign_global(Sym s, Value v) {
     if (!find_global(s)) throw EvalError(EvalError::Kind::UnknownName, "assignment to unknown variable '" + name(s) + "'");
+    // A registered "=" writes the object in place; the reference into the
+    // globals is not used after it runs.
     assign(state_.globals[s], std::move(v));
 }
 
@@ -358,7 +360,7 @@ Value Engine::detach(Value v) {
 
 void Engine::assign(Value& slot, Value v) {
     if (slot.type() == Type::Object && slot.as_object()->owns()) {
-        if (const OverloadSet* set = find_functions(op_sym(Op::Assign))) {
+        if (const Ref<OverloadSet> set = find_functions(op_sym(Op::Assign))) {
             Value args[2] = {slot, v};
             if (const Function* f = set->resolve(*this, args, 2)) {
                 f->call(*this, args, 2);
@@ -379,7 +381,7 @@ Value Engine::binary(Op op, const Value& a, const Value& b) {
     }
     if (a.type() == Type::Bool && b.type() == Type::Bool && (op == Op::Eq || op == Op::Ne))
         return Value::boolean((a.as_bool() == b.as_bool()) == (op == Op::Eq));
-    if (const OverloadSet* set = find_functions(op_sym(op))) {
+    if (const Ref<OverloadSet> set = find_functions(op_sym(op))) {
         Value args[2] = {a, b};
         if (const Function* f = set->resolve(*this, args, 2)) return f->call(*this, args, 2);
     }
@@ -399,7 +401,7 @@ Value Engine::unary(Op op, const Value& a) {
     case Type::Double: return Value::real(-a.as_double());
     default: break;
     }
-    if (const OverloadSet* set = find_functions(op_sym(Op::Neg))) {
+    if (const Ref<OverloadSet> set = find_functions(op_sym(Op::Neg))) {
         Value args[1] = {a};
         if (const Function* f = set->resolve(*this, args, 1)) return f->call(*this, args, 1);
     }
@@ -435,8 +437,11 @@ Value Engine::call(const Value& fn, std::vector<Value> args) { return call_value
 
 Value Engine::call(const std::string& name, std::vector<Value> args) {
     const Sym s = syms_.intern(name);
-    if (const OverloadSet* set = find_functions(s)) return set->invoke(*this, args.data(), args.size());
-    if (const Value* g = find_global(s)) return call_value(*g, args.data(), args.size());
+    if (const Ref<OverloadSet> set = find_functions(s)) return set->invoke(*this, args.data(), args.size());
+    if (const Value* g = find_global(s)) {
+        const Value callee = *g;
+        return call_value(callee, args.data(), args.size());
+    }
     throw EvalError(EvalError::Kind::UnknownName, "unknown function '" + name + "'");
 }
 

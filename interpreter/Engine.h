@@ -223,8 +223,10 @@ public:
         return s < state_.defined.size() && state_.defined[s] ? &state_.globals[s] : nullptr;
     }
     Value* find_global(Sym s) { return s < state_.defined.size() && state_.defined[s] ? &state_.globals[s] : nullptr; }
-    OverloadSet* find_functions(Sym s) const {
-        return s < state_.functions.size() ? state_.functions[s].get() : nullptr;
+    // A held reference: the set stays alive while it runs even if the code
+    // it runs redefines the name or restores a state.
+    Ref<OverloadSet> find_functions(Sym s) const {
+        return s < state_.functions.size() ? state_.functions[s] : Ref<OverloadSet>();
     }
     void define_global(Sym s, Value v);
     void assign_global(Sym s, Value v);

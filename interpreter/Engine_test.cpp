@@ -452,4 +452,28 @@ TEST_F(EngineTest, NestingIsBoundedNotAStackOverflow) {
     EXPECT_EQ(e.eval_as<int>("1 + 1"), 2) << "usable after the error";
 }
 
+TEST_F(EngineTest, CodeMayRedefineWhatIsRunning) {
+    // A function that replaces itself, a host call that restores an older
+    // state mid-run, and a global reassigned by the function it holds: each
+    // keeps running to its end on the code it started with.
+    // (Defined by one text and run by another, so only the running function
+    // holds its code.)
+    e.eval("def f() { def f() { 2 }; 1 }");
+    EXPECT_EQ(e.eval_as<int>("f()"), 1);
+    EXPECT_EQ(e.eval_as<int>("f()"), 2);
+    const chai::State clean = e.state();
+    e.add("restore", [this, &clean]() { e.set_state(clean); });
+    e.eval("def g() { restore(); 3 }");
+    EXPECT_EQ(e.eval_as<int>("g()"), 3);
+    EXPECT_THROW(e.eval("g()"), EvalError);
+    e.eval("global h = fun() { h = 0; for (var i = 0; i < 3; ++i) { global grown = i } 4 }");
+    EXPECT_EQ(e.eval_as<int>("h()"), 4);
+    e.eval("global counter = 1");
+    e.add("grow_globals", [this]() {
+        for (int i = 0; i < 1000; ++i) e.set_global("grown" + std::to_string(i), Value::integer(i));
+        return 1;
+    });
+    EXPECT_EQ(e.eval_as<int>("counter += grow_globals(); counter"), 2);
+}
+
 } // namespace

@@ -51,7 +51,7 @@ bool truth(Ctx& c, const Expr& e) {
 Value call_method(Ctx& c, const Value& obj, Sym f, const std::vector<ExprPtr>& args) {
     if (obj.type() == Type::Object && !obj.as_object()->ptr)
         throw EvalError(Kind::NullObject, "'" + c.e.name(f) + "' called on " + c.e.describe(obj));
-    const OverloadSet* set = c.e.find_functions(f);
+    const Ref<OverloadSet> set = c.e.find_functions(f);
     if (!set) unknown(c, f);
     ArgBuf a(c, args, &obj);
     return set->invoke(c.e, a.data(), a.size());
@@ -76,7 +76,7 @@ Value LocalGet::eval(Ctx& c) const { return c.slots[slot]; }
 
 Value NameGet::eval(Ctx& c) const {
     if (const Value* g = c.e.find_global(sym)) return *g;
-    if (OverloadSet* f = c.e.find_functions(sym)) return Value::function(f);
+    if (Ref<OverloadSet> f = c.e.find_functions(sym)) return Value::function(f.get());
     unknown(c, sym);
 }
 
@@ -85,7 +85,7 @@ Value DottedGet::eval(Ctx& c) const {
         static const std::vector<ExprPtr> none;
         return call_method(c, *g, member, none);
     }
-    if (OverloadSet* f = c.e.find_functions(full)) return Value::function(f);
+    if (Ref<OverloadSet> f = c.e.find_functions(full)) return Value::function(f.get());
     unknown(c, c.e.find_functions(member) ? object : full);
 }
 
@@ -105,8 +105,11 @@ Value Call::eval(Ctx& c) const {
 Value CallName::eval(Ctx& c) const {
     Engine::DepthGuard guard(c.e);
     ArgBuf a(c, args);
-    if (const OverloadSet* f = c.e.find_functions(sym)) return f->invoke(c.e, a.data(), a.size());
-    if (const Value* g = c.e.find_global(sym)) return c.e.call_value(*g, a.data(), a.size());
+    if (Ref<OverloadSet> f = c.e.find_functions(sym)) return f->invoke(c.e, a.data(), a.size());
+    if (const Value* g = c.e.find_global(sym)) {
+        const Value callee = *g; // held: the call may reassign the global
+        return c.e.call_value(callee, a.data(), a.size());
+    }
     unknown(c, sym);
 }
 
@@ -121,7 +124,7 @@ Value CallDotted::eval(Ctx& c) const {
         const Value obj = *g;
         return call_method(c, obj, member, args);
     }
-    const OverloadSet* f = c.e.find_functions(full);
+    const Ref<OverloadSet> f = c.e.find_functions(full);
     if (!f) unknown(c, full);
     ArgBuf a(c, args);
     return f->invoke(c.e, a.data(), a.size());
@@ -182,13 +185,22 @@ Value Assign::eval(Ctx& c) const {
         return dst;
     }
     case Target::Global: {
+        // The globals may move while host code runs (a new global grows
+        // them), so each step looks its variable up again.
         Value v = value->eval(c);
+        const Value* cur = c.e.find_global(sym);
+        if (!cur) throw EvalError(Kind::UnknownName, "assignment to unknown variable '" + c.e.name(sym) + "'");
+        if (op != Op::None) {
+            const Value old = *cur;
+            v = combine(c, op, old, v);
+        }
         Value* dst = c.e.find_global(sym);
-        if (!dst) throw EvalError(Kind::UnknownName, "assignment to unknown variable '" + c.e.name(sym) + "'");
-        if (op != Op::None) v = combine(c, op, *dst, v);
-        if (dst->type() != Type::Object && v.type() != Type::Object) *dst = std::move(v);
-        else c.e.assign(*dst, std::move(v));
-        return *dst;
+        if (dst->type() != Type::Object && v.type() != Type::Object) {
+            *dst = std::move(v);
+            return *dst;
+        }
+        c.e.assign_global(sym, std::move(v));
+        return *c.e.find_global(sym);
     }
     case Target::Member: {
         const Value obj = object->eval(c);
@@ -200,7 +212,7 @@ Value Assign::eval(Ctx& c) const {
         if (obj.type() == Type::Object && !obj.as_object()->ptr)
             throw EvalError(Kind::NullObject, "member '" + c.e.name(sym) + "' set on " + c.e.describe(obj));
         const Sym setter = c.e.setter_sym(sym);
-        const OverloadSet* set = c.e.find_functions(setter);
+        const Ref<OverloadSet> set = c.e.find_functions(setter);
         if (!set) throw EvalError(Kind::UnknownName, "no member '" + c.e.name(sym) + "' to assign");
         Value args[2] = {obj, v};
         set->invoke(c.e, args, 2);
