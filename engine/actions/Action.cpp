@@ -1,6 +1,7 @@
 #include "actions/Action.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "node/Node.h"
 
@@ -14,7 +15,7 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { m_target = nullptr; }
 
-Action* Action::copy() const {
+Object* Action::copyWithZone(Zone*) {
   Action* a = create();
   a->m_tag = m_tag;
   return a;
@@ -30,7 +31,9 @@ ActionInterval* ActionInterval::create(float duration) {
 }
 
 bool ActionInterval::initWithDuration(float d) {
-  m_duration = d < 0 ? 0 : d;
+  // A zero duration is kept as the smallest positive float, so progress is
+  // always elapsed / duration.
+  m_duration = d > FLT_EPSILON ? d : FLT_EPSILON;
   m_elapsed = 0;
   return true;
 }
@@ -43,11 +46,11 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
   if (m_maxStep > 0 && dt > m_maxStep) dt = m_maxStep;
   m_elapsed += dt;
-  float t = m_duration > 0 ? m_elapsed / m_duration : 1.0f;
+  float t = m_duration > 0 ? m_elapsed / m_duration : 1.0f;  // instants have 0
   update(std::max(0.0f, std::min(1.0f, t)));
 }
 
-ActionInterval* ActionInterval::copy() const {
+Object* ActionInterval::copyWithZone(Zone*) {
   ActionInterval* a = create(m_duration);
   copyBase(a);
   return a;
@@ -90,13 +93,13 @@ void RepeatForever::step(float dt) {
   }
 }
 
-RepeatForever* RepeatForever::copy() const {
+Object* RepeatForever::copyWithZone(Zone*) {
   RepeatForever* r = create(m_inner->copy());
   r->setTag(m_tag);
   return r;
 }
 
-RepeatForever* RepeatForever::reverse() const {
+RepeatForever* RepeatForever::reverse() {
   ActionInterval* inner = m_inner->reverse();
   return inner ? create(inner) : nullptr;
 }

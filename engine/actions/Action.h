@@ -1,8 +1,9 @@
 // Actions: timed changes of a node, stepped by the ActionManager. An action
 // runs on one target at a time (startWithTarget .. stop). `update(t)` takes
-// the normalised time 0..1; `step(dt)` advances by seconds. `copy` and
-// `reverse` return new actions with a pending release, like `create`;
-// `reverse` of an absolute ("to") action is null. Game thread only.
+// the normalised time 0..1; `step(dt)` advances by seconds. `copyWithZone`
+// (the virtual behind `copy`) and `reverse` return new actions with a
+// pending release, like `create`; `reverse` of an absolute ("to") action is
+// null. Game thread only.
 #pragma once
 
 #include <functional>
@@ -21,13 +22,15 @@ public:
   static Action* create();
   bool init() { return true; }
 
-  virtual bool isDone() const { return true; }
+  virtual bool isDone() { return true; }
   virtual void startWithTarget(Node* target);
   virtual void stop();
   virtual void step(float dt) { (void)dt; }
   virtual void update(float t) { (void)t; }
-  virtual Action* copy() const;
-  virtual Action* reverse() const { return nullptr; }
+  // Subclasses override this; the zone is unused.
+  virtual Object* copyWithZone(Zone* zone);
+  Action* copy() { return static_cast<Action*>(copyWithZone(nullptr)); }
+  virtual Action* reverse() { return nullptr; }
 
   Node* getTarget() const { return m_target; }
   void setTarget(Node* target) { m_target = target; }
@@ -46,8 +49,8 @@ class FiniteTimeAction : public Action {
 public:
   float getDuration() const { return m_duration; }
   void setDuration(float d) { m_duration = d; }
-  FiniteTimeAction* reverse() const override { return nullptr; }
-  FiniteTimeAction* copy() const override = 0;
+  FiniteTimeAction* reverse() override { return nullptr; }
+  FiniteTimeAction* copy() { return static_cast<FiniteTimeAction*>(copyWithZone(nullptr)); }
 
 protected:
   float m_duration = 0;
@@ -61,11 +64,12 @@ public:
   bool initWithDuration(float d);
   bool init() { return true; }
 
-  bool isDone() const override { return m_elapsed >= m_duration; }
+  bool isDone() override { return m_elapsed >= m_duration; }
   void startWithTarget(Node* target) override;
   void step(float dt) override;
-  ActionInterval* copy() const override;
-  ActionInterval* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* copy() { return static_cast<ActionInterval*>(copyWithZone(nullptr)); }
+  ActionInterval* reverse() override { return nullptr; }
 
   float getElapsed() const { return m_elapsed; }
   // The largest delta one step may add (the slow panel fades use 0.05 s).
@@ -85,10 +89,10 @@ protected:
 // An action that happens at once: one step runs update(1).
 class ActionInstant : public FiniteTimeAction {
 public:
-  bool isDone() const override { return true; }
+  bool isDone() override { return true; }
   void step(float dt) override;
-  ActionInstant* reverse() const override = 0;
-  ActionInstant* copy() const override = 0;
+  // An instant is its own reverse by default.
+  ActionInstant* reverse() override { return static_cast<ActionInstant*>(copy()); }
 };
 
 // Repeats its inner action for ever; never done.
@@ -98,12 +102,12 @@ public:
   explicit RepeatForever(ActionInterval* inner);
   ~RepeatForever() override;
   bool init() { return m_inner != nullptr; }
-  bool isDone() const override { return false; }
+  bool isDone() override { return false; }
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(float dt) override;
-  RepeatForever* copy() const override;
-  RepeatForever* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  RepeatForever* reverse() override;
   ActionInterval* getInnerAction() const { return m_inner; }
 
 private:

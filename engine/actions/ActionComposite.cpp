@@ -135,7 +135,7 @@ void Sequence::update(float t) {
   }
 }
 
-Sequence* Sequence::copy() const {
+Object* Sequence::copyWithZone(Zone*) {
   std::vector<FiniteTimeAction*> v;
   for (auto* a : m_actions) v.push_back(a->copy());
   Sequence* s = create(v);
@@ -144,7 +144,7 @@ Sequence* Sequence::copy() const {
   return s;
 }
 
-Sequence* Sequence::reverse() const {
+Sequence* Sequence::reverse() {
   std::vector<FiniteTimeAction*> v;
   for (size_t i = m_actions.size(); i-- > 0;) {
     FiniteTimeAction* r = m_actions[i]->reverse();
@@ -235,7 +235,7 @@ void Spawn::update(float t) {
   }
 }
 
-Spawn* Spawn::copy() const {
+Object* Spawn::copyWithZone(Zone*) {
   std::vector<FiniteTimeAction*> v;
   for (auto* a : m_actions) v.push_back(a->copy());
   Spawn* s = create(v);
@@ -243,7 +243,7 @@ Spawn* Spawn::copy() const {
   return s;
 }
 
-Spawn* Spawn::reverse() const {
+Spawn* Spawn::reverse() {
   // Children shorter than the spawn must end together when reversed, so
   // each is delayed by its shortfall.
   std::vector<FiniteTimeAction*> v;
@@ -312,13 +312,13 @@ void Repeat::update(float t) {
   }
 }
 
-Repeat* Repeat::copy() const {
+Object* Repeat::copyWithZone(Zone*) {
   Repeat* r = create(m_inner->copy(), m_times);
   copyBase(r);
   return r;
 }
 
-Repeat* Repeat::reverse() const {
+Repeat* Repeat::reverse() {
   FiniteTimeAction* inner = m_inner->reverse();
   return inner ? create(inner, m_times) : nullptr;
 }
@@ -332,7 +332,7 @@ DelayTime* DelayTime::create(float duration) {
   return d;
 }
 
-DelayTime* DelayTime::copy() const {
+Object* DelayTime::copyWithZone(Zone*) {
   DelayTime* d = create(m_duration);
   copyBase(d);
   return d;
@@ -367,13 +367,13 @@ void ReverseTime::update(float t) {
   if (m_target) m_inner->update(1 - t);
 }
 
-ReverseTime* ReverseTime::copy() const {
+Object* ReverseTime::copyWithZone(Zone*) {
   ReverseTime* r = create(m_inner->copy());
   copyBase(r);
   return r;
 }
 
-ActionInterval* ReverseTime::reverse() const {
+ActionInterval* ReverseTime::reverse() {
   return dynamic_cast<ActionInterval*>(m_inner->copy());
 }
 
@@ -409,13 +409,13 @@ void TargetedAction::stop() {
 
 void TargetedAction::update(float t) { m_inner->update(t); }
 
-TargetedAction* TargetedAction::copy() const {
+Object* TargetedAction::copyWithZone(Zone*) {
   TargetedAction* a = create(m_forcedTarget, m_inner->copy());
   copyBase(a);
   return a;
 }
 
-TargetedAction* TargetedAction::reverse() const {
+TargetedAction* TargetedAction::reverse() {
   FiniteTimeAction* r = m_inner->reverse();
   return r ? create(m_forcedTarget, r) : nullptr;
 }

@@ -27,8 +27,8 @@ public:
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
-  Sequence* copy() const override;
-  Sequence* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  Sequence* reverse() override;
   const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
 
 private:
@@ -52,8 +52,8 @@ public:
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
-  Spawn* copy() const override;
-  Spawn* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  Spawn* reverse() override;
   const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
 
 private:
@@ -71,8 +71,8 @@ public:
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
-  Repeat* copy() const override;
-  Repeat* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  Repeat* reverse() override;
   FiniteTimeAction* getInnerAction() const { return m_inner; }
   unsigned int getTimes() const { return m_times; }
 
@@ -87,8 +87,8 @@ private:
 class DelayTime : public ActionInterval {
 public:
   static DelayTime* create(float duration);
-  DelayTime* copy() const override;
-  DelayTime* reverse() const override { return copy(); }
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override { return copy(); }
 };
 
 // Runs its inner action backwards in time.
@@ -101,9 +101,9 @@ public:
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
-  ReverseTime* copy() const override;
+  Object* copyWithZone(Zone* zone) override;
   // The inner action itself (null when it is not an interval action).
-  ActionInterval* reverse() const override;
+  ActionInterval* reverse() override;
   FiniteTimeAction* getInnerAction() const { return m_inner; }
 
 private:
@@ -120,8 +120,8 @@ public:
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
-  TargetedAction* copy() const override;
-  TargetedAction* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  TargetedAction* reverse() override;
   FiniteTimeAction* getAction() const { return m_inner; }
   Node* getForcedTarget() const { return m_forcedTarget; }
 

@@ -39,7 +39,7 @@ void ActionEase::stop() {
 
 void ActionEase::update(float t) { m_inner->update(ease(t)); }
 
-ActionInterval* ActionEase::reverse() const {
+ActionInterval* ActionEase::reverse() {
   ActionInterval* inner = m_inner->reverse();
   if (!inner) return nullptr;
   return EaseMirror::create(inner, static_cast<ActionEase*>(copy()));
@@ -51,7 +51,7 @@ ActionInterval* ActionEase::reverse() const {
     if (e) e->m_rate = rate;                                          \
     return e;                                                         \
   }                                                                   \
-  Class* Class::copy() const {                                        \
+  Object* Class::copyWithZone(Zone*) {                                        \
     Class* e = create(m_inner->copy(), m_rate);                       \
     e->setTag(m_tag);                                                 \
     return e;                                                         \
@@ -70,7 +70,7 @@ float EaseInOut::ease(float t) const {
 
 #define ENGINE_EASE_IMPL(Class)                                \
   Class* Class::create(ActionInterval* action) { return makeEase<Class>(action); } \
-  Class* Class::copy() const {                                 \
+  Object* Class::copyWithZone(Zone*) {                                 \
     Class* e = create(m_inner->copy());                        \
     e->setTag(m_tag);                                          \
     return e;                                                  \
@@ -115,7 +115,7 @@ float EaseElasticOut::ease(float t) const {
   return std::pow(2.0f, -10 * t) * std::sin((t - s) * kPi * 2 / m_period) + 1;
 }
 
-EaseElasticOut* EaseElasticOut::copy() const {
+Object* EaseElasticOut::copyWithZone(Zone*) {
   EaseElasticOut* e = create(m_inner->copy(), m_period);
   e->setTag(m_tag);
   return e;
@@ -135,13 +135,13 @@ EaseMirror::~EaseMirror() { safeRelease(m_curve); }
 
 float EaseMirror::ease(float t) const { return 1 - m_curve->ease(1 - t); }
 
-EaseMirror* EaseMirror::copy() const {
+Object* EaseMirror::copyWithZone(Zone*) {
   EaseMirror* e = create(m_inner->copy(), m_curve);
   e->setTag(m_tag);
   return e;
 }
 
-ActionInterval* EaseMirror::reverse() const {
+ActionInterval* EaseMirror::reverse() {
   ActionInterval* inner = m_inner->reverse();
   if (!inner) return nullptr;
   ActionEase* curve = static_cast<ActionEase*>(m_curve->copy());

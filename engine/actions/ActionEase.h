@@ -14,7 +14,7 @@ public:
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
-  ActionInterval* reverse() const override;
+  ActionInterval* reverse() override;
   ActionInterval* getInnerAction() const { return m_inner; }
   // The curve: 0 -> 0 and 1 -> 1.
   virtual float ease(float t) const { return t; }
@@ -37,7 +37,7 @@ protected:
   public:                                                       \
     static Class* create(ActionInterval* action, float rate);   \
     float ease(float t) const override;                         \
-    Class* copy() const override;                               \
+    Object* copyWithZone(Zone* zone) override;                               \
   };
 ENGINE_EASE_RATE(EaseIn)
 ENGINE_EASE_RATE(EaseOut)
@@ -49,7 +49,7 @@ ENGINE_EASE_RATE(EaseInOut)
   public:                                             \
     static Class* create(ActionInterval* action);     \
     float ease(float t) const override;               \
-    Class* copy() const override;                     \
+    Object* copyWithZone(Zone* zone) override;                     \
   };
 ENGINE_EASE(EaseExponentialIn)
 ENGINE_EASE(EaseExponentialOut)
@@ -62,7 +62,7 @@ class EaseElasticOut : public ActionEase {
 public:
   static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
   float ease(float t) const override;
-  EaseElasticOut* copy() const override;
+  Object* copyWithZone(Zone* zone) override;
   float getPeriod() const { return m_period; }
 
 private:
@@ -75,8 +75,8 @@ public:
   static EaseMirror* create(ActionInterval* action, ActionEase* curve);
   ~EaseMirror() override;
   float ease(float t) const override;
-  EaseMirror* copy() const override;
-  ActionInterval* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override;
 
 private:
   ActionEase* m_curve = nullptr;

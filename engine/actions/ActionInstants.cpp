@@ -6,11 +6,11 @@ namespace engine {
 
 Show* Show::create() { return createAutoreleased<Show>(); }
 void Show::update(float) { if (m_target) m_target->setVisible(true); }
-ActionInstant* Show::reverse() const { return Hide::create(); }
+ActionInstant* Show::reverse() { return Hide::create(); }
 
 Hide* Hide::create() { return createAutoreleased<Hide>(); }
 void Hide::update(float) { if (m_target) m_target->setVisible(false); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+ActionInstant* Hide::reverse() { return Show::create(); }
 
 ToggleVisibility* ToggleVisibility::create() { return createAutoreleased<ToggleVisibility>(); }
 void ToggleVisibility::update(float) {
@@ -67,7 +67,7 @@ void CallFunc::execute() {
     m_fn();
 }
 
-CallFunc* CallFunc::copy() const {
+Object* CallFunc::copyWithZone(Zone*) {
   CallFunc* c = m_selector ? create(m_callTarget, m_selector) : create(m_fn);
   c->setTag(m_tag);
   return c;
@@ -93,7 +93,7 @@ void CallFuncN::execute() {
     m_fnN(m_target);
 }
 
-CallFuncN* CallFuncN::copy() const {
+Object* CallFuncN::copyWithZone(Zone*) {
   CallFuncN* c = m_selectorN ? create(m_callTarget, m_selectorN) : create(m_fnN);
   c->setTag(m_tag);
   return c;
@@ -121,7 +121,7 @@ void CallFuncND::execute() {
     m_fnND(m_target, m_data);
 }
 
-CallFuncND* CallFuncND::copy() const {
+Object* CallFuncND::copyWithZone(Zone*) {
   CallFuncND* c = m_selectorND ? create(m_callTarget, m_selectorND, m_data) : create(m_fnND, m_data);
   c->setTag(m_tag);
   return c;

@@ -24,8 +24,8 @@ public:
   static Show* create();
   bool init() { return true; }
   void update(float t) override;
-  ActionInstant* reverse() const override;
-  Show* copy() const override { return create(); }
+  ActionInstant* reverse() override;
+  Object* copyWithZone(Zone*) override { return create(); }
 };
 
 class Hide : public ActionInstant {
@@ -33,8 +33,8 @@ public:
   static Hide* create();
   bool init() { return true; }
   void update(float t) override;
-  ActionInstant* reverse() const override;
-  Hide* copy() const override { return create(); }
+  ActionInstant* reverse() override;
+  Object* copyWithZone(Zone*) override { return create(); }
 };
 
 class ToggleVisibility : public ActionInstant {
@@ -42,8 +42,8 @@ public:
   static ToggleVisibility* create();
   bool init() { return true; }
   void update(float t) override;
-  ToggleVisibility* reverse() const override { return create(); }
-  ToggleVisibility* copy() const override { return create(); }
+  ToggleVisibility* reverse() override { return create(); }
+  Object* copyWithZone(Zone*) override { return create(); }
 };
 
 // Removes its target from the parent, with or without cleanup.
@@ -53,8 +53,8 @@ public:
   explicit RemoveSelf(bool cleanup) : m_cleanup(cleanup) {}
   bool init() { return true; }
   void update(float t) override;
-  RemoveSelf* reverse() const override { return create(m_cleanup); }
-  RemoveSelf* copy() const override { return create(m_cleanup); }
+  RemoveSelf* reverse() override { return create(m_cleanup); }
+  Object* copyWithZone(Zone*) override { return create(m_cleanup); }
 
 private:
   bool m_cleanup;
@@ -66,8 +66,8 @@ public:
   explicit FlipX(bool x) : m_flip(x) {}
   bool init() { return true; }
   void update(float t) override;
-  FlipX* reverse() const override { return create(!m_flip); }
-  FlipX* copy() const override { return create(m_flip); }
+  FlipX* reverse() override { return create(!m_flip); }
+  Object* copyWithZone(Zone*) override { return create(m_flip); }
 
 private:
   bool m_flip;
@@ -79,8 +79,8 @@ public:
   explicit FlipY(bool y) : m_flip(y) {}
   bool init() { return true; }
   void update(float t) override;
-  FlipY* reverse() const override { return create(!m_flip); }
-  FlipY* copy() const override { return create(m_flip); }
+  FlipY* reverse() override { return create(!m_flip); }
+  Object* copyWithZone(Zone*) override { return create(m_flip); }
 
 private:
   bool m_flip;
@@ -92,8 +92,8 @@ public:
   explicit Place(const Point& p) : m_pos(p) {}
   bool init() { return true; }
   void update(float t) override;
-  Place* reverse() const override { return create(m_pos); }
-  Place* copy() const override { return create(m_pos); }
+  Place* reverse() override { return create(m_pos); }
+  Object* copyWithZone(Zone*) override { return create(m_pos); }
 
 private:
   Point m_pos;
@@ -108,8 +108,8 @@ public:
   bool init() { return true; }
   void update(float t) override;
   virtual void execute();
-  CallFunc* reverse() const override { return copy(); }
-  CallFunc* copy() const override;
+  ActionInstant* reverse() override { return static_cast<ActionInstant*>(copy()); }
+  Object* copyWithZone(Zone* zone) override;
   Object* getTargetCallback() const { return m_callTarget; }
 
 protected:
@@ -125,7 +125,7 @@ public:
   static CallFuncN* create(Object* target, SEL_CallFuncN selector);
   static CallFuncN* create(std::function<void(Node*)> fn);
   void execute() override;
-  CallFuncN* copy() const override;
+  Object* copyWithZone(Zone* zone) override;
 
 private:
   SEL_CallFuncN m_selectorN = nullptr;
@@ -138,7 +138,7 @@ public:
   static CallFuncND* create(Object* target, SEL_CallFuncND selector, void* data);
   static CallFuncND* create(std::function<void(Node*, void*)> fn, void* data);
   void execute() override;
-  CallFuncND* copy() const override;
+  Object* copyWithZone(Zone* zone) override;
   void* getData() const { return m_data; }
 
 private:
@@ -152,8 +152,8 @@ class StopGrid : public ActionInstant {
 public:
   static StopGrid* create();
   bool init() { return true; }
-  StopGrid* reverse() const override { return create(); }
-  StopGrid* copy() const override { return create(); }
+  StopGrid* reverse() override { return create(); }
+  Object* copyWithZone(Zone*) override { return create(); }
 };
 
 class ReuseGrid : public ActionInstant {
@@ -161,8 +161,8 @@ public:
   static ReuseGrid* create(int times);
   explicit ReuseGrid(int times) : m_times(times) {}
   bool init() { return true; }
-  ReuseGrid* reverse() const override { return create(m_times); }
-  ReuseGrid* copy() const override { return create(m_times); }
+  ReuseGrid* reverse() override { return create(m_times); }
+  Object* copyWithZone(Zone*) override { return create(m_times); }
   int getTimes() const { return m_times; }
 
 private:

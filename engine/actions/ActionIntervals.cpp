@@ -52,8 +52,8 @@ void MoveBy::update(float t) {
   if (m_target) m_target->setPosition(m_start + m_delta * t);
 }
 
-MoveBy* MoveBy::copy() const { return withBase(create(m_duration, m_delta), this); }
-MoveBy* MoveBy::reverse() const { return create(m_duration, -m_delta); }
+Object* MoveBy::copyWithZone(Zone*) { return withBase(create(m_duration, m_delta), this); }
+MoveBy* MoveBy::reverse() { return create(m_duration, -m_delta); }
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
   MoveTo* a = make<MoveTo>(duration);
@@ -66,7 +66,7 @@ void MoveTo::startWithTarget(Node* target) {
   m_delta = m_end - m_start;
 }
 
-MoveTo* MoveTo::copy() const { return withBase(create(m_duration, m_end), this); }
+Object* MoveTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_end), this); }
 
 // ---- Scale
 
@@ -93,7 +93,7 @@ void ScaleTo::update(float t) {
   m_target->setScaleY(m_startY + m_deltaY * t);
 }
 
-ScaleTo* ScaleTo::copy() const { return withBase(create(m_duration, m_endX, m_endY), this); }
+Object* ScaleTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_endX, m_endY), this); }
 
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
 
@@ -110,9 +110,9 @@ void ScaleBy::startWithTarget(Node* target) {
   m_deltaY = m_startY * m_endY - m_startY;
 }
 
-ScaleBy* ScaleBy::copy() const { return withBase(create(m_duration, m_endX, m_endY), this); }
+Object* ScaleBy::copyWithZone(Zone*) { return withBase(create(m_duration, m_endX, m_endY), this); }
 
-ScaleBy* ScaleBy::reverse() const {
+ScaleBy* ScaleBy::reverse() {
   if (m_endX == 0 || m_endY == 0) return nullptr;  // a scale by 0 cannot be undone
   return create(m_duration, 1 / m_endX, 1 / m_endY);
 }
@@ -139,7 +139,7 @@ void RotateTo::update(float t) {
   if (m_target) m_target->setRotation(m_start + m_diff * t);
 }
 
-RotateTo* RotateTo::copy() const { return withBase(create(m_duration, m_end), this); }
+Object* RotateTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_end), this); }
 
 RotateBy* RotateBy::create(float duration, float angle) {
   RotateBy* a = make<RotateBy>(duration);
@@ -156,8 +156,8 @@ void RotateBy::update(float t) {
   if (m_target) m_target->setRotation(m_start + m_angle * t);
 }
 
-RotateBy* RotateBy::copy() const { return withBase(create(m_duration, m_angle), this); }
-RotateBy* RotateBy::reverse() const { return create(m_duration, -m_angle); }
+Object* RotateBy::copyWithZone(Zone*) { return withBase(create(m_duration, m_angle), this); }
+RotateBy* RotateBy::reverse() { return create(m_duration, -m_angle); }
 
 // ---- Skew
 
@@ -180,7 +180,7 @@ void SkewTo::update(float t) {
   m_target->setSkewY(m_startY + (m_endY - m_startY) * t);
 }
 
-SkewTo* SkewTo::copy() const { return withBase(create(m_duration, m_endX, m_endY), this); }
+Object* SkewTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_endX, m_endY), this); }
 
 // ---- Jump
 
@@ -204,8 +204,8 @@ void JumpBy::update(float t) {
   m_target->setPosition(m_start + Point(m_delta.x * t, y));
 }
 
-JumpBy* JumpBy::copy() const { return withBase(create(m_duration, m_delta, m_height, m_jumps), this); }
-JumpBy* JumpBy::reverse() const { return create(m_duration, -m_delta, m_height, m_jumps); }
+Object* JumpBy::copyWithZone(Zone*) { return withBase(create(m_duration, m_delta, m_height, m_jumps), this); }
+JumpBy* JumpBy::reverse() { return create(m_duration, -m_delta, m_height, m_jumps); }
 
 // ---- Bezier
 
@@ -228,9 +228,9 @@ void BezierBy::update(float t) {
   m_target->setPosition(m_start + Point(x, y));
 }
 
-BezierBy* BezierBy::copy() const { return withBase(create(m_duration, m_config), this); }
+Object* BezierBy::copyWithZone(Zone*) { return withBase(create(m_duration, m_config), this); }
 
-BezierBy* BezierBy::reverse() const {
+BezierBy* BezierBy::reverse() {
   BezierConfig r;
   r.endPosition = -m_config.endPosition;
   r.controlPoint_1 = m_config.controlPoint_2 - m_config.endPosition;
@@ -251,7 +251,7 @@ void BezierTo::startWithTarget(Node* target) {
   m_config.controlPoint_2 = m_absolute.controlPoint_2 - m_start;
 }
 
-BezierTo* BezierTo::copy() const { return withBase(create(m_duration, m_absolute), this); }
+Object* BezierTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_absolute), this); }
 
 // ---- Cardinal spline
 
@@ -290,11 +290,11 @@ void CardinalSplineTo::update(float t) {
                               p0.y * b1 + p1.y * b2 + p2.y * b3 + p3.y * b4));
 }
 
-CardinalSplineTo* CardinalSplineTo::copy() const {
+Object* CardinalSplineTo::copyWithZone(Zone*) {
   return withBase(create(m_duration, m_points->copy(), m_tension), this);
 }
 
-CardinalSplineTo* CardinalSplineTo::reverse() const {
+CardinalSplineTo* CardinalSplineTo::reverse() {
   return create(m_duration, m_points->reverse(), m_tension);
 }
 
@@ -323,7 +323,7 @@ void Blink::update(float t) {
   m_target->setVisible(m > slice / 2);
 }
 
-Blink* Blink::copy() const { return withBase(create(m_duration, m_times), this); }
+Object* Blink::copyWithZone(Zone*) { return withBase(create(m_duration, m_times), this); }
 
 // ---- Fades and tints
 
@@ -331,15 +331,15 @@ FadeIn* FadeIn::create(float duration) { return make<FadeIn>(duration); }
 void FadeIn::update(float t) {
   if (auto c = dynamic_cast<RGBAProtocol*>(m_target)) c->setOpacity(clampByte(255 * t));
 }
-FadeIn* FadeIn::copy() const { return withBase(create(m_duration), this); }
-ActionInterval* FadeIn::reverse() const { return FadeOut::create(m_duration); }
+Object* FadeIn::copyWithZone(Zone*) { return withBase(create(m_duration), this); }
+ActionInterval* FadeIn::reverse() { return FadeOut::create(m_duration); }
 
 FadeOut* FadeOut::create(float duration) { return make<FadeOut>(duration); }
 void FadeOut::update(float t) {
   if (auto c = dynamic_cast<RGBAProtocol*>(m_target)) c->setOpacity(clampByte(255 * (1 - t)));
 }
-FadeOut* FadeOut::copy() const { return withBase(create(m_duration), this); }
-ActionInterval* FadeOut::reverse() const { return FadeIn::create(m_duration); }
+Object* FadeOut::copyWithZone(Zone*) { return withBase(create(m_duration), this); }
+ActionInterval* FadeOut::reverse() { return FadeIn::create(m_duration); }
 
 FadeTo* FadeTo::create(float duration, unsigned char opacity) {
   FadeTo* a = make<FadeTo>(duration);
@@ -356,7 +356,7 @@ void FadeTo::update(float t) {
   if (auto c = dynamic_cast<RGBAProtocol*>(m_target)) c->setOpacity(lerpByte(m_from, m_to, t));
 }
 
-FadeTo* FadeTo::copy() const { return withBase(create(m_duration, m_to), this); }
+Object* FadeTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_to), this); }
 
 TintTo* TintTo::create(float duration, unsigned char r, unsigned char g, unsigned char b) {
   TintTo* a = make<TintTo>(duration);
@@ -375,7 +375,7 @@ void TintTo::update(float t) {
                         lerpByte(m_from.b, m_to.b, t)));
 }
 
-TintTo* TintTo::copy() const { return withBase(create(m_duration, m_to.r, m_to.g, m_to.b), this); }
+Object* TintTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_to.r, m_to.g, m_to.b), this); }
 
 TintBy* TintBy::create(float duration, short dr, short dg, short db) {
   TintBy* a = make<TintBy>(duration);
@@ -400,8 +400,8 @@ void TintBy::update(float t) {
                         clampByte(m_fromB + m_db * t)));
 }
 
-TintBy* TintBy::copy() const { return withBase(create(m_duration, m_dr, m_dg, m_db), this); }
-TintBy* TintBy::reverse() const {
+Object* TintBy::copyWithZone(Zone*) { return withBase(create(m_duration, m_dr, m_dg, m_db), this); }
+TintBy* TintBy::reverse() {
   return create(m_duration, static_cast<short>(-m_dr), static_cast<short>(-m_dg),
                 static_cast<short>(-m_db));
 }
@@ -482,9 +482,9 @@ void Animate::update(float t) {
   }
 }
 
-Animate* Animate::copy() const { return withBase(create(m_animation->copy()), this); }
+Object* Animate::copyWithZone(Zone*) { return withBase(create(m_animation->copy()), this); }
 
-Animate* Animate::reverse() const {
+Animate* Animate::reverse() {
   Animation* r = m_animation->copy();
   Animation* rev = Animation::create();
   for (auto it = r->getFrames().rbegin(); it != r->getFrames().rend(); ++it) rev->addFrame(*it);
@@ -511,7 +511,7 @@ void ProgressTo::update(float t) {
   if (auto p = dynamic_cast<PercentageTarget*>(m_target)) p->setPercentage(m_from + (m_to - m_from) * t);
 }
 
-ProgressTo* ProgressTo::copy() const { return withBase(create(m_duration, m_to), this); }
+Object* ProgressTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_to), this); }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
   ProgressFromTo* a = make<ProgressFromTo>(duration);
@@ -524,8 +524,8 @@ void ProgressFromTo::update(float t) {
   if (auto p = dynamic_cast<PercentageTarget*>(m_target)) p->setPercentage(m_from + (m_to - m_from) * t);
 }
 
-ProgressFromTo* ProgressFromTo::copy() const { return withBase(create(m_duration, m_from, m_to), this); }
-ProgressFromTo* ProgressFromTo::reverse() const { return create(m_duration, m_to, m_from); }
+Object* ProgressFromTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_from, m_to), this); }
+ProgressFromTo* ProgressFromTo::reverse() { return create(m_duration, m_to, m_from); }
 
 // ---- Tween
 
@@ -542,10 +542,10 @@ void ActionTween::update(float t) {
     d->updateTweenAction(m_from + (m_to - m_from) * t, m_key.c_str());
 }
 
-ActionTween* ActionTween::copy() const {
+Object* ActionTween::copyWithZone(Zone*) {
   return withBase(create(m_duration, m_key.c_str(), m_from, m_to), this);
 }
-ActionTween* ActionTween::reverse() const { return create(m_duration, m_key.c_str(), m_to, m_from); }
+ActionTween* ActionTween::reverse() { return create(m_duration, m_key.c_str(), m_to, m_from); }
 
 // ---- Grid stand-ins
 
@@ -555,7 +555,7 @@ GridAction* GridAction::create(float duration, const Size& gridSize) {
   return a;
 }
 
-GridAction* GridAction::copy() const { return withBase(create(m_duration, m_gridSize), this); }
+Object* GridAction::copyWithZone(Zone*) { return withBase(create(m_duration, m_gridSize), this); }
 
 AmplitudeAction::~AmplitudeAction() { safeRelease(m_other); }
 
@@ -574,7 +574,7 @@ bool AmplitudeAction::initWith(Action* other, float duration) {
     a->autorelease();                                                              \
     return a;                                                                      \
   }                                                                                \
-  Class* Class::copy() const {                                                     \
+  Object* Class::copyWithZone(Zone*) {                                                     \
     return withBase(create(m_other ? m_other->copy() : nullptr, m_duration), this); \
   }
 ENGINE_AMPLITUDE(AccelDeccelAmplitude)
@@ -583,6 +583,6 @@ ENGINE_AMPLITUDE(DeccelAmplitude)
 #undef ENGINE_AMPLITUDE
 
 ActionCamera* ActionCamera::create(float duration) { return make<ActionCamera>(duration); }
-ActionCamera* ActionCamera::copy() const { return withBase(create(m_duration), this); }
+Object* ActionCamera::copyWithZone(Zone*) { return withBase(create(m_duration), this); }
 
 }  // namespace engine

@@ -19,8 +19,8 @@ public:
   static MoveBy* create(float duration, const Point& delta);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  MoveBy* copy() const override;
-  MoveBy* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  MoveBy* reverse() override;
   const Point& getDelta() const { return m_delta; }
 
 protected:
@@ -31,8 +31,8 @@ class MoveTo : public MoveBy {
 public:
   static MoveTo* create(float duration, const Point& position);
   void startWithTarget(Node* target) override;
-  MoveTo* copy() const override;
-  MoveTo* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  MoveTo* reverse() override { return nullptr; }
 
 private:
   Point m_end;
@@ -44,8 +44,8 @@ public:
   static ScaleTo* create(float duration, float sx, float sy);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  ScaleTo* copy() const override;
-  ScaleTo* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  ScaleTo* reverse() override { return nullptr; }
 
 protected:
   float m_endX = 1, m_endY = 1, m_startX = 1, m_startY = 1, m_deltaX = 0, m_deltaY = 0;
@@ -56,8 +56,8 @@ public:
   static ScaleBy* create(float duration, float scale);
   static ScaleBy* create(float duration, float sx, float sy);
   void startWithTarget(Node* target) override;
-  ScaleBy* copy() const override;
-  ScaleBy* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  ScaleBy* reverse() override;
 };
 
 class RotateTo : public ActionInterval {
@@ -65,8 +65,8 @@ public:
   static RotateTo* create(float duration, float angle);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  RotateTo* copy() const override;
-  RotateTo* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  RotateTo* reverse() override { return nullptr; }
 
 private:
   float m_end = 0, m_start = 0, m_diff = 0;
@@ -77,8 +77,8 @@ public:
   static RotateBy* create(float duration, float angle);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  RotateBy* copy() const override;
-  RotateBy* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  RotateBy* reverse() override;
 
 private:
   float m_angle = 0, m_start = 0;
@@ -89,8 +89,8 @@ public:
   static SkewTo* create(float duration, float sx, float sy);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  SkewTo* copy() const override;
-  SkewTo* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  SkewTo* reverse() override { return nullptr; }
 
 private:
   float m_endX = 0, m_endY = 0, m_startX = 0, m_startY = 0;
@@ -101,8 +101,8 @@ public:
   static JumpBy* create(float duration, const Point& delta, float height, unsigned int jumps);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  JumpBy* copy() const override;
-  JumpBy* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  JumpBy* reverse() override;
 
 private:
   Point m_delta, m_start;
@@ -121,8 +121,8 @@ public:
   static BezierBy* create(float duration, const BezierConfig& config);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  BezierBy* copy() const override;
-  BezierBy* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  BezierBy* reverse() override;
 
 protected:
   BezierConfig m_config;
@@ -133,8 +133,8 @@ class BezierTo : public BezierBy {
 public:
   static BezierTo* create(float duration, const BezierConfig& config);
   void startWithTarget(Node* target) override;
-  BezierTo* copy() const override;
-  BezierTo* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  BezierTo* reverse() override { return nullptr; }
 
 private:
   BezierConfig m_absolute;
@@ -147,8 +147,8 @@ public:
   static CardinalSplineTo* create(float duration, PointArray* points, float tension);
   ~CardinalSplineTo() override;
   void update(float t) override;
-  CardinalSplineTo* copy() const override;
-  CardinalSplineTo* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  CardinalSplineTo* reverse() override;
   PointArray* getPoints() const { return m_points; }
 
 private:
@@ -163,8 +163,8 @@ public:
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
-  Blink* copy() const override;
-  Blink* reverse() const override { return copy(); }
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override { return copy(); }
 
 private:
   unsigned int m_times = 1;
@@ -176,16 +176,16 @@ class FadeIn : public ActionInterval {
 public:
   static FadeIn* create(float duration);
   void update(float t) override;
-  FadeIn* copy() const override;
-  ActionInterval* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override;
 };
 
 class FadeOut : public ActionInterval {
 public:
   static FadeOut* create(float duration);
   void update(float t) override;
-  FadeOut* copy() const override;
-  ActionInterval* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override;
 };
 
 class FadeTo : public ActionInterval {
@@ -193,8 +193,8 @@ public:
   static FadeTo* create(float duration, unsigned char opacity);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  FadeTo* copy() const override;
-  FadeTo* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  FadeTo* reverse() override { return nullptr; }
 
 private:
   unsigned char m_to = 0, m_from = 0;
@@ -205,8 +205,8 @@ public:
   static TintTo* create(float duration, unsigned char r, unsigned char g, unsigned char b);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  TintTo* copy() const override;
-  TintTo* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  TintTo* reverse() override { return nullptr; }
 
 private:
   Color3B m_to, m_from;
@@ -217,8 +217,8 @@ public:
   static TintBy* create(float duration, short dr, short dg, short db);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  TintBy* copy() const override;
-  TintBy* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  TintBy* reverse() override;
 
 private:
   short m_dr = 0, m_dg = 0, m_db = 0;
@@ -266,8 +266,8 @@ public:
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
-  Animate* copy() const override;
-  Animate* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  Animate* reverse() override;
   Animation* getAnimation() const { return m_animation; }
 
 private:
@@ -289,8 +289,8 @@ public:
   static ProgressTo* create(float duration, float percent);
   void startWithTarget(Node* target) override;
   void update(float t) override;
-  ProgressTo* copy() const override;
-  ProgressTo* reverse() const override { return nullptr; }
+  Object* copyWithZone(Zone* zone) override;
+  ProgressTo* reverse() override { return nullptr; }
 
 private:
   float m_to = 0, m_from = 0;
@@ -300,8 +300,8 @@ class ProgressFromTo : public ActionInterval {
 public:
   static ProgressFromTo* create(float duration, float from, float to);
   void update(float t) override;
-  ProgressFromTo* copy() const override;
-  ProgressFromTo* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  ProgressFromTo* reverse() override;
 
 private:
   float m_from = 0, m_to = 0;
@@ -318,8 +318,8 @@ class ActionTween : public ActionInterval {
 public:
   static ActionTween* create(float duration, const char* key, float from, float to);
   void update(float t) override;
-  ActionTween* copy() const override;
-  ActionTween* reverse() const override;
+  Object* copyWithZone(Zone* zone) override;
+  ActionTween* reverse() override;
   const std::string& getKey() const { return m_key; }
 
 private:
@@ -331,8 +331,8 @@ private:
 class GridAction : public ActionInterval {
 public:
   static GridAction* create(float duration, const Size& gridSize);
-  GridAction* copy() const override;
-  GridAction* reverse() const override { return copy(); }
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override { return copy(); }
   const Size& getGridSize() const { return m_gridSize; }
 
 private:
@@ -354,30 +354,30 @@ protected:
 class AccelDeccelAmplitude : public AmplitudeAction {
 public:
   static AccelDeccelAmplitude* create(Action* action, float duration);
-  AccelDeccelAmplitude* copy() const override;
-  AccelDeccelAmplitude* reverse() const override { return copy(); }
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override { return copy(); }
 };
 
 class AccelAmplitude : public AmplitudeAction {
 public:
   static AccelAmplitude* create(Action* action, float duration);
-  AccelAmplitude* copy() const override;
-  AccelAmplitude* reverse() const override { return copy(); }
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override { return copy(); }
 };
 
 class DeccelAmplitude : public AmplitudeAction {
 public:
   static DeccelAmplitude* create(Action* action, float duration);
-  DeccelAmplitude* copy() const override;
-  DeccelAmplitude* reverse() const override { return copy(); }
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override { return copy(); }
 };
 
 // The camera action is a plain interval action here.
 class ActionCamera : public ActionInterval {
 public:
   static ActionCamera* create(float duration);
-  ActionCamera* copy() const override;
-  ActionCamera* reverse() const override { return copy(); }
+  Object* copyWithZone(Zone* zone) override;
+  ActionInterval* reverse() override { return copy(); }
 };
 
 }  // namespace engine

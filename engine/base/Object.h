@@ -15,6 +15,8 @@
 namespace engine {
 
 class Node;
+// Unused argument of copyWithZone, kept for the usual override signature.
+class Zone;
 
 class Object {
 public:

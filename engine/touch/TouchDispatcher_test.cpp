@@ -33,7 +33,7 @@ struct Probe : TouchDelegate {
   std::function<void()> onBegan, onEnded;
 };
 
-struct Fixture : ::testing::Test {
+struct TouchDispatch : ::testing::Test {
   TouchDispatcher d;
   std::vector<std::string> log;
   Touch touch{1, Point(0, 0)};
@@ -41,7 +41,7 @@ struct Fixture : ::testing::Test {
   void end() { d.touchesEnded({&touch}, nullptr); }
 };
 
-TEST_F(Fixture, PrioritiesFromTheSmallestIntegerUpAreServedInOrder) {
+TEST_F(TouchDispatch, PrioritiesFromTheSmallestIntegerUpAreServedInOrder) {
   const int priorities[] = {256, 0, -1, -128, -999, -1000, -9500, -10501, -100000, INT_MIN};
   std::vector<std::unique_ptr<Probe>> probes;
   for (int p : priorities) {
@@ -54,7 +54,7 @@ TEST_F(Fixture, PrioritiesFromTheSmallestIntegerUpAreServedInOrder) {
   EXPECT_EQ(log, expected);
 }
 
-TEST_F(Fixture, SwallowingAndClaimingMatrix) {
+TEST_F(TouchDispatch, SwallowingAndClaimingMatrix) {
   struct Case {
     bool firstClaims, firstSwallows;
     std::vector<std::string> expected;
@@ -77,7 +77,7 @@ TEST_F(Fixture, SwallowingAndClaimingMatrix) {
   }
 }
 
-TEST_F(Fixture, EqualPrioritiesServeTheEarlierRegistrationFirst) {
+TEST_F(TouchDispatch, EqualPrioritiesServeTheEarlierRegistrationFirst) {
   Probe a("a", &log, false), b("b", &log, false);
   d.addTargetedDelegate(&a, 0, true);
   d.addTargetedDelegate(&b, 0, true);
@@ -85,7 +85,7 @@ TEST_F(Fixture, EqualPrioritiesServeTheEarlierRegistrationFirst) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:began", "b:began"}));
 }
 
-TEST_F(Fixture, ChangesDuringADispatchTakeEffectAfterIt) {
+TEST_F(TouchDispatch, ChangesDuringADispatchTakeEffectAfterIt) {
   Probe a("a", &log, false), b("b", &log, false), c("c", &log, false);
   d.addTargetedDelegate(&a, 1, true);
   d.addTargetedDelegate(&b, 2, true);
@@ -103,7 +103,7 @@ TEST_F(Fixture, ChangesDuringADispatchTakeEffectAfterIt) {
   EXPECT_EQ(log, (std::vector<std::string>{"b:began", "c:began"}));
 }
 
-TEST_F(Fixture, RemovedHandlerGetsNothingMoreInTheSameDispatch) {
+TEST_F(TouchDispatch, RemovedHandlerGetsNothingMoreInTheSameDispatch) {
   Probe a("a", &log, false), b("b", &log, false);
   d.addTargetedDelegate(&a, 1, true);
   d.addTargetedDelegate(&b, 2, true);
@@ -112,7 +112,7 @@ TEST_F(Fixture, RemovedHandlerGetsNothingMoreInTheSameDispatch) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:began"}));
 }
 
-TEST_F(Fixture, TakingATouchAwayCancelsItForEveryOtherClaimant) {
+TEST_F(TouchDispatch, TakingATouchAwayCancelsItForEveryOtherClaimant) {
   Probe menu("menu", &log), cell("cell", &log), later("later", &log);
   d.addTargetedDelegate(&menu, -129, false);
   d.addTargetedDelegate(&cell, 0, false);
@@ -126,7 +126,7 @@ TEST_F(Fixture, TakingATouchAwayCancelsItForEveryOtherClaimant) {
   EXPECT_FALSE(d.hasClaimed(&cell, &touch));
 }
 
-TEST_F(Fixture, MovedAndCancelledGoOnlyToTheClaimant) {
+TEST_F(TouchDispatch, MovedAndCancelledGoOnlyToTheClaimant) {
   Probe a("a", &log, true), b("b", &log, false);
   d.addTargetedDelegate(&a, 0, false);
   d.addTargetedDelegate(&b, 1, false);
