@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <string>
@@ -401,7 +402,7 @@ TEST_F(EngineTest, SnapshotsRestoreTheWholeState) {
 }
 
 TEST_F(EngineTest, UseReadsFilesFromDiskWithoutALoader) {
-    const std::string path = ::testing::TempDir() + "chai_use_test.chai";
+    const std::string path = ::testing::TempDir() + "chai_use_test_" + std::to_string(::getpid()) + ".chai";
     {
         std::ofstream out(path);
         out << "global from_disk = 5";

@@ -1,5 +1,5 @@
-// Splits script text into tokens. Stateless apart from the text it is given;
-// the tokens own their texts.
+// Splits script text into tokens. A pure function: safe on any thread; the
+// tokens own their texts.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 // parameters), resolving local variables to frame slots and lambda captures
 // ahead. Nesting is bounded: text nested deeper than kMaxNesting is a
 // ParseError, not a stack overflow, and the trees it builds stay shallow
-// enough to walk and free recursively.
+// enough to walk and free recursively. Runs on the thread of the interpreter
+// whose Symbols it interns into.
 #pragma once
 
 #include <memory>
