@@ -86,6 +86,11 @@ T* createAutoreleased(Args&&... args) {
   return nullptr;
 }
 
+// The usual static `create` of a class with a default constructor and a
+// bool init(): null when init fails.
+#define CREATE_FUNC(T) \
+  static T* create() { return ::engine::createAutoreleased<T>(); }
+
 // An ordered array of retained objects.
 class Array : public Object {
 public:

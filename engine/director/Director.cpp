@@ -102,21 +102,6 @@ void Director::popScene() {
   m_nextScene = m_scenes.back();
 }
 
-void Director::popToRootScene() {
-  if (m_scenes.size() <= 1) return;
-  while (m_scenes.size() > 1) {
-    Scene* top = m_scenes.back();
-    m_scenes.pop_back();
-    if (top != m_runningScene && top->isRunning()) {
-      top->onExit();
-      top->cleanup();
-    }
-    top->release();
-  }
-  m_sendCleanupToScene = true;
-  m_nextScene = m_scenes.back();
-}
-
 void Director::setNextScene() {
   Scene* next = m_nextScene;
   m_nextScene = nullptr;

@@ -54,7 +54,6 @@ public:
   void pushScene(Scene* scene);
   // Pops to the scene below; popping the last scene ends the director.
   void popScene();
-  void popToRootScene();
   Scene* getRunningScene() const { return m_runningScene; }
   Scene* getNextScene() const { return m_nextScene; }
   size_t getSceneCount() const { return m_scenes.size(); }

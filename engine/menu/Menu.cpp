@@ -161,26 +161,4 @@ void Menu::removeChild(Node* child, bool cleanup) {
   LayerRGBA::removeChild(child, cleanup);
 }
 
-void Menu::alignItemsVerticallyWithPadding(float padding) {
-  float height = -padding;
-  for (Node* c : m_children) height += c->getContentSize().height * c->getScaleY() + padding;
-  float y = height / 2;
-  for (Node* c : m_children) {
-    float h = c->getContentSize().height * c->getScaleY();
-    c->setPosition(Point(0, y - h / 2));
-    y -= h + padding;
-  }
-}
-
-void Menu::alignItemsHorizontallyWithPadding(float padding) {
-  float width = -padding;
-  for (Node* c : m_children) width += c->getContentSize().width * c->getScaleX() + padding;
-  float x = -width / 2;
-  for (Node* c : m_children) {
-    float w = c->getContentSize().width * c->getScaleX();
-    c->setPosition(Point(x + w / 2, 0));
-    x += w + padding;
-  }
-}
-
 }  // namespace engine

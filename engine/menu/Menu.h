@@ -47,11 +47,6 @@ public:
   MenuItem* getSelectedItem() const { return m_selectedItem; }
   void setHandlerPriority(int priority) { setTouchPriority(priority); }
 
-  void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
-  void alignItemsVerticallyWithPadding(float padding);
-  void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
-  void alignItemsHorizontallyWithPadding(float padding);
-
 protected:
   // The topmost visible item under the touch, enabled or not.
   MenuItem* itemForTouch(Touch* touch);

@@ -94,8 +94,6 @@ void Layer::onExit() {
   Node::onExit();
 }
 
-void Layer::onEnterTransitionDidFinish() { Node::onEnterTransitionDidFinish(); }
-
 LayerRGBA* LayerRGBA::create() { return createAutoreleased<LayerRGBA>(); }
 
 LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }

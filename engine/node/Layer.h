@@ -20,7 +20,6 @@ public:
 
   void onEnter() override;
   void onExit() override;
-  void onEnterTransitionDidFinish() override;
 
   // Registers with the dispatcher by mode, priority and swallowing; layers
   // with their own registration override it.

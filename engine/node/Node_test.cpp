@@ -188,6 +188,22 @@ TEST_F(Nodes, VisitRunsDrawCallbacksAndRecordsModelView) {
   EXPECT_TRUE(log.empty());
 }
 
+struct Made : Node {
+  CREATE_FUNC(Made)
+  bool init() override { return ok; }
+  static bool ok;
+};
+bool Made::ok = true;
+
+TEST_F(Nodes, TwoPhaseCreationGivesAPendingReleaseOrNull) {
+  Made* m = Made::create();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->pendingReleases(), 1u);
+  Made::ok = false;
+  EXPECT_EQ(Made::create(), nullptr);
+  Made::ok = true;
+}
+
 TEST_F(Nodes, ReparentingKeepsTheNodeAlive) {
   Node* p1 = Node::create();
   Node* p2 = Node::create();
