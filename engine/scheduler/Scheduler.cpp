@@ -127,11 +127,14 @@ void Scheduler::unscheduleUpdateForTarget(Object* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(Object* target) {
-  if (TimerTarget* t = timerTarget(target)) {
+  TimerTarget* t = timerTarget(target);
+  UpdateEntry* e = findUpdate(target);
+  if (!t && !e) return;  // the common case of a node freed without timers
+  if (t) {
     for (auto& timer : t->timers) timer->dead = true;
     t->dead = true;
   }
-  if (UpdateEntry* e = findUpdate(target)) e->dead = true;
+  if (e) e->dead = true;
   if (!m_inUpdate) sweep();
 }
 
