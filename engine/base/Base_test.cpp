@@ -85,20 +85,21 @@ TEST(Geometry, PointSizeAndRectOperations) {
   EXPECT_EQ(ccc3(1, 2, 3), Color3B(1, 2, 3));
 }
 
-TEST(Random48, MatchesTheCLibraryGeneratorAndStaysInRange) {
-  Random48 r;
-  r.seed(12345);
+TEST(Random48, SharesOneSequenceWithTheCLibrary) {
+  seedRandom48(12345);
+  long a = random48();
+  long b = lrand48();  // the game's own draws continue the same sequence
   srand48(12345);
-  for (int i = 0; i < 100; ++i) {
-    long v = r.nextLong();
-    EXPECT_EQ(v, lrand48());
-    EXPECT_GE(v, 0);
-    EXPECT_LE(v, 2147483647L);
+  EXPECT_EQ(lrand48(), a);
+  EXPECT_EQ(random48(), b);
+  for (int i = 0; i < 1000; ++i) {
+    long v = random48();
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, 2147483647L);
+    float f = random0To1();
+    ASSERT_GE(f, 0.0f);
+    ASSERT_LT(f, 1.0f);
   }
-  Random48::shared().seed(7);
-  long first = random48();
-  Random48::shared().seed(7);
-  EXPECT_EQ(random48(), first);
 }
 
 TEST(ClockSeam, ManualClockDrivesNowAndLocalTime) {

@@ -1,12 +1,14 @@
 #include "base/Object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace engine {
 
 namespace {
-unsigned int g_nextId = 1;
+// Objects may be made on loader threads too.
+std::atomic<unsigned int> g_nextId{1};
 std::vector<Object*>& pool() {
   static std::vector<Object*> p;
   return p;
