@@ -15,6 +15,13 @@ target_compile_options(protoc-gen-quon PRIVATE ${GAME_WARNINGS})
 target_include_directories(protoc-gen-quon PRIVATE ${STUB_ROOT}/generator)
 target_link_libraries(protoc-gen-quon PRIVATE protobuf::libprotoc protobuf::libprotobuf)
 
+game_test(NAME quon_stub_generator_tests
+  SOURCES ${STUB_ROOT}/generator/QuonStubGenerator_test.cpp ${STUB_ROOT}/generator/QuonStubGenerator.cpp
+  LIBS protobuf::libprotoc protobuf::libprotobuf)
+target_include_directories(quon_stub_generator_tests PRIVATE ${STUB_ROOT}/generator)
+target_compile_definitions(quon_stub_generator_tests PRIVATE
+  QUON_OPTIONS_PROTO="${STUB_ROOT}/services/QuonOptions.proto")
+
 set(STUB_SERVICE_DIR ${STUB_ROOT}/services)
 set(STUB_GEN_DIR ${CMAKE_CURRENT_BINARY_DIR}/stubs)
 file(MAKE_DIRECTORY ${STUB_GEN_DIR})
