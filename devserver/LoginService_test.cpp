@@ -405,6 +405,75 @@ TEST_F(LoginRequesterWire, FramesRepliesAndTimeOut) {
     EXPECT_EQ(replies, 2);
 }
 
+// Every call of the service under its own method number and name.
+TEST_F(LoginRequesterWire, EveryCallTravelsUnderItsMethodNumber) {
+    using C = ClientProxy;
+    auto code = [](const ErrorCodes&) {};
+    auto list = [](const ::DataContract::StringArray&) {};
+    auto android = [](const ::DataContract::LoginAndroidMsg&) {};
+    auto kelvano = [](const ::DataContract::KelvanoAccountMessage&) {};
+    const std::string s;
+    const struct {
+        std::uint32_t id;
+        const char* name;
+        std::function<void(C&)> call;
+    } kCalls[] = {
+        {2000, "NewUserByMac", [&](C& c) { c.NewUserByMac(s, 0, code, nullptr); }},
+        {2001, "NewUserByUserNamePwd", [&](C& c) { c.NewUserByUserNamePwd(s, s, 0, code, nullptr); }},
+        {2002, "LoginByMac", [&](C& c) { c.LoginByMac(s, 0, code, nullptr); }},
+        {2003, "LoginByUserNamePwd", [&](C& c) { c.LoginByUserNamePwd(s, s, s, 0, code, nullptr); }},
+        {2004, "GetUserList", [&](C& c) { c.GetUserList(s, list, nullptr); }},
+        {2005, "ChangePassword", [&](C& c) { c.ChangePassword(s, s, s, 0, code, nullptr); }},
+        {2006, "BindingUser", [&](C& c) { c.BindingUser(s, s, s, s, s, 0, code, nullptr); }},
+        {2008, "LoginOrvantiByUserNamePwd", [&](C& c) { c.LoginOrvantiByUserNamePwd(0, s, s, s, 0, code, nullptr); }},
+        {2009, "LoginOrvantiOnPause", [&](C& c) { c.LoginOrvantiOnPause(s, s, 0, code, nullptr); }},
+        {2010, "RequestIdentifyCode", [&](C& c) { c.RequestIdentifyCode(s, code, nullptr); }},
+        {2011, "IsBindingUser", [&](C& c) { c.IsBindingUser(s, 0, code, nullptr); }},
+        {2050, "LoginBontu", [&](C& c) { c.LoginBontu(s, 0, code, nullptr); }},
+        {2051, "LoginBontuOnPause", [&](C& c) { c.LoginBontuOnPause(s, 0, code, nullptr); }},
+        {2060, "LoginCorlin", [&](C& c) { c.LoginCorlin(s, 0, code, nullptr); }},
+        {2061, "LoginCorlinOnPause", [&](C& c) { c.LoginCorlinOnPause(s, 0, code, nullptr); }},
+        {2070, "LoginDunmo", [&](C& c) { c.LoginDunmo(s, 0, code, nullptr); }},
+        {2071, "LoginDunmoOnPause", [&](C& c) { c.LoginDunmoOnPause(s, 0, code, nullptr); }},
+        {2080, "LoginUlvaro", [&](C& c) { c.LoginUlvaro(s, 0, code, nullptr); }},
+        {2081, "LoginUlvaroOnPause", [&](C& c) { c.LoginUlvaroOnPause(s, 0, code, nullptr); }},
+        {2090, "LoginCommonAndroid", [&](C& c) { c.LoginCommonAndroid(s, 0, android, nullptr); }},
+        {2091, "LoginCommonAndroidOnPause", [&](C& c) { c.LoginCommonAndroidOnPause(s, 0, android, nullptr); }},
+        {2100, "LoginFenwa", [&](C& c) { c.LoginFenwa(s, s, s, 0, code, nullptr); }},
+        {2101, "LoginFenwaOnPause", [&](C& c) { c.LoginFenwaOnPause(s, 0, code, nullptr); }},
+        {2110, "LoginGastol", [&](C& c) { c.LoginGastol(s, s, s, 0, code, nullptr); }},
+        {2111, "LoginOnPauseGastol", [&](C& c) { c.LoginOnPauseGastol(s, s, 0, code, nullptr); }},
+        {2120, "LoginHemri", [&](C& c) { c.LoginHemri(s, s, s, 0, code, nullptr); }},
+        {2121, "LoginOnPauseHemri", [&](C& c) { c.LoginOnPauseHemri(s, 0, code, nullptr); }},
+        {2122, "LoginIldorBySid", [&](C& c) { c.LoginIldorBySid(0, s, 0, code, nullptr); }},
+        {2123, "LoginIldorOnPause", [&](C& c) { c.LoginIldorOnPause(s, 0, code, nullptr); }},
+        {2124, "LoginJanekoByAccessToken", [&](C& c) { c.LoginJanekoByAccessToken(s, 0, kelvano, nullptr); }},
+        {2125, "LoginJanekoOnPause", [&](C& c) { c.LoginJanekoOnPause(s, 0, code, nullptr); }},
+        {2126, "LoginSVBySid", [&](C& c) { c.LoginSVBySid(s, s, 0, code, nullptr); }},
+        {2127, "LoginSVOnPause", [&](C& c) { c.LoginSVOnPause(s, 0, code, nullptr); }},
+        {2128, "LoginFacebookByUserNamePwd", [&](C& c) { c.LoginFacebookByUserNamePwd(0, s, s, 0, code, nullptr); }},
+        {2129, "LoginFacebookOnPause", [&](C& c) { c.LoginFacebookOnPause(s, s, 0, code, nullptr); }},
+        {2130, "LoginUnion", [&](C& c) { c.LoginUnion(s, s, s, s, 0, code, nullptr); }},
+        {2131, "LoginUnionOnPause", [&](C& c) { c.LoginUnionOnPause(s, s, 0, code, nullptr); }},
+    };
+    std::vector<std::string> sent;
+    net.RegisterSendCallback([&](bool expectsReply, const char* service, const char* method) {
+        sent.push_back(std::string(expectsReply ? "call " : "one-way ") + service + " " + method);
+    });
+    std::uint32_t packet = 0;
+    for (const auto& c : kCalls) {
+        SCOPED_TRACE(c.name);
+        c.call(*client);
+        const Frames got = Next();
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[1], Header("Login", c.id, ++packet));
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), std::string("call Login ") + c.name);
+    }
+    EXPECT_EQ(sent.size(), 37u);
+    EXPECT_EQ(client->GetService("Login")->GetCallbackCount(), 37u);
+}
+
 // A result code the enum does not declare (a newer server's) reaches the
 // caller as itself, never as ERR_OK, so a refusal is not taken for a login.
 TEST_F(LoginRequesterWire, UndeclaredCodeIsNotReadAsSuccess) {
