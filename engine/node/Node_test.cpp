@@ -8,6 +8,7 @@
 #include "director/Director.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
+#include "touch/TouchDispatcher.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
@@ -214,6 +215,52 @@ TEST_F(Nodes, ReparentingKeepsTheNodeAlive) {
   EXPECT_EQ(c->getParent(), p2);
   EXPECT_EQ(p1->getChildrenCount(), 0u);
   EXPECT_EQ(c->retainCount(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+struct TouchLayer : Layer {
+  bool ccTouchBegan(Touch*, Event*) override { ++targeted; return true; }
+  void ccTouchesBegan(const TouchSet&, Event*) override { ++standard; }
+  void keyBackClicked() override { ++back; }
+  int targeted = 0, standard = 0, back = 0;
+};
+
+TEST(LayerTouch, RegistersOnlyWhileRunningByModeAndPriority) {
+  TestDriver driver;
+  Scene* scene = Scene::create();
+  scene->init();
+  driver.director()->runWithScene(scene);
+  driver.frame();
+  TouchDispatcher* d = driver.director()->getTouchDispatcher();
+  auto* layer = new TouchLayer;
+  layer->autorelease();
+  layer->init();
+  layer->setTouchEnabled(true);
+  layer->setKeypadEnabled(true);
+  EXPECT_FALSE(d->isRegistered(layer));  // not in the scene yet
+  scene->addChild(layer);
+  EXPECT_TRUE(d->isRegistered(layer));
+  EXPECT_FALSE(d->isTargeted(layer));  // all at once by default
+  driver.tap(Point(1, 1));
+  EXPECT_EQ(layer->standard, 1);
+  layer->setTouchMode(kTouchesOneByOne);
+  layer->setTouchPriority(-7);
+  EXPECT_TRUE(d->isTargeted(layer));
+  EXPECT_EQ(d->priorityOf(layer), -7);
+  driver.tap(Point(1, 1));
+  EXPECT_EQ(layer->targeted, 1);
+  EXPECT_TRUE(driver.pressBack());
+  EXPECT_EQ(layer->back, 1);
+  layer->retain();
+  layer->removeFromParentAndCleanup(true);
+  EXPECT_FALSE(d->isRegistered(layer));
+  EXPECT_FALSE(driver.pressBack());
+  layer->release();
 }
 
 }  // namespace
