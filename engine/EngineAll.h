@@ -1,4 +1,5 @@
-// Everything of the headless engine in one include, for game code. The
+// Everything of the headless engine in one include, for game code (named so
+// as not to clash with the interpreter's Engine.h on a shared include path). The
 // modules themselves include only what they use.
 #pragma once
 
