@@ -213,6 +213,27 @@ TEST_F(Actions, SequenceAndSpawnTimingThroughFrames) {
   EXPECT_EQ(n->numberOfRunningActions(), 0u);
 }
 
+TEST_F(Actions, RepeatRestartsASequenceWithInstants) {
+  Node* n = Node::create();
+  scene->addChild(n);
+  int calls = 0;
+  n->runAction(Repeat::create(
+      Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0.5f), nullptr), 3));
+  driver.frame(0.25f);
+  EXPECT_EQ(calls, 1);
+  driver.frame(0.25f);
+  EXPECT_EQ(calls, 2);
+  driver.frame(0.5f);
+  EXPECT_EQ(calls, 3);
+  driver.frame(0.5f);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(n->numberOfRunningActions(), 0u);
+  // Instants alone: all repeats happen in the one step.
+  n->runAction(Repeat::create(CallFunc::create([&] { ++calls; }), 4));
+  driver.frame(0.1f);
+  EXPECT_EQ(calls, 7);
+}
+
 TEST_F(Actions, CompositesCanBeWalked) {
   auto* move = MoveBy::create(0.3f, Point(1, 0));
   move->setTag(4001);
