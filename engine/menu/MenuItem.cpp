@@ -150,6 +150,42 @@ void MenuItemLabel::setEnabled(bool enabled) {
   MenuItem::setEnabled(enabled);
 }
 
+// ---- MenuItemFont
+
+namespace {
+std::string& defaultFontName() {
+  static std::string n = "Arial";
+  return n;
+}
+float g_fontSize = 32;
+std::function<Node*(const std::string&, const std::string&, float)>& labelFactory() {
+  static std::function<Node*(const std::string&, const std::string&, float)> f;
+  return f;
+}
+}  // namespace
+
+void MenuItemFont::setFontName(const std::string& name) { defaultFontName() = name; }
+const std::string& MenuItemFont::fontName() { return defaultFontName(); }
+void MenuItemFont::setFontSize(float size) { g_fontSize = size; }
+float MenuItemFont::fontSize() { return g_fontSize; }
+void MenuItemFont::setLabelFactory(std::function<Node*(const std::string&, const std::string&, float)> f) {
+  labelFactory() = std::move(f);
+}
+
+MenuItemFont* MenuItemFont::create(const char* text) { return create(text, nullptr, nullptr); }
+
+MenuItemFont* MenuItemFont::create(const char* text, Object* target, SEL_MenuHandler selector) {
+  if (!text || !labelFactory()) return nullptr;
+  Node* label = labelFactory()(text, defaultFontName(), g_fontSize);
+  if (!label) return nullptr;
+  auto* m = new MenuItemFont;
+  m->initWithTarget(target, selector);
+  m->setLabel(label);
+  m->m_text = text;
+  m->autorelease();
+  return m;
+}
+
 // ---- MenuItemSprite
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled) {

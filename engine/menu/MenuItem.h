@@ -94,6 +94,24 @@ private:
   Color3B m_colorBackup{255, 255, 255};
 };
 
+// A text item: a label made by the installed label factory (the label
+// module installs it) from the text and the process-wide font name and size.
+class MenuItemFont : public MenuItemLabel {
+public:
+  static MenuItemFont* create(const char* text);
+  static MenuItemFont* create(const char* text, Object* target, SEL_MenuHandler selector);
+  static void setFontName(const std::string& name);
+  static const std::string& fontName();
+  static void setFontSize(float size);
+  static float fontSize();
+  // Makes a label node for (text, font name, font size), or null.
+  static void setLabelFactory(std::function<Node*(const std::string&, const std::string&, float)> factory);
+  const std::string& getText() const { return m_text; }
+
+private:
+  std::string m_text;
+};
+
 // An item showing one of three nodes by state: normal, selected, disabled
 // (the normal one stands in for a missing one).
 class MenuItemSprite : public MenuItem {

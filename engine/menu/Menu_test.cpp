@@ -177,6 +177,17 @@ TEST_F(MenuTest, ToggleCyclesAndSpriteItemShowsItsStateImage) {
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->getContentSize(), Size(64, 30));
   MenuItemImage::setImageFactory(nullptr);
+
+  EXPECT_EQ(MenuItemFont::create("Start"), nullptr);  // no label factory
+  MenuItemFont::setFontSize(20);
+  MenuItemFont::setLabelFactory([&](const std::string& text, const std::string&, float size) {
+    return image(static_cast<float>(text.size()) * size / 2);
+  });
+  MenuItemFont* f = MenuItemFont::create("Start", handler, menu_selector(Handler::onTap));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->getContentSize(), Size(50, 30));
+  EXPECT_EQ(f->getText(), "Start");
+  MenuItemFont::setLabelFactory(nullptr);
 }
 
 }  // namespace
