@@ -57,7 +57,8 @@ FixtureWorld::FixtureWorld() {
         std::uint32_t avatarId;
         std::uint32_t level;
         std::uint32_t position;
-    } kPets[] = {{"Little Fire Dragon", 50001, 10, 10, 2}, {"Water Spirit", 50003, 11, 8, 4}, {"Wood Sprite", 50004, 12, 5, 0}};
+    } kPets[] = {
+        {"Little Fire Dragon", 50001, 10, 10, 2}, {"Water Spirit", 50003, 11, 8, 4}, {"Wood Sprite", 50004, 12, 5, 0}};
     for (int i = 0; i < 3; ++i) {
         CreatureBaseInfo card;
         SetCard(card, kFirstPetId + static_cast<std::uint64_t>(i), kPets[i].name, kPets[i].typeId, kPets[i].avatarId,

@@ -22,14 +22,14 @@
 struct FixtureWorld {
     // Ids of the fixture's own objects (not type ids).
     static constexpr std::uint64_t kHeroId = 1001;
-    static constexpr std::uint64_t kFirstPetId = 2001;  // then 2002, 2003
+    static constexpr std::uint64_t kFirstPetId = 2001;    // then 2002, 2003
     static constexpr std::uint64_t kFirstEquipId = 3001;  // then 3002, 3003
     static constexpr std::uint32_t kDungeonId = 1;
     static constexpr std::uint32_t kMonsterTypeId = 100;
 
     FixtureWorld();
 
-    DataContract::UserInfo user;  // the hero and the battle team's four places
+    DataContract::UserInfo user;                       // the hero and the battle team's four places
     std::vector<DataContract::CreatureBaseInfo> pets;  // every pet owned, team or not
     std::vector<DataContract::EquipmentInfo> equipment;
     DataContract::ItemList bag;

@@ -1,0 +1,80 @@
+#include "GameService.h"
+
+#include "NetworkManager.h"
+#include "ProxyBase.h"
+
+using namespace DataContract;
+
+namespace {
+
+// Battle positions 0 to 11; the player's side holds the even ones.
+bool OnPlayersSide(std::uint32_t position) { return position < 12 && position % 2 == 0; }
+
+}  // namespace
+
+GameService::GameService(FixtureWorld& world) : m_world(world) {}
+
+GameService::~GameService() = default;
+
+void GameService::PushBattle(std::uint32_t dungeonId, std::uint32_t stageId) {
+    FightResult(m_world.Battle(dungeonId, stageId, FightUnitInfoMsg()));
+}
+
+UserInfoMsg GameService::GetUserInfo(const int32_t&) { return m_world.UserInfoReply(); }
+
+int64_t GameService::GetServerTime(const uint32_t&) {
+    ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
+    return proxy ? proxy->GetManager().Now() / 1000000000 : 0;
+}
+
+FriendListMsg GameService::GetFriendList(const uint32_t&) { return m_world.FriendListReply(); }
+
+FriendListMsg GameService::GetBlackList(const uint32_t&) { return m_world.BlackListReply(); }
+
+ErrorCodes GameService::FightRequest(const uint32_t& dungeonId, const uint32_t& stageId, const int32_t&,
+                                     const FightUnitInfoMsg& info) {
+    if (!m_world.HasStage(dungeonId, stageId)) return ERR_STAGE_ID_NOT_EXIST;
+    for (const FightUnitInfo& unit : info.info()) {
+        if (!OnPlayersSide(unit.position())) return ERR_FIGHT_POS_ERROR;
+    }
+    ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
+    if (!proxy) return ERR_OK;
+    // The reply goes out when this returns; the record follows it at the end
+    // of the pass, unless the connection's proxy is gone by then.
+    std::weak_ptr<int> alive = m_alive;
+    BattleMsg battle = m_world.Battle(dungeonId, stageId, info);
+    proxy->GetManager().RegisterEndTickCallback([this, alive, battle] {
+        if (alive.lock()) FightResult(battle);
+    });
+    return ERR_OK;
+}
+
+DungeonInfoMsg GameService::GetDungeonInfo(const uint32_t&) { return m_world.DungeonInfoReply(); }
+
+FormationMsg GameService::GetFormation(const uint32_t&) { return m_world.FormationReply(); }
+
+BagMsg GameService::GetBagInfo(const uint32_t&) { return m_world.BagReply(); }
+
+PetListMsg GameService::GetAllPetsInfo(const int32_t&) { return m_world.PetListReply(); }
+
+ExDataMsg GameService::GetExDatas(const StringArray& keys) {
+    return m_world.ExDataReply(std::vector<std::string>(keys.items().begin(), keys.items().end()));
+}
+
+ExDataMsg GameService::GetExData(const std::string& key) { return m_world.ExDataReply({key}); }
+
+void GameService::SetExData(const std::string& key, const Int64Array& value) {
+    m_world.exData[key] = std::vector<std::int64_t>(value.items().begin(), value.items().end());
+    m_oneWay.push_back("SetExData " + key);
+}
+
+EquipmentInfoMsg GameService::GetEquipmentList(const int32_t&) { return m_world.EquipmentReply(); }
+
+void GameService::LootMinions(const uint32_t& dungeonId, const uint32_t& stageId, const uint32_t& money) {
+    m_oneWay.push_back("LootMinions " + std::to_string(dungeonId) + " " + std::to_string(stageId) + " " +
+                       std::to_string(money));
+}
+
+void GameService::SaveLog(const std::string& log) { m_oneWay.push_back("SaveLog " + log); }
+
+void GameService::GetChat(const int32_t&) { m_oneWay.push_back("GetChat"); }
