@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -70,15 +71,21 @@ __attribute__((always_inline)) inline void InterDataCarrier::AppendCell(const ch
     text_ = std::move(grown);
     textCapacity_ = capacity;
   }
+  const size_t cell = cellStart_.size();
   cellStart_.push_back(used);
   textSize_ = used + n + 1;
   char* out = text_.get() + used;
+  bool ascii;
   if (n <= 16) {
-    for (size_t i = 0; i < n; ++i) out[i] = p[i];
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(out[i] = p[i]);
+    ascii = (high & 0x80) == 0;
   } else {
     std::memcpy(out, p, n);
+    ascii = IsAscii(p, n);
   }
   out[n] = '\0';
+  if (!ascii) nonAscii_.push_back(cell);
 }
 
 void FieldCallback(void* text, size_t length, void* carrier) {
@@ -138,6 +145,7 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
     text_.reset();
     textSize_ = 0;
     cellStart_.clear();
+    nonAscii_.clear();
     rows_.clear();
     return;
   }
@@ -147,22 +155,13 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
   size_t kept = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
     const RowSpan& row = rows_[i];
-    if (row.count > 0) {
-      const char* first = text_.get() + cellStart_[row.first];
-      if (first[0] == '#') continue;  // a comment row
-    }
+    if (IsCommentRow(row.count > 0 ? text_.get() + cellStart_[row.first] : nullptr)) continue;
     rows_[kept++] = row;
   }
   rows_.resize(kept);
 }
 
-InterDataCarrier::~InterDataCarrier() {
-  if (converter_ != kNoConverter && converterClose_) converterClose_(converter_);
-}
-
-bool InterDataCarrier::IsCommentRow(const std::vector<std::string>& row) {
-  return !row.empty() && !row.front().empty() && row.front()[0] == '#';
-}
+InterDataCarrier::~InterDataCarrier() = default;
 
 unsigned InterDataCarrier::GetRecordCount() const {
   return rows_.empty() ? 0u : static_cast<unsigned>(rows_.size() - 1);
@@ -176,50 +175,95 @@ std::string InterDataCarrier::Cell(size_t row, size_t column) const {
 
 std::string InterDataCarrier::GetField(int row, int column, const char* /*name*/, bool convert) const {
   if (row < 0 || column < 0 || static_cast<size_t>(row) + 1 >= rows_.size()) return {};
-  size_t length;
-  const char* raw = CellText(static_cast<size_t>(row) + 1, static_cast<size_t>(column), &length);
-  std::string converted;
-  if (convert && Convert(raw, length, converted)) return converted;
-  return std::string(raw, length);
+  const size_t cell = CellIndex(static_cast<size_t>(row) + 1, static_cast<size_t>(column));
+  if (cell == static_cast<size_t>(-1)) return {};
+  const char* raw = text_.get() + cellStart_[cell];
+  const size_t length = cellStart_[cell + 1] - cellStart_[cell] - 1;
+  if (!convert || !iconv_open_ || !iconv_ || !iconv_close_ || IsAscii(raw, length))
+    return std::string(raw, length);
+  // Tables read cells in order, so the next non-ASCII cell is usually the
+  // one asked for; search only when it is not.
+  size_t j = nextNonAscii_;
+  if (j >= nonAscii_.size() || nonAscii_[j] != cell)
+    j = static_cast<size_t>(std::lower_bound(nonAscii_.begin(), nonAscii_.end(), cell) - nonAscii_.begin());
+  if (j >= nonAscii_.size() || nonAscii_[j] != cell || !ConvertAll()) return std::string(raw, length);
+  nextNonAscii_ = j + 1;
+  return std::string(converted_.get() + convertedStart_[j], convertedStart_[j + 1] - convertedStart_[j] - 1);
 }
 
-bool InterDataCarrier::Convert(const char* raw, size_t length, std::string& result) const {
-  if (!iconv_open_ || !iconv_ || !iconv_close_) return false;
-  // Most cells (numbers, file names) are ASCII and need no converter.
-  if (IsAscii(raw, length)) return false;
+bool InterDataCarrier::ConvertAll() const {
+  if (conversionTried_) return conversionDone_;
+  conversionTried_ = true;
+  iconv_t cd = iconv_open_("UTF-8", "GBK");
+  if (cd == kNoConverter) return false;
+  const IconvCloseFn close = iconv_close_;
 
-  if (converter_ == kNoConverter) {
-    if (converterFailed_) return false;
-    converter_ = iconv_open_("UTF-8", "GBK");
-    if (converter_ == kNoConverter) {
-      converterFailed_ = true;
-      return false;
-    }
-    converterClose_ = iconv_close_;
+  // The cells to convert, one after the other, each with its NUL; a NUL
+  // converts to a NUL and no GBK or UTF-8 character contains one, so the
+  // output is again one NUL-terminated text per cell.
+  std::vector<size_t> inStart;
+  inStart.reserve(nonAscii_.size() + 1);
+  size_t inSize = 0;
+  for (size_t cell : nonAscii_) {
+    inStart.push_back(inSize);
+    inSize += cellStart_[cell + 1] - cellStart_[cell];
+  }
+  inStart.push_back(inSize);
+  std::unique_ptr<char[]> input(new char[inSize + 1]);
+  for (size_t j = 0; j < nonAscii_.size(); ++j) {
+    const size_t cell = nonAscii_[j];
+    std::memcpy(input.get() + inStart[j], text_.get() + cellStart_[cell], inStart[j + 1] - inStart[j]);
   }
 
-  // Four output bytes per input byte always suffice; short cells convert on
-  // the stack.
-  char local[1024];
-  std::unique_ptr<char[]> heap;
-  const size_t capacity = length * 4;
-  char* buffer = local;
-  if (capacity > sizeof local) {
-    heap.reset(new char[capacity]);
-    buffer = heap.get();
-  }
-  char* in = const_cast<char*>(raw);
-  size_t inLeft = length;
-  char* o = buffer;
+  // A GBK byte never needs more than three UTF-8 bytes (a lone 0x80 is the
+  // euro sign; two-byte characters need at most three).
+  const size_t capacity = inSize * 3 + 16;
+  std::unique_ptr<char[]> output(new char[capacity]);
+  char* in = input.get();
+  size_t inLeft = inSize;
+  char* out = output.get();
   size_t outLeft = capacity;
-  size_t status = iconv_(converter_, &in, &inLeft, &o, &outLeft);
-  if (status == static_cast<size_t>(-1) || inLeft != 0) {
-    // Back to the initial state before the next cell (GBK has no shift
-    // states, but a failed call may leave a partial character behind).
-    iconv_(converter_, nullptr, nullptr, nullptr, nullptr);
+  while (inLeft > 0) {
+    if (iconv_(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1)) break;
+    // The cell where conversion stopped is not valid GBK (or the converter
+    // gave up): it keeps its raw bytes, and conversion goes on after it.
+    // Each pass leaves at least one cell behind, so this ends.
+    const size_t at = static_cast<size_t>(in - input.get());
+    const size_t j =
+        static_cast<size_t>(std::upper_bound(inStart.begin(), inStart.end(), at) - inStart.begin()) - 1;
+    if (j >= nonAscii_.size()) break;
+    // Drop what this cell has produced so far: its output starts after the
+    // last NUL written.
+    const void* lastNul = memrchr(output.get(), '\0', static_cast<size_t>(out - output.get()));
+    char* cellOut = lastNul ? static_cast<char*>(const_cast<void*>(lastNul)) + 1 : output.get();
+    const size_t rawSize = inStart[j + 1] - inStart[j];
+    std::memcpy(cellOut, input.get() + inStart[j], rawSize);  // raw bytes never outgrow their output room
+    out = cellOut + rawSize;
+    outLeft = capacity - static_cast<size_t>(out - output.get());
+    in = input.get() + inStart[j + 1];
+    inLeft = inSize - inStart[j + 1];
+    iconv_(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+  }
+  close(cd);
+
+  // Where each converted cell starts; there must be exactly one text per cell.
+  const size_t produced = static_cast<size_t>(out - output.get());
+  convertedStart_.clear();
+  convertedStart_.reserve(nonAscii_.size() + 1);
+  size_t pos = 0;
+  while (pos < produced && convertedStart_.size() < nonAscii_.size()) {
+    convertedStart_.push_back(pos);
+    const void* nul = std::memchr(output.get() + pos, '\0', produced - pos);
+    if (!nul) break;
+    pos = static_cast<size_t>(static_cast<const char*>(nul) - output.get()) + 1;
+  }
+  if (convertedStart_.size() != nonAscii_.size() || pos != produced) {
+    convertedStart_.clear();
     return false;
   }
-  result.assign(buffer, capacity - outLeft);
+  convertedStart_.push_back(pos);
+  converted_ = std::move(output);
+  conversionDone_ = true;
   return true;
 }
 

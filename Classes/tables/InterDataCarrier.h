@@ -69,8 +69,10 @@ class InterDataCarrier {
   size_t CellCount(size_t row) const { return rows_[row].count; }
   std::string Cell(size_t row, size_t column) const;
 
-  // A row whose first cell is non-empty and starts with "#".
-  static bool IsCommentRow(const std::vector<std::string>& row);
+  // A row is a comment row when its first cell is non-empty and starts
+  // with "#" (`firstCell` is that cell's text, or null for a row of no
+  // cells).
+  static bool IsCommentRow(const char* firstCell) { return firstCell && firstCell[0] == '#'; }
 
   std::string errorText;  // empty when the data parsed
 
@@ -92,9 +94,14 @@ class InterDataCarrier {
     return text_.get() + start;
   }
   void AppendCell(const char* p, size_t n);
-  // Converts `raw`; false (and `out` untouched) when the text is the same in
-  // both encodings or cannot be converted, so the raw text stands.
-  bool Convert(const char* raw, size_t length, std::string& out) const;
+  // Index of the cell in cellStart_, or npos for a missing cell.
+  size_t CellIndex(size_t row, size_t column) const {
+    const RowSpan& span = rows_[row];
+    return column < span.count ? span.first + column : static_cast<size_t>(-1);
+  }
+  // Converts every non-ASCII cell at once (on the first text that needs
+  // it); false when no converter can be had.
+  bool ConvertAll() const;
 
   // Cells are kept in one buffer, each followed by a NUL, rather than as one
   // string each: table files have hundreds of thousands of cells, and this
@@ -107,10 +114,18 @@ class InterDataCarrier {
   size_t rowFirstCell_ = 0;        // first cell of the record being parsed
   bool dataHasNul_ = false;        // only then must each field be cut at a NUL
 
-  // One converter serves every cell of this carrier. Opened on first use.
-  mutable iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
-  mutable IconvCloseFn converterClose_ = nullptr;
-  mutable bool converterFailed_ = false;
+  // Cells holding bytes of 0x80 and above, ascending: only these differ
+  // between GBK and UTF-8. ASCII cells are returned as they are.
+  std::vector<size_t> nonAscii_;
+  // UTF-8 text of those cells in the same order, each followed by a NUL (a
+  // cell that is not valid GBK keeps its raw bytes), and where each starts
+  // (plus the end). One iconv call converts them all: converting cell by
+  // cell spends most of its time entering and leaving iconv.
+  mutable std::unique_ptr<char[]> converted_;
+  mutable std::vector<size_t> convertedStart_;
+  mutable size_t nextNonAscii_ = 0;  // where the next lookup starts
+  mutable bool conversionTried_ = false;
+  mutable bool conversionDone_ = false;
 };
 
 }  // namespace tables

@@ -92,16 +92,33 @@ TEST(InterDataCarrier, ConvertsGbkTextCells) {
   test::EnsureIconv();
   const std::string gbk = test::ToGbk("中文");  // D6 D0 CE C4
   ASSERT_EQ(gbk, "\xD6\xD0\xCE\xC4");
-  const std::string bytes = "Id,T\n1," + gbk + "\n2,\xFF\xFF\n3,\n4,plain\n";
+  struct Cell {
+    std::string raw;
+    std::string converted;
+  };
+  // Invalid cells keep their raw bytes and must not disturb their
+  // neighbours.
+  const std::vector<Cell> cells = {
+      {gbk, "中文"},
+      {"\xFF\xFF", "\xFF\xFF"},  // not GBK
+      {"", ""},
+      {"plain", "plain"},
+      {"ab\xD6", "ab\xD6"},            // a lead byte cut off by the cell's end
+      {gbk + "x\xFF", gbk + "x\xFF"},  // valid, then invalid
+      {"\x80", "€"},                   // glibc's GBK maps 0x80 to the euro sign
+      {"Lv." + test::ToGbk("龙") + "9", "Lv.龙9"},
+      {gbk, "中文"},
+  };
+  std::string bytes = "Id,T\n";
+  for (size_t i = 0; i < cells.size(); ++i) bytes += std::to_string(i) + "," + cells[i].raw + "\n";
   InterDataCarrier carrier(bytes.data(), static_cast<unsigned>(bytes.size()), "T.csv");
-  ASSERT_EQ(carrier.GetRecordCount(), 4u);
-  EXPECT_EQ(carrier.GetField(0, 1, "T", true), "中文");
-  EXPECT_EQ(carrier.GetField(0, 1, "T", false), gbk);
-  EXPECT_EQ(carrier.GetField(1, 1, "T", true), "\xFF\xFF");  // not GBK: raw bytes
-  EXPECT_EQ(carrier.GetField(2, 1, "T", true), "");
-  EXPECT_EQ(carrier.GetField(3, 1, "T", true), "plain");
-  // A valid cell after an invalid one still converts.
-  EXPECT_EQ(carrier.GetField(0, 1, "T", true), "中文");
+  ASSERT_EQ(carrier.GetRecordCount(), cells.size());
+  // Read from the end first: the order of reads must not matter.
+  for (size_t i = cells.size(); i-- > 0;) {
+    EXPECT_EQ(carrier.GetField(int(i), 1, "T", true), cells[i].converted) << i;
+    EXPECT_EQ(carrier.GetField(int(i), 1, "T", false), cells[i].raw) << i;
+  }
+  EXPECT_EQ(carrier.GetField(0, 1, "T", true), "中文");  // again
 
   test::IconvOff off;  // without the conversion pointers texts stay raw
   InterDataCarrier raw(bytes.data(), static_cast<unsigned>(bytes.size()), "T.csv");
