@@ -40,8 +40,6 @@ public:
 
     void NotifyDisconnected();
 
-    IEncrypter* GetEncrypter() const { return m_encrypter.get(); }
-
 private:
     SendFunction m_send;
     ReceivedFunction m_onReceived;

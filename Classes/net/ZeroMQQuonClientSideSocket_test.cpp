@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
@@ -188,4 +193,43 @@ TEST_F(ClientSocketTest, FullSendQueueDropsInsteadOfBlocking) {
         EXPECT_TRUE(message.empty());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// A signal landing while Run polls means nothing to read, not an error out
+// of Run. A fast timer aimed at this thread interrupts some of the many
+// polls below.
+TEST_F(ClientSocketTest, SignalDuringPollIsNotAnError) {
+    Open("");
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: interrupted calls fail with EINTR
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGRTMIN, &action, &previous), 0);
+
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGRTMIN;
+    event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
+    timer_t timer{};
+    ASSERT_EQ(timer_create(CLOCK_MONOTONIC, &event, &timer), 0);
+    itimerspec every{};
+    every.it_interval.tv_nsec = 50000;
+    every.it_value.tv_nsec = 50000;
+    ASSERT_EQ(timer_settime(timer, 0, &every, nullptr), 0);
+
+    int errors = 0;
+    for (int i = 0; i < 2000; ++i) {
+        try {
+            manager.Run();
+        } catch (const zmq::error_t&) {
+            ++errors;
+        }
+    }
+    timer_delete(timer);
+    sigaction(SIGRTMIN, &previous, nullptr);
+    EXPECT_EQ(errors, 0);
+
+    router.Send({identity, Header("Game", 1082, 0), "still works"});
+    ASSERT_TRUE(PumpUntil(manager, [&] { return received.size() == 1; }));
 }

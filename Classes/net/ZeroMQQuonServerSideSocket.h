@@ -21,8 +21,6 @@ public:
     void Dispatch() override;
     void Tick() override {}
 
-    std::size_t GetPeerCount() const { return m_peers.size(); }
-
 private:
     void Route(MessageQueue& message);
 
