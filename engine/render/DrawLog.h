@@ -1,0 +1,71 @@
+// The draw log: what the headless renderer would have drawn, in order. Every
+// drawing node's draw() opens an entry (node, class, tag, shader key, target)
+// and closes it; uniforms set on a shader program while an entry is open are
+// recorded in it, so tests can read back what draw callbacks set. Render
+// textures push their id as the target between begin() and end() (0 is the
+// screen).
+//
+// The log keeps at most `capacity` entries (the oldest half is dropped when
+// it is full) so a long-running game does not grow without bound. Game
+// thread only; shared() is a thin accessor over one instance.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Geometry.h"
+
+namespace engine {
+
+class Node;
+
+struct DrawEntry {
+  const Node* node = nullptr;  // not owned; may be gone by the time it is read
+  std::string type;            // "Sprite", "LabelTTF", "Scale9Sprite", ...
+  int tag = 0;
+  std::string shader;  // key of the program drawn with, "" for none
+  int target = 0;      // 0 screen, else the render texture's id
+  unsigned long frame = 0;
+  bool visible = true;  // the node and its ancestors, when drawn
+  Mat4 modelView;
+  std::string detail;  // per type: a label's text, a texture's file
+  std::vector<std::pair<std::string, std::vector<float>>> uniforms;
+  // Last values set for the uniform, or null.
+  const std::vector<float>* uniform(const std::string& name) const;
+};
+
+class DrawLog {
+public:
+  static DrawLog* shared();
+
+  // Opens an entry for `node`; uniforms go to it until endDraw().
+  DrawEntry& beginDraw(const Node* node, const std::string& type, const std::string& shader,
+                       const std::string& detail = "");
+  void endDraw() { m_open = false; }
+  // The open entry, or null.
+  DrawEntry* openEntry() { return m_open && !m_entries.empty() ? &m_entries.back() : nullptr; }
+  void recordUniform(const std::string& name, std::vector<float> values);
+
+  void pushTarget(int id) { m_targets.push_back(id); }
+  void popTarget() {
+    if (!m_targets.empty()) m_targets.pop_back();
+  }
+  int currentTarget() const { return m_targets.empty() ? 0 : m_targets.back(); }
+
+  const std::vector<DrawEntry>& entries() const { return m_entries; }
+  // Entries of one node, in order (pointer comparison).
+  std::vector<const DrawEntry*> entriesFor(const Node* node) const;
+  std::vector<const DrawEntry*> entriesForTarget(int target) const;
+  void clear();
+  void setCapacity(size_t n) { m_capacity = n < 2 ? 2 : n; }
+
+private:
+  std::vector<DrawEntry> m_entries;
+  std::vector<int> m_targets;
+  size_t m_capacity = 200000;
+  bool m_open = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "sprite/Sprite.h"
+
+#include "menu/MenuItem.h"
+#include "render/DrawLog.h"
+#include "render/ShaderCache.h"
+#include "sprite/SpriteFrame.h"
+#include "sprite/Texture2D.h"
+
+namespace engine {
+
+namespace {
+template <class F>
+Sprite* make(F init) {
+  auto* s = new Sprite;
+  if (!init(s)) {
+    delete s;
+    return nullptr;
+  }
+  s->autorelease();
+  return s;
+}
+}  // namespace
+
+Sprite* Sprite::create() { return make([](Sprite* s) { return s->init(); }); }
+Sprite* Sprite::create(const char* file) { return make([&](Sprite* s) { return s->initWithFile(file); }); }
+Sprite* Sprite::create(const char* file, const Rect& rect) {
+  return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+}
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+  return make([&](Sprite* s) {
+    return texture && s->initWithTexture(texture, Rect(0, 0, texture->getContentSize().width,
+                                                        texture->getContentSize().height));
+  });
+}
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+  return make([&](Sprite* s) { return texture && s->initWithTexture(texture, rect); });
+}
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+  return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+Sprite* Sprite::createWithSpriteFrameName(const char* name) {
+  SpriteFrame* f = SpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+  return f ? createWithSpriteFrame(f) : nullptr;
+}
+
+void Sprite::installMenuImageFactory() {
+  MenuItemImage::setImageFactory([](const std::string& file) -> Node* { return Sprite::create(file.c_str()); });
+}
+
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() {
+  safeRelease(m_texture);
+  safeRelease(m_frame);
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, RectZero); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+  setAnchorPoint(Point(0.5f, 0.5f));
+  setShaderProgram(ShaderCache::sharedShaderCache()->programForKey(kShaderPositionTextureColor));
+  setTexture(texture);
+  setTextureRect(rect, rotated, rect.size);
+  return true;
+}
+
+bool Sprite::initWithFile(const char* file) {
+  Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
+  if (!t) return false;
+  return initWithTexture(t, Rect(0, 0, t->getContentSize().width, t->getContentSize().height));
+}
+
+bool Sprite::initWithFile(const char* file, const Rect& rect) {
+  Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
+  return t && initWithTexture(t, rect);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+  if (!frame) return false;
+  if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+  setDisplayFrame(frame);
+  return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+  if (texture == m_texture) return;
+  if (texture) texture->retain();
+  safeRelease(m_texture);
+  m_texture = texture;
+  if (m_texture && m_rect.size.width == 0 && m_rect.size.height == 0)
+    setTextureRect(Rect(0, 0, m_texture->getContentSize().width, m_texture->getContentSize().height));
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+  m_rect = rect;
+  m_rectRotated = rotated;
+  setContentSize(untrimmedSize);
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+  if (!frame) return;
+  frame->retain();
+  safeRelease(m_frame);
+  m_frame = frame;
+  Texture2D* t = frame->getTexture();
+  if (t != m_texture) {
+    if (t) t->retain();
+    safeRelease(m_texture);
+    m_texture = t;
+  }
+  m_offsetPosition = frame->getOffset();
+  setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+void Sprite::setDisplayFrame(Object* frame) { setDisplayFrame(dynamic_cast<SpriteFrame*>(frame)); }
+
+Object* Sprite::getDisplayFrame() const { return m_frame; }
+
+void Sprite::setDisplayFrameWithAnimationName(const char*, unsigned int) {
+  // Named animations are not cached by this engine; frames are set directly.
+}
+
+std::string Sprite::drawDetail() const { return m_texture ? m_texture->getFile() : std::string(); }
+
+void Sprite::draw() {
+  ShaderProgram* program = dynamic_cast<ShaderProgram*>(m_shaderProgram);
+  DrawLog::shared()->beginDraw(this, drawType(), m_shaderProgram ? m_shaderProgram->getKey() : "", drawDetail());
+  if (program) {
+    program->use();
+    program->setUniformsForBuiltins(m_modelView);
+  }
+  if (m_drawCallback) m_drawCallback(this);
+  DrawLog::shared()->endDraw();
+}
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "sprite/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "base/Log.h"
+#include "director/Director.h"
+#include "image/Image.h"
+#include "node/Scene.h"
+#include "render/DrawLog.h"
+#include "render/ShaderCache.h"
+#include "sprite/Plist.h"
+#include "sprite/SpriteFrame.h"
+#include "sprite/Texture2D.h"
+#include "testkit/TestAssets.h"
+#include "testing/TestDriver.h"
+
+namespace engine {
+namespace {
+
+class SpriteTest : public ::testing::Test {
+protected:
+  SpriteTest() : driver(options()) {
+    setLogHook([this](const std::string& line) { log.push_back(line); });
+    DrawLog::shared()->clear();
+  }
+  ~SpriteTest() override {
+    SpriteFrameCache::purgeSharedSpriteFrameCache();
+    TextureCache::purgeSharedTextureCache();
+    ShaderCache::purgeSharedShaderCache();
+    DrawLog::shared()->clear();
+    setLogHook(nullptr);
+  }
+  static TestDriver::Options options() {
+    TestDriver::Options o;
+    o.packageRoot = testAssetsDir();
+    return o;
+  }
+  TestDriver driver;
+  std::vector<std::string> log;
+};
+
+TEST_F(SpriteTest, TextureSizesComeFromTheImageHeaderOrThePlaceholder) {
+  struct Case {
+    const char* file;
+    int w, h;
+    bool placeholder;
+  } cases[] = {
+      {"images/button.png", 40, 20, false},
+      {"images/photo.jpg", 30, 12, false},
+      {"images/missing.png", kPlaceholderSize, kPlaceholderSize, true},
+      {"images/notimage.png", kPlaceholderSize, kPlaceholderSize, true},
+  };
+  TextureCache* cache = TextureCache::sharedTextureCache();
+  for (const auto& c : cases) {
+    Texture2D* t = cache->addImage(c.file);
+    ASSERT_NE(t, nullptr) << c.file;
+    EXPECT_EQ(t->getPixelsWide(), c.w) << c.file;
+    EXPECT_EQ(t->getPixelsHigh(), c.h) << c.file;
+    EXPECT_EQ(t->isPlaceholder(), c.placeholder) << c.file;
+    EXPECT_EQ(cache->addImage(c.file), t) << "cached: " << c.file;
+  }
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("images/missing.png"), std::string::npos);
+  EXPECT_EQ(cache->addImage(""), nullptr);
+
+  Sprite* s = Sprite::create("images/missing.png");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getContentSize(), Size(kPlaceholderSize, kPlaceholderSize));
+
+  cache->removeTextureForKey("images/button.png");
+  EXPECT_EQ(cache->textureForKey("images/button.png"), nullptr);
+  s->retain();
+  cache->removeUnusedTextures();  // the sprite keeps the placeholder
+  EXPECT_EQ(cache->textureCount(), 1u);
+  s->release();
+}
+
+TEST_F(SpriteTest, AsyncTextureCompletesOnTheGameThreadInALaterFrame) {
+  TextureCache* cache = TextureCache::sharedTextureCache();
+  std::vector<std::pair<Texture2D*, unsigned long>> done;
+  std::thread::id gameThread = std::this_thread::get_id();
+  bool onGameThread = true;
+  auto cb = [&](Texture2D* t) {
+    onGameThread = onGameThread && std::this_thread::get_id() == gameThread;
+    done.emplace_back(t, driver.director()->getTotalFrames());
+  };
+  std::thread table([&] { cache->addImageAsync("images/sheet.png", cb); });
+  table.join();
+  cache->addImageAsync("images/button.png", cb);
+  EXPECT_TRUE(done.empty());
+  driver.frame();
+  EXPECT_TRUE(done.empty()) << "a request completes one step after it is read";
+  driver.frame();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_TRUE(onGameThread);
+  EXPECT_EQ(done[0].first->getPixelsWide(), 64);
+  EXPECT_EQ(done[1].first->getPixelsWide(), 40);
+  EXPECT_EQ(cache->textureForKey("images/sheet.png"), done[0].first);
+  EXPECT_EQ(cache->pendingAsyncCount(), 0u);
+
+  // Asked for again: the cached texture, still on a later frame.
+  cache->addImageAsync("images/sheet.png", cb);
+  driver.frames(2);
+  ASSERT_EQ(done.size(), 3u);
+  EXPECT_EQ(done[2].first, done[0].first);
+}
+
+TEST_F(SpriteTest, SpriteFramesFromAPlistSheet) {
+  SpriteFrameCache* frames = SpriteFrameCache::sharedSpriteFrameCache();
+  ASSERT_TRUE(frames->addSpriteFramesWithFile("images/sheet.plist"));
+  EXPECT_EQ(frames->frameCount(), 2u);
+  SpriteFrame* star = frames->spriteFrameByName("star.png");
+  ASSERT_NE(star, nullptr);
+  EXPECT_EQ(star->getRect(), Rect(2, 4, 16, 12));
+  EXPECT_TRUE(star->isRotated());
+  EXPECT_EQ(star->getOffset(), Point(1, -1));
+  EXPECT_EQ(star->getOriginalSize(), Size(18, 14));
+  ASSERT_NE(star->getTexture(), nullptr);
+  EXPECT_EQ(star->getTexture()->getPixelsWide(), 64);
+  ASSERT_NE(frames->spriteFrameByName("coin & gem.png"), nullptr);
+  EXPECT_EQ(frames->spriteFrameByName("nothing.png"), nullptr);
+  EXPECT_FALSE(frames->addSpriteFramesWithFile("images/none.plist"));
+
+  Sprite* s = Sprite::createWithSpriteFrameName("star.png");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getContentSize(), Size(18, 14));
+  EXPECT_TRUE(s->isFrameDisplayed(star));
+  EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+
+  frames->removeSpriteFramesFromFile("images/sheet.plist");
+  EXPECT_EQ(frames->frameCount(), 0u);
+  EXPECT_TRUE(s->isFrameDisplayed(star)) << "the sprite keeps its frame";
+}
+
+TEST(PlistTest, MalformedDocumentsAreRejected) {
+  const char* bad[] = {
+      "",
+      "<plist><dict><key>a</key></dict></plist>",
+      "<plist><dict><string>x</string></dict></plist>",
+      "<plist><dict><key>a</key><string>x</dict></plist>",
+      "<plist><unknown/></plist>",
+  };
+  for (const char* doc : bad) {
+    PlistValue v;
+    std::string error;
+    EXPECT_FALSE(parsePlist(doc, &v, &error)) << doc;
+    EXPECT_FALSE(error.empty()) << doc;
+  }
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += "<array>";
+  PlistValue v;
+  EXPECT_FALSE(parsePlist("<plist>" + deep, &v));
+  ASSERT_TRUE(parsePlist("<plist><dict><key>n</key><real>2.5</real><key>b</key><true/>"
+                         "<key>l</key><array><integer>3</integer></array></dict></plist>",
+                         &v));
+  EXPECT_FLOAT_EQ(v.get("n")->asFloat(), 2.5f);
+  EXPECT_TRUE(v.get("b")->asBool());
+  EXPECT_EQ(v.get("l")->array.at(0).asInt(), 3);
+  float x, y, w, h;
+  EXPECT_TRUE(parsePlistRect("{{1,2},{3,4}}", &x, &y, &w, &h));
+  EXPECT_FALSE(parsePlistRect("{{1,2},{3}}", &x, &y, &w, &h));
+}
+
+TEST_F(SpriteTest, DrawLogRecordsShaderAndTheUniformsTheDrawCallbackSets) {
+  Scene* scene = Scene::create();
+  driver.director()->runWithScene(scene);
+  Sprite* plain = Sprite::create("images/button.png");
+  Sprite* blurred = Sprite::create("images/sheet.png");
+  Sprite* hidden = Sprite::create("images/sheet.png");
+  auto* blur = ShaderCache::sharedShaderCache()->programForKey("ShaderBlur");
+  ASSERT_NE(blur, nullptr);
+  blurred->setShaderProgram(blur);
+  blurred->setDrawCallback([blur](Sprite* s) {
+    blur->setUniformLocationWith2f(blur->getUniformLocationForName("v_texInvSize"), 0,
+                                   1 / s->getContentSize().height);
+  });
+  hidden->setVisible(false);
+  scene->addChild(plain, 1);
+  scene->addChild(blurred, 2);
+  scene->addChild(hidden, 3);
+  driver.frame();
+  const auto& e = DrawLog::shared()->entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].node, plain);
+  EXPECT_EQ(e[0].shader, kShaderPositionTextureColor);
+  EXPECT_TRUE(e[0].uniforms.empty());
+  EXPECT_EQ(e[1].node, blurred);
+  EXPECT_EQ(e[1].shader, "ShaderBlur");
+  ASSERT_NE(e[1].uniform("v_texInvSize"), nullptr);
+  EXPECT_EQ(*e[1].uniform("v_texInvSize"), (std::vector<float>{0, 1.0f / 32}));
+  EXPECT_EQ(e[1].target, 0);
+  // Setting a uniform outside a draw changes the program only.
+  blur->setUniformLocationWith1f(blur->getUniformLocationForName("v_texInvSize"), 3);
+  EXPECT_EQ(DrawLog::shared()->entries().size(), 2u);
+  EXPECT_EQ(blur->getUniformLocationForName("nope"), -1);
+}
+
+}  // namespace
+}  // namespace engine
