@@ -27,7 +27,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Replace the function that receives each incoming message (already
-    // unscrambled) / that is told when the peer is dropped.
+    // unscrambled) / that is told when the peer is dropped. Safe to call from
+    // inside the function being replaced.
     virtual void OnRecieved(const ReceivedFunction& onReceived);
     virtual void OnDisconnected(const DisconnectedFunction& onDisconnected);
 
@@ -41,8 +42,14 @@ public:
     void NotifyDisconnected();
 
 private:
+    template <typename Function, typename... Args>
+    void CallGuarded(Function& slot, const unsigned& version, Args&... args);
+
     SendFunction m_send;
     ReceivedFunction m_onReceived;
     DisconnectedFunction m_onDisconnected;
     std::unique_ptr<IEncrypter> m_encrypter;
+    // Counts replacements, so a running function knows whether it was replaced.
+    unsigned m_receivedVersion = 0;
+    unsigned m_disconnectedVersion = 0;
 };

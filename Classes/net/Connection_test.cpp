@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Connection.h"
 #include "NetTestSupport.h"
@@ -88,4 +89,35 @@ TEST(Connection, WithoutFunctionsMessagesAndDropsAreIgnored) {
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+// A function that installs its replacement while it runs keeps running
+// safely (its captures stay alive), and the replacement takes over; one that
+// replaces nothing stays installed.
+TEST(Connection, FunctionsMayReplaceThemselvesWhileRunning) {
+    Connection connection([](MessageQueue&) {}, nullptr);
+    std::vector<std::string> calls;
+    const std::string longName(64, 'x');  // held on the heap inside the function
+    connection.OnRecieved([&, longName](MessageQueue&) {
+        connection.OnRecieved([&](MessageQueue&) { calls.push_back("second"); });
+        calls.push_back("first " + std::to_string(longName.size()));
+    });
+    connection.OnDisconnected([&, longName] {
+        connection.OnDisconnected(nullptr);
+        calls.push_back("dropped " + std::to_string(longName.size()));
+    });
+    for (int i = 0; i < 2; ++i) {
+        MessageQueue message = ToQueue({"h", "b"});
+        connection.Recieve(message);
+        connection.NotifyDisconnected();
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 64", "dropped 64", "second"}));
+
+    int kept = 0;
+    connection.OnRecieved([&](MessageQueue&) { ++kept; });
+    for (int i = 0; i < 3; ++i) {
+        MessageQueue message = ToQueue({"h", "b"});
+        connection.Recieve(message);
+    }
+    EXPECT_EQ(kept, 3);
 }
