@@ -4,6 +4,7 @@
 // against a DEALER playing the client (its answers and the push frames).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -167,24 +168,82 @@ TEST_F(GameRequesterTest, Replies) {
     std::vector<std::string> got;
     proxy->GetServerTime(0, [&](const int64_t& t) { got.push_back("time " + std::to_string(t)); }, nullptr);
     proxy->DeleteFriend(5, [&](const ErrorCodes& c) { got.push_back("code " + std::to_string(c)); }, nullptr);
+    proxy->SellPet(IdList(), [&](const ErrorCodes& c) { got.push_back("code " + std::to_string(c)); }, nullptr);
     proxy->GetUserInfo(0, [&](const UserInfoMsg&) { got.push_back("user"); }, nullptr);
     proxy->GetDungeonInfo(0, [&](const DungeonInfoMsg& m) { got.push_back("dungeons " + std::to_string(m.info_size())); },
                           nullptr);
-    for (int i = 0; i < 4; ++i) Served();
+    for (int i = 0; i < 5; ++i) Served();
     events.clear();
 
     Send(Header("Game", 1002, 1), Bytes("08 FF FF FF FF FF FF FF FF FF 01"));
     Send(Header("Game", 1008, 2), "");
-    Send(Header("Game", 1000, 3), "");  // UserInfoMsg lacks its required Error
-    Send(Header("Game", 1017, 4), Bytes("08 00 12 0A 08 01 12 06 08 65 10 00 18 00"));  // a stage lacks TotalPlayed
-    EXPECT_EQ(got, (std::vector<std::string>{"time -1", "code 0"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"received reply Game.GetServerTime", "received reply Game.DeleteFriend"}));
+    // A code that ErrorCodes does not declare reaches the caller as itself,
+    // not as ERR_OK, so a failure never reads as success.
+    Send(Header("Game", 1029, 3), Bytes("08 6E"));
+    Send(Header("Game", 1000, 4), "");  // UserInfoMsg lacks its required Error
+    Send(Header("Game", 1017, 5), Bytes("08 00 12 0A 08 01 12 06 08 65 10 00 18 00"));  // a stage lacks TotalPlayed
+    EXPECT_EQ(got, (std::vector<std::string>{"time -1", "code 0", "code 110"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"received reply Game.GetServerTime", "received reply Game.DeleteFriend",
+                                                "received reply Game.SellPet"}));
     EXPECT_EQ(proxy->GetWaitingCallbackCount(), 0u);
 
     // The refused replies used up their calls: their time-outs find nothing.
     clock.Advance(10001 * kMs);
     manager.Run();
-    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(events.size(), 3u);
+}
+
+// Two calls of one method take consecutive packet ids; answered the other
+// way round, each reply reaches its own handler. A time-out handler that
+// says false keeps its call waiting past the time-out.
+TEST_F(GameRequesterTest, RepliesByPacketId) {
+    std::vector<std::string> got;
+    manager.ReplyTimeout = 100;
+    proxy->GetObjectCount(1, [&](const int32_t& n) { got.push_back("first " + std::to_string(n)); }, nullptr);
+    proxy->GetObjectCount(2, [&](const int32_t& n) { got.push_back("second " + std::to_string(n)); }, [] {
+        return false;
+    });
+    const Frames first = Served();
+    const Frames second = Served();
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(first[0], Header("Game", 1062, 1));
+    EXPECT_EQ(second[0], Header("Game", 1062, 2));
+    events.clear();
+
+    Send(Header("Game", 1062, 2), Bytes("08 07"));
+    Send(Header("Game", 1062, 1), Bytes("08 03"));
+    EXPECT_EQ(got, (std::vector<std::string>{"second 7", "first 3"}));
+
+    proxy->GetObjectCount(3, [&](const int32_t& n) { got.push_back("late " + std::to_string(n)); }, [] {
+        return false;
+    });
+    Served();
+    clock.Advance(101 * kMs);
+    manager.Run();
+    EXPECT_EQ(proxy->GetWaitingCallbackCount(), 1u);
+    Send(Header("Game", 1062, 3), Bytes("08 05"));
+    EXPECT_EQ(got.back(), "late 5");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "unavailable Game"), 0);
+}
+
+// A call made without a connection goes nowhere and is given up after the
+// reply time-out, with the service reported unavailable.
+TEST(GameRequesterOffline, CallWithoutConnectionTimesOut) {
+    SteppedClock clock;
+    NetworkManager manager(clock.AsClock());
+    std::vector<std::string> events;
+    Requester proxy(nullptr, manager, events);
+    std::vector<std::string> unavailable;
+    manager.OnServiceUnavailable([&](const std::string& s) { unavailable.push_back(s); });
+    manager.ReplyTimeout = 20;
+    bool replied = false;
+    proxy.GetBlackList(0, [&](const FriendListMsg&) { replied = true; }, nullptr);
+    clock.Advance(21 * kMs);
+    manager.Run();
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Game"});
+    EXPECT_FALSE(replied);
+    EXPECT_EQ(proxy.GetWaitingCallbackCount(), 0u);
 }
 
 // Pushes: every one that parses reaches its handler with the field or its
