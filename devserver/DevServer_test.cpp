@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatQuonServiceProvider.h"
 #include "ChatQuonServiceRequester.h"
 #include "DevServer.h"
 #include "DirectoryQuonServiceRequester.h"
@@ -164,4 +165,52 @@ TEST(ProviderSkeleton, IncompleteResultsAndUndeclaredCodes) {
     EXPECT_EQ(log, (std::vector<std::string>{"Fight answer not sent: a required field is missing.",
                                              "Hi called from client."}));
     proxies.clear();
+}
+
+namespace {
+
+class ChatPusher : public ProxyBase, public ChatQuonServiceProvider {
+public:
+    ChatPusher(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
+        ChatQuonServiceProvider::Init();
+    }
+    void OnDisconnected() override {}
+    void Speak(const std::string&) override { ++spoken; }
+    void SendByUserName(const std::string&, const std::string&) override {}
+    void SendByUUID(const uint64_t&, const std::string&) override {}
+    int spoken = 0;
+};
+
+}  // namespace
+
+// A push sender lends the caller's record to the wrapper (not copied, not
+// taken over) and sends nothing when the record lacks a required field.
+TEST(ProviderSkeleton, PushSendersLendAndCheckTheirRecords) {
+    NetworkManager manager;
+    std::unique_ptr<ChatPusher> pusher;
+    manager.OnPeerConnected([&](const std::string&, Connection* c) {
+        if (c) pusher = std::make_unique<ChatPusher>(c, manager);
+    });
+    manager.Bind("Chat", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "");
+    RawPeer dealer(ZMQ_DEALER);
+    dealer.Connect(manager.GetSocket("Chat")->GetLastEndpoint());
+    dealer.Send({Header("Chat", 3000, 0), std::string("\x0A\x00", 2)});
+    ASSERT_TRUE(PumpUntil(manager, [&] { return pusher && pusher->spoken == 1; }));
+
+    auto history = std::make_unique<ChatHistory>();
+    SpeakItem* item = history->add_items();
+    item->set_id(1);
+    item->set_time(2);
+    item->set_from("a");
+    pusher->BatchBroadcast(*history);  // Content missing: not sent
+    EXPECT_TRUE(dealer.Receive(std::chrono::milliseconds(30)).empty());
+    item->set_content("b");
+    pusher->BatchBroadcast(*history);
+    const Frames got = dealer.Receive();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], Header("Chat", 3002, 0));
+    EXPECT_EQ(got[1], std::string("\x0A\x0C\x0A\x0A\x08\x01\x10\x02\x1A\x01" "a" "\x22\x01" "b", 14));
+    EXPECT_EQ(history->items(0).content(), "b");
+    history.reset();  // still the caller's: a double free would show under ASan
+    pusher.reset();
 }
