@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <zmq.hpp>
 
@@ -124,15 +125,19 @@ void BM_RawZeroMQRoundTrip(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_FrameworkRoundTrip)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_RawZeroMQRoundTrip)->UseRealTime()->MinTime(1.0);
+// Loopback latency on a shared machine drifts with its load, so both run as
+// many short repetitions, interleaved at random, and the medians are compared.
+BENCHMARK(BM_FrameworkRoundTrip)->UseRealTime()->MinTime(0.2)->Repetitions(12);
+BENCHMARK(BM_RawZeroMQRoundTrip)->UseRealTime()->MinTime(0.2)->Repetitions(12);
 
 // The console output plus the framework / raw ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -141,13 +146,13 @@ public:
         double framework = 0;
         double raw = 0;
         for (const auto& entry : m_times) {
-            if (entry.first.rfind("BM_FrameworkRoundTrip", 0) == 0) framework = entry.second;
-            if (entry.first.rfind("BM_RawZeroMQRoundTrip", 0) == 0) raw = entry.second;
+            if (entry.first == "BM_FrameworkRoundTrip") framework = entry.second;
+            if (entry.first == "BM_RawZeroMQRoundTrip") raw = entry.second;
         }
         if (framework > 0 && raw > 0) {
             char line[200];
             std::snprintf(line, sizeof line,
-                          "round trip: framework %.0f ns, raw cppzmq %.0f ns, ratio %.3f "
+                          "median round trip: framework %.0f ns, raw cppzmq %.0f ns, ratio %.3f "
                           "(framework adds %+.1f%%; goal < +10%%)\n",
                           framework, raw, framework / raw, (framework / raw - 1.0) * 100.0);
             GetOutputStream() << line << std::flush;
@@ -161,8 +166,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // Defaults first, so flags given on the command line override them.
+    std::vector<char*> args{argv[0]};
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.push_back(interleave.data());
+    args.push_back(aggregates.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
     RatioReporter reporter;
