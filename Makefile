@@ -33,7 +33,7 @@ debug: deps
 	@cmake --build --preset debug -j $(JOBS)
 
 # Fuzzers with clang's libFuzzer; run one by hand, e.g.
-#   build/fuzz/Classes/net/net_receive_fuzz -max_total_time=60
+#   build/fuzz/devserver/receive_fuzz -max_total_time=60 devserver/fuzz_corpus
 fuzz:
 	@FUZZ=1 scripts/install-deps.sh
 	@cmake --preset fuzz >/dev/null
