@@ -279,13 +279,21 @@ TEST_F(GameMasterRoundTrip, PushesReachTheToolsOperations) {
     player.set_vip(9);
     StringArray parameters;
     parameters.add_items("a");
+    GMStringArrayMessage words;
+    words.set_error(ERR_OK);
+    words.add_item("w");
+    server->HandleGetActivityData(1, 2, "a", "b");
     server->HandleGetData(player);
     server->HandleExecuteCmdCallBack("gm", "kick 5", "done", "Loopback", parameters);
+    server->AccountUnavailable("op");
+    server->HandleGetFilterKeyWorldList(words);
+    server->HandleGetShutupList(GMStringArrayMessage(words));
     server->HandleAddCDKeyFinished("batch-1");
-    ASSERT_TRUE(PumpUntil(net, [&] { return tool->pushes.size() >= 3; }));
-    EXPECT_EQ(tool->pushes, (std::vector<std::string>{"HandleGetData vip 9 has error 1",
+    ASSERT_TRUE(PumpUntil(net, [&] { return tool->pushes.size() >= 7; }));
+    EXPECT_EQ(tool->pushes, (std::vector<std::string>{"HandleGetActivityData 1 2 a b", "HandleGetData vip 9 has error 1",
                                                       "HandleExecuteCmdCallBack gm kick 5 done Loopback 1",
-                                                      "HandleAddCDKeyFinished batch-1"}));
+                                                      "AccountUnavailable op", "HandleGetFilterKeyWorldList 1",
+                                                      "HandleGetShutupList 1", "HandleAddCDKeyFinished batch-1"}));
 }
 
 // A record that lacks a required field is never serialised: an incomplete
