@@ -107,12 +107,6 @@ public:
         return frames;
     }
 
-    bool Readable() {
-        return (m_socket.get(zmq::sockopt::events) & ZMQ_POLLIN) != 0;
-    }
-
-    zmq::socket_t& Socket() { return m_socket; }
-
 private:
     zmq::context_t m_context;
     zmq::socket_t m_socket;
