@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 namespace engine {
 
@@ -18,6 +19,13 @@ std::string makeScratchDir() {
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/engine-media-XXXXXX";
   if (!::mkdtemp(&pattern[0])) return "";
   return pattern + "/";
+}
+
+void removeScratchDir(const std::string& dir) {
+  // Only directories this helper made: a typo must not remove anything else.
+  if (dir.find("/engine-media-") == std::string::npos) return;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace engine

@@ -12,5 +12,7 @@ namespace engine {
 std::string testAssetsDir();
 // A new empty directory below the system's temporary directory, with '/'.
 std::string makeScratchDir();
+// Removes a directory made by makeScratchDir and everything in it.
+void removeScratchDir(const std::string& dir);
 
 }  // namespace engine

@@ -1,0 +1,134 @@
+#include "render/RenderTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "base/FileUtils.h"
+#include "director/Director.h"
+#include "image/Image.h"
+#include "node/Scene.h"
+#include "render/DrawLog.h"
+#include "render/ShaderCache.h"
+#include "scheduler/Scheduler.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
+#include "testkit/TestAssets.h"
+#include "testing/TestDriver.h"
+
+namespace engine {
+namespace {
+
+class RenderTextureTest : public ::testing::Test {
+protected:
+  RenderTextureTest() : writable(makeScratchDir()), driver(options(writable)) { DrawLog::shared()->clear(); }
+  ~RenderTextureTest() override {
+    TextureCache::purgeSharedTextureCache();
+    ShaderCache::purgeSharedShaderCache();
+    DrawLog::shared()->clear();
+    removeScratchDir(writable);
+  }
+  static TestDriver::Options options(const std::string& writable) {
+    TestDriver::Options o;
+    o.packageRoot = testAssetsDir();
+    o.writablePath = writable;
+    return o;
+  }
+  std::string writable;
+  TestDriver driver;
+};
+
+TEST_F(RenderTextureTest, SnapshotDrawsIntoItsTargetWithTheCallbacksUniforms) {
+  RenderTexture* rt = RenderTexture::create(30, 20);
+  ASSERT_NE(rt, nullptr);
+  EXPECT_EQ(RenderTexture::create(0, 20), nullptr);
+  EXPECT_EQ(rt->getTexture()->getContentSize(), Size(30, 20));
+  EXPECT_EQ(rt->getSprite()->getPosition(), Point(15, 10));
+  EXPECT_TRUE(rt->getSprite()->isFlipY());
+
+  Node* panel = Node::create();
+  Sprite* pass = Sprite::create("images/button.png");
+  auto* blur = ShaderCache::sharedShaderCache()->programForKey("ShaderBlur");
+  pass->setShaderProgram(blur);
+  pass->setDrawCallback([blur](Sprite* s) {
+    blur->setUniformLocationWith2f(blur->getUniformLocationForName("v_texInvSize"), 1 / s->getContentSize().width, 0);
+  });
+  Sprite* hidden = Sprite::create("images/button.png");
+  hidden->setVisible(false);
+  panel->addChild(pass);
+  panel->addChild(hidden);
+
+  rt->beginWithClear(0, 0, 0, 0);
+  panel->visit();
+  rt->end();
+  pass->visit();  // after end(): the screen again
+
+  auto inside = DrawLog::shared()->entriesForTarget(rt->targetId());
+  ASSERT_EQ(inside.size(), 1u);
+  EXPECT_EQ(inside[0]->node, pass);
+  EXPECT_EQ(inside[0]->shader, "ShaderBlur");
+  EXPECT_EQ(*inside[0]->uniform("v_texInvSize"), (std::vector<float>{1.f / 40, 0}));
+  ASSERT_EQ(DrawLog::shared()->entriesForTarget(0).size(), 1u);
+  EXPECT_EQ(rt->getBeginCount(), 1u);
+  EXPECT_FALSE(rt->isDrawing());
+}
+
+TEST_F(RenderTextureTest, SavesAPngOfItsSizeBelowTheWritablePath) {
+  RenderTexture* rt = RenderTexture::create(30, 20);
+  ASSERT_NE(rt, nullptr);
+  // Never drawn into: still a picture of the right size.
+  ASSERT_TRUE(rt->saveToFile("blank.png"));
+  EXPECT_EQ(rt->getLastSavedPath(), writable + "blank.png");
+  Image image;
+  ASSERT_TRUE(image.initWithImageFile(writable + "blank.png"));
+  EXPECT_EQ(image.getWidth(), 30);
+  EXPECT_EQ(image.getHeight(), 20);
+  EXPECT_EQ(image.getFormat(), Image::kFmtPng);
+  // Stored deflate: signature, IHDR, IDAT of 2 + 5 + 20 x 121 + 4 bytes, IEND.
+  std::ifstream in(writable + "blank.png", std::ios::binary | std::ios::ate);
+  EXPECT_EQ(static_cast<long>(in.tellg()), 8 + 25 + (12 + 2 + 5 + 20 * 121 + 4) + 12);
+
+  rt->beginWithClear(1, 0, 0, 1);
+  rt->end();
+  Image* px = rt->newImage();
+  ASSERT_EQ(px->getData().size(), 30u * 20 * 4);
+  EXPECT_EQ(px->getData()[0], 255);
+  EXPECT_EQ(px->getData()[3], 255);
+  delete px;
+
+  for (const char* bad : {"../outside.png", "/tmp/abs.png", "a/../../b.png", "", "dir/"}) {
+    EXPECT_FALSE(rt->saveToFile(bad)) << bad;
+  }
+  EXPECT_FALSE(rt->saveToFile("photo.jpg", kImageFormatJPEG));
+  EXPECT_FALSE(rt->saveToFile("missing-dir/x.png"));
+}
+
+TEST_F(RenderTextureTest, PerFrameReRenderShowsOnceInEveryFrame) {
+  Scene* scene = Scene::create();
+  driver.director()->runWithScene(scene);
+  RenderTexture* rt = RenderTexture::create(8, 8);
+  Sprite* source = Sprite::create("images/button.png");
+  source->retain();
+  scene->addChild(rt);
+  // A per-frame re-render of a node that is not in the scene.
+  scene->getScheduler()->schedule(
+      [&](float) {
+        rt->beginWithClear(0, 0, 0, 0);
+        source->visit();
+        rt->end();
+      },
+      scene, "rerender", 0, kRepeatForever, 0, false);
+  driver.frames(3);
+  auto inside = DrawLog::shared()->entriesForTarget(rt->targetId());
+  ASSERT_EQ(inside.size(), 3u);
+  EXPECT_LT(inside[0]->frame, inside[1]->frame);
+  EXPECT_LT(inside[1]->frame, inside[2]->frame);
+  // The texture's own sprite is drawn on screen each frame too.
+  EXPECT_EQ(DrawLog::shared()->entriesFor(rt->getSprite()).size(), 3u);
+  scene->getScheduler()->unschedule("rerender", scene);
+  source->release();
+}
+
+}  // namespace
+}  // namespace engine
