@@ -4,6 +4,7 @@
 
 #include "ChatQuonServiceProvider.h"
 #include "DirectoryQuonServiceProvider.h"
+#include "GameService.h"
 #include "ProxyBase.h"
 #include "ZeroMQQuonServerSideSocket.h"
 
@@ -39,9 +40,18 @@ private:
 };
 
 // One per client on the game socket.
-class DevServer::GameProxy : public ProxyBase, public ChatQuonServiceProvider {
+class DevServer::GameProxy : public ProxyBase,
+                              public LoginService,
+                              public GameService,
+                              public ChatQuonServiceProvider {
 public:
-    GameProxy(DevServer& server, Connection* connection) : ProxyBase(connection, server.m_manager), m_server(server) {
+    GameProxy(DevServer& server, Connection* connection)
+        : ProxyBase(connection, server.m_manager),
+          LoginService(server.m_accounts),
+          GameService(server.m_fixture),
+          m_server(server) {
+        LoginService::Init();
+        GameService::Init();
         ChatQuonServiceProvider::Init();
     }
     void OnDisconnected() override {}
@@ -94,3 +104,7 @@ void DevServer::Poll() { m_manager.Run(); }
 
 std::size_t DevServer::DirectoryPeers() const { return m_directoryProxies.size(); }
 std::size_t DevServer::GamePeers() const { return m_gameProxies.size(); }
+
+GameService* DevServer::GamePeer(std::size_t index) {
+    return index < m_gameProxies.size() ? m_gameProxies[index].get() : nullptr;
+}

@@ -2,8 +2,8 @@
 // server-side (ROUTER) sockets on 127.0.0.1 in a NetworkManager of its own:
 // the directory socket, unscrambled, whose peers get a proxy with the
 // Directory provider; and the game socket, scrambled ("Simple", with the
-// same key setting as the client), whose peers get a proxy with the Chat
-// provider. The server list it hands out points back at that game socket.
+// same key setting as the client), whose peers get a proxy with the Login,
+// Game and Chat providers, as the client's game-server proxy has them. The server list it hands out points back at that game socket.
 // Everything answers from a small fixture world (DevWorld).
 //
 // One thread: whoever calls Poll (a test between its own client pumps, or
@@ -16,8 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "FixtureWorld.h"
+#include "LoginService.h"
 #include "NetworkManager.h"
 #include "SimpleEncrypter.h"
+
+class GameService;
 
 // What the loopback server answers with.
 struct DevWorld {
@@ -65,6 +69,13 @@ public:
     std::size_t GamePeers() const;
 
     NetworkManager& GetManager() { return m_manager; }
+    // The accounts the Login provider checks; seed them before clients log in.
+    LoginAccounts& GetAccounts() { return m_accounts; }
+    // The player the Game provider answers from.
+    FixtureWorld& GetFixture() { return m_fixture; }
+    // The Game provider of the index-th game-socket peer (in order of
+    // arrival), for tests that push; null when there is no such peer.
+    GameService* GamePeer(std::size_t index);
 
 private:
     class DirectoryProxy;
@@ -75,6 +86,8 @@ private:
 
     Options m_options;
     NetworkManager m_manager;
+    LoginAccounts m_accounts;
+    FixtureWorld m_fixture;
     std::string m_directoryEndpoint;
     std::string m_gameEndpoint;
     std::uint64_t m_nextUniqueNumber;

@@ -15,8 +15,11 @@
 #include "DevServer.h"
 #include "DirectoryQuonServiceRequester.h"
 #include "FightQuonServiceProvider.h"
+#include "GameService.h"
+#include "LoginQuonServiceRequester.h"
 #include "NetTestSupport.h"
 #include "ProxyBase.h"
+#include "RecordingGameRequester.h"
 #include "ZeroMQQuonServerSideSocket.h"
 
 using namespace nettest;
@@ -121,6 +124,62 @@ TEST(DevServer, ChatOverTheScrambledGameConnection) {
     ASSERT_TRUE(PumpBoth(client, server, [&] { return !proxy.lines.empty(); }));
     EXPECT_EQ(proxy.lines, std::vector<std::string>{"Loopback: hello"});
     EXPECT_EQ(server.GamePeers(), 1u);
+}
+
+namespace {
+
+// The client's game-server proxy: Login, Game and Chat on one connection.
+class GameServerProxy : public ProxyBase,
+                        public LoginQuonServiceRequester,
+                        public RecordingGameRequester,
+                        public ChatQuonServiceRequester {
+public:
+    GameServerProxy(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
+        LoginQuonServiceRequester::Init();
+        GameQuonServiceRequester::Init();
+        ChatQuonServiceRequester::Init();
+    }
+    void OnDisconnected() override {}
+    void Broadcast(const int64_t&, const std::string& from, const std::string& str) override {
+        events.push_back("Broadcast " + from + ": " + str);
+    }
+    void BatchBroadcast(const ChatHistory&) override {}
+    void SpeakFrom(const int64_t&, const std::string&, const std::string&, const std::string&) override {}
+};
+
+}  // namespace
+
+// The game socket serves the three services of the client's "Login&Game"
+// connection: a device login, the user's info, a world line and a push.
+TEST(DevServer, GameSocketServesLoginGameAndChat) {
+    DevServer server;
+    NetworkManager client;
+    client.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
+    GameServerProxy proxy(client.GetSocket("Login&Game")->GetConnection(), client);
+
+    std::vector<ErrorCodes> logins;
+    UserInfoMsg info;
+    bool gotInfo = false;
+    proxy.LoginByMac("device-7", 1, [&](const ErrorCodes& e) { logins.push_back(e); }, nullptr);
+    proxy.NewUserByMac("device-7", 1, [&](const ErrorCodes& e) { logins.push_back(e); }, nullptr);
+    proxy.LoginByMac("device-7", 1, [&](const ErrorCodes& e) { logins.push_back(e); }, nullptr);
+    proxy.GetUserInfo(0, [&](const UserInfoMsg& m) { info = m; gotInfo = true; }, nullptr);
+    proxy.Speak("hi");
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return logins.size() == 3 && gotInfo && !proxy.events.empty(); }));
+
+    ASSERT_EQ(logins.size(), 3u);
+    EXPECT_NE(logins[0], ERR_OK);  // no account for the device yet
+    EXPECT_EQ(logins[1], ERR_OK);
+    EXPECT_EQ(logins[2], ERR_OK);
+    EXPECT_EQ(info.error(), ERR_OK);
+    EXPECT_EQ(info.info().heroinfo().id(), server.GetFixture().user.heroinfo().id());
+    EXPECT_EQ(proxy.events, std::vector<std::string>{"Broadcast Loopback: hi"});
+
+    ASSERT_NE(server.GamePeer(0), nullptr);
+    EXPECT_EQ(server.GamePeer(1), nullptr);
+    server.GamePeer(0)->NotifyKickOff(1);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return proxy.events.size() == 2; }));
+    EXPECT_EQ(proxy.events.back(), "NotifyKickOff 1");
 }
 
 namespace {

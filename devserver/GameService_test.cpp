@@ -26,6 +26,7 @@
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
 #include "ProxyBase.h"
+#include "RecordingGameRequester.h"
 
 using namespace nettest;
 using namespace DataContract;
@@ -43,36 +44,12 @@ public:
 };
 
 // The client's proxy; every push is written down as "<push> <value>".
-class ClientProxy : public ProxyBase, public GameQuonServiceRequester {
+class ClientProxy : public ProxyBase, public RecordingGameRequester {
 public:
     ClientProxy(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
         GameQuonServiceRequester::Init();
     }
     void OnDisconnected() override {}
-
-    void FightResult(const BattleMsg& msg) override {
-        battles.push_back(msg);
-        events.push_back("FightResult " + std::to_string(msg.info_size()));
-    }
-    void SendOrderSerial(const std::string& serial) override { events.push_back("SendOrderSerial " + serial); }
-    void OrderCompleted(const std::string& msg) override { events.push_back("OrderCompleted " + msg); }
-    void NotifyKickOff(const uint32_t& err) override { events.push_back("NotifyKickOff " + std::to_string(err)); }
-    void UpdateValue(const uint32_t& tag) override { events.push_back("UpdateValue " + std::to_string(tag)); }
-    void AchievmentProgress(const AchTraceItem& item) override {
-        events.push_back("AchievmentProgress " + std::to_string(item.achid()));
-    }
-    void IosOrderComplete(const std::string& info) override { events.push_back("IosOrderComplete " + info); }
-    void SendAlipayOrderNo(const std::string& orderno) override { events.push_back("SendAlipayOrderNo " + orderno); }
-    void AlipayCompete(const std::string& msg) override { events.push_back("AlipayCompete " + msg); }
-    void LBSSendNearPlayers(const GeoNearPlayerList& players) override {
-        events.push_back("LBSSendNearPlayers " + std::to_string(players.gplist_size()));
-    }
-    void SendJanekoOrderSerialInfo(const OrderSerialInfo& info) override {
-        events.push_back("SendJanekoOrderSerialInfo " + info.orderid());
-    }
-
-    std::vector<std::string> events;
-    std::vector<BattleMsg> battles;
 };
 
 // A Game server with the fixture world on a scrambled ROUTER socket, and a
