@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "director/Director.h"
 #include "image/Image.h"
+#include "menu/MenuItem.h"
 #include "node/Scene.h"
 #include "render/DrawLog.h"
 #include "render/ShaderCache.h"
@@ -75,6 +76,19 @@ TEST_F(SpriteTest, TextureSizesComeFromTheImageHeaderOrThePlaceholder) {
   cache->removeUnusedTextures();  // the sprite keeps the placeholder
   EXPECT_EQ(cache->textureCount(), 1u);
   s->release();
+  cache->addImage("images/button.png");
+  driver.director()->purgeCachedData();  // through the cache's purge hook
+  EXPECT_EQ(cache->textureForKey("images/button.png"), nullptr);
+  EXPECT_EQ(cache->textureCount(), 1u);  // the pending sprite still shows the placeholder
+}
+
+TEST_F(SpriteTest, MenuItemsBuildTheirImagesAndLabelsWithTheMediaNodes) {
+  Sprite::installMenuImageFactory();
+  MenuItemImage* item = MenuItemImage::create("images/button.png", "images/sheet.png");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->getContentSize(), Size(40, 20));
+  EXPECT_NE(dynamic_cast<Sprite*>(item->getNormalImage()), nullptr);
+  MenuItemImage::setImageFactory(nullptr);
 }
 
 TEST_F(SpriteTest, AsyncTextureCompletesOnTheGameThreadInALaterFrame) {

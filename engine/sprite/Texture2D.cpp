@@ -7,6 +7,7 @@
 #include "director/Director.h"
 #include "image/Image.h"
 #include "scheduler/Scheduler.h"
+#include "sprite/SpriteFrame.h"
 
 namespace engine {
 
@@ -78,6 +79,12 @@ void TextureCache::ensureScheduled() {
   if (s == m_scheduler) return;
   m_scheduler = s;
   s->scheduleUpdateForTarget(this, kPrioritySystem, false);
+  // The director's purge of cached data drops what nothing uses any more;
+  // the hook goes through the shared accessors, so it never holds a cache.
+  Director::sharedDirector()->addPurgeHook([] {
+    SpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    if (TextureCache* c = instance()) c->removeUnusedTextures();
+  });
 }
 
 std::string TextureCache::keyFor(const char* path) const {

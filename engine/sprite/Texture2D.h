@@ -11,7 +11,9 @@
 // thread, inside a later frame's scheduler pass: a request seen by the
 // cache's per-frame step is read there and completed at the next step. The
 // cache schedules that step on the director's scheduler; call
-// sharedTextureCache() once on the game thread after the director exists.
+// sharedTextureCache() once on the game thread after the director exists
+// (and again after a director reset). The director's purge of cached data
+// removes the sprite frames and textures nothing else holds.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "menu/MenuItem.h"
 #include "sprite/Texture2D.h"
 #include "text/TextMetrics.h"
 
@@ -109,6 +110,12 @@ LabelTTF* LabelTTF::create(const char* text, const char* fontName, float fontSiz
 
 LabelTTF* LabelTTF::createWithFontDefinition(const char* text, const FontDefinition& def) {
   return make<LabelTTF>([&](LabelTTF* l) { return l->initWithStringAndTextDefinition(text, def); });
+}
+
+void LabelTTF::installMenuLabelFactory() {
+  MenuItemFont::setLabelFactory([](const std::string& text, const std::string& font, float size) -> Node* {
+    return LabelTTF::create(text.c_str(), font.c_str(), size);
+  });
 }
 
 LabelTTF::~LabelTTF() = default;

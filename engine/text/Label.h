@@ -53,6 +53,8 @@ public:
   static LabelTTF* create(const char* text, const char* fontName, float fontSize, const Size& dimensions,
                           TextAlignment hAlignment, VerticalTextAlignment vAlignment);
   static LabelTTF* createWithFontDefinition(const char* text, const FontDefinition& def);
+  // Makes MenuItemFont build its labels as TTF labels.
+  static void installMenuLabelFactory();
   ~LabelTTF() override;
 
   bool initWithStringAndTextDefinition(const char* text, const FontDefinition& def);
