@@ -20,6 +20,11 @@
 namespace engine {
 namespace {
 
+struct Loader : Object {
+  std::vector<Object*> got;
+  void loaded(Object* texture) { got.push_back(texture); }
+};
+
 class SpriteTest : public ::testing::Test {
 protected:
   SpriteTest() : driver(options()) {
@@ -113,6 +118,20 @@ TEST_F(SpriteTest, AsyncTextureCompletesOnTheGameThreadInALaterFrame) {
   EXPECT_EQ(done[1].first->getPixelsWide(), 40);
   EXPECT_EQ(cache->textureForKey("images/sheet.png"), done[0].first);
   EXPECT_EQ(cache->pendingAsyncCount(), 0u);
+
+  // A target and selector from the table thread: the target is kept alive
+  // by the cache from the frame that reads the request.
+  auto* loader = new Loader;
+  std::thread other([&] { cache->addImageAsync("images/photo.jpg", loader, callfuncO_selector(Loader::loaded)); });
+  other.join();
+  EXPECT_EQ(loader->retainCount(), 1u);
+  driver.frame();
+  EXPECT_EQ(loader->retainCount(), 2u);
+  driver.frame();
+  ASSERT_EQ(loader->got.size(), 1u);
+  EXPECT_EQ(static_cast<Texture2D*>(loader->got[0])->getPixelsWide(), 30);
+  EXPECT_EQ(loader->retainCount(), 1u);
+  loader->release();
 
   // Asked for again: the cached texture, still on a later frame.
   cache->addImageAsync("images/sheet.png", cb);

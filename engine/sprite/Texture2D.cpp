@@ -1,6 +1,7 @@
 #include "sprite/Texture2D.h"
 
 #include <memory>
+#include <thread>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -59,7 +60,7 @@ void TextureCache::purgeSharedTextureCache() {
   safeRelease(instance());
 }
 
-TextureCache::TextureCache() { ensureScheduled(); }
+TextureCache::TextureCache() : m_gameThread(std::this_thread::get_id()) { ensureScheduled(); }
 
 TextureCache::~TextureCache() {
   if (m_scheduler && m_scheduler == Director::sharedDirector()->getScheduler())
@@ -67,7 +68,7 @@ TextureCache::~TextureCache() {
   for (auto& kv : m_textures) kv.second->release();
   for (auto* list : {&m_incoming, &m_ready}) {
     for (auto& r : *list) {
-      safeRelease(r.target);
+      if (r.targetRetained) safeRelease(r.target);
       safeRelease(r.texture);
     }
   }
@@ -108,7 +109,10 @@ void TextureCache::addImageAsync(const char* path, Object* target, SEL_CallFuncO
   r.path = path;
   r.target = target;
   r.selector = selector;
-  if (target) target->retain();
+  // Reference counts are not atomic: another thread must not touch them, so
+  // its target is retained when the game thread reads the request.
+  r.targetRetained = target && std::this_thread::get_id() == m_gameThread;
+  if (r.targetRetained) target->retain();
   std::lock_guard<std::mutex> lock(m_mutex);
   m_incoming.push_back(std::move(r));
 }
@@ -154,6 +158,10 @@ void TextureCache::update(float) {
     fresh.swap(m_incoming);
   }
   for (auto& r : fresh) {
+    if (r.target && !r.targetRetained) {
+      r.target->retain();
+      r.targetRetained = true;
+    }
     std::string key = keyFor(r.path.c_str());
     auto it = m_textures.find(key);
     if (it != m_textures.end()) {

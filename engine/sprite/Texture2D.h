@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -74,8 +75,10 @@ public:
   // The cached texture or a new one (a placeholder for a missing image).
   // Null only for an empty path.
   Texture2D* addImage(const char* path);
-  // Any thread. The callback (game thread, later frame) gets the texture;
-  // the target, when given, is retained until then.
+  // Any thread. The callback (game thread, later frame) gets the texture.
+  // The target is retained until then; a request from another thread retains
+  // it only when the game thread reads the request (reference counts are not
+  // atomic), so such a caller keeps it alive until the next frame.
   void addImageAsync(const char* path, Object* target, SEL_CallFuncO selector);
   void addImageAsync(const char* path, AsyncCallback callback);
   // Adds a texture made elsewhere (render textures) under a key; retained.
@@ -96,7 +99,8 @@ public:
 private:
   struct Request {
     std::string path;
-    Object* target = nullptr;  // retained
+    Object* target = nullptr;  // retained once targetRetained
+    bool targetRetained = false;
     SEL_CallFuncO selector = nullptr;
     AsyncCallback callback;
     Texture2D* texture = nullptr;  // retained once read
@@ -109,6 +113,7 @@ private:
   std::vector<Request> m_incoming;                // any thread
   std::vector<Request> m_ready;                   // game thread: read, complete next step
   Scheduler* m_scheduler = nullptr;
+  std::thread::id m_gameThread;  // the creating thread
 };
 
 }  // namespace engine
