@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "render/DrawLog.h"
+#include "render/GLProgram.h"
+#include "render/ShaderCache.h"
 
 namespace engine {
 namespace spine {
@@ -72,6 +75,7 @@ Skeleton* Skeleton::createWithData(SkeletonData* data, Atlas* atlas) {
 }
 
 bool Skeleton::init() {
+  setShaderProgram(ShaderCache::sharedShaderCache()->programForKey(kShaderPositionTextureColor));
   setToSetupPose();
   scheduleUpdate();
   return true;
@@ -79,7 +83,11 @@ bool Skeleton::init() {
 
 void Skeleton::update(float) {}
 
-void Skeleton::draw() { ++m_drawCount; }
+void Skeleton::draw() {
+  ++m_drawCount;
+  DrawLog::shared()->beginDraw(this, "Skeleton", m_shaderProgram ? m_shaderProgram->getKey() : "", m_poseAnimation);
+  DrawLog::shared()->endDraw();
+}
 
 void Skeleton::setAtlas(Atlas* atlas) {
   if (atlas) ++atlas->refCount;

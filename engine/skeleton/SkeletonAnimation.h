@@ -96,7 +96,8 @@ public:
     m_poseTime = time;
   }
 
-  // Times draw() ran (a draw log for tests that need nothing more).
+  // Times draw() ran. Each draw also makes a "Skeleton" draw-log entry
+  // (shader key; detail: the posed animation).
   unsigned int getDrawCount() const { return m_drawCount; }
 
   ENGINE_RGBA_PROTOCOL_IMPL

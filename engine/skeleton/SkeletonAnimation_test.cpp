@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Object.h"
+#include "render/DrawLog.h"
+#include "render/GLProgram.h"
+#include "render/ShaderCache.h"
 #include "testkit/TestAssets.h"
 #include "testing/TestDriver.h"
 
@@ -202,6 +205,16 @@ TEST_F(SkeletonTest, QueuedEntryFollowsAndStateAppliesToAnotherSkeleton) {
   anim->getState()->apply(other);
   EXPECT_EQ(other->getPoseAnimation(), "walk");
   EXPECT_FLOAT_EQ(other->getPoseTime(), 0.3f);
+
+  // Drawn with the default program unless given another.
+  DrawLog::shared()->clear();
+  anim->setShaderProgram(ShaderCache::sharedShaderCache()->programForKey("ShaderReverse"));
+  anim->visit();
+  ASSERT_EQ(DrawLog::shared()->entries().size(), 1u);
+  EXPECT_EQ(DrawLog::shared()->entries()[0].shader, "ShaderReverse");
+  EXPECT_EQ(DrawLog::shared()->entries()[0].detail, "walk");
+  EXPECT_EQ(other->getShaderProgram()->getKey(), kShaderPositionTextureColor);
+  DrawLog::shared()->clear();
 
   // A listener that removes the node from its parent mid-update is safe.
   Node* parent = Node::create();
