@@ -256,6 +256,14 @@ TEST(ProviderSkeleton, PushSendersLendAndCheckTheirRecords) {
     dealer.Send({Header("Chat", 3000, 0), std::string("\x0A\x00", 2)});
     ASSERT_TRUE(PumpUntil(manager, [&] { return pusher && pusher->spoken == 1; }));
 
+    // A push travels like a one-way call: the send hook (flag false) before
+    // the send, " called." after it.
+    std::vector<std::string> events;
+    manager.RegisterSendCallback([&](bool reply, const char* service, const char* method) {
+        events.push_back(std::string("send ") + (reply ? "call " : "one-way ") + service + "." + method);
+    });
+    manager.RegisterLogger([&](const char* text) { events.push_back(std::string("log ") + text); });
+
     auto history = std::make_unique<ChatHistory>();
     SpeakItem* item = history->add_items();
     item->set_id(1);
@@ -263,8 +271,11 @@ TEST(ProviderSkeleton, PushSendersLendAndCheckTheirRecords) {
     item->set_from("a");
     pusher->BatchBroadcast(*history);  // Content missing: not sent
     EXPECT_TRUE(dealer.Receive(std::chrono::milliseconds(30)).empty());
+    EXPECT_EQ(events, std::vector<std::string>{"log BatchBroadcast not sent: a required field is missing."});
+    events.clear();
     item->set_content("b");
     pusher->BatchBroadcast(*history);
+    EXPECT_EQ(events, (std::vector<std::string>{"send one-way Chat.BatchBroadcast", "log BatchBroadcast called."}));
     const Frames got = dealer.Receive();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], Header("Chat", 3002, 0));

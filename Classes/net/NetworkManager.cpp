@@ -34,6 +34,17 @@ bool LaterFirst(const NetworkManager::TimedEvent& a, const NetworkManager::Timed
     return a.due > b.due;
 }
 
+// Raises a hook from a copy of its slot: a hook that registers its successor
+// while it runs would otherwise destroy the function that is running.
+template <class Hook, class... Args>
+void Raise(const Hook& slot, const Args&... args) {
+    if (!slot) {
+        return;
+    }
+    Hook running = slot;
+    running(args...);
+}
+
 }  // namespace
 
 NetworkManager& NetworkManager::Instance() {
@@ -73,15 +84,7 @@ void NetworkManager::Connect(const std::string& name, const std::string& address
         MakeSocket(name, socketType, serverSide, encrypterName);
     socket->Connect(address);
     NotifyConnected(name, socket->GetConnection());
-    ConnectionInfo info;
-    info.name = name;
-    info.address = address;
-    info.socketType = socketType;
-    info.serverSide = serverSide;
-    info.encrypterName = encrypterName;
-    info.socket = std::move(socket);
-    info.connected = true;
-    m_connections[name] = std::move(info);
+    Record(name, address, socketType, serverSide, encrypterName, std::move(socket), true);
 }
 
 void NetworkManager::Bind(const std::string& name, const std::string& address, int socketType,
@@ -90,6 +93,12 @@ void NetworkManager::Bind(const std::string& name, const std::string& address, i
     std::unique_ptr<ZeroMQQuonSocket> socket =
         MakeSocket(name, socketType, serverSide, encrypterName);
     socket->Bind(address);
+    Record(name, address, socketType, serverSide, encrypterName, std::move(socket), false);
+}
+
+void NetworkManager::Record(const std::string& name, const std::string& address, int socketType,
+                            bool serverSide, const std::string& encrypterName,
+                            std::unique_ptr<ZeroMQQuonSocket> socket, bool connected) {
     ConnectionInfo info;
     info.name = name;
     info.address = address;
@@ -97,7 +106,7 @@ void NetworkManager::Bind(const std::string& name, const std::string& address, i
     info.serverSide = serverSide;
     info.encrypterName = encrypterName;
     info.socket = std::move(socket);
-    info.connected = false;
+    info.connected = connected;
     m_connections[name] = std::move(info);
 }
 
@@ -145,9 +154,7 @@ void NetworkManager::Resume() {
         if (connected) {
             NotifyConnected(name, connection);
         }
-        if (m_resume) {
-            m_resume(name);
-        }
+        Raise(m_resume, name);
     }
 }
 
@@ -181,47 +188,29 @@ ZeroMQQuonSocket* NetworkManager::GetSocket(const std::string& name) const {
     return found == m_connections.end() ? nullptr : found->second.socket.get();
 }
 
-void NetworkManager::Log(const char* text) {
-    if (m_logger) {
-        m_logger(text);
-    }
-}
+void NetworkManager::Log(const char* text) { Raise(m_logger, text); }
 
 void NetworkManager::NotifyConnected(const std::string& name, Connection* connection) {
-    if (m_peerConnected) {
-        m_peerConnected(name, connection);
-    }
+    Raise(m_peerConnected, name, connection);
 }
 
 void NetworkManager::NotifyDisconnected(Connection* connection) {
-    if (m_peerDisconnected) {
-        m_peerDisconnected(connection);
-    }
+    Raise(m_peerDisconnected, connection);
 }
 
 void NetworkManager::NotifyServiceUnavaliable(const std::string& service) {
-    if (m_serviceUnavailable) {
-        m_serviceUnavailable(service);
-    }
+    Raise(m_serviceUnavailable, service);
 }
 
 void NetworkManager::NotifySend(bool expectsReply, const char* service, const char* method) {
-    if (m_send) {
-        m_send(expectsReply, service, method);
-    }
+    Raise(m_send, expectsReply, service, method);
 }
 
 void NetworkManager::NotifyRecieved(bool isReply, const char* service, const char* method) {
-    if (m_recieved) {
-        m_recieved(isReply, service, method);
-    }
+    Raise(m_recieved, isReply, service, method);
 }
 
-void NetworkManager::NotifyNetworkError(unsigned code) {
-    if (m_networkError) {
-        m_networkError(code);
-    }
-}
+void NetworkManager::NotifyNetworkError(unsigned code) { Raise(m_networkError, code); }
 
 void NetworkManager::OnPeerConnected(const PeerConnectedHook& hook) { m_peerConnected = hook; }
 void NetworkManager::OnPeerDisconnected(const PeerDisconnectedHook& hook) {

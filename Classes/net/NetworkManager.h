@@ -116,7 +116,8 @@ public:
     void NotifyRecieved(bool isReply, const char* service, const char* method);
     void NotifyNetworkError(unsigned code);
 
-    // Each replaces the hook's previous function.
+    // Each replaces the hook's previous function. A hook runs from a copy, so
+    // it may register its own successor while it runs.
     void OnPeerConnected(const PeerConnectedHook& hook);
     void OnPeerDisconnected(const PeerDisconnectedHook& hook);
     void OnServiceUnavailable(const ServiceUnavailableHook& hook);
@@ -155,6 +156,10 @@ protected:
 private:
     std::unique_ptr<ZeroMQQuonSocket> MakeSocket(const std::string& name, int socketType,
                                                  bool serverSide, const std::string& encrypterName);
+    // Files a made socket under its name (replacing the record of the name).
+    void Record(const std::string& name, const std::string& address, int socketType,
+                bool serverSide, const std::string& encrypterName,
+                std::unique_ptr<ZeroMQQuonSocket> socket, bool connected);
     void FireTimedEvents();
     void RunEndTickCallbacks();
 

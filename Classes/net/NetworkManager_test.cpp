@@ -135,10 +135,19 @@ TEST(NetworkManager, PauseAndResumeMakeEveryConnectionAgain) {
     Hooked hooked;
     hooked.Attach(manager);
     std::vector<std::string> resumed;
-    manager.RegisterResumeCallback([&](const std::string& name) { resumed.push_back(name); });
+    std::vector<std::string> order;
+    manager.RegisterResumeCallback([&](const std::string& name) {
+        resumed.push_back(name);
+        order.push_back("resumed " + name);
+    });
     RawPeer router(ZMQ_ROUTER);
     manager.Connect("Login&Game", router.Bind(), ZMQ_DEALER, false, "");
     manager.Bind("Server", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "");
+    manager.OnPeerConnected([&](const std::string& name, Connection* connection) {
+        hooked.names.push_back(name);
+        hooked.connections.push_back(connection);
+        order.push_back("connected " + name);
+    });
 
     manager.Pause();
     EXPECT_EQ(manager.GetSocket("Login&Game"), nullptr);
@@ -148,6 +157,12 @@ TEST(NetworkManager, PauseAndResumeMakeEveryConnectionAgain) {
 
     ASSERT_EQ(hooked.names, (std::vector<std::string>{"Login&Game", "Login&Game"}));
     EXPECT_EQ(resumed.size(), 2u);
+    // Per record, the peer-connected hook comes before the resume hook.
+    EXPECT_EQ(std::count(order.begin(), order.end(), "resumed Server"), 1);
+    const auto made = std::find(order.begin(), order.end(), "connected Login&Game");
+    ASSERT_NE(made, order.end());
+    ASSERT_NE(made + 1, order.end());
+    EXPECT_EQ(*(made + 1), "resumed Login&Game");
     ASSERT_NE(manager.GetSocket("Server"), nullptr);
     Connection* again = manager.GetSocket("Login&Game")->GetConnection();
     EXPECT_EQ(again, hooked.connections[1]);
@@ -227,6 +242,62 @@ TEST(NetworkManager, HooksPassTheirArgumentsAndEmptySlotsDoNothing) {
                         "log GetServerList called.", "disconnected", "unavailable Directory",
                         "send 1 Directory GetServerList", "recieved 0 Chat Broadcast", "error 2",
                         "replaced"}));
+}
+
+namespace {
+
+// Registers, through registerHook, a hook that installs its successor while it
+// runs and then goes on using its own captures (a heap-held string, which the
+// sanitizer build would report freed); raises it twice.
+template <class Register, class Raise>
+std::vector<std::string> RaiseSelfReplacingHook(Register registerHook, Raise raise) {
+    std::vector<std::string> seen;
+    const std::string tag(64, 'h');
+    registerHook([&seen, tag, registerHook](auto&&...) {
+        registerHook([&seen](auto&&...) { seen.push_back("successor"); });
+        seen.push_back("first " + std::to_string(tag.size()));
+    });
+    raise();
+    raise();
+    return seen;
+}
+
+}  // namespace
+
+// Every hook runs from a copy of its slot, so a hook that registers its
+// successor (the application re-registering from inside a hook) finishes
+// safely and the successor takes the next raise.
+TEST(NetworkManager, HookMayReplaceItselfWhileRunning) {
+    NetworkManager manager;
+    const std::vector<std::string> expected{"first 64", "successor"};
+    EXPECT_EQ(RaiseSelfReplacingHook([&](auto f) { manager.OnPeerConnected(f); },
+                                     [&] { manager.NotifyConnected("Directory", nullptr); }),
+              expected) << "peer connected";
+    EXPECT_EQ(RaiseSelfReplacingHook([&](auto f) { manager.OnPeerDisconnected(f); },
+                                     [&] { manager.NotifyDisconnected(nullptr); }),
+              expected) << "peer disconnected";
+    EXPECT_EQ(RaiseSelfReplacingHook([&](auto f) { manager.OnServiceUnavailable(f); },
+                                     [&] { manager.NotifyServiceUnavaliable("Game"); }),
+              expected) << "service unavailable";
+    EXPECT_EQ(RaiseSelfReplacingHook([&](auto f) { manager.RegisterLogger(f); },
+                                     [&] { manager.Log("GetUserInfo called."); }),
+              expected) << "logger";
+    EXPECT_EQ(RaiseSelfReplacingHook([&](auto f) { manager.RegisterSendCallback(f); },
+                                     [&] { manager.NotifySend(true, "Game", "GetUserInfo"); }),
+              expected) << "send";
+    EXPECT_EQ(RaiseSelfReplacingHook([&](auto f) { manager.RegisterRecievedCallback(f); },
+                                     [&] { manager.NotifyRecieved(true, "Game", "GetUserInfo"); }),
+              expected) << "received";
+    EXPECT_EQ(RaiseSelfReplacingHook([&](auto f) { manager.RegisterNetworkErrorCallback(f); },
+                                     [&] { manager.NotifyNetworkError(1); }),
+              expected) << "network error";
+    manager.Bind("Server", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "");
+    EXPECT_EQ(RaiseSelfReplacingHook([&](auto f) { manager.RegisterResumeCallback(f); },
+                                     [&] {
+                                         manager.Pause();
+                                         manager.Resume();
+                                     }),
+              expected) << "resume";
 }
 
 // ---- end-tick callbacks --------------------------------------------------
@@ -433,14 +504,21 @@ TEST_F(TimedEvents, WalkSurvivesNewNamesAndClearAll) {
 
 // The clock is the wall clock: moving it forward fires early, back delays.
 TEST_F(TimedEvents, SteppingTheWallClockMovesFiring) {
-    manager.RegisterTimedEvent(seconds(60), Note("minute"), "clock");
-    clock.Advance(-3600 * kSecond);
-    clock.Advance(3600 * kSecond + 59 * kSecond);
+    manager.RegisterTimedEvent(seconds(60), Note("early"), "forward");
+    clock.Advance(10 * kSecond);
+    clock.Advance(3600 * kSecond);  // the device clock is set an hour ahead
     manager.Run();
-    EXPECT_TRUE(fired.empty());
-    clock.Advance(2 * kSecond);
+    EXPECT_EQ(fired, (std::vector<std::string>{"early"}));
+
+    manager.RegisterTimedEvent(seconds(60), Note("late"), "back");
+    clock.Advance(30 * kSecond);
+    clock.Advance(-3600 * kSecond);  // and back again
+    clock.Advance(61 * kSecond);     // 91 s have passed, but the clock reads an hour less
     manager.Run();
     EXPECT_EQ(fired.size(), 1u);
+    clock.Advance(3600 * kSecond);
+    manager.Run();
+    EXPECT_EQ(fired, (std::vector<std::string>{"early", "late"}));
 }
 
 // A callback that throws leaves Run; it was removed first, and the other

@@ -3,9 +3,12 @@
 // plays the server by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetTestSupport.h"
@@ -212,6 +215,86 @@ TEST_F(ProxyTest, TimeoutPredicateDecides) {
     Deliver({Header("Directory", 4000, 1), "a minute later"});
     EXPECT_EQ(got, std::vector<std::string>{"a minute later"});
     EXPECT_EQ(unavailable.size(), 1u);
+}
+
+// A reply and the expiry of its time-out fall into the same Run: the socket
+// step routes the reply first, so the time-out then finds nothing waiting
+// and neither asks its predicate nor reports. An unanswered call expiring
+// in that Run is given up there.
+TEST_F(ProxyTest, ReplyIsRoutedBeforeTheTimeOutsOfItsRun) {
+    std::vector<std::string> got;
+    std::vector<std::uint32_t> asked;
+    for (std::uint32_t packetId : {1u, 2u}) {
+        std::function<bool()> ask = [&asked, packetId] {
+            asked.push_back(packetId);
+            return true;
+        };
+        dispatcher->RegisterCallback(packetId, Recorder(&got));
+        dispatcher->RegisterTimeout(packetId, ask);
+    }
+    router.Send({identity, Header("Directory", 4000, 1), "in time"});
+    // Let the reply reach the client's socket before the Run that expires it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    clock.Advance(10001 * kMs);
+    manager.Run();
+    EXPECT_EQ(got, std::vector<std::string>{"in time"});
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{2});
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+}
+
+// ReplyTimeout is read when a time-out is armed: raising it leaves the
+// time-outs armed before at their old due times.
+TEST_F(ProxyTest, ReplyTimeoutIsReadWhenArmed) {
+    std::function<bool()> none;
+    auto nothing = [](ServiceDesc&, MessageQueue&) {};
+    dispatcher->RegisterCallback(1, nothing);
+    dispatcher->RegisterTimeout(1, none);
+    manager.ReplyTimeout = 50000;
+    dispatcher->RegisterCallback(2, nothing);
+    dispatcher->RegisterTimeout(2, none);
+    clock.Advance(10001 * kMs);
+    manager.Run();
+    EXPECT_EQ(unavailable.size(), 1u);
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 1u);
+    clock.Advance(39999 * kMs);  // exactly 50 s after arming: not yet past
+    manager.Run();
+    EXPECT_EQ(unavailable.size(), 1u);
+    clock.Advance(1);
+    manager.Run();
+    EXPECT_EQ(unavailable.size(), 2u);
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+}
+
+// A handler's exception is not caught on the way: it leaves Run. The
+// message behind it waits for the next Run, and an end-tick callback the
+// handler registered runs at the end of that next pass.
+TEST_F(ProxyTest, HandlerExceptionLeavesRun) {
+    std::vector<std::string> got;
+    dispatcher->RegisterFunction(3001, [&](ServiceDesc&, MessageQueue&) {
+        manager.RegisterEndTickCallback([&] { got.push_back("end tick"); });
+        throw std::runtime_error("handler");
+    });
+    dispatcher->RegisterCallback(1, Recorder(&got));
+    router.Send({identity, Header("Directory", 3001, 0), "push"});
+    router.Send({identity, Header("Directory", 4000, 1), "reply"});
+    bool thrown = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!thrown && std::chrono::steady_clock::now() < end) {
+        try {
+            manager.Run();
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+    }
+    ASSERT_TRUE(thrown);
+    EXPECT_TRUE(got.empty());
+    manager.Run();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), "end tick");
+    ASSERT_TRUE(PumpUntil(manager, [&] { return got.size() == 2; }));
+    EXPECT_NE(std::find(got.begin(), got.end(), "reply"), got.end());
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
 }
 
 // A running callback is a copy: clearing its own dispatcher (which destroys

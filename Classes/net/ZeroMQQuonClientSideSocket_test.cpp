@@ -178,6 +178,43 @@ TEST_F(ClientSocketTest, SilenceDropThenNewConnectionOnNextMessage) {
     EXPECT_EQ(disconnectedHook, 0);  // the framework never raises it
 }
 
+// The heartbeat check comes before the silence check, and a heartbeat
+// re-arms both deadlines: a clock jump past both sends a heartbeat and keeps
+// the connection. Only a SilenceLimit shorter than HeartbeatInterval lets
+// the silence deadline pass on its own.
+TEST_F(ClientSocketTest, HeartbeatCheckComesBeforeTheSilenceCheck) {
+    const struct {
+        const char* what;
+        std::int32_t silenceLimit;
+        std::int32_t heartbeatInterval;
+        std::int64_t jump;
+        bool heartbeat;
+        bool dropped;
+    } cases[] = {
+        {"defaults, a jump past both deadlines", 150000, 30000, 200 * kSecond, true, false},
+        {"equal settings, a jump past both", 30000, 30000, 31 * kSecond, true, false},
+        {"short silence, past it only", 20000, 30000, 21 * kSecond, false, true},
+        {"short silence, a jump past both", 20000, 30000, 31 * kSecond, true, false},
+        {"short silence, neither due", 20000, 30000, 20 * kSecond, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.SilenceLimit = c.silenceLimit;
+        manager.HeartbeatInterval = c.heartbeatInterval;
+        drops = 0;
+        Open("");  // a new socket, armed with these settings
+        clock.Advance(c.jump);
+        manager.Run();
+        if (c.heartbeat) {
+            ExpectHeartbeat();
+        } else {
+            EXPECT_TRUE(router.Receive(std::chrono::milliseconds(30)).empty());
+        }
+        EXPECT_EQ(drops, c.dropped ? 1 : 0);
+        EXPECT_EQ(manager.GetSocket("Login&Game")->GetConnection() == nullptr, c.dropped);
+    }
+}
+
 // Sending does not wait: with the send queue full the message is dropped and
 // the game thread goes on.
 TEST_F(ClientSocketTest, FullSendQueueDropsInsteadOfBlocking) {

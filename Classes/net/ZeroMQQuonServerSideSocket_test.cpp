@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NetTestSupport.h"
@@ -91,6 +93,27 @@ TEST_F(ServerSocketTest, PeersWithEnvelopeAreKeyedByRoutingIdentity) {
     MessageQueue answer = ToQueue({Header("Auth", 5000, 1), "for two"});
     peers[byBody["two"]]->Send(answer);
     EXPECT_EQ(second.Receive(), (Frames{Header("Auth", 5000, 1), "for two"}));
+}
+
+// Fifteen waiting requests: ten are handled in one Run, five in the next.
+TEST_F(ServerSocketTest, AtMostTenMessagesPerRun) {
+    Start("");
+    RawPeer peer(ZMQ_DEALER);
+    peer.Connect(endpoint);
+    peer.Send({Header("Game", 1000, 1), "hello"});
+    ASSERT_TRUE(PumpUntilHeard(1));
+    for (int i = 0; i < 15; ++i) {
+        peer.Send({Header("Game", 1000, 2), std::to_string(i)});
+    }
+    // Let loopback delivery of the whole burst finish before the first Run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    manager.Run();
+    EXPECT_EQ(heard.size(), 11u);
+    manager.Run();
+    ASSERT_EQ(heard.size(), 16u);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(heard[i + 1].second[1], std::to_string(i));
+    }
 }
 
 // A message of fewer than three frames at the ROUTER (identity plus one) is
