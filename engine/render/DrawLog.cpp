@@ -18,6 +18,11 @@ DrawLog* DrawLog::shared() {
 
 DrawEntry& DrawLog::beginDraw(const Node* node, const std::string& type, const std::string& shader,
                               const std::string& detail) {
+  if (!m_enabled) {
+    m_open = false;
+    m_scratch = DrawEntry();
+    return m_scratch;
+  }
   if (m_entries.size() >= m_capacity)
     m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<long>(m_entries.size() / 2));
   DrawEntry e;

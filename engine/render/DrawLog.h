@@ -5,9 +5,10 @@
 // textures push their id as the target between begin() and end() (0 is the
 // screen).
 //
-// The log keeps at most `capacity` entries (the oldest half is dropped when
-// it is full) so a long-running game does not grow without bound. Game
-// thread only; shared() is a thin accessor over one instance.
+// The log keeps at most `capacity` entries (20000 by default, a few
+// megabytes; the oldest half is dropped when it is full) so a long-running
+// game does not grow without bound, and can be switched off. Game thread
+// only; shared() is a thin accessor over one instance.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +45,9 @@ public:
   DrawEntry& beginDraw(const Node* node, const std::string& type, const std::string& shader,
                        const std::string& detail = "");
   void endDraw() { m_open = false; }
+  // Off: beginDraw records nothing (it still returns a scratch entry).
+  void setEnabled(bool on) { m_enabled = on; }
+  bool isEnabled() const { return m_enabled; }
   // The open entry, or null.
   DrawEntry* openEntry() { return m_open && !m_entries.empty() ? &m_entries.back() : nullptr; }
   void recordUniform(const std::string& name, std::vector<float> values);
@@ -64,8 +68,10 @@ public:
 private:
   std::vector<DrawEntry> m_entries;
   std::vector<int> m_targets;
-  size_t m_capacity = 200000;
+  size_t m_capacity = 20000;
   bool m_open = false;
+  bool m_enabled = true;
+  DrawEntry m_scratch;
 };
 
 }  // namespace engine

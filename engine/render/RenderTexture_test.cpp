@@ -104,6 +104,23 @@ TEST_F(RenderTextureTest, SavesAPngOfItsSizeBelowTheWritablePath) {
   EXPECT_FALSE(rt->saveToFile("missing-dir/x.png"));
 }
 
+TEST(DrawLogTest, CapacityDropsTheOldestHalfAndTheLogCanBeSwitchedOff) {
+  TestDriver driver;
+  DrawLog log;
+  log.setCapacity(4);
+  for (int i = 0; i < 5; ++i) {
+    log.beginDraw(nullptr, "T", "", std::to_string(i));
+    log.endDraw();
+  }
+  ASSERT_EQ(log.entries().size(), 3u);
+  EXPECT_EQ(log.entries()[0].detail, "2");
+  log.setEnabled(false);
+  log.beginDraw(nullptr, "T", "", "off");
+  log.recordUniform("u", {1});
+  EXPECT_EQ(log.entries().size(), 3u);
+  EXPECT_EQ(log.openEntry(), nullptr);
+}
+
 TEST_F(RenderTextureTest, PerFrameReRenderShowsOnceInEveryFrame) {
   Scene* scene = Scene::create();
   driver.director()->runWithScene(scene);
