@@ -43,65 +43,146 @@ struct ParserGuard {
   ~ParserGuard() { csv_free(parser); }
 };
 
-// True when every byte is below 0x80: such text reads the same in GBK and
-// UTF-8 (GBK's single-byte range is ASCII).
-bool IsAscii(const char* p, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (word & 0x8080808080808080ULL) return false;
+// Copies `n` bytes (1 <= n <= 16) and tells whether they are all below
+// 0x80. Cells are mostly a few bytes long, where a call to memcpy costs
+// more than the copy: two overlapping loads and stores cover each length,
+// and the loaded words give the high bits for free.
+inline bool CopyShort(char* out, const char* p, size_t n) {
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, p, 8);
+    std::memcpy(&tail, p + n - 8, 8);
+    std::memcpy(out, &head, 8);
+    std::memcpy(out + n - 8, &tail, 8);
+    return ((head | tail) & 0x8080808080808080ULL) == 0;
   }
-  for (; i < n; ++i)
-    if (static_cast<unsigned char>(p[i]) & 0x80) return false;
-  return true;
+  if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    std::memcpy(out, &head, 4);
+    std::memcpy(out + n - 4, &tail, 4);
+    return ((head | tail) & 0x80808080u) == 0;
+  }
+  if (n >= 2) {
+    uint16_t head, tail;
+    std::memcpy(&head, p, 2);
+    std::memcpy(&tail, p + n - 2, 2);
+    std::memcpy(out, &head, 2);
+    std::memcpy(out + n - 2, &tail, 2);
+    return ((head | tail) & 0x8080u) == 0;
+  }
+  out[0] = p[0];
+  return (static_cast<unsigned char>(p[0]) & 0x80) == 0;
+}
+
+// Delimiters and line ends of the data: every field ends at one of them or
+// at the end of the data, so there are at most this many plus one fields
+// (and rows). Counted sixteen bytes at a time (the compiler's vector types
+// map to the target's SIMD instructions); an 8-bit lane counts at most 255
+// blocks before it is added up.
+void CountBreaks(const char* data, size_t size, size_t* fieldBreaks, size_t* lineBreaks) {
+  typedef unsigned char Bytes __attribute__((vector_size(16)));
+  size_t commas = 0, lines = 0;
+  size_t i = 0;
+  while (i + 16 <= size) {
+    Bytes commaLanes = {}, lineLanes = {};
+    const size_t blocks = std::min<size_t>((size - i) / 16, 255);
+    for (size_t b = 0; b < blocks; ++b, i += 16) {
+      Bytes v;
+      std::memcpy(&v, data + i, 16);
+      commaLanes -= (Bytes)(v == ',');
+      lineLanes -= (Bytes)((v == '\n') | (v == '\r'));
+    }
+    for (int k = 0; k < 16; ++k) {
+      commas += commaLanes[k];
+      lines += lineLanes[k];
+    }
+  }
+  for (; i < size; ++i) {
+    const char c = data[i];
+    commas += c == ',';
+    lines += (c == '\n') | (c == '\r');
+  }
+  *fieldBreaks = commas + lines;
+  *lineBreaks = lines;
 }
 
 }  // namespace
 
-__attribute__((always_inline)) inline void InterDataCarrier::AppendCell(const char* p, size_t n) {
-  // Members are read into locals first: the byte stores below may alias
-  // anything, and reloading the members after them costs more than the copy.
-  const size_t used = textSize_;
-  if (used + n + 1 > textCapacity_) {
-    // Not expected (see the constructor), but never write past the buffer.
-    size_t capacity = (used + n + 1) * 2;
+void InterDataCarrier::GrowCells(size_t n) {
+  // Not expected (the constructor sizes both arrays from the data), but
+  // never write past either. The text keeps 16 bytes spare for the short
+  // copies' check.
+  if (textSize_ + n + 17 > textCapacity_) {
+    const size_t capacity = (textSize_ + n + 17) * 2;
     std::unique_ptr<char[]> grown(new char[capacity]);
-    if (used) std::memcpy(grown.get(), text_.get(), used);
+    if (textSize_) std::memcpy(grown.get(), text_.get(), textSize_);
     text_ = std::move(grown);
     textCapacity_ = capacity;
   }
-  const size_t cell = cellStart_.size();
-  cellStart_.push_back(used);
-  textSize_ = used + n + 1;
-  char* out = text_.get() + used;
-  bool ascii;
-  if (n <= 16) {
-    unsigned char high = 0;
-    for (size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(out[i] = p[i]);
-    ascii = (high & 0x80) == 0;
-  } else {
-    std::memcpy(out, p, n);
-    ascii = IsAscii(p, n);
+  if (cellCount_ + 2 > cellCapacity_) {
+    const size_t capacity = (cellCount_ + 2) * 2;
+    std::unique_ptr<uint32_t[]> grown(new uint32_t[capacity]);
+    if (cellCount_) std::memcpy(grown.get(), cellStart_.get(), cellCount_ * sizeof(uint32_t));
+    cellStart_ = std::move(grown);
+    cellCapacity_ = capacity;
   }
-  out[n] = '\0';
-  if (!ascii) nonAscii_.push_back(cell);
+}
+
+void InterDataCarrier::NoteNonAscii(size_t cell) { nonAscii_.push_back(static_cast<uint32_t>(cell)); }
+
+void InterDataCarrier::AppendLongCell(const char* p, size_t n) {
+  GrowCells(n);
+  const uint32_t used = textSize_;
+  const size_t cell = cellCount_;
+  cellStart_[cell] = used;
+  cellCount_ = cell + 1;
+  textSize_ = static_cast<uint32_t>(used + n + 1);
+  std::memcpy(text_.get() + used, p, n + 1);
+  if (!InterDataCarrier::IsAsciiText(p, n)) NoteNonAscii(cell);
+}
+
+// `p` holds `n` bytes followed by a NUL (the parser appends one). The common
+// case (a short cell, room in both arrays) calls nothing, so it needs no
+// saved registers; everything else goes to AppendLongCell.
+__attribute__((always_inline)) inline void InterDataCarrier::AppendCell(const char* p, size_t n) {
+  const uint32_t used = textSize_;
+  const size_t cell = cellCount_;
+  if (__builtin_expect(n >= 16 || cell + 2 > cellCapacity_ || used + 17 > textCapacity_, 0)) {
+    AppendLongCell(p, n);
+    return;
+  }
+  cellStart_[cell] = used;
+  cellCount_ = cell + 1;
+  textSize_ = static_cast<uint32_t>(used + n + 1);
+  if (__builtin_expect(!CopyShort(text_.get() + used, p, n + 1), 0)) NoteNonAscii(cell);
+}
+
+void InterDataCarrier::AppendOddCell(const char* p, size_t length) {
+  // The parser appends a NUL; a NUL inside the field ends its text.
+  if (!p) {
+    AppendCell("", 0);
+    return;
+  }
+  AppendCell(p, strnlen(p, length));
 }
 
 void FieldCallback(void* text, size_t length, void* carrier) {
   auto* self = static_cast<InterDataCarrier*>(carrier);
-  // The parser appends a NUL; a NUL inside the field ends its text.
   const char* p = static_cast<const char*>(text);
-  if (!p) {
-    self->AppendCell("", 0);
+  // Only the rare cases call out, so the common one needs no saved
+  // registers (this runs once per cell of the file).
+  if (__builtin_expect(!p || self->dataHasNul_, 0)) {
+    self->AppendOddCell(p, length);
     return;
   }
-  self->AppendCell(p, self->dataHasNul_ ? strnlen(p, length) : length);
+  self->AppendCell(p, length);
 }
 
 void RecordCallback(int /*terminator*/, void* carrier) {
   auto* self = static_cast<InterDataCarrier*>(carrier);
-  const size_t end = self->cellStart_.size();
+  const uint32_t end = static_cast<uint32_t>(self->cellCount_);
   self->rows_.push_back({self->rowFirstCell_, end - self->rowFirstCell_});
   self->rowFirstCell_ = end;
 }
@@ -125,9 +206,18 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
   // Each cell's NUL takes the place of the delimiter or line end after it
   // (the last cell of a file may lack one), so the cells never need more
   // room than the file plus one byte.
-  textCapacity_ = size_t{size} + 16;
+  // The end offset (at most size + 1) must fit the 32-bit offsets.
+  if (size > 0xFFFFFFF0u) {
+    errorText = "Error occurred when parsing a table. [" + file + "]\n" + csv_strerror(CSV_ETOOBIG);
+    return;
+  }
+  textCapacity_ = size_t{size} + 32;
   text_.reset(new char[textCapacity_]);
-  cellStart_.reserve(size / 4 + 16);  // a guess: cells of a few bytes each
+  size_t fieldBreaks, lineBreaks;
+  CountBreaks(data, size, &fieldBreaks, &lineBreaks);
+  cellCapacity_ = fieldBreaks + 2;  // the last field and the end's entry
+  cellStart_.reset(new uint32_t[cellCapacity_]);
+  rows_.reserve(lineBreaks + 1);
 
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_APPEND_NULL) != 0) {
@@ -144,13 +234,15 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
                 ")";
     text_.reset();
     textSize_ = 0;
-    cellStart_.clear();
-    nonAscii_.clear();
+    cellStart_.reset();
+    cellCount_ = 0;
+    cellCapacity_ = 0;
     rows_.clear();
     return;
   }
   csv_fini(&parser, FieldCallback, RecordCallback, this);
-  cellStart_.push_back(textSize_);  // the end of the last cell
+  if (cellCount_ + 1 > cellCapacity_) GrowCells(0);
+  cellStart_[cellCount_] = textSize_;  // the end of the last cell
 
   size_t kept = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
@@ -174,21 +266,19 @@ std::string InterDataCarrier::Cell(size_t row, size_t column) const {
 }
 
 std::string InterDataCarrier::GetField(int row, int column, const char* /*name*/, bool convert) const {
-  if (row < 0 || column < 0 || static_cast<size_t>(row) + 1 >= rows_.size()) return {};
-  const size_t cell = CellIndex(static_cast<size_t>(row) + 1, static_cast<size_t>(column));
-  if (cell == static_cast<size_t>(-1)) return {};
-  const char* raw = text_.get() + cellStart_[cell];
-  const size_t length = cellStart_[cell + 1] - cellStart_[cell] - 1;
-  if (!convert || !iconv_open_ || !iconv_ || !iconv_close_ || IsAscii(raw, length))
-    return std::string(raw, length);
+  return std::string(FieldView(row, column, convert));
+}
+
+std::string_view InterDataCarrier::ConvertedView(size_t cell, const char* raw, size_t length) const {
+  if (!iconv_open_ || !iconv_ || !iconv_close_ || !ConvertAll()) return {raw, length};
   // Tables read cells in order, so the next non-ASCII cell is usually the
   // one asked for; search only when it is not.
   size_t j = nextNonAscii_;
   if (j >= nonAscii_.size() || nonAscii_[j] != cell)
     j = static_cast<size_t>(std::lower_bound(nonAscii_.begin(), nonAscii_.end(), cell) - nonAscii_.begin());
-  if (j >= nonAscii_.size() || nonAscii_[j] != cell || !ConvertAll()) return std::string(raw, length);
+  if (j >= nonAscii_.size() || nonAscii_[j] != cell) return {raw, length};
   nextNonAscii_ = j + 1;
-  return std::string(converted_.get() + convertedStart_[j], convertedStart_[j + 1] - convertedStart_[j] - 1);
+  return {converted_.get() + convertedStart_[j], convertedStart_[j + 1] - convertedStart_[j] - 1};
 }
 
 bool InterDataCarrier::ConvertAll() const {

@@ -9,8 +9,11 @@
 #include <iconv.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tables {
@@ -64,6 +67,34 @@ class InterDataCarrier {
     return CellText(static_cast<size_t>(row) + 1, static_cast<size_t>(column), &length);
   }
 
+  // GetField without the copy: the text (converted or raw, as GetField would
+  // return it) stays valid while the carrier lives. Inline for the common
+  // cell, which is ASCII and so reads the same converted or not.
+  std::string_view FieldView(int row, int column, bool convert) const {
+    if (row < 0 || column < 0 || static_cast<size_t>(row) + 1 >= rows_.size()) return {};
+    const RowSpan& span = rows_[static_cast<size_t>(row) + 1];
+    if (static_cast<size_t>(column) >= span.count) return {};
+    const size_t cell = span.first + static_cast<size_t>(column);
+    const char* raw = text_.get() + cellStart_[cell];
+    const size_t length = cellStart_[cell + 1] - cellStart_[cell] - 1;
+    if (!convert || IsAsciiText(raw, length)) return {raw, length};
+    return ConvertedView(cell, raw, length);
+  }
+
+  // True when every byte is below 0x80: such text reads the same in GBK and
+  // UTF-8 (GBK's single-byte range is ASCII).
+  static bool IsAsciiText(const char* p, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ULL) return false;
+    }
+    unsigned char high = 0;
+    for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+    return (high & 0x80) == 0;
+  }
+
   // All rows as parsed, the header first (row 0), comment rows removed.
   size_t RowCount() const { return rows_.size(); }
   size_t CellCount(size_t row) const { return rows_[row].count; }
@@ -77,9 +108,11 @@ class InterDataCarrier {
   std::string errorText;  // empty when the data parsed
 
  private:
+  // Offsets are 32-bit: the cells never take more room than the file plus
+  // one byte, and a file's size is an unsigned.
   struct RowSpan {
-    size_t first;  // index into cellStart_
-    size_t count;
+    uint32_t first;  // index into cellStart_
+    uint32_t count;
   };
 
   const char* CellText(size_t row, size_t column, size_t* length) const {
@@ -94,29 +127,39 @@ class InterDataCarrier {
     return text_.get() + start;
   }
   void AppendCell(const char* p, size_t n);
+  __attribute__((noinline)) void AppendLongCell(const char* p, size_t n);
+  __attribute__((noinline, cold)) void AppendOddCell(const char* p, size_t length);
+  __attribute__((noinline, cold)) void GrowCells(size_t n);
   // Index of the cell in cellStart_, or npos for a missing cell.
   size_t CellIndex(size_t row, size_t column) const {
     const RowSpan& span = rows_[row];
     return column < span.count ? span.first + column : static_cast<size_t>(-1);
   }
+  __attribute__((noinline, cold)) void NoteNonAscii(size_t cell);
+  // The UTF-8 text of non-ASCII cell `cell` (raw when it cannot be had).
+  std::string_view ConvertedView(size_t cell, const char* raw, size_t length) const;
   // Converts every non-ASCII cell at once (on the first text that needs
   // it); false when no converter can be had.
   bool ConvertAll() const;
 
   // Cells are kept in one buffer, each followed by a NUL, rather than as one
   // string each: table files have hundreds of thousands of cells, and this
-  // keeps parsing close to libcsv's own speed.
+  // keeps parsing close to libcsv's own speed. Both arrays are sized before
+  // parsing from the file's delimiters and line ends, which bound the cells,
+  // so filling them needs no checks on the way.
   std::unique_ptr<char[]> text_;
-  size_t textSize_ = 0;
+  uint32_t textSize_ = 0;
   size_t textCapacity_ = 0;
-  std::vector<size_t> cellStart_;  // offset of each cell in text_, then the end
-  std::vector<RowSpan> rows_;      // header first, comments removed
-  size_t rowFirstCell_ = 0;        // first cell of the record being parsed
-  bool dataHasNul_ = false;        // only then must each field be cut at a NUL
+  std::unique_ptr<uint32_t[]> cellStart_;  // offset of each cell in text_, then the end
+  size_t cellCount_ = 0;
+  size_t cellCapacity_ = 0;  // room in cellStart_, the end's entry included
+  std::vector<RowSpan> rows_;  // header first, comments removed
+  uint32_t rowFirstCell_ = 0;  // first cell of the record being parsed
+  bool dataHasNul_ = false;    // only then must each field be cut at a NUL
 
   // Cells holding bytes of 0x80 and above, ascending: only these differ
   // between GBK and UTF-8. ASCII cells are returned as they are.
-  std::vector<size_t> nonAscii_;
+  std::vector<uint32_t> nonAscii_;
   // UTF-8 text of those cells in the same order, each followed by a NUL (a
   // cell that is not valid GBK keeps its raw bytes), and where each starts
   // (plus the end). One iconv call converts them all: converting cell by

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -58,8 +59,16 @@ class RowReader {
   float Real(int column, const char* /*name*/) const { return ReadReal(carrier_.RawField(row_, column)); }
   // True exactly when the integer value is 1.
   bool Flag(int column, const char* name) const { return Int(column, name) == 1; }
-  std::string Text(int column, const char* name) const { return carrier_.GetField(row_, column, name, true); }
-  std::string Raw(int column, const char* name) const { return carrier_.GetField(row_, column, name, false); }
+  // Built in place from the carrier's text (no out-of-line string copy):
+  // most texts are short, and the caller moves the result into its field.
+  std::string Text(int column, const char* /*name*/) const {
+    const std::string_view text = carrier_.FieldView(row_, column, true);
+    return std::string(text.data(), text.size());
+  }
+  std::string Raw(int column, const char* /*name*/) const {
+    const std::string_view text = carrier_.FieldView(row_, column, false);
+    return std::string(text.data(), text.size());
+  }
 
  private:
   const InterDataCarrier& carrier_;
