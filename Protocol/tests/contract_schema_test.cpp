@@ -16,15 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "AuthQuonType.pb.h"
-#include "ChatQuonType.pb.h"
-#include "DataContract.pb.h"
-#include "DataContract1.pb.h"
-#include "DataContract2.pb.h"
-#include "DataContract3.pb.h"
-#include "DirectoryQuonType.pb.h"
-#include "FightQuonType.pb.h"
-#include "ResourceQuonType.pb.h"
+#include "message_checks.h"
 
 namespace {
 
@@ -35,23 +27,9 @@ using google::protobuf::FieldDescriptor;
 using google::protobuf::FileDescriptor;
 using google::protobuf::Message;
 using google::protobuf::MessageFactory;
-using google::protobuf::Reflection;
-
-// Files are looked up by name, which finds only files linked into the
-// program; one type of each file is named here to link them all.
-const Descriptor* (*const kFileAnchors[])() = {
-    &DataContract::KeyCountPair::descriptor,
-    &DataContract::BattleMsg::descriptor,
-    &DataContract::UserOrder::descriptor,
-    &DataContract::__RPC_Directory_GetServerList_ARG_string_str__::descriptor,
-    &DataContract::__RPC_Chat_Speak_ARG_string_str__::descriptor,
-    &DataContract::__RPC_Auth_GetAuth_RET_string__::descriptor,
-    &DataContract::__RPC_Fight_Hi_RET_ErrorCodes__::descriptor,
-    &DataContract::__RPC_Resource_GetFileList_ARG_int32_version__::descriptor,
-};
 
 const FileDescriptor* File(const char* name) {
-    for (auto anchor : kFileAnchors) anchor();
+    wire::LinkContractFiles();
     const FileDescriptor* file = DescriptorPool::generated_pool()->FindFileByName(name);
     EXPECT_NE(file, nullptr) << name;
     return file;
@@ -346,28 +324,6 @@ TEST(ContractSchema, FieldNumbering) {
     EXPECT_EQ(Type("MailBox")->field(0)->name(), "LastSysMailId");
 }
 
-// Sets every required field at every depth, so the message can be sent.
-void FillRequired(Message* m) {
-    const Reflection* r = m->GetReflection();
-    const Descriptor* d = m->GetDescriptor();
-    for (int i = 0; i < d->field_count(); ++i) {
-        const FieldDescriptor* f = d->field(i);
-        if (!f->is_required()) continue;
-        switch (f->cpp_type()) {
-            case FieldDescriptor::CPPTYPE_INT32: r->SetInt32(m, f, 0); break;
-            case FieldDescriptor::CPPTYPE_INT64: r->SetInt64(m, f, 0); break;
-            case FieldDescriptor::CPPTYPE_UINT32: r->SetUInt32(m, f, 0); break;
-            case FieldDescriptor::CPPTYPE_UINT64: r->SetUInt64(m, f, 0); break;
-            case FieldDescriptor::CPPTYPE_DOUBLE: r->SetDouble(m, f, 0); break;
-            case FieldDescriptor::CPPTYPE_FLOAT: r->SetFloat(m, f, 0); break;
-            case FieldDescriptor::CPPTYPE_BOOL: r->SetBool(m, f, false); break;
-            case FieldDescriptor::CPPTYPE_ENUM: r->SetEnum(m, f, f->enum_type()->value(0)); break;
-            case FieldDescriptor::CPPTYPE_STRING: r->SetString(m, f, std::string()); break;
-            case FieldDescriptor::CPPTYPE_MESSAGE: FillRequired(r->MutableMessage(m, f)); break;
-        }
-    }
-}
-
 struct RequiredSet {
     const char* message;
     std::set<std::string> fields;
@@ -422,7 +378,7 @@ TEST(ContractSchema, RequiredFields) {
         EXPECT_EQ(required, s.fields);
 
         std::unique_ptr<Message> m(MessageFactory::generated_factory()->GetPrototype(d)->New());
-        FillRequired(m.get());
+        wire::FillRequired(*m);
         ASSERT_TRUE(m->IsInitialized());
         for (const std::string& name : s.fields) {
             std::unique_ptr<Message> missing(m->New());
@@ -438,11 +394,6 @@ TEST(ContractSchema, RequiredFields) {
 
 // The wrapper name rule: __RPC_<service>_<method>_ARG_ then type_name per
 // parameter, or _RET_<type>; every field optional and numbered from 1.
-std::string WireTypeName(const FieldDescriptor* f) {
-    if (f->type() == FieldDescriptor::TYPE_MESSAGE) return f->message_type()->name();
-    if (f->type() == FieldDescriptor::TYPE_ENUM) return f->enum_type()->name();
-    return f->type_name();
-}
 
 TEST(ContractSchema, ServiceWrappersFollowTheNameRule) {
     const char* const kService[] = {"Directory", "Chat", "Auth", "Fight", "Resource"};
@@ -460,14 +411,14 @@ TEST(ContractSchema, ServiceWrappersFollowTheNameRule) {
                 const FieldDescriptor* f = d->field(k);
                 EXPECT_EQ(f->number(), k + 1);
                 EXPECT_EQ(f->label(), FieldDescriptor::LABEL_OPTIONAL);
-                tail += "_" + WireTypeName(f) + "_" + f->name();
+                tail += "_" + wire::TypeToken(f) + "_" + f->name();
             }
             const std::string& name = d->name();
             if (name.find("_RET_") != std::string::npos) {
                 ASSERT_EQ(d->field_count(), 1);
                 EXPECT_EQ(d->field(0)->name(), "ReturnValue");
-                EXPECT_EQ(name.substr(name.size() - WireTypeName(d->field(0)).size() - 2),
-                          WireTypeName(d->field(0)) + "__");
+                EXPECT_EQ(name.substr(name.size() - wire::TypeToken(d->field(0)).size() - 2),
+                          wire::TypeToken(d->field(0)) + "__");
             } else {
                 const size_t arg = name.find("_ARG");
                 ASSERT_NE(arg, std::string::npos);

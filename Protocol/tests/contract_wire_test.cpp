@@ -3,90 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
-#include <google/protobuf/stubs/logging.h>
-
-#include <cctype>
 #include <memory>
 #include <string>
 
-#include "AuthQuonType.pb.h"
-#include "ChatQuonType.pb.h"
-#include "DataContract.pb.h"
-#include "DataContract1.pb.h"
-#include "DataContract2.pb.h"
-#include "DataContract3.pb.h"
-#include "DirectoryQuonType.pb.h"
-#include "FightQuonType.pb.h"
-#include "ResourceQuonType.pb.h"
+#include "message_checks.h"
 
 namespace {
 
-using google::protobuf::Descriptor;
-using google::protobuf::DescriptorPool;
 using google::protobuf::Message;
-using google::protobuf::MessageFactory;
+using wire::Bytes;
+using wire::Hex;
+using wire::WireCase;
 
-// "0A 00" -> the two bytes; blanks are ignored.
-std::string Bytes(const char* hex) {
-    std::string out;
-    int nibbles = 0;
-    unsigned value = 0;
-    for (const char* p = hex; *p; ++p) {
-        if (std::isspace(static_cast<unsigned char>(*p))) continue;
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
-        if (++nibbles == 2) {
-            out.push_back(static_cast<char>(value));
-            nibbles = 0;
-            value = 0;
-        }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (!out.empty()) out.push_back(' ');
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
-
-// The cases look types up by name, which finds only files linked into the
-// program; one type of each file is named here to link them all.
-const Descriptor* (*const kFileAnchors[])() = {
-    &DataContract::KeyCountPair::descriptor,
-    &DataContract::BattleMsg::descriptor,
-    &DataContract::UserOrder::descriptor,
-    &DataContract::__RPC_Directory_GetServerList_ARG_string_str__::descriptor,
-    &DataContract::__RPC_Chat_Speak_ARG_string_str__::descriptor,
-    &DataContract::__RPC_Auth_GetAuth_RET_string__::descriptor,
-    &DataContract::__RPC_Fight_Hi_RET_ErrorCodes__::descriptor,
-    &DataContract::__RPC_Resource_GetFileList_ARG_int32_version__::descriptor,
-};
-
-std::unique_ptr<Message> NewMessage(const std::string& type) {
-    for (auto anchor : kFileAnchors) anchor();
-    const auto* descriptor = DescriptorPool::generated_pool()->FindMessageTypeByName(type);
-    if (descriptor == nullptr) return nullptr;
-    return std::unique_ptr<Message>(
-        MessageFactory::generated_factory()->GetPrototype(descriptor)->New());
-}
-
-struct WireCase {
-    const char* name;
-    const char* type;  // full name in the generated pool
-    const char* in;    // bytes from the peer, hex
-    bool parses;
-    const char* fields;  // the parsed message in short text form
-    const char* out;     // bytes written back; nullptr: the same as `in`
-};
-
+// `type` is the full name in the generated pool.
 const WireCase kCases[] = {
     // Every wrapper field is sent, so an empty string or a 0 is on the wire.
     {"empty_string_argument", "DataContract.__RPC_Directory_GetServerList_ARG_string_str__", "0A 00",
@@ -168,25 +97,14 @@ const WireCase kCases[] = {
 class ContractWire : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(ContractWire, ParsesAndWritesBack) {
-    // Refused parses are expected here; keep the runtime's error lines quiet.
-    google::protobuf::LogSilencer quiet;
     const WireCase& c = GetParam();
-    std::unique_ptr<Message> message = NewMessage(c.type);
+    wire::LinkContractFiles();
+    std::unique_ptr<Message> message = wire::NewMessage(c.type);
     ASSERT_NE(message, nullptr) << c.type;
-
-    const std::string in = Bytes(c.in);
-    const bool parsed = message->ParseFromArray(in.data(), static_cast<int>(in.size()));
-    ASSERT_EQ(parsed, c.parses);
-    if (!c.parses) return;
-
-    EXPECT_EQ(message->ShortDebugString(), c.fields);
-    const std::string expected = c.out ? Bytes(c.out) : in;
-    EXPECT_EQ(static_cast<size_t>(message->ByteSizeLong()), expected.size());
-    EXPECT_EQ(Hex(message->SerializeAsString()), Hex(expected));
+    wire::ExpectReadsAndWritesBack(*message, c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ContractWire, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ContractWire, ::testing::ValuesIn(kCases), wire::CaseName());
 
 // An undeclared code in an optional reply value reaches the reader as the
 // declared default ERR_OK; an absent one too.

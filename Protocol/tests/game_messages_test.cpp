@@ -8,10 +8,8 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/message.h>
-#include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/text_format.h>
 
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,60 +20,28 @@
 #include <vector>
 
 #include "GameQuonType.pb.h"
+#include "message_checks.h"
 
 namespace {
 
 using google::protobuf::Descriptor;
-using google::protobuf::DescriptorPool;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::FileDescriptor;
 using google::protobuf::Message;
-using google::protobuf::MessageFactory;
 using google::protobuf::Reflection;
-
-// "0A 00" -> the two bytes; blanks are ignored.
-std::string Bytes(const char* hex) {
-    std::string out;
-    int nibbles = 0;
-    unsigned value = 0;
-    for (const char* p = hex; *p; ++p) {
-        if (std::isspace(static_cast<unsigned char>(*p))) continue;
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
-        if (++nibbles == 2) {
-            out.push_back(static_cast<char>(value));
-            nibbles = 0;
-            value = 0;
-        }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (!out.empty()) out.push_back(' ');
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
+using wire::Bytes;
+using wire::FillRequired;
+using wire::Hex;
+using wire::TypeToken;
+using wire::WireCase;
 
 const FileDescriptor* GameFile() {
     return DataContract::__RPC_Game_GetUserInfo_ARG_int32_placeholder__::descriptor()->file();
 }
 
 std::unique_ptr<Message> NewGameMessage(const std::string& name) {
-    const Descriptor* d = GameFile()->FindMessageTypeByName(name);
-    if (d == nullptr) return nullptr;
-    return std::unique_ptr<Message>(MessageFactory::generated_factory()->GetPrototype(d)->New());
-}
-
-std::string TypeToken(const FieldDescriptor* f) {
-    if (f->type() == FieldDescriptor::TYPE_MESSAGE) return f->message_type()->name();
-    if (f->type() == FieldDescriptor::TYPE_ENUM) return f->enum_type()->name();
-    return f->type_name();
+    GameFile();  // links the file
+    return wire::NewMessage("DataContract." + name);
 }
 
 bool IsReplyWrapper(const Descriptor* d) { return d->name().find("_RET_") != std::string::npos; }
@@ -105,17 +71,8 @@ bool HasRequiredInside(const Descriptor* d, std::set<const Descriptor*>& seen) {
 TEST(GameSchema, FileHeadAndContent) {
     const FileDescriptor* file = GameFile();
     EXPECT_EQ(file->name(), "GameQuonType.proto");
-    EXPECT_EQ(file->package(), "DataContract");
     EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO2);
-    ASSERT_EQ(file->dependency_count(), 4);
-    EXPECT_EQ(file->dependency(0)->name(), "DataContract.proto");
-    EXPECT_EQ(file->dependency(1)->name(), "DataContract1.proto");
-    EXPECT_EQ(file->dependency(2)->name(), "DataContract2.proto");
-    EXPECT_EQ(file->dependency(3)->name(), "DataContract3.proto");
-    EXPECT_EQ(file->message_type_count(), 258);
-    EXPECT_EQ(file->enum_type_count(), 0);
-    EXPECT_EQ(file->service_count(), 0);
-    EXPECT_EQ(file->extension_count(), 0);
+    wire::ExpectServiceTypeFile(file, 258);
     EXPECT_EQ(file->options().ByteSizeLong(), 0u);
     for (int i = 0; i < file->message_type_count(); ++i) {
         const Descriptor* d = file->message_type(i);
@@ -272,29 +229,6 @@ TEST(GameSchema, WrappersThatCanBeIncomplete) {
 
 // Fills every field of a wrapper with a non-default value, and the required
 // fields of carried messages at every depth, so the message is complete.
-void FillRequired(Message& m, int depth) {
-    const Reflection* r = m.GetReflection();
-    const Descriptor* d = m.GetDescriptor();
-    for (int i = 0; i < d->field_count(); ++i) {
-        const FieldDescriptor* f = d->field(i);
-        if (!f->is_required()) continue;
-        switch (f->cpp_type()) {
-        case FieldDescriptor::CPPTYPE_INT32: r->SetInt32(&m, f, -3); break;
-        case FieldDescriptor::CPPTYPE_INT64: r->SetInt64(&m, f, -4); break;
-        case FieldDescriptor::CPPTYPE_UINT32: r->SetUInt32(&m, f, 5); break;
-        case FieldDescriptor::CPPTYPE_UINT64: r->SetUInt64(&m, f, 6); break;
-        case FieldDescriptor::CPPTYPE_DOUBLE: r->SetDouble(&m, f, 0.5); break;
-        case FieldDescriptor::CPPTYPE_FLOAT: r->SetFloat(&m, f, 0.25f); break;
-        case FieldDescriptor::CPPTYPE_BOOL: r->SetBool(&m, f, true); break;
-        case FieldDescriptor::CPPTYPE_ENUM: r->SetEnum(&m, f, f->enum_type()->value(0)); break;
-        case FieldDescriptor::CPPTYPE_STRING: r->SetString(&m, f, "r"); break;
-        case FieldDescriptor::CPPTYPE_MESSAGE:
-            if (depth < 8) FillRequired(*r->MutableMessage(&m, f), depth + 1);
-            break;
-        }
-    }
-}
-
 void FillWrapper(Message& m) {
     const Reflection* r = m.GetReflection();
     const Descriptor* d = m.GetDescriptor();
@@ -311,7 +245,7 @@ void FillWrapper(Message& m) {
             r->SetEnum(&m, f, f->enum_type()->value(f->enum_type()->value_count() - 1));
             break;
         case FieldDescriptor::CPPTYPE_STRING: r->SetString(&m, f, std::string("t\0\xff", 3)); break;
-        case FieldDescriptor::CPPTYPE_MESSAGE: FillRequired(*r->MutableMessage(&m, f), 0); break;
+        case FieldDescriptor::CPPTYPE_MESSAGE: FillRequired(*r->MutableMessage(&m, f)); break;
         default: break;
         }
     }
@@ -498,21 +432,11 @@ TEST_P(GameBuild, WritesTheseBytes) {
     EXPECT_EQ(Hex(m->SerializeAsString()), Hex(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GameBuild, ::testing::ValuesIn(kBuildCases),
-                         [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GameBuild, ::testing::ValuesIn(kBuildCases), wire::CaseName());
 
-// Bytes from a peer: whether they parse, what the wrapper then holds (short
-// text form; unknown fields show by number) and what it writes back.
-struct ParseCase {
-    const char* name;
-    const char* type;
-    const char* in;
-    bool parses;
-    const char* fields;
-    const char* out;  // nullptr: the same as `in`
-};
-
-const ParseCase kParseCases[] = {
+// Bytes from a peer: whether they parse, what the wrapper then holds and what
+// it writes back. `type` is the message's name in the file.
+const WireCase kParseCases[] = {
     {"empty_reply_wrapper", "__RPC_Game_DeleteFriend_RET_ErrorCodes__", "", true, "", nullptr},
     {"empty_server_time", "__RPC_Game_GetServerTime_RET_int64__", "", true, "", nullptr},
     {"empty_argument", "__RPC_Game_CreateNewCharacter_ARG_int32_type_string_name__", "", true, "", nullptr},
@@ -564,23 +488,16 @@ const ParseCase kParseCases[] = {
      nullptr},
 };
 
-class GameParse : public ::testing::TestWithParam<ParseCase> {};
+class GameParse : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(GameParse, ReadsAndWritesBack) {
-    google::protobuf::LogSilencer quiet;  // refused parses are expected here
-    const ParseCase& c = GetParam();
+    const WireCase& c = GetParam();
     std::unique_ptr<Message> m = NewGameMessage(c.type);
     ASSERT_NE(m, nullptr) << c.type;
-    const std::string in = Bytes(c.in);
-    ASSERT_EQ(m->ParseFromArray(in.data(), static_cast<int>(in.size())), c.parses);
-    if (!c.parses) return;
-    EXPECT_EQ(m->ShortDebugString(), c.fields);
-    const std::string expected = c.out ? Bytes(c.out) : in;
-    EXPECT_EQ(Hex(m->SerializeAsString()), Hex(expected));
+    wire::ExpectReadsAndWritesBack(*m, c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GameParse, ::testing::ValuesIn(kParseCases),
-                         [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GameParse, ::testing::ValuesIn(kParseCases), wire::CaseName());
 
 // What a reader gets from the generated accessors when fields are absent or
 // undeclared: the declared or zero default, and the default instance for an

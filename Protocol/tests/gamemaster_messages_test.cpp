@@ -6,7 +6,6 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
-#include <google/protobuf/stubs/logging.h>
 
 #include <map>
 #include <memory>
@@ -14,7 +13,7 @@
 
 #include "DataContract1.pb.h"
 #include "GameMasterQuonType.pb.h"
-#include "wire_bytes.h"
+#include "message_checks.h"
 
 namespace {
 
@@ -23,27 +22,16 @@ using google::protobuf::DescriptorPool;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::FileDescriptor;
 using google::protobuf::Message;
-using google::protobuf::MessageFactory;
 using wire::Bytes;
 using wire::Hex;
+using wire::WireCase;
 
 const FileDescriptor* GameMasterFile() {
     DataContract::__RPC_GameMaster_Hi_ARG_uint32_placeholders__::descriptor();  // links the file
     return DescriptorPool::generated_pool()->FindFileByName("GameMasterQuonType.proto");
 }
 
-TEST(GameMasterSchema, FileShape) {
-    const FileDescriptor* file = GameMasterFile();
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->package(), "DataContract");
-    ASSERT_EQ(file->dependency_count(), 4);
-    const char* const kImports[] = {"DataContract.proto", "DataContract1.proto", "DataContract2.proto",
-                                    "DataContract3.proto"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(file->dependency(i)->name(), kImports[i]);
-    EXPECT_EQ(file->message_type_count(), 65);
-    EXPECT_EQ(file->enum_type_count(), 0);
-    EXPECT_EQ(file->service_count(), 0);
-}
+TEST(GameMasterSchema, FileShape) { wire::ExpectServiceTypeFile(GameMasterFile(), 65); }
 
 // Every field optional, without a declared default, numbered 1.. in order;
 // every name built by the rule from its fields; the records from
@@ -103,20 +91,13 @@ TEST(GameMasterSchema, DeclarationOrder) {
     for (const auto& at : kAt) EXPECT_EQ(file->message_type(at.first)->name(), at.second) << at.first;
 }
 
-struct WireCase {
-    const char* name;
-    const char* type;    // the method and parameter part of the name
-    const char* in;      // hex
-    bool parses;
-    const char* fields;  // short text form of the parsed message
-    const char* out;     // written back; nullptr: the same as `in`
-};
-
 // The record bytes used below. GMUserInfo: all five fields required;
 // GMCommand: all four; GMStringArrayMessage: Error.
 #define GM_USER_COMPLETE "12 0C 0A 01 61 12 01 62 18 01 20 00 28 07"
 #define GM_USER_NO_PERMISSION "12 0A 0A 01 61 12 01 62 18 01 20 00"
 
+// Bytes from a peer; `type` is the method and parameter part of the
+// wrapper's name.
 const WireCase kWire[] = {
     {"seize", "Seize_ARG_uint64_playerID_uint32_hours", "08 05 10 18", true, "playerID: 5 hours: 24", nullptr},
     {"hi_zero", "Hi_ARG_uint32_placeholders", "08 00", true, "placeholders: 0", nullptr},
@@ -171,24 +152,15 @@ const WireCase kWire[] = {
 class GameMasterWire : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(GameMasterWire, ParsesAndWritesBack) {
-    google::protobuf::LogSilencer quiet;  // refused parses are expected here
     const WireCase& c = GetParam();
     GameMasterFile();
     const std::string type = std::string("DataContract.__RPC_GameMaster_") + c.type + "__";
-    const Descriptor* d = DescriptorPool::generated_pool()->FindMessageTypeByName(type);
-    ASSERT_NE(d, nullptr) << type;
-    std::unique_ptr<Message> message(MessageFactory::generated_factory()->GetPrototype(d)->New());
-    const std::string in = Bytes(c.in);
-    ASSERT_EQ(message->ParseFromArray(in.data(), static_cast<int>(in.size())), c.parses);
-    if (!c.parses) return;
-    EXPECT_EQ(message->ShortDebugString(), c.fields);
-    const std::string expected = c.out ? Bytes(c.out) : in;
-    EXPECT_EQ(message->ByteSizeLong(), expected.size());
-    EXPECT_EQ(Hex(message->SerializeAsString()), Hex(expected));
+    std::unique_ptr<Message> message = wire::NewMessage(type);
+    ASSERT_NE(message, nullptr) << type;
+    wire::ExpectReadsAndWritesBack(*message, c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GameMasterWire, ::testing::ValuesIn(kWire),
-                         [](const ::testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GameMasterWire, ::testing::ValuesIn(kWire), wire::CaseName());
 
 // Our sender's side: set fields go out even when 0 or empty, and a wrapper
 // holding an incomplete record reports itself incomplete, so it is never

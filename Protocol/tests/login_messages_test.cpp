@@ -6,7 +6,6 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
-#include <google/protobuf/stubs/logging.h>
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +19,7 @@
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
 #include "LoginQuonType.pb.h"
-#include "wire_bytes.h"
+#include "message_checks.h"
 
 namespace {
 
@@ -29,9 +28,9 @@ using google::protobuf::DescriptorPool;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::FileDescriptor;
 using google::protobuf::Message;
-using google::protobuf::MessageFactory;
 using wire::Bytes;
 using wire::Hex;
+using wire::WireCase;
 
 // The Login calls in method-number order: parameters as "type name" pairs
 // and the reply, "ErrorCodes" for the calls answered by a reply wrapper.
@@ -112,19 +111,7 @@ std::string TypeName(const FieldDescriptor* f) {
     return f->type_name();
 }
 
-TEST(LoginSchema, FileShape) {
-    const FileDescriptor* file = LoginFile();
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->package(), "DataContract");
-    ASSERT_EQ(file->dependency_count(), 4);
-    const char* const kImports[] = {"DataContract.proto", "DataContract1.proto", "DataContract2.proto",
-                                    "DataContract3.proto"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(file->dependency(i)->name(), kImports[i]);
-    EXPECT_EQ(file->message_type_count(), 70);
-    EXPECT_EQ(file->enum_type_count(), 0);
-    EXPECT_EQ(file->service_count(), 0);
-    EXPECT_EQ(file->extension_count(), 0);
-}
+TEST(LoginSchema, FileShape) { wire::ExpectServiceTypeFile(LoginFile(), 70); }
 
 // Every message in its place, named by the rule, its fields numbered in
 // parameter order; the reply wrapper just before its argument wrapper.
@@ -237,8 +224,7 @@ TEST_P(LoginBuilt, WritesTheBytes) {
     EXPECT_EQ(Hex(GetParam().build()), Hex(Bytes(GetParam().bytes)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoginBuilt, ::testing::ValuesIn(kBuilt),
-                         [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoginBuilt, ::testing::ValuesIn(kBuilt), wire::CaseName());
 
 TEST(LoginBuiltSize, BindingUserWithEverythingEmpty) {
     DataContract::__RPC_Login_BindingUser_ARG_string_userName_string_newUserName_string_pwd_string_phone_string_mail_int32_serverId__
@@ -253,15 +239,7 @@ TEST(LoginBuiltSize, BindingUserWithEverythingEmpty) {
 }
 
 // Bytes from a peer: whether they parse, what they read as, what goes back.
-struct WireCase {
-    const char* name;
-    const char* type;    // name in package DataContract
-    const char* in;      // hex
-    bool parses;
-    const char* fields;  // short text form of the parsed message
-    const char* out;     // written back; nullptr: the same as `in`
-};
-
+// `type` is the message's name in package DataContract.
 const WireCase kWire[] = {
     {"reply_bound", "__RPC_Login_LoginSVBySid_RET_ErrorCodes__", "08 90 01", true, "ReturnValue: ERR_ACCOUNT_BIND",
      nullptr},
@@ -299,32 +277,18 @@ const WireCase kWire[] = {
     {"kelvano_reply_undeclared_error", "KelvanoAccountMessage", "08 96 01 12 01 6B", false, "", nullptr},
 };
 
-std::unique_ptr<Message> NewMessage(const std::string& type) {
-    LoginFile();
-    DataContract::LoginAndroidMsg::descriptor();
-    const Descriptor* d = DescriptorPool::generated_pool()->FindMessageTypeByName("DataContract." + type);
-    if (d == nullptr) return nullptr;
-    return std::unique_ptr<Message>(MessageFactory::generated_factory()->GetPrototype(d)->New());
-}
-
 class LoginWire : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(LoginWire, ParsesAndWritesBack) {
-    google::protobuf::LogSilencer quiet;  // refused parses are expected here
     const WireCase& c = GetParam();
-    std::unique_ptr<Message> message = NewMessage(c.type);
+    LoginFile();
+    DataContract::LoginAndroidMsg::descriptor();  // links the shared replies' file
+    std::unique_ptr<Message> message = wire::NewMessage(std::string("DataContract.") + c.type);
     ASSERT_NE(message, nullptr) << c.type;
-    const std::string in = Bytes(c.in);
-    ASSERT_EQ(message->ParseFromArray(in.data(), static_cast<int>(in.size())), c.parses);
-    if (!c.parses) return;
-    EXPECT_EQ(message->ShortDebugString(), c.fields);
-    const std::string expected = c.out ? Bytes(c.out) : in;
-    EXPECT_EQ(message->ByteSizeLong(), expected.size());
-    EXPECT_EQ(Hex(message->SerializeAsString()), Hex(expected));
+    wire::ExpectReadsAndWritesBack(*message, c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoginWire, ::testing::ValuesIn(kWire),
-                         [](const ::testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoginWire, ::testing::ValuesIn(kWire), wire::CaseName());
 
 // What the reader of a reply wrapper sees: an absent or undeclared code
 // reads as the declared default, only presence tells them apart.
