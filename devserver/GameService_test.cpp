@@ -34,23 +34,9 @@ using namespace DataContract;
 namespace {
 
 // One server connection's proxy: the Game service over the peer's Connection.
-class ServerProxy : public ProxyBase, public GameService {
-public:
-    ServerProxy(Connection* connection, NetworkManager& manager, FixtureWorld& world)
-        : ProxyBase(connection, manager), GameService(world) {
-        GameService::Init();
-    }
-    void OnDisconnected() override {}
-};
-
+using ServerProxy = StubProxy<GameService>;
 // The client's proxy; every push is written down as "<push> <value>".
-class ClientProxy : public ProxyBase, public RecordingGameRequester {
-public:
-    ClientProxy(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
-        GameQuonServiceRequester::Init();
-    }
-    void OnDisconnected() override {}
-};
+using ClientProxy = StubProxy<RecordingGameRequester>;
 
 // A Game server with the fixture world on a scrambled ROUTER socket, and a
 // client connected to it the way the game connects "Login&Game".
@@ -246,7 +232,7 @@ TEST_F(GameLoop, PushesReachTheClient) {
     peer.PushBattle(FixtureWorld::kDungeonId, 102);
     peer.NotifyKickOff(0);
     ASSERT_TRUE(Pump([&] { return proxy->events.size() == 4; }));
-    EXPECT_EQ(proxy->events, (std::vector<std::string>{"NotifyKickOff 47", "UpdateValue 4", "FightResult 4",
+    EXPECT_EQ(proxy->events, (std::vector<std::string>{"NotifyKickOff 47", "UpdateValue 4", "FightResult error 1 units 4",
                                                        "NotifyKickOff 0"}));
     EXPECT_EQ(proxy->battles.at(0).info(0).id(), FixtureWorld::kHeroId);  // the formation's fighters
 }

@@ -17,78 +17,23 @@
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
 #include "ProxyBase.h"
+#include "RecordingGameRequester.h"
 
 using namespace nettest;
 using namespace DataContract;
 
 namespace {
 
-std::string Hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string Bytes(const char* hex) {
-    std::string out;
-    unsigned value = 0;
-    int nibbles = 0;
-    for (const char* p = hex; *p; ++p) {
-        if (*p == ' ') continue;
-        value = value * 16 + static_cast<unsigned>(*p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10);
-        if (++nibbles == 2) {
-            out += static_cast<char>(value);
-            value = 0;
-            nibbles = 0;
-        }
-    }
-    return out;
-}
-
-class Requester : public ProxyBase, public GameQuonServiceRequester {
-public:
-    Requester(Connection* connection, NetworkManager& manager, std::vector<std::string>& events)
-        : ProxyBase(connection, manager), m_events(events) {
-        GameQuonServiceRequester::Init();
-    }
-    void OnDisconnected() override {}
-
-    void FightResult(const BattleMsg& msg) override {
-        m_events.push_back("FightResult error " + std::to_string(msg.has_error()) + " units " +
-                           std::to_string(msg.info_size()));
-    }
-    void SendOrderSerial(const std::string& serial) override { m_events.push_back("SendOrderSerial " + serial); }
-    void OrderCompleted(const std::string& msg) override { m_events.push_back("OrderCompleted " + msg); }
-    void NotifyKickOff(const uint32_t& err) override { m_events.push_back("NotifyKickOff " + std::to_string(err)); }
-    void UpdateValue(const uint32_t& tag) override { m_events.push_back("UpdateValue " + std::to_string(tag)); }
-    void AchievmentProgress(const AchTraceItem& item) override {
-        m_events.push_back("AchievmentProgress " + std::to_string(item.achreachnum()));
-    }
-    void IosOrderComplete(const std::string& info) override { m_events.push_back("IosOrderComplete " + info); }
-    void SendAlipayOrderNo(const std::string& orderno) override { m_events.push_back("SendAlipayOrderNo " + orderno); }
-    void AlipayCompete(const std::string& msg) override { m_events.push_back("AlipayCompete " + msg); }
-    void LBSSendNearPlayers(const GeoNearPlayerList& players) override {
-        m_events.push_back("LBSSendNearPlayers " + std::to_string(players.gplist_size()));
-    }
-    void SendJanekoOrderSerialInfo(const OrderSerialInfo& info) override {
-        m_events.push_back("SendJanekoOrderSerialInfo " + info.orderid() + " " + info.userguid());
-    }
-
-private:
-    std::vector<std::string>& m_events;
-};
+// The client's proxy; its pushes are written into the test's event list
+// beside the hooks.
+using Requester = StubProxy<RecordingGameRequester>;
 
 class GameRequesterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager.Connect("Login&Game", router.Bind(), ZMQ_DEALER, false, "");
         Connection* connection = manager.GetSocket("Login&Game")->GetConnection();
-        proxy = std::make_unique<Requester>(connection, manager, events);
+        proxy = std::make_unique<Requester>(connection, manager, &events);
         identity = LearnIdentity(manager, *connection, router);
         ASSERT_FALSE(identity.empty());
         manager.RegisterSendCallback([this](bool reply, const char* service, const char* method) {
@@ -175,13 +120,13 @@ TEST_F(GameRequesterTest, Replies) {
     for (int i = 0; i < 5; ++i) Served();
     events.clear();
 
-    Send(Header("Game", 1002, 1), Bytes("08 FF FF FF FF FF FF FF FF FF 01"));
+    Send(Header("Game", 1002, 1), FromHex("08 FF FF FF FF FF FF FF FF FF 01"));
     Send(Header("Game", 1008, 2), "");
     // A code that ErrorCodes does not declare reaches the caller as itself,
     // not as ERR_OK, so a failure never reads as success.
-    Send(Header("Game", 1029, 3), Bytes("08 6E"));
+    Send(Header("Game", 1029, 3), FromHex("08 6E"));
     Send(Header("Game", 1000, 4), "");  // UserInfoMsg lacks its required Error
-    Send(Header("Game", 1017, 5), Bytes("08 00 12 0A 08 01 12 06 08 65 10 00 18 00"));  // a stage lacks TotalPlayed
+    Send(Header("Game", 1017, 5), FromHex("08 00 12 0A 08 01 12 06 08 65 10 00 18 00"));  // a stage lacks TotalPlayed
     EXPECT_EQ(got, (std::vector<std::string>{"time -1", "code 0", "code 110"}));
     EXPECT_EQ(events, (std::vector<std::string>{"received reply Game.GetServerTime", "received reply Game.DeleteFriend",
                                                 "received reply Game.SellPet"}));
@@ -211,8 +156,8 @@ TEST_F(GameRequesterTest, RepliesByPacketId) {
     EXPECT_EQ(second[0], Header("Game", 1062, 2));
     events.clear();
 
-    Send(Header("Game", 1062, 2), Bytes("08 07"));
-    Send(Header("Game", 1062, 1), Bytes("08 03"));
+    Send(Header("Game", 1062, 2), FromHex("08 07"));
+    Send(Header("Game", 1062, 1), FromHex("08 03"));
     EXPECT_EQ(got, (std::vector<std::string>{"second 7", "first 3"}));
 
     proxy->GetObjectCount(3, [&](const int32_t& n) { got.push_back("late " + std::to_string(n)); }, [] {
@@ -222,7 +167,7 @@ TEST_F(GameRequesterTest, RepliesByPacketId) {
     clock.Advance(101 * kMs);
     manager.Run();
     EXPECT_EQ(proxy->GetWaitingCallbackCount(), 1u);
-    Send(Header("Game", 1062, 3), Bytes("08 05"));
+    Send(Header("Game", 1062, 3), FromHex("08 05"));
     EXPECT_EQ(got.back(), "late 5");
     EXPECT_EQ(std::count(events.begin(), events.end(), "unavailable Game"), 0);
 }
@@ -233,7 +178,7 @@ TEST(GameRequesterOffline, CallWithoutConnectionTimesOut) {
     SteppedClock clock;
     NetworkManager manager(clock.AsClock());
     std::vector<std::string> events;
-    Requester proxy(nullptr, manager, events);
+    Requester proxy(nullptr, manager, &events);
     std::vector<std::string> unavailable;
     manager.OnServiceUnavailable([&](const std::string& s) { unavailable.push_back(s); });
     manager.ReplyTimeout = 20;
@@ -276,7 +221,7 @@ TEST_F(GameRequesterTest, Pushes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.body);
         events.clear();
-        Send(Header("Game", c.id, 0), Bytes(c.body));
+        Send(Header("Game", c.id, 0), FromHex(c.body));
         PumpUntil(manager, [] { return false; }, std::chrono::milliseconds(2));
         EXPECT_EQ(events, c.expected);
     }
@@ -289,23 +234,16 @@ TEST_F(GameRequesterTest, PushWithAWaitingCallsPacketId) {
     proxy->GetFormation(0, [&](const FormationMsg&) { ++replies; }, nullptr);
     Served();
     events.clear();
-    Send(Header("Game", 1082, 1), Bytes("08 01"));
+    Send(Header("Game", 1082, 1), FromHex("08 01"));
     EXPECT_EQ(events.back(), "UpdateValue 1");
     EXPECT_EQ(proxy->GetWaitingCallbackCount(), 1u);
-    Send(Header("Game", 1022, 1), Bytes("08 00"));
+    Send(Header("Game", 1022, 1), FromHex("08 00"));
     EXPECT_EQ(replies, 1);
 }
 
 namespace {
 
-class Provider : public ProxyBase, public GameService {
-public:
-    Provider(Connection* connection, NetworkManager& manager, FixtureWorld& world)
-        : ProxyBase(connection, manager), GameService(world) {
-        GameService::Init();
-    }
-    void OnDisconnected() override {}
-};
+using Provider = StubProxy<GameService>;
 
 // The provider on a bound ROUTER, a raw DEALER playing the client.
 class GameProviderTest : public ::testing::Test {
@@ -317,7 +255,7 @@ protected:
         server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "");
         client.Connect(server.GetSocket("Game")->GetLastEndpoint());
         // The server learns the peer from its first message.
-        client.Send({Header("Game", 2213, 0), Bytes("08 00")});
+        client.Send({Header("Game", 2213, 0), FromHex("08 00")});
         ASSERT_TRUE(PumpUntil(server, [&] { return provider && !provider->OneWayCalls().empty(); }));
     }
     void TearDown() override { provider.reset(); }
@@ -348,15 +286,15 @@ protected:
 // written; a request that does not parse, or that names a push, gets none.
 TEST_F(GameProviderTest, Answers) {
     const std::string header = Header("Game", 1062, 77);  // GetObjectCount
-    client.Send({header, Bytes("08 01")});
+    client.Send({header, FromHex("08 01")});
     Frames got = Received();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], header);
     EXPECT_EQ(Hex(got[1]), "08 00");
 
     // Two requests of one call differ only in the packet id of the answer.
-    client.Send({Header("Game", 1002, 8), Bytes("08 00")});
-    client.Send({Header("Game", 1002, 9), Bytes("08 00")});
+    client.Send({Header("Game", 1002, 8), FromHex("08 00")});
+    client.Send({Header("Game", 1002, 9), FromHex("08 00")});
     const Frames first = Received();
     const Frames second = Received();
     ASSERT_EQ(first.size(), 2u);
@@ -365,7 +303,7 @@ TEST_F(GameProviderTest, Answers) {
     EXPECT_EQ(second[0], Header("Game", 1002, 9));
     EXPECT_EQ(first[1], second[1]);
 
-    client.Send({Header("Game", 1014, 10), Bytes("22 08 08 00 12 04 08 01 10 09")});  // a unit lacks Position
+    client.Send({Header("Game", 1014, 10), FromHex("22 08 08 00 12 04 08 01 10 09")});  // a unit lacks Position
     client.Send({Header("Game", 1015, 11), ""});                                         // a push number
     EXPECT_TRUE(Received(std::chrono::milliseconds(50)).empty());
 }

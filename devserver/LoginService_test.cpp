@@ -21,51 +21,8 @@ using ::DataContract::ErrorCodes;
 
 namespace {
 
-class ClientProxy : public ProxyBase, public LoginQuonServiceRequester {
-public:
-    ClientProxy(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
-        LoginQuonServiceRequester::Init();
-    }
-    void OnDisconnected() override {}
-};
-
-class ServerPeer : public ProxyBase, public LoginService {
-public:
-    ServerPeer(Connection* connection, NetworkManager& manager, LoginAccounts& accounts)
-        : ProxyBase(connection, manager), LoginService(accounts) {
-        LoginService::Init();
-    }
-    void OnDisconnected() override {}
-};
-
-// "0A 00" -> the two bytes; blanks are ignored.
-std::string FromHex(const char* hex) {
-    std::string out;
-    int nibbles = 0;
-    unsigned value = 0;
-    for (const char* p = hex; *p; ++p) {
-        if (*p == ' ') continue;
-        const char c = *p;
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
-        if (++nibbles == 2) {
-            out.push_back(static_cast<char>(value));
-            nibbles = 0;
-            value = 0;
-        }
-    }
-    return out;
-}
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (!out.empty()) out.push_back(' ');
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 15]);
-    }
-    return out;
-}
+using ClientProxy = StubProxy<LoginQuonServiceRequester>;
+using ServerPeer = StubProxy<LoginService>;
 
 const char kDevice[] = "9012345678901234567";
 const char kDigest[] = "5f4dcc3b5aa765d61d8327deb882cf99";

@@ -1,6 +1,6 @@
 // Helpers shared by the network tests: a stepped wall clock, a raw ZeroMQ
-// peer on an ephemeral loopback port, and bounded pumping of Run. Test code
-// only.
+// peer on an ephemeral loopback port, bounded pumping of Run, hex spelling
+// of wire bytes, and a proxy of one stub. Test code only.
 #pragma once
 
 #include <chrono>
@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <zmq.hpp>
 
 #include "Common.pb.h"
 #include "NetworkManager.h"
+#include "ProxyBase.h"
 
 namespace nettest {
 
@@ -61,6 +63,35 @@ inline std::string Header(const std::string& service, std::uint32_t id, std::uin
     header.set_id(id);
     header.set_packetid(packetId);
     return header.SerializeAsString();
+}
+
+// "0A 00" for the two bytes 0x0A 0x00.
+inline std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char b : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// The bytes spelt by pairs of hex digits (either case); blanks are ignored.
+inline std::string FromHex(const char* hex) {
+    std::string out;
+    unsigned value = 0;
+    int nibbles = 0;
+    for (const char* p = hex; *p; ++p) {
+        if (*p == ' ') continue;
+        value = value * 16 + static_cast<unsigned>(*p <= '9' ? *p - '0' : (*p | 0x20) - 'a' + 10);
+        if (++nibbles == 2) {
+            out += static_cast<char>(value);
+            value = 0;
+            nibbles = 0;
+        }
+    }
+    return out;
 }
 
 inline std::string Xor(std::string bytes, std::uint8_t key) {
@@ -112,6 +143,20 @@ private:
     zmq::socket_t m_socket;
 };
 
+// A test's proxy of exactly one stub (a requester or a provider with nothing
+// left pure virtual): ProxyBase first, then the stub, built from the extra
+// arguments, and its Init run once, as an application proxy does.
+template <class Stub>
+class StubProxy : public ProxyBase, public Stub {
+public:
+    template <class... Args>
+    StubProxy(Connection* connection, NetworkManager& manager, Args&&... args)
+        : ProxyBase(connection, manager), Stub(std::forward<Args>(args)...) {
+        Stub::Init();
+    }
+    void OnDisconnected() override {}
+};
+
 // Runs the manager until the condition holds or about two seconds pass.
 inline bool PumpUntil(NetworkManager& manager, const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
@@ -126,6 +171,25 @@ inline bool PumpUntil(NetworkManager& manager, const std::function<bool()>& done
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+// Sends a burst of fifteen messages (send(i) sends the i-th), lets loopback
+// delivery of all of them finish, then runs the manager twice. Returns how
+// many had been handled (handled()) after each of the two Runs.
+inline std::vector<std::size_t> HandledPerRunOfFifteen(NetworkManager& manager,
+                                                       const std::function<void(int)>& send,
+                                                       const std::function<std::size_t()>& handled) {
+    const std::size_t before = handled();
+    for (int i = 0; i < 15; ++i) {
+        send(i);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::size_t> counts;
+    for (int run = 0; run < 2; ++run) {
+        manager.Run();
+        counts.push_back(handled() - before);
+    }
+    return counts;
 }
 
 // Sends one frame from the client so a ROUTER peer learns its identity, and

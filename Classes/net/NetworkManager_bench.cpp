@@ -16,6 +16,7 @@
 #include <zmq.hpp>
 
 #include "Common.pb.h"
+#include "NetTestSupport.h"
 #include "NetworkManager.h"
 
 namespace {
@@ -62,13 +63,7 @@ private:
 };
 
 const std::string& RequestHeader() {
-    static const std::string bytes = [] {
-        ServiceDesc header;
-        header.set_servicename("Directory");
-        header.set_id(4000);
-        header.set_packetid(1);
-        return header.SerializeAsString();
-    }();
+    static const std::string bytes = nettest::Header("Directory", 4000, 1);
     return bytes;
 }
 

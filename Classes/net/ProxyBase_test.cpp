@@ -64,8 +64,16 @@ protected:
         ASSERT_TRUE(PumpUntil(manager, [&] { return sentinels > before; }));
     }
 
-    ServiceDispatcher::Handler Recorder(std::vector<std::string>* got) {
+    static ServiceDispatcher::Handler Recorder(std::vector<std::string>* got) {
         return [got](ServiceDesc&, MessageQueue& frames) { got->push_back(Bytes(frames.front())); };
+    }
+
+    // Files a call waiting under the packet id as a stub does after its send:
+    // a callback writing the reply's body into got, and its armed time-out.
+    static void Waiting(ServiceDispatcher& on, std::uint32_t packetId, std::vector<std::string>* got,
+                        std::function<bool()> predicate = {}) {
+        on.RegisterCallback(packetId, got ? Recorder(got) : [](ServiceDesc&, MessageQueue&) {});
+        on.RegisterTimeout(packetId, predicate);
     }
 
     static constexpr std::uint32_t kSentinel = 9999;
@@ -129,9 +137,7 @@ TEST_F(ProxyTest, UnroutableMessagesAreDropped) {
 // keeps waiting and its time-out still reports it. Error 0 counts as absent.
 TEST_F(ProxyTest, HeaderErrorGoesToTheNetworkErrorHookOnly) {
     std::vector<std::string> got;
-    std::function<bool()> none;
-    dispatcher->RegisterCallback(1, Recorder(&got));
-    dispatcher->RegisterTimeout(1, none);
+    Waiting(*dispatcher, 1, &got);
     Deliver({ErrorHeader("Directory", 4000, 1, 1), "reply"});
     EXPECT_EQ(errors, std::vector<unsigned>{1});
     EXPECT_TRUE(got.empty());
@@ -151,11 +157,9 @@ TEST_F(ProxyTest, HeaderErrorGoesToTheNetworkErrorHookOnly) {
 // drops the callbacks and the time-outs but keeps the pushes.
 TEST_F(ProxyTest, PushesFirstAndTheySurviveClear) {
     std::vector<std::string> pushes, replies;
-    std::function<bool()> none;
     dispatcher->RegisterFunction(3001, Recorder(&pushes));
     dispatcher->RegisterCallback(0, Recorder(&replies));
-    dispatcher->RegisterCallback(5, Recorder(&replies));
-    dispatcher->RegisterTimeout(5, none);
+    Waiting(*dispatcher, 5, &replies);
     Deliver({Header("Directory", 3001, 0), "push"});
     EXPECT_EQ(pushes, std::vector<std::string>{"push"});
     EXPECT_TRUE(replies.empty());
@@ -175,9 +179,7 @@ TEST_F(ProxyTest, PushesFirstAndTheySurviveClear) {
 // service once; the time-out fires only once the clock is strictly past due.
 TEST_F(ProxyTest, TimeoutReportsServiceUnavailableOnce) {
     std::vector<std::string> got;
-    std::function<bool()> none;
-    dispatcher->RegisterCallback(1, Recorder(&got));
-    dispatcher->RegisterTimeout(1, none);
+    Waiting(*dispatcher, 1, &got);
     clock.Advance(10000 * kMs);
     manager.Run();
     EXPECT_TRUE(unavailable.empty());
@@ -197,12 +199,8 @@ TEST_F(ProxyTest, TimeoutReportsServiceUnavailableOnce) {
 TEST_F(ProxyTest, TimeoutPredicateDecides) {
     std::vector<std::string> got;
     int asked = 0;
-    std::function<bool()> keep = [&] { ++asked; return false; };
-    std::function<bool()> giveUp = [&] { ++asked; return true; };
-    dispatcher->RegisterCallback(1, Recorder(&got));
-    dispatcher->RegisterTimeout(1, keep);
-    dispatcher->RegisterCallback(2, Recorder(&got));
-    dispatcher->RegisterTimeout(2, giveUp);
+    Waiting(*dispatcher, 1, &got, [&] { ++asked; return false; });
+    Waiting(*dispatcher, 2, &got, [&] { ++asked; return true; });
     clock.Advance(10001 * kMs);
     manager.Run();
     EXPECT_EQ(asked, 2);
@@ -225,12 +223,10 @@ TEST_F(ProxyTest, ReplyIsRoutedBeforeTheTimeOutsOfItsRun) {
     std::vector<std::string> got;
     std::vector<std::uint32_t> asked;
     for (std::uint32_t packetId : {1u, 2u}) {
-        std::function<bool()> ask = [&asked, packetId] {
+        Waiting(*dispatcher, packetId, &got, [&asked, packetId] {
             asked.push_back(packetId);
             return true;
-        };
-        dispatcher->RegisterCallback(packetId, Recorder(&got));
-        dispatcher->RegisterTimeout(packetId, ask);
+        });
     }
     router.Send({identity, Header("Directory", 4000, 1), "in time"});
     // Let the reply reach the client's socket before the Run that expires it.
@@ -246,13 +242,9 @@ TEST_F(ProxyTest, ReplyIsRoutedBeforeTheTimeOutsOfItsRun) {
 // ReplyTimeout is read when a time-out is armed: raising it leaves the
 // time-outs armed before at their old due times.
 TEST_F(ProxyTest, ReplyTimeoutIsReadWhenArmed) {
-    std::function<bool()> none;
-    auto nothing = [](ServiceDesc&, MessageQueue&) {};
-    dispatcher->RegisterCallback(1, nothing);
-    dispatcher->RegisterTimeout(1, none);
+    Waiting(*dispatcher, 1, nullptr);
     manager.ReplyTimeout = 50000;
-    dispatcher->RegisterCallback(2, nothing);
-    dispatcher->RegisterTimeout(2, none);
+    Waiting(*dispatcher, 2, nullptr);
     clock.Advance(10001 * kMs);
     manager.Run();
     EXPECT_EQ(unavailable.size(), 1u);
@@ -342,14 +334,11 @@ TEST_F(ProxyTest, WaitingCountSumsEveryService) {
 // dispatcher, and what the still-open connection receives goes nowhere.
 // Another proxy's time-outs under the same service name are left alone.
 TEST_F(ProxyTest, DestroyedProxyLeavesNothingBehind) {
-    std::function<bool()> none;
-    dispatcher->RegisterCallback(1, [](ServiceDesc&, MessageQueue&) {});
-    dispatcher->RegisterTimeout(1, none);
+    Waiting(*dispatcher, 1, nullptr);
     TestProxy other(nullptr, manager);
     auto* otherDirectory = new ServiceDispatcher("Directory", manager);
     other.AddService(otherDirectory);
-    otherDirectory->RegisterCallback(1, [](ServiceDesc&, MessageQueue&) {});
-    otherDirectory->RegisterTimeout(1, none);
+    Waiting(*otherDirectory, 1, nullptr);
 
     proxy.reset();
     router.Send({identity, Header("Directory", 4000, 1), "reply"});

@@ -130,14 +130,10 @@ TEST_F(ClientSocketTest, OnlyTheLastFrameIsScrambledBothWays) {
 // Fifteen waiting messages: ten are handled in one Run, five in the next.
 TEST_F(ClientSocketTest, AtMostTenMessagesPerRun) {
     Open("");
-    for (int i = 0; i < 15; ++i) {
-        router.Send({identity, Header("Game", 1082, 0), std::to_string(i)});
-    }
-    // Let loopback delivery of the whole burst finish before the first Run.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    manager.Run();
-    EXPECT_EQ(received.size(), 10u);
-    manager.Run();
+    const std::vector<std::size_t> counts = HandledPerRunOfFifteen(
+        manager, [&](int i) { router.Send({identity, Header("Game", 1082, 0), std::to_string(i)}); },
+        [&] { return received.size(); });
+    EXPECT_EQ(counts, (std::vector<std::size_t>{10, 15}));
     ASSERT_EQ(received.size(), 15u);
     for (int i = 0; i < 15; ++i) {
         EXPECT_EQ(received[i][1], std::to_string(i));

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "NetTestSupport.h"
@@ -102,14 +100,10 @@ TEST_F(ServerSocketTest, AtMostTenMessagesPerRun) {
     peer.Connect(endpoint);
     peer.Send({Header("Game", 1000, 1), "hello"});
     ASSERT_TRUE(PumpUntilHeard(1));
-    for (int i = 0; i < 15; ++i) {
-        peer.Send({Header("Game", 1000, 2), std::to_string(i)});
-    }
-    // Let loopback delivery of the whole burst finish before the first Run.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    manager.Run();
-    EXPECT_EQ(heard.size(), 11u);
-    manager.Run();
+    const std::vector<std::size_t> counts = HandledPerRunOfFifteen(
+        manager, [&](int i) { peer.Send({Header("Game", 1000, 2), std::to_string(i)}); },
+        [&] { return heard.size(); });
+    EXPECT_EQ(counts, (std::vector<std::size_t>{10, 15}));
     ASSERT_EQ(heard.size(), 16u);
     for (int i = 0; i < 15; ++i) {
         EXPECT_EQ(heard[i + 1].second[1], std::to_string(i));

@@ -22,17 +22,6 @@ using namespace DataContract;
 
 namespace {
 
-std::string Hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 // Every requester of the small services on one proxy, the pushes recorded.
 class AllRequesters : public ProxyBase,
                       public DirectoryQuonServiceRequester,
