@@ -99,9 +99,7 @@ TEST_F(GameRequesterTest, RequestBytes) {
         SCOPED_TRACE(c.what);
         c.send();
         const Frames got = Served();
-        ASSERT_EQ(got.size(), 2u);
-        EXPECT_EQ(Hex(got[0]), c.header);
-        EXPECT_EQ(Hex(got[1]), c.body);
+        EXPECT_EQ(HexFrames(got), (std::vector<std::string>{c.header, c.body}));
     }
     // The caller's fighter list is lent, not taken.
     EXPECT_TRUE(noUnits.has_error());
@@ -340,9 +338,7 @@ TEST_F(GameProviderTest, PushBytes) {
         SCOPED_TRACE(c.what);
         c.push();
         const Frames got = Received();
-        ASSERT_EQ(got.size(), 2u);
-        EXPECT_EQ(Hex(got[0]), c.header);
-        EXPECT_EQ(Hex(got[1]), c.body);
+        EXPECT_EQ(HexFrames(got), (std::vector<std::string>{c.header, c.body}));
         EXPECT_EQ(sends.back(), std::string("push Game ") + c.what);
         EXPECT_EQ(log.back(), std::string(c.what) + " called.");
     }

@@ -77,6 +77,15 @@ inline std::string Hex(const std::string& bytes) {
     return out;
 }
 
+// Every frame of a message spelt in hex, for comparing whole messages.
+inline std::vector<std::string> HexFrames(const Frames& frames) {
+    std::vector<std::string> out;
+    for (const std::string& f : frames) {
+        out.push_back(Hex(f));
+    }
+    return out;
+}
+
 // The bytes spelt by pairs of hex digits (either case); blanks are ignored.
 inline std::string FromHex(const char* hex) {
     std::string out;

@@ -129,9 +129,7 @@ TEST_F(RequesterTest, RequestBytes) {
         SCOPED_TRACE(c.what);
         c.send();
         const Frames got = Served();
-        ASSERT_EQ(got.size(), 2u);
-        EXPECT_EQ(Hex(got[0]), c.header);
-        EXPECT_EQ(Hex(got[1]), c.body);
+        EXPECT_EQ(HexFrames(got), (std::vector<std::string>{c.header, c.body}));
     }
 }
 
