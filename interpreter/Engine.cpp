@@ -136,6 +136,14 @@ Value OverloadSet::invoke(Engine& e, Value* args, size_t n) const {
                     "no overload of '" + e.name(name) + "' accepts (" + types + ")");
 }
 
+ScriptFunction::ScriptFunction(std::shared_ptr<const FuncInfo> info_, std::vector<Value> captured_)
+    : info(std::move(info_)), captured(std::move(captured_)) {
+    for (const Value& v : captured)
+        if (v.type() == Type::Function)
+            if (const auto* sf = dynamic_cast<const ScriptFunction*>(v.as_function()))
+                nesting = std::max(nesting, sf->nesting + 1);
+}
+
 int ScriptFunction::match(Engine& e, const Value* args, size_t n) const {
     if (n != info->paramTypes.size()) return -1;
     int cost = 0;
@@ -288,10 +296,29 @@ void Engine::add_type_info(const std::type_info& t, const std::string& name) {
     state_.types = std::move(table);
 }
 
-void Engine::add_base_conversion(const std::type_info& from, const std::type_info& to, void* (*cast)(void*)) {
+void Engine::add_base_conversion(const std::type_info& from, const std::type_info& to, void* (*cast)(void*),
+                                 void* (*down)(void*)) {
     auto bases = std::make_shared<std::vector<BaseConversion>>(*state_.bases);
-    bases->push_back({&from, &to, cast});
+    bases->push_back({&from, &to, cast, down});
     state_.bases = std::move(bases);
+}
+
+void Engine::most_derived(const std::type_info*& t, void*& p) const {
+    // Each step goes one registered derivation down; hierarchies are
+    // acyclic, so this ends, bounded like the upward search.
+    for (int depth = 0; depth <= 16; ++depth) {
+        bool stepped = false;
+        for (const auto& b : *state_.bases) {
+            if (*b.to != *t || !b.down) continue;
+            if (void* q = b.down(p)) {
+                t = b.from;
+                p = q;
+                stepped = true;
+                break;
+            }
+        }
+        if (!stepped) return;
+    }
 }
 
 bool Engine::is_registered(const std::type_info& t) const { return state_.types->names.count(std::type_index(t)) > 0; }

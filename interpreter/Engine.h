@@ -47,6 +47,9 @@ using Loader = std::function<std::string(const std::string&)>;
 // an optimised build, so the bound keeps the evaluator within a few hundred
 // KB: the GL thread that runs scripts may have as little as 1 MB.
 constexpr int kMaxEvalDepth = 600;
+// Lambdas capturing lambdas form chains that are freed recursively; a chain
+// longer than this is refused when the next lambda is made.
+constexpr int kMaxClosureNesting = kMaxEvalDepth;
 
 // All registrations of one name, tried by arity and argument types.
 class OverloadSet final : public Function {
@@ -67,20 +70,23 @@ public:
 // A `def` or a lambda with its captured values.
 class ScriptFunction final : public Function {
 public:
-    ScriptFunction(std::shared_ptr<const FuncInfo> info, std::vector<Value> captured)
-        : info(std::move(info)), captured(std::move(captured)) {}
+    ScriptFunction(std::shared_ptr<const FuncInfo> info, std::vector<Value> captured);
     int match(Engine& e, const Value* args, size_t n) const override;
     Value call(Engine& e, Value* args, size_t n) const override;
     int arity() const override { return static_cast<int>(info->paramTypes.size()); }
 
     const std::shared_ptr<const FuncInfo> info;
     const std::vector<Value> captured;
+    // 1, plus the longest chain of script functions among the captured values.
+    int nesting = 1;
 };
 
 struct BaseConversion {
     const std::type_info* from;
     const std::type_info* to;
-    void* (*cast)(void*);
+    void* (*cast)(void*); // from* to to*
+    void* (*down)(void*); // to* to from* when the object is one (dynamic_cast), else null; null for
+                          // a base that is not polymorphic
 };
 
 struct TypeTable {
@@ -183,8 +189,11 @@ public:
     template <class D, class B>
     void add_base() {
         static_assert(std::is_base_of_v<B, D>, "B must be a base of D");
+        void* (*down)(void*) = nullptr;
+        if constexpr (std::is_polymorphic_v<B>)
+            down = [](void* p) -> void* { return dynamic_cast<D*>(static_cast<B*>(p)); };
         add_base_conversion(typeid(D), typeid(B),
-                            [](void* p) -> void* { return static_cast<B*>(static_cast<D*>(p)); });
+                            [](void* p) -> void* { return static_cast<B*>(static_cast<D*>(p)); }, down);
     }
     void add_function(const std::string& name, Ref<Function> fn);
 
@@ -267,7 +276,11 @@ public:
 
 private:
     void add_type_info(const std::type_info& t, const std::string& name);
-    void add_base_conversion(const std::type_info& from, const std::type_info& to, void* (*cast)(void*));
+    void add_base_conversion(const std::type_info& from, const std::type_info& to, void* (*cast)(void*),
+                             void* (*down)(void*));
+    // The most derived registered type that the object at `p` (of type `*t`)
+    // is, found along the registered conversions; updates `t` and `p`.
+    void most_derived(const std::type_info*& t, void*& p) const;
     std::string read_file(const std::string& name, bool withUsePaths);
     std::string setter_name(const std::string& member) const { return "set " + member; }
     void grow(Sym s);
@@ -520,9 +533,15 @@ Value Engine::box_pointer(C* p) {
     if constexpr (std::is_polymorphic_v<U>) {
         if (p) {
             const std::type_info& dyn = typeid(*p);
-            if (dyn != typeid(U) && is_registered(dyn)) {
-                t = &dyn;
-                raw = const_cast<void*>(dynamic_cast<const void*>(p));
+            if (dyn != typeid(U)) {
+                if (is_registered(dyn)) {
+                    t = &dyn;
+                    raw = const_cast<void*>(dynamic_cast<const void*>(p));
+                } else {
+                    // A class of the host's own (a game screen, say) derived
+                    // from registered ones: boxed as the nearest of those.
+                    most_derived(t, raw);
+                }
             }
         }
     }

@@ -447,6 +447,19 @@ TEST_F(EngineTest, NestingIsBoundedNotAStackOverflow) {
     } catch (const EvalError& err) {
         EXPECT_EQ(err.kind(), Kind::TooDeep);
     }
+    // Lambdas captured inside each other: refused past the bound, instead of
+    // a chain that overflows the stack when it is freed.
+    try {
+        e.eval("var f = fun() { 1 }\n"
+               "for (var i = 0; i < 100000; ++i) { var g = f; f = fun[g]() { g() } }");
+        FAIL();
+    } catch (const EvalError& err) {
+        EXPECT_EQ(err.kind(), Kind::TooDeep);
+    }
+    EXPECT_EQ(e.eval_as<int>("var f = fun() { 1 }\n"
+                             "for (var i = 0; i < 100; ++i) { var g = f; f = fun[g]() { g() } }\n"
+                             "f()"),
+              1);
     e.add("call_back", [this](const Value& f) { return e.call(f, {}); });
     e.eval("def bounce() { call_back(bounce) }");
     EXPECT_THROW(e.eval("bounce()"), EvalError);
@@ -478,3 +491,431 @@ TEST_F(EngineTest, CodeMayRedefineWhatIsRunning) {
 }
 
 } // namespace
+
+// ---- the host's pattern: engine classes several levels deep (with a second
+// base class in front, so conversions move the pointer), value types with
+// "=" from another type, actions built from actions, handlers made from text.
+
+namespace hier {
+
+struct Object {
+    virtual ~Object() = default;
+    int id = 0;
+};
+struct RGBAProtocol {
+    virtual ~RGBAProtocol() = default;
+    virtual void setOpacity(uint8_t o) = 0;
+    uint8_t opacity = 255;
+};
+struct Vec2 {
+    float x = 0, y = 0;
+};
+struct Size2 {
+    float width = 0, height = 0;
+};
+struct Pt {
+    float x = 0, y = 0;
+    Pt() = default;
+    Pt(float x_, float y_) : x(x_), y(y_) {}
+    explicit Pt(const Size2& s) : x(s.width), y(s.height) {}
+    Pt& operator=(const Pt& o) = default;
+    Pt& operator=(const Size2& s) {
+        x = s.width;
+        y = s.height;
+        return *this;
+    }
+    Pt operator+(const Pt& o) const { return {x + o.x, y + o.y}; }
+    Pt operator-(const Pt& o) const { return {x - o.x, y - o.y}; }
+    Pt operator-() const { return {-x, -y}; }
+    Pt operator*(float k) const { return {x * k, y * k}; }
+    bool equals(const Pt& o) const { return x == o.x && y == o.y; }
+    void setPoint(float x_, float y_) {
+        x = x_;
+        y = y_;
+    }
+    float getX() const { return x; } // stands in for reading a point back
+};
+struct Node : Object {
+    int tag = 0;
+    Pt position;
+    std::vector<Node*> children;
+    void setTag(int t) { tag = t; }
+    int getTag() const { return tag; }
+    void setPosition(const Pt& p) { position = p; }
+    void setPosition(float x, float y) { position = Pt(x, y); }
+    void addChild(Node* n) { children.push_back(n); }
+    void addChild(Node* n, int z) { addChild(n), n->tag += z; }
+    Node* getChildByTag(int t) {
+        for (Node* c : children)
+            if (c->tag == t) return c;
+        return nullptr;
+    }
+};
+struct NodeRGBA : RGBAProtocol, Node {
+    void setOpacity(uint8_t o) override { opacity = o; }
+    uint8_t getOpacity() const { return opacity; }
+};
+struct Sprite : NodeRGBA {
+    std::string file;
+};
+struct Layer : Node {
+    bool touch = false;
+    void setTouchEnabled(bool b) { touch = b; }
+};
+struct LayerRGBA : RGBAProtocol, Layer {
+    void setOpacity(uint8_t o) override { opacity = o; }
+};
+struct LayerColor : LayerRGBA {
+    uint8_t r = 0, g = 0, b = 0;
+    void setColor(uint8_t r_, uint8_t g_, uint8_t b_) {
+        r = r_;
+        g = g_;
+        b = b_;
+    }
+};
+struct GameScreen : LayerColor {}; // the game's own class: not registered
+struct MenuItem : NodeRGBA {};
+struct MenuItemSprite : MenuItem {};
+struct MenuItemImage : MenuItemSprite {};
+
+struct Action : Object {
+    std::string what;
+};
+struct FiniteTimeAction : Action {
+    float duration = 0;
+};
+struct ActionInterval : FiniteTimeAction {};
+struct MoveBy : ActionInterval {};
+struct TintBy : ActionInterval {
+    int16_t dr = 0, dg = 0, db = 0;
+};
+struct Repeat : ActionInterval {
+    unsigned times = 0;
+};
+struct Sequence : ActionInterval {
+    std::vector<FiniteTimeAction*> steps;
+};
+
+class BindingsTest : public ::testing::Test {
+protected:
+    template <class T>
+    T* made(T* p) {
+        pool.emplace_back(p);
+        return p;
+    }
+
+    BindingsTest() {
+        e.add_type<Size2>("CCSize");
+        e.add_constructor<Size2>("CCSize");
+        e.add_member("width", &Size2::width);
+        e.add_member("height", &Size2::height);
+        e.add_type<Pt>("CCPoint");
+        e.add_constructor<Pt>("CCPoint");
+        e.add_constructor<Pt, const Pt&>("CCPoint");
+        e.add_constructor<Pt, const Size2&>("CCPoint");
+        e.add_constructor<Pt, float, float>("CCPoint");
+        e.add("=", static_cast<Pt& (Pt::*)(const Pt&)>(&Pt::operator=));
+        e.add("=", static_cast<Pt& (Pt::*)(const Size2&)>(&Pt::operator=));
+        e.add("+", &Pt::operator+);
+        e.add("-", static_cast<Pt (Pt::*)(const Pt&) const>(&Pt::operator-));
+        e.add("-", static_cast<Pt (Pt::*)() const>(&Pt::operator-));
+        e.add("*", &Pt::operator*);
+        e.add("equals", &Pt::equals);
+        e.add("setPoint", &Pt::setPoint);
+        e.add("getX", &Pt::getX);
+        e.add("ccp", [](float x, float y) { return Pt(x, y); });
+
+        e.add_type<Node>("CCNode");
+        e.add("setTag", &Node::setTag);
+        e.add("getTag", &Node::getTag);
+        e.add("setPosition", static_cast<void (Node::*)(const Pt&)>(&Node::setPosition));
+        e.add("setPosition", static_cast<void (Node::*)(float, float)>(&Node::setPosition));
+        e.add("addChild", static_cast<void (Node::*)(Node*)>(&Node::addChild));
+        e.add("addChild", static_cast<void (Node::*)(Node*, int)>(&Node::addChild));
+        e.add("getChildByTag", &Node::getChildByTag);
+        e.add("CCNode.create", [this]() { return made(new Node); });
+        e.add_type<NodeRGBA>("CCNodeRGBA");
+        e.add("setOpacity", &NodeRGBA::setOpacity);
+        e.add("getOpacity", &NodeRGBA::getOpacity);
+        e.add_base<NodeRGBA, Node>();
+        e.add_type<Sprite>("CCSprite");
+        e.add("CCSprite.create", [this](const char* file) {
+            auto* s = made(new Sprite);
+            s->file = file;
+            return s;
+        });
+        e.add_base<Sprite, NodeRGBA>();
+        e.add_base<Sprite, Node>();
+        e.add_type<Layer>("CCLayer");
+        e.add("setTouchEnabled", &Layer::setTouchEnabled);
+        e.add_base<Layer, Node>();
+        e.add_type<LayerRGBA>("CCLayerRGBA");
+        e.add("setOpacity", &LayerRGBA::setOpacity);
+        e.add_type<LayerColor>("CCLayerColor");
+        e.add("setColor", &LayerColor::setColor);
+        e.add_base<LayerColor, LayerRGBA>();
+        e.add_base<LayerColor, Layer>();
+        e.add_base<LayerColor, Node>();
+        // Only the direct bases of the menu items: the chain is walked.
+        e.add_type<MenuItem>("CCMenuItem");
+        e.add_type<MenuItemSprite>("CCMenuItemSprite");
+        e.add_type<MenuItemImage>("CCMenuItemImage");
+        e.add_base<MenuItem, NodeRGBA>();
+        e.add_base<MenuItemSprite, MenuItem>();
+        e.add_base<MenuItemImage, MenuItemSprite>();
+
+        e.add_type<Action>("CCAction");
+        e.add_type<FiniteTimeAction>("CCFiniteTimeAction");
+        e.add_type<ActionInterval>("CCActionInterval");
+        e.add_base<FiniteTimeAction, Action>();
+        e.add_base<ActionInterval, Action>();
+        e.add_base<ActionInterval, FiniteTimeAction>();
+        e.add("getDuration", [](FiniteTimeAction* a) { return a->duration; });
+        e.add_type<MoveBy>("CCMoveBy");
+        e.add("CCMoveBy.create", [this](float d, const Pt&) {
+            auto* a = made(new MoveBy);
+            a->duration = d;
+            a->what = "move";
+            return a;
+        });
+        e.add_type<TintBy>("CCTintBy");
+        e.add("CCTintBy.create", [this](float d, int16_t r, int16_t g, int16_t b) {
+            auto* a = made(new TintBy);
+            a->duration = d;
+            a->dr = r, a->dg = g, a->db = b;
+            a->what = "tint";
+            return a;
+        });
+        e.add_type<Repeat>("CCRepeat");
+        e.add("CCRepeat.create", [this](FiniteTimeAction* inner, unsigned times) {
+            auto* a = made(new Repeat);
+            a->duration = inner->duration * static_cast<float>(times);
+            a->times = times;
+            a->what = "repeat";
+            return a;
+        });
+        e.add_type<Sequence>("CCSequence");
+        auto seq = [this](std::vector<FiniteTimeAction*> steps) {
+            auto* s = made(new Sequence);
+            s->steps = std::move(steps);
+            s->what = "sequence";
+            for (auto* a : s->steps) s->duration += a->duration;
+            return s;
+        };
+        using F = FiniteTimeAction*;
+        e.add("CCSequence.create", [seq](F a) { return seq({a}); });
+        e.add("CCSequence.create", [seq](F a, F b) { return seq({a, b}); });
+        e.add("CCSequence.create", [seq](F a, F b, F c) { return seq({a, b, c}); });
+        e.add("CCSequence.create", [seq](F a, F b, F c, F d) { return seq({a, b, c, d}); });
+        e.add("CCSequence.create", [seq](F a, F b, F c, F d, F f) { return seq({a, b, c, d, f}); });
+        action_bases<MoveBy>();
+        action_bases<TintBy>();
+        action_bases<Repeat>();
+        action_bases<Sequence>();
+        e.add("runAction", [](Node* n, Action* a) {
+            n->tag = static_cast<int>(a->what.size());
+            return a;
+        });
+
+        root.children = {&sprite, &screen, &item};
+        sprite.tag = 1;
+        screen.tag = 2;
+        item.tag = 3;
+        e.set_global_value("root", &root);
+    }
+
+    // Every registered base of an interval action, as the host registers them.
+    template <class A>
+    void action_bases() {
+        e.add_base<A, ActionInterval>();
+        e.add_base<A, FiniteTimeAction>();
+        e.add_base<A, Action>();
+    }
+
+    // The host's registration of a handler from text: 0 when the text does
+    // not parse, fails or is not a function.
+    template <class S>
+    int register_text(const std::string& text, std::vector<std::function<S>>& into) {
+        try {
+            into.push_back(e.function<S>(e.eval(text)));
+            return static_cast<int>(into.size()) + 1;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+
+    Engine e;
+    Node root;
+    Sprite sprite;
+    GameScreen screen;
+    MenuItemImage item;
+    std::vector<std::unique_ptr<Object>> pool;
+};
+
+TEST_F(BindingsTest, DerivedObjectsReachEveryBasesMembers) {
+    struct Case {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        // Returned as CCNode*, boxed with the registered dynamic type.
+        {"root.getChildByTag(1).setOpacity(7); to_string(root.getChildByTag(1).getOpacity())", "7"},
+        // A base in front moves the pointer: the members still see their object.
+        {"var s = CCSprite.create(\"a.png\"); s.setTag(4); s.setOpacity(9); "
+         "to_string(s.getTag()) + to_string(s.getOpacity())", "49"},
+        // Three levels up through direct bases only.
+        {"var i = root.getChildByTag(3); i.setTag(30); i.setOpacity(1); to_string(i.getTag())", "30"},
+        // A game class of its own, not registered: boxed as its nearest
+        // registered class, so that class's members apply.
+        {"var l = root.getChildByTag(2); l.setColor(255, 128, 0); l.setTouchEnabled(true); l.setOpacity(3); "
+         "to_string(l.getTag())", "2"},
+        {"var n = CCNode.create(); root.addChild(n, 5); to_string(root.getChildByTag(5).getTag())", "5"},
+        {"var n = CCNode.create(); n.setPosition(1, 2); n.setPosition(ccp(3, 4)); \"ok\"", "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(e.eval_as<std::string>(c.text), c.result);
+    }
+    EXPECT_EQ(sprite.opacity, 7);
+    EXPECT_EQ(item.tag, 30);
+    EXPECT_EQ(item.opacity, 1);
+    EXPECT_EQ(screen.r, 255);
+    EXPECT_EQ(screen.g, 128);
+    EXPECT_TRUE(screen.touch);
+    EXPECT_EQ(screen.opacity, 3);
+    // A member of an unrelated class is no match.
+    EXPECT_THROW(e.eval("root.getChildByTag(1).setTouchEnabled(true)"), EvalError);
+    EXPECT_THROW(e.eval("root.setOpacity(1)"), EvalError);
+}
+
+TEST_F(BindingsTest, ActionsBuiltFromActions) {
+    e.eval(R"(
+        var move = CCMoveBy.create(1, ccp(10, 0))
+        var tint = CCTintBy.create(0.5, -10, 20, -300)
+        var again = CCRepeat.create(move, 3)
+        global one = CCSequence.create(move)
+        global five = CCSequence.create(move, tint, again, CCSequence.create(tint, move), move)
+        root.getChildByTag(1).runAction(five)
+    )");
+    auto* five = static_cast<Sequence*>(e.convert<Action*>(e.eval("five")));
+    ASSERT_EQ(five->steps.size(), 5u);
+    EXPECT_EQ(five->steps[0]->what, "move");
+    EXPECT_EQ(five->steps[2]->what, "repeat");
+    EXPECT_EQ(five->steps[3]->what, "sequence");
+    EXPECT_FLOAT_EQ(five->duration, 1 + 0.5f + 3 + 1.5f + 1);
+    auto* tint = static_cast<TintBy*>(five->steps[1]);
+    EXPECT_EQ(tint->dr, -10);
+    EXPECT_EQ(tint->db, -300) << "signed 16-bit channel changes";
+    EXPECT_EQ(static_cast<Repeat*>(five->steps[2])->times, 3u);
+    EXPECT_EQ(sprite.tag, 8) << "runAction took the sequence as an action";
+    EXPECT_EQ(e.eval_as<int>("to_int(one.getDuration())"), 1);
+    EXPECT_THROW(e.eval("CCSequence.create(move, move, move, move, move, move)"), EvalError);
+    EXPECT_THROW(e.eval("CCSequence.create(move, root)"), EvalError);
+}
+
+TEST_F(BindingsTest, ValueTypesAssignAndOperate) {
+    e.eval(R"(
+        var p = CCPoint(1, 2)
+        var q = p
+        q.setPoint(5, 5)
+        global sum = p + CCPoint(10, 20)
+        global neg = -p
+        global twice = p * 2.0
+        var s = CCSize()
+        s.width = 7
+        s.height = 8
+        var r = CCPoint()
+        r = s
+        global fromSize = r
+        global copied = CCPoint(p)
+        global viaCtor = CCPoint(s)
+        global same = p.equals(CCPoint(1, 2))
+        global untouched = p
+    )");
+    auto pt = [this](const char* name) { return e.eval_as<Pt>(name); };
+    EXPECT_EQ(pt("untouched").x, 1.0f) << "var q = p copies";
+    EXPECT_EQ(pt("sum").y, 22.0f);
+    EXPECT_EQ(pt("neg").x, -1.0f);
+    EXPECT_EQ(pt("twice").y, 4.0f);
+    EXPECT_EQ(pt("fromSize").x, 7.0f) << "\"=\" from a size";
+    EXPECT_EQ(pt("fromSize").y, 8.0f);
+    EXPECT_EQ(pt("copied").y, 2.0f);
+    EXPECT_EQ(pt("viaCtor").y, 8.0f);
+    EXPECT_TRUE(e.eval_as<bool>("same"));
+    // A global value published by the host is assigned in place by a function.
+    e.set_global_value("where", Pt(0, 0));
+    e.eval("def move_it() { where = ccp(3, 4) } move_it()");
+    EXPECT_EQ(pt("where").y, 4.0f);
+}
+
+TEST_F(BindingsTest, HandlersMadeFromText) {
+    e.eval(R"(
+        global seen = ""
+        def onEnter(node, code) { seen = seen + "enter" + to_string(code) + ";" }
+    )");
+    std::vector<std::function<void(Node*, int)>> nodes;
+    std::vector<std::function<void(Node*, int, float, float)>> touches;
+    std::vector<std::function<void(Node*)>> items;
+    const struct {
+        const char* text;
+        int handle;
+    } cases[] = {
+        {"onEnter", 2},
+        {"fun(node, code) { node.setOpacity(code * 10) }", 3},
+        {"fun(node, code) {", 0}, // does not parse
+        {"42", 0},                 // not a function
+        {"no_such_handler", 0},    // unknown name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(register_text(c.text, nodes), c.handle);
+    }
+    EXPECT_EQ(register_text("fun(layer, code, x, y) { layer.setTag(to_int(x * 10 + y)) }", touches), 2);
+    EXPECT_EQ(register_text("fun(item) { item.setOpacity(77) }", items), 2);
+
+    const chai::State clean = e.state();
+    nodes[0](&sprite, 0);
+    nodes[1](&sprite, 4); // a sprite passed as a node: its own members apply
+    touches[0](&screen, 0, 1.5f, 2.0f);
+    items[0](&item);
+    EXPECT_EQ(e.eval_as<std::string>("seen"), "enter0;");
+    EXPECT_EQ(sprite.opacity, 40);
+    EXPECT_EQ(screen.tag, 17);
+    EXPECT_EQ(item.opacity, 77);
+    // A handler outlives a restore of an older state: it keeps its function.
+    e.eval("def onEnter(node, code) { seen = \"redefined\" }");
+    e.set_state(clean);
+    nodes[1](&sprite, 2);
+    EXPECT_EQ(sprite.opacity, 20);
+}
+
+TEST_F(BindingsTest, DataSourceCallables) {
+    struct Source {
+        std::function<Size2(Node*, unsigned)> sizeAt;
+        std::function<Size2(Node*)> cellSize;
+        std::function<Node*(Node*, unsigned)> cellAt;
+        std::function<unsigned(Node*)> count;
+    };
+    std::vector<Source> sources;
+    e.add("CreateDataSource", [&sources](std::function<Size2(Node*, unsigned)> a, std::function<Size2(Node*)> b,
+                                         std::function<Node*(Node*, unsigned)> c, std::function<unsigned(Node*)> d) {
+        sources.push_back({a, b, c, d});
+        return static_cast<int>(sources.size());
+    });
+    EXPECT_EQ(e.eval_as<int>(R"(
+        def cellSize(table) { var s = CCSize(); s.width = 100; s.height = 40; s }
+        CreateDataSource(fun(table, i) { var s = cellSize(table); s.height = s.height + i; s },
+                         cellSize,
+                         fun(table, i) { var cell = CCSprite.create("cell.png"); cell.setTag(i); cell },
+                         fun(table) { 20 }))"),
+              1);
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources[0].sizeAt(&root, 3u).height, 43.0f);
+    EXPECT_EQ(sources[0].cellSize(&root).width, 100.0f);
+    Node* cell = sources[0].cellAt(&root, 5u);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->tag, 5);
+    EXPECT_EQ(static_cast<Sprite*>(cell)->file, "cell.png") << "a derived cell converted to the base pointer";
+    EXPECT_EQ(sources[0].count(&root), 20u);
+}
+
+} // namespace hier

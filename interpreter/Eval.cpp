@@ -226,7 +226,10 @@ Value Lambda::eval(Ctx& c) const {
     std::vector<Value> captured;
     captured.reserve(fn->captures.size());
     for (const auto& cap : fn->captures) captured.push_back(Engine::detach(c.slots[cap.outer]));
-    return Value::function(new ScriptFunction(fn, std::move(captured)));
+    Ref<ScriptFunction> f(new ScriptFunction(fn, std::move(captured)));
+    if (f->nesting > kMaxClosureNesting)
+        throw EvalError(Kind::TooDeep, "lambdas captured inside each other too deeply");
+    return Value::function(f.get());
 }
 
 // ------------------------------------------------------------ statements

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Error.h"
+#include "ParseErrorCases_test.h"
 
 namespace {
 
@@ -43,27 +44,15 @@ TEST(Lexer, HugeIntegerBecomesADouble) {
 }
 
 TEST(Lexer, ErrorsAreLocated) {
-    struct Case {
-        const char* text;
-        int line, column;
-    } cases[] = {
-        {"a = \"open", 1, 10},
-        {"x\n  /* never closed", 2, 3},
-        {"ok\n @", 2, 2},
-        {"12abc", 1, 3},
-        {"\"bad \\q\"", 1, 6},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            chai::tokenize(c.text, "src");
-            FAIL() << "no error";
-        } catch (const chai::ParseError& e) {
-            EXPECT_EQ(e.source(), "src");
-            EXPECT_EQ(e.line(), c.line);
-            EXPECT_EQ(e.column(), c.column);
-        }
-    }
+    chai::test_support::expect_located(
+        {
+            {"a = \"open", 1, 10},
+            {"x\n  /* never closed", 2, 3},
+            {"ok\n @", 2, 2},
+            {"12abc", 1, 3},
+            {"\"bad \\q\"", 1, 6},
+        },
+        [](const char* text) { chai::tokenize(text, "src"); }, "src");
 }
 
 } // namespace

@@ -405,28 +405,18 @@ private:
         return a;
     }
 
-    ExprPtr logical_or() {
-        ExprPtr left = logical_and();
-        while (peek().is("||")) {
+    ExprPtr logical_or() { return logical(false); }
+    ExprPtr logical_and() { return logical(true); }
+    // `a || b || ...` over `&&` terms, or `a && b && ...` over equalities.
+    ExprPtr logical(bool isAnd) {
+        auto operand = [&] { return isAnd ? equality() : logical_and(); };
+        ExprPtr left = operand();
+        while (peek().is(isAnd ? "&&" : "||")) {
             const Token& at = next();
             auto n = node<Logical>(at);
-            n->isAnd = false;
+            n->isAnd = isAnd;
             n->left = std::move(left);
-            n->right = logical_and();
-            check_depth(*n, {n->left.get(), n->right.get()});
-            left = std::move(n);
-        }
-        return left;
-    }
-
-    ExprPtr logical_and() {
-        ExprPtr left = equality();
-        while (peek().is("&&")) {
-            const Token& at = next();
-            auto n = node<Logical>(at);
-            n->isAnd = true;
-            n->left = std::move(left);
-            n->right = equality();
+            n->right = operand();
             check_depth(*n, {n->left.get(), n->right.get()});
             left = std::move(n);
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Error.h"
+#include "ParseErrorCases_test.h"
 
 namespace {
 
@@ -39,31 +40,22 @@ TEST(Parser, ResolvesLocalsAndCaptures) {
 }
 
 TEST(Parser, SyntaxErrorsAreLocated) {
-    struct Case {
-        const char* text;
-        int line, column;
-    } cases[] = {
-        {"var = 1", 1, 5},
-        {"def f(a b c) { }", 1, 11},
-        {"if (x) {\n  y\n", 3, 1},
-        {"f(1,)", 1, 5},
-        {"1 = 2", 1, 3},
-        {"try { }", 1, 8},
-        {"fun[nope]() { }", 1, 10},
-        {"while x { }", 1, 7},
-        {"a.", 1, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        Symbols syms;
-        try {
-            parse(c.text, "s", syms);
-            FAIL() << "parsed";
-        } catch (const ParseError& e) {
-            EXPECT_EQ(e.line(), c.line) << e.what();
-            EXPECT_EQ(e.column(), c.column) << e.what();
-        }
-    }
+    test_support::expect_located(
+        {
+            {"var = 1", 1, 5},
+            {"def f(a b c) { }", 1, 11},
+            {"if (x) {\n  y\n", 3, 1},
+            {"f(1,)", 1, 5},
+            {"1 = 2", 1, 3},
+            {"try { }", 1, 8},
+            {"fun[nope]() { }", 1, 10},
+            {"while x { }", 1, 7},
+            {"a.", 1, 3},
+        },
+        [](const char* text) {
+            Symbols syms;
+            parse(text, "s", syms);
+        });
 }
 
 TEST(Parser, KeywordsAreNotNames) {
