@@ -354,18 +354,35 @@ std::string ProxyLine(const std::string& cls) {
 
 // ---------------------------------------------------------------- requester
 
-std::string RequesterHeader(const ServiceModel& s, const std::string& source) {
-    const std::string cls = s.name + "QuonServiceRequester";
+// The top of a stub header down to the class's destructor: banner, what the
+// class is (about: comment lines without their "// "), the includes.
+std::string HeaderOpening(const ServiceModel& s, const std::string& source, const std::string& cls,
+                          const std::vector<std::string>& about, const std::string& stdIncludes) {
     std::ostringstream o;
-    o << Banner(source);
-    o << "//\n// " << cls << ": the client half of the \"" << s.name << "\" service. It is one base of\n"
-      << "// a proxy class that puts ProxyBase first; Init (from the proxy's constructor)\n"
-      << "// files the service's dispatcher with that ProxyBase. Used on the thread that\n"
-      << "// calls NetworkManager::Run; lives and dies with its proxy.\n";
-    o << "#pragma once\n\n#include <cstdint>\n#include <functional>\n#include <string>\n\n";
+    o << Banner(source) << "//\n";
+    for (const std::string& line : about) o << "// " << line << "\n";
+    o << "#pragma once\n\n" << stdIncludes << "\n";
     o << IncludeLines(s.includes) << "\n";
     o << "class " << cls << " {\npublic:\n";
     o << "    virtual ~" << cls << "() = default;\n\n";
+    return o.str();
+}
+
+// The top of a stub source: banner and includes.
+std::string SourceOpening(const std::string& source, const std::string& cls) {
+    return Banner(source) + "#include \"" + cls + ".h\"\n\n#include <utility>\n\n" +
+           "#include \"ProxyBase.h\"\n#include \"ServiceDispatcher.h\"\n#include \"ServiceStub.h\"\n\n";
+}
+
+std::string RequesterHeader(const ServiceModel& s, const std::string& source) {
+    const std::string cls = s.name + "QuonServiceRequester";
+    std::ostringstream o;
+    o << HeaderOpening(s, source, cls,
+                       {cls + ": the client half of the \"" + s.name + "\" service. It is one base of",
+                        "a proxy class that puts ProxyBase first; Init (from the proxy's constructor)",
+                        "files the service's dispatcher with that ProxyBase. Used on the thread that",
+                        "calls NetworkManager::Run; lives and dies with its proxy."},
+                       "#include <cstdint>\n#include <functional>\n#include <string>\n");
     bool anyPush = false;
     for (const Method& m : s.methods) {
         if (m.kind != Kind::Push) continue;
@@ -390,8 +407,7 @@ std::string RequesterSource(const ServiceModel& s, const std::string& source) {
     const std::string cls = s.name + "QuonServiceRequester";
     const std::string svc = Quoted(s.name);
     std::ostringstream o;
-    o << Banner(source) << "#include \"" << cls << ".h\"\n\n#include <utility>\n\n"
-      << "#include \"ProxyBase.h\"\n#include \"ServiceDispatcher.h\"\n#include \"ServiceStub.h\"\n\n";
+    o << SourceOpening(source, cls);
 
     o << "void " << cls << "::Init() {\n" << ProxyLine(cls);
     bool anyPush = false;
@@ -441,15 +457,12 @@ std::string RequesterSource(const ServiceModel& s, const std::string& source) {
 std::string ProviderHeader(const ServiceModel& s, const std::string& source) {
     const std::string cls = s.name + "QuonServiceProvider";
     std::ostringstream o;
-    o << Banner(source);
-    o << "//\n// " << cls << ": the server skeleton of the \"" << s.name << "\" service, one base\n"
-      << "// of a proxy class that puts ProxyBase first (the loopback server's). Init files\n"
-      << "// one invoker per call and one-way method; each answers from the pure virtual\n"
-      << "// operation of its method. Used on the thread that calls NetworkManager::Run.\n";
-    o << "#pragma once\n\n#include <cstdint>\n#include <string>\n\n";
-    o << IncludeLines(s.includes) << "\n";
-    o << "class " << cls << " {\npublic:\n";
-    o << "    virtual ~" << cls << "() = default;\n\n";
+    o << HeaderOpening(s, source, cls,
+                       {cls + ": the server skeleton of the \"" + s.name + "\" service, one base",
+                        "of a proxy class that puts ProxyBase first (the loopback server's). Init files",
+                        "one invoker per call and one-way method; each answers from the pure virtual",
+                        "operation of its method. Used on the thread that calls NetworkManager::Run."},
+                       "#include <cstdint>\n#include <string>\n");
     for (const Method& m : s.methods) {
         if (m.kind == Kind::Call)
             o << "    virtual " << m.replyType << " " << m.name << "(" << ParamList(m) << ") = 0;  // " << m.id
@@ -475,8 +488,7 @@ std::string ProviderSource(const ServiceModel& s, const std::string& source) {
     const std::string cls = s.name + "QuonServiceProvider";
     const std::string svc = Quoted(s.name);
     std::ostringstream o;
-    o << Banner(source) << "#include \"" << cls << ".h\"\n\n#include <utility>\n\n"
-      << "#include \"ProxyBase.h\"\n#include \"ServiceDispatcher.h\"\n#include \"ServiceStub.h\"\n\n";
+    o << SourceOpening(source, cls);
 
     bool anyInvoker = false;
     for (const Method& m : s.methods) anyInvoker = anyInvoker || m.kind != Kind::Push;
