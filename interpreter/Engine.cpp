@@ -380,7 +380,7 @@ bool Engine::is_type(const Value& v, Sym typeName) const {
 // ------------------------------------------------------------ evaluation
 
 Value Engine::detach(Value v) {
-    if (v.type() == Type::Object && v.share_count() > 1 && v.as_object()->owns())
+    if (v.type() == Type::Object && (v.as_object()->aliases() || (v.share_count() > 1 && v.as_object()->owns())))
         return Value::object(v.as_object()->clone());
     return v;
 }

@@ -121,6 +121,8 @@ template <class S>
 struct FunctionCast;
 template <class F>
 Ref<Function> make_function(F f);
+template <class C, class M>
+class MemberGetter;
 } // namespace detail
 
 class Engine {
@@ -179,10 +181,13 @@ public:
     void add(const std::string& name, F f) {
         add_function(name, detail::make_function(std::move(f)));
     }
-    // A data member: `obj.name` reads it, `obj.name = v` writes it.
+    // A data member: `obj.name` reads it, `obj.name = v` writes it. A member
+    // of class type reads as a view of the field, so `r.size.width = 5` and
+    // member functions called on `r.size` reach the field itself.
     template <class C, class M>
     void add_member(const std::string& name, M C::*member) {
-        add(name, [member](const C& c) -> M { return c.*member; });
+        if constexpr (std::is_class_v<M>) add_function(name, Ref<Function>(new detail::MemberGetter<C, M>(member)));
+        else add(name, [member](const C& c) -> M { return c.*member; });
         add_function(setter_name(name), detail::make_function([member](C& c, const M& v) { c.*member = v; }));
     }
     // Lets a D pass where a B is expected.
@@ -449,6 +454,23 @@ private:
         }
     }
     F f_;
+};
+
+template <class C, class M>
+class MemberGetter final : public Function {
+public:
+    explicit MemberGetter(M C::*member) : member_(member) {}
+    int match(Engine& e, const Value* args, size_t n) const override {
+        return n == 1 ? Arg<const C&>::match(e, args[0]) : -1;
+    }
+    Value call(Engine& e, Value* args, size_t) const override {
+        C& c = const_cast<C&>(Arg<const C&>::get(e, args[0]));
+        return Value::object(new MemberBox<M>(args[0], &(c.*member_)));
+    }
+    int arity() const override { return 1; }
+
+private:
+    M C::*member_;
 };
 
 template <class T>

@@ -535,6 +535,10 @@ struct Pt {
     }
     float getX() const { return x; } // stands in for reading a point back
 };
+struct Rect {
+    Pt origin;
+    Size2 size;
+};
 struct Node : Object {
     int tag = 0;
     Pt position;
@@ -624,6 +628,10 @@ protected:
         e.add("setPoint", &Pt::setPoint);
         e.add("getX", &Pt::getX);
         e.add("ccp", [](float x, float y) { return Pt(x, y); });
+        e.add_type<Rect>("CCRect");
+        e.add_constructor<Rect>("CCRect");
+        e.add_member("origin", &Rect::origin);
+        e.add_member("size", &Rect::size);
 
         e.add_type<Node>("CCNode");
         e.add("setTag", &Node::setTag);
@@ -841,6 +849,27 @@ TEST_F(BindingsTest, ValueTypesAssignAndOperate) {
     EXPECT_EQ(pt("copied").y, 2.0f);
     EXPECT_EQ(pt("viaCtor").y, 8.0f);
     EXPECT_TRUE(e.eval_as<bool>("same"));
+    // Fields of class type are reached in place, and copied when stored.
+    e.eval(R"(
+        global r = CCRect()
+        r.size.width = 5
+        r.size.height += 2
+        r.origin.setPoint(1, 2)
+        var kept = r.size
+        kept.width = 99
+        global view = CCRect()
+        view.size.width = 2
+        def grow(rect) { rect.size.width = rect.size.width * 3 }
+        grow(view)
+        view.size.width = view.size.width + 1
+    )");
+    const Rect r = e.eval_as<Rect>("r");
+    EXPECT_EQ(r.size.width, 5.0f) << "a copy stored in a variable is its own";
+    EXPECT_EQ(r.size.height, 2.0f);
+    EXPECT_EQ(r.origin.y, 2.0f);
+    EXPECT_EQ(e.eval_as<Rect>("view").size.width, 7.0f) << "a function's parameter is the caller's value";
+    EXPECT_EQ(e.eval_as<float>("var w = CCRect().size; w.width = 4; w.width"), 4.0f)
+        << "a field of a temporary outlives it";
     // A global value published by the host is assigned in place by a function.
     e.set_global_value("where", Pt(0, 0));
     e.eval("def move_it() { where = ccp(3, 4) } move_it()");

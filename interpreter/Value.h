@@ -138,8 +138,11 @@ public:
     // A fresh copy for value types; null for objects held by pointer, which
     // are shared by every value that refers to them.
     virtual ObjectBox* clone() const { return nullptr; }
-    // True for a value type's own copy (an OwnedBox).
+    // True for a value type's own copy (an OwnedBox) and for a view of one
+    // (a MemberBox).
     virtual bool owns() const { return false; }
+    // True for a view of a field inside another object: storing it copies.
+    virtual bool aliases() const { return false; }
 };
 
 template <class T>
@@ -149,6 +152,21 @@ public:
     ObjectBox* clone() const override { return new OwnedBox<T>(value); }
     bool owns() const override { return true; }
     T value;
+};
+
+// A field of type T inside another object, as `r.size` reads it: writing
+// through it (`r.size.width = 5`) writes the owner's field. Holds the owner,
+// so the field stays valid; a variable that stores it gets a copy.
+template <class T>
+class MemberBox final : public ObjectBox {
+public:
+    MemberBox(Value owner, T* field) : ObjectBox(typeid(T), field), owner_(std::move(owner)) {}
+    ObjectBox* clone() const override { return new OwnedBox<T>(*static_cast<const T*>(ptr)); }
+    bool owns() const override { return true; }
+    bool aliases() const override { return true; }
+
+private:
+    Value owner_;
 };
 
 // Anything callable from a script: host functions, script functions,
