@@ -212,6 +212,66 @@ TEST_F(RequesterTest, UnparsableReplyEndsTheCallSilently) {
     for (const std::string& e : events) EXPECT_EQ(e.find("unavailable"), std::string::npos) << e;
 }
 
+// Record replies reach the reply function when they parse, absent optional
+// and repeated fields read as empty; a record lacking a required field (also
+// inside a listed item), or holding a number its enum does not declare in
+// one, reaches nothing, and the call ends all the same.
+TEST_F(RequesterTest, RecordReplies) {
+    std::vector<std::string> got;
+    auto content = [&](const ResourceContentMsg& m) {
+        got.push_back("content " + std::to_string(m.error()) + " [" + m.data() + "]");
+    };
+    auto files = [&](const ResourceFileListMsg& m) {
+        std::string line = "files";
+        for (const ResourceItem& f : m.files()) line += " " + f.file();
+        got.push_back(line);
+    };
+    ResourceContentMsg noData;
+    noData.set_error(ERR_OK);
+    ResourceContentMsg noError;
+    noError.set_data("abc");
+    ResourceFileListMsg noFiles;
+    noFiles.set_error(ERR_OK);
+    ResourceFileListMsg oneFile = noFiles;
+    ResourceItem* item = oneFile.add_files();
+    item->set_id(1);
+    item->set_file("a.png");
+    item->set_md5("0123");
+    item->set_size(3);
+    ResourceFileListMsg itemWithoutMd5 = oneFile;
+    itemWithoutMd5.mutable_files(0)->clear_md5();
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        std::string body;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"content without Data", [&] { proxy->GetFile(0, 1, content, nullptr); }, noData.SerializeAsString(),
+         {"content 0 []"}},
+        {"content without Error", [&] { proxy->GetFile(0, 1, content, nullptr); }, noError.SerializePartialAsString(),
+         {}},
+        {"content with an undeclared Error", [&] { proxy->GetFile(0, 1, content, nullptr); },
+         FromHex("08 CB 84 3D 12 01 61"), {}},
+        {"list without Files", [&] { proxy->GetFileList(0, files, nullptr); }, noFiles.SerializeAsString(), {"files"}},
+        {"list with one file", [&] { proxy->GetFileList(0, files, nullptr); }, oneFile.SerializeAsString(),
+         {"files a.png"}},
+        {"list with an item lacking Md5", [&] { proxy->GetFileList(0, files, nullptr); },
+         itemWithoutMd5.SerializePartialAsString(), {}},
+        {"empty auth wrapper", [&] { proxy->GetAuth("k", "c", [&](const std::string& v) { got.push_back("[" + v + "]"); }, nullptr); },
+         "", {"[]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        got.clear();
+        c.call();
+        const Frames request = Served();
+        ASSERT_EQ(request.size(), 2u);
+        router.Send({identity, request[0], c.body});
+        ASSERT_TRUE(PumpUntil(manager, [&] { return proxy->GetWaitingCallbackCount() == 0; }));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // A message argument missing a required field is never serialised (protobuf
 // would abort): nothing goes out, and the call ends by its time-out like a
 // lost one. A complete one is lent to the wrapper, not copied or taken over.
