@@ -154,12 +154,16 @@ TEST_F(ProxyTest, HeaderErrorGoesToTheNetworkErrorHookOnly) {
 }
 
 // Pushes are matched by method number before any waiting callback; Clear
-// drops the callbacks and the time-outs but keeps the pushes.
+// drops the callbacks and the time-outs but keeps the pushes. It clears
+// every timer filed under the service's name, which is why the
+// application never files its own timers under a service name.
 TEST_F(ProxyTest, PushesFirstAndTheySurviveClear) {
     std::vector<std::string> pushes, replies;
     dispatcher->RegisterFunction(3001, Recorder(&pushes));
     dispatcher->RegisterCallback(0, Recorder(&replies));
     Waiting(*dispatcher, 5, &replies);
+    bool timerFired = false;
+    manager.RegisterTimedEvent(std::chrono::seconds(1), [&] { timerFired = true; }, "Directory");
     Deliver({Header("Directory", 3001, 0), "push"});
     EXPECT_EQ(pushes, std::vector<std::string>{"push"});
     EXPECT_TRUE(replies.empty());
@@ -173,6 +177,7 @@ TEST_F(ProxyTest, PushesFirstAndTheySurviveClear) {
     clock.Advance(20000 * kMs);
     manager.Run();
     EXPECT_TRUE(unavailable.empty());
+    EXPECT_FALSE(timerFired);
 }
 
 // An expired time-out with no predicate gives the call up and reports the
