@@ -518,6 +518,7 @@ struct Pt {
     Pt() = default;
     Pt(float x_, float y_) : x(x_), y(y_) {}
     explicit Pt(const Size2& s) : x(s.width), y(s.height) {}
+    Pt(const Pt&) = default;
     Pt& operator=(const Pt& o) = default;
     Pt& operator=(const Size2& s) {
         x = s.width;
