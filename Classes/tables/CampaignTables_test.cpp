@@ -17,19 +17,13 @@
 namespace tables {
 namespace {
 
-using test::LoadBytes;
 using test::LoadRows;
 using test::RecordOf;
 using test::Row;
+using test::Numbered;
+using test::DemoFiles;
+using test::ExpectMalformedReported;
 
-// A row of `width` cells in which column c holds 1000 + c, so every field
-// shows the column it was read from. `overrides` replace single cells.
-Row Numbered(int width, const Row& overrides = {}) {
-  Row row;
-  for (int c = 0; c < width; ++c) row[c] = std::to_string(1000 + c);
-  for (const auto& [c, v] : overrides) row[c] = v;
-  return row;
-}
 
 TEST(CampaignTables, DungeonColumns) {
   // 157 columns, none skipped: 128 stages from 5, the map fields from 133,
@@ -212,22 +206,6 @@ TEST(CampaignTables, WorldBossColumnsAndValueSemantics) {
   EXPECT_EQ(moved.ConsumConfig, "");
 }
 
-// The demo data set in Resources/, read through the file seam.
-class DemoFiles {
- public:
-  DemoFiles() {
-    test::EnsureIconv();
-    SetTableFileReader(PlainFileReader("../../Resources"));
-  }
-  ~DemoFiles() { SetTableFileReader(nullptr); }
-  template <class T>
-  std::unique_ptr<T> Load() const {
-    auto table = LoadTable<T>();
-    EXPECT_EQ(table->errorText, "") << T::Filename();
-    EXPECT_FALSE(table->records.empty()) << T::Filename();
-    return table;
-  }
-};
 TEST(CampaignTables, DemoDataHangsTogether) {
   DemoFiles files;
   auto dungeons = files.Load<DungeonTable>();
@@ -283,15 +261,6 @@ TEST(CampaignTables, DemoDataHangsTogether) {
   }
   for (int bracket = 0; bracket <= 22; ++bracket)
     EXPECT_NE(FindRecord(*ranks, bracket), nullptr) << bracket;
-}
-
-template <class T>
-void ExpectMalformedReported(const std::string& file) {
-  SCOPED_TRACE(file);
-  auto t = LoadBytes<T>("Id,Name\n1,ok\n2,bro\"ken\n");
-  EXPECT_EQ(t->errorText.rfind("Error occurred when parsing a table. [" + file + "]\n", 0), 0u)
-      << t->errorText;
-  EXPECT_TRUE(t->records.empty());
 }
 
 TEST(CampaignTables, MalformedFilesNameTheTable) {

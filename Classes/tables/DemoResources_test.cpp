@@ -16,22 +16,15 @@ namespace {
 
 using test::RecordOf;
 
-// Tests run in this directory; the package resources are two levels up.
 class DemoResources : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::EnsureIconv();
-    SetTableFileReader(PlainFileReader("../../Resources"));
-  }
-  void TearDown() override { SetTableFileReader(nullptr); }
-
   template <class T>
   std::unique_ptr<T> Load() {
-    auto table = LoadTable<T>();
-    EXPECT_EQ(table->errorText, "") << T::Filename();
-    EXPECT_FALSE(table->records.empty()) << T::Filename();
-    return table;
+    return files_.Load<T>();
   }
+
+ private:
+  test::DemoFiles files_;
 };
 
 template <class T>

@@ -13,19 +13,13 @@
 namespace tables {
 namespace {
 
-using test::LoadBytes;
 using test::LoadRows;
 using test::RecordOf;
 using test::Row;
+using test::Numbered;
+using test::DemoFiles;
+using test::ExpectMalformedReported;
 
-// A row of `width` cells in which column c holds 1000 + c, so every field
-// shows the column it was read from. `overrides` replace single cells.
-Row Numbered(int width, const Row& overrides = {}) {
-  Row row;
-  for (int c = 0; c < width; ++c) row[c] = std::to_string(1000 + c);
-  for (const auto& [c, v] : overrides) row[c] = v;
-  return row;
-}
 
 TEST(GuideTables, CueColumns) {
   auto t = LoadRows<GameCueTable>({
@@ -108,22 +102,6 @@ TEST(GuideTables, HelpColumns) {
   EXPECT_EQ(r.LinkSceneID, "3;7");
 }
 
-// The demo data set in Resources/, read through the file seam.
-class DemoFiles {
- public:
-  DemoFiles() {
-    test::EnsureIconv();
-    SetTableFileReader(PlainFileReader("../../Resources"));
-  }
-  ~DemoFiles() { SetTableFileReader(nullptr); }
-  template <class T>
-  std::unique_ptr<T> Load() const {
-    auto table = LoadTable<T>();
-    EXPECT_EQ(table->errorText, "") << T::Filename();
-    EXPECT_FALSE(table->records.empty()) << T::Filename();
-    return table;
-  }
-};
 TEST(GuideTables, DemoDataHangsTogether) {
   DemoFiles files;
   auto cues = files.Load<GameCueTable>();
@@ -164,15 +142,6 @@ TEST(GuideTables, DemoDataHangsTogether) {
   bool elite = false;
   for (const auto& [id, guide] : guides->records) elite |= guide->Type == 1015;
   EXPECT_TRUE(elite);  // holds the hero level that elite dungeons need
-}
-
-template <class T>
-void ExpectMalformedReported(const std::string& file) {
-  SCOPED_TRACE(file);
-  auto t = LoadBytes<T>("Id,Name\n1,ok\n2,bro\"ken\n");
-  EXPECT_EQ(t->errorText.rfind("Error occurred when parsing a table. [" + file + "]\n", 0), 0u)
-      << t->errorText;
-  EXPECT_TRUE(t->records.empty());
 }
 
 TEST(GuideTables, MalformedFilesNameTheTable) {

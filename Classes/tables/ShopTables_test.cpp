@@ -15,19 +15,14 @@
 namespace tables {
 namespace {
 
-using test::LoadBytes;
 using test::LoadRows;
 using test::RecordOf;
 using test::Row;
+using test::Numbered;
+using test::DemoFiles;
+using test::DemoObjects;
+using test::ExpectMalformedReported;
 
-// A row of `width` cells in which column c holds 1000 + c, so every field
-// shows the column it was read from. `overrides` replace single cells.
-Row Numbered(int width, const Row& overrides = {}) {
-  Row row;
-  for (int c = 0; c < width; ++c) row[c] = std::to_string(1000 + c);
-  for (const auto& [c, v] : overrides) row[c] = v;
-  return row;
-}
 
 TEST(ShopTables, ShopAndMysticalShopColumns) {
   auto shops = LoadRows<ShopTable>({Numbered(
@@ -174,44 +169,6 @@ TEST(ShopTables, ShortRowsLeaveDefaults) {
   EXPECT_EQ(v.ModificationConfig[31].Value, 0);
 }
 
-// A malformed file is reported under the table's own file name and leaves
-// the table without records.
-// Whether an object id names a row: items up to 19999, equipment 20000 to
-// 49999, pets from 50000.
-class DemoObjects {
- public:
-  DemoObjects()
-      : items_(LoadTable<ItemTable>()),
-        equips_(LoadTable<EquipTable>()),
-        pets_(LoadTable<PetTable>()) {}
-  bool Has(int id) const {
-    if (id <= 19999) return FindRecord(*items_, id) != nullptr;
-    if (id <= 49999) return FindRecord(*equips_, id) != nullptr;
-    return FindRecord(*pets_, id) != nullptr;
-  }
-
- private:
-  std::unique_ptr<ItemTable> items_;
-  std::unique_ptr<EquipTable> equips_;
-  std::unique_ptr<PetTable> pets_;
-};
-
-// The demo data set in Resources/, read through the file seam.
-class DemoFiles {
- public:
-  DemoFiles() {
-    test::EnsureIconv();
-    SetTableFileReader(PlainFileReader("../../Resources"));
-  }
-  ~DemoFiles() { SetTableFileReader(nullptr); }
-  template <class T>
-  std::unique_ptr<T> Load() const {
-    auto table = LoadTable<T>();
-    EXPECT_EQ(table->errorText, "") << T::Filename();
-    EXPECT_FALSE(table->records.empty()) << T::Filename();
-    return table;
-  }
-};
 TEST(ShopTables, DemoDataHangsTogether) {
   DemoFiles files;
   auto shops = files.Load<ShopTable>();
@@ -271,15 +228,6 @@ TEST(ShopTables, DemoDataHangsTogether) {
   for (const std::string& cost :
        {RecordOf(*shops, 101).RefreshItem, RecordOf(*shops, 101).AfterExpend})
     EXPECT_TRUE(objects.Has(std::stoi(cost))) << cost;
-}
-
-template <class T>
-void ExpectMalformedReported(const std::string& file) {
-  SCOPED_TRACE(file);
-  auto t = LoadBytes<T>("Id,Name\n1,ok\n2,bro\"ken\n");
-  EXPECT_EQ(t->errorText.rfind("Error occurred when parsing a table. [" + file + "]\n", 0), 0u)
-      << t->errorText;
-  EXPECT_TRUE(t->records.empty());
 }
 
 TEST(ShopTables, MalformedFilesNameTheTable) {

@@ -1,6 +1,7 @@
 // Test helpers for table fixtures: builds CSV bytes from rows given as
 // {column index: value} pairs (values UTF-8, written as GBK like the real
-// files), and builds tables from bytes. Header-only; tests only.
+// files), builds tables from bytes, and reads the demo data set in
+// Resources/. Header-only; tests only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "InterDataCarrier.h"
+#include "ItemTables.h"
+#include "PetTables.h"
 #include "TableSupport.h"
 
 namespace tables {
@@ -94,6 +97,16 @@ inline Row NumberedRow(int id, int lastColumn, const Row& overrides = {}) {
   return row;
 }
 
+// A row of `width` cells in which column c holds 1000 + c, so every field
+// shows the column it was read from (and the record's Id is 1000).
+// `overrides` replace single cells.
+inline Row Numbered(int width, const Row& overrides = {}) {
+  Row row;
+  for (int c = 0; c < width; ++c) row[c] = std::to_string(1000 + c);
+  for (const auto& [c, v] : overrides) row[c] = v;
+  return row;
+}
+
 // Makes sure the conversion pointers point at the C library's iconv.
 inline void EnsureIconv() {
   if (!iconv_open_ || !iconv_ || !iconv_close_) UseSystemIconv();
@@ -142,6 +155,58 @@ const auto& RecordOf(const T& table, int id) {
   }
   return *record;
 }
+
+// A malformed file is reported under the table's own file name (`file`,
+// as the test expects it) and leaves the table without records.
+template <class T>
+void ExpectMalformedReported(const std::string& file) {
+  SCOPED_TRACE(file);
+  auto t = LoadBytes<T>("Id,Name\n1,ok\n2,bro\"ken\n");
+  EXPECT_EQ(t->errorText.rfind("Error occurred when parsing a table. [" + file + "]\n", 0), 0u)
+      << t->errorText;
+  EXPECT_TRUE(t->records.empty());
+}
+
+// The demo data set in Resources/, read through the file seam while this
+// object lives. Tests run in this directory; the package resources are two
+// levels up.
+class DemoFiles {
+ public:
+  DemoFiles() {
+    EnsureIconv();
+    SetTableFileReader(PlainFileReader("../../Resources"));
+  }
+  ~DemoFiles() { SetTableFileReader(nullptr); }
+  DemoFiles(const DemoFiles&) = delete;
+  DemoFiles& operator=(const DemoFiles&) = delete;
+
+  // The table from its demo file; it must load cleanly and hold rows.
+  template <class T>
+  std::unique_ptr<T> Load() const {
+    auto table = LoadTable<T>();
+    EXPECT_EQ(table->errorText, "") << T::Filename();
+    EXPECT_FALSE(table->records.empty()) << T::Filename();
+    return table;
+  }
+};
+
+// Whether an object id names a row: items up to 19999, equipment 20000 to
+// 49999, pets from 50000. Loads the three tables through the file seam.
+class DemoObjects {
+ public:
+  DemoObjects()
+      : items_(LoadTable<ItemTable>()), equips_(LoadTable<EquipTable>()), pets_(LoadTable<PetTable>()) {}
+  bool Has(int id) const {
+    if (id <= 19999) return FindRecord(*items_, id) != nullptr;
+    if (id <= 49999) return FindRecord(*equips_, id) != nullptr;
+    return FindRecord(*pets_, id) != nullptr;
+  }
+
+ private:
+  std::unique_ptr<ItemTable> items_;
+  std::unique_ptr<EquipTable> equips_;
+  std::unique_ptr<PetTable> pets_;
+};
 
 }  // namespace test
 }  // namespace tables
