@@ -18,6 +18,8 @@ namespace tables {
 namespace {
 
 using test::LoadRows;
+using test::ExpectEachListed;
+using test::NoneOrHas;
 using test::RecordOf;
 using test::Row;
 using test::Numbered;
@@ -222,9 +224,7 @@ TEST(CampaignTables, DemoDataHangsTogether) {
       if (stage == -1) break;
       EXPECT_NE(FindRecord(*stages, stage), nullptr) << stage;
     }
-    if (dungeon->PreDungeon != -1) {
-      EXPECT_NE(FindRecord(*dungeons, dungeon->PreDungeon), nullptr);
-    }
+    EXPECT_TRUE(NoneOrHas(*dungeons, dungeon->PreDungeon));
   }
   for (const auto& [id, boss] : bosses->records) {
     std::stringstream pairs(boss->StageId);
@@ -243,18 +243,13 @@ TEST(CampaignTables, DemoDataHangsTogether) {
     SCOPED_TRACE(id);
     EXPECT_NE(stage->Battles[0], -1);
     for (int battle : stage->Battles) {
-      if (battle != -1) {
-        EXPECT_NE(FindRecord(*battles, battle), nullptr) << battle;
-      }
+      EXPECT_TRUE(NoneOrHas(*battles, battle)) << battle;
     }
   }
   for (const auto& [id, boss] : bosses->records)
     EXPECT_NE(FindRecord(*monsters, boss->MonsterId), nullptr) << id;
   for (const auto& [id, event] : explore->records) {
-    std::stringstream group(event->ItemGroup);
-    std::string item;
-    while (std::getline(group, item, ';'))
-      EXPECT_NE(FindRecord(*items, std::stoi(item)), nullptr) << item;
+    ExpectEachListed(*items, event->ItemGroup);
     if (event->CharacterIconType != 0) {
       EXPECT_NE(FindRecord(*pets, std::stoi(event->Character)), nullptr) << id;
     }

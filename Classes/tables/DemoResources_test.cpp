@@ -14,6 +14,8 @@
 namespace tables {
 namespace {
 
+using test::Has;
+using test::NoneOrHas;
 using test::RecordOf;
 
 class DemoResources : public ::testing::Test {
@@ -26,11 +28,6 @@ class DemoResources : public ::testing::Test {
  private:
   test::DemoFiles files_;
 };
-
-template <class T>
-bool Has(const T& table, int id) {
-  return FindRecord(table, id) != nullptr;
-}
 
 TEST_F(DemoResources, TextTablesHoldTheNamedEntries) {
   auto config = Load<ConfigTable>();
@@ -72,9 +69,7 @@ TEST_F(DemoResources, PetsHeroesAndMonstersPointAtExistingRows) {
     EXPECT_TRUE(Has(*characters, pet->AvatarId));
     EXPECT_TRUE(Has(*patterns, pet->AttrPatternId));
     for (int s : pet->Skills)
-      if (s != -1) {
-        EXPECT_TRUE(Has(*skills, s));
-      }
+      EXPECT_TRUE(NoneOrHas(*skills, s));
     if (pet->NextId != -1) {
       EXPECT_TRUE(Has(*pets, pet->NextId));
       EXPECT_TRUE(Has(*reqs, pet->ReqId));
@@ -83,32 +78,22 @@ TEST_F(DemoResources, PetsHeroesAndMonstersPointAtExistingRows) {
     EXPECT_TRUE(
         CurveValue(*curves, pet->PetExpCurveId, pet->MaxLevel, pet->PetExpCurveA, pet->PetExpCurveB, v));
     for (const auto& t : pet->TalentConfig)
-      if (t.TalentBuff != -1) {
-        EXPECT_TRUE(Has(*simpleBuffs, t.TalentBuff));
-      }
+      EXPECT_TRUE(NoneOrHas(*simpleBuffs, t.TalentBuff));
   }
   for (const auto& [id, hero] : heroes->records) {
     SCOPED_TRACE(id);
     EXPECT_TRUE(Has(*characters, hero->AvatarId));
     EXPECT_TRUE(Has(*heroes, hero->OtherProfessionId));
-    if (hero->NextId != -1) {
-      EXPECT_TRUE(Has(*heroes, hero->NextId));
-    }
-    if (hero->EffectMount != -1) {
-      EXPECT_TRUE(Has(*mounts, hero->EffectMount));
-    }
+    EXPECT_TRUE(NoneOrHas(*heroes, hero->NextId));
+    EXPECT_TRUE(NoneOrHas(*mounts, hero->EffectMount));
   }
   for (const auto& [id, battle] : battles->records)
     for (const auto& slot : battle->MonsterConfig)
-      if (slot.Id != -1) {
-        EXPECT_TRUE(Has(*monsters, slot.Id)) << id;
-      }
+      EXPECT_TRUE(NoneOrHas(*monsters, slot.Id)) << id;
   for (const auto& [id, monster] : monsters->records) {
     EXPECT_TRUE(Has(*characters, monster->AvatarId)) << id;
     for (int s : monster->Skill)
-      if (s != -1) {
-        EXPECT_TRUE(Has(*skills, s)) << id;
-      }
+      EXPECT_TRUE(NoneOrHas(*skills, s)) << id;
   }
 }
 
@@ -127,21 +112,13 @@ TEST_F(DemoResources, SkillsEffectsAndItemsPointAtExistingRows) {
   auto teams = Load<TeamSkillTable>();
   for (const auto& [id, skill] : skills->records) {
     for (int b : skill->BulletToTarget)
-      if (b != -1) {
-        EXPECT_TRUE(Has(*bullets, b)) << id;
-      }
-    if (skill->SkillEffect != -1) {
-      EXPECT_TRUE(Has(*effects, skill->SkillEffect)) << id;
-    }
-    if (skill->SpecEffect != -1) {
-      EXPECT_TRUE(Has(*specs, skill->SpecEffect)) << id;
-    }
+      EXPECT_TRUE(NoneOrHas(*bullets, b)) << id;
+    EXPECT_TRUE(NoneOrHas(*effects, skill->SkillEffect)) << id;
+    EXPECT_TRUE(NoneOrHas(*specs, skill->SpecEffect)) << id;
   }
   for (const auto& [id, bullet] : bullets->records)
     for (int b : bullet->Buff)
-      if (b != -1) {
-        EXPECT_TRUE(Has(*buffs, b)) << id;
-      }
+      EXPECT_TRUE(NoneOrHas(*buffs, b)) << id;
   for (const auto& [id, team] : teams->records) EXPECT_TRUE(Has(*simpleBuffs, team->BuffId)) << id;
 
   auto items = Load<ItemTable>();
@@ -150,9 +127,7 @@ TEST_F(DemoResources, SkillsEffectsAndItemsPointAtExistingRows) {
   auto lack = Load<LackResRedirectTable>();
   for (int id = 1; id <= 12; ++id) EXPECT_TRUE(Has(*items, id)) << "currency " << id;
   for (const auto& [id, item] : items->records) {
-    if (item->NextId != -1) {
-      EXPECT_TRUE(Has(*items, item->NextId)) << id;
-    }
+    EXPECT_TRUE(NoneOrHas(*items, item->NextId)) << id;
     if (id > 12) {
       EXPECT_TRUE(Has(*packets, item->MaterialGroup)) << id;
     }
@@ -164,9 +139,7 @@ TEST_F(DemoResources, SkillsEffectsAndItemsPointAtExistingRows) {
       EXPECT_EQ(RecordOf(*equips, equip->NextId).PrevId, id);
     }
     for (const auto& req : equip->EvoReq)
-      if (req.UpgradeReqItemId != -1) {
-        EXPECT_TRUE(Has(*items, req.UpgradeReqItemId)) << id;
-      }
+      EXPECT_TRUE(NoneOrHas(*items, req.UpgradeReqItemId)) << id;
   }
   EXPECT_TRUE(Has(*lack, 2));
 }

@@ -16,6 +16,7 @@ namespace tables {
 namespace {
 
 using test::LoadRows;
+using test::ExpectEachListed;
 using test::RecordOf;
 using test::Row;
 using test::Numbered;
@@ -180,11 +181,7 @@ TEST(ShopTables, DemoDataHangsTogether) {
 
   for (int id : {4, 5, 6, 101}) {
     SCOPED_TRACE(id);
-    const auto& shop = RecordOf(*shops, id);
-    std::stringstream list(shop.Data);
-    std::string piece;
-    while (std::getline(list, piece, ';'))
-      EXPECT_NE(FindRecord(*exchanges, std::stoi(piece)), nullptr) << piece;
+    ExpectEachListed(*exchanges, RecordOf(*shops, id).Data);
   }
   EXPECT_NE(RecordOf(*shops, 101).RefreshItem.find(';'), std::string::npos);
   for (const auto& [id, offer] : exchanges->records) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -154,6 +155,26 @@ const auto& RecordOf(const T& table, int id) {
     throw std::runtime_error("missing record");
   }
   return *record;
+}
+
+// Whether `id` names a record of `table`.
+template <class T>
+bool Has(const T& table, int id) {
+  return FindRecord(table, id) != nullptr;
+}
+
+// Whether a link field is -1 (no link) or names a record of `table`.
+template <class T>
+bool NoneOrHas(const T& table, int id) {
+  return id == -1 || Has(table, id);
+}
+
+// Every id of the ';'-separated `list` names a record of `table`.
+template <class T>
+void ExpectEachListed(const T& table, const std::string& list) {
+  std::stringstream pieces(list);
+  std::string piece;
+  while (std::getline(pieces, piece, ';')) EXPECT_TRUE(Has(table, std::stoi(piece))) << piece;
 }
 
 // A malformed file is reported under the table's own file name (`file`,
