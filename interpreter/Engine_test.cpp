@@ -301,6 +301,33 @@ TEST_F(EngineTest, ParameterConversions) {
     EXPECT_THROW(e.eval("texts(1, \"x\")"), EvalError);
 }
 
+TEST_F(EngineTest, ReturnedNumbersAndTexts) {
+    // "rand" is bound to the C library's long-returning generator.
+    e.add("rand", []() -> long { return 2147483647L; });
+    e.add("opacity", []() -> uint8_t { return 200; });
+    e.add("delta", []() -> int16_t { return -300; });
+    e.add("count", []() -> unsigned { return 4000000000u; });
+    e.add("scale", []() -> float { return 0.5f; });
+    e.add("name", []() -> const char* { return "n"; });
+    e.add("none", []() -> const char* { return nullptr; });
+    const EvalCase cases[] = {
+        {"rand()", Type::Int, "2147483647", -1},
+        {"opacity()", Type::Int, "200", -1},
+        {"delta()", Type::Int, "-300", -1},
+        {"count()", Type::UInt, "4000000000", -1},
+        {"scale()", Type::Double, "0.5", -1},
+        {"name()", Type::String, "n", -1},
+        {"none()", Type::String, "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Value v = e.eval(c.text);
+        EXPECT_EQ(v.type(), c.type);
+        EXPECT_EQ(chai::to_display(v), c.shown);
+    }
+    EXPECT_EQ(e.eval_as<int>("rand() % 10"), 7);
+}
+
 TEST_F(EngineTest, HostObjectsKeepTheirIdentity) {
     e.eval("root.setTag(5); root.addChild(root.getChildByTag(7))");
     EXPECT_EQ(root.tag, 5) << "a pointer global is the host's object, not a copy";
