@@ -105,6 +105,20 @@ struct EvalCase {
 };
 constexpr int kParse = 100;
 
+void expect_eval(Engine& e, const EvalCase& c) {
+    SCOPED_TRACE(c.text);
+    try {
+        const Value v = e.eval(c.text);
+        EXPECT_EQ(c.error, -1) << "no error raised";
+        EXPECT_EQ(v.type(), c.type);
+        EXPECT_EQ(chai::to_display(v), c.shown);
+    } catch (const chai::ParseError&) {
+        EXPECT_EQ(c.error, kParse);
+    } catch (const EvalError& err) {
+        EXPECT_EQ(static_cast<int>(err.kind()), c.error) << err.what();
+    }
+}
+
 TEST_F(EngineTest, EvaluatesTexts) {
     const EvalCase cases[] = {
         {"1 + 2", Type::Int, "3", -1},
@@ -130,19 +144,7 @@ TEST_F(EngineTest, EvaluatesTexts) {
         {"var def = 1", Type::Void, "", kParse},
         {"if (true) 1", Type::Void, "", kParse},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            const Value v = e.eval(c.text);
-            EXPECT_EQ(c.error, -1) << "no error raised";
-            EXPECT_EQ(v.type(), c.type);
-            EXPECT_EQ(chai::to_display(v), c.shown);
-        } catch (const chai::ParseError&) {
-            EXPECT_EQ(c.error, kParse);
-        } catch (const EvalError& err) {
-            EXPECT_EQ(static_cast<int>(err.kind()), c.error) << err.what();
-        }
-    }
+    for (const auto& c : cases) expect_eval(e, c);
 }
 
 TEST_F(EngineTest, ErrorsCarrySourceLineAndColumn) {
@@ -319,12 +321,7 @@ TEST_F(EngineTest, ReturnedNumbersAndTexts) {
         {"name()", Type::String, "n", -1},
         {"none()", Type::String, "", -1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const Value v = e.eval(c.text);
-        EXPECT_EQ(v.type(), c.type);
-        EXPECT_EQ(chai::to_display(v), c.shown);
-    }
+    for (const auto& c : cases) expect_eval(e, c);
     EXPECT_EQ(e.eval_as<int>("rand() % 10"), 7);
 }
 
