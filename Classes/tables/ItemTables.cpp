@@ -37,10 +37,7 @@ EquipTable::EquipTable(const char* data, unsigned size) {
       e.SimpleImpact[g].MulExp = r.Text(33 + 4 * g, "SimpleImpact.MulExp");
       e.SimpleImpact[g].Round = r.Int(34 + 4 * g, "SimpleImpact.Round");
     }
-    for (int g = 0; g < 10; ++g) {
-      e.TalentConfig[g].Enable = r.Int(47 + 2 * g, "TalentConfig.Enable");
-      e.TalentConfig[g].TalentBuff = r.Int(48 + 2 * g, "TalentConfig.TalentBuff");
-    }
+    ReadTalents(r, 47, e.TalentConfig);
     e.UpgradeCost = r.Int(67, "UpgradeCost");
     for (int g = 0; g < 4; ++g) {
       e.EvoReq[g].UpgradeReqItemId = r.Int(68 + 2 * g, "EvoReq.UpgradeReqItemId");
@@ -48,11 +45,7 @@ EquipTable::EquipTable(const char* data, unsigned size) {
     }
     e.ComeFrom = r.Text(76, "ComeFrom");
     e.Dismemberable = r.Int(77, "Dismemberable");
-    for (int g = 0; g < 5; ++g) {
-      e.EquipDismemberConfig[g].Id = r.Int(78 + 3 * g, "EquipDismemberConfig.Id");
-      e.EquipDismemberConfig[g].MinCount = r.Int(79 + 3 * g, "EquipDismemberConfig.MinCount");
-      e.EquipDismemberConfig[g].MaxCount = r.Int(80 + 3 * g, "EquipDismemberConfig.MaxCount");
-    }
+    ReadDismember(r, 78, e.EquipDismemberConfig);
     e.EquipSkillId = r.Int(93, "EquipSkillId");
   });
 }

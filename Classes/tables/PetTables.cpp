@@ -5,14 +5,22 @@
 
 namespace tables {
 
-namespace {
-
 void ReadTalents(const RowReader& r, int firstColumn, TalentEntry (&talents)[10]) {
   for (int g = 0; g < 10; ++g) {
     talents[g].Enable = r.Int(firstColumn + 2 * g, "TalentConfig.Enable");
     talents[g].TalentBuff = r.Int(firstColumn + 1 + 2 * g, "TalentConfig.TalentBuff");
   }
 }
+
+void ReadDismember(const RowReader& r, int firstColumn, DismemberEntry (&entries)[5]) {
+  for (int g = 0; g < 5; ++g) {
+    entries[g].Id = r.Int(firstColumn + 3 * g, "DismemberConfig.Id");
+    entries[g].MinCount = r.Int(firstColumn + 1 + 3 * g, "DismemberConfig.MinCount");
+    entries[g].MaxCount = r.Int(firstColumn + 2 + 3 * g, "DismemberConfig.MaxCount");
+  }
+}
+
+namespace {
 
 void ReadEquipTalents(const RowReader& r, int firstColumn, EquipTalentEntry (&entries)[6]) {
   for (int g = 0; g < 6; ++g) {
@@ -54,11 +62,7 @@ PetTable::PetTable(const char* data, unsigned size) {
     p.EvolutionTimes = r.Int(37, "EvolutionTimes");
     p.StageIds = r.Text(38, "StageIds");
     p.Dismemberable = r.Int(39, "Dismemberable");
-    for (int g = 0; g < 5; ++g) {
-      p.DismemberConfig[g].Id = r.Int(40 + 3 * g, "DismemberConfig.Id");
-      p.DismemberConfig[g].MinCount = r.Int(41 + 3 * g, "DismemberConfig.MinCount");
-      p.DismemberConfig[g].MaxCount = r.Int(42 + 3 * g, "DismemberConfig.MaxCount");
-    }
+    ReadDismember(r, 40, p.DismemberConfig);
     p.EatenAble = r.Int(55, "EatenAble");
     p.Restorable = r.Int(56, "Restorable");
     p.DecomposedPropmt = r.Int(57, "DecomposedPropmt");

@@ -33,6 +33,12 @@ struct DismemberEntry {
   int MaxCount = 0;
 };
 
+// Readers of the column groups that pets, heroes and equipment share: the
+// groups stand side by side from `firstColumn` (two columns per talent,
+// three per decomposition yield).
+void ReadTalents(const RowReader& r, int firstColumn, TalentEntry (&talents)[10]);
+void ReadDismember(const RowReader& r, int firstColumn, DismemberEntry (&entries)[5]);
+
 struct PetTableRecord {
   int Id = 0;
   std::string Name;
