@@ -22,6 +22,14 @@ void ReadDismember(const RowReader& r, int firstColumn, DismemberEntry (&entries
 
 namespace {
 
+// Five (object id, count) pairs side by side from `firstColumn`.
+void ReadItemCounts(const RowReader& r, int firstColumn, ItemCount (&entries)[5]) {
+  for (int g = 0; g < 5; ++g) {
+    entries[g].Id = r.Int(firstColumn + 2 * g, "ItemCount.Id");
+    entries[g].Count = r.Int(firstColumn + 1 + 2 * g, "ItemCount.Count");
+  }
+}
+
 void ReadEquipTalents(const RowReader& r, int firstColumn, EquipTalentEntry (&entries)[6]) {
   for (int g = 0; g < 6; ++g) {
     entries[g].EquipTalentId = r.Int(firstColumn + 3 * g, "EquipTalentId");
@@ -85,14 +93,8 @@ PlayerExpTable::PlayerExpTable(const char* data, unsigned size) {
     h.PlayerExpCurveId = r.Int(3, "PlayerExpCurveId");
     h.PlayerExpCurveA = r.Real(4, "PlayerExpCurveA");
     h.PlayerExpCurveB = r.Real(5, "PlayerExpCurveB");
-    for (int g = 0; g < 5; ++g) {
-      h.PlayerEvolveReq[g].Id = r.Int(15 + 2 * g, "PlayerEvolveReq.Id");
-      h.PlayerEvolveReq[g].Count = r.Int(16 + 2 * g, "PlayerEvolveReq.Count");
-    }
-    for (int g = 0; g < 5; ++g) {
-      h.PlayerEvolveAward[g].Id = r.Int(25 + 2 * g, "PlayerEvolveAward.Id");
-      h.PlayerEvolveAward[g].Count = r.Int(26 + 2 * g, "PlayerEvolveAward.Count");
-    }
+    ReadItemCounts(r, 15, h.PlayerEvolveReq);
+    ReadItemCounts(r, 25, h.PlayerEvolveAward);
     h.PlayerAttrExp = r.Text(35, "PlayerAttrExp");
     for (int k = 0; k < 4; ++k) h.PlayerAttrExpArgs[k] = r.Real(36 + k, "PlayerAttrExpArgs");
     h.AttrPatternId = r.Int(40, "AttrPatternId");
@@ -117,10 +119,7 @@ PlayerExpTable::PlayerExpTable(const char* data, unsigned size) {
 EvolutionReqTable::EvolutionReqTable(const char* data, unsigned size) {
   BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, EvolutionReqTableRecord& e) {
     e.Name = r.Text(1, "Name");
-    for (int g = 0; g < 5; ++g) {
-      e.EvolutionConfig[g].Id = r.Int(2 + 2 * g, "EvolutionConfig.Id");
-      e.EvolutionConfig[g].Count = r.Int(3 + 2 * g, "EvolutionConfig.Count");
-    }
+    ReadItemCounts(r, 2, e.EvolutionConfig);
     e.EatenCount = r.Int(12, "EatenCount");
     for (int k = 0; k < 5; ++k) e.EatenPetId[k] = r.Int(13 + k, "EatenPetId");
     e.Cost = r.Int(18, "Cost");
