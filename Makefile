@@ -32,8 +32,9 @@ debug: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
-# Fuzzers with clang's libFuzzer; run one by hand, e.g.
-#   build/fuzz/devserver/receive_fuzz -max_total_time=60 devserver/fuzz_corpus
+# Fuzzers with clang's libFuzzer; run one by hand with a scratch folder first
+# (libFuzzer writes new inputs into the first folder it is given), e.g.
+#   mkdir -p /tmp/corpus && build/fuzz/devserver/receive_fuzz -max_total_time=60 /tmp/corpus devserver/fuzz_corpus
 fuzz:
 	@FUZZ=1 scripts/install-deps.sh
 	@cmake --preset fuzz >/dev/null
