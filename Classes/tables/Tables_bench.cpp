@@ -161,6 +161,17 @@ void RawPass(const std::vector<TableCase>& cases) {
   benchmark::DoNotOptimize(counts);
 }
 
+// The reader alone over every file: parse and cell copies, no records. Shows
+// how much of the table layer's time the records take.
+void ReaderPass(const std::vector<TableCase>& cases) {
+  size_t rows = 0;
+  for (const auto& c : cases) {
+    tables::InterDataCarrier carrier(c.bytes.data(), static_cast<unsigned>(c.bytes.size()), c.file);
+    rows += carrier.GetRecordCount();
+  }
+  benchmark::DoNotOptimize(rows);
+}
+
 // Every table built from its bytes (parse, GBK conversion, records) and
 // destroyed again.
 void TablePass(const std::vector<TableCase>& cases) {
@@ -184,31 +195,36 @@ void BM_TableLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_TableLayer)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Both passes in turn within each iteration, so that both see the same
+// The passes in turn within each iteration, so that all see the same
 // machine (frequency changes and other work on the machine move the two
 // separate benchmarks apart); the ratio printed at the end comes from here.
-double pairedRaw = 0, pairedLayer = 0;  // seconds, summed over iterations
+double pairedRaw = 0, pairedLayer = 0, pairedReader = 0;  // seconds, summed over iterations
 int64_t pairedIterations = 0;
 
 void BM_Paired(benchmark::State& state) {
   const auto& cases = DataSet();
   using Clock = std::chrono::steady_clock;
-  double raw = 0, layer = 0;
+  double raw = 0, layer = 0, reader = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     RawPass(cases);
     auto t1 = Clock::now();
     TablePass(cases);
     auto t2 = Clock::now();
+    ReaderPass(cases);
+    auto t3 = Clock::now();
     raw += std::chrono::duration<double>(t1 - t0).count();
     layer += std::chrono::duration<double>(t2 - t1).count();
+    reader += std::chrono::duration<double>(t3 - t2).count();
   }
   const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(TotalBytes());
   state.counters["raw_MBps"] = bytes / raw / 1e6;
   state.counters["layer_MBps"] = bytes / layer / 1e6;
   state.counters["ratio"] = layer / raw;
+  state.counters["reader_ratio"] = reader / raw;
   pairedRaw = raw;
   pairedLayer = layer;
+  pairedReader = reader;
   pairedIterations = state.iterations();
 }
 BENCHMARK(BM_Paired)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -238,6 +254,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf(
           "paired passes: raw libcsv %.1f MB/s, table layer %.1f MB/s, ratio %.2f (goal: at most 2)\n",
           bytes / pairedRaw / 1e6, bytes / pairedLayer / 1e6, pairedLayer / pairedRaw);
+      std::printf("of which the reader alone (parse and cell copies, no records): ratio %.2f\n",
+                  pairedReader / pairedRaw);
     }
   }
 
