@@ -15,8 +15,14 @@ std::vector<Object*>& pool() {
 }
 }  // namespace
 
+std::atomic<void (*)(Object*)> g_destructionSink{nullptr};
+
 Object::Object() : m_id(g_nextId++) {}
-Object::~Object() = default;
+Object::~Object() {
+  if (auto sink = g_destructionSink.load()) sink(this);
+}
+
+void Object::setDestructionSink(void (*sink)(Object*)) { g_destructionSink = sink; }
 
 void Object::retain() { ++m_refCount; }
 

@@ -36,6 +36,10 @@ public:
   // Pending releases held by the pool for this object.
   unsigned int pendingReleases() const { return m_pendingReleases; }
 
+  // Called at the start of every object's destructor (the script-engine
+  // manager's hook); null for none. May run on any thread objects die on.
+  static void setDestructionSink(void (*sink)(Object* object));
+
   // Per-frame update target of Scheduler::scheduleUpdateForTarget.
   virtual void update(float dt) { (void)dt; }
   virtual bool isEqual(const Object* other) const { return this == other; }

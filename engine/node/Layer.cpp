@@ -18,6 +18,13 @@ bool Layer::init() {
 
 void Layer::registerWithTouchDispatcher() {
   TouchDispatcher* d = Director::sharedDirector()->getTouchDispatcher();
+  if (m_scriptTouch.handler) {
+    if (m_scriptTouch.multiTouches)
+      d->addStandardDelegate(this, m_scriptTouch.priority);
+    else
+      d->addTargetedDelegate(this, m_scriptTouch.priority, m_scriptTouch.swallowsTouches);
+    return;
+  }
   if (m_touchMode == kTouchesAllAtOnce)
     d->addStandardDelegate(this, m_touchPriority);
   else
@@ -65,6 +72,56 @@ void Layer::setSwallowsTouches(bool swallows) {
   if (m_swallowsTouches == swallows) return;
   m_swallowsTouches = swallows;
   reRegister(this, m_touchEnabled);
+}
+
+void Layer::registerScriptTouchHandler(int handler, bool multiTouches, int priority, bool swallowsTouches) {
+  m_scriptTouch = ScriptTouchHandlerEntry{handler, multiTouches, priority, swallowsTouches};
+  reRegister(this, m_touchEnabled);
+}
+
+void Layer::unregisterScriptTouchHandler() {
+  m_scriptTouch = ScriptTouchHandlerEntry();
+  reRegister(this, m_touchEnabled);
+}
+
+bool Layer::ccTouchBegan(Touch* touch, Event*) {
+  if (!m_scriptTouch.handler) return false;
+  return ScriptEngineManager::sharedManager()->sendLayerTouchEvent(this, m_scriptTouch, kTouchBegan, touch) != 0;
+}
+
+void Layer::ccTouchMoved(Touch* touch, Event*) {
+  if (m_scriptTouch.handler)
+    ScriptEngineManager::sharedManager()->sendLayerTouchEvent(this, m_scriptTouch, kTouchMoved, touch);
+}
+
+void Layer::ccTouchEnded(Touch* touch, Event*) {
+  if (m_scriptTouch.handler)
+    ScriptEngineManager::sharedManager()->sendLayerTouchEvent(this, m_scriptTouch, kTouchEnded, touch);
+}
+
+void Layer::ccTouchCancelled(Touch* touch, Event*) {
+  if (m_scriptTouch.handler)
+    ScriptEngineManager::sharedManager()->sendLayerTouchEvent(this, m_scriptTouch, kTouchCancelled, touch);
+}
+
+void Layer::ccTouchesBegan(const TouchSet& touches, Event*) {
+  if (m_scriptTouch.handler)
+    ScriptEngineManager::sharedManager()->sendLayerTouchesEvent(this, m_scriptTouch, kTouchBegan, touches);
+}
+
+void Layer::ccTouchesMoved(const TouchSet& touches, Event*) {
+  if (m_scriptTouch.handler)
+    ScriptEngineManager::sharedManager()->sendLayerTouchesEvent(this, m_scriptTouch, kTouchMoved, touches);
+}
+
+void Layer::ccTouchesEnded(const TouchSet& touches, Event*) {
+  if (m_scriptTouch.handler)
+    ScriptEngineManager::sharedManager()->sendLayerTouchesEvent(this, m_scriptTouch, kTouchEnded, touches);
+}
+
+void Layer::ccTouchesCancelled(const TouchSet& touches, Event*) {
+  if (m_scriptTouch.handler)
+    ScriptEngineManager::sharedManager()->sendLayerTouchesEvent(this, m_scriptTouch, kTouchCancelled, touches);
 }
 
 void Layer::setKeypadEnabled(bool enabled) {

@@ -4,7 +4,10 @@
 // its priority and swallowing). Colour layers add a colour and opacity.
 #pragma once
 
+#include <climits>
+
 #include "node/Node.h"
+#include "script/ScriptEngine.h"
 #include "touch/KeypadDispatcher.h"
 #include "touch/TouchDispatcher.h"
 
@@ -38,7 +41,29 @@ public:
   virtual bool isKeypadEnabled() const { return m_keypadEnabled; }
   virtual void setKeypadEnabled(bool enabled);
 
+  // The script touch handler (handle id, 0 = none). While one is set the
+  // layer registers with the entry's priority and swallowing (multi-touch:
+  // as a standard handler) and its own touch handling hands the touches to
+  // the script engine; a touch is claimed only when the engine answers
+  // other than 0.
+  virtual void registerScriptTouchHandler(int handler, bool multiTouches = false, int priority = INT_MIN,
+                                          bool swallowsTouches = false);
+  virtual void unregisterScriptTouchHandler();
+  // Null when no handler is set.
+  const ScriptTouchHandlerEntry* getScriptTouchHandlerEntry() const {
+    return m_scriptTouch.handler ? &m_scriptTouch : nullptr;
+  }
+  bool ccTouchBegan(Touch* touch, Event* event) override;
+  void ccTouchMoved(Touch* touch, Event* event) override;
+  void ccTouchEnded(Touch* touch, Event* event) override;
+  void ccTouchCancelled(Touch* touch, Event* event) override;
+  void ccTouchesBegan(const TouchSet& touches, Event* event) override;
+  void ccTouchesMoved(const TouchSet& touches, Event* event) override;
+  void ccTouchesEnded(const TouchSet& touches, Event* event) override;
+  void ccTouchesCancelled(const TouchSet& touches, Event* event) override;
+
 protected:
+  ScriptTouchHandlerEntry m_scriptTouch;
   bool m_touchEnabled = false;
   bool m_keypadEnabled = false;
   bool m_swallowsTouches = true;

@@ -29,18 +29,26 @@ ScriptEngineManager* ScriptEngineManager::sharedManager() {
 }
 
 void ScriptEngineManager::purgeSharedManager() {
-  instance().reset();
+  Object::setDestructionSink(nullptr);
   Node::setNodeEventSink(nullptr);
   MenuItem::setScriptTapSink(nullptr);
+  instance().reset();
 }
 
 ScriptEngineManager::ScriptEngineManager() = default;
 
-ScriptEngineManager::~ScriptEngineManager() { delete m_engine; }
+ScriptEngineManager::~ScriptEngineManager() {
+  ScriptEngineProtocol* old = m_engine;
+  m_engine = nullptr;
+  delete old;
+}
 
 void ScriptEngineManager::setScriptEngine(ScriptEngineProtocol* engine) {
   if (engine == m_engine) return;
-  delete m_engine;
+  // Objects the old engine frees on its way out must not reach it.
+  ScriptEngineProtocol* old = m_engine;
+  m_engine = nullptr;
+  delete old;
   m_engine = engine;
   ScriptType type = m_engine ? m_engine->getScriptType() : kScriptTypeNone;
   m_eras.emplace_back(nextObjectId(), type);
@@ -53,6 +61,9 @@ void ScriptEngineManager::connectSinks() {
   if (this != instance().get()) return;
   Node::setNodeEventSink([](Node* node, int event) { sharedManager()->sendNodeEvent(node, event); });
   MenuItem::setScriptTapSink([](MenuItem* item) { sharedManager()->sendMenuItemEvent(item); });
+  Object::setDestructionSink([](Object* object) {
+    if (ScriptEngineManager* m = instance().get()) m->objectDestroyed(object);
+  });
 }
 
 ScriptType ScriptEngineManager::scriptTypeOf(const Object* object) const {

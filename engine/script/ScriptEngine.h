@@ -104,7 +104,7 @@ public:
   int sendLayerTouchEvent(Layer* layer, const ScriptTouchHandlerEntry& entry, int eventType, Touch* touch);
   int sendLayerTouchesEvent(Layer* layer, const ScriptTouchHandlerEntry& entry, int eventType,
                             const TouchSet& touches);
-  // Called from Object's destructor.
+  // Called from Object's destructor (through its destruction sink).
   void objectDestroyed(Object* object);
 
 private:

@@ -1,10 +1,13 @@
 #include "script/ScriptEngine.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "EngineAll.h"
 #include "director/Director.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
@@ -40,8 +43,9 @@ public:
   int executeLayerTouchEvent(Layer* l, int type, Touch* t) override {
     add("touch " + std::to_string(l->getTag()) + " " + std::to_string(type) + " " +
         std::to_string(static_cast<int>(t->getLocation().x)));
-    return 0;
+    return touchResult;
   }
+  int touchResult = 0;
   int executeLayerKeypadEvent(Layer*, int) override { return 0; }
   int executeAccelerometerEvent(Layer*, Acceleration*) override { return 0; }
   int executeEvent(int, const char*, Object*, const char*) override { return 0; }
@@ -115,15 +119,54 @@ TEST_F(ScriptEngineTest, MenuTapsAndDestructionReachTheEngine) {
   item->activate();
   EXPECT_EQ(log, (std::vector<std::string>{"tap 5"}));
 
-  // Destruction is routed only for script type 3.
+  // Destruction is routed only for objects of script type 3.
   log.clear();
-  m->objectDestroyed(item);
+  delete new Node;
   EXPECT_TRUE(log.empty());
   m->setScriptEngine(new Recorder(kScriptTypeDestructionNotified, &log, &deleted));
-  Node* tracked = Node::create();
-  m->objectDestroyed(item);
-  m->objectDestroyed(tracked);
-  EXPECT_EQ(log, (std::vector<std::string>{"removed " + std::to_string(tracked->getID())}));
+  Node* tracked = new Node;
+  unsigned int id = tracked->getID();
+  delete tracked;
+  m->objectDestroyed(item);  // made under type 2
+  EXPECT_EQ(log, (std::vector<std::string>{"removed " + std::to_string(id)}));
+}
+
+TEST_F(ScriptEngineTest, LayerScriptTouchHandlerRegistersByItsEntryAndAsksTheEngine) {
+  auto* engine = new Recorder(kScriptTypeJavascript, &log, &deleted);
+  ScriptEngineManager::sharedManager()->setScriptEngine(engine);
+  Layer* layer = Layer::create();
+  layer->setTag(9);
+  layer->setTouchEnabled(true);
+  layer->setTouchMode(kTouchesOneByOne);
+  layer->registerScriptTouchHandler(6, false, INT_MIN, false);
+  ASSERT_NE(layer->getScriptTouchHandlerEntry(), nullptr);
+  EXPECT_EQ(layer->getScriptTouchHandlerEntry()->handler, 6);
+  scene->addChild(layer);
+  auto* d = driver.director()->getTouchDispatcher();
+  EXPECT_EQ(d->priorityOf(layer), INT_MIN);
+  EXPECT_TRUE(d->isTargeted(layer));
+
+  // The engine answers 0: the layer declines and hears nothing more.
+  driver.tap(Point(30, 40));
+  EXPECT_EQ(log, (std::vector<std::string>{"touch 9 0 30"}));
+  log.clear();
+  engine->touchResult = 1;
+  int id = driver.touchBegin(Point(31, 40));
+  driver.touchMove(id, Point(35, 40));
+  driver.touchEnd(id);
+  EXPECT_EQ(log, (std::vector<std::string>{"touch 9 0 31", "touch 9 1 35", "touch 9 2 35"}));
+
+  log.clear();
+  layer->unregisterScriptTouchHandler();
+  EXPECT_EQ(layer->getScriptTouchHandlerEntry(), nullptr);
+  EXPECT_EQ(d->priorityOf(layer), 0);
+  driver.tap(Point(30, 40));
+  EXPECT_TRUE(log.empty());
+
+  // Multi-touch entries register the layer as a standard handler.
+  layer->registerScriptTouchHandler(6, true, 5, false);
+  EXPECT_FALSE(d->isTargeted(layer));
+  EXPECT_TRUE(d->isRegistered(layer));
 }
 
 }  // namespace

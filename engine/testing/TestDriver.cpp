@@ -12,6 +12,7 @@
 #include "director/View.h"
 #include "node/Scene.h"
 #include "scheduler/Scheduler.h"
+#include "testkit/MediaReset.h"
 #include "touch/KeypadDispatcher.h"
 #include "touch/Touch.h"
 #include "touch/TouchDispatcher.h"
@@ -22,6 +23,7 @@ TestDriver::TestDriver() { start(Options()); }
 TestDriver::TestDriver(const Options& options) { start(options); }
 
 void TestDriver::start(const Options& o) {
+  resetMediaState();
   Director::reset();
   AutoreleasePool::clear();
   FileUtils::configure(o.packageRoot, o.writablePath);
@@ -38,6 +40,7 @@ void TestDriver::start(const Options& o) {
 TestDriver::~TestDriver() {
   for (auto& kv : m_touches) kv.second->release();
   m_touches.clear();
+  resetMediaState();
   Director::reset();
   AutoreleasePool::clear();
   UserDefault::purgeSharedUserDefault();

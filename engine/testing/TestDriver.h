@@ -1,5 +1,6 @@
 // The test driver: starts a fresh headless engine (director, pool, file
-// roots, user defaults, notification centre, manual clock), runs frames one
+// roots, user defaults, notification centre, manual clock, and the media
+// caches, draw log, audio engine and script-engine manager), runs frames one
 // at a time with a chosen delta, injects touches at world points and the
 // back key, and reads the scene graph back. One driver at a time; it resets
 // the engine again when destroyed. Game thread only.

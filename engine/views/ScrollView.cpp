@@ -165,6 +165,7 @@ void ScrollView::deaccelerateScrolling(float) {
 }
 
 void ScrollView::registerWithTouchDispatcher() {
+  // The view's own priority: a script touch handler's entry does not move it.
   Director::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), false);
 }
 
@@ -177,7 +178,15 @@ bool ScrollView::ccTouchBegan(Touch* touch, Event*) {
   m_dragging = true;
   m_scrollDistance = PointZero;
   stopAnimatedScroll();
+  forwardToScript(kTouchBegan, touch);
   return true;
+}
+
+void ScrollView::forwardToScript(int phase, Touch* touch) {
+  // A script touch handler on a scroll view (layout files give table views
+  // one) sees the touches the view handles; its answer does not decide.
+  if (m_scriptTouch.handler)
+    ScriptEngineManager::sharedManager()->sendLayerTouchEvent(this, m_scriptTouch, phase, touch);
 }
 
 void ScrollView::ccTouchMoved(Touch* touch, Event*) {
@@ -196,6 +205,7 @@ void ScrollView::ccTouchMoved(Touch* touch, Event*) {
   }
   m_scrollDistance = move;
   setContentOffset(m_container->getPosition() + move);
+  forwardToScript(kTouchMoved, touch);
 }
 
 void ScrollView::ccTouchEnded(Touch* touch, Event*) {
@@ -207,6 +217,7 @@ void ScrollView::ccTouchEnded(Touch* touch, Event*) {
   }
   m_dragging = false;
   m_touch = nullptr;
+  forwardToScript(kTouchEnded, touch);
 }
 
 void ScrollView::ccTouchCancelled(Touch* touch, Event*) {
@@ -215,6 +226,7 @@ void ScrollView::ccTouchCancelled(Touch* touch, Event*) {
   m_touchMoved = false;
   m_touch = nullptr;
   relocateContainer(false);
+  forwardToScript(kTouchCancelled, touch);
 }
 
 void ScrollView::visit() {

@@ -8,7 +8,8 @@
 // into bounds in 0.15 s.
 //
 // A scroll view is a targeted touch handler at its own priority that does not
-// swallow; its touch handling is virtual. Game thread only.
+// swallow; its touch handling is virtual. A script touch handler set on it
+// hears the touches it handles. Game thread only.
 #pragma once
 
 #include "node/Layer.h"
@@ -98,6 +99,7 @@ protected:
   // Called whenever the offset changed; tells the delegate.
   virtual void didScroll();
   void deaccelerateScrolling(float dt);
+  void forwardToScript(int phase, Touch* touch);
   void stopAnimatedScroll();
 
   Node* m_container = nullptr;  // a child
