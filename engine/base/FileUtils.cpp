@@ -85,7 +85,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) {
 bool FileUtils::isFileExist(const std::string& filename) {
   std::string full = fullPathForFilename(filename);
   if (full.empty()) return false;
-  if (full[0] != '/') full = m_root + full;  // not found through the paths
+  // Not found through the paths (the name comes back unchanged); a path that
+  // was found is already below its root, even when that root is relative.
+  if (full == filename && full[0] != '/') full = m_root + full;
   return isRegularFile(full);
 }
 
@@ -102,7 +104,7 @@ size_t FileUtils::cachedEntryCount() const {
 bool FileUtils::readFile(const std::string& filename, std::string* out) {
   out->clear();
   std::string full = fullPathForFilename(filename);
-  if (!full.empty() && full[0] != '/') full = m_root + full;
+  if (full == filename && !full.empty() && full[0] != '/') full = m_root + full;
   if (!isRegularFile(full)) return false;
   FILE* f = std::fopen(full.c_str(), "rb");
   if (!f) return false;

@@ -23,10 +23,18 @@ std::mutex g_instanceMutex;
 // Size of an image file, or the placeholder's with a log line.
 Texture2D* loadTexture(const std::string& key, const std::string& name) {
   Image image;
-  if (image.initWithImageFile(key)) return new Texture2D(image.getWidth(), image.getHeight(), key);
+  // Read by the name asked for: the resolved key is not itself a name the
+  // file utilities resolve again when the package root is relative.
+  if (image.initWithImageFile(name)) {
+    auto* t = new Texture2D(image.getWidth(), image.getHeight(), key);
+    t->setSourceName(name);
+    return t;
+  }
   logMessage("texture: cannot read image \"%s\"; using a %dx%d placeholder", name.c_str(), kPlaceholderSize,
              kPlaceholderSize);
-  return new Texture2D(kPlaceholderSize, kPlaceholderSize, key, true);
+  auto* t = new Texture2D(kPlaceholderSize, kPlaceholderSize, key, true);
+  t->setSourceName(name);
+  return t;
 }
 }  // namespace
 
@@ -40,9 +48,10 @@ Texture2D::Texture2D(int w, int h, std::string file, bool placeholder)
     : m_w(w), m_h(h), m_file(std::move(file)), m_placeholder(placeholder) {}
 
 void Texture2D::reload() {
-  if (m_file.empty()) return;
+  const std::string& name = m_source.empty() ? m_file : m_source;
+  if (name.empty()) return;
   Image image;
-  if (image.initWithImageFile(m_file)) {
+  if (image.initWithImageFile(name)) {
     m_w = image.getWidth();
     m_h = image.getHeight();
     m_placeholder = false;

@@ -50,6 +50,8 @@ public:
   bool hasPremultipliedAlpha() const { return true; }
   // Re-reads the size from the file (after it changed on disk).
   void reload();
+  // The name the texture was asked for by (what reload() reads).
+  void setSourceName(const std::string& name) { m_source = name; }
   void resize(int w, int h) {
     m_w = w;
     m_h = h;
@@ -58,6 +60,7 @@ public:
 private:
   int m_w, m_h;
   std::string m_file;
+  std::string m_source;
   bool m_placeholder;
   bool m_linear = true;
 };
