@@ -1,6 +1,9 @@
 #include "node/Layer.h"
 
 #include "director/Director.h"
+#include "render/DrawLog.h"
+#include "render/GLProgram.h"
+#include "render/ShaderCache.h"
 
 namespace engine {
 
@@ -184,6 +187,7 @@ bool LayerColor::initWithColor(const Color4B& color) {
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
   Layer::init();
+  setShaderProgram(ShaderCache::sharedShaderCache()->programForKey(kShaderPositionColor));
   setColor(Color3B(color.r, color.g, color.b));
   setOpacity(color.a);
   setContentSize(Size(width, height));
@@ -193,5 +197,13 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 void LayerColor::changeWidth(float w) { setContentSize(Size(w, m_contentSize.height)); }
 void LayerColor::changeHeight(float h) { setContentSize(Size(m_contentSize.width, h)); }
 void LayerColor::changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
+
+void LayerColor::draw() {
+  const Color3B& c = getDisplayedColor();
+  std::string detail = std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+                       std::to_string(getDisplayedOpacity());
+  DrawLog::shared()->beginDraw(this, "LayerColor", m_shaderProgram ? m_shaderProgram->getKey() : "", detail);
+  DrawLog::shared()->endDraw();
+}
 
 }  // namespace engine

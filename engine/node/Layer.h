@@ -94,6 +94,8 @@ public:
   void changeWidth(float w);
   void changeHeight(float h);
   void changeWidthAndHeight(float w, float h);
+  // A "LayerColor" draw-log entry (detail: "r,g,b,opacity" as displayed).
+  void draw() override;
 };
 
 }  // namespace engine

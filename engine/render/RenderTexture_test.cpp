@@ -8,6 +8,7 @@
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "image/Image.h"
+#include "node/Layer.h"
 #include "node/Scene.h"
 #include "render/DrawLog.h"
 #include "render/ShaderCache.h"
@@ -119,6 +120,24 @@ TEST(DrawLogTest, CapacityDropsTheOldestHalfAndTheLogCanBeSwitchedOff) {
   log.recordUniform("u", {1});
   EXPECT_EQ(log.entries().size(), 3u);
   EXPECT_EQ(log.openEntry(), nullptr);
+}
+
+TEST_F(RenderTextureTest, ColourLayersAndHiddenBranchesInTheDrawLog) {
+  Scene* scene = Scene::create();
+  driver.director()->runWithScene(scene);
+  LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 150), 100, 50);
+  Node* hiddenBranch = Node::create();
+  hiddenBranch->setVisible(false);
+  hiddenBranch->addChild(Sprite::create("images/button.png"));
+  scene->addChild(dim, 1);
+  scene->addChild(hiddenBranch, 2);
+  driver.frame();
+  const auto& e = DrawLog::shared()->entries();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].type, "LayerColor");
+  EXPECT_EQ(e[0].shader, kShaderPositionColor);
+  EXPECT_EQ(e[0].detail, "0,0,0,150");
+  EXPECT_TRUE(e[0].visible);
 }
 
 TEST_F(RenderTextureTest, PerFrameReRenderShowsOnceInEveryFrame) {
