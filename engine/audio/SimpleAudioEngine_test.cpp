@@ -2,25 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "testkit/TestAssets.h"
+#include "testkit/AssetDriverTest.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
 namespace {
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public AssetDriverTest {
 protected:
-  AudioTest() : driver(options()) {
+  AudioTest() {
     SimpleAudioEngine::end();
     audio = SimpleAudioEngine::sharedEngine();
   }
   ~AudioTest() override { SimpleAudioEngine::end(); }
-  static TestDriver::Options options() {
-    TestDriver::Options o;
-    o.packageRoot = testAssetsDir();
-    return o;
-  }
-  TestDriver driver;
   SimpleAudioEngine* audio = nullptr;
 };
 

@@ -31,8 +31,7 @@ protected:
     removeScratchDir(writable);
   }
   static TestDriver::Options options(const std::string& writable) {
-    TestDriver::Options o;
-    o.packageRoot = testAssetsDir();
+    TestDriver::Options o = assetDriverOptions();
     o.writablePath = writable;
     return o;
   }

@@ -6,23 +6,14 @@
 #include "render/DrawLog.h"
 #include "render/GLProgram.h"
 #include "render/ShaderCache.h"
-#include "testkit/TestAssets.h"
+#include "testkit/AssetDriverTest.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
 namespace spine {
 namespace {
 
-class SkeletonTest : public ::testing::Test {
-protected:
-  SkeletonTest() : driver(options()) {}
-  static TestDriver::Options options() {
-    TestDriver::Options o;
-    o.packageRoot = testAssetsDir();
-    return o;
-  }
-  TestDriver driver;
-};
+class SkeletonTest : public AssetDriverTest {};
 
 TEST_F(SkeletonTest, LoadsBonesSlotsSkinsAndAnimationsInFileOrder) {
   Skeleton* s = Skeleton::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");

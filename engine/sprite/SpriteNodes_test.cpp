@@ -14,31 +14,23 @@
 #include "sprite/ScreenBreakSprite.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
-#include "testkit/TestAssets.h"
+#include "testkit/AssetDriverTest.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
 namespace {
 
-class SpriteNodesTest : public ::testing::Test {
+class SpriteNodesTest : public AssetDriverTest {
 protected:
-  SpriteNodesTest() : driver(options()) {
+  SpriteNodesTest() {
     DrawLog::shared()->clear();
-    scene = Scene::create();
-    driver.director()->runWithScene(scene);
-    driver.frame();  // the scene starts running
+    scene = runEmptyScene();  // the scene starts running
   }
   ~SpriteNodesTest() override {
     TextureCache::purgeSharedTextureCache();
     ShaderCache::purgeSharedShaderCache();
     DrawLog::shared()->clear();
   }
-  static TestDriver::Options options() {
-    TestDriver::Options o;
-    o.packageRoot = testAssetsDir();
-    return o;
-  }
-  TestDriver driver;
   Scene* scene = nullptr;
 };
 

@@ -14,7 +14,7 @@
 #include "sprite/Plist.h"
 #include "sprite/SpriteFrame.h"
 #include "sprite/Texture2D.h"
-#include "testkit/TestAssets.h"
+#include "testkit/AssetDriverTest.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
@@ -25,9 +25,9 @@ struct Loader : Object {
   void loaded(Object* texture) { got.push_back(texture); }
 };
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public AssetDriverTest {
 protected:
-  SpriteTest() : driver(options()) {
+  SpriteTest() {
     setLogHook([this](const std::string& line) { log.push_back(line); });
     DrawLog::shared()->clear();
   }
@@ -38,12 +38,6 @@ protected:
     DrawLog::shared()->clear();
     setLogHook(nullptr);
   }
-  static TestDriver::Options options() {
-    TestDriver::Options o;
-    o.packageRoot = testAssetsDir();
-    return o;
-  }
-  TestDriver driver;
   std::vector<std::string> log;
 };
 

@@ -14,6 +14,12 @@ std::string testAssetsDir() {
   return std::string(buf) + "/test-assets/";
 }
 
+TestDriver::Options assetDriverOptions() {
+  TestDriver::Options o;
+  o.packageRoot = testAssetsDir();
+  return o;
+}
+
 std::string makeScratchDir() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/engine-media-XXXXXX";

@@ -6,10 +6,14 @@
 
 #include <string>
 
+#include "testing/TestDriver.h"
+
 namespace engine {
 
 // "<cwd>/test-assets/".
 std::string testAssetsDir();
+// Test driver options whose package root is testAssetsDir().
+TestDriver::Options assetDriverOptions();
 // A new empty directory below the system's temporary directory, with '/'.
 std::string makeScratchDir();
 // Removes a directory made by makeScratchDir and everything in it.

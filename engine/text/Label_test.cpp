@@ -6,16 +6,16 @@
 #include "image/Image.h"
 #include "render/ShaderCache.h"
 #include "sprite/Texture2D.h"
-#include "testkit/TestAssets.h"
+#include "testkit/AssetDriverTest.h"
 #include "testing/TestDriver.h"
 #include "text/TextMetrics.h"
 
 namespace engine {
 namespace {
 
-class LabelTest : public ::testing::Test {
+class LabelTest : public AssetDriverTest {
 protected:
-  LabelTest() : driver(options()) {
+  LabelTest() {
     setLogHook([this](const std::string& line) { log.push_back(line); });
   }
   ~LabelTest() override {
@@ -24,12 +24,6 @@ protected:
     ShaderCache::purgeSharedShaderCache();
     setLogHook(nullptr);
   }
-  static TestDriver::Options options() {
-    TestDriver::Options o;
-    o.packageRoot = testAssetsDir();
-    return o;
-  }
-  TestDriver driver;
   std::vector<std::string> log;
 };
 

@@ -7,7 +7,7 @@
 #include "render/ShaderCache.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Texture2D.h"
-#include "testkit/TestAssets.h"
+#include "testkit/AssetDriverTest.h"
 #include "testing/TestDriver.h"
 #include "text/Label.h"
 
@@ -22,23 +22,15 @@ struct Recorder : EditBoxDelegate {
   void editBoxReturn(EditBox*) override { calls.push_back("return"); }
 };
 
-class EditBoxTest : public ::testing::Test {
+class EditBoxTest : public AssetDriverTest {
 protected:
-  EditBoxTest() : driver(options()) {
-    scene = Scene::create();
-    driver.director()->runWithScene(scene);
-    driver.frame();
+  EditBoxTest() {
+    scene = runEmptyScene();
   }
   ~EditBoxTest() override {
     TextureCache::purgeSharedTextureCache();
     ShaderCache::purgeSharedShaderCache();
   }
-  static TestDriver::Options options() {
-    TestDriver::Options o;
-    o.packageRoot = testAssetsDir();
-    return o;
-  }
-  TestDriver driver;
   Scene* scene = nullptr;
 };
 
