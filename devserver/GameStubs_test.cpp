@@ -18,6 +18,7 @@
 #include "NetworkManager.h"
 #include "ProxyBase.h"
 #include "RecordingGameRequester.h"
+#include "ScriptedPeerTest.h"
 
 using namespace nettest;
 using namespace DataContract;
@@ -28,44 +29,12 @@ namespace {
 // beside the hooks.
 using Requester = StubProxy<RecordingGameRequester>;
 
-class GameRequesterTest : public ::testing::Test {
+class GameRequesterTest : public ScriptedPeerTest<Requester> {
 protected:
     void SetUp() override {
-        manager.Connect("Login&Game", router.Bind(), ZMQ_DEALER, false, "");
-        Connection* connection = manager.GetSocket("Login&Game")->GetConnection();
-        proxy = std::make_unique<Requester>(connection, manager, &events);
-        identity = LearnIdentity(manager, *connection, router);
-        ASSERT_FALSE(identity.empty());
-        manager.RegisterSendCallback([this](bool reply, const char* service, const char* method) {
-            events.push_back(std::string("send ") + (reply ? "call " : "one-way ") + service + "." + method);
-        });
-        manager.RegisterRecievedCallback([this](bool reply, const char* service, const char* method) {
-            events.push_back(std::string("received ") + (reply ? "reply " : "push ") + service + "." + method);
-        });
-        manager.RegisterLogger([this](const char* text) { events.push_back(std::string("log ") + text); });
-        manager.OnServiceUnavailable([this](const std::string& s) { events.push_back("unavailable " + s); });
+        answerLimit = std::chrono::milliseconds(100);
+        Start("Login&Game", false);
     }
-
-    Frames Served() {
-        Frames got = router.Receive();
-        if (!got.empty()) got.erase(got.begin());
-        return got;
-    }
-
-    // Sends header and body to the client and pumps until something shows it
-    // was handled, or a short while passes.
-    void Send(const std::string& header, const std::string& body) {
-        router.Send({identity, header, body});
-        const std::size_t before = events.size();
-        PumpUntil(manager, [&] { return events.size() > before; }, std::chrono::milliseconds(100));
-    }
-
-    SteppedClock clock;
-    NetworkManager manager{clock.AsClock()};
-    RawPeer router{ZMQ_ROUTER};
-    std::unique_ptr<Requester> proxy;
-    std::string identity;
-    std::vector<std::string> events;
 };
 
 }  // namespace
@@ -118,13 +87,13 @@ TEST_F(GameRequesterTest, Replies) {
     for (int i = 0; i < 5; ++i) Served();
     events.clear();
 
-    Send(Header("Game", 1002, 1), FromHex("08 FF FF FF FF FF FF FF FF FF 01"));
-    Send(Header("Game", 1008, 2), "");
+    Answer(Header("Game", 1002, 1), FromHex("08 FF FF FF FF FF FF FF FF FF 01"));
+    Answer(Header("Game", 1008, 2), "");
     // A code that ErrorCodes does not declare reaches the caller as itself,
     // not as ERR_OK, so a failure never reads as success.
-    Send(Header("Game", 1029, 3), FromHex("08 6E"));
-    Send(Header("Game", 1000, 4), "");  // UserInfoMsg lacks its required Error
-    Send(Header("Game", 1017, 5), FromHex("08 00 12 0A 08 01 12 06 08 65 10 00 18 00"));  // a stage lacks TotalPlayed
+    Answer(Header("Game", 1029, 3), FromHex("08 6E"));
+    Answer(Header("Game", 1000, 4), "");  // UserInfoMsg lacks its required Error
+    Answer(Header("Game", 1017, 5), FromHex("08 00 12 0A 08 01 12 06 08 65 10 00 18 00"));  // a stage lacks TotalPlayed
     EXPECT_EQ(got, (std::vector<std::string>{"time -1", "code 0", "code 110"}));
     EXPECT_EQ(events, (std::vector<std::string>{"received reply Game.GetServerTime", "received reply Game.DeleteFriend",
                                                 "received reply Game.SellPet"}));
@@ -154,8 +123,8 @@ TEST_F(GameRequesterTest, RepliesByPacketId) {
     EXPECT_EQ(second[0], Header("Game", 1062, 2));
     events.clear();
 
-    Send(Header("Game", 1062, 2), FromHex("08 07"));
-    Send(Header("Game", 1062, 1), FromHex("08 03"));
+    Answer(Header("Game", 1062, 2), FromHex("08 07"));
+    Answer(Header("Game", 1062, 1), FromHex("08 03"));
     EXPECT_EQ(got, (std::vector<std::string>{"second 7", "first 3"}));
 
     proxy->GetObjectCount(3, [&](const int32_t& n) { got.push_back("late " + std::to_string(n)); }, [] {
@@ -165,7 +134,7 @@ TEST_F(GameRequesterTest, RepliesByPacketId) {
     clock.Advance(101 * kMs);
     manager.Run();
     EXPECT_EQ(proxy->GetWaitingCallbackCount(), 1u);
-    Send(Header("Game", 1062, 3), FromHex("08 05"));
+    Answer(Header("Game", 1062, 3), FromHex("08 05"));
     EXPECT_EQ(got.back(), "late 5");
     EXPECT_EQ(std::count(events.begin(), events.end(), "unavailable Game"), 0);
 }
@@ -219,7 +188,7 @@ TEST_F(GameRequesterTest, Pushes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.body);
         events.clear();
-        Send(Header("Game", c.id, 0), FromHex(c.body));
+        Answer(Header("Game", c.id, 0), FromHex(c.body));
         PumpUntil(manager, [] { return false; }, std::chrono::milliseconds(2));
         EXPECT_EQ(events, c.expected);
     }
@@ -232,10 +201,10 @@ TEST_F(GameRequesterTest, PushWithAWaitingCallsPacketId) {
     proxy->GetFormation(0, [&](const FormationMsg&) { ++replies; }, nullptr);
     Served();
     events.clear();
-    Send(Header("Game", 1082, 1), FromHex("08 01"));
+    Answer(Header("Game", 1082, 1), FromHex("08 01"));
     EXPECT_EQ(events.back(), "UpdateValue 1");
     EXPECT_EQ(proxy->GetWaitingCallbackCount(), 1u);
-    Send(Header("Game", 1022, 1), FromHex("08 00"));
+    Answer(Header("Game", 1022, 1), FromHex("08 00"));
     EXPECT_EQ(replies, 1);
 }
 

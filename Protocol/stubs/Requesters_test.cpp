@@ -16,6 +16,7 @@
 #include "NetworkManager.h"
 #include "ProxyBase.h"
 #include "ResourceQuonServiceRequester.h"
+#include "ScriptedPeerTest.h"
 
 using namespace nettest;
 using namespace DataContract;
@@ -55,46 +56,9 @@ private:
     std::vector<std::string>* m_events;
 };
 
-class RequesterTest : public ::testing::Test {
+class RequesterTest : public ScriptedPeerTest<AllRequesters> {
 protected:
-    void SetUp() override {
-        manager.Connect("Directory", router.Bind(), ZMQ_DEALER, false, "");
-        Connection* connection = manager.GetSocket("Directory")->GetConnection();
-        proxy = std::make_unique<AllRequesters>(connection, manager, &events);
-        identity = LearnIdentity(manager, *connection, router);
-        ASSERT_FALSE(identity.empty());
-        manager.RegisterSendCallback([this](bool reply, const char* service, const char* method) {
-            events.push_back(std::string("send ") + (reply ? "call " : "one-way ") + service + "." + method);
-        });
-        manager.RegisterRecievedCallback([this](bool reply, const char* service, const char* method) {
-            events.push_back(std::string("received ") + (reply ? "reply " : "push ") + service + "." + method +
-                             " waiting " + std::to_string(proxy->GetWaitingCallbackCount()));
-        });
-        manager.RegisterLogger([this](const char* text) { events.push_back(std::string("log ") + text); });
-        manager.OnServiceUnavailable([this](const std::string& s) { events.push_back("unavailable " + s); });
-    }
-
-    // The next message the server gets: header and body, identity stripped.
-    Frames Served() {
-        Frames got = router.Receive();
-        if (!got.empty()) got.erase(got.begin());
-        return got;
-    }
-
-    // Sends header and body to the client and pumps until a hook or log line
-    // shows it was handled, or a short while passes.
-    void Answer(const std::string& header, const std::string& body) {
-        router.Send({identity, header, body});
-        const std::size_t before = events.size();
-        PumpUntil(manager, [&] { return events.size() > before; }, std::chrono::milliseconds(300));
-    }
-
-    SteppedClock clock;
-    NetworkManager manager{clock.AsClock()};
-    RawPeer router{ZMQ_ROUTER};
-    std::unique_ptr<AllRequesters> proxy;
-    std::string identity;
-    std::vector<std::string> events;
+    void SetUp() override { Start("Directory", true); }
 };
 
 }  // namespace
