@@ -36,13 +36,7 @@ Sequence* Sequence::create(FiniteTimeAction* first, ...) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-  auto* s = new Sequence;
-  if (!s->initWithActions(actions)) {
-    delete s;
-    return nullptr;
-  }
-  s->autorelease();
-  return s;
+  return createAutoreleasedWith<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
 }
 
 Sequence* Sequence::create(Array* actions) { return create(fromArray(actions)); }
@@ -165,13 +159,7 @@ Spawn* Spawn::create(FiniteTimeAction* first, ...) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-  auto* s = new Spawn;
-  if (!s->initWithActions(actions)) {
-    delete s;
-    return nullptr;
-  }
-  s->autorelease();
-  return s;
+  return createAutoreleasedWith<Spawn>([&](Spawn* s) { return s->initWithActions(actions); });
 }
 
 Spawn* Spawn::create(Array* actions) { return create(fromArray(actions)); }

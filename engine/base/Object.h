@@ -90,6 +90,20 @@ T* createAutoreleased(Args&&... args) {
   return nullptr;
 }
 
+// Creates T with its default constructor, runs init(T*) and hands it to the
+// pool; null (and the object deleted) when init returns false. The body of a
+// `create` function whose initialiser takes arguments.
+template <class T, class Init>
+T* createAutoreleasedWith(Init&& init) {
+  T* p = new T;
+  if (init(p)) {
+    p->autorelease();
+    return p;
+  }
+  delete p;
+  return nullptr;
+}
+
 // The usual static `create` of a class with a default constructor and a
 // bool init(): null when init fails.
 #define CREATE_FUNC(T) \

@@ -9,13 +9,7 @@
 namespace engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-  auto* t = new TransitionScene;
-  if (!t->initWithDuration(duration, scene)) {
-    delete t;
-    return nullptr;
-  }
-  t->autorelease();
-  return t;
+  return createAutoreleasedWith<TransitionScene>([&](TransitionScene* t) { return t->initWithDuration(duration, scene); });
 }
 
 TransitionScene::~TransitionScene() {

@@ -79,13 +79,7 @@ bool Control::isTouchInside(Touch* touch) const {
 // ---- ControlButton
 
 ControlButton* ControlButton::create(Node* title, Node* background) {
-  auto* b = new ControlButton;
-  if (!b->initWithTitleAndBackground(title, background)) {
-    delete b;
-    return nullptr;
-  }
-  b->autorelease();
-  return b;
+  return createAutoreleasedWith<ControlButton>([&](ControlButton* b) { return b->initWithTitleAndBackground(title, background); });
 }
 
 ControlButton* ControlButton::create(Node* background) { return create(nullptr, background); }

@@ -30,13 +30,7 @@ Menu* Menu::createWithArray(Array* items) {
 }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-  auto* m = new Menu;
-  if (!m->initWithItems(items)) {
-    delete m;
-    return nullptr;
-  }
-  m->autorelease();
-  return m;
+  return createAutoreleasedWith<Menu>([&](Menu* m) { return m->initWithItems(items); });
 }
 
 bool Menu::init() { return initWithItems({}); }

@@ -199,13 +199,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Object* tar
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Object* target,
                                        SEL_MenuHandler selector) {
-  auto* m = new MenuItemSprite;
-  if (!m->initWithNormalSprite(normal, selected, disabled, target, selector)) {
-    delete m;
-    return nullptr;
-  }
-  m->autorelease();
-  return m;
+  return createAutoreleasedWith<MenuItemSprite>([&](MenuItemSprite* m) { return m->initWithNormalSprite(normal, selected, disabled, target, selector); });
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,

@@ -159,23 +159,11 @@ LayerRGBA* LayerRGBA::create() { return createAutoreleased<LayerRGBA>(); }
 LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-  auto* l = new LayerColor;
-  if (!l->initWithColor(color)) {
-    delete l;
-    return nullptr;
-  }
-  l->autorelease();
-  return l;
+  return createAutoreleasedWith<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-  auto* l = new LayerColor;
-  if (!l->initWithColor(color, width, height)) {
-    delete l;
-    return nullptr;
-  }
-  l->autorelease();
-  return l;
+  return createAutoreleasedWith<LayerColor>([&](LayerColor* l) { return l->initWithColor(color, width, height); });
 }
 
 bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }

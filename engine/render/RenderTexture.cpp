@@ -36,13 +36,7 @@ RenderTexture* RenderTexture::create(int w, int h) {
 RenderTexture* RenderTexture::create(int w, int h, Texture2DPixelFormat format) { return create(w, h, format, 0); }
 
 RenderTexture* RenderTexture::create(int w, int h, Texture2DPixelFormat format, unsigned int depthStencilFormat) {
-  auto* rt = new RenderTexture;
-  if (!rt->initWithWidthAndHeight(w, h, format, depthStencilFormat)) {
-    delete rt;
-    return nullptr;
-  }
-  rt->autorelease();
-  return rt;
+  return createAutoreleasedWith<RenderTexture>([&](RenderTexture* rt) { return rt->initWithWidthAndHeight(w, h, format, depthStencilFormat); });
 }
 
 RenderTexture::~RenderTexture() {

@@ -9,13 +9,7 @@
 namespace engine {
 
 ParticleSystemQuad* ParticleSystemQuad::create(const char* plistFile) {
-  auto* p = new ParticleSystemQuad;
-  if (!p->initWithFile(plistFile)) {
-    delete p;
-    return nullptr;
-  }
-  p->autorelease();
-  return p;
+  return createAutoreleasedWith<ParticleSystemQuad>([&](ParticleSystemQuad* p) { return p->initWithFile(plistFile); });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(unsigned int count) {

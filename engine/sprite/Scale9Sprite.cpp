@@ -11,44 +11,34 @@
 namespace engine {
 
 namespace {
-template <class F>
-Scale9Sprite* make(F init) {
-  auto* s = new Scale9Sprite;
-  if (!init(s)) {
-    delete s;
-    return nullptr;
-  }
-  s->autorelease();
-  return s;
-}
 Rect whole(Texture2D* t) { return t ? Rect(0, 0, t->getContentSize().width, t->getContentSize().height) : RectZero; }
 }  // namespace
 
 Scale9Sprite* Scale9Sprite::create() {
-  return make([](Scale9Sprite* s) { return s->initWithTexture(nullptr, RectZero, RectZero); });
+  return createAutoreleasedWith<Scale9Sprite>([](Scale9Sprite* s) { return s->initWithTexture(nullptr, RectZero, RectZero); });
 }
 Scale9Sprite* Scale9Sprite::create(const char* file) {
-  return make([&](Scale9Sprite* s) {
+  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) {
     Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
     return t && s->initWithTexture(t, whole(t), RectZero);
   });
 }
 Scale9Sprite* Scale9Sprite::create(const char* file, const Rect& rect) { return create(file, rect, RectZero); }
 Scale9Sprite* Scale9Sprite::create(const char* file, const Rect& rect, const Rect& capInsets) {
-  return make([&](Scale9Sprite* s) {
+  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) {
     Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
     return t && s->initWithTexture(t, rect, capInsets);
   });
 }
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const char* file) {
-  return make([&](Scale9Sprite* s) {
+  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) {
     Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
     return t && s->initWithTexture(t, whole(t), capInsets);
   });
 }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame) { return createWithSpriteFrame(frame, RectZero); }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-  return make([&](Scale9Sprite* s) { return frame && s->initWithTexture(frame->getTexture(), frame->getRect(), capInsets); });
+  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) { return frame && s->initWithTexture(frame->getTexture(), frame->getRect(), capInsets); });
 }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const char* name) { return createWithSpriteFrameName(name, RectZero); }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const char* name, const Rect& capInsets) {

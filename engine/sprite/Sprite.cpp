@@ -8,35 +8,22 @@
 
 namespace engine {
 
-namespace {
-template <class F>
-Sprite* make(F init) {
-  auto* s = new Sprite;
-  if (!init(s)) {
-    delete s;
-    return nullptr;
-  }
-  s->autorelease();
-  return s;
-}
-}  // namespace
-
-Sprite* Sprite::create() { return make([](Sprite* s) { return s->init(); }); }
-Sprite* Sprite::create(const char* file) { return make([&](Sprite* s) { return s->initWithFile(file); }); }
+Sprite* Sprite::create() { return createAutoreleasedWith<Sprite>([](Sprite* s) { return s->init(); }); }
+Sprite* Sprite::create(const char* file) { return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithFile(file); }); }
 Sprite* Sprite::create(const char* file, const Rect& rect) {
-  return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-  return make([&](Sprite* s) {
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) {
     return texture && s->initWithTexture(texture, Rect(0, 0, texture->getContentSize().width,
                                                         texture->getContentSize().height));
   });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-  return make([&](Sprite* s) { return texture && s->initWithTexture(texture, rect); });
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return texture && s->initWithTexture(texture, rect); });
 }
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-  return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 Sprite* Sprite::createWithSpriteFrameName(const char* name) {
   SpriteFrame* f = SpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);

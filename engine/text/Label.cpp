@@ -12,17 +12,6 @@
 namespace engine {
 
 namespace {
-template <class T, class F>
-T* make(F init) {
-  auto* l = new T;
-  if (!init(l)) {
-    delete l;
-    return nullptr;
-  }
-  l->autorelease();
-  return l;
-}
-
 // A texture as large as the text; labels own theirs (not in the cache).
 void giveTexture(Sprite* s, const Size& size) {
   auto* t = new Texture2D(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)), "");
@@ -85,7 +74,7 @@ int codePoint(const std::string& ch) {
 // ---- LabelTTF
 
 LabelTTF* LabelTTF::create() {
-  return make<LabelTTF>([](LabelTTF* l) { return l->initWithStringAndTextDefinition("", FontDefinition()); });
+  return createAutoreleasedWith<LabelTTF>([](LabelTTF* l) { return l->initWithStringAndTextDefinition("", FontDefinition()); });
 }
 
 LabelTTF* LabelTTF::create(const char* text, const char* fontName, float fontSize) {
@@ -109,7 +98,7 @@ LabelTTF* LabelTTF::create(const char* text, const char* fontName, float fontSiz
 }
 
 LabelTTF* LabelTTF::createWithFontDefinition(const char* text, const FontDefinition& def) {
-  return make<LabelTTF>([&](LabelTTF* l) { return l->initWithStringAndTextDefinition(text, def); });
+  return createAutoreleasedWith<LabelTTF>([&](LabelTTF* l) { return l->initWithStringAndTextDefinition(text, def); });
 }
 
 void LabelTTF::installMenuLabelFactory() {
@@ -268,12 +257,12 @@ bool BMFontConfiguration::parse(const std::string& text, std::string* error) {
 // ---- LabelBMFont
 
 LabelBMFont* LabelBMFont::create() {
-  return make<LabelBMFont>([](LabelBMFont* l) { return l->Sprite::init(); });
+  return createAutoreleasedWith<LabelBMFont>([](LabelBMFont* l) { return l->Sprite::init(); });
 }
 
 LabelBMFont* LabelBMFont::create(const char* text, const char* fntFile, float width, TextAlignment alignment,
                                  const Point&) {
-  return make<LabelBMFont>([&](LabelBMFont* l) {
+  return createAutoreleasedWith<LabelBMFont>([&](LabelBMFont* l) {
     l->m_width = width;
     l->m_alignment = alignment;
     return l->initWithString(text, fntFile);
@@ -338,7 +327,7 @@ void LabelBMFont::setString(const char* textIn) {
 
 LabelAtlas* LabelAtlas::create(const char* text, const char* charMapFile, unsigned int itemWidth,
                                unsigned int itemHeight, unsigned int startCharMap) {
-  return make<LabelAtlas>(
+  return createAutoreleasedWith<LabelAtlas>(
       [&](LabelAtlas* l) { return l->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
