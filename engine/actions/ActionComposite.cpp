@@ -25,9 +25,10 @@ std::vector<FiniteTimeAction*> fromArray(Array* array) {
 float clamp01(float t) { return std::max(0.0f, std::min(1.0f, t)); }
 }  // namespace
 
-// ---- Sequence
+// ---- Sequence and Spawn
 
-Sequence* Sequence::create(FiniteTimeAction* first, ...) {
+template <class Derived>
+Derived* ActionList<Derived>::create(FiniteTimeAction* first, ...) {
   va_list args;
   va_start(args, first);
   auto v = collect(first, args);
@@ -35,37 +36,57 @@ Sequence* Sequence::create(FiniteTimeAction* first, ...) {
   return create(v);
 }
 
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-  return createAutoreleasedWith<Sequence>([&](Sequence* s) { return s->initWithActions(actions); });
+template <class Derived>
+Derived* ActionList<Derived>::create(const std::vector<FiniteTimeAction*>& actions) {
+  return createAutoreleasedWith<Derived>([&](Derived* d) { return d->initWithActions(actions); });
 }
 
-Sequence* Sequence::create(Array* actions) { return create(fromArray(actions)); }
+template <class Derived>
+Derived* ActionList<Derived>::create(Array* actions) {
+  return create(fromArray(actions));
+}
 
-Sequence* Sequence::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
+template <class Derived>
+Derived* ActionList<Derived>::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
   return create(std::vector<FiniteTimeAction*>{a, b});
 }
 
-Sequence::~Sequence() { clear(); }
-
-void Sequence::clear() {
-  for (auto* a : m_actions) a->release();
-  m_actions.clear();
-  m_starts.clear();
-}
-
-bool Sequence::initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
-  return initWithActions({a, b});
-}
-
-bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+template <class Derived>
+bool ActionList<Derived>::setActions(const std::vector<FiniteTimeAction*>& actions) {
   if (actions.empty()) return false;
   for (auto* a : actions)
     if (!a) return false;
-  clear();
-  float start = 0;
+  releaseActions();
   for (auto* a : actions) {
     a->retain();
     m_actions.push_back(a);
+  }
+  return true;
+}
+
+template <class Derived>
+void ActionList<Derived>::releaseActions() {
+  for (auto* a : m_actions) a->release();
+  m_actions.clear();
+}
+
+template <class Derived>
+std::vector<FiniteTimeAction*> ActionList<Derived>::copiedActions() const {
+  std::vector<FiniteTimeAction*> v;
+  for (auto* a : m_actions) v.push_back(a->copy());
+  return v;
+}
+
+template class ActionList<Sequence>;
+template class ActionList<Spawn>;
+
+// ---- Sequence
+
+bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+  if (!setActions(actions)) return false;
+  m_starts.clear();
+  float start = 0;
+  for (auto* a : m_actions) {
     m_starts.push_back(start);
     start += a->getDuration();
   }
@@ -130,9 +151,7 @@ void Sequence::update(float t) {
 }
 
 Object* Sequence::copyWithZone(Zone*) {
-  std::vector<FiniteTimeAction*> v;
-  for (auto* a : m_actions) v.push_back(a->copy());
-  Sequence* s = create(v);
+  Sequence* s = create(copiedActions());
   copyBase(s);
   s->m_duration = m_duration;
   return s;
@@ -150,44 +169,10 @@ Sequence* Sequence::reverse() {
 
 // ---- Spawn
 
-Spawn* Spawn::create(FiniteTimeAction* first, ...) {
-  va_list args;
-  va_start(args, first);
-  auto v = collect(first, args);
-  va_end(args);
-  return create(v);
-}
-
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-  return createAutoreleasedWith<Spawn>([&](Spawn* s) { return s->initWithActions(actions); });
-}
-
-Spawn* Spawn::create(Array* actions) { return create(fromArray(actions)); }
-
-Spawn* Spawn::createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
-  return create(std::vector<FiniteTimeAction*>{a, b});
-}
-
-Spawn::~Spawn() {
-  for (auto* a : m_actions) a->release();
-}
-
-bool Spawn::initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
-  return initWithActions({a, b});
-}
-
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-  if (actions.empty()) return false;
-  for (auto* a : actions)
-    if (!a) return false;
-  for (auto* a : m_actions) a->release();
-  m_actions.clear();
+  if (!setActions(actions)) return false;
   float d = 0;
-  for (auto* a : actions) {
-    a->retain();
-    m_actions.push_back(a);
-    d = std::max(d, a->getDuration());
-  }
+  for (auto* a : m_actions) d = std::max(d, a->getDuration());
   initWithDuration(d);
   m_state.assign(m_actions.size(), 0);
   return true;
@@ -224,9 +209,7 @@ void Spawn::update(float t) {
 }
 
 Object* Spawn::copyWithZone(Zone*) {
-  std::vector<FiniteTimeAction*> v;
-  for (auto* a : m_actions) v.push_back(a->copy());
-  Spawn* s = create(v);
+  Spawn* s = create(copiedActions());
   copyBase(s);
   return s;
 }

@@ -12,16 +12,35 @@ namespace engine {
 
 class Array;
 
-// Runs its actions one after another; its duration is their sum.
-class Sequence : public ActionInterval {
+// The retained, ordered child list of Sequence and Spawn and their factories.
+template <class Derived>
+class ActionList : public ActionInterval {
 public:
   // Null-terminated argument list.
-  static Sequence* create(FiniteTimeAction* first, ...);
-  static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
-  static Sequence* create(Array* actions);
-  static Sequence* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
-  ~Sequence() override;
-  bool initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
+  static Derived* create(FiniteTimeAction* first, ...);
+  static Derived* create(const std::vector<FiniteTimeAction*>& actions);
+  static Derived* create(Array* actions);
+  static Derived* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
+  ~ActionList() override { releaseActions(); }
+  bool initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b) {
+    return static_cast<Derived*>(this)->initWithActions({a, b});
+  }
+  const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
+
+protected:
+  // Retains the new children in place of the old ones; false, with nothing
+  // changed, when the list is empty or holds a null.
+  bool setActions(const std::vector<FiniteTimeAction*>& actions);
+  void releaseActions();
+  // A copy of every child, in order.
+  std::vector<FiniteTimeAction*> copiedActions() const;
+
+  std::vector<FiniteTimeAction*> m_actions;
+};
+
+// Runs its actions one after another; its duration is their sum.
+class Sequence : public ActionList<Sequence> {
+public:
   bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
   void startWithTarget(Node* target) override;
@@ -29,24 +48,15 @@ public:
   void update(float t) override;
   Object* copyWithZone(Zone* zone) override;
   Sequence* reverse() override;
-  const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
 
 private:
-  void clear();
-  std::vector<FiniteTimeAction*> m_actions;
   std::vector<float> m_starts;
   std::vector<int> m_state;  // 0 not started, 1 running, 2 finished
 };
 
 // Runs its actions together; its duration is the longest one's.
-class Spawn : public ActionInterval {
+class Spawn : public ActionList<Spawn> {
 public:
-  static Spawn* create(FiniteTimeAction* first, ...);
-  static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
-  static Spawn* create(Array* actions);
-  static Spawn* createWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
-  ~Spawn() override;
-  bool initWithTwoActions(FiniteTimeAction* a, FiniteTimeAction* b);
   bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
 
   void startWithTarget(Node* target) override;
@@ -54,10 +64,8 @@ public:
   void update(float t) override;
   Object* copyWithZone(Zone* zone) override;
   Spawn* reverse() override;
-  const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
 
 private:
-  std::vector<FiniteTimeAction*> m_actions;
   std::vector<int> m_state;
 };
 
