@@ -22,6 +22,11 @@ bool isRegularFile(const std::string& path) {
 FileUtils::FileUtils(std::string packageRoot, std::string writablePath)
     : m_root(withSlash(std::move(packageRoot))), m_writable(withSlash(std::move(writablePath))) {}
 
+std::string FileUtils::directoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 std::string FileUtils::withSlash(std::string dir) {
   if (!dir.empty() && dir.back() != '/') dir += '/';
   return dir;

@@ -46,6 +46,10 @@ public:
 
   size_t cachedEntryCount() const;
 
+  // The directory part of a '/'-separated path, with its trailing '/';
+  // empty when the path has no directory.
+  static std::string directoryOf(const std::string& path);
+
 private:
   static std::string withSlash(std::string dir);
   mutable std::mutex m_mutex;

@@ -16,11 +16,6 @@ using nlohmann::json;
 std::atomic<int> g_liveAtlases{0};
 std::atomic<int> g_liveSkeletons{0};
 
-std::string dirOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Required text member; throws std::runtime_error with a readable message.
 std::string requiredName(const json& j, const char* what) {
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string() ||
@@ -88,7 +83,7 @@ Atlas* Atlas_readAtlasFile(const std::string& path, std::string* error) {
     if (error) *error = "cannot read " + path;
     return nullptr;
   }
-  return Atlas_readAtlas(text.data(), text.size(), dirOf(path), error);
+  return Atlas_readAtlas(text.data(), text.size(), FileUtils::directoryOf(path), error);
 }
 
 void Atlas_dispose(Atlas* atlas) {
@@ -240,7 +235,7 @@ Atlas* AtlasCache::get(const std::string& file) {
 std::vector<std::string> AtlasCache::pageFiles(const std::string& file) const {
   std::vector<std::string> out;
   if (Atlas* a = find(file))
-    for (const auto& p : a->pages) out.push_back(dirOf(file) + p.name);
+    for (const auto& p : a->pages) out.push_back(FileUtils::directoryOf(file) + p.name);
   return out;
 }
 

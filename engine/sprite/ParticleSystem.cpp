@@ -1,5 +1,6 @@
 #include "sprite/ParticleSystem.h"
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "render/DrawLog.h"
 #include "render/GLProgram.h"
@@ -42,9 +43,7 @@ bool ParticleSystemQuad::initWithFile(const char* plistFile) {
   if (const PlistValue* t = m_config.get("textureFileName")) {
     std::string name = t->asString();
     if (!name.empty()) {
-      std::string p = plistFile;
-      size_t slash = p.find_last_of('/');
-      m_textureFile = (slash == std::string::npos || name[0] == '/' ? "" : p.substr(0, slash + 1)) + name;
+      m_textureFile = (name[0] == '/' ? std::string() : FileUtils::directoryOf(plistFile)) + name;
       setTexture(TextureCache::sharedTextureCache()->addImage(m_textureFile.c_str()));
     }
   }

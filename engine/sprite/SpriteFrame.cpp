@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "sprite/Plist.h"
 #include "sprite/Texture2D.h"
@@ -12,10 +13,6 @@ namespace {
 std::unique_ptr<SpriteFrameCache>& instance() {
   static std::unique_ptr<SpriteFrameCache> c;
   return c;
-}
-std::string dirOf(const std::string& p) {
-  size_t s = p.find_last_of('/');
-  return s == std::string::npos ? "" : p.substr(0, s + 1);
 }
 }  // namespace
 
@@ -92,8 +89,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
   }
   std::string texture;
   if (const PlistValue* meta = root.get("metadata"))
-    if (const PlistValue* t = meta->get("textureFileName")) texture = dirOf(p) + t->asString();
-  if (texture == dirOf(p) || texture.empty()) {
+    if (const PlistValue* t = meta->get("textureFileName")) texture = FileUtils::directoryOf(p) + t->asString();
+  if (texture == FileUtils::directoryOf(p) || texture.empty()) {
     size_t dot = p.find_last_of('.');
     texture = (dot == std::string::npos ? p : p.substr(0, dot)) + ".png";
   }

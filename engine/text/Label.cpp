@@ -279,9 +279,7 @@ bool LabelBMFont::initWithString(const char* text, const char* fntFile) {
   m_config = config;
   m_fntFile = fntFile;
   if (!config->pages.empty()) {
-    std::string f = fntFile;
-    size_t slash = f.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "" : f.substr(0, slash + 1);
+    std::string dir = FileUtils::directoryOf(fntFile);
     // The page image is only needed for its size; a missing one is a placeholder.
     TextureCache::sharedTextureCache()->addImage((dir + config->pages.begin()->second).c_str());
   }
