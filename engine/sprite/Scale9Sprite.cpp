@@ -11,7 +11,7 @@
 namespace engine {
 
 namespace {
-Rect whole(Texture2D* t) { return t ? Rect(0, 0, t->getContentSize().width, t->getContentSize().height) : RectZero; }
+Rect whole(Texture2D* t) { return t ? t->getWholeRect() : RectZero; }
 }  // namespace
 
 Scale9Sprite* Scale9Sprite::create() {

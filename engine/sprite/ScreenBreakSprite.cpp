@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 ScreenBreakSprite* setUp(ScreenBreakSprite* s, Texture2D* t) {
-  if (!t || !s->initWithTexture(t, Rect(0, 0, t->getContentSize().width, t->getContentSize().height))) {
+  if (!t || !s->initWithTexture(t, t->getWholeRect())) {
     delete s;
     return nullptr;
   }

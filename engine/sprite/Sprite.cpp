@@ -15,8 +15,7 @@ Sprite* Sprite::create(const char* file, const Rect& rect) {
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
   return createAutoreleasedWith<Sprite>([&](Sprite* s) {
-    return texture && s->initWithTexture(texture, Rect(0, 0, texture->getContentSize().width,
-                                                        texture->getContentSize().height));
+    return texture && s->initWithTexture(texture, texture->getWholeRect());
   });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
@@ -54,7 +53,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 bool Sprite::initWithFile(const char* file) {
   Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
   if (!t) return false;
-  return initWithTexture(t, Rect(0, 0, t->getContentSize().width, t->getContentSize().height));
+  return initWithTexture(t, t->getWholeRect());
 }
 
 bool Sprite::initWithFile(const char* file, const Rect& rect) {
@@ -75,7 +74,7 @@ void Sprite::setTexture(Texture2D* texture) {
   safeRelease(m_texture);
   m_texture = texture;
   if (m_texture && m_rect.size.width == 0 && m_rect.size.height == 0)
-    setTextureRect(Rect(0, 0, m_texture->getContentSize().width, m_texture->getContentSize().height));
+    setTextureRect(m_texture->getWholeRect());
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }

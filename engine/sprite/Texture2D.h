@@ -41,6 +41,8 @@ public:
   int getPixelsHigh() const { return m_h; }
   Size getContentSize() const { return Size(static_cast<float>(m_w), static_cast<float>(m_h)); }
   Size getContentSizeInPixels() const { return getContentSize(); }
+  // The whole texture as a rectangle from the origin.
+  Rect getWholeRect() const { return Rect(0, 0, getContentSize().width, getContentSize().height); }
   const std::string& getFile() const { return m_file; }
   bool isPlaceholder() const { return m_placeholder; }
   // Linear filtering (anti-aliased) or nearest.
