@@ -11,30 +11,25 @@
 namespace engine {
 
 namespace {
-Rect whole(Texture2D* t) { return t ? t->getWholeRect() : RectZero; }
+// From a cached image; a null rect takes the whole image.
+Scale9Sprite* fromFile(const char* file, const Rect* rect, const Rect& capInsets) {
+  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) {
+    Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
+    return t && s->initWithTexture(t, rect ? *rect : t->getWholeRect(), capInsets);
+  });
+}
 }  // namespace
 
 Scale9Sprite* Scale9Sprite::create() {
   return createAutoreleasedWith<Scale9Sprite>([](Scale9Sprite* s) { return s->initWithTexture(nullptr, RectZero, RectZero); });
 }
-Scale9Sprite* Scale9Sprite::create(const char* file) {
-  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) {
-    Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
-    return t && s->initWithTexture(t, whole(t), RectZero);
-  });
-}
+Scale9Sprite* Scale9Sprite::create(const char* file) { return fromFile(file, nullptr, RectZero); }
 Scale9Sprite* Scale9Sprite::create(const char* file, const Rect& rect) { return create(file, rect, RectZero); }
 Scale9Sprite* Scale9Sprite::create(const char* file, const Rect& rect, const Rect& capInsets) {
-  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) {
-    Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
-    return t && s->initWithTexture(t, rect, capInsets);
-  });
+  return fromFile(file, &rect, capInsets);
 }
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const char* file) {
-  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) {
-    Texture2D* t = TextureCache::sharedTextureCache()->addImage(file);
-    return t && s->initWithTexture(t, whole(t), capInsets);
-  });
+  return fromFile(file, nullptr, capInsets);
 }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame) { return createWithSpriteFrame(frame, RectZero); }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
