@@ -84,20 +84,24 @@ void TestDriver::touchMove(int id, const Point& p) {
   director()->getTouchDispatcher()->touchesMoved({it->second}, nullptr);
 }
 
-void TestDriver::touchEnd(int id) {
+Touch* TestDriver::takeTouch(int id) {
   auto it = m_touches.find(id);
-  if (it == m_touches.end()) return;
+  if (it == m_touches.end()) return nullptr;
   Touch* t = it->second;
   m_touches.erase(it);
+  return t;
+}
+
+void TestDriver::touchEnd(int id) {
+  Touch* t = takeTouch(id);
+  if (!t) return;
   director()->getTouchDispatcher()->touchesEnded({t}, nullptr);
   t->release();
 }
 
 void TestDriver::touchCancel(int id) {
-  auto it = m_touches.find(id);
-  if (it == m_touches.end()) return;
-  Touch* t = it->second;
-  m_touches.erase(it);
+  Touch* t = takeTouch(id);
+  if (!t) return;
   director()->getTouchDispatcher()->touchesCancelled({t}, nullptr);
   t->release();
 }

@@ -67,6 +67,8 @@ public:
   static std::string dumpTree(Node* root);
 
 private:
+  // Removes a touch that is down from the map, still retained; null when it is not down.
+  Touch* takeTouch(int id);
   void start(const Options& options);
   std::shared_ptr<ManualClock> m_clock;
   std::map<int, Touch*> m_touches;  // retained while down
