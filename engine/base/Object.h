@@ -104,6 +104,20 @@ T* createAutoreleasedWith(Init&& init) {
   return nullptr;
 }
 
+// Releases and erases the entries of a map of retained objects that only the
+// map still holds (retain count 1); a cache's "remove unused".
+template <class Map>
+void releaseUnusedEntries(Map& map) {
+  for (auto it = map.begin(); it != map.end();) {
+    if (it->second->retainCount() == 1) {
+      it->second->release();
+      it = map.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 // The usual static `create` of a class with a default constructor and a
 // bool init(): null when init fails.
 #define CREATE_FUNC(T) \

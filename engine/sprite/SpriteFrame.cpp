@@ -228,14 +228,7 @@ void SpriteFrameCache::removeSpriteFrames() {
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
-  for (auto it = m_frames.begin(); it != m_frames.end();) {
-    if (it->second->retainCount() == 1) {
-      it->second->release();
-      it = m_frames.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  releaseUnusedEntries(m_frames);
   m_loaded.clear();  // a sheet may now be partial; let it load again
 }
 

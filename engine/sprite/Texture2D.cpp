@@ -219,14 +219,7 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::removeUnusedTextures() {
-  for (auto it = m_textures.begin(); it != m_textures.end();) {
-    if (it->second->retainCount() == 1) {
-      it->second->release();
-      it = m_textures.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  releaseUnusedEntries(m_textures);
 }
 
 void TextureCache::reloadAllTextures() {
