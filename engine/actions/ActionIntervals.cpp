@@ -26,12 +26,11 @@ float bezierAt(float a, float b, float c, float d, float t) {
   float u = 1 - t;
   return u * u * u * a + 3 * t * u * u * b + 3 * t * t * u * c + t * t * t * d;
 }
-unsigned char lerpByte(unsigned char from, unsigned char to, float t) {
-  float v = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
-  return static_cast<unsigned char>(std::max(0.0f, std::min(255.0f, std::round(v))));
-}
 unsigned char clampByte(float v) {
   return static_cast<unsigned char>(std::max(0.0f, std::min(255.0f, std::round(v))));
+}
+unsigned char lerpByte(unsigned char from, unsigned char to, float t) {
+  return clampByte(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t);
 }
 }  // namespace
 
