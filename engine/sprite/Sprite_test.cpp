@@ -15,6 +15,7 @@
 #include "sprite/SpriteFrame.h"
 #include "sprite/Texture2D.h"
 #include "testkit/AssetDriverTest.h"
+#include "testkit/LogCapture.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
@@ -27,18 +28,15 @@ struct Loader : Object {
 
 class SpriteTest : public AssetDriverTest {
 protected:
-  SpriteTest() {
-    setLogHook([this](const std::string& line) { log.push_back(line); });
-    DrawLog::shared()->clear();
-  }
+  SpriteTest() { DrawLog::shared()->clear(); }
   ~SpriteTest() override {
     SpriteFrameCache::purgeSharedSpriteFrameCache();
     TextureCache::purgeSharedTextureCache();
     ShaderCache::purgeSharedShaderCache();
     DrawLog::shared()->clear();
-    setLogHook(nullptr);
   }
   std::vector<std::string> log;
+  LogCapture capture{log};
 };
 
 TEST_F(SpriteTest, TextureSizesComeFromTheImageHeaderOrThePlaceholder) {

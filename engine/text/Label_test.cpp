@@ -7,6 +7,7 @@
 #include "render/ShaderCache.h"
 #include "sprite/Texture2D.h"
 #include "testkit/AssetDriverTest.h"
+#include "testkit/LogCapture.h"
 #include "testing/TestDriver.h"
 #include "text/TextMetrics.h"
 
@@ -15,16 +16,13 @@ namespace {
 
 class LabelTest : public AssetDriverTest {
 protected:
-  LabelTest() {
-    setLogHook([this](const std::string& line) { log.push_back(line); });
-  }
   ~LabelTest() override {
     BMFontConfiguration::purgeCache();
     TextureCache::purgeSharedTextureCache();
     ShaderCache::purgeSharedShaderCache();
-    setLogHook(nullptr);
   }
   std::vector<std::string> log;
+  LogCapture capture{log};
 };
 
 // "\xe4\xbd\xa0\xe5\xa5\xbd" is two three-byte characters.
