@@ -16,6 +16,29 @@ using nlohmann::json;
 std::atomic<int> g_liveAtlases{0};
 std::atomic<int> g_liveSkeletons{0};
 
+// Drops one holder's reference; the last one deletes the data.
+template <class T>
+void dropReference(T* data, std::atomic<int>& live) {
+  if (!data) return;
+  if (--data->refCount > 0) return;
+  --live;
+  delete data;
+}
+
+// Index of the first entry with the name; -1 when none has it.
+template <class V>
+int indexByName(const V& entries, const std::string& name) {
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+template <class V>
+const typename V::value_type* findByName(const V& entries, const std::string& name) {
+  int i = indexByName(entries, name);
+  return i < 0 ? nullptr : &entries[static_cast<size_t>(i)];
+}
+
 // Required text member; throws std::runtime_error with a readable message.
 std::string requiredName(const json& j, const char* what) {
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string() ||
@@ -86,12 +109,7 @@ Atlas* Atlas_readAtlasFile(const std::string& path, std::string* error) {
   return Atlas_readAtlas(text.data(), text.size(), FileUtils::directoryOf(path), error);
 }
 
-void Atlas_dispose(Atlas* atlas) {
-  if (!atlas) return;
-  if (--atlas->refCount > 0) return;
-  --g_liveAtlases;
-  delete atlas;
-}
+void Atlas_dispose(Atlas* atlas) { dropReference(atlas, g_liveAtlases); }
 
 int Atlas_liveCount() { return g_liveAtlases; }
 
@@ -101,36 +119,14 @@ bool SkinData::offers(const std::string& slot, const std::string& attachment) co
          std::find(it->second.begin(), it->second.end(), attachment) != it->second.end();
 }
 
-int SkeletonData::findBoneIndex(const std::string& name) const {
-  for (size_t i = 0; i < bones.size(); ++i)
-    if (bones[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
-int SkeletonData::findSlotIndex(const std::string& name) const {
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
-const SkinData* SkeletonData::findSkin(const std::string& name) const {
-  for (const auto& s : skins)
-    if (s.name == name) return &s;
-  return nullptr;
-}
-
+int SkeletonData::findBoneIndex(const std::string& name) const { return indexByName(bones, name); }
+int SkeletonData::findSlotIndex(const std::string& name) const { return indexByName(slots, name); }
+const SkinData* SkeletonData::findSkin(const std::string& name) const { return findByName(skins, name); }
 const AnimationData* SkeletonData::findAnimation(const std::string& name) const {
-  for (const auto& a : animations)
-    if (a.name == name) return &a;
-  return nullptr;
+  return findByName(animations, name);
 }
 
-void SkeletonData_dispose(SkeletonData* data) {
-  if (!data) return;
-  if (--data->refCount > 0) return;
-  --g_liveSkeletons;
-  delete data;
-}
+void SkeletonData_dispose(SkeletonData* data) { dropReference(data, g_liveSkeletons); }
 
 int SkeletonData_liveCount() { return g_liveSkeletons; }
 
