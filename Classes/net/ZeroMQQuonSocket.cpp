@@ -59,10 +59,11 @@ void ZeroMQQuonSocket::Disconnect() {
 
 bool ZeroMQQuonSocket::PollReadable() {
     m_pollItem.revents = 0;
+    // A poll with a time-out of 0 on one ZeroMQ socket amounts to reading
+    // the socket's event flags; reading them directly spares zmq_poll's
+    // system call, which this path makes ten times a frame per connection.
     try {
-        if (zmq::poll(&m_pollItem, 1, std::chrono::milliseconds(0)) <= 0) {
-            return false;
-        }
+        m_pollItem.revents = static_cast<short>(m_socket.get(zmq::sockopt::events) & m_pollItem.events);
     } catch (const zmq::error_t& e) {
         if (e.num() == EINTR) {
             return false;
