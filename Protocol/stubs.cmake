@@ -10,15 +10,19 @@
 
 set(STUB_ROOT ${CMAKE_CURRENT_LIST_DIR})
 
-add_executable(protoc-gen-quon ${STUB_ROOT}/generator/main.cpp ${STUB_ROOT}/generator/QuonStubGenerator.cpp)
+# The generator is compiled once, for the plugin and its tests.
+add_library(quon_stub_generator STATIC ${STUB_ROOT}/generator/QuonStubGenerator.cpp)
+target_compile_options(quon_stub_generator PRIVATE ${GAME_WARNINGS})
+target_include_directories(quon_stub_generator PUBLIC ${STUB_ROOT}/generator)
+target_link_libraries(quon_stub_generator PUBLIC protobuf::libprotoc protobuf::libprotobuf)
+
+add_executable(protoc-gen-quon ${STUB_ROOT}/generator/main.cpp)
 target_compile_options(protoc-gen-quon PRIVATE ${GAME_WARNINGS})
-target_include_directories(protoc-gen-quon PRIVATE ${STUB_ROOT}/generator)
-target_link_libraries(protoc-gen-quon PRIVATE protobuf::libprotoc protobuf::libprotobuf)
+target_link_libraries(protoc-gen-quon PRIVATE quon_stub_generator)
 
 game_test(NAME quon_stub_generator_tests
-  SOURCES ${STUB_ROOT}/generator/QuonStubGenerator_test.cpp ${STUB_ROOT}/generator/QuonStubGenerator.cpp
-  LIBS protobuf::libprotoc protobuf::libprotobuf)
-target_include_directories(quon_stub_generator_tests PRIVATE ${STUB_ROOT}/generator)
+  SOURCES ${STUB_ROOT}/generator/QuonStubGenerator_test.cpp
+  LIBS quon_stub_generator)
 target_compile_definitions(quon_stub_generator_tests PRIVATE
   QUON_OPTIONS_PROTO="${STUB_ROOT}/services/QuonOptions.proto")
 
