@@ -3,29 +3,51 @@
 
 set(GAME_WARNINGS -Wall -Wextra)
 
-# game_library(NAME <target> SOURCES ... [LIBS ...] [PUBLIC_INCLUDE dir])
+# game_collect_sources(<prefix> [RECURSE]): the *.cpp files of the current
+# directory (and below it with RECURSE), sorted into <prefix>_SOURCES
+# (library code), <prefix>_TESTS (*_test.cpp) and <prefix>_BENCHES
+# (*_bench.cpp); *_fuzz.cpp files go to none. Adding a module is then adding
+# its files.
+function(game_collect_sources prefix)
+  cmake_parse_arguments(A "RECURSE" "" "" ${ARGN})
+  if(A_RECURSE)
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  list(SORT all)
+  set(sources ${all})
+  list(FILTER sources EXCLUDE REGEX "_(test|bench|fuzz)\\.cpp$")
+  set(tests ${all})
+  list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
+  set(benches ${all})
+  list(FILTER benches INCLUDE REGEX "_bench\\.cpp$")
+  set(${prefix}_SOURCES ${sources} PARENT_SCOPE)
+  set(${prefix}_TESTS ${tests} PARENT_SCOPE)
+  set(${prefix}_BENCHES ${benches} PARENT_SCOPE)
+endfunction()
+
+# game_library(NAME <target> SOURCES ... [LIBS ...]); its directory is a
+# public include directory.
 function(game_library)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_library(${A_NAME} STATIC ${A_SOURCES})
   target_compile_options(${A_NAME} PRIVATE ${GAME_WARNINGS})
-  target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+  target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
 endfunction()
 
 # game_test(NAME <exe> SOURCES ... [LIBS ...]): a GoogleTest program whose
 # cases become ctest tests run from the area's source directory.
 function(game_test)
-  cmake_parse_arguments(A "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 120)
-  endif()
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   target_compile_options(${A_NAME} PRIVATE ${GAME_WARNINGS})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
   include(GoogleTest)
   gtest_discover_tests(${A_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES TIMEOUT ${A_TIMEOUT}
+    PROPERTIES TIMEOUT 120
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
