@@ -1,7 +1,6 @@
 #include "ZeroMQQuonSocket.h"
 
 #include <cerrno>
-#include <chrono>
 
 #include "NetworkManager.h"
 
@@ -9,14 +8,8 @@ ZeroMQQuonSocket::ZeroMQQuonSocket(NetworkManager& manager, const std::string& n
                                    const std::string& encrypterName)
     : m_manager(manager),
       m_socket(manager.GetContext(), type),
-      m_pollItem{},
       m_name(name),
-      m_encrypterName(encrypterName) {
-    m_pollItem.socket = m_socket.handle();
-    m_pollItem.fd = 0;
-    m_pollItem.events = ZMQ_POLLIN;
-    m_pollItem.revents = 0;
-}
+      m_encrypterName(encrypterName) {}
 
 ZeroMQQuonSocket::~ZeroMQQuonSocket() { Disconnect(); }
 
@@ -54,23 +47,20 @@ void ZeroMQQuonSocket::Disconnect() {
     }
     m_socket.set(zmq::sockopt::linger, 0);
     m_socket.close();
-    m_pollItem.socket = nullptr;
 }
 
 bool ZeroMQQuonSocket::PollReadable() {
-    m_pollItem.revents = 0;
     // A poll with a time-out of 0 on one ZeroMQ socket amounts to reading
     // the socket's event flags; reading them directly spares zmq_poll's
     // system call, which this path makes ten times a frame per connection.
     try {
-        m_pollItem.revents = static_cast<short>(m_socket.get(zmq::sockopt::events) & m_pollItem.events);
+        return (m_socket.get(zmq::sockopt::events) & ZMQ_POLLIN) != 0;
     } catch (const zmq::error_t& e) {
         if (e.num() == EINTR) {
             return false;
         }
         throw;
     }
-    return (m_pollItem.revents & ZMQ_POLLIN) != 0;
 }
 
 bool ZeroMQQuonSocket::ReceiveMessage(MessageQueue& message) {

@@ -53,8 +53,8 @@ public:
     void Disconnect();
 
 protected:
-    // One poll with a time-out of 0. A poll interrupted by a signal counts as
-    // nothing to read.
+    // Whether a message waits to be read, without blocking. A check
+    // interrupted by a signal counts as nothing to read.
     bool PollReadable();
     // Receives one whole message into an empty queue. Returns false when
     // nothing was waiting.
@@ -62,7 +62,6 @@ protected:
 
     NetworkManager& m_manager;
     zmq::socket_t m_socket;
-    zmq::pollitem_t m_pollItem;
     std::string m_name;
     std::string m_encrypterName;
 };
