@@ -272,8 +272,12 @@ void NetworkManager::RegisterTimedEvent(std::int64_t due, const std::function<vo
 
 void NetworkManager::ClearTimedEvent(const std::string& name) {
     // Swap out first: destroying a callback may run code that touches timers.
+    auto found = m_timedEvents.find(name);
+    if (found == m_timedEvents.end()) {
+        return;
+    }
     std::vector<TimedEvent> dropped;
-    dropped.swap(m_timedEvents[name]);
+    dropped.swap(found->second);
 }
 
 void NetworkManager::ClearAllTimedEvent() {
@@ -287,7 +291,12 @@ void NetworkManager::ClearAllTimedEvent() {
 // looks each queue up again before every event. Queues made during the walk
 // are visited in the next pass.
 void NetworkManager::FireTimedEvents() {
-    if (m_timedEvents.empty()) {
+    // Most frames nothing is due: look before copying the names.
+    const std::int64_t now = Now();
+    const bool anyDue = std::any_of(m_timedEvents.begin(), m_timedEvents.end(), [now](const auto& entry) {
+        return !entry.second.empty() && entry.second.front().due < now;
+    });
+    if (!anyDue) {
         return;
     }
     std::vector<std::string> names;
