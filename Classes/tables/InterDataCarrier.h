@@ -130,11 +130,6 @@ class InterDataCarrier {
   __attribute__((noinline)) void AppendLongCell(const char* p, size_t n);
   __attribute__((noinline, cold)) void AppendOddCell(const char* p, size_t length);
   __attribute__((noinline, cold)) void GrowCells(size_t n);
-  // Index of the cell in cellStart_, or npos for a missing cell.
-  size_t CellIndex(size_t row, size_t column) const {
-    const RowSpan& span = rows_[row];
-    return column < span.count ? span.first + column : static_cast<size_t>(-1);
-  }
   __attribute__((noinline, cold)) void NoteNonAscii(size_t cell);
   // The UTF-8 text of non-ASCII cell `cell` (raw when it cannot be had).
   std::string_view ConvertedView(size_t cell, const char* raw, size_t length) const;
