@@ -473,13 +473,16 @@ private:
     M C::*member_;
 };
 
-template <class T>
-struct Sig : Sig<decltype(&T::operator())> {};
-template <class C, class R, class... A>
-struct Sig<R (C::*)(A...) const> {
+// Binds a callable taking A... and returning R.
+template <class R, class... A>
+struct SigOf {
     template <class F>
     static Ref<Function> make(F f) { return new Native<F, R, A...>(std::move(f)); }
 };
+template <class T>
+struct Sig : Sig<decltype(&T::operator())> {};
+template <class C, class R, class... A>
+struct Sig<R (C::*)(A...) const> : SigOf<R, A...> {};
 template <class C, class R, class... A>
 struct Sig<R (C::*)(A...)> : Sig<R (C::*)(A...) const> {};
 template <class C, class R, class... A>
@@ -487,10 +490,7 @@ struct Sig<R (C::*)(A...) const noexcept> : Sig<R (C::*)(A...) const> {};
 template <class C, class R, class... A>
 struct Sig<R (C::*)(A...) noexcept> : Sig<R (C::*)(A...) const> {};
 template <class R, class... A>
-struct Sig<R (*)(A...)> {
-    template <class F>
-    static Ref<Function> make(F f) { return new Native<F, R, A...>(std::move(f)); }
-};
+struct Sig<R (*)(A...)> : SigOf<R, A...> {};
 template <class R, class... A>
 struct Sig<R (*)(A...) noexcept> : Sig<R (*)(A...)> {};
 
@@ -504,15 +504,14 @@ Ref<Function> make_member_impl(R (C::*m)(A...) const) {
     auto f = [m](const C& c, A... a) -> R { return (c.*m)(std::forward<A>(a)...); };
     return new Native<decltype(f), R, const C&, A...>(f);
 }
+// noexcept members are bound as the plain ones (the pointer converts).
 template <class R, class C, class... A>
 Ref<Function> make_member_impl(R (C::*m)(A...) noexcept) {
-    auto f = [m](C& c, A... a) -> R { return (c.*m)(std::forward<A>(a)...); };
-    return new Native<decltype(f), R, C&, A...>(f);
+    return make_member_impl(static_cast<R (C::*)(A...)>(m));
 }
 template <class R, class C, class... A>
 Ref<Function> make_member_impl(R (C::*m)(A...) const noexcept) {
-    auto f = [m](const C& c, A... a) -> R { return (c.*m)(std::forward<A>(a)...); };
-    return new Native<decltype(f), R, const C&, A...>(f);
+    return make_member_impl(static_cast<R (C::*)(A...) const>(m));
 }
 template <class M>
 Ref<Function> make_member(M m) {
