@@ -82,11 +82,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
   std::string p = plist;
   if (m_loaded.count(p)) return true;
   PlistValue root;
-  std::string error;
-  if (!readPlistFile(p, &root, &error)) {
-    logMessage("sprite frames: %s: %s", plist, error.c_str());
-    return false;
-  }
+  if (!readSheet(p, &root)) return false;
   std::string texture;
   if (const PlistValue* meta = root.get("metadata"))
     if (const PlistValue* t = meta->get("textureFileName")) texture = FileUtils::directoryOf(p) + t->asString();
@@ -94,28 +90,32 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
     size_t dot = p.find_last_of('.');
     texture = (dot == std::string::npos ? p : p.substr(0, dot)) + ".png";
   }
-  return load(p, nullptr, texture);
+  return load(p, root, nullptr, texture);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* textureFile) {
   if (!plist || !textureFile) return false;
   if (m_loaded.count(plist)) return true;
-  return load(plist, nullptr, textureFile);
+  PlistValue root;
+  return readSheet(plist, &root) && load(plist, root, nullptr, textureFile);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const char* plist, Texture2D* texture) {
   if (!plist || !texture) return false;
   if (m_loaded.count(plist)) return true;
-  return load(plist, texture, texture->getFile());
+  PlistValue root;
+  return readSheet(plist, &root) && load(plist, root, texture, texture->getFile());
 }
 
-bool SpriteFrameCache::load(const std::string& plist, Texture2D* texture, const std::string& textureFile) {
-  PlistValue root;
+bool SpriteFrameCache::readSheet(const std::string& plist, PlistValue* root) {
   std::string error;
-  if (!readPlistFile(plist, &root, &error)) {
-    logMessage("sprite frames: %s: %s", plist.c_str(), error.c_str());
-    return false;
-  }
+  if (readPlistFile(plist, root, &error)) return true;
+  logMessage("sprite frames: %s: %s", plist.c_str(), error.c_str());
+  return false;
+}
+
+bool SpriteFrameCache::load(const std::string& plist, const PlistValue& root, Texture2D* texture,
+                            const std::string& textureFile) {
   const PlistValue* frames = root.get("frames");
   if (!frames || !frames->isDict()) {
     logMessage("sprite frames: %s has no frames", plist.c_str());

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Texture2D;
+struct PlistValue;
 
 class SpriteFrame : public Object {
 public:
@@ -75,7 +76,10 @@ public:
   bool isSheetLoaded(const std::string& plist) const { return m_loaded.count(plist) != 0; }
 
 private:
-  bool load(const std::string& plist, Texture2D* texture, const std::string& textureFile);
+  // Reads and parses a sheet; false (and a log line) when it cannot.
+  static bool readSheet(const std::string& plist, PlistValue* root);
+  bool load(const std::string& plist, const PlistValue& root, Texture2D* texture,
+            const std::string& textureFile);
   std::map<std::string, SpriteFrame*> m_frames;  // retained
   std::map<std::string, std::string> m_aliases;
   std::map<std::string, std::vector<std::string>> m_framesOfSheet;
