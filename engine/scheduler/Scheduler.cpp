@@ -114,7 +114,11 @@ void Scheduler::scheduleUpdateForTarget(Object* target, int priority, bool pause
     m_pendingUpdates.push_back(e);
     return;
   }
-  auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
+  insertUpdate(e);
+}
+
+void Scheduler::insertUpdate(const UpdateEntry& e) {
+  auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), e.priority,
                               [](int p, const UpdateEntry& x) { return p < x.priority; });
   m_updates.insert(pos, e);
 }
@@ -272,10 +276,7 @@ void Scheduler::sweep() {
   m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](auto& e) { return e.dead; }),
                   m_updates.end());
   for (auto& e : m_pendingUpdates) {
-    if (e.dead) continue;
-    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), e.priority,
-                                [](int p, const UpdateEntry& x) { return p < x.priority; });
-    m_updates.insert(pos, e);
+    if (!e.dead) insertUpdate(e);
   }
   m_pendingUpdates.clear();
 

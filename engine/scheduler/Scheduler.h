@@ -107,6 +107,7 @@ private:
   void fire(TimerTarget* t, Timer* timer, float dt);
   void runTimer(TimerTarget* t, Timer* timer, float dt);
   void sweep();
+  void insertUpdate(const UpdateEntry& e);  // after every entry of its priority
   UpdateEntry* findUpdate(Object* target) const;
 
   float m_timeScale = 1.0f;
