@@ -22,12 +22,12 @@ void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, const Handler& 
     m_callbacks[packetId] = Waiting{callback, m_nextSerial++};
 }
 
-void ServiceDispatcher::RegisterTimeout(std::uint32_t packetId, TimeoutPredicate& predicate) {
+void ServiceDispatcher::RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate) {
     std::weak_ptr<int> alive = m_alive;
     const std::chrono::duration<std::int64_t, std::milli> delay(m_manager.ReplyTimeout.load());
     m_manager.RegisterTimedEvent(
         delay,
-        [this, alive, packetId, predicate] {
+        [this, alive, packetId, predicate = std::move(predicate)] {
             if (alive.expired()) return;
             TimedOut(packetId, predicate);
         },

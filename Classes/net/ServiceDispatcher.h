@@ -48,7 +48,7 @@ public:
     // An empty predicate gives the call up when it expires; a set one is asked
     // then, and keeps the call waiting (with no further time-out) by
     // returning false.
-    void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate& predicate);
+    void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate);
 
     // Routes one message of this service. Always returns true.
     bool Dispatch(ServiceDesc& header, MessageQueue& frames);

@@ -77,7 +77,7 @@ void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* metho
         LogLine(proxy, method, " not sent: a required field is missing.");
     }
     dispatcher.RegisterCallback(out.packetId, onReply);
-    dispatcher.RegisterTimeout(out.packetId, onTimeout);
+    dispatcher.RegisterTimeout(out.packetId, std::move(onTimeout));
 }
 
 void Post(ProxyBase& proxy, Outgoing out, const char* service, const char* method) {
