@@ -87,13 +87,16 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) {
   return filename;
 }
 
-bool FileUtils::isFileExist(const std::string& filename) {
+std::string FileUtils::pathToOpen(const std::string& filename) {
   std::string full = fullPathForFilename(filename);
-  if (full.empty()) return false;
   // Not found through the paths (the name comes back unchanged); a path that
   // was found is already below its root, even when that root is relative.
-  if (full == filename && full[0] != '/') full = m_root + full;
-  return isRegularFile(full);
+  if (full == filename && !full.empty() && full[0] != '/') full = m_root + full;
+  return full;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) {
+  return !filename.empty() && isRegularFile(pathToOpen(filename));
 }
 
 void FileUtils::purgeCachedEntries() {
@@ -108,8 +111,7 @@ size_t FileUtils::cachedEntryCount() const {
 
 bool FileUtils::readFile(const std::string& filename, std::string* out) {
   out->clear();
-  std::string full = fullPathForFilename(filename);
-  if (full == filename && !full.empty() && full[0] != '/') full = m_root + full;
+  std::string full = pathToOpen(filename);
   if (!isRegularFile(full)) return false;
   FILE* f = std::fopen(full.c_str(), "rb");
   if (!f) return false;

@@ -52,6 +52,9 @@ public:
 
 private:
   static std::string withSlash(std::string dir);
+  // The path to open: the resolved one, or a name found nowhere taken below
+  // the package root.
+  std::string pathToOpen(const std::string& filename);
   mutable std::mutex m_mutex;
   std::string m_root;
   std::string m_writable;
