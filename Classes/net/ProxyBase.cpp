@@ -1,11 +1,11 @@
 #include "ProxyBase.h"
 
-#include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "Connection.h"
 #include "NetworkManager.h"
+#include "ServiceStub.h"
 
 ProxyBase::ProxyBase(Connection* connection) : ProxyBase(connection, NetworkManager::Instance()) {}
 
@@ -33,12 +33,9 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
     if (message.size() < 2) return;
     ServiceDesc header;
     try {
-        const zmq::message_t& frame = message.front();
-        if (frame.size() > static_cast<std::size_t>(INT32_MAX)) return;
-        // A missing required field fails the header as a bad parse does.
-        if (!header.ParsePartialFromArray(frame.data(), static_cast<int>(frame.size())) ||
-            !header.IsInitialized())
-            return;
+        // The header is the front frame; a missing required field fails it
+        // as a bad parse does.
+        if (!ServiceStub::ParseBody(message, header)) return;
     } catch (const std::exception&) {
         return;
     }
