@@ -163,6 +163,8 @@ Engine::Engine(std::vector<std::string> modulePaths, std::vector<std::string> us
     : modulePaths_(std::move(modulePaths)), usePaths_(std::move(usePaths)), loader_(std::move(loader)) {
     syms_.intern(""); // symbol 0 stands for "none" (an untyped parameter)
     for (int i = 1; i < static_cast<int>(Op::Count); ++i) opSyms_[i] = syms_.intern(kOpNames[i]);
+    for (int i = 0; i <= static_cast<int>(Type::Function); ++i) kindSyms_[i] = syms_.intern(type_name(static_cast<Type>(i)));
+    functionClassSym_ = syms_.intern("Function");
     state_.types = std::make_shared<TypeTable>();
     state_.bases = std::make_shared<std::vector<BaseConversion>>();
     static const char* const kReserved[] = {"var", "auto", "global", "def", "fun", "if", "else", "while",
@@ -360,21 +362,14 @@ std::string Engine::describe(const Value& v) const {
 }
 
 bool Engine::is_type(const Value& v, Sym typeName) const {
-    const std::string& t = name(typeName);
     switch (v.type()) {
-    case Type::Void: return t == "void";
-    case Type::Bool: return t == "bool";
-    case Type::Int: return t == "int";
-    case Type::UInt: return t == "unsigned";
-    case Type::Double: return t == "double";
-    case Type::String: return t == "string";
-    case Type::Function: return t == "function" || t == "Function";
     case Type::Object: {
-        auto it = state_.types->byName.find(t);
+        auto it = state_.types->byName.find(name(typeName));
         return it != state_.types->byName.end() && class_match(*v.as_object()->type, *it->second) >= 0;
     }
+    case Type::Function: return typeName == kindSyms_[static_cast<int>(Type::Function)] || typeName == functionClassSym_;
+    default: return typeName == kindSyms_[static_cast<int>(v.type())];
     }
-    return false;
 }
 
 // ------------------------------------------------------------ evaluation

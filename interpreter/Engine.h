@@ -298,6 +298,11 @@ private:
     Symbols syms_;
     State state_;
     Sym opSyms_[static_cast<int>(Op::Count)] = {};
+    // The names a typed parameter gives for each kind ("int", ...), and the
+    // second name of functions, interned once so a typed call compares
+    // symbols instead of texts.
+    Sym kindSyms_[static_cast<int>(Type::Function) + 1] = {};
+    Sym functionClassSym_ = 0;
     std::vector<Sym> setterSyms_; // by member symbol; 0 until first asked
     int depth_ = 0;
 };
