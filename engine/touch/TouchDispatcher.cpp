@@ -82,6 +82,10 @@ void TouchDispatcher::removeAllDelegates() {
     m_pending.push_back({Pending::RemoveAll, Handler{nullptr, nullptr, 0, false, false, false, 0, {}}});
     return;
   }
+  doRemoveAll();
+}
+
+void TouchDispatcher::doRemoveAll() {
   while (!m_handlers.empty()) doRemove(m_handlers.front()->delegate);
 }
 
@@ -166,7 +170,7 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Event* event, TouchPhase
     switch (p.kind) {
       case Pending::Add: addHandler(std::move(p.handler)); break;
       case Pending::Remove: doRemove(p.handler.delegate); break;
-      case Pending::RemoveAll: while (!m_handlers.empty()) doRemove(m_handlers.front()->delegate); break;
+      case Pending::RemoveAll: doRemoveAll(); break;
       case Pending::Priority: doSetPriority(p.handler.priority, p.handler.delegate); break;
     }
   }

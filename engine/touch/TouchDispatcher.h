@@ -84,6 +84,7 @@ private:
   void dispatch(const TouchSet& touches, Event* event, TouchPhase phase);
   void addHandler(Handler h);
   void doRemove(TouchDelegate* d);
+  void doRemoveAll();
   void doSetPriority(int priority, TouchDelegate* d);
   void resort();
   Handler* find(const TouchDelegate* d);
