@@ -68,6 +68,14 @@ auto located(Ctx& c, const Node& n, F&& body) -> decltype(body()) {
     }
 }
 
+// A statement's condition, its errors located at the statement.
+bool condition(Ctx& c, const Node& n, const Expr& cond) {
+    return located(c, n, [&] { return truth(c, cond); });
+}
+
+// The argument list of a member read, which passes only the object.
+const std::vector<ExprPtr> kNoArgs;
+
 } // namespace
 
 // ------------------------------------------------------------ expressions
@@ -82,8 +90,7 @@ Value NameGet::eval(Ctx& c) const {
 
 Value DottedGet::eval(Ctx& c) const {
     if (const Value* g = c.e.find_global(object)) {
-        static const std::vector<ExprPtr> none;
-        return call_method(c, *g, member, none);
+        return call_method(c, *g, member, kNoArgs);
     }
     if (Ref<OverloadSet> f = c.e.find_functions(full)) return Value::function(f.get());
     unknown(c, c.e.find_functions(member) ? object : full);
@@ -91,8 +98,7 @@ Value DottedGet::eval(Ctx& c) const {
 
 Value MemberGet::eval(Ctx& c) const {
     Engine::DepthGuard guard(c.e);
-    static const std::vector<ExprPtr> none;
-    return call_method(c, object->eval(c), member, none);
+    return call_method(c, object->eval(c), member, kNoArgs);
 }
 
 Value Call::eval(Ctx& c) const {
@@ -205,10 +211,7 @@ Value Assign::eval(Ctx& c) const {
     case Target::Member: {
         const Value obj = object->eval(c);
         Value v = value->eval(c);
-        if (op != Op::None) {
-            static const std::vector<ExprPtr> none;
-            v = c.e.binary(op, call_method(c, obj, sym, none), v);
-        }
+        if (op != Op::None) v = c.e.binary(op, call_method(c, obj, sym, kNoArgs), v);
         if (obj.type() == Type::Object && !obj.as_object()->ptr)
             throw EvalError(Kind::NullObject, "member '" + c.e.name(sym) + "' set on " + c.e.describe(obj));
         const Sym setter = c.e.setter_sym(sym);
@@ -269,13 +272,12 @@ Flow Block::exec(Ctx& c) const {
 }
 
 Flow If::exec(Ctx& c) const {
-    if (located(c, *this, [&] { return truth(c, *cond) ? Flow::Break : Flow::Normal; }) == Flow::Break)
-        return then->exec(c);
+    if (condition(c, *this, *cond)) return then->exec(c);
     return otherwise ? otherwise->exec(c) : Flow::Normal;
 }
 
 Flow While::exec(Ctx& c) const {
-    while (located(c, *this, [&] { return truth(c, *cond) ? Flow::Break : Flow::Normal; }) == Flow::Break) {
+    while (condition(c, *this, *cond)) {
         const Flow f = body->exec(c);
         if (f == Flow::Break) break;
         if (f == Flow::Return) return f;
@@ -288,11 +290,11 @@ Flow For::exec(Ctx& c) const {
         const Flow f = init->exec(c);
         if (f == Flow::Return) return f;
     }
-    while (!cond || located(c, *this, [&] { return truth(c, *cond) ? Flow::Break : Flow::Normal; }) == Flow::Break) {
+    while (!cond || condition(c, *this, *cond)) {
         const Flow f = body->exec(c);
         if (f == Flow::Break) break;
         if (f == Flow::Return) return f;
-        if (step) located(c, *this, [&] { step->eval(c); return Flow::Normal; });
+        if (step) located(c, *this, [&] { step->eval(c); });
     }
     return Flow::Normal;
 }
