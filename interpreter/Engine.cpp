@@ -127,11 +127,11 @@ Value OverloadSet::invoke(Engine& e, Value* args, size_t n) const {
     if (const Function* f = resolve(e, args, n)) return f->call(e, args, n);
     bool arityFits = false;
     for (const auto& f : fns) arityFits = arityFits || f->arity() < 0 || static_cast<size_t>(f->arity()) == n;
-    std::string types;
-    for (size_t i = 0; i < n; ++i) types += (i ? ", " : "") + e.describe(args[i]);
     if (!arityFits)
         throw EvalError(EvalError::Kind::WrongArity,
                         "'" + e.name(name) + "' does not take " + std::to_string(n) + " arguments");
+    std::string types;
+    for (size_t i = 0; i < n; ++i) types += (i ? ", " : "") + e.describe(args[i]);
     throw EvalError(EvalError::Kind::NoMatchingOverload,
                     "no overload of '" + e.name(name) + "' accepts (" + types + ")");
 }
