@@ -1,7 +1,6 @@
 #include "Engine.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -82,7 +81,6 @@ Value arithmetic(Op op, const Value& a, const Value& b) {
 }
 
 int to_int(const std::string& s) {
-    errno = 0;
     const long v = std::strtol(s.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(v, INT_MIN, INT_MAX));
 }
