@@ -193,13 +193,17 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
   if (m_parent) m_parent->removeChild(this, cleanup);
 }
 
-void Node::detachChild(Node* child, size_t index, bool doCleanup) {
+void Node::leaveChild(Node* child, bool doCleanup) {
   if (m_running) {
     child->onExitTransitionDidStart();
     child->onExit();
   }
   if (doCleanup) child->cleanup();
   child->m_parent = nullptr;
+}
+
+void Node::detachChild(Node* child, size_t index, bool doCleanup) {
+  leaveChild(child, doCleanup);
   // onExit may have changed the list; find the child again.
   if (index >= m_children.size() || m_children[index] != child) {
     auto it = std::find(m_children.begin(), m_children.end(), child);
@@ -225,12 +229,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
   std::vector<Node*> children;
   children.swap(m_children);
   for (Node* c : children) {
-    if (m_running) {
-      c->onExitTransitionDidStart();
-      c->onExit();
-    }
-    if (cleanup) c->cleanup();
-    c->m_parent = nullptr;
+    leaveChild(c, cleanup);
     c->release();
   }
 }

@@ -186,6 +186,9 @@ public:
 protected:
   void insertChild(Node* child, int z);
   void detachChild(Node* child, size_t index, bool cleanup);
+  // Exit (when running), cleanup and unparenting of a leaving child; the
+  // caller takes it out of the list and releases it.
+  void leaveChild(Node* child, bool cleanup);
   void markTransformDirty() { m_transformDirty = true; }
   void sendScriptEvent(int event);
 
