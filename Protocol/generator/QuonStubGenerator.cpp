@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -41,7 +40,6 @@ struct Param {
 };
 
 struct Method {
-    const MethodDescriptor* descriptor;
     std::string name;
     uint32_t id = 0;
     Kind kind = Kind::Call;
@@ -182,7 +180,6 @@ bool ReadMethodOptions(const MethodDescriptor* md, Method* m, std::string* error
 }
 
 bool ReadMethod(const ServiceDescriptor* service, const MethodDescriptor* md, Method* m, std::string* error) {
-    m->descriptor = md;
     m->name = md->name();
     if (!ReadMethodOptions(md, m, error)) return false;
     if (m->name.empty() || CppKeywords().count(m->name)) {
@@ -294,14 +291,12 @@ std::string BuildOutgoing(const std::string& service, const Method& m, bool requ
 }
 
 struct ServiceModel {
-    const ServiceDescriptor* descriptor;
     std::string name;
     std::vector<Method> methods;  // in method-number order
     std::set<std::string> includes;
 };
 
 bool BuildModel(const ServiceDescriptor* service, ServiceModel* model, std::string* error) {
-    model->descriptor = service;
     model->name = service->name();
     std::set<uint32_t> ids;
     std::set<std::string> names;
@@ -350,6 +345,16 @@ std::string IncludeLines(const std::set<std::string>& includes) {
 
 std::string ProxyLine(const std::string& cls) {
     return "    ProxyBase& stubProxy = ServiceStub::Own(dynamic_cast<ProxyBase*>(this), " + Quoted(cls) + ");\n";
+}
+
+// The whole definition of a method that sends a one-way call or a push.
+std::string NoticeSender(const std::string& cls, const std::string& service, const Method& m) {
+    std::ostringstream s;
+    s << "void " << cls << "::" << m.name << "(" << ParamList(m) << ") {\n" << ProxyLine(cls);
+    s << BuildOutgoing(service, m, false);
+    s << "    ServiceStub::Post(stubProxy, std::move(stubOut), " << Quoted(service) << ", " << Quoted(m.name)
+      << ");\n}\n";
+    return s.str();
 }
 
 // ---------------------------------------------------------------- requester
@@ -431,9 +436,7 @@ std::string RequesterSource(const ServiceModel& s, const std::string& source) {
         if (m.kind == Kind::Push) continue;
         o << "\n";
         if (m.kind == Kind::OneWay) {
-            o << "void " << cls << "::" << m.name << "(" << ParamList(m) << ") {\n" << ProxyLine(cls);
-            o << BuildOutgoing(s.name, m, false);
-            o << "    ServiceStub::Post(stubProxy, std::move(stubOut), " << svc << ", " << Quoted(m.name) << ");\n}\n";
+            o << NoticeSender(cls, s.name, m);
             continue;
         }
         o << "void " << cls << "::" << m.name << "(" << CallParamList(m) << ") {\n" << ProxyLine(cls);
@@ -520,9 +523,7 @@ std::string ProviderSource(const ServiceModel& s, const std::string& source) {
 
     for (const Method& m : s.methods) {
         if (m.kind != Kind::Push) continue;
-        o << "\nvoid " << cls << "::" << m.name << "(" << ParamList(m) << ") {\n" << ProxyLine(cls);
-        o << BuildOutgoing(s.name, m, false);
-        o << "    ServiceStub::Post(stubProxy, std::move(stubOut), " << svc << ", " << Quoted(m.name) << ");\n}\n";
+        o << "\n" << NoticeSender(cls, s.name, m);
     }
     return o.str();
 }
