@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CsvTestWriter.h"
 #include "InterDataCarrier.h"
 #include "ItemTables.h"
 #include "PetTables.h"
@@ -42,31 +43,6 @@ inline std::string ToGbk(const std::string& utf8) {
   if (r == static_cast<size_t>(-1) || inLeft != 0) throw std::runtime_error("not GBK: " + utf8);
   out.resize(out.size() - outLeft);
   return out;
-}
-
-// A CSV cell: quoted (quotes doubled) when it holds a delimiter, a quote, a
-// line break or surrounding blanks.
-inline std::string CsvCell(const std::string& value) {
-  bool quote = value.find_first_of(",\"\r\n") != std::string::npos ||
-               (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
-                                   value.back() == '\t'));
-  if (!quote) return value;
-  std::string out = "\"";
-  for (char c : value) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-inline std::string CsvLine(const std::vector<std::string>& cells) {
-  std::string line;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i) line += ',';
-    line += CsvCell(cells[i]);
-  }
-  return line + "\r\n";
 }
 
 // CSV bytes with a header row "c0,c1,..." and the given rows, every row

@@ -17,6 +17,7 @@
 #include "BattleTables.h"
 #include "CampaignTables.h"
 #include "ConfigTables.h"
+#include "CsvTestWriter.h"
 #include "GuideTables.h"
 #include "InterDataCarrier.h"
 #include "ItemTables.h"
@@ -66,25 +67,6 @@ std::vector<TableCase> AllTables() {
   return c;
 }
 
-std::string CsvCell(const std::string& v) {
-  if (v.find_first_of(",\"\r\n") == std::string::npos && (v.empty() || (v.front() != ' ' && v.back() != ' ')))
-    return v;
-  std::string out = "\"";
-  for (char ch : v) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  return out + "\"";
-}
-
-void AppendRow(std::string& out, const std::vector<std::string>& cells) {
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i) out += ',';
-    out += CsvCell(cells[i]);
-  }
-  out += "\r\n";
-}
-
 // The demo file grown to kRowsPerTable data rows, still GBK.
 bool Generate(const std::string& file, std::string& out) {
   std::string demo;
@@ -97,13 +79,13 @@ bool Generate(const std::string& file, std::string& out) {
     for (size_t c = 0; c < carrier.CellCount(r); ++c) row.push_back(carrier.Cell(r, c));
     return row;
   };
-  AppendRow(out, rowOf(0));
+  out += tables::test::CsvLine(rowOf(0));
   const unsigned templates = carrier.GetRecordCount();
   for (int i = 0; i < kRowsPerTable; ++i) {
     std::vector<std::string> row = rowOf(1 + static_cast<unsigned>(i) % templates);
     if (row.empty()) row.emplace_back();
     row[0] = std::to_string(100000 + i);
-    AppendRow(out, row);
+    out += tables::test::CsvLine(row);
   }
   return true;
 }
