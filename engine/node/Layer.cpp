@@ -2,7 +2,6 @@
 
 #include "director/Director.h"
 #include "render/DrawLog.h"
-#include "render/GLProgram.h"
 #include "render/ShaderCache.h"
 
 namespace engine {
@@ -190,7 +189,7 @@ void LayerColor::draw() {
   const Color3B& c = getDisplayedColor();
   std::string detail = std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
                        std::to_string(getDisplayedOpacity());
-  DrawLog::shared()->beginDraw(this, "LayerColor", m_shaderProgram ? m_shaderProgram->getKey() : "", detail);
+  DrawLog::shared()->beginDraw(this, "LayerColor", shaderKey(), detail);
   DrawLog::shared()->endDraw();
 }
 

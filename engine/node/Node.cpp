@@ -350,6 +350,11 @@ void Node::setShaderProgram(GLProgram* program) {
   m_shaderProgram = program;
 }
 
+const std::string& Node::shaderKey() const {
+  static const std::string kNone;
+  return m_shaderProgram ? m_shaderProgram->getKey() : kNone;
+}
+
 void Node::visit() {
   if (!m_visible) return;
   if (m_beforeDraw) m_beforeDraw(this);

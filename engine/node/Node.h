@@ -175,6 +175,8 @@ public:
   // Retained.
   void setShaderProgram(GLProgram* program);
   GLProgram* getShaderProgram() const { return m_shaderProgram; }
+  // The program's key; empty without a program.
+  const std::string& shaderKey() const;
 
   // -- script handler (0 = none); life-cycle events of nodes with a handler
   // go to the installed node-event sink.

@@ -4,7 +4,6 @@
 
 #include "base/Log.h"
 #include "render/DrawLog.h"
-#include "render/GLProgram.h"
 #include "render/ShaderCache.h"
 
 namespace engine {
@@ -85,7 +84,7 @@ void Skeleton::update(float) {}
 
 void Skeleton::draw() {
   ++m_drawCount;
-  DrawLog::shared()->beginDraw(this, "Skeleton", m_shaderProgram ? m_shaderProgram->getKey() : "", m_poseAnimation);
+  DrawLog::shared()->beginDraw(this, "Skeleton", shaderKey(), m_poseAnimation);
   DrawLog::shared()->endDraw();
 }
 

@@ -3,7 +3,6 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "render/DrawLog.h"
-#include "render/GLProgram.h"
 #include "render/ShaderCache.h"
 #include "sprite/Texture2D.h"
 
@@ -79,7 +78,7 @@ void ParticleSystemQuad::update(float dt) {
 
 void ParticleSystemQuad::draw() {
   if (!m_active) return;
-  DrawLog::shared()->beginDraw(this, "ParticleSystemQuad", m_shaderProgram ? m_shaderProgram->getKey() : "",
+  DrawLog::shared()->beginDraw(this, "ParticleSystemQuad", shaderKey(),
                                m_plistFile);
   DrawLog::shared()->endDraw();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "render/DrawLog.h"
-#include "render/GLProgram.h"
 #include "sprite/Sprite.h"
 
 namespace engine {
@@ -50,7 +49,7 @@ Rect ProgressTimer::barRect() const {
 
 void ProgressTimer::draw() {
   if (!m_sprite || m_percentage <= 0) return;
-  DrawLog::shared()->beginDraw(this, "ProgressTimer", m_shaderProgram ? m_shaderProgram->getKey() : "",
+  DrawLog::shared()->beginDraw(this, "ProgressTimer", shaderKey(),
                                std::to_string(static_cast<int>(m_percentage)));
   DrawLog::shared()->endDraw();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "render/DrawLog.h"
-#include "render/GLProgram.h"
 #include "render/ShaderCache.h"
 #include "sprite/SpriteFrame.h"
 #include "sprite/Texture2D.h"
@@ -114,7 +113,7 @@ std::array<Rect, 9> Scale9Sprite::sliceRects() const {
 }
 
 void Scale9Sprite::draw() {
-  DrawLog::shared()->beginDraw(this, "Scale9Sprite", m_shaderProgram ? m_shaderProgram->getKey() : "",
+  DrawLog::shared()->beginDraw(this, "Scale9Sprite", shaderKey(),
                                m_texture ? m_texture->getFile() : "");
   DrawLog::shared()->endDraw();
 }

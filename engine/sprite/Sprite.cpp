@@ -112,7 +112,7 @@ std::string Sprite::drawDetail() const { return m_texture ? m_texture->getFile()
 
 void Sprite::draw() {
   ShaderProgram* program = dynamic_cast<ShaderProgram*>(m_shaderProgram);
-  DrawLog::shared()->beginDraw(this, drawType(), m_shaderProgram ? m_shaderProgram->getKey() : "", drawDetail());
+  DrawLog::shared()->beginDraw(this, drawType(), shaderKey(), drawDetail());
   if (program) {
     program->use();
     program->setUniformsForBuiltins(m_modelView);
