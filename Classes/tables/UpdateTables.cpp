@@ -29,9 +29,9 @@ void Md5List::AddMd5Item(int id, const std::string& name, const std::string& md5
 }
 
 int Md5List::modifyMd5Item(int id, const std::string& md5) {
-  auto it = records.find(id);
-  if (it == records.end()) return 0;
-  it->second->Md5 = md5;
+  Md5ListRecord* record = FindRecord(*this, id);
+  if (!record) return 0;
+  record->Md5 = md5;
   return 1;
 }
 
