@@ -6,7 +6,6 @@
 #include "DirectoryQuonServiceProvider.h"
 #include "GameService.h"
 #include "ProxyBase.h"
-#include "ZeroMQQuonServerSideSocket.h"
 
 namespace {
 constexpr const char* kDirectorySocket = "DevDirectory";

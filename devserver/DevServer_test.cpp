@@ -20,7 +20,6 @@
 #include "NetTestSupport.h"
 #include "ProxyBase.h"
 #include "RecordingGameRequester.h"
-#include "ZeroMQQuonServerSideSocket.h"
 
 using namespace nettest;
 using namespace DataContract;
