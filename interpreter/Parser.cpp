@@ -104,13 +104,16 @@ private:
         int d = 0;
         for (const Expr* k : kids)
             if (k) d = std::max(d, k->depth);
-        e.depth = d + 1;
-        if (e.depth > kMaxNesting) throw ParseError(*source_, e.line, e.column, "expression nested too deeply");
+        set_depth(e, d);
     }
     void check_args(Expr& e, const std::vector<ExprPtr>& args, const Expr* extra) {
         int d = extra ? extra->depth : 0;
         for (const auto& a : args) d = std::max(d, a->depth);
-        e.depth = d + 1;
+        set_depth(e, d);
+    }
+    // One above its deepest child, `childDepth`.
+    void set_depth(Expr& e, int childDepth) {
+        e.depth = childDepth + 1;
         if (e.depth > kMaxNesting) throw ParseError(*source_, e.line, e.column, "expression nested too deeply");
     }
 
