@@ -80,13 +80,7 @@ void ScrollView::setContentOffset(const Point& offsetIn, bool animated) {
     setContentOffsetInDuration(offsetIn, kScrollBounceDuration);
     return;
   }
-  Point offset = offsetIn;
-  if (!m_bounceable) {
-    Point mn = minContainerOffset(), mx = maxContainerOffset();
-    offset.x = std::fmax(mn.x, std::fmin(mx.x, offset.x));
-    offset.y = std::fmax(mn.y, std::fmin(mx.y, offset.y));
-  }
-  m_container->setPosition(offset);
+  m_container->setPosition(m_bounceable ? offsetIn : clampedOffset(offsetIn));
   didScroll();
 }
 
@@ -127,11 +121,16 @@ bool ScrollView::isNodeVisible(Node* node) const {
 
 void ScrollView::relocateContainer(bool animated) {
   Point old = getContentOffset();
-  Point mn = minContainerOffset(), mx = maxContainerOffset();
-  Point p = old;
-  if (m_direction != kScrollViewDirectionVertical) p.x = std::fmax(mn.x, std::fmin(mx.x, p.x));
-  if (m_direction != kScrollViewDirectionHorizontal) p.y = std::fmax(mn.y, std::fmin(mx.y, p.y));
+  Point p = clampedOffset(old, m_direction != kScrollViewDirectionVertical,
+                          m_direction != kScrollViewDirectionHorizontal);
   if (p != old) setContentOffset(p, animated);
+}
+
+Point ScrollView::clampedOffset(Point offset, bool alongX, bool alongY) const {
+  Point mn = minContainerOffset(), mx = maxContainerOffset();
+  if (alongX) offset.x = std::fmax(mn.x, std::fmin(mx.x, offset.x));
+  if (alongY) offset.y = std::fmax(mn.y, std::fmin(mx.y, offset.y));
+  return offset;
 }
 
 void ScrollView::deaccelerateScrolling(float) {
@@ -141,11 +140,7 @@ void ScrollView::deaccelerateScrolling(float) {
     return;
   }
   Point p = m_container->getPosition() + m_scrollDistance;
-  if (!m_bounceable) {
-    Point mn = minContainerOffset(), mx = maxContainerOffset();
-    p.x = std::fmax(mn.x, std::fmin(mx.x, p.x));
-    p.y = std::fmax(mn.y, std::fmin(mx.y, p.y));
-  }
+  if (!m_bounceable) p = clampedOffset(p);
   m_scrollDistance = m_scrollDistance * (kScrollDecelerationFactor + m_decelerationAdjust);
   setContentOffset(p);
   Point mn = minContainerOffset(), mx = maxContainerOffset();

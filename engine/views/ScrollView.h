@@ -101,6 +101,8 @@ protected:
   void deaccelerateScrolling(float dt);
   void forwardToScript(int phase, Touch* touch);
   void stopAnimatedScroll();
+  // The offset held between the far end and the origin on the chosen axes.
+  Point clampedOffset(Point offset, bool alongX = true, bool alongY = true) const;
 
   Node* m_container = nullptr;  // a child
   Size m_viewSize;
