@@ -552,33 +552,14 @@ private:
         const Token& at = peek();
         parenthesised_ = false;
         switch (at.kind) {
-        case Tok::Int: {
-            next();
-            auto l = node<Literal>(at);
-            if (at.integer <= INT32_MAX) l->value = Value::integer(static_cast<int32_t>(at.integer));
-            else if (at.integer <= UINT32_MAX) l->value = Value::uinteger(static_cast<uint32_t>(at.integer));
-            else l->value = Value::real(at.real);
-            return l;
-        }
-        case Tok::Double: {
-            next();
-            auto l = node<Literal>(at);
-            l->value = Value::real(at.real);
-            return l;
-        }
-        case Tok::String: {
-            next();
-            auto l = node<Literal>(at);
-            l->value = Value::string(at.text);
-            return l;
-        }
+        case Tok::Int:
+            if (at.integer <= INT32_MAX) return literal(Value::integer(static_cast<int32_t>(at.integer)));
+            if (at.integer <= UINT32_MAX) return literal(Value::uinteger(static_cast<uint32_t>(at.integer)));
+            return literal(Value::real(at.real));
+        case Tok::Double: return literal(Value::real(at.real));
+        case Tok::String: return literal(Value::string(at.text));
         case Tok::Ident: {
-            if (at.text == "true" || at.text == "false") {
-                next();
-                auto l = node<Literal>(at);
-                l->value = Value::boolean(at.text == "true");
-                return l;
-            }
+            if (at.text == "true" || at.text == "false") return literal(Value::boolean(at.text == "true"));
             if (at.text == "fun") return lambda();
             const std::string name = identifier("an expression");
             const Sym s = syms_.intern(name);
@@ -604,6 +585,13 @@ private:
         case Tok::End: break;
         }
         fail(at, "expected an expression" + found());
+    }
+
+    // The current token as a literal of value `v`.
+    ExprPtr literal(Value v) {
+        auto l = node<Literal>(next());
+        l->value = std::move(v);
+        return l;
     }
 
     ExprPtr lambda() {
