@@ -45,33 +45,35 @@ void ZeroMQQuonServerSideSocket::Route(MessageQueue& message) {
     }
     std::string identity = FrameBytes(message.front());
     message.pop_front();
+    auto found = m_peers.find(identity);
+    if (found != m_peers.end()) {
+        // The envelope was kept when the peer was first heard.
+        while (message.size() > 2) message.pop_front();
+        found->second->Recieve(message);
+        return;
+    }
+
     std::vector<std::string> envelope;
     while (message.size() > 2) {
         envelope.push_back(FrameBytes(message.front()));
         message.pop_front();
     }
-
-    auto found = m_peers.find(identity);
-    if (found == m_peers.end()) {
-        auto send = [this, identity, envelope](MessageQueue& out) {
-            MessageQueue routed;
-            routed.emplace_back(identity.data(), identity.size());
-            for (const std::string& frame : envelope) {
-                routed.emplace_back(frame.data(), frame.size());
-            }
-            for (zmq::message_t& frame : out) {
-                routed.push_back(std::move(frame));
-            }
-            out.clear();
-            Send(routed);
-        };
-        auto connection =
-            std::make_unique<Connection>(std::move(send), m_manager.GetEncrypter(m_encrypterName));
-        Connection* peer = connection.get();
-        m_peers.emplace(std::move(identity), std::move(connection));
-        m_manager.NotifyConnected(GetName(), peer);
-        peer->Recieve(message);
-        return;
-    }
-    found->second->Recieve(message);
+    auto send = [this, identity, envelope = std::move(envelope)](MessageQueue& out) {
+        MessageQueue routed;
+        routed.emplace_back(identity.data(), identity.size());
+        for (const std::string& frame : envelope) {
+            routed.emplace_back(frame.data(), frame.size());
+        }
+        for (zmq::message_t& frame : out) {
+            routed.push_back(std::move(frame));
+        }
+        out.clear();
+        Send(routed);
+    };
+    auto connection =
+        std::make_unique<Connection>(std::move(send), m_manager.GetEncrypter(m_encrypterName));
+    Connection* peer = connection.get();
+    m_peers.emplace(std::move(identity), std::move(connection));
+    m_manager.NotifyConnected(GetName(), peer);
+    peer->Recieve(message);
 }
