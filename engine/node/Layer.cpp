@@ -41,13 +41,10 @@ void Layer::setTouchEnabled(bool enabled) {
   if (m_touchEnabled == enabled) return;
   m_touchEnabled = enabled;
   if (!m_running) return;
-  if (enabled) {
+  if (enabled)
     registerWithTouchDispatcher();
-    m_registered = true;
-  } else {
+  else
     unregisterWithTouchDispatcher();
-    m_registered = false;
-  }
 }
 
 namespace {
@@ -136,19 +133,13 @@ void Layer::setKeypadEnabled(bool enabled) {
 }
 
 void Layer::onEnter() {
-  if (m_touchEnabled) {
-    registerWithTouchDispatcher();
-    m_registered = true;
-  }
+  if (m_touchEnabled) registerWithTouchDispatcher();
   Node::onEnter();
   if (m_keypadEnabled) Director::sharedDirector()->getKeypadDispatcher()->addDelegate(this);
 }
 
 void Layer::onExit() {
-  if (m_touchEnabled) {
-    unregisterWithTouchDispatcher();
-    m_registered = false;
-  }
+  if (m_touchEnabled) unregisterWithTouchDispatcher();
   if (m_keypadEnabled) Director::sharedDirector()->getKeypadDispatcher()->removeDelegate(this);
   Node::onExit();
 }

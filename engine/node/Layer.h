@@ -67,7 +67,6 @@ protected:
   bool m_touchEnabled = false;
   bool m_keypadEnabled = false;
   bool m_swallowsTouches = true;
-  bool m_registered = false;
   int m_touchMode = kTouchesAllAtOnce;
   int m_touchPriority = 0;
 };
