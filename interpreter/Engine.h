@@ -256,7 +256,6 @@ public:
     // A host value shared with another holder is copied; all else as is.
     static Value detach(Value v);
     Value run(const FuncInfo& fn, const std::vector<Value>* captured, Value* args, size_t n);
-    Value call_set(const OverloadSet& set, Value* args, size_t n) { return set.invoke(*this, args, n); }
     Value call_value(const Value& callee, Value* args, size_t n);
     bool is_type(const Value& v, Sym typeName) const;
 
