@@ -142,23 +142,20 @@ void Scheduler::unscheduleAllForTarget(Object* target) {
   if (!m_inUpdate) sweep();
 }
 
-void Scheduler::unscheduleAll() {
+void Scheduler::unscheduleEverything(bool includingSystem) {
   for (auto& t : m_targets) {
     for (auto& timer : t->timers) timer->dead = true;
     t->dead = true;
   }
   for (auto* list : {&m_updates, &m_pendingUpdates})
     for (auto& e : *list)
-      if (e.priority != kPrioritySystem) e.dead = true;
+      if (includingSystem || e.priority != kPrioritySystem) e.dead = true;
   if (!m_inUpdate) sweep();
 }
 
-void Scheduler::unscheduleAllIncludingSystem() {
-  unscheduleAll();
-  for (auto* list : {&m_updates, &m_pendingUpdates})
-    for (auto& e : *list) e.dead = true;
-  if (!m_inUpdate) sweep();
-}
+void Scheduler::unscheduleAll() { unscheduleEverything(false); }
+
+void Scheduler::unscheduleAllIncludingSystem() { unscheduleEverything(true); }
 
 void Scheduler::pauseTarget(Object* target) {
   if (TimerTarget* t = timerTarget(target)) t->paused = true;

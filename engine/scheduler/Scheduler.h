@@ -108,6 +108,7 @@ private:
   void runTimer(TimerTarget* t, Timer* timer, float dt);
   void sweep();
   void insertUpdate(const UpdateEntry& e);  // after every entry of its priority
+  void unscheduleEverything(bool includingSystem);
   UpdateEntry* findUpdate(Object* target) const;
 
   float m_timeScale = 1.0f;
