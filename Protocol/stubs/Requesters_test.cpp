@@ -134,21 +134,18 @@ TEST_F(RequesterTest, CallFromInsideAReplyTakesTheNextPacketId) {
 // passed as itself, never as ERR_OK.
 TEST_F(RequesterTest, ReturnValues) {
     std::vector<std::string> got;
-    auto header = [](const char* service, std::uint32_t id, std::uint32_t packetId) {
-        return Header(service, id, packetId);
-    };
     proxy->GetUniqueNumber(0, [&](const uint64_t& n) { got.push_back(std::to_string(n)); }, nullptr);
     proxy->GetVersion("", [&](const std::string& v) { got.push_back("[" + v + "]"); }, nullptr);
     for (int i = 0; i < 4; ++i)
         proxy->Hi(0, [&](const ErrorCodes& e) { got.push_back("code " + std::to_string(e)); }, nullptr);
     __RPC_Fight_Hi_RET_ErrorCodes__ declared;
     declared.set_returnvalue(ERR_USR_EXIST);
-    Answer(header("Directory", 4001, 1), "");
-    Answer(header("Directory", 4002, 2), "");
-    Answer(header("Fight", 6001, 3), "");
-    Answer(header("Fight", 6001, 4), declared.SerializeAsString());
-    Answer(header("Fight", 6001, 5), std::string("\x08\xCB\x84\x3D", 4));   // 1000011, a lack code
-    Answer(header("Fight", 6001, 6), std::string("\x08\xFF\xFF\xFF\xFF\x1F", 6));  // beyond int32
+    Answer(Header("Directory", 4001, 1), "");
+    Answer(Header("Directory", 4002, 2), "");
+    Answer(Header("Fight", 6001, 3), "");
+    Answer(Header("Fight", 6001, 4), declared.SerializeAsString());
+    Answer(Header("Fight", 6001, 5), std::string("\x08\xCB\x84\x3D", 4));   // 1000011, a lack code
+    Answer(Header("Fight", 6001, 6), std::string("\x08\xFF\xFF\xFF\xFF\x1F", 6));  // beyond int32
     EXPECT_EQ(got, (std::vector<std::string>{"0", "[]", "code 0", "code 3", "code 1000011", "code 149"}));
 }
 
