@@ -1,7 +1,5 @@
 #include "director/Director.h"
 
-#include <climits>
-
 #include "actions/ActionManager.h"
 #include "base/FileUtils.h"
 #include "base/Object.h"

@@ -1,6 +1,5 @@
 #include "sprite/Texture2D.h"
 
-#include <memory>
 #include <thread>
 
 #include "base/FileUtils.h"
