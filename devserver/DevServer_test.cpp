@@ -184,15 +184,12 @@ TEST(DevServer, GameSocketServesLoginGameAndChat) {
 namespace {
 
 // A provider whose answers test the skeleton's own rules.
-class OddFightProxy : public ProxyBase, public FightQuonServiceProvider {
+class OddFight : public FightQuonServiceProvider {
 public:
-    OddFightProxy(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
-        FightQuonServiceProvider::Init();
-    }
-    void OnDisconnected() override {}
     BattleMsg Fight(const BattleFieldInfoMsg&) override { return BattleMsg(); }  // lacks Error
     ErrorCodes Hi(const int32_t&) override { return static_cast<ErrorCodes>(1000011); }
 };
+using OddFightProxy = StubProxy<OddFight>;
 
 }  // namespace
 
@@ -227,17 +224,14 @@ TEST(ProviderSkeleton, IncompleteResultsAndUndeclaredCodes) {
 
 namespace {
 
-class ChatPusher : public ProxyBase, public ChatQuonServiceProvider {
+class ChatListener : public ChatQuonServiceProvider {
 public:
-    ChatPusher(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
-        ChatQuonServiceProvider::Init();
-    }
-    void OnDisconnected() override {}
     void Speak(const std::string&) override { ++spoken; }
     void SendByUserName(const std::string&, const std::string&) override {}
     void SendByUUID(const uint64_t&, const std::string&) override {}
     int spoken = 0;
 };
+using ChatPusher = StubProxy<ChatListener>;
 
 }  // namespace
 
