@@ -147,6 +147,7 @@ void ShaderProgram::reset() {
   m_values.clear();
   scanUniforms(m_vertex, &m_names);
   scanUniforms(m_fragment, &m_names);
+  m_hasMvp = getUniformLocationForName("u_MVPMatrix") >= 0;
 }
 
 int ShaderProgram::getUniformLocationForName(const char* name) const {
@@ -180,8 +181,7 @@ const std::vector<float>* ShaderProgram::getUniformValue(const std::string& name
 }
 
 void ShaderProgram::setUniformsForBuiltins(const Mat4& modelView) {
-  int l = getUniformLocationForName("u_MVPMatrix");
-  if (l < 0) return;
+  if (!m_hasMvp) return;
   // Kept out of the draw log: every draw sets it and tests look for the
   // uniforms callers set.
   m_values["u_MVPMatrix"] = std::vector<float>(modelView.m, modelView.m + 16);
