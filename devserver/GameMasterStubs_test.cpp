@@ -22,13 +22,8 @@ using namespace DataContract;
 namespace {
 
 // The operator tool's side: every push written down.
-class OperatorTool : public ProxyBase, public GameMasterQuonServiceRequester {
+class OperatorToolPushes : public GameMasterQuonServiceRequester {
 public:
-    OperatorTool(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
-        GameMasterQuonServiceRequester::Init();
-    }
-    void OnDisconnected() override {}
-
     void HandleGetActivityData(const uint32_t& u1, const uint32_t& u2, const std::string& s1,
                                const std::string& s2) override {
         pushes.push_back("HandleGetActivityData " + std::to_string(u1) + " " + std::to_string(u2) + " " + s1 + " " +
@@ -56,6 +51,7 @@ public:
 
     std::vector<std::string> pushes;
 };
+using OperatorTool = StubProxy<OperatorToolPushes>;
 
 GMOperationMessage Result(ErrorCodes code) {
     GMOperationMessage m;
@@ -65,13 +61,8 @@ GMOperationMessage Result(ErrorCodes code) {
 
 // The server's side: the operations the tests call answer from what they
 // received; the rest answer ERR_UNKNOWN.
-class OperatorServer : public ProxyBase, public GameMasterQuonServiceProvider {
+class OperatorOperations : public GameMasterQuonServiceProvider {
 public:
-    OperatorServer(Connection* connection, NetworkManager& manager) : ProxyBase(connection, manager) {
-        GameMasterQuonServiceProvider::Init();
-    }
-    void OnDisconnected() override {}
-
     std::vector<std::string> calls;
 
     DBPlayerMessage GetData(const std::string& type, const std::string& key) override {
@@ -192,6 +183,7 @@ private:
         return m;
     }
 };
+using OperatorServer = StubProxy<OperatorOperations>;
 
 class GameMasterRoundTrip : public ::testing::Test {
 protected:
