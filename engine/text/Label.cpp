@@ -122,7 +122,7 @@ void LabelTTF::layout() {
   float size = static_cast<float>(m_def.m_fontSize);
   m_lines = m_text.empty() ? std::vector<std::string>()
                            : text::wrapLines(m_text, size, m_def.m_dimensions.width);
-  Size s = text::measure(m_text, size, m_def.m_dimensions.width);
+  Size s = text::measureLines(m_lines, size);
   if (m_def.m_dimensions.width > 0) s.width = m_def.m_dimensions.width;
   if (m_def.m_dimensions.height > 0) s.height = m_def.m_dimensions.height;
   giveTexture(this, s);

@@ -106,7 +106,10 @@ std::vector<std::string> wrapLines(const std::string& s, float fontSize, float m
 
 Size measure(const std::string& s, float fontSize, float maxWidth) {
   if (s.empty()) return Size(0, 0);
-  std::vector<std::string> lines = wrapLines(s, fontSize, maxWidth);
+  return measureLines(wrapLines(s, fontSize, maxWidth), fontSize);
+}
+
+Size measureLines(const std::vector<std::string>& lines, float fontSize) {
   float w = 0;
   for (const auto& l : lines) w = std::max(w, lineWidth(l, fontSize));
   return Size(w, lineHeight(fontSize) * static_cast<float>(lines.size()));

@@ -36,6 +36,8 @@ float lineHeight(float fontSize);
 std::vector<std::string> wrapLines(const std::string& utf8, float fontSize, float maxWidth);
 // Width of the widest line and lines x line height; an empty text is 0 x 0.
 Size measure(const std::string& utf8, float fontSize, float maxWidth = 0);
+// The same for lines already wrapped.
+Size measureLines(const std::vector<std::string>& lines, float fontSize);
 
 }  // namespace text
 }  // namespace engine
