@@ -108,6 +108,8 @@ public:
     std::unique_ptr<IEncrypter> GetEncrypter(const std::string& name) const;
 
     void Log(const char* text);
+    // Whether a logger is registered, so a caller can skip formatting a line.
+    bool HasLogger() const { return static_cast<bool>(m_logger); }
 
     void NotifyConnected(const std::string& name, Connection* connection);
     void NotifyDisconnected(Connection* connection);

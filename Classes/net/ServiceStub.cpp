@@ -34,6 +34,8 @@ Outgoing Build(const char* service, std::uint32_t id, std::uint32_t packetId, co
 }
 
 void LogLine(ProxyBase& proxy, const char* method, const char* tail) {
+    // Every call, push and answer logs; without a logger the line is not built.
+    if (!proxy.GetManager().HasLogger()) return;
     const std::string text = std::string(method) + tail;
     proxy.GetManager().Log(text.c_str());
 }
