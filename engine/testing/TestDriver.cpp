@@ -12,7 +12,7 @@
 #include "director/View.h"
 #include "node/Scene.h"
 #include "scheduler/Scheduler.h"
-#include "testkit/MediaReset.h"
+#include "director/MediaReset.h"
 #include "touch/KeypadDispatcher.h"
 #include "touch/Touch.h"
 #include "touch/TouchDispatcher.h"

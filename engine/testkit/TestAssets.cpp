@@ -2,17 +2,12 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
 namespace engine {
 
-std::string testAssetsDir() {
-  char buf[PATH_MAX];
-  if (!::getcwd(buf, sizeof buf)) return "test-assets/";
-  return std::string(buf) + "/test-assets/";
-}
+std::string testAssetsDir() { return ENGINE_TEST_ASSETS_DIR; }
 
 TestDriver::Options assetDriverOptions() {
   TestDriver::Options o;

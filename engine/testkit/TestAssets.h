@@ -1,7 +1,7 @@
-// Helpers of the media tests: the absolute directory of the small fixture
-// files (tests run with the engine's source directory as working directory;
-// the file utilities resolve absolute roots only) and a fresh scratch
-// directory for files the tests write.
+// Helpers of the media tests: the absolute directory of the engine's small
+// fixture files (fixed at build time, so tests of every area find them; the
+// file utilities resolve absolute roots only) and a fresh scratch directory
+// for files the tests write.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// "<cwd>/test-assets/".
+// "<engine source dir>/test-assets/".
 std::string testAssetsDir();
 // Test driver options whose package root is testAssetsDir().
 TestDriver::Options assetDriverOptions();

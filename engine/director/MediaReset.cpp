@@ -1,4 +1,4 @@
-#include "testkit/MediaReset.h"
+#include "director/MediaReset.h"
 
 #include "audio/SimpleAudioEngine.h"
 #include "render/DrawLog.h"
