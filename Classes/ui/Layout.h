@@ -1,0 +1,48 @@
+// Placement of nodes by named anchors: the nine anchors of a node's box, the
+// anchor positions of a node as seen by its siblings or by its own children,
+// and Layout, which puts one node's anchor at another node's anchor moved by
+// an offset. Plain functions over engine nodes; game thread only (they read
+// and set node geometry). Nothing is kept between calls.
+#pragma once
+
+#include "base/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+// Anchor codes, in the order code uses them; layout files name them.
+enum AnchorCode {
+    kAnchorTopLeft = 0,
+    kAnchorTopRight = 1,
+    kAnchorBottomLeft = 2,
+    kAnchorBottomRight = 3,
+    kAnchorTop = 4,
+    kAnchorLeft = 5,
+    kAnchorBottom = 6,
+    kAnchorRight = 7,
+    kAnchorCenter = 8,
+};
+
+// The unit point of a code ((0, 0) bottom-left, (1, 1) top-right). Raises
+// GameException "Invalid anchor point!" for a code outside 0-8.
+engine::Point GetAnchorPoint(int anchor);
+
+// The point of `node`'s box at `anchor`. With `inParent` the box is the
+// node's own space (0, 0, content size), as its children see it; otherwise
+// it is the node's scaled box in its parent's space (a scroll view counts
+// with its visible size). (0, 0) for a null node or a code outside 0-8.
+engine::Point getAnchorPosition(engine::Node* node, int anchor, bool inParent);
+
+// The anchor position moved by `offset`: outward from a sibling's corner or
+// edge, inward from a parent's; along an edge the other axis is a plain
+// addition. (0, 0) for a code outside 0-8.
+engine::Point getAnchorPositionWithOffset(engine::Node* node, int anchor, const engine::Point& offset,
+                                          bool inParent);
+
+// Sets `node`'s anchor point to its anchor's unit point and its position to
+// `reference`'s `referenceAnchor` moved by `offset`. `referenceIsParent`
+// says the reference is (or will be) the node's parent, so the position is
+// in the reference's own space. Raises GameException for a bad anchor code.
+void Layout(engine::Node* node, int anchor, engine::Node* reference, int referenceAnchor,
+            const engine::Point& offset, bool referenceIsParent);
