@@ -22,6 +22,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+
+namespace engine {
+// Readable values in failure messages.
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const Size& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+}  // namespace engine
 
 class RichTextTest : public ::testing::Test {
 protected:
