@@ -1,16 +1,16 @@
-#include "Lexer.h"
+#include "chai/Lexer.h"
 
 #include <gtest/gtest.h>
 
-#include "Error.h"
-#include "ParseErrorCases_test.h"
+#include "chai/Error.h"
+#include "chai/ParseErrorCases_test.h"
 
 namespace {
 
-using chai::Tok;
+using chai::detail::Tok;
 
 TEST(Lexer, TokensOfEachKind) {
-    const auto t = chai::tokenize("x1 = 42 + 1.500000 * 2e3 // note\n\"a\\\"b\\n\" != 4294967296 /* c\n */ p.q", "s");
+    const auto t = chai::detail::tokenize("x1 = 42 + 1.500000 * 2e3 // note\n\"a\\\"b\\n\" != 4294967296 /* c\n */ p.q", "s");
     struct Want {
         Tok kind;
         const char* text;
@@ -38,7 +38,7 @@ TEST(Lexer, TokensOfEachKind) {
 }
 
 TEST(Lexer, HugeIntegerBecomesADouble) {
-    const auto t = chai::tokenize("123456789012345678901234567890", "s");
+    const auto t = chai::detail::tokenize("123456789012345678901234567890", "s");
     EXPECT_EQ(t[0].kind, Tok::Double);
     EXPECT_DOUBLE_EQ(t[0].real, 1.2345678901234568e29);
 }
@@ -52,7 +52,7 @@ TEST(Lexer, ErrorsAreLocated) {
             {"12abc", 1, 3},
             {"\"bad \\q\"", 1, 6},
         },
-        [](const char* text) { chai::tokenize(text, "src"); }, "src");
+        [](const char* text) { chai::detail::tokenize(text, "src"); }, "src");
 }
 
 } // namespace

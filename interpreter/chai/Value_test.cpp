@@ -1,8 +1,8 @@
-#include "Value.h"
+#include "chai/Value.h"
 
 #include <gtest/gtest.h>
 
-#include "Engine.h"
+#include "chai/Engine.h"
 
 namespace {
 
@@ -61,3 +61,35 @@ TEST(Value, DisplayTexts) {
 }
 
 } // namespace
+
+// ---- a host with both its own namespace and the interpreter's open: the
+// interpreter's syntax tree (Node, Block, Call, ...) stays out of its way.
+
+namespace host {
+struct Node {
+    int tag = 0;
+};
+struct Block {};
+struct Call {};
+} // namespace host
+
+namespace host_code {
+
+using namespace chai;
+using namespace host;
+
+TEST(HostNamespaces, HostNamesStayUnambiguous) {
+    Engine e;
+    e.add_type<Node>("Node");
+    e.add("setTag", [](Node* n, int t) { n->tag = t; });
+    Node n;
+    Block b;
+    Call c;
+    (void)b;
+    (void)c;
+    e.set_global_value("n", &n);
+    e.eval("n.setTag(3)");
+    EXPECT_EQ(n.tag, 3);
+}
+
+} // namespace host_code

@@ -1,4 +1,4 @@
-#include "Error.h"
+#include "chai/Error.h"
 
 namespace chai {
 

@@ -1,13 +1,14 @@
-#include "Parser.h"
+#include "chai/Parser.h"
 
 #include <gtest/gtest.h>
 
-#include "Error.h"
-#include "ParseErrorCases_test.h"
+#include "chai/Error.h"
+#include "chai/ParseErrorCases_test.h"
 
 namespace {
 
 using namespace chai;
+using namespace chai::detail;
 
 TEST(Parser, ResolvesLocalsAndCaptures) {
     Symbols syms;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine.h"
+#include "chai/Engine.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
-#include "Parser.h"
+#include "chai/Parser.h"
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-#include "Error.h"
-#include "Lexer.h"
+#include "chai/Error.h"
+#include "chai/Lexer.h"
 
 namespace chai {
+namespace detail {
 
 namespace {
 
@@ -636,4 +637,5 @@ std::shared_ptr<FuncInfo> parse(std::string_view text, const std::string& source
     return p.program();
 }
 
+} // namespace detail
 } // namespace chai

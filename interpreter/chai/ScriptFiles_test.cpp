@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Engine.h"
+#include "chai/Engine.h"
 
 namespace {
 

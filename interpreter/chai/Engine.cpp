@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "chai/Engine.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,9 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "Parser.h"
+#include "chai/Parser.h"
 
 namespace chai {
+
+using namespace detail;
 
 namespace {
 
@@ -158,11 +160,12 @@ Value ScriptFunction::call(Engine& e, Value* args, size_t n) const { return e.ru
 // ------------------------------------------------------------ engine
 
 Engine::Engine(std::vector<std::string> modulePaths, std::vector<std::string> usePaths, Loader loader)
-    : modulePaths_(std::move(modulePaths)), usePaths_(std::move(usePaths)), loader_(std::move(loader)) {
-    syms_.intern(""); // symbol 0 stands for "none" (an untyped parameter)
-    for (int i = 1; i < static_cast<int>(Op::Count); ++i) opSyms_[i] = syms_.intern(kOpNames[i]);
-    for (int i = 0; i <= static_cast<int>(Type::Function); ++i) kindSyms_[i] = syms_.intern(type_name(static_cast<Type>(i)));
-    functionClassSym_ = syms_.intern("Function");
+    : modulePaths_(std::move(modulePaths)), usePaths_(std::move(usePaths)), loader_(std::move(loader)),
+      syms_(std::make_unique<Symbols>()), opSyms_(static_cast<size_t>(Op::Count), 0) {
+    syms_->intern(""); // symbol 0 stands for "none" (an untyped parameter)
+    for (int i = 1; i < static_cast<int>(Op::Count); ++i) opSyms_[i] = syms_->intern(kOpNames[i]);
+    for (int i = 0; i <= static_cast<int>(Type::Function); ++i) kindSyms_[i] = syms_->intern(type_name(static_cast<Type>(i)));
+    functionClassSym_ = syms_->intern("Function");
     state_.types = std::make_shared<TypeTable>();
     state_.bases = std::make_shared<std::vector<BaseConversion>>();
     static const char* const kReserved[] = {"var", "auto", "global", "def", "fun", "if", "else", "while",
@@ -173,6 +176,8 @@ Engine::Engine(std::vector<std::string> modulePaths, std::vector<std::string> us
 }
 
 Engine::~Engine() = default;
+
+const std::string& Engine::name(Sym s) const { return syms_->name(s); }
 
 void Engine::add_standard_library() {
     add("to_string", [](const Value& v) { return to_display(v); });
@@ -192,7 +197,7 @@ void Engine::add_standard_library() {
 }
 
 Value Engine::eval(std::string_view text, const std::string& source) {
-    std::shared_ptr<FuncInfo> fn = parse(text, source, syms_);
+    std::shared_ptr<FuncInfo> fn = parse(text, source, *syms_);
     return run(*fn, nullptr, nullptr, 0);
 }
 
@@ -228,7 +233,7 @@ Value Engine::use(const std::string& name) {
 
 void Engine::grow(Sym s) {
     if (s >= state_.functions.size()) {
-        const size_t n = std::max<size_t>(syms_.size(), s + 1);
+        const size_t n = std::max<size_t>(syms_->size(), s + 1);
         state_.globals.resize(n);
         state_.defined.resize(n, 0);
         state_.functions.resize(n);
@@ -238,11 +243,11 @@ void Engine::grow(Sym s) {
 void Engine::set_global(const std::string& name, Value v) {
     if (state_.reserved->count(name)) throw NamingError("reserved word: \"" + name + "\"");
     if (name.find("::") != std::string::npos) throw NamingError("name contains \"::\": \"" + name + "\"");
-    define_global(syms_.intern(name), std::move(v));
+    define_global(syms_->intern(name), std::move(v));
 }
 
 Value Engine::get_global(const std::string& name) {
-    const Value* g = find_global(syms_.intern(name));
+    const Value* g = find_global(syms_->intern(name));
     return g ? *g : Value();
 }
 
@@ -260,7 +265,7 @@ void Engine::assign_global(Sym s, Value v) {
 }
 
 void Engine::add_function(const std::string& name, Ref<Function> fn) {
-    define_function(syms_.intern(name), std::move(fn), false);
+    define_function(syms_->intern(name), std::move(fn), false);
 }
 
 void Engine::define_function(Sym s, Ref<Function> fn, bool replaceSameSignature) {
@@ -283,7 +288,7 @@ void Engine::define_function(Sym s, Ref<Function> fn, bool replaceSameSignature)
 Sym Engine::setter_sym(Sym member) {
     if (member >= setterSyms_.size()) setterSyms_.resize(member + 1, 0);
     if (setterSyms_[member] == 0) {
-        const Sym s = syms_.intern(setter_name(name(member)));
+        const Sym s = syms_->intern(setter_name(name(member)));
         setterSyms_[member] = s;
     }
     return setterSyms_[member];
@@ -456,7 +461,7 @@ Value Engine::call_value(const Value& callee, Value* args, size_t n) {
 Value Engine::call(const Value& fn, std::vector<Value> args) { return call_value(fn, args.data(), args.size()); }
 
 Value Engine::call(const std::string& name, std::vector<Value> args) {
-    const Sym s = syms_.intern(name);
+    const Sym s = syms_->intern(name);
     if (const Ref<OverloadSet> set = find_functions(s)) return set->invoke(*this, args.data(), args.size());
     if (const Value* g = find_global(s)) {
         const Value callee = *g;

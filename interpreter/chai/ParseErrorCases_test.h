@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Error.h"
+#include "chai/Error.h"
 
 namespace chai::test_support {
 

@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "chai/Engine.h"
 
 #include <gtest/gtest.h>
 

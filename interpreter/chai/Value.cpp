@@ -1,8 +1,8 @@
-#include "Value.h"
+#include "chai/Value.h"
 
 #include <sstream>
 
-#include "Error.h"
+#include "chai/Error.h"
 
 namespace chai {
 

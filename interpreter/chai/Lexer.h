@@ -1,4 +1,4 @@
-// Splits script text into tokens. A pure function: safe on any thread; the
+// Splits script text into tokens (internal to the interpreter). A pure function: safe on any thread; the
 // tokens own their texts.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace chai {
+namespace detail {
 
 enum class Tok : uint8_t { End, Ident, Int, Double, String, Punct };
 
@@ -32,4 +33,5 @@ struct Token {
 // `source`) for an unknown character, an unterminated string or comment.
 std::vector<Token> tokenize(std::string_view text, const std::string& source);
 
+} // namespace detail
 } // namespace chai

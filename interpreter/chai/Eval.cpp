@@ -1,7 +1,8 @@
 // The evaluator: one eval/exec per syntax node.
-#include "Engine.h"
+#include "chai/Ast.h"
 
 namespace chai {
+namespace detail {
 
 Sym Symbols::intern(std::string_view name) {
     auto it = ids_.find(name);
@@ -326,4 +327,5 @@ Flow Try::exec(Ctx& c) const {
     return handler->exec(c);
 }
 
+} // namespace detail
 } // namespace chai

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Error.h"
-#include "Parser.h"
+#include "chai/Error.h"
+#include "chai/Parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    chai::Symbols symbols;
+    chai::detail::Symbols symbols;
     try {
-        chai::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", symbols);
+        chai::detail::parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", symbols);
     } catch (const chai::ParseError&) {
     }
     return 0;

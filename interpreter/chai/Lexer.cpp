@@ -1,11 +1,12 @@
-#include "Lexer.h"
+#include "chai/Lexer.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "Error.h"
+#include "chai/Error.h"
 
 namespace chai {
+namespace detail {
 
 namespace {
 
@@ -138,4 +139,5 @@ std::vector<Token> tokenize(std::string_view text, const std::string& source) {
     }
 }
 
+} // namespace detail
 } // namespace chai

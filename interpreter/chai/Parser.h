@@ -10,9 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "Ast.h"
+#include "chai/Ast.h"
 
 namespace chai {
+namespace detail {
 
 constexpr int kMaxNesting = 200;
 
@@ -23,4 +24,5 @@ std::shared_ptr<FuncInfo> parse(std::string_view text, const std::string& source
 // The words the parser gives a meaning of its own.
 bool is_keyword(std::string_view word);
 
+} // namespace detail
 } // namespace chai

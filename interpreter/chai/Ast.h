@@ -3,6 +3,7 @@
 // every other name an interned symbol looked up when the code runs (so a
 // function sees globals published after its definition). A tree is immutable
 // once built; functions made from it share it through FuncInfo.
+// Internal to the interpreter: hosts include Engine.h, never this.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Value.h"
+#include "chai/Engine.h"
 
 namespace chai {
+namespace detail {
 
-using Sym = uint32_t;
+// Lambdas capturing lambdas form chains that are freed recursively; a chain
+// longer than this is refused when the next lambda is made.
+constexpr int kMaxClosureNesting = kMaxEvalDepth;
 
 // Interned names. Grows for the life of its interpreter; never shrinks, so a
 // symbol stays valid across state snapshots.
@@ -33,7 +37,6 @@ private:
 };
 
 struct Ctx;
-struct FuncInfo;
 
 struct Node {
     virtual ~Node() = default;
@@ -69,6 +72,28 @@ struct FuncInfo {
     };
     std::vector<Capture> captures;
     std::vector<StmtPtr> body;
+};
+
+// The frame of a running function.
+struct Ctx {
+    Engine& e;
+    Value* slots;
+    const FuncInfo* fn;
+    Value ret;
+};
+
+// A `def` or a lambda with its captured values.
+class ScriptFunction final : public Function {
+public:
+    ScriptFunction(std::shared_ptr<const FuncInfo> info, std::vector<Value> captured);
+    int match(Engine& e, const Value* args, size_t n) const override;
+    Value call(Engine& e, Value* args, size_t n) const override;
+    int arity() const override { return static_cast<int>(info->paramTypes.size()); }
+
+    const std::shared_ptr<const FuncInfo> info;
+    const std::vector<Value> captured;
+    // 1, plus the longest chain of script functions among the captured values.
+    int nesting = 1;
 };
 
 // ---- expressions
@@ -230,4 +255,5 @@ struct Try final : Stmt {
     Flow exec(Ctx& c) const override;
 };
 
+} // namespace detail
 } // namespace chai
