@@ -26,20 +26,41 @@ constexpr Type natural_kind() {
     else return Type::Int;
 }
 
-// A number converted to D; doubles outside D's range saturate (NaN gives 0)
-// rather than invoking undefined behaviour.
+// A whole number converted to the integer type D, clamped to D's range:
+// 300 for a byte gives 255, -1 for an unsigned gives 0.
+template <class D>
+D clamp_int(int64_t w) {
+    if constexpr (std::is_unsigned_v<D>) {
+        if (w < 0) return D(0);
+    } else {
+        if (w < static_cast<int64_t>(std::numeric_limits<D>::lowest())) return std::numeric_limits<D>::lowest();
+    }
+    if constexpr (sizeof(D) < sizeof(int64_t)) {
+        if (w > static_cast<int64_t>(std::numeric_limits<D>::max())) return std::numeric_limits<D>::max();
+    }
+    return static_cast<D>(w);
+}
+
+// A number converted to D. Integer types never wrap: whole numbers clamp to
+// D's range, doubles outside it saturate (NaN gives 0) and inside it
+// truncate toward zero.
 template <class D>
 D num_cast(const Value& v) {
-    switch (v.type()) {
-    case Type::Int: return static_cast<D>(v.as_int());
-    case Type::UInt: return static_cast<D>(v.as_uint());
-    case Type::Bool: return static_cast<D>(v.as_bool());
-    default: break;
-    }
-    const double d = v.as_double();
     if constexpr (std::is_floating_point_v<D>) {
-        return static_cast<D>(d);
+        switch (v.type()) {
+        case Type::Int: return static_cast<D>(v.as_int());
+        case Type::UInt: return static_cast<D>(v.as_uint());
+        case Type::Bool: return static_cast<D>(v.as_bool());
+        default: return static_cast<D>(v.as_double());
+        }
     } else {
+        switch (v.type()) {
+        case Type::Int: return clamp_int<D>(v.as_int());
+        case Type::UInt: return clamp_int<D>(v.as_uint());
+        case Type::Bool: return static_cast<D>(v.as_bool());
+        default: break;
+        }
+        const double d = v.as_double();
         if (d != d) return D(0);
         if (d <= static_cast<double>(std::numeric_limits<D>::lowest())) return std::numeric_limits<D>::lowest();
         if (d >= static_cast<double>(std::numeric_limits<D>::max())) return std::numeric_limits<D>::max();
@@ -126,7 +147,11 @@ public:
         return match_all(e, args, std::index_sequence_for<A...>{});
     }
     Value call(Engine& e, Value* args, size_t) const override {
-        return call_all(e, args, std::index_sequence_for<A...>{});
+        try {
+            return call_all(e, args, std::index_sequence_for<A...>{});
+        } catch (...) {
+            rethrow_from_host();
+        }
     }
     int arity() const override { return static_cast<int>(sizeof...(A)); }
 

@@ -170,7 +170,7 @@ Engine::Engine(std::vector<std::string> modulePaths, std::vector<std::string> us
     state_.bases = std::make_shared<std::vector<BaseConversion>>();
     static const char* const kReserved[] = {"var", "auto", "global", "def", "fun", "if", "else", "while",
                                             "for", "return", "break", "continue", "try", "catch", "throw",
-                                            "true", "false", "attr", "class", "finally", "_"};
+                                            "true", "false", "null", "attr", "class", "finally", "_"};
     state_.reserved = std::make_shared<std::set<std::string>>(std::begin(kReserved), std::end(kReserved));
     add_standard_library();
 }
@@ -359,6 +359,7 @@ void* Engine::class_cast(const ObjectBox& box, const std::type_info& want) const
 std::string Engine::describe(const Value& v) const {
     if (v.type() != Type::Object) return type_name(v.type());
     const ObjectBox& b = *v.as_object();
+    if (*b.type == typeid(std::nullptr_t)) return "null";
     auto it = state_.types->names.find(std::type_index(*b.type));
     const std::string name = it != state_.types->names.end() ? it->second : std::string("unregistered type");
     return b.ptr ? name : "null " + name;

@@ -7,6 +7,23 @@
 // Host objects registered by pointer are not owned: the host keeps them alive
 // while scripts may reach them.
 //
+// Errors: every failure of the interpreter is a chai::Error, so of the
+// standard family. A host function's exception of the standard family passes
+// unchanged; one of any other type is wrapped into HostError where the script
+// called the function, so a script's `try` catches it (as its message) and
+// the host's catch of std::exception sees it; HostError::original() gives
+// the original back. A script's own `throw` raises chai::Thrown, which is not
+// of the standard family: a host that must contain every failure of a script
+// catches Thrown as well.
+//
+// Numbers given for a host's integer parameter (or converted to an integer
+// type by convert, cast, eval_as and the results of function()) never wrap:
+// they clamp to the type's range, so opacity 300 reaches a byte parameter as
+// 255 and -1 an unsigned one as 0. Doubles truncate toward zero first.
+//
+// `null` in a script is a null pointer: it passes where a host function takes
+// any pointer, and calling a member on it is an EvalError (NullObject).
+//
 //   chai::Engine e({}, {}, loader);                  // loader may be empty
 //   e.add_type<Point>("Point");                      // C++ type identity
 //   e.add_constructor<Point, float, float>("Point");

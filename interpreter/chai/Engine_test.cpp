@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <unistd.h>
 #include <fstream>
 #include <map>
@@ -140,8 +142,12 @@ TEST_F(EngineTest, EvaluatesTexts) {
         {"5 / 0", Type::Void, "", static_cast<int>(Kind::DivideByZero)},
         {"def down(n) { down(n + 1) } down(0)", Type::Void, "", static_cast<int>(Kind::TooDeep)},
         {"undefined_var = 1", Type::Void, "", static_cast<int>(Kind::UnknownName)},
+        {"null", Type::Object, "<object>", -1},
+        {"null.getTag()", Type::Void, "", static_cast<int>(Kind::NullObject)},
+        {"root.setPosition(null)", Type::Void, "", static_cast<int>(Kind::NoMatchingOverload)},
         {"1 +", Type::Void, "", kParse},
         {"var def = 1", Type::Void, "", kParse},
+        {"var null = 1", Type::Void, "", kParse},
         {"if (true) 1", Type::Void, "", kParse},
     };
     for (const auto& c : cases) expect_eval(e, c);
@@ -180,7 +186,7 @@ TEST_F(EngineTest, ErrorsCarrySourceLineAndColumn) {
 
 TEST_F(EngineTest, TypedEvaluationIsStrict) {
     EXPECT_EQ(e.eval_as<int>("40 + 2"), 42);
-    EXPECT_EQ(e.eval_as<int>("4294967295"), -1) << "unsigned to int keeps the bits";
+    EXPECT_EQ(e.eval_as<int>("4294967295"), INT32_MAX) << "unsigned to int clamps";
     EXPECT_THROW(e.eval_as<int>("1.5"), chai::ConversionError);
     EXPECT_THROW(e.eval_as<int>("\"3\""), chai::ConversionError);
     EXPECT_THROW(e.eval_as<int>("true"), chai::ConversionError);
@@ -247,6 +253,8 @@ TEST_F(EngineTest, OverloadsAreToldApartByArguments) {
         {"pick(Point(1, 1))", "point"},
         {"to_string(only_node(root.getChildByTag(7)))", "7"},   // derived to base
         {"to_string(only_node(root.getChildByTag(99)))", "-1"}, // null to a pointer
+        {"to_string(only_node(null))", "-1"},                    // the script's own null
+        {"pick(null)", "node"},                                  // any pointer; the first registered
         {"to_string(only_node(2, Point(5, 0)))", "5"},
         {"to_string(Sprite.create(\"a\", 3).getTag())", "3"}, // an overload of a dotted name
         {"to_string(Sprite.create(\"a\").getTag())", "0"},
@@ -295,12 +303,113 @@ TEST_F(EngineTest, ParameterConversions) {
     e.eval("take(-1e300, 1.0e12, 0.25, 0.5, 256, 40000, 0)");
     EXPECT_EQ(seen.i, INT32_MIN) << "out-of-range doubles saturate";
     EXPECT_EQ(seen.u, UINT32_MAX);
-    EXPECT_EQ(seen.b, 0) << "integers narrow like C++ does";
+    EXPECT_EQ(seen.b, 255) << "integers clamp, never wrap";
+    EXPECT_EQ(seen.s, 32767);
     EXPECT_FALSE(seen.flag) << "a number converts to bool";
     e.eval("texts(\"std\", \"chars\")");
     EXPECT_EQ(seen.text, "std");
     EXPECT_EQ(seen.chars, "chars");
     EXPECT_THROW(e.eval("texts(1, \"x\")"), EvalError);
+}
+
+// Integers reach host parameters, conversions and handler results clamped
+// to the target type, never wrapped.
+TEST_F(EngineTest, IntegersClampToTheTargetRange) {
+    int last = 0;
+    e.add("take_byte", [&last](uint8_t v) { last = v; });
+    e.add("take_unsigned", [&last](unsigned v) { last = static_cast<int>(std::min<unsigned>(v, INT32_MAX)); });
+    e.add("take_short", [&last](int16_t v) { last = v; });
+    e.add("take_int", [&last](int v) { last = v; });
+    const struct {
+        const char* text;
+        int seen;
+    } cases[] = {
+        {"take_byte(300)", 255},          {"take_byte(-1)", 0},          {"take_byte(255)", 255},
+        {"take_byte(4294967295)", 255},   {"take_byte(300.5)", 255},     {"take_unsigned(-1)", 0},
+        {"take_unsigned(-1.5)", 0},       {"take_short(40000)", 32767},  {"take_short(-40000)", -32768},
+        {"take_int(4294967295)", INT32_MAX}, {"take_int(-2147483648)", INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        last = -99;
+        e.eval(c.text);
+        EXPECT_EQ(last, c.seen);
+    }
+    EXPECT_EQ(e.eval_as<uint8_t>("300"), 255);
+    EXPECT_EQ(e.convert<unsigned>(Value::integer(-7)), 0u);
+    // A handler answering a negative count gives none, not four billion.
+    auto count = e.function<unsigned()>(e.eval("fun() { -1 }"));
+    EXPECT_EQ(count(), 0u);
+}
+
+// Each ordering operator across unsigned, signed and floating values.
+TEST_F(EngineTest, ComparisonsAcrossNumberKinds) {
+    e.set_global("u_max", Value::uinteger(4294967295u));
+    e.set_global("u_two", Value::uinteger(2));
+    e.set_global("i_neg", Value::integer(-1));
+    e.set_global("i_two", Value::integer(2));
+    e.set_global("d_half", Value::real(2.5));
+    e.set_global("d_neg", Value::real(-0.5));
+    const struct {
+        const char* left;
+        const char* right;
+        bool lt, le, ge, gt;
+    } cases[] = {
+        {"i_neg", "u_max", true, true, false, false},  // no wrap of -1 to 4294967295
+        {"u_max", "i_neg", false, false, true, true},
+        {"u_two", "i_two", false, true, true, false},  // equal across kinds
+        {"i_two", "u_two", false, true, true, false},
+        {"u_two", "d_half", true, true, false, false},
+        {"d_half", "u_two", false, false, true, true},
+        {"i_neg", "d_neg", true, true, false, false},
+        {"d_neg", "i_neg", false, false, true, true},
+        {"u_max", "4294967295.0", false, true, true, false},
+        {"u_max", "4294967295.5", true, true, false, false},
+        {"d_neg", "u_two", true, true, false, false},
+        {"i_two", "i_neg", false, false, true, true},
+        {"u_two", "u_max", true, true, false, false},
+        {"d_half", "d_half", false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        const std::string pair = std::string(c.left) + " ? " + c.right;
+        SCOPED_TRACE(pair);
+        const std::string l = c.left, r = c.right;
+        EXPECT_EQ(e.eval_as<bool>(l + " < " + r), c.lt);
+        EXPECT_EQ(e.eval_as<bool>(l + " <= " + r), c.le);
+        EXPECT_EQ(e.eval_as<bool>(l + " >= " + r), c.ge);
+        EXPECT_EQ(e.eval_as<bool>(l + " > " + r), c.gt);
+    }
+}
+
+struct GameFailure { // a host exception with no standard base
+    std::string text;
+};
+
+TEST_F(EngineTest, HostExceptionsOfAnyTypeReachTryAndTheHost) {
+    e.add("fail_game", []() -> int { throw GameFailure{"no control 'x'"}; });
+    e.add("fail_std", []() -> int { throw std::out_of_range("std failure"); });
+    e.add("call_back", [this](const Value& f) { return e.call(f, {}); });
+    // A script's try catches both kinds, as their messages.
+    EXPECT_NE(e.eval_as<std::string>("var m = \"\"; try { fail_game() } catch (err) { m = err }; m").find("GameFailure"),
+              std::string::npos);
+    EXPECT_EQ(e.eval_as<std::string>("var m = \"\"; try { fail_std() } catch (err) { m = err }; m"), "std failure");
+    // Uncaught, the host's catch of std::exception sees it, and gets the original back.
+    bool seen = false;
+    try {
+        e.eval("call_back(fun() { fail_game() })");
+    } catch (const std::exception& err) {
+        const auto* host = dynamic_cast<const chai::HostError*>(&err);
+        ASSERT_NE(host, nullptr) << err.what();
+        try {
+            std::rethrow_exception(host->original());
+        } catch (const GameFailure& g) {
+            seen = g.text == "no control 'x'";
+        }
+    }
+    EXPECT_TRUE(seen);
+    // The standard family passes unchanged; a script's own value stays a Thrown.
+    EXPECT_THROW(e.eval("fail_std()"), std::out_of_range);
+    EXPECT_THROW(e.eval("call_back(fun() { throw(1) })"), chai::Thrown);
 }
 
 TEST_F(EngineTest, ReturnedNumbersAndTexts) {
@@ -815,6 +924,8 @@ TEST_F(BindingsTest, DerivedObjectsReachEveryBasesMembers) {
     EXPECT_EQ(screen.g, 128);
     EXPECT_TRUE(screen.touch);
     EXPECT_EQ(screen.opacity, 3);
+    e.eval("root.getChildByTag(1).setOpacity(300)");
+    EXPECT_EQ(sprite.opacity, 255) << "opacity 300 clamps to a byte, not 44";
     // A member of an unrelated class is no match.
     EXPECT_THROW(e.eval("root.getChildByTag(1).setTouchEnabled(true)"), EvalError);
     EXPECT_THROW(e.eval("root.setOpacity(1)"), EvalError);

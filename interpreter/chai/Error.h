@@ -1,10 +1,12 @@
 // Errors of the script interpreter. Every error the interpreter raises derives
 // from std::exception (through chai::Error); a value thrown by a script's own
-// `throw` is chai::Thrown (Value.h), which deliberately does not.
+// `throw` is chai::Thrown (Value.h), which deliberately does not. What a host
+// function raises is told in Engine.h ("Errors").
 // Errors are plain values: no thread or lifetime concerns.
 #pragma once
 
 #include <exception>
+#include <utility>
 #include <string>
 
 namespace chai {
@@ -59,6 +61,26 @@ public:
 private:
     Kind kind_;
 };
+
+// A host function raised something outside the standard family (a game's own
+// exception class, say). The interpreter wraps it at the call so that a
+// script's `try` and the host's catch of std::exception both see it; the
+// original travels along for a host that wants it back
+// (std::rethrow_exception(err.original())).
+class HostError : public Error {
+public:
+    HostError(std::string message, std::exception_ptr original)
+        : Error(std::move(message)), original_(std::move(original)) {}
+    const std::exception_ptr& original() const { return original_; }
+
+private:
+    std::exception_ptr original_;
+};
+
+// Rethrows the exception being handled: unchanged when it is of the standard
+// family or a script's own thrown value, else as a HostError naming its type.
+// Call only inside a catch block.
+[[noreturn]] void rethrow_from_host();
 
 // A value that cannot be converted to the C++ type asked for.
 class ConversionError : public Error {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <typeinfo>
 #include <utility>
 
 #include "chai/Error.h"
@@ -13,7 +15,7 @@ namespace detail {
 namespace {
 
 const char* const kKeywords[] = {"var", "auto", "global", "def", "fun", "if", "else", "while", "for",
-                                 "return", "break", "continue", "try", "catch", "throw", "true", "false"};
+                                 "return", "break", "continue", "try", "catch", "throw", "true", "false", "null"};
 
 class Parser {
 public:
@@ -561,6 +563,7 @@ private:
         case Tok::String: return literal(Value::string(at.text));
         case Tok::Ident: {
             if (at.text == "true" || at.text == "false") return literal(Value::boolean(at.text == "true"));
+            if (at.text == "null") return literal(Value::object(new ObjectBox(typeid(std::nullptr_t), nullptr)));
             if (at.text == "fun") return lambda();
             const std::string name = identifier("an expression");
             const Sym s = syms_.intern(name);

@@ -1,6 +1,7 @@
 // Runs every tests/*.chai file as its own test case. The scripts share the
-// assert helpers of tests/helpers/ (found through the use path) and a small
-// host value type, Vec, registered here.
+// assert helpers of tests/helpers/ (found through the use path), a small
+// host value type, Vec, and the helpers' text search, contains(text, part),
+// registered here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,9 @@ TEST_P(ScriptFile, Passes) {
     const std::string dir = CHAI_TEST_SCRIPTS;
     chai::Engine engine({}, {dir + "/helpers/"});
     register_vec(engine);
+    engine.add("contains", [](const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    });
     std::ifstream in(dir + "/" + GetParam());
     ASSERT_TRUE(in) << GetParam();
     std::stringstream text;
