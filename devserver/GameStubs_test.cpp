@@ -95,14 +95,15 @@ TEST_F(GameRequesterTest, Replies) {
     Answer(Header("Game", 1000, 4), "");  // UserInfoMsg lacks its required Error
     Answer(Header("Game", 1017, 5), FromHex("08 00 12 0A 08 01 12 06 08 65 10 00 18 00"));  // a stage lacks TotalPlayed
     EXPECT_EQ(got, (std::vector<std::string>{"time -1", "code 0", "code 110"}));
+    // The refused replies failed their calls at once, as time-outs would.
     EXPECT_EQ(events, (std::vector<std::string>{"received reply Game.GetServerTime", "received reply Game.DeleteFriend",
-                                                "received reply Game.SellPet"}));
+                                                "received reply Game.SellPet", "unavailable Game", "unavailable Game"}));
     EXPECT_EQ(proxy->GetWaitingCallbackCount(), 0u);
 
-    // The refused replies used up their calls: their time-outs find nothing.
+    // Their time-outs then find nothing.
     clock.Advance(10001 * kMs);
     manager.Run();
-    EXPECT_EQ(events.size(), 3u);
+    EXPECT_EQ(events.size(), 5u);
 }
 
 // Two calls of one method take consecutive packet ids; answered the other

@@ -445,7 +445,7 @@ TEST_F(LoginRequesterWire, UndeclaredCodeIsNotReadAsSuccess) {
     EXPECT_EQ(codes, std::vector<int>{150});
 }
 
-TEST_F(LoginRequesterWire, UnreadableRecordRepliesReachNoHandler) {
+TEST_F(LoginRequesterWire, UnreadableRecordReplyFailsItsCall) {
     int android = 0, users = 0;
     client->LoginCommonAndroid("t", 1, [&](const ::DataContract::LoginAndroidMsg&) { ++android; }, nullptr);
     client->GetUserList("7", [&](const ::DataContract::StringArray& list) {
@@ -461,10 +461,12 @@ TEST_F(LoginRequesterWire, UnreadableRecordRepliesReachNoHandler) {
     Reply({second[0], second[1], ""}, 1);                  // zero bytes: an empty list
     EXPECT_EQ(android, 0);
     EXPECT_EQ(users, 1);
-    EXPECT_EQ(client->GetWaitingCallbackCount(), 0u);  // the unreadable reply still ended its call
+    // The unreadable reply failed its call at once, as a time-out would.
+    EXPECT_EQ(client->GetWaitingCallbackCount(), 0u);
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Login"});
     clock.Advance(20 * kSecond);
     net.Run();
-    EXPECT_TRUE(unavailable.empty());
+    EXPECT_EQ(unavailable.size(), 1u);
 }
 
 }  // namespace

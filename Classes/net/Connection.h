@@ -1,9 +1,10 @@
 // The logical peer of a socket: the one object the rest of the framework
 // sends through and hears from. It owns its scrambler (if any); the socket
 // that made it owns the Connection and destroys it when the peer is dropped
-// or the socket goes away, so a proxy only borrows the pointer and must
-// forget it in its on-disconnected function. Used on the network manager's
-// thread only.
+// or the socket goes away (Disconnect, a Connect that replaces the name,
+// Pause), so a proxy only borrows the pointer: it checks Lifetime before
+// every use, since only a silence drop tells it. Used on the network
+// manager's thread only.
 #pragma once
 
 #include <functional>
@@ -41,6 +42,10 @@ public:
 
     void NotifyDisconnected();
 
+    // Expires when this Connection is destroyed. A borrower keeps it beside
+    // the pointer and uses the pointer only while it has not expired.
+    std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
+
 private:
     template <typename Function, typename... Args>
     void CallGuarded(Function& slot, const unsigned& version, Args&... args);
@@ -52,4 +57,5 @@ private:
     // Counts replacements, so a running function knows whether it was replaced.
     unsigned m_receivedVersion = 0;
     unsigned m_disconnectedVersion = 0;
+    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

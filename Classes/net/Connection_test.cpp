@@ -15,7 +15,9 @@ using nettest::Xor;
 
 namespace {
 
-const std::uint8_t kKey = SimpleEncrypter::DefaultKey;
+// The key every peer scrambles with, spelt out: never read from the code
+// under test, so a changed key fails here.
+const std::uint8_t kKey = 0x5A;
 
 struct ScrambleCase {
     const char* what;
@@ -45,7 +47,7 @@ TEST(SimpleEncrypter, ScramblesOnlyTheLastFrame) {
 }
 
 TEST(SimpleEncrypter, KeyIsTheDefaultSettingUnlessGiven) {
-    EXPECT_EQ(SimpleEncrypter().GetKey(), SimpleEncrypter::DefaultKey);
+    EXPECT_EQ(SimpleEncrypter().GetKey(), kKey);
     SimpleEncrypter other(0x01);
     MessageQueue queue = ToQueue({"h", std::string("\x00\x01", 2)});
     other.Encrypty(queue);

@@ -1,6 +1,7 @@
 #include "NetworkManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -189,6 +190,14 @@ ZeroMQQuonSocket* NetworkManager::GetSocket(const std::string& name) const {
 }
 
 void NetworkManager::Log(const char* text) { Raise(m_logger, text); }
+
+void NetworkManager::ReportFault(const char* text) {
+    if (m_logger) {
+        Raise(m_logger, text);
+    } else {
+        std::fprintf(stderr, "%s\n", text);
+    }
+}
 
 void NetworkManager::NotifyConnected(const std::string& name, Connection* connection) {
     Raise(m_peerConnected, name, connection);

@@ -97,7 +97,9 @@ public:
 
     // The per-frame pump: every socket's Dispatch, then the due timed events,
     // then the end-tick callbacks registered before this step. Must not be
-    // called from inside itself. zmq::error_t leaves it uncaught.
+    // called from inside itself. zmq::error_t leaves it uncaught, and so does
+    // what a timed event or end-tick callback raises; what a reply or push
+    // handler raises is reported (ReportFault) and the pass goes on.
     void Run();
 
     // 1, 2, 3 ... across all connections; never 0, which marks one-way
@@ -110,6 +112,9 @@ public:
     void Log(const char* text);
     // Whether a logger is registered, so a caller can skip formatting a line.
     bool HasLogger() const { return static_cast<bool>(m_logger); }
+    // A fault the framework recovered from (a handler that raised): to the
+    // logger, or to stderr when none is registered, so it is never silent.
+    void ReportFault(const char* text);
 
     void NotifyConnected(const std::string& name, Connection* connection);
     void NotifyDisconnected(Connection* connection);

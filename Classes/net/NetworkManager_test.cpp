@@ -200,7 +200,7 @@ TEST(NetworkManager, GetEncrypterMatchesSimpleExactlyAndMakesNewOnes) {
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
     EXPECT_NE(one.get(), two.get());
-    EXPECT_EQ(dynamic_cast<SimpleEncrypter&>(*one).GetKey(), SimpleEncrypter::DefaultKey);
+    EXPECT_EQ(dynamic_cast<SimpleEncrypter&>(*one).GetKey(), 0x5A);  // the peers' key
     for (const char* other : {"simple", "", "SIMPLE", "Simple "}) {
         EXPECT_EQ(manager.GetEncrypter(other), nullptr) << other;
     }
@@ -418,6 +418,52 @@ TEST_F(TimedEvents, OneNameFiresEarliestFirst) {
     clock.Advance(10 * kSecond);
     manager.Run();
     EXPECT_EQ(fired, (std::vector<std::string>{"2 s", "3 s", "5 s"}));
+}
+
+// An event due exactly now waits for the next pass even when an overdue one
+// beside it fires in this pass, under its own name or another, whichever was
+// registered first; only a clock that moves during the pass lets it in.
+TEST_F(TimedEvents, DueExactlyNowWaitsBesideAnOverdueOne) {
+    struct Event {
+        const char* name;
+        std::int64_t dueFromNow;  // ns; 0 is due exactly at the pass's reading of the clock
+        const char* label;
+    };
+    const struct {
+        const char* what;
+        std::vector<Event> events;
+        bool overdueMovesTheClock;
+        std::vector<std::string> thisPass, nextPass;
+    } cases[] = {
+        {"same name, overdue first", {{"t", -1, "overdue"}, {"t", 0, "exact"}}, false, {"overdue"}, {"exact"}},
+        {"same name, exact first", {{"t", 0, "exact"}, {"t", -1, "overdue"}}, false, {"overdue"}, {"exact"}},
+        {"two names", {{"a", 0, "exact"}, {"b", -kSecond, "overdue"}}, false, {"overdue"}, {"exact"}},
+        {"two overdue, one exact", {{"t", -2, "older"}, {"t", 0, "exact"}, {"t", -1, "newer"}}, false,
+         {"older", "newer"}, {"exact"}},
+        {"the overdue one moves the clock", {{"t", 0, "exact"}, {"t", -1, "overdue"}}, true, {"overdue", "exact"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SteppedClock stepped;
+        NetworkManager net(stepped.AsClock());
+        std::vector<std::string> got;
+        const std::int64_t now = stepped.AsClock()();
+        for (const Event& e : c.events) {
+            const std::string label = e.label;
+            const bool moves = c.overdueMovesTheClock && e.dueFromNow < 0;
+            net.RegisterTimedEvent(now + e.dueFromNow, [&got, &stepped, label, moves] {
+                got.push_back(label);
+                if (moves) stepped.Advance(1);
+            }, e.name);
+        }
+        net.Run();
+        EXPECT_EQ(got, c.thisPass);
+        got.clear();
+        stepped.Advance(1);
+        net.Run();
+        EXPECT_EQ(got, c.nextPass);
+    }
 }
 
 TEST_F(TimedEvents, ClearingANameDropsAllItsEventsOnly) {

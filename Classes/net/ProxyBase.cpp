@@ -12,6 +12,7 @@ ProxyBase::ProxyBase(Connection* connection) : ProxyBase(connection, NetworkMana
 ProxyBase::ProxyBase(Connection* connection, NetworkManager& manager)
     : m_connection(connection), m_manager(manager), m_alive(std::make_shared<int>(0)) {
     if (!m_connection) return;
+    m_connectionLifetime = m_connection->Lifetime();
     std::weak_ptr<int> alive = m_alive;
     m_connection->OnRecieved([this, alive](MessageQueue& message) {
         if (!alive.expired()) OnRecieved(message);
@@ -25,8 +26,12 @@ ProxyBase::ProxyBase(Connection* connection, NetworkManager& manager)
 
 ProxyBase::~ProxyBase() = default;
 
+Connection* ProxyBase::GetConnection() const {
+    return m_connectionLifetime.expired() ? nullptr : m_connection;
+}
+
 void ProxyBase::Send(MessageQueue& message) {
-    if (m_connection) m_connection->Send(message);
+    if (Connection* connection = GetConnection()) connection->Send(message);
 }
 
 void ProxyBase::OnRecieved(MessageQueue& message) {
@@ -40,10 +45,23 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
         return;
     }
     auto it = m_services.find(header.servicename());
-    if (it == m_services.end()) return;
+    ServiceDispatcher* named = it == m_services.end() ? nullptr : it->second.get();
+    if (!named || !named->Claims(header)) {
+        // Packet ids are unique across services, so a reply that a sibling
+        // dispatcher waits for names the wrong service for its call.
+        const bool error = header.has_error() && header.error() != 0;
+        if (!error && header.packetid() != 0) {
+            for (auto& entry : m_services) {
+                if (entry.second.get() != named && entry.second->IsWaiting(header.packetid())) {
+                    entry.second->FailCall(header.packetid());
+                    return;
+                }
+            }
+        }
+        if (!named) return;
+    }
     message.pop_front();
-    // A handler's exception is not caught: it leaves NetworkManager::Run.
-    it->second->Dispatch(header, message);
+    named->Dispatch(header, message);
 }
 
 void ProxyBase::AddService(ServiceDispatcher* dispatcher) {

@@ -5,10 +5,16 @@
 // it; a requester finds it by a cross-cast.
 //
 // Owns its ServiceDispatchers; borrows the Connection, which the socket
-// destroys (the on-disconnected function makes the proxy forget it). Used on
-// the thread that calls NetworkManager::Run. The functions it installs on the
+// destroys. A silence drop tells the proxy (OnDisconnected); Disconnect, a
+// Connect that replaces the name and Pause destroy the Connection without a
+// word, and the proxy notices by the Connection's lifetime token: from then
+// on it has no connection and what it sends is dropped. Used on the thread
+// that calls NetworkManager::Run. The functions it installs on the
 // connection check that the proxy still lives, so a connection that outlives
 // its proxy drops what arrives instead of reaching a destroyed object.
+//
+// A handler that raises does not stop the pump: the dispatcher logs the
+// exception and the next message is routed as usual.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +48,9 @@ public:
 
     // Hands the message to the connection; without one it is dropped.
     void Send(MessageQueue& message);
-    // Routes one incoming message (already unscrambled).
+    // Routes one incoming message (already unscrambled). A reply under a
+    // packet id that another service of this proxy is waiting for answers
+    // the wrong call: that call fails (ServiceDispatcher::FailCall).
     void OnRecieved(MessageQueue& message);
 
     // Takes ownership and files the dispatcher under its name, replacing (and
@@ -53,11 +61,13 @@ public:
     // Clear on every dispatcher.
     void Clear();
 
-    Connection* GetConnection() const { return m_connection; }
+    // Null once the connection was dropped or destroyed.
+    Connection* GetConnection() const;
     NetworkManager& GetManager() const { return m_manager; }
 
 private:
     Connection* m_connection;
+    std::weak_ptr<const void> m_connectionLifetime;
     NetworkManager& m_manager;
     std::unordered_map<std::string, std::unique_ptr<ServiceDispatcher>> m_services;
     std::shared_ptr<int> m_alive;

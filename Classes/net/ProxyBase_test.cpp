@@ -117,7 +117,7 @@ TEST_F(ProxyTest, UnroutableMessagesAreDropped) {
         {"header only", {Header("Directory", 4000, 1)}},
         {"header not a ServiceDesc", {"\xff\xff\xff", "body"}},
         {"required Id missing", {noId.SerializePartialAsString(), "body"}},
-        {"service without dispatcher", {Header("Chat", 4000, 1), "body"}},
+        {"service without dispatcher", {Header("Chat", 4000, 0), "body"}},
         {"heartbeat echoed back", {Header("HeartBeat", 0, 0), ""}},
         {"push without handler", {Header("Directory", 3001, 0), "body"}},
     };
@@ -263,35 +263,33 @@ TEST_F(ProxyTest, ReplyTimeoutIsReadWhenArmed) {
     EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
 }
 
-// A handler's exception is not caught on the way: it leaves Run. The
-// message behind it waits for the next Run, and an end-tick callback the
-// handler registered runs at the end of that next pass.
-TEST_F(ProxyTest, HandlerExceptionLeavesRun) {
-    std::vector<std::string> got;
-    dispatcher->RegisterFunction(3001, [&](ServiceDesc&, MessageQueue&) {
-        manager.RegisterEndTickCallback([&] { got.push_back("end tick"); });
-        throw std::runtime_error("handler");
-    });
-    dispatcher->RegisterCallback(1, Recorder(&got));
+// What a handler raises stays inside the dispatch: it is reported through
+// the logger (stderr without one), the pass goes on with the next message,
+// and a reply whose handler raised has been answered all the same.
+TEST_F(ProxyTest, HandlerExceptionIsReportedAndThePassGoesOn) {
+    std::vector<std::string> got, logged;
+    dispatcher->RegisterFunction(3001, [&](ServiceDesc&, MessageQueue&) { throw std::runtime_error("push broke"); });
+    dispatcher->RegisterCallback(1, [&](ServiceDesc&, MessageQueue&) { throw 42; });
+    Waiting(*dispatcher, 2, &got);
+    manager.RegisterLogger([&](const char* text) { logged.push_back(text); });
     router.Send({identity, Header("Directory", 3001, 0), "push"});
     router.Send({identity, Header("Directory", 4000, 1), "reply"});
-    bool thrown = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!thrown && std::chrono::steady_clock::now() < end) {
-        try {
-            manager.Run();
-        } catch (const std::runtime_error&) {
-            thrown = true;
-        }
-    }
-    ASSERT_TRUE(thrown);
-    EXPECT_TRUE(got.empty());
-    manager.Run();
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back(), "end tick");
-    ASSERT_TRUE(PumpUntil(manager, [&] { return got.size() == 2; }));
-    EXPECT_NE(std::find(got.begin(), got.end(), "reply"), got.end());
+    router.Send({identity, Header("Directory", 4000, 2), "next"});
+    ASSERT_TRUE(PumpUntil(manager, [&] { return !got.empty(); }));
+    EXPECT_EQ(got, std::vector<std::string>{"next"});
+    EXPECT_EQ(logged, (std::vector<std::string>{
+                          "Directory: the handler of method 3001, packet 0 raised: push broke",
+                          "Directory: the reply handler of method 4000, packet 1 raised an exception of unknown type"}));
     EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+    clock.Advance(10001 * kMs);
+    manager.Run();
+    EXPECT_TRUE(unavailable.empty());
+
+    manager.RegisterLogger(nullptr);
+    testing::internal::CaptureStderr();
+    Deliver({Header("Directory", 3001, 0), "again"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Directory: the handler of method 3001, packet 0 raised: push broke\n");
 }
 
 // A running callback is a copy: clearing its own dispatcher (which destroys
@@ -366,4 +364,46 @@ TEST_F(ProxyTest, SilenceDropTellsTheProxy) {
     MessageQueue lost = ToQueue({Header("Directory", 4003, 0), ""});
     proxy->Send(lost);
     EXPECT_TRUE(router.Receive(std::chrono::milliseconds(50)).empty());
+}
+
+// Disconnect, a Connect that replaces the name and Pause destroy the
+// Connection without telling the proxy. The proxy notices on its own: it
+// has no connection, its sends go nowhere (under the sanitizers a use of
+// the freed Connection would fail here), OnDisconnected is not called and
+// no hook is raised. Its calls then end by their time-outs.
+TEST_F(ProxyTest, ConnectionDestroyedUnderTheProxyIsForgotten) {
+    const struct {
+        const char* what;
+        std::function<void(NetworkManager&, const std::string& address)> drop;
+    } cases[] = {
+        {"Disconnect", [](NetworkManager& m, const std::string&) { m.Disconnect("Directory"); }},
+        {"Connect of the same name",
+         [](NetworkManager& m, const std::string& address) { m.Connect("Directory", address, ZMQ_DEALER, false, ""); }},
+        {"Pause", [](NetworkManager& m, const std::string&) { m.Pause(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SteppedClock stepped;
+        NetworkManager net(stepped.AsClock());
+        RawPeer server(ZMQ_ROUTER);
+        const std::string address = server.Bind();
+        net.Connect("Directory", address, ZMQ_DEALER, false, "");
+        TestProxy borrower(net.GetSocket("Directory")->GetConnection(), net);
+        auto* directory = new ServiceDispatcher("Directory", net);
+        borrower.AddService(directory);
+        Waiting(*directory, 1, nullptr);
+        std::vector<std::string> hooks;
+        net.OnPeerDisconnected([&](Connection*) { hooks.push_back("peer disconnected"); });
+        net.OnServiceUnavailable([&](const std::string& s) { hooks.push_back("unavailable " + s); });
+
+        c.drop(net, address);
+        EXPECT_EQ(borrower.GetConnection(), nullptr);
+        MessageQueue lost = ToQueue({Header("Directory", 4003, 0), "lost"});
+        borrower.Send(lost);
+        EXPECT_EQ(borrower.disconnects, 0);
+        EXPECT_TRUE(hooks.empty());
+        stepped.Advance(10001 * kMs);
+        net.Run();
+        EXPECT_EQ(hooks, std::vector<std::string>{"unavailable Directory"});
+    }
 }

@@ -1,6 +1,8 @@
 #include "ServiceDispatcher.h"
 
 #include <chrono>
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "NetworkManager.h"
@@ -19,10 +21,16 @@ ServiceDispatcher::~ServiceDispatcher() = default;
 void ServiceDispatcher::RegisterFunction(std::uint32_t id, const Handler& handler) { m_functions[id] = handler; }
 
 void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, const Handler& callback) {
-    m_callbacks[packetId] = Waiting{callback, m_nextSerial++};
+    m_callbacks[packetId] = Waiting{callback, m_nextSerial++, true, 0, {}};
+}
+
+void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, const Handler& callback) {
+    m_callbacks[packetId] = Waiting{callback, m_nextSerial++, false, methodId, {}};
 }
 
 void ServiceDispatcher::RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate) {
+    auto waiting = m_callbacks.find(packetId);
+    if (waiting != m_callbacks.end()) waiting->second.predicate = predicate;
     std::weak_ptr<int> alive = m_alive;
     const std::chrono::duration<std::int64_t, std::milli> delay(m_manager.ReplyTimeout.load());
     m_manager.RegisterTimedEvent(
@@ -45,6 +53,46 @@ void ServiceDispatcher::TimedOut(std::uint32_t packetId, const TimeoutPredicate&
     m_manager.NotifyServiceUnavaliable(m_name);
 }
 
+void ServiceDispatcher::FailCall(std::uint32_t packetId) {
+    auto waiting = m_callbacks.find(packetId);
+    if (waiting == m_callbacks.end()) return;
+    // Removed before the predicate runs, so nothing the predicate does can
+    // find the call again; its armed time-out then finds nothing either.
+    const TimeoutPredicate predicate = std::move(waiting->second.predicate);
+    m_callbacks.erase(waiting);
+    if (predicate) {
+        std::weak_ptr<int> alive = m_alive;
+        (void)predicate();
+        if (alive.expired()) return;  // the predicate tore the proxy down
+    }
+    m_manager.NotifyServiceUnavaliable(m_name);
+}
+
+bool ServiceDispatcher::Claims(const ServiceDesc& header) const {
+    return m_functions.count(header.id()) != 0 || m_callbacks.count(header.packetid()) != 0;
+}
+
+// The handler may destroy this dispatcher (its proxy torn down) before it
+// raises, so the report reads only what was taken before it ran.
+void ServiceDispatcher::RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames,
+                                   const char* role) {
+    NetworkManager& manager = m_manager;
+    std::weak_ptr<int> alive = m_alive;
+    std::string reason;
+    try {
+        handler(header, frames);
+        return;
+    } catch (const std::exception& e) {
+        reason = std::string("raised: ") + e.what();
+    } catch (...) {
+        reason = "raised an exception of unknown type";
+    }
+    const std::string service = alive.expired() ? std::string("a removed service") : m_name;
+    const std::string text = service + ": the " + role + " of method " + std::to_string(header.id()) +
+                             ", packet " + std::to_string(header.packetid()) + " " + reason;
+    manager.ReportFault(text.c_str());
+}
+
 bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
     if (header.has_error() && header.error() != 0) {
         m_manager.NotifyNetworkError(header.error());
@@ -55,18 +103,22 @@ bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
     auto push = m_functions.find(header.id());
     if (push != m_functions.end()) {
         Handler handler = push->second;
-        handler(header, frames);
+        RunGuarded(handler, header, frames, "handler");
         return true;
     }
     auto waiting = m_callbacks.find(header.packetid());
     if (waiting == m_callbacks.end()) return true;
+    const std::uint32_t packetId = header.packetid();
+    if (!waiting->second.anyMethod && waiting->second.methodId != header.id()) {
+        FailCall(packetId);  // the answer of some other call
+        return true;
+    }
     Handler callback = waiting->second.callback;
     const std::uint64_t serial = waiting->second.serial;
-    const std::uint32_t packetId = header.packetid();
     std::weak_ptr<int> alive = m_alive;
     // The entry stays while the callback runs, so the received hook raised
     // inside it still counts this call as waiting.
-    callback(header, frames);
+    RunGuarded(callback, header, frames, "reply handler");
     if (alive.expired()) return true;
     auto after = m_callbacks.find(packetId);
     if (after != m_callbacks.end() && after->second.serial == serial) m_callbacks.erase(after);

@@ -6,6 +6,11 @@
 //
 // A reply time-out outlives nothing: once the dispatcher is destroyed its
 // pending time-outs find it gone and do nothing.
+//
+// A call ends exactly once: answered, given up by its time-out, failed (its
+// reply came but could not be read, or named another method), or cleared.
+// A handler or callback that raises is logged (NetworkManager::ReportFault)
+// and counts as having run; the exception goes no further.
 #pragma once
 
 #include <cstddef>
@@ -42,16 +47,33 @@ public:
 
     // Replaces the push handler of the method number.
     void RegisterFunction(std::uint32_t id, const Handler& handler);
-    // Replaces the waiting callback of the packet id.
+    // Replaces the waiting callback of the packet id; a reply of any method
+    // of this service reaches it.
     void RegisterCallback(std::uint32_t packetId, const Handler& callback);
+    // The same, for a call of the method number: a reply under the packet id
+    // that names another method fails the call instead.
+    void RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, const Handler& callback);
     // Arms the reply time-out of the packet id, ReplyTimeout ms from now.
     // An empty predicate gives the call up when it expires; a set one is asked
     // then, and keeps the call waiting (with no further time-out) by
-    // returning false.
+    // returning false. Register the callback first: the waiting call keeps
+    // the predicate for FailCall.
     void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate);
 
     // Routes one message of this service. Always returns true.
     bool Dispatch(ServiceDesc& header, MessageQueue& frames);
+
+    // Whether a call waits under the packet id.
+    bool IsWaiting(std::uint32_t packetId) const { return m_callbacks.count(packetId) != 0; }
+    // Whether the message is one this dispatcher routes somewhere: a push
+    // with a handler, or a reply that a call waits for.
+    bool Claims(const ServiceDesc& header) const;
+    // Ends the call waiting under the packet id as failed: its reply came
+    // but cannot be used, so it cannot go on waiting. Its time-out predicate
+    // runs (what it returns changes nothing), the call is removed and the
+    // service-unavailable hook is raised with this service's name, as for a
+    // call given up by its time-out. Nothing happens when no call waits.
+    void FailCall(std::uint32_t packetId);
 
     // Drops every waiting callback and every timed event filed under this
     // service's name (its reply time-outs with them). Push handlers stay.
@@ -61,9 +83,14 @@ private:
     struct Waiting {
         Handler callback;
         std::uint64_t serial;  // tells a re-registered packet id from the one that ran
+        bool anyMethod = true;
+        std::uint32_t methodId = 0;  // the method a reply must name, unless anyMethod
+        TimeoutPredicate predicate;
     };
 
     void TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate);
+    // Runs a handler; what it raises is reported, not passed on.
+    void RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role);
 
     std::unordered_map<std::uint32_t, Handler> m_functions;
     std::unordered_map<std::uint32_t, Waiting> m_callbacks;

@@ -20,6 +20,7 @@ zmq::message_t Serialise(const google::protobuf::MessageLite& message) {
 
 Outgoing Build(const char* service, std::uint32_t id, std::uint32_t packetId, const google::protobuf::Message& arg) {
     Outgoing out;
+    out.id = id;
     out.packetId = packetId;
     // protobuf refuses to serialise a message that lacks a required field.
     if (!arg.IsInitialized()) return out;
@@ -78,7 +79,7 @@ void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* metho
     } else {
         LogLine(proxy, method, " not sent: a required field is missing.");
     }
-    dispatcher.RegisterCallback(out.packetId, onReply);
+    dispatcher.RegisterCallback(out.packetId, out.id, onReply);
     dispatcher.RegisterTimeout(out.packetId, std::move(onTimeout));
 }
 
@@ -112,6 +113,10 @@ bool ParseBody(const Frames& frames, google::protobuf::Message& into) {
     // Parsed partially and checked after, which fails exactly as a full parse
     // does but without protobuf's own error log line.
     return into.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) && into.IsInitialized();
+}
+
+void Unreadable(ProxyBase& proxy, const ServiceDesc& reply) {
+    if (ServiceDispatcher* dispatcher = proxy.GetService(reply.servicename())) dispatcher->FailCall(reply.packetid());
 }
 
 void Pushed(ProxyBase& proxy, const char* method) { LogLine(proxy, method, " called from server."); }

@@ -31,6 +31,7 @@ using Frames = MessageQueue;
 // required field: it was not serialised and frames is empty.
 struct Outgoing {
     MessageQueue frames;
+    std::uint32_t id = 0;  // the method number
     std::uint32_t packetId = 0;
     bool complete = false;
 };
@@ -49,7 +50,8 @@ Outgoing Notice(const char* service, std::uint32_t id, const google::protobuf::M
 
 // Sends a request and files its reply handler and time-out. An incomplete
 // request is not sent, but its handler and time-out are filed all the same,
-// so the call ends the way a lost one does. Throws std::logic_error when the
+// so the call ends the way a lost one does. Only a reply that names the
+// request's method reaches the handler. Throws std::logic_error when the
 // service has no dispatcher (the stub's Init has not run).
 void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* method,
           const ServiceDispatcher::Handler& onReply, std::function<bool()> onTimeout);
@@ -63,6 +65,10 @@ void Answer(ProxyBase& proxy, const ServiceDesc& request, const google::protobuf
 // Parses the front frame; false when there is none or it does not parse
 // (a missing required field included).
 bool ParseBody(const Frames& frames, google::protobuf::Message& into);
+
+// A reply handler whose body did not parse: fails the call waiting under
+// the reply's packet id (ServiceDispatcher::FailCall).
+void Unreadable(ProxyBase& proxy, const ServiceDesc& reply);
 
 // "<method> called from server."
 void Pushed(ProxyBase& proxy, const char* method);

@@ -20,7 +20,9 @@ using namespace nettest;
 namespace {
 
 const std::string kHeartbeatHeader("\x0A\x09HeartBeat\x10\x00\x18\x00", 15);
-const std::uint8_t kKey = SimpleEncrypter::DefaultKey;
+// The key every peer scrambles with, spelt out: never read from the code
+// under test, so a changed key fails here.
+const std::uint8_t kKey = 0x5A;
 
 // A client connection "Login&Game" to a raw ROUTER peer, on a stepped clock.
 class ClientSocketTest : public ::testing::Test {
@@ -125,6 +127,25 @@ TEST_F(ClientSocketTest, OnlyTheLastFrameIsScrambledBothWays) {
     router.Send({identity, Header("Directory", 4000, 1), "middle", Xor("last", kKey)});
     ASSERT_TRUE(PumpUntil(manager, [&] { return received.size() == 1; }));
     EXPECT_EQ(received[0], (Frames{Header("Directory", 4000, 1), "middle", "last"}));
+}
+
+// The bytes of a "Simple" connection as the loopback server and every peer
+// see them, written out: GetServerList("abc") leaves with its header as is
+// and its body XORed with 5A; GetVersion's reply "1.0" arrives scrambled and
+// is read plain.
+TEST_F(ClientSocketTest, ScrambledBytesOnTheWire) {
+    Connection& connection = Open("Simple");
+    MessageQueue call = ToQueue({FromHex("0A 09 44 69 72 65 63 74 6F 72 79 10 A0 1F 18 01"), FromHex("0A 03 61 62 63")});
+    connection.Send(call);
+    const Frames wire = router.Receive();
+    ASSERT_EQ(wire.size(), 3u);
+    EXPECT_EQ(Hex(wire[1]), "0A 09 44 69 72 65 63 74 6F 72 79 10 A0 1F 18 01");
+    EXPECT_EQ(Hex(wire[2]), "50 59 3B 38 39");
+
+    router.Send({identity, FromHex("0A 09 44 69 72 65 63 74 6F 72 79 10 A2 1F 18 02"), FromHex("50 59 6B 74 6A")});
+    ASSERT_TRUE(PumpUntil(manager, [&] { return received.size() == 1; }));
+    ASSERT_EQ(received[0].size(), 2u);
+    EXPECT_EQ(Hex(received[0][1]), "0A 03 31 2E 30");
 }
 
 // Fifteen waiting messages: ten are handled in one Run, five in the next.

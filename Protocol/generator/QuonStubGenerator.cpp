@@ -442,9 +442,12 @@ std::string RequesterSource(const ServiceModel& s, const std::string& source) {
         o << "void " << cls << "::" << m.name << "(" << CallParamList(m) << ") {\n" << ProxyLine(cls);
         o << BuildOutgoing(s.name, m, true);
         o << "    ServiceStub::Call(stubProxy, std::move(stubOut), " << svc << ", " << Quoted(m.name) << ",\n";
-        o << "        [&stubProxy, onReply](ServiceDesc&, ServiceStub::Frames& stubFrames) {\n";
+        o << "        [&stubProxy, onReply](ServiceDesc& stubHeader, ServiceStub::Frames& stubFrames) {\n";
         o << "            " << cpp::QualifiedClassName(m.reply) << " stubReply;\n";
-        o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply)) return;\n";
+        o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply)) {\n";
+        o << "                ServiceStub::Unreadable(stubProxy, stubHeader);\n";
+        o << "                return;\n";
+        o << "            }\n";
         o << "            ServiceStub::Received(stubProxy, true, " << svc << ", " << Quoted(m.name) << ");\n";
         if (m.retField)
             o << "            if (onReply) onReply(" << ReadField("stubReply", m.retField) << ");\n";

@@ -149,28 +149,81 @@ TEST_F(RequesterTest, ReturnValues) {
     EXPECT_EQ(got, (std::vector<std::string>{"0", "[]", "code 0", "code 3", "code 1000011", "code 149"}));
 }
 
-// A reply that does not parse (here a server entry with State 6, or a
-// battle record without its required Error) calls nothing, raises no hook,
-// and ends the call: the time-out later finds nothing to report.
-TEST_F(RequesterTest, UnparsableReplyEndsTheCallSilently) {
-    int replies = 0;
-    proxy->GetServerList("", [&](const ServerList&) { ++replies; }, nullptr);
-    proxy->Fight(BattleFieldInfoMsg(), [&](const BattleMsg&) { ++replies; }, nullptr);  // not sent: incomplete
+// A reply that cannot be used fails its call at once, as an expired
+// time-out gives a call up: the time-out function runs (its "keep waiting"
+// counts for nothing, the reply has come and gone), the service-unavailable
+// hook names the call's service, no reply function and no received hook
+// run. The armed time-out later finds nothing.
+TEST_F(RequesterTest, UnusableReplyFailsTheCall) {
     ServerList list;
     auto* entry = list.add_servers();
     entry->set_name("S1");
     entry->set_address("tcp://127.0.0.1:1");
     entry->set_state(SS_FINE);
-    std::string bytes = list.SerializeAsString();
-    bytes.back() = 6;  // State is the last field written
-    router.Send({identity, Header("Directory", 4000, 1), bytes});
-    router.Send({identity, Header("Fight", 6000, 2), ""});
-    PumpUntil(manager, [&] { return proxy->GetWaitingCallbackCount() == 0; });
-    EXPECT_EQ(replies, 0);
-    clock.Advance(10001 * kMs);
-    manager.Run();
-    for (const std::string& e : events) EXPECT_EQ(e.find("received"), std::string::npos) << e;
-    for (const std::string& e : events) EXPECT_EQ(e.find("unavailable"), std::string::npos) << e;
+    std::string badState = list.SerializeAsString();
+    badState.back() = 6;  // State is the last field written: a number ServerStatus lacks
+    ResourceContentMsg noError;  // Error is required
+    noError.set_data("abc");
+    __RPC_Directory_GetVersion_RET_string__ version;
+    version.set_returnvalue("1.0;1");
+    int replies = 0;
+    const struct {
+        const char* what;
+        std::function<void(std::function<bool()>)> call;
+        std::function<std::string(const std::string& requestHeader)> header;
+        std::string body;
+        const char* service;
+    } cases[] = {
+        {"body does not parse", [&](auto t) { proxy->GetServerList("", [&](const ServerList&) { ++replies; }, t); },
+         [](const std::string& h) { return h; }, badState, "Directory"},
+        {"body lacks a required field",
+         [&](auto t) { proxy->GetFile(0, 1, [&](const ResourceContentMsg&) { ++replies; }, t); },
+         [](const std::string& h) { return h; }, noError.SerializePartialAsString(), "Resource"},
+        {"header names another method",
+         [&](auto t) { proxy->GetVersion("", [&](const std::string&) { ++replies; }, t); },
+         [](const std::string& h) {
+             ServiceDesc d;
+             d.ParseFromString(h);
+             return Header("Directory", 4001, d.packetid());
+         },
+         version.SerializeAsString(), "Directory"},
+        {"header names another service of the proxy",
+         [&](auto t) { proxy->GetVersion("", [&](const std::string&) { ++replies; }, t); },
+         [](const std::string& h) {
+             ServiceDesc d;
+             d.ParseFromString(h);
+             return Header("Chat", 4002, d.packetid());
+         },
+         version.SerializeAsString(), "Directory"},
+        {"header names a service the proxy lacks",
+         [&](auto t) { proxy->GetVersion("", [&](const std::string&) { ++replies; }, t); },
+         [](const std::string& h) {
+             ServiceDesc d;
+             d.ParseFromString(h);
+             return Header("Game", 4002, d.packetid());
+         },
+         version.SerializeAsString(), "Directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int timeOuts = 0;
+        c.call([&] {
+            ++timeOuts;
+            return false;
+        });
+        const Frames request = Served();
+        ASSERT_EQ(request.size(), 2u);
+        events.clear();
+        Answer(c.header(request[0]), c.body);
+        EXPECT_EQ(events, std::vector<std::string>{std::string("unavailable ") + c.service});
+        EXPECT_EQ(timeOuts, 1);
+        EXPECT_EQ(replies, 0);
+        EXPECT_EQ(proxy->GetWaitingCallbackCount(), 0u);
+        clock.Advance(10001 * kMs);
+        manager.Run();
+        EXPECT_EQ(events.size(), 1u);
+        EXPECT_EQ(timeOuts, 1);
+    }
 }
 
 // Record replies reach the reply function when they parse, absent optional
