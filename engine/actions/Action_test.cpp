@@ -181,6 +181,57 @@ TEST_F(ActionTable, EveryKindAtStartMiddleEndWithCopyAndReverse) {
   AutoreleasePool::clear();
 }
 
+// Points inside every piece of the piecewise curves. Expected values are the
+// textbook formulas worked out by hand in double precision:
+//   bounce out, four parabolas split at 1/2.75, 2/2.75 and 2.5/2.75;
+//   elastic out, 2^(-10t) sin((t - p/4) 2pi / p) + 1, across its lobes;
+//   back out, overshoot 1.70158, rising past 1 and settling back.
+// Each is driven through a MoveBy of 100, and its reverse, started at the
+// end, must pass the same position at 1 - t.
+TEST_F(ActionTable, PiecewiseEasingCurvesInsideEverySegment) {
+  auto move = [] { return MoveBy::create(1, Point(100, 0)); };
+  struct Curve {
+    const char* name;
+    std::function<ActionInterval*()> make;
+    std::vector<std::pair<float, double>> points;  // t, curve value
+  };
+  const std::vector<Curve> curves = {
+      {"BounceOut", [=] { return EaseBounceOut::create(move()); },
+       {{0.1f, 0.075625}, {0.3f, 0.680625},                          // first drop
+        {0.4f, 0.91}, {0.55f, 0.75015625}, {0.7f, 0.930625},         // first bounce
+        {0.8f, 0.94}, {0.85f, 0.94515625}, {0.9f, 0.988125},         // second
+        {0.95f, 0.98453125}, {0.99f, 0.99388125}}},                  // last
+      {"ElasticOut", [=] { return EaseElasticOut::create(move()); },
+       {{0.05f, 0.6464466094}, {0.1f, 1.25}, {0.2f, 1.125}, {0.3f, 0.875},
+        {0.45f, 1.0441941738}, {0.6f, 0.984375}, {0.8f, 1.001953125}, {0.95f, 0.9993094660}}},
+      {"ElasticOutPeriod0.45", [=] { return EaseElasticOut::create(move(), 0.45f); },
+       {{0.1f, 0.9131759112}, {0.25f, 1.1661157561}, {0.5f, 0.9760611112}}},
+      {"BackOut", [=] { return EaseBackOut::create(move()); },
+       {{0.1f, 0.40882798}, {0.3f, 0.90713226}, {0.6f, 1.09935168}, {0.75f, 1.0641365625},
+        {0.9f, 1.01431422}}},
+  };
+  for (const Curve& c : curves) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [t, value] : c.points) {
+      const float x = 10 + 100 * static_cast<float>(value);
+      Probe* p = Probe::make();
+      ActionInterval* a = c.make();
+      a->startWithTarget(p);
+      a->update(t);
+      EXPECT_NEAR(p->getPositionX(), x, 1e-3) << "t=" << t;
+
+      Probe* q = Probe::make();
+      q->setPosition(Point(110, 20));
+      ActionInterval* back = c.make()->reverse();
+      ASSERT_NE(back, nullptr);
+      back->startWithTarget(q);
+      back->update(1 - t);
+      EXPECT_NEAR(q->getPositionX(), x, 1e-3) << "reverse at 1-t, t=" << t;
+    }
+  }
+  AutoreleasePool::clear();
+}
+
 class Actions : public ::testing::Test {
 protected:
   void SetUp() override {

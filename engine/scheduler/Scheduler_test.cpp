@@ -59,6 +59,76 @@ TEST(Scheduler, RepeatDelayAndOnce) {
   }
 }
 
+// Scheduling a selector or key that is already scheduled changes its
+// interval only: repeat and delay of the second call are ignored, time
+// already elapsed counts against the new interval, and a timer in its last
+// firing is already gone, so rescheduling from there makes a fresh one.
+// Frames are 0.25 s; `firings` is per frame from the first.
+TEST(Scheduler, ReschedulingAScheduledTimerChangesItsInterval) {
+  struct Case {
+    const char* name;
+    bool selector;  // member selector, or keyed function
+    float interval;
+    unsigned int repeat;
+    float delay;
+    int at;       // reschedule after this many frames, or inside this firing
+    bool inside;  // from inside the timer's own callback
+    float newInterval;
+    unsigned int newRepeat;
+    float newDelay;
+    std::vector<int> firings;
+    size_t timersAfter;
+  } cases[] = {
+      {"longer", true, 0.5f, kRepeatForever, 0, 2, false, 1.0f, kRepeatForever, 0, {0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, 1},
+      {"shorter, elapsed time carried", true, 1.0f, kRepeatForever, 0, 3, false, 0.5f, kRepeatForever, 0,
+       {0, 0, 0, 2, 0, 1, 0, 1}, 1},
+      {"to every frame", false, 1.0f, kRepeatForever, 0, 1, false, 0, kRepeatForever, 0, {0, 1, 1, 1}, 1},
+      {"negative is every frame", true, 1.0f, kRepeatForever, 0, 1, false, -1, kRepeatForever, 0, {0, 1, 1, 1}, 1},
+      {"repeat and delay kept", false, 0.5f, 1, 0, 0, false, 0.25f, kRepeatForever, 1.0f, {1, 1, 0, 0}, 0},
+      {"pending delay kept", true, 0.25f, kRepeatForever, 1.0f, 1, false, 0.5f, 0, 0, {0, 0, 0, 1, 0, 1}, 1},
+      {"inside a firing", false, 0.5f, kRepeatForever, 0, 1, true, 0.25f, kRepeatForever, 0, {0, 1, 1, 1, 1}, 1},
+      {"inside the last firing: a fresh timer", true, 0.25f, 0, 0, 1, true, 0.5f, kRepeatForever, 0,
+       {1, 0, 1, 0, 1}, 1},
+  };
+  struct Target : Object {
+    void tick(float) {
+      ++count;
+      if (hook) hook(count);
+    }
+    std::function<void(int)> hook;
+    int count = 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scheduler s;
+    Target target;
+    auto schedule = [&](float interval, unsigned int repeat, float delay) {
+      if (c.selector) {
+        s.scheduleSelector(schedule_selector(Target::tick), &target, interval, repeat, delay, false);
+      } else {
+        s.schedule([&target](float dt) { target.tick(dt); }, &target, "k", interval, repeat, delay, false);
+      }
+    };
+    schedule(c.interval, c.repeat, c.delay);
+    if (c.inside) {
+      target.hook = [&](int n) {
+        if (n == c.at) schedule(c.newInterval, c.newRepeat, c.newDelay);
+      };
+    } else if (c.at == 0) {
+      schedule(c.newInterval, c.newRepeat, c.newDelay);
+    }
+    std::vector<int> firings;
+    for (size_t frame = 0; frame < c.firings.size(); ++frame) {
+      int before = target.count;
+      s.update(0.25f);
+      firings.push_back(target.count - before);
+      if (!c.inside && static_cast<int>(frame) + 1 == c.at) schedule(c.newInterval, c.newRepeat, c.newDelay);
+    }
+    EXPECT_EQ(firings, c.firings);
+    EXPECT_EQ(s.timerCount(&target), c.timersAfter);
+  }
+}
+
 TEST(Scheduler, TimeScaleScalesEveryDelta) {
   Scheduler s;
   Recorder r;
