@@ -75,8 +75,10 @@ endfunction()
 
 # game_fuzzer(NAME <exe> SOURCES ... [LIBS ...] CORPUS <dir>): a target that
 # defines LLVMFuzzerTestOneInput. In the fuzz preset it links libFuzzer; in
-# every other build a small driver replays the corpus, and that replay is a
-# ctest test.
+# every other build a small driver replays the corpus. Either way the replay
+# of the corpus is a ctest test, and a sanitizer report fails it: the
+# presets compile undefined behaviour as fatal, and UBSAN_OPTIONS stops at a
+# report that was compiled recoverable all the same.
 function(game_fuzzer)
   cmake_parse_arguments(A "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
@@ -85,9 +87,13 @@ function(game_fuzzer)
   if(GAME_FUZZ)
     target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    # -runs=0 runs each corpus input once; without it libFuzzer would go on
+    # fuzzing and write its finds into the corpus folder of the source tree.
+    add_test(NAME ${A_NAME}_corpus COMMAND ${A_NAME} -runs=0 ${A_CORPUS})
   else()
     target_sources(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    add_test(NAME ${A_NAME}_corpus COMMAND ${A_NAME} ${A_CORPUS})
   endif()
-  add_test(NAME ${A_NAME}_corpus COMMAND ${A_NAME} ${A_CORPUS})
-  set_tests_properties(${A_NAME}_corpus PROPERTIES TIMEOUT 120)
+  set_tests_properties(${A_NAME}_corpus PROPERTIES TIMEOUT 120
+    ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endfunction()
