@@ -7,6 +7,7 @@
 #include "render/GLProgram.h"
 #include "render/ShaderCache.h"
 #include "testkit/AssetDriverTest.h"
+#include "testkit/LogCapture.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
@@ -89,6 +90,44 @@ TEST_F(SkeletonTest, MalformedDocumentsAreRejectedWithAnError) {
   EXPECT_EQ(Atlas_readAtlas("{}", 2, "", &error), nullptr);
   EXPECT_EQ(Skeleton::createWithFile("skeleton/missing.json", "skeleton/hero.atlas"), nullptr);
   EXPECT_EQ(Skeleton::createWithFile("skeleton/hero.json", "skeleton/missing.atlas"), nullptr);
+  EXPECT_EQ(Atlas_liveCount(), 0);
+}
+
+// Numbers the fields cannot hold reject the file (converting them would be
+// undefined behaviour), and the loader logs why; the ends of the int range
+// and fractions still read.
+TEST_F(SkeletonTest, NumbersBeyondTheirRangeRejectTheFileWithALogLine) {
+  struct Case {
+    const char* skeleton;
+    const char* atlas;
+    const char* logPart;  // null: loads
+  } cases[] = {
+      {"skeleton/hero.json", "skeleton/width-overflow.atlas", "\"width\" is beyond the int range"},
+      {"skeleton/hero.json", "skeleton/x-beyond-int.atlas", "\"x\" is beyond the int range"},
+      {"skeleton/event-int-overflow.json", "skeleton/hero.atlas", "\"int\" is beyond the int range"},
+      {"skeleton/bone-beyond-float.json", "skeleton/hero.atlas", "\"y\" is beyond the float range"},
+      {"skeleton/hero.json", "skeleton/int-limits.atlas", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.skeleton) + " + " + c.atlas);
+    std::vector<std::string> log;
+    LogCapture capture(log);
+    Skeleton* s = Skeleton::createWithFile(c.skeleton, c.atlas);
+    if (!c.logPart) {
+      ASSERT_NE(s, nullptr);
+      const AtlasPage& page = s->getAtlas()->pages.at(0);
+      EXPECT_EQ(page.width, 2147483647);
+      EXPECT_EQ(page.height, 32);
+      EXPECT_EQ(page.regions.at(0).x, -2147483647 - 1);
+      EXPECT_EQ(page.regions.at(0).y, 0);
+      continue;
+    }
+    EXPECT_EQ(s, nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(c.logPart), std::string::npos) << log[0];
+  }
+  AutoreleasePool::clear();
+  EXPECT_EQ(SkeletonData_liveCount(), 0);
   EXPECT_EQ(Atlas_liveCount(), 0);
 }
 

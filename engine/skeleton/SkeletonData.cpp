@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "base/FileUtils.h"
+#include "base/Log.h"
 
 namespace engine {
 namespace spine {
@@ -51,6 +55,46 @@ template <class T>
 T opt(const json& j, const char* key, T fallback) {
   if (!j.is_object() || !j.contains(key) || j[key].is_null()) return fallback;
   return j[key].get<T>();
+}
+
+[[noreturn]] void outOfRange(const char* key, const char* type) {
+  throw std::runtime_error(std::string("\"") + key + "\" is beyond the " + type + " range");
+}
+
+// Numbers are refused, not wrapped or clamped, when they do not fit: such a
+// file is broken, and converting the value would be undefined behaviour.
+// Fractions are cut towards zero, as the format has always read them.
+template <>
+int opt<int>(const json& j, const char* key, int fallback) {
+  if (!j.is_object() || !j.contains(key) || j[key].is_null()) return fallback;
+  const json& v = j[key];
+  constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (v.is_number_unsigned()) {
+    auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(hi)) outOfRange(key, "int");
+    return static_cast<int>(u);
+  }
+  if (v.is_number_integer()) {
+    auto i = v.get<std::int64_t>();
+    if (i < lo || i > hi) outOfRange(key, "int");
+    return static_cast<int>(i);
+  }
+  if (v.is_number_float()) {
+    double d = std::trunc(v.get<double>());
+    if (!(d >= lo && d <= hi)) outOfRange(key, "int");  // also NaN
+    return static_cast<int>(d);
+  }
+  return v.get<int>();  // throws the reader's type error
+}
+
+template <>
+float opt<float>(const json& j, const char* key, float fallback) {
+  if (!j.is_object() || !j.contains(key) || j[key].is_null()) return fallback;
+  const json& v = j[key];
+  if (!v.is_number()) return v.get<float>();  // throws the reader's type error
+  double d = v.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) outOfRange(key, "float");
+  return static_cast<float>(d);
 }
 
 const json& optArray(const json& j, const char* key) {
@@ -221,8 +265,12 @@ Atlas* AtlasCache::find(const std::string& file) const {
 
 Atlas* AtlasCache::get(const std::string& file) {
   if (Atlas* a = find(file)) return a;
-  Atlas* a = Atlas_readAtlasFile(file);
-  if (!a) return nullptr;
+  std::string error;
+  Atlas* a = Atlas_readAtlasFile(file, &error);
+  if (!a) {
+    logMessage("skeleton: atlas %s: %s", file.c_str(), error.c_str());
+    return nullptr;
+  }
   ++a->refCount;
   m_atlases[file] = a;
   return a;

@@ -18,6 +18,20 @@ constexpr float kParticleDurationInfinity = -1;
 
 enum PositionType { kPositionTypeFree = 0, kPositionTypeRelative = 1, kPositionTypeGrouped = 2 };
 
+// What a particle plist sets, read from its root dictionary without loading
+// anything. `plistFile` names the file in log lines and places a relative
+// "textureFileName" beside it. Counts and blend factors are stored as reals:
+// a "maxParticles" that is NaN or negative reads as 0 and one beyond the
+// unsigned range as its largest value; a blend factor that is NaN, negative
+// or beyond the range keeps its default. Each such value is logged.
+struct ParticleSettings {
+  float duration = kParticleDurationInfinity;
+  unsigned int totalParticles = 0;
+  BlendFunc blend;
+  std::string textureFile;
+};
+ParticleSettings readParticleSettings(const PlistValue& config, const std::string& plistFile);
+
 class ParticleSystemQuad : public NodeRGBA {
 public:
   // Null (and a log line) when the plist cannot be read.

@@ -1,9 +1,12 @@
 #include "sprite/Plist.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include "base/FileUtils.h"
+#include "base/Log.h"
 
 namespace engine {
 
@@ -189,8 +192,16 @@ int PlistValue::asInt(int fallback) const {
   if (type == kBool) return text == "true" ? 1 : 0;
   if (type != kString && type != kInteger && type != kReal) return fallback;
   char* end = nullptr;
-  long l = std::strtol(text.c_str(), &end, 10);
-  return end == text.c_str() ? fallback : static_cast<int>(l);
+  errno = 0;
+  long long l = std::strtoll(text.c_str(), &end, 10);
+  if (end == text.c_str()) return fallback;
+  constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  if (errno == ERANGE || l < lo || l > hi) {
+    int held = l < 0 ? lo : hi;
+    logMessage("plist: integer %.40s is beyond the int range; read as %d", text.c_str(), held);
+    return held;
+  }
+  return static_cast<int>(l);
 }
 
 bool PlistValue::asBool(bool fallback) const {

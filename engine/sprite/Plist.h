@@ -22,6 +22,9 @@ struct PlistValue {
   // Member of a dict, or null.
   const PlistValue* get(const std::string& key) const;
   std::string asString(const std::string& fallback = "") const;
+  // Text that does not start with a number gives the fallback. Floats keep
+  // what strtof reads (inf and nan included); an integer beyond the int
+  // range is held at the range's end, with a log line.
   float asFloat(float fallback = 0) const;
   int asInt(int fallback = 0) const;
   bool asBool(bool fallback = false) const;

@@ -15,6 +15,7 @@
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
 #include "testkit/AssetDriverTest.h"
+#include "testkit/LogCapture.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
@@ -139,6 +140,38 @@ TEST_F(SpriteNodesTest, ParticleSystemRecordsItsPlistAndEndsAfterItsDuration) {
   EXPECT_EQ(ps->getParent(), scene);
   driver.frame(0.2f);
   EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// Counts and blend factors no unsigned int can hold are clamped or replaced
+// by their default, each with a log line naming the file and the key.
+TEST_F(SpriteNodesTest, ParticleCountsAndBlendFactorsOutOfRangeAreClampedAndLogged) {
+  struct Case {
+    const char* file;
+    unsigned int total;
+    BlendFunc blend;
+    std::vector<const char*> logged;  // keys, in order
+  } cases[] = {
+      {"particles/nan-count.plist", 0, {kBlendSrcAlpha, kBlendOne}, {"maxParticles nan"}},
+      {"particles/negative.plist", 0, {kBlendOne, kBlendOne}, {"maxParticles -40", "blendFuncSource -770"}},
+      {"particles/huge.plist", 4294967295u, {kBlendSrcAlpha, kBlendOneMinusSrcAlpha},
+       {"maxParticles 1e+20", "blendFuncDestination 4.29497e+09"}},
+      {"particles/nan-blend.plist", 40, {kBlendOne, kBlendOneMinusSrcAlpha},
+       {"blendFuncSource nan", "blendFuncDestination -inf"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> log;
+    LogCapture capture(log);
+    ParticleSystemQuad* ps = ParticleSystemQuad::create(c.file);
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getTotalParticles(), c.total);
+    EXPECT_EQ(ps->getBlendFunc(), c.blend);
+    ASSERT_EQ(log.size(), c.logged.size());
+    for (size_t i = 0; i < log.size(); ++i) {
+      EXPECT_NE(log[i].find(std::string("particles: ") + c.file + ": " + c.logged[i]), std::string::npos)
+          << log[i];
+    }
+  }
 }
 
 TEST_F(SpriteNodesTest, ScreenBreakCompletesOnceWhenThePiecesHaveFallen) {

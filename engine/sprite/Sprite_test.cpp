@@ -159,6 +159,25 @@ TEST_F(SpriteTest, SpriteFramesFromAPlistSheet) {
   EXPECT_TRUE(s->isFrameDisplayed(star)) << "the sprite keeps its frame";
 }
 
+// An integer beyond the int range is held at the range's end, not wrapped:
+// 2^32 + 2 once read as format 2 and loaded the sheet.
+TEST_F(SpriteTest, SheetFormatBeyondTheIntRangeIsNotWrappedIntoAKnownOne) {
+  SpriteFrameCache* frames = SpriteFrameCache::sharedSpriteFrameCache();
+  EXPECT_FALSE(frames->addSpriteFramesWithFile("images/format-beyond-int.plist"));
+  EXPECT_EQ(frames->frameCount(), 0u);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "plist: integer 4294967298 is beyond the int range; read as 2147483647",
+                     "sprite frames: images/format-beyond-int.plist: unsupported format 2147483647"}));
+
+  PlistValue v;
+  ASSERT_TRUE(parsePlist("<array><integer>-4294967295</integer><integer>2147483647</integer>"
+                         "<integer>99999999999999999999</integer></array>",
+                         &v));
+  EXPECT_EQ(v.array.at(0).asInt(), -2147483647 - 1);
+  EXPECT_EQ(v.array.at(1).asInt(), 2147483647);
+  EXPECT_EQ(v.array.at(2).asInt(), 2147483647);
+}
+
 TEST(PlistTest, MalformedDocumentsAreRejected) {
   const char* bad[] = {
       "",

@@ -1,6 +1,9 @@
 #include "text/Label.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "base/FileUtils.h"
@@ -12,9 +15,17 @@
 namespace engine {
 
 namespace {
+// Whole pixels covering a length; a length beyond the int range (a font
+// with huge metrics) is held at its end, and a negative or NaN one is 0.
+int pixelsFor(float length) {
+  double px = std::ceil(static_cast<double>(length));
+  if (!(px > 0)) return 0;
+  return px >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(px);
+}
+
 // A texture as large as the text; labels own theirs (not in the cache).
 void giveTexture(Sprite* s, const Size& size) {
-  auto* t = new Texture2D(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)), "");
+  auto* t = new Texture2D(pixelsFor(size.width), pixelsFor(size.height), "");
   s->setTexture(t);
   t->release();
   s->setTextureRect(Rect(0, 0, size.width, size.height));
@@ -51,12 +62,22 @@ std::map<std::string, std::string> fields(const std::string& line) {
   return out;
 }
 
-bool toInt(const std::map<std::string, std::string>& f, const char* key, int* out, bool required) {
+// The value of `key` as an int. Absent is fine unless required; text that
+// is not a number is not, nor a number beyond the int range (*range is then
+// set to the key), since no font has such metrics and sums of them overflow.
+bool toInt(const std::map<std::string, std::string>& f, const char* key, int* out, bool required,
+           std::string* range) {
   auto it = f.find(key);
   if (it == f.end()) return !required;
+  const char* text = it->second.c_str();
   char* end = nullptr;
-  long v = std::strtol(it->second.c_str(), &end, 10);
-  if (end == it->second.c_str()) return false;
+  errno = 0;
+  long long v = std::strtoll(text, &end, 10);
+  if (end == text) return false;
+  if (errno == ERANGE || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+    *range = key;
+    return false;
+  }
   *out = static_cast<int>(v);
   return true;
 }
@@ -215,34 +236,40 @@ bool BMFontConfiguration::parse(const std::string& text, std::string* error) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string kind = line.substr(0, line.find(' '));
     auto f = fields(line);
+    std::string range;
+    auto num = [&](const char* key, int* out, bool required) { return toInt(f, key, out, required, &range); };
     auto bad = [&](const char* what) {
-      if (error) *error = std::string(what) + " on line " + std::to_string(n);
+      if (error) {
+        *error = std::string(what) + " on line " + std::to_string(n);
+        if (!range.empty()) *error += " (" + range + " beyond the int range)";
+      }
       return false;
     };
     if (kind == "info") {
       face = f["face"];
-      toInt(f, "size", &size, false);
+      if (!num("size", &size, false) && !range.empty()) {
+        logMessage("bitmap font: size beyond the int range on line %d; ignored", n);
+        size = 0;
+      }
     } else if (kind == "common") {
-      if (!toInt(f, "lineHeight", &lineHeight, true) || !toInt(f, "base", &base, false))
-        return bad("malformed common");
+      if (!num("lineHeight", &lineHeight, true) || !num("base", &base, false)) return bad("malformed common");
       common = true;
     } else if (kind == "page") {
       int id = 0;
-      if (!toInt(f, "id", &id, true) || f["file"].empty()) return bad("malformed page");
+      if (!num("id", &id, true) || f["file"].empty()) return bad("malformed page");
       pages[id] = f["file"];
     } else if (kind == "char") {
       BMFontChar c;
       int x = 0, y = 0, w = 0, h = 0;
-      if (!toInt(f, "id", &c.id, true) || !toInt(f, "x", &x, false) || !toInt(f, "y", &y, false) ||
-          !toInt(f, "width", &w, false) || !toInt(f, "height", &h, false) ||
-          !toInt(f, "xoffset", &c.xOffset, false) || !toInt(f, "yoffset", &c.yOffset, false) ||
-          !toInt(f, "xadvance", &c.xAdvance, true) || !toInt(f, "page", &c.page, false))
+      if (!num("id", &c.id, true) || !num("x", &x, false) || !num("y", &y, false) || !num("width", &w, false) ||
+          !num("height", &h, false) || !num("xoffset", &c.xOffset, false) || !num("yoffset", &c.yOffset, false) ||
+          !num("xadvance", &c.xAdvance, true) || !num("page", &c.page, false))
         return bad("malformed char");
       c.rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
       chars[c.id] = c;
     } else if (kind == "kerning") {
       int a = 0, b = 0, amount = 0;
-      if (!toInt(f, "first", &a, true) || !toInt(f, "second", &b, true) || !toInt(f, "amount", &amount, true))
+      if (!num("first", &a, true) || !num("second", &b, true) || !num("amount", &amount, true))
         return bad("malformed kerning");
       kernings[{a, b}] = amount;
     }
@@ -252,6 +279,37 @@ bool BMFontConfiguration::parse(const std::string& text, std::string* error) {
     return false;
   }
   return true;
+}
+
+// Sums in float: the metrics are ints, but a long text of large advances,
+// or a large line height times many lines, exceeds the int range.
+Size BMFontConfiguration::measure(const std::string& text, std::vector<int>* missing) const {
+  float width = 0, line = 0;
+  float lines = text.empty() ? 0 : 1;
+  int prev = -1;
+  for (const auto& ch : text::splitCharacters(text)) {
+    if (ch == "\n") {
+      width = std::fmax(width, line);
+      line = 0;
+      ++lines;
+      prev = -1;
+      continue;
+    }
+    int cp = codePoint(ch);
+    auto it = chars.find(cp);
+    if (it == chars.end()) {
+      if (missing) missing->push_back(cp);
+      continue;
+    }
+    if (prev >= 0) {
+      auto k = kernings.find({prev, cp});
+      if (k != kernings.end()) line += static_cast<float>(k->second);
+    }
+    line += static_cast<float>(it->second.xAdvance);
+    prev = cp;
+  }
+  width = std::fmax(width, line);
+  return Size(width, static_cast<float>(lineHeight) * lines);
 }
 
 // ---- LabelBMFont
@@ -293,32 +351,7 @@ void LabelBMFont::setString(const char* textIn) {
   if (t == m_text) return;
   m_text = t;
   m_missing.clear();
-  float width = 0, line = 0;
-  int lines = t.empty() ? 0 : 1;
-  int prev = -1;
-  for (const auto& ch : text::splitCharacters(t)) {
-    if (ch == "\n") {
-      width = std::fmax(width, line);
-      line = 0;
-      ++lines;
-      prev = -1;
-      continue;
-    }
-    int cp = codePoint(ch);
-    auto it = m_config->chars.find(cp);
-    if (it == m_config->chars.end()) {
-      m_missing.push_back(cp);
-      continue;
-    }
-    if (prev >= 0) {
-      auto k = m_config->kernings.find({prev, cp});
-      if (k != m_config->kernings.end()) line += static_cast<float>(k->second);
-    }
-    line += static_cast<float>(it->second.xAdvance);
-    prev = cp;
-  }
-  width = std::fmax(width, line);
-  giveTexture(this, Size(width, static_cast<float>(m_config->lineHeight * lines)));
+  giveTexture(this, m_config->measure(t, &m_missing));
 }
 
 // ---- LabelAtlas

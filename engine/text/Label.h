@@ -108,9 +108,13 @@ public:
   // Cached; null (and a log line) when the file cannot be read or parsed.
   static BMFontConfiguration* create(const char* fntFile);
   static void purgeCache();
-  // Parses .fnt text; false when there is no "common" line or a "char" or
-  // "page" line is malformed.
+  // Parses .fnt text; false when there is no "common" line or a "common",
+  // "char", "page" or "kerning" line is malformed, a number beyond the int
+  // range included. An "info" size beyond it is logged and read as 0.
   bool parse(const std::string& text, std::string* error);
+  // The size of `text` in this font, as LabelBMFont sizes itself (below);
+  // the characters the font lacks are added to *missing when given.
+  Size measure(const std::string& text, std::vector<int>* missing = nullptr) const;
 
   int lineHeight = 0, base = 0;
   std::string face;

@@ -128,6 +128,46 @@ TEST_F(LabelTest, BitmapFontLabelReadsTheFntFile) {
   EXPECT_EQ(error, "malformed char on line 2");
 }
 
+// Metrics beyond the int range refuse the font (they were wrapped, so
+// 2^32 + 30 read as 30); large ones that fit still load, and the label's
+// size is summed without overflow, its texture held at the int range.
+TEST_F(LabelTest, BitmapFontNumbersBeyondTheIntRange) {
+  struct Case {
+    const char* file;
+    const char* logged;  // the one log line; null for none
+    Size size;           // of the label "1\n1" when the font loads
+  } cases[] = {
+      {"fonts/line-height-overflow.fnt",
+       "bitmap font: fonts/line-height-overflow.fnt: malformed common on line 2 (lineHeight beyond the int range)",
+       SizeZero},
+      {"fonts/advance-overflow.fnt",
+       "bitmap font: fonts/advance-overflow.fnt: malformed char on line 4 (xadvance beyond the int range)",
+       SizeZero},
+      {"fonts/size-overflow.fnt", "bitmap font: size beyond the int range on line 1; ignored", Size(12, 60)},
+      {"fonts/tall.fnt", nullptr, Size(2e9f, 4e9f)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    log.clear();
+    LabelBMFont* l = LabelBMFont::create("1\n1", c.file);
+    if (c.logged) {
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(log[0], c.logged);
+    } else {
+      EXPECT_TRUE(log.empty()) << log[0];
+    }
+    if (c.size.width == 0) {
+      EXPECT_EQ(l, nullptr);
+      continue;
+    }
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), c.size);
+    EXPECT_EQ(l->getConfiguration()->size, c.logged ? 0 : 32);
+    ASSERT_NE(l->getTexture(), nullptr);
+    EXPECT_EQ(l->getTexture()->getPixelsHigh(), c.size.height > 3e9f ? 2147483647 : 60);
+  }
+}
+
 TEST_F(LabelTest, CharacterMapLabelHasOneCellPerCharacter) {
   // font.png is 64 x 64: 4 x 2 cells of 16 x 32 from '0'.
   LabelAtlas* l = LabelAtlas::create("123", "fonts/font.png", 16, 32, '0');
