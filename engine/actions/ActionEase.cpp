@@ -16,7 +16,15 @@ T* makeEase(ActionInterval* inner) {
 }
 }  // namespace
 
+ActionEase* ActionEase::create(ActionInterval* action) { return makeEase<ActionEase>(action); }
+
 ActionEase::~ActionEase() { safeRelease(m_inner); }
+
+Object* ActionEase::copyWithZone(Zone*) {
+  ActionEase* e = create(m_inner->copy());
+  e->setTag(m_tag);
+  return e;
+}
 
 bool ActionEase::initWithAction(ActionInterval* inner) {
   if (!inner) return false;

@@ -9,12 +9,15 @@ namespace engine {
 
 class ActionEase : public ActionInterval {
 public:
+  // Runs `action` through the identity curve; null for a null action.
+  static ActionEase* create(ActionInterval* action);
   ~ActionEase() override;
   bool initWithAction(ActionInterval* inner);
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
   ActionInterval* reverse() override;
+  Object* copyWithZone(Zone* zone) override;
   ActionInterval* getInnerAction() const { return m_inner; }
   // The curve: 0 -> 0 and 1 -> 1.
   virtual float ease(float t) const { return t; }

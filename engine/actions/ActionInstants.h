@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// Implemented by nodes that can be mirrored (sprites).
+// Implemented by nodes that can be mirrored: sprites (labels included) and
+// skeleton nodes.
 class Flippable {
 public:
   virtual ~Flippable() = default;

@@ -340,9 +340,9 @@ void FadeOut::update(float t) {
 Object* FadeOut::copyWithZone(Zone*) { return withBase(create(m_duration), this); }
 ActionInterval* FadeOut::reverse() { return FadeIn::create(m_duration); }
 
-FadeTo* FadeTo::create(float duration, unsigned char opacity) {
+FadeTo* FadeTo::create(float duration, int opacity) {
   FadeTo* a = make<FadeTo>(duration);
-  a->m_to = opacity;
+  a->m_to = clampChannel(opacity);
   return a;
 }
 
@@ -357,7 +357,7 @@ void FadeTo::update(float t) {
 
 Object* FadeTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_to), this); }
 
-TintTo* TintTo::create(float duration, unsigned char r, unsigned char g, unsigned char b) {
+TintTo* TintTo::create(float duration, int r, int g, int b) {
   TintTo* a = make<TintTo>(duration);
   a->m_to = Color3B(r, g, b);
   return a;

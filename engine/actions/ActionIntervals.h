@@ -190,7 +190,8 @@ public:
 
 class FadeTo : public ActionInterval {
 public:
-  static FadeTo* create(float duration, unsigned char opacity);
+  // The opacity is clamped to 0..255.
+  static FadeTo* create(float duration, int opacity);
   void startWithTarget(Node* target) override;
   void update(float t) override;
   Object* copyWithZone(Zone* zone) override;
@@ -202,7 +203,8 @@ private:
 
 class TintTo : public ActionInterval {
 public:
-  static TintTo* create(float duration, unsigned char r, unsigned char g, unsigned char b);
+  // Channels are clamped to 0..255.
+  static TintTo* create(float duration, int r, int g, int b);
   void startWithTarget(Node* target) override;
   void update(float t) override;
   Object* copyWithZone(Zone* zone) override;

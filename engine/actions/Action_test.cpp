@@ -108,6 +108,10 @@ TEST_F(ActionTable, EveryKindAtStartMiddleEndWithCopyAndReverse) {
       {"FadeOut", [] { return FadeOut::create(1); }, [](Probe* p) { return float(p->getOpacity()); }, {255, 128, 0}, Rev::Mirror, 0, nullptr},
       {"FadeTo", [] { return FadeTo::create(1, 55); }, [](Probe* p) { return float(p->getOpacity()); }, {255, 155, 55}, Rev::Null, 0, nullptr},
       {"TintTo", [] { return TintTo::create(1, 55, 0, 0); }, [](Probe* p) { return float(p->getColor().r); }, {255, 155, 55}, Rev::Null, 0, nullptr},
+      // Wider integers clamp to the channel range instead of wrapping (300 is not 44).
+      {"FadeToClampedHigh", [] { return FadeTo::create(1, 300); }, [](Probe* p) { return float(p->getOpacity()); }, {255, 255, 255}, Rev::Null, 0, nullptr},
+      {"FadeToClampedLow", [] { return FadeTo::create(1, -45); }, [](Probe* p) { return float(p->getOpacity()); }, {255, 128, 0}, Rev::Null, 0, nullptr},
+      {"TintToClamped", [] { return TintTo::create(1, 255, 511, -1); }, [](Probe* p) { return float(p->getColor().g) * 1000 + p->getColor().b; }, {255255, 255128, 255000}, Rev::Null, 0, nullptr},
       {"TintBy", [] { return TintBy::create(1, -100, 0, 0); }, [](Probe* p) { return float(p->getColor().r); }, {255, 205, 155}, Rev::Mirror, 0, nullptr},
       {"Animate", [fr] { return Animate::create(Animation::createWithFrames(fr, 0.25f)); },
        [this](Probe* p) { return frameIndex(p); }, {0, 2, 3}, Rev::AtEnd, 0, nullptr},
@@ -123,6 +127,7 @@ TEST_F(ActionTable, EveryKindAtStartMiddleEndWithCopyAndReverse) {
        X, {10, 110, 110}, Rev::Mirror, 0, nullptr},
       {"Repeat", [] { return Repeat::create(MoveBy::create(1, Point(10, 0)), 3); }, X, {10, 25, 40}, Rev::Mirror, 0, nullptr},
       {"ReverseTime", [=] { return ReverseTime::create(move()); }, X, {110, 60, 10}, Rev::Mirror, 0, nullptr},
+      {"ActionEase", [=] { return ActionEase::create(move()); }, X, {10, 60, 110}, Rev::Mirror, 0, nullptr},
       {"EaseIn", [=] { return EaseIn::create(move(), 2); }, X, {10, 35, 110}, Rev::Mirror, 0, nullptr},
       {"EaseOut", [=] { return EaseOut::create(move(), 2); }, X, {10, 80.710678f, 110}, Rev::Mirror, 0, nullptr},
       {"EaseInOut", [=] { return EaseInOut::create(move(), 2); }, X, {10, 60, 110}, Rev::Mirror, 0, nullptr},

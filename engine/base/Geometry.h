@@ -70,10 +70,15 @@ struct Rect {
   bool intersectsRect(const Rect& o) const;
 };
 
+// A colour channel or opacity given as a wider integer (a script number, a
+// layout attribute): clamped to 0..255, never wrapped (300 is 255, not 44).
+constexpr uint8_t clampChannel(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
 struct Color3B {
   uint8_t r = 0, g = 0, b = 0;
   Color3B() = default;
-  Color3B(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
+  // Channels are clamped (clampChannel).
+  Color3B(int r_, int g_, int b_) : r(clampChannel(r_)), g(clampChannel(g_)), b(clampChannel(b_)) {}
   bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
   bool operator!=(const Color3B& o) const { return !(*this == o); }
 };
@@ -81,13 +86,15 @@ struct Color3B {
 struct Color4B {
   uint8_t r = 0, g = 0, b = 0, a = 0;
   Color4B() = default;
-  Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+  // Channels are clamped (clampChannel).
+  Color4B(int r_, int g_, int b_, int a_)
+      : r(clampChannel(r_)), g(clampChannel(g_)), b(clampChannel(b_)), a(clampChannel(a_)) {}
   bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 
 inline Point ccp(float x, float y) { return Point(x, y); }
-inline Color3B ccc3(uint8_t r, uint8_t g, uint8_t b) { return Color3B(r, g, b); }
-inline Color4B ccc4(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return Color4B(r, g, b, a); }
+inline Color3B ccc3(int r, int g, int b) { return Color3B(r, g, b); }
+inline Color4B ccc4(int r, int g, int b, int a) { return Color4B(r, g, b, a); }
 
 extern const Point PointZero;
 extern const Size SizeZero;

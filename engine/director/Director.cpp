@@ -6,6 +6,7 @@
 #include "director/Transition.h"
 #include "director/View.h"
 #include "node/Scene.h"
+#include "render/DrawLog.h"
 #include "scheduler/Scheduler.h"
 #include "touch/KeypadDispatcher.h"
 #include "touch/TouchDispatcher.h"
@@ -17,6 +18,7 @@ Director*& instance() {
   static Director* d = nullptr;
   return d;
 }
+unsigned int g_generation = 0;
 }  // namespace
 
 Director* Director::sharedDirector() {
@@ -33,19 +35,24 @@ void Director::reset() {
     // scheduler and action manager, so those must outlive them: the old
     // director is kept, stopped, for the rest of the process.
     old->m_scheduler->unscheduleAllIncludingSystem();
+    // Nodes outside every scene may still have actions there; they are
+    // dropped so that nothing holds a node through the dead director.
+    old->m_actionManager->removeAllActions();
     // Held through a never-freed list so the old objects stay reachable.
     static auto* retired = new std::vector<Director*>;
     retired->push_back(old);
   }
   instance() = new Director;
+  ++g_generation;
 }
+
+unsigned int Director::generation() { return g_generation; }
 
 Director::Director()
     : m_scheduler(new Scheduler),
       m_actionManager(new ActionManager),
       m_touchDispatcher(new TouchDispatcher),
-      m_keypadDispatcher(new KeypadDispatcher),
-      m_view(new View) {
+      m_keypadDispatcher(new KeypadDispatcher) {
   // Actions advance before every other update.
   m_scheduler->scheduleUpdateForTarget(m_actionManager, kPrioritySystem, false);
 }
@@ -56,9 +63,25 @@ Director::~Director() {
   m_actionManager->release();
 }
 
-Size Director::getWinSize() const { return m_view->getDesignResolutionSize(); }
-Size Director::getVisibleSize() const { return m_view->getVisibleSize(); }
-Point Director::getVisibleOrigin() const { return m_view->getVisibleOrigin(); }
+// Without a view (before start-up gives it one) the window has no size.
+Size Director::getWinSize() const { return m_view ? m_view->getDesignResolutionSize() : Size(); }
+Size Director::getVisibleSize() const { return m_view ? m_view->getVisibleSize() : Size(); }
+Point Director::getVisibleOrigin() const { return m_view ? m_view->getVisibleOrigin() : Point(); }
+
+void Director::setOpenGLView(View* view) {
+  m_view = view;
+  if (m_view) DrawLog::shared()->setViewport(m_view->getViewPortRect());
+}
+
+void Director::setGLDefaultValues() {
+  DrawLog::shared()->recordStateEvent("setGLDefaultValues");
+  if (m_view) DrawLog::shared()->setViewport(m_view->getViewPortRect());
+}
+
+void Director::setDisplayStats(bool on) {
+  m_displayStats = on;
+  DrawLog::shared()->recordStateEvent(on ? "displayStats on" : "displayStats off");
+}
 
 void Director::runWithScene(Scene* scene) {
   if (!scene || m_runningScene || !m_scenes.empty()) return;
@@ -140,6 +163,8 @@ void Director::drawScene(float dt) {
   m_deltaTime = dt;
   if (!m_paused) m_scheduler->update(dt);
   if (m_nextScene) setNextScene();
+  // The view's frame or design may have changed since the last frame.
+  if (m_view) DrawLog::shared()->setViewport(m_view->getViewPortRect());
   if (m_runningScene) m_runningScene->visit();
   ++m_totalFrames;
   AutoreleasePool::clear();

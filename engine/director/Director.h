@@ -1,7 +1,11 @@
 // The director: the scene stack, the running scene, the frame loop and the
 // engine services every node reaches (scheduler, action manager, touch and
-// keypad dispatchers, view, matrix stack). One process-wide instance behind
-// sharedDirector(); tests start from a fresh one with Director::reset().
+// keypad dispatchers, matrix stack) and the GL view it is given (the view
+// is the platform's, see View.h: a new director has none). One process-wide
+// instance behind sharedDirector(); tests start from a fresh one with
+// Director::reset(). Nodes reach the scheduler and action manager of the
+// director alive when they use them: a node made before a reset moves to
+// the new director's on its next use.
 // Scene switches requested during a frame happen at the start of the next
 // one; the scene-change hook then runs with the new running scene (a
 // transition in progress is not reported, the scene it leads to is).
@@ -43,6 +47,8 @@ public:
   // Ends the current director (its scenes exit and clean up, the pool is
   // drained) and installs a fresh one.
   static void reset();
+  // Counts resets; nodes compare it to know their services are stale.
+  static unsigned int generation();
 
   Director();
   ~Director();
@@ -83,7 +89,15 @@ public:
   Size getWinSize() const;
   Size getVisibleSize() const;
   Point getVisibleOrigin() const;
-  View* getOpenGLView() const { return m_view.get(); }
+  // Null until start-up sets one; not owned.
+  View* getOpenGLView() const { return m_view; }
+  void setOpenGLView(View* view);
+  // GL defaults (blending, depth test, projection and viewport) set again;
+  // recorded as the state event "setGLDefaultValues".
+  void setGLDefaultValues();
+  // The frame-statistics display; recorded as "displayStats on" / "off".
+  void setDisplayStats(bool on);
+  bool isDisplayStats() const { return m_displayStats; }
 
   Scheduler* getScheduler() const { return m_scheduler.get(); }
   ActionManager* getActionManager() const { return m_actionManager; }
@@ -99,7 +113,7 @@ private:
   ActionManager* m_actionManager;
   std::unique_ptr<TouchDispatcher> m_touchDispatcher;
   std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
-  std::unique_ptr<View> m_view;
+  View* m_view = nullptr;  // the platform's shared view, not owned
   MatrixStack m_matrixStack;
   std::vector<Scene*> m_scenes;  // retained
   Scene* m_runningScene = nullptr;  // retained
@@ -108,6 +122,7 @@ private:
   bool m_paused = false;
   bool m_purgeInNextLoop = false;
   bool m_ended = false;
+  bool m_displayStats = false;
   double m_animationInterval = 1.0 / 60;
   float m_deltaTime = 0;
   unsigned long m_totalFrames = 0;

@@ -5,13 +5,20 @@
 #include <vector>
 
 #include "actions/ActionIntervals.h"
+#include "base/NotificationCenter.h"
 #include "director/Transition.h"
 #include "director/View.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
 #include "platform/Application.h"
+#include "render/DrawLog.h"
+#include "render/GLState.h"
+#include "render/ShaderCache.h"
 #include "scheduler/Scheduler.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
 #include "testing/TestDriver.h"
+#include "touch/Touch.h"
 #include "touch/TouchDispatcher.h"
 
 namespace engine {
@@ -161,6 +168,133 @@ TEST(View, ExactFitScalesAxesApartAndSetsTheRenderScale) {
   v.setDesignResolutionSize(960, 640, kResolutionNoBorder);
   EXPECT_FLOAT_EQ(v.getScaleX(), v.getScaleY());
   EXPECT_LT(v.getVisibleSize().height, 640.5f);
+}
+
+TEST(View, ViewportAndViewCoordinatesFollowThePolicy) {
+  struct Case {
+    const char* name;
+    Size frame;
+    ResolutionPolicy policy;
+    Rect viewport;
+    Point world, view;  // one point in both spaces (view: y down from the top)
+  };
+  const Case cases[] = {
+      {"exact fit", Size(1920, 1280), kResolutionExactFit, Rect(0, 0, 1920, 1280), Point(100, 100), Point(200, 1080)},
+      {"show all, bars left and right", Size(1280, 640), kResolutionShowAll, Rect(160, 0, 960, 640), Point(0, 640),
+       Point(160, 0)},
+      {"no border, cut top and bottom", Size(960, 480), kResolutionNoBorder, Rect(0, -80, 960, 640), Point(480, 320),
+       Point(480, 240)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    View v;
+    v.setFrameSize(c.frame.width, c.frame.height);
+    v.setDesignResolutionSize(960, 640, c.policy);
+    EXPECT_EQ(v.getViewPortRect(), c.viewport);
+    EXPECT_EQ(v.convertWorldToView(c.world), c.view);
+    EXPECT_EQ(v.convertViewToWorld(c.view), c.world);
+  }
+}
+
+TEST(View, TouchesCarryViewCoordinatesBesideWorldOnes) {
+  TestDriver::Options o;
+  o.frameSize = Size(1920, 1280);
+  o.designSize = Size(960, 640);
+  TestDriver driver(o);
+  // As the platform hands a touch: view pixels, y down.
+  Touch* t = Touch::createInView(7, Point(200, 1080));
+  EXPECT_EQ(t->getLocation(), Point(100, 100));
+  EXPECT_EQ(t->getLocationInView(), Point(200, 1080));
+  t->moveToInView(Point(960, 640));
+  EXPECT_EQ(t->getLocation(), Point(480, 320));
+  EXPECT_EQ(t->getPreviousLocationInView(), Point(200, 1080));
+  EXPECT_EQ(t->getStartLocationInView(), Point(200, 1080));
+  // Touches made at world points (the driver's) get their view point too.
+  t->moveTo(Point(0, 640));
+  EXPECT_EQ(t->getLocationInView(), Point(0, 0));
+  EXPECT_EQ(Touch::create(1, Point(960, 0))->getLocationInView(), Point(1920, 1280));
+}
+
+struct ForegroundObserver : Object {
+  void onForeground(Object* sender) { senders.push_back(sender); }
+  std::vector<Object*> senders;
+};
+
+TEST(GLView, ARendererStartTellsAFirstStartFromARecreatedContext) {
+  TestDriver::Options o;
+  o.attachView = false;  // the process has just started
+  TestDriver driver(o);
+  struct App : Application {
+    bool applicationDidFinishLaunching() override {
+      ++launches;
+      Director* d = Director::sharedDirector();
+      d->setOpenGLView(View::sharedOpenGLView());
+      View::sharedOpenGLView()->setDesignResolutionSize(960, 640, kResolutionExactFit);
+      d->setDisplayStats(false);
+      return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    int launches = 0;
+  } app;
+  ForegroundObserver observer;
+  NotificationCenter::sharedNotificationCenter()->addObserver(
+      &observer, callfuncO_selector(ForegroundObserver::onForeground), "event_come_to_foreground", nullptr);
+  // The renderer's native init as start-up writes it.
+  auto rendererInit = [&](int w, int h) {
+    Director* d = Director::sharedDirector();
+    if (d->getOpenGLView()) {
+      initDrawPrimitives();
+      invalidateStateCache();
+      ShaderCache::sharedShaderCache()->reloadDefaultShaders();
+      TextureCache::sharedTextureCache()->reloadAllTextures();
+      NotificationCenter::sharedNotificationCenter()->postNotification("event_come_to_foreground");
+      d->setGLDefaultValues();
+      return false;
+    }
+    View::sharedOpenGLView()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    app.run();
+    return true;
+  };
+
+  EXPECT_EQ(driver.director()->getOpenGLView(), nullptr);
+  EXPECT_EQ(driver.director()->getWinSize(), Size(0, 0));
+  EXPECT_TRUE(rendererInit(1280, 720));
+  EXPECT_EQ(driver.director()->getOpenGLView(), View::sharedOpenGLView());
+  EXPECT_EQ(driver.director()->getOpenGLView()->getFrameSize(), Size(1280, 720));
+  EXPECT_EQ(driver.director()->getWinSize(), Size(960, 640));
+  EXPECT_FALSE(driver.director()->isDisplayStats());
+  EXPECT_EQ(DrawLog::shared()->stateEvents(), std::vector<std::string>{"displayStats off"});
+
+  // The game put its own program under a built-in key; a sprite draws with it.
+  ShaderCache* cache = ShaderCache::sharedShaderCache();
+  ShaderProgram* mask = ShaderProgram::create(kShaderPositionTextureA8Color, "uniform mat4 u_MVPMatrix;",
+                                              "uniform sampler2D CC_Mask;");
+  cache->addProgram(mask, kShaderPositionTextureA8Color);
+  Sprite* sprite = Sprite::create("nowhere.png");
+  sprite->retain();
+  sprite->setShaderProgram(mask);
+  ShaderProgram* standard = cache->programForKey(kShaderPositionTextureColor);
+
+  DrawLog::shared()->clear();
+  EXPECT_FALSE(rendererInit(1280, 720));
+  EXPECT_EQ(app.launches, 1);
+  EXPECT_EQ(DrawLog::shared()->stateEvents(),
+            (std::vector<std::string>{"initDrawPrimitives", "invalidateStateCache", "reloadDefaultShaders",
+                                      "reloadAllTextures", "setGLDefaultValues"}));
+  EXPECT_EQ(observer.senders, std::vector<Object*>{nullptr});
+  // Programs are rebuilt in place: the same objects, each with its own sources.
+  EXPECT_EQ(cache->programForKey(kShaderPositionTextureA8Color), mask);
+  EXPECT_EQ(mask->getFragmentSource(), "uniform sampler2D CC_Mask;");
+  EXPECT_GE(mask->getUniformLocationForName("CC_Mask"), 0);
+  EXPECT_EQ(cache->programForKey(kShaderPositionTextureColor), standard);
+  EXPECT_EQ(currentViewport(), Rect(0, 0, 1280, 720));
+
+  driver.director()->setDisplayStats(true);
+  EXPECT_TRUE(driver.director()->isDisplayStats());
+  EXPECT_EQ(DrawLog::shared()->stateEvents().back(), "displayStats on");
+  NotificationCenter::sharedNotificationCenter()->removeObserver(&observer, "event_come_to_foreground");
+  sprite->release();
 }
 
 TEST(ApplicationTest, LifeCycleAndMessageBoxes) {

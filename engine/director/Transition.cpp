@@ -42,7 +42,7 @@ void TransitionScene::onEnter() {
   m_inScene->onEnter();
   m_elapsed = 0;
   m_finished = false;
-  m_scheduler->scheduleUpdateForTarget(this, 0, false);
+  getScheduler()->scheduleUpdateForTarget(this, 0, false);
 }
 
 void TransitionScene::update(float dt) {
@@ -55,12 +55,12 @@ void TransitionScene::update(float dt) {
 }
 
 void TransitionScene::finish() {
-  m_scheduler->unscheduleUpdateForTarget(this);
+  getScheduler()->unscheduleUpdateForTarget(this);
   Director::sharedDirector()->replaceScene(m_inScene);
 }
 
 void TransitionScene::onExit() {
-  m_scheduler->unscheduleUpdateForTarget(this);
+  getScheduler()->unscheduleUpdateForTarget(this);
   Scene::onExit();
   Director::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
   if (m_outScene->isRunning()) m_outScene->onExit();

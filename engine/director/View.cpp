@@ -1,8 +1,23 @@
 #include "director/View.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
+
+namespace {
+std::unique_ptr<View>& sharedView() {
+  static std::unique_ptr<View> v;
+  return v;
+}
+}  // namespace
+
+View* View::sharedOpenGLView() {
+  if (!sharedView()) sharedView().reset(new View);
+  return sharedView().get();
+}
+
+void View::purgeSharedOpenGLView() { sharedView().reset(new View); }
 
 void View::setFrameSize(float width, float height) {
   m_frame = Size(width, height);
@@ -47,6 +62,23 @@ Point View::getVisibleOrigin() const {
     return Point((m_design.width - v.width) / 2, (m_design.height - v.height) / 2);
   }
   return Point();
+}
+
+Rect View::getViewPortRect() const {
+  float w = m_design.width * m_scaleX, h = m_design.height * m_scaleY;
+  return Rect((m_frame.width - w) / 2, (m_frame.height - h) / 2, w, h);
+}
+
+Point View::convertViewToWorld(const Point& v) const {
+  Rect vp = getViewPortRect();
+  float yUp = m_frame.height - v.y;
+  return Point((v.x - vp.origin.x) / m_scaleX, (yUp - vp.origin.y) / m_scaleY);
+}
+
+Point View::convertWorldToView(const Point& w) const {
+  Rect vp = getViewPortRect();
+  float yUp = vp.origin.y + w.y * m_scaleY;
+  return Point(vp.origin.x + w.x * m_scaleX, m_frame.height - yUp);
 }
 
 }  // namespace engine

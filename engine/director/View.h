@@ -1,5 +1,12 @@
 // The GL view stand-in: the device frame size, the design resolution and
-// its policy, and the scale factors they give. No window exists. Game thread.
+// its policy, and the scale factors they give. No window exists.
+//
+// As on the device, the view is the platform's: one process-wide shared view
+// (sharedOpenGLView) that outlives directors, and a director has none until
+// start-up gives it the shared one. So a renderer start that finds the
+// director already holding a view knows the GL context was re-created, not
+// started for the first time. The test driver replaces the shared view with
+// a fresh one for every test. Game thread.
 #pragma once
 
 #include "base/Geometry.h"
@@ -19,6 +26,12 @@ enum ResolutionPolicy {
 
 class View {
 public:
+  // The platform's view, made on first use.
+  static View* sharedOpenGLView();
+  // Replaces the shared view with a fresh one (tests); a director still
+  // pointing at the old one must be given the new one.
+  static void purgeSharedOpenGLView();
+
   void setFrameSize(float width, float height);
   const Size& getFrameSize() const { return m_frame; }
   // Also sets the render scale factor to the horizontal factor.
@@ -28,6 +41,14 @@ public:
   ResolutionPolicy getResolutionPolicy() const { return m_policy; }
   Size getVisibleSize() const;
   Point getVisibleOrigin() const;
+  // The frame pixels the design resolution is drawn into (origin bottom
+  // left); the whole frame under exact fit.
+  Rect getViewPortRect() const;
+  // A point of the view as the platform reports touches (frame pixels,
+  // origin top left, y down) in world points (design resolution, y up), and
+  // back.
+  Point convertViewToWorld(const Point& view) const;
+  Point convertWorldToView(const Point& world) const;
   float getScaleX() const { return m_scaleX; }
   float getScaleY() const { return m_scaleY; }
   // A third factor beside the two axis factors; render-texture snapshots set

@@ -2,6 +2,9 @@
 
 #include <cstdarg>
 
+#include "sprite/Sprite.h"
+#include "text/Label.h"
+
 namespace engine {
 
 namespace {
@@ -175,8 +178,9 @@ void MenuItemFont::setLabelFactory(std::function<Node*(const std::string&, const
 MenuItemFont* MenuItemFont::create(const char* text) { return create(text, nullptr, nullptr); }
 
 MenuItemFont* MenuItemFont::create(const char* text, Object* target, SEL_MenuHandler selector) {
-  if (!text || !labelFactory()) return nullptr;
-  Node* label = labelFactory()(text, defaultFontName(), g_fontSize);
+  if (!text) return nullptr;
+  Node* label = labelFactory() ? labelFactory()(text, defaultFontName(), g_fontSize)
+                               : LabelTTF::create(text, defaultFontName().c_str(), g_fontSize);
   if (!label) return nullptr;
   auto* m = new MenuItemFont;
   m->initWithTarget(target, selector);
@@ -276,8 +280,8 @@ MenuItemImage* MenuItemImage::create(const char* normal, const char* selected, O
 MenuItemImage* MenuItemImage::create(const char* normal, const char* selected, const char* disabled,
                                      Object* target, SEL_MenuHandler selector) {
   auto make = [](const char* file) -> Node* {
-    if (!file || !*file || !imageFactory()) return nullptr;
-    return imageFactory()(file);
+    if (!file || !*file) return nullptr;
+    return imageFactory() ? imageFactory()(file) : Sprite::create(file);
   };
   Node* n = make(normal);
   if (!n) return nullptr;
@@ -360,6 +364,15 @@ void MenuItemToggle::unselected() {
 void MenuItemToggle::setEnabled(bool enabled) {
   MenuItem::setEnabled(enabled);
   for (MenuItem* i : m_items) i->setEnabled(enabled);
+}
+
+void MenuItem::resetProcessState() {
+  soundFunction() = nullptr;
+  tapSink() = nullptr;
+  imageFactory() = nullptr;
+  labelFactory() = nullptr;
+  defaultFontName() = "Arial";
+  g_fontSize = 32;
 }
 
 }  // namespace engine

@@ -64,6 +64,9 @@ public:
   int getScriptTapHandler() const { return m_scriptTapHandler; }
   // Receives items with a script tap handler when they activate.
   static void setScriptTapSink(std::function<void(MenuItem*)> sink);
+  // Back to the start-up state: no sound function, no script tap sink, the
+  // default image and label makers, font "Arial" at 32 points.
+  static void resetProcessState();
 
 protected:
   bool m_selected = false;
@@ -94,8 +97,8 @@ private:
   Color3B m_colorBackup{255, 255, 255};
 };
 
-// A text item: a label made by the installed label factory (the label
-// module installs it) from the text and the process-wide font name and size.
+// A text item: a label made from the text and the process-wide font name and
+// size, by the installed label factory or, with none, as a TTF label.
 class MenuItemFont : public MenuItemLabel {
 public:
   static MenuItemFont* create(const char* text);
@@ -104,7 +107,8 @@ public:
   static const std::string& fontName();
   static void setFontSize(float size);
   static float fontSize();
-  // Makes a label node for (text, font name, font size), or null.
+  // Makes a label node for (text, font name, font size), or null; empty
+  // restores the TTF label.
   static void setLabelFactory(std::function<Node*(const std::string&, const std::string&, float)> factory);
   const std::string& getText() const { return m_text; }
 
@@ -141,8 +145,8 @@ protected:
 };
 
 // An item of image files; the images are made by the installed image factory
-// (sprites, from the sprite module). Creation fails when the normal image
-// cannot be made.
+// or, with none, as sprites of the files. Creation fails when the normal
+// image cannot be made.
 class MenuItemImage : public MenuItemSprite {
 public:
   static MenuItemImage* create(const char* normal, const char* selected);
@@ -151,7 +155,7 @@ public:
                                SEL_MenuHandler selector);
   static MenuItemImage* create(const char* normal, const char* selected, const char* disabled,
                                Object* target, SEL_MenuHandler selector);
-  // Makes a node showing an image file, or null.
+  // Makes a node showing an image file, or null; empty restores sprites.
   static void setImageFactory(std::function<Node*(const std::string&)> factory);
   const std::string& getNormalFile() const { return m_files[0]; }
 

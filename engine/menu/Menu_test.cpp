@@ -7,6 +7,9 @@
 
 #include "director/Director.h"
 #include "node/Scene.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
+#include "text/Label.h"
 #include "testing/TestDriver.h"
 
 namespace engine {
@@ -171,14 +174,27 @@ TEST_F(MenuTest, ToggleCyclesAndSpriteItemShowsItsStateImage) {
   EXPECT_EQ(t->getSelectedIndex(), 0u);
   EXPECT_EQ(handler->taps.size(), 2u);
 
-  EXPECT_EQ(MenuItemImage::create("a.png", "b.png"), nullptr);  // no image factory
+  // Without a factory the images are sprites of the files (placeholders
+  // here: the files do not exist).
+  MenuItemImage* plain = MenuItemImage::create("a.png", "b.png");
+  ASSERT_NE(plain, nullptr);
+  auto* normal = dynamic_cast<Sprite*>(plain->getNormalImage());
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(normal->getTexture()->getFile(), "a.png");
+  EXPECT_NE(dynamic_cast<Sprite*>(plain->getSelectedImage()), nullptr);
   MenuItemImage::setImageFactory([&](const std::string&) { return image(64); });
   MenuItemImage* img = MenuItemImage::create("a.png", "b.png");
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->getContentSize(), Size(64, 30));
   MenuItemImage::setImageFactory(nullptr);
 
-  EXPECT_EQ(MenuItemFont::create("Start"), nullptr);  // no label factory
+  // Without a factory the label is a TTF label in the process-wide font.
+  MenuItemFont* plainText = MenuItemFont::create("Start");
+  ASSERT_NE(plainText, nullptr);
+  auto* ttf = dynamic_cast<LabelTTF*>(plainText->getLabel());
+  ASSERT_NE(ttf, nullptr);
+  EXPECT_EQ(ttf->string(), "Start");
+  EXPECT_EQ(ttf->getFontSize(), 32);
   MenuItemFont::setFontSize(20);
   MenuItemFont::setLabelFactory([&](const std::string& text, const std::string&, float size) {
     return image(static_cast<float>(text.size()) * size / 2);

@@ -22,12 +22,22 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
-Node::Node()
-    : m_scheduler(Director::sharedDirector()->getScheduler()),
-      m_actionManager(Director::sharedDirector()->getActionManager()) {}
+Node::Node() { bindServices(); }
+
+void Node::bindServices() const {
+  unsigned int generation = Director::generation();
+  if (m_scheduler && m_directorGeneration == generation) return;
+  Director* d = Director::sharedDirector();
+  m_scheduler = d->getScheduler();
+  m_actionManager = d->getActionManager();
+  m_directorGeneration = generation;
+}
 
 Node::~Node() {
-  // A node freed while still scheduled must not be called again.
+  // A node freed while still scheduled must not be called again. A node
+  // from before a reset has nothing left with the dead director (its timers
+  // and actions were dropped there), so the live one is asked.
+  bindServices();
   m_scheduler->unscheduleAllForTarget(this);
   m_actionManager->removeAllActionsFromTarget(this);
   for (Node* child : m_children) {
@@ -123,13 +133,9 @@ AffineTransform Node::nodeToWorldTransform() const {
   return t;
 }
 
-Rect Node::boundingBox() const {
-  return nodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
-}
+Rect Node::boundingBox() const { return nodeToParentTransform().apply(contentBounds()); }
 
-Rect Node::boundingBoxInWorld() const {
-  return nodeToWorldTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
-}
+Rect Node::boundingBoxInWorld() const { return nodeToWorldTransform().apply(contentBounds()); }
 
 Point Node::convertToNodeSpace(const Point& world) const { return worldToNodeTransform().apply(world); }
 Point Node::convertToWorldSpace(const Point& local) const { return nodeToWorldTransform().apply(local); }
@@ -306,40 +312,40 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
   if (!action) return nullptr;
-  m_actionManager->addAction(action, this, !m_running);
+  getActionManager()->addAction(action, this, !m_running);
   return action;
 }
 
-void Node::stopAllActions() { m_actionManager->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { m_actionManager->removeAction(action); }
-void Node::stopActionByTag(int tag) { m_actionManager->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return m_actionManager->getActionByTag(tag, this); }
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
 unsigned int Node::numberOfRunningActions() const {
-  return m_actionManager->numberOfRunningActionsInTarget(this);
+  return getActionManager()->numberOfRunningActionsInTarget(this);
 }
 
 // ---- scheduling
 
 void Node::scheduleUpdateWithPriority(int priority) {
-  m_scheduler->scheduleUpdateForTarget(this, priority, !m_running);
+  getScheduler()->scheduleUpdateForTarget(this, priority, !m_running);
 }
-void Node::unscheduleUpdate() { m_scheduler->unscheduleUpdateForTarget(this); }
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdateForTarget(this); }
 void Node::schedule(SEL_SCHEDULE selector, float interval) {
   schedule(selector, interval, kRepeatForever, 0);
 }
 void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
-  m_scheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_running);
+  getScheduler()->scheduleSelector(selector, this, interval, repeat, delay, !m_running);
 }
 void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0, 0, delay); }
-void Node::unschedule(SEL_SCHEDULE selector) { m_scheduler->unscheduleSelector(selector, this); }
-void Node::unscheduleAllSelectors() { m_scheduler->unscheduleAllForTarget(this); }
+void Node::unschedule(SEL_SCHEDULE selector) { getScheduler()->unscheduleSelector(selector, this); }
+void Node::unscheduleAllSelectors() { getScheduler()->unscheduleAllForTarget(this); }
 void Node::resumeSchedulerAndActions() {
-  m_scheduler->resumeTarget(this);
-  m_actionManager->resumeTarget(this);
+  getScheduler()->resumeTarget(this);
+  getActionManager()->resumeTarget(this);
 }
 void Node::pauseSchedulerAndActions() {
-  m_scheduler->pauseTarget(this);
-  m_actionManager->pauseTarget(this);
+  getScheduler()->pauseTarget(this);
+  getActionManager()->pauseTarget(this);
 }
 
 // ---- drawing
@@ -391,8 +397,8 @@ void RGBAState::applyColor(Node* self, const Color3B& c) {
   cascadeColor(self, parentColor(self));
 }
 
-void RGBAState::applyOpacity(Node* self, unsigned char o) {
-  realOpacity = o;
+void RGBAState::applyOpacity(Node* self, int o) {
+  realOpacity = clampChannel(o);
   cascadeOpacity(self, parentOpacity(self));
 }
 

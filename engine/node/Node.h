@@ -4,6 +4,11 @@
 // arrival) order. Life-cycle notifications run when a node enters or leaves
 // the running scene. Game thread only.
 //
+// A node schedules and runs actions on the director alive when it does so:
+// one made before a director reset (a test driver's end, say) moves to the
+// new director's scheduler and action manager on its next use instead of
+// acting on the dead one's (whose timers and actions were all dropped).
+//
 // Tags are stored as 64-bit values but read and searched as 32-bit ints.
 #pragma once
 
@@ -131,7 +136,7 @@ public:
   void stopActionByTag(int tag);
   Action* getActionByTag(int tag) const;
   unsigned int numberOfRunningActions() const;
-  ActionManager* getActionManager() const { return m_actionManager; }
+  ActionManager* getActionManager() const { bindServices(); return m_actionManager; }
 
   // -- scheduling (selectors of this node's class)
   void scheduleUpdate() { scheduleUpdateWithPriority(0); }
@@ -145,16 +150,19 @@ public:
   void unscheduleAllSelectors();
   void resumeSchedulerAndActions();
   void pauseSchedulerAndActions();
-  Scheduler* getScheduler() const { return m_scheduler; }
+  Scheduler* getScheduler() const { bindServices(); return m_scheduler; }
 
   // -- transforms and spaces
   AffineTransform nodeToParentTransform() const;
   AffineTransform parentToNodeTransform() const { return nodeToParentTransform().invert(); }
   AffineTransform nodeToWorldTransform() const;
   AffineTransform worldToNodeTransform() const { return nodeToWorldTransform().invert(); }
-  // (0, 0, content size) in the parent's space.
-  Rect boundingBox() const;
-  // (0, 0, content size) through the node-to-world transform.
+  // The part of node space the node covers: (0, 0, content size) unless a
+  // kind draws elsewhere (a skeleton draws around its origin).
+  virtual Rect contentBounds() const { return Rect(0, 0, m_contentSize.width, m_contentSize.height); }
+  // contentBounds() in the parent's space.
+  virtual Rect boundingBox() const;
+  // contentBounds() through the node-to-world transform.
   Rect boundingBoxInWorld() const;
   Point convertToNodeSpace(const Point& world) const;
   Point convertToWorldSpace(const Point& local) const;
@@ -193,6 +201,9 @@ protected:
   void leaveChild(Node* child, bool cleanup);
   void markTransformDirty() { m_transformDirty = true; }
   void sendScriptEvent(int event);
+  // Points the scheduler and action manager at the live director's when a
+  // reset has happened since they were taken.
+  void bindServices() const;
 
   Point m_position;
   Point m_anchorPoint;
@@ -214,8 +225,11 @@ protected:
   Node* m_parent = nullptr;
   std::vector<Node*> m_children;
   GLProgram* m_shaderProgram = nullptr;
-  Scheduler* m_scheduler;
-  ActionManager* m_actionManager;
+  // The director's services as of m_directorGeneration; read through
+  // getScheduler() / getActionManager(), which rebind them.
+  mutable Scheduler* m_scheduler = nullptr;
+  mutable ActionManager* m_actionManager = nullptr;
+  mutable unsigned int m_directorGeneration = 0;
   int m_scriptHandler = 0;
   std::function<void(Node*)> m_beforeDraw, m_afterDraw;
   Mat4 m_modelView;
@@ -234,7 +248,8 @@ public:
   virtual const Color3B& getDisplayedColor() const = 0;
   virtual unsigned char getOpacity() const = 0;
   virtual unsigned char getDisplayedOpacity() const = 0;
-  virtual void setOpacity(unsigned char opacity) = 0;
+  // Clamped to 0..255 (clampChannel).
+  virtual void setOpacity(int opacity) = 0;
   virtual void setOpacityModifyRGB(bool) {}
   virtual bool isOpacityModifyRGB() const { return false; }
   virtual bool isCascadeColorEnabled() const = 0;
@@ -249,7 +264,7 @@ public:
 class RGBAState {
 public:
   void applyColor(Node* self, const Color3B& c);
-  void applyOpacity(Node* self, unsigned char o);
+  void applyOpacity(Node* self, int o);
   void cascadeColor(Node* self, const Color3B& parent);
   void cascadeOpacity(Node* self, unsigned char parent);
   // Displayed values inherited from the parent (white / 255 without one).
@@ -267,7 +282,7 @@ public:
   const Color3B& getDisplayedColor() const override { return m_rgba.displayedColor; }     \
   unsigned char getOpacity() const override { return m_rgba.realOpacity; }                \
   unsigned char getDisplayedOpacity() const override { return m_rgba.displayedOpacity; }  \
-  void setOpacity(unsigned char o) override { m_rgba.applyOpacity(this, o); }             \
+  void setOpacity(int o) override { m_rgba.applyOpacity(this, o); }                       \
   bool isCascadeColorEnabled() const override { return m_rgba.cascadeColor_; }            \
   void setCascadeColorEnabled(bool e) override { m_rgba.cascadeColor_ = e; }              \
   bool isCascadeOpacityEnabled() const override { return m_rgba.cascadeOpacity_; }        \

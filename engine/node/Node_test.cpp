@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,30 @@ TEST_F(Nodes, ColourAndOpacityCascade) {
   // Reachable by cast from a plain node pointer.
   Node* asNode = child;
   EXPECT_NE(dynamic_cast<RGBAProtocol*>(asNode), nullptr);
+}
+
+TEST_F(Nodes, WideColourAndOpacityArgumentsClampInsteadOfWrapping) {
+  struct Case {
+    long long given;
+    int stored;
+  };
+  const Case cases[] = {{300, 255}, {256, 255}, {255, 255}, {44, 44}, {0, 0}, {-1, 0},
+                        {INT_MAX, 255}, {INT_MIN, 0}};
+  NodeRGBA* n = NodeRGBA::create();
+  RGBAProtocol* rgba = n;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    int v = static_cast<int>(c.given);
+    rgba->setOpacity(v);
+    EXPECT_EQ(rgba->getOpacity(), c.stored);
+    EXPECT_EQ(Color3B(v, 0, 0).r, c.stored);
+    EXPECT_EQ(ccc3(0, v, 0).g, c.stored);
+    EXPECT_EQ(Color4B(0, 0, v, 0).b, c.stored);
+    EXPECT_EQ(ccc4(0, 0, 0, v).a, c.stored);
+  }
+  LayerColor* layer = LayerColor::create(Color4B(300, 10, 20, 400));
+  EXPECT_EQ(layer->getColor(), Color3B(255, 10, 20));
+  EXPECT_EQ(layer->getOpacity(), 255);
 }
 
 TEST_F(Nodes, VisitRunsDrawCallbacksAndRecordsModelView) {

@@ -2,6 +2,7 @@
 
 #include "director/Director.h"
 #include "node/Node.h"
+#include "sprite/Texture2D.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ DrawEntry& DrawLog::beginDraw(const Node* node, const std::string& type, const s
   e.shader = shader;
   e.detail = detail;
   e.target = currentTarget();
+  e.viewport = m_viewport;
   e.frame = Director::sharedDirector()->getTotalFrames();
   if (node) {
     e.tag = node->getTag();
@@ -44,6 +46,10 @@ DrawEntry& DrawLog::beginDraw(const Node* node, const std::string& type, const s
 
 void DrawLog::recordUniform(const std::string& name, std::vector<float> values) {
   if (DrawEntry* e = openEntry()) e->uniforms.emplace_back(name, std::move(values));
+}
+
+void DrawLog::recordTextureBinding(unsigned int unit, const Texture2D* texture) {
+  if (DrawEntry* e = openEntry()) e->textures.push_back(TextureBinding{unit, texture, texture ? texture->getFile() : ""});
 }
 
 std::vector<const DrawEntry*> DrawLog::entriesFor(const Node* node) const {
@@ -62,7 +68,16 @@ std::vector<const DrawEntry*> DrawLog::entriesForTarget(int target) const {
 
 void DrawLog::clear() {
   m_entries.clear();
+  m_stateEvents.clear();
   m_open = false;
+}
+
+void DrawLog::reset() {
+  clear();
+  m_targets.clear();
+  m_viewport = Rect();
+  m_capacity = kDefaultCapacity;
+  m_enabled = true;
 }
 
 }  // namespace engine

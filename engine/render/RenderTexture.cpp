@@ -40,7 +40,10 @@ RenderTexture* RenderTexture::create(int w, int h, Texture2DPixelFormat format, 
 }
 
 RenderTexture::~RenderTexture() {
-  if (m_drawing) DrawLog::shared()->popTarget();
+  if (m_drawing) {
+    DrawLog::shared()->popTarget();
+    DrawLog::shared()->setViewport(m_savedViewport);
+  }
   safeRelease(m_sprite);
 }
 
@@ -82,7 +85,10 @@ void RenderTexture::begin() {
   if (m_drawing) return;  // nested begin on the same texture: one target entry
   m_drawing = true;
   ++m_beginCount;
-  DrawLog::shared()->pushTarget(targetId());
+  DrawLog* log = DrawLog::shared();
+  log->pushTarget(targetId());
+  m_savedViewport = log->viewport();
+  log->setViewport(Rect(0, 0, static_cast<float>(m_width), static_cast<float>(m_height)));
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -97,6 +103,7 @@ void RenderTexture::end() {
   if (!m_drawing) return;
   m_drawing = false;
   DrawLog::shared()->popTarget();
+  DrawLog::shared()->setViewport(m_savedViewport);
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

@@ -71,6 +71,7 @@ private:
   Texture2DPixelFormat m_format = kTexture2DPixelFormat_RGBA8888;
   unsigned int m_depthStencil = 0;
   bool m_drawing = false;
+  Rect m_savedViewport;  // the viewport begin() replaced, restored by end()
   unsigned int m_beginCount = 0;
   Color4B m_clearColor{0, 0, 0, 0};
   std::string m_lastSaved;

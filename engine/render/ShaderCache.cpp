@@ -208,6 +208,19 @@ void ShaderCache::loadDefaultShaders() {
   }
 }
 
+void ShaderCache::reloadDefaultShaders() {
+  DrawLog::shared()->recordStateEvent("reloadDefaultShaders");
+  for (const auto& b : builtins()) {
+    if (ShaderProgram* p = programForKey(b.key)) {
+      p->reset();
+      continue;
+    }
+    auto* p = new ShaderProgram(b.key, b.vertex, b.fragment);
+    addProgram(p, b.key);
+    p->release();
+  }
+}
+
 ShaderProgram* ShaderCache::programForKey(const std::string& key) const {
   auto it = m_programs.find(key);
   return it == m_programs.end() ? nullptr : it->second;

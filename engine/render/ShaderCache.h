@@ -76,7 +76,11 @@ public:
 
   // Creates (again) every built-in program.
   void loadDefaultShaders();
-  void reloadDefaultShaders() { loadDefaultShaders(); }
+  // After a re-created GL context: every program under a built-in key is
+  // built again from its own sources in place (nodes keep pointing at it,
+  // and a program the game put under a built-in key keeps its sources); a
+  // missing built-in is created. Recorded as "reloadDefaultShaders".
+  void reloadDefaultShaders();
   // The program under the key, or null.
   ShaderProgram* programForKey(const std::string& key) const;
   // Retains the program; replaces (and releases) one under the same key.

@@ -74,6 +74,7 @@ Skeleton* Skeleton::createWithData(SkeletonData* data, Atlas* atlas) {
 }
 
 bool Skeleton::init() {
+  setContentSize(Size(std::fabs(m_data->width), std::fabs(m_data->height)));
   setShaderProgram(ShaderCache::sharedShaderCache()->programForKey(kShaderPositionTextureColor));
   setToSetupPose();
   scheduleUpdate();
@@ -85,6 +86,11 @@ void Skeleton::update(float) {}
 void Skeleton::draw() {
   ++m_drawCount;
   DrawLog::shared()->beginDraw(this, "Skeleton", shaderKey(), m_poseAnimation);
+  if (auto* program = dynamic_cast<ShaderProgram*>(m_shaderProgram)) {
+    program->use();
+    program->setUniformsForBuiltins(m_modelView);
+  }
+  if (m_drawCallback) m_drawCallback(this);
   DrawLog::shared()->endDraw();
 }
 
@@ -106,13 +112,11 @@ void Skeleton::setToSetupPose() {
   for (const auto& s : m_data->slots) m_attachments.push_back(s.attachment);
 }
 
-Rect Skeleton::boundingBox() const {
-  float sx = m_scaleX * (m_flipX ? -1.f : 1.f);
-  float sy = m_scaleY * (m_flipY ? -1.f : 1.f);
+Rect Skeleton::contentBounds() const {
+  float sx = m_flipX ? -1.f : 1.f, sy = m_flipY ? -1.f : 1.f;
   float x0 = m_data->x * sx, x1 = (m_data->x + m_data->width) * sx;
   float y0 = m_data->y * sy, y1 = (m_data->y + m_data->height) * sy;
-  return Rect(m_position.x + std::fmin(x0, x1), m_position.y + std::fmin(y0, y1), std::fabs(x1 - x0),
-              std::fabs(y1 - y0));
+  return Rect(std::fmin(x0, x1), std::fmin(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
 }
 
 bool Skeleton::setSkin(const std::string& skinName) {

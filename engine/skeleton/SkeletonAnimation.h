@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/ActionInstants.h"
 #include "node/Node.h"
 #include "skeleton/SkeletonData.h"
 
@@ -31,7 +32,7 @@ struct Bone {
   bool added = false;
 };
 
-class Skeleton : public NodeRGBA {
+class Skeleton : public NodeRGBA, public Flippable {
 public:
   // Reads both files (search paths apply); null when either cannot be read.
   static Skeleton* createWithFile(const char* skeletonFile, const char* atlasFile, float scale = 1);
@@ -52,9 +53,11 @@ public:
   void setTimeScale(float s) { m_timeScale = s; }
   float getTimeScale() const { return m_timeScale; }
 
-  // The setup-pose bounds through scale, flips and position, in the parent's
-  // space.
-  Rect boundingBox() const;
+  // The setup-pose bounds around the skeleton's origin, flips applied; the
+  // node's transform (scale, rotation, position) places them, so
+  // boundingBox() and boundingBoxInWorld() through a Node* give the
+  // skeleton's real box. The content size is the bounds' size.
+  Rect contentBounds() const override;
 
   // Switches to the named skin; false (skin unchanged) when the data has none
   // of that name. An empty name selects no skin.
@@ -68,8 +71,10 @@ public:
   // Restores every slot's setup-pose attachment and every data bone's offset.
   void setToSetupPose();
 
-  void setFlipX(bool f) { m_flipX = f; }
-  void setFlipY(bool f) { m_flipY = f; }
+  void setFlipX(bool f) override { m_flipX = f; }
+  void setFlipY(bool f) override { m_flipY = f; }
+  bool isFlipX() const override { return m_flipX; }
+  bool isFlipY() const override { return m_flipY; }
   bool getFlipX() const { return m_flipX; }
   bool getFlipY() const { return m_flipY; }
 
@@ -96,9 +101,14 @@ public:
     m_poseTime = time;
   }
 
-  // Times draw() ran. Each draw also makes a "Skeleton" draw-log entry
-  // (shader key; detail: the posed animation).
+  // Times draw() ran. Each draw makes a "Skeleton" draw-log entry (shader
+  // key; detail: the posed animation), uses the node's shader program, sets
+  // its built-in uniforms and then calls the draw callback, as a sprite does.
   unsigned int getDrawCount() const { return m_drawCount; }
+  // Called by draw() once the program is in use and its built-in uniforms
+  // are set, inside the draw-log entry; empty removes it.
+  void setDrawCallback(std::function<void(Skeleton*)> cb) { m_drawCallback = std::move(cb); }
+  bool hasDrawCallback() const { return static_cast<bool>(m_drawCallback); }
 
   ENGINE_RGBA_PROTOCOL_IMPL
 
@@ -119,6 +129,7 @@ protected:
   std::string m_poseAnimation;
   float m_poseTime = 0;
   unsigned int m_drawCount = 0;
+  std::function<void(Skeleton*)> m_drawCallback;
 };
 
 enum EventType { ANIMATION_START = 0, ANIMATION_END = 1, ANIMATION_COMPLETE = 2, ANIMATION_EVENT = 3 };

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "actions/ActionInstants.h"
 #include "base/Object.h"
+#include "node/Scene.h"
 #include "render/DrawLog.h"
 #include "render/GLProgram.h"
+#include "render/GLState.h"
+#include "render/RenderTexture.h"
 #include "render/ShaderCache.h"
+#include "sprite/Sprite.h"
+#include "text/Label.h"
 #include "testkit/AssetDriverTest.h"
 #include "testkit/LogCapture.h"
 #include "testing/TestDriver.h"
@@ -64,6 +70,141 @@ TEST_F(SkeletonTest, LoadsBonesSlotsSkinsAndAnimationsInFileOrder) {
   EXPECT_EQ(s->boundingBox(), Rect(40, 10, 120, 200));
   s->setFlipY(true);
   EXPECT_EQ(s->boundingBox(), Rect(40, -190, 120, 200));
+}
+
+// What a layout does with a control it places: reads its box through the
+// node interface and moves it so that the box is centred in the parent.
+void centreInParent(Node* child) {
+  Rect box = child->boundingBox();
+  const Size& p = child->getParent()->getContentSize();
+  child->setPosition(child->getPosition() + Point(p.width / 2 - box.getMidX(), p.height / 2 - box.getMidY()));
+}
+
+TEST_F(SkeletonTest, ThroughANodePointerTheBoxIsTheSkeletonsInLayoutsAndTheWorld) {
+  Scene* scene = runEmptyScene();
+  Node* panel = Node::create();
+  panel->setContentSize(Size(400, 300));
+  panel->setPosition(100, 50);
+  scene->addChild(panel);
+  Skeleton* s = Skeleton::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(s, nullptr);
+  s->setScale(2);
+  panel->addChild(s);
+  Node* n = s;
+  EXPECT_EQ(n->getContentSize(), Size(60, 100));
+  // The setup bounds are (-30, 0, 60, 100) around the origin, doubled.
+  centreInParent(n);
+  EXPECT_EQ(n->getPosition(), Point(200, 50));
+  EXPECT_EQ(n->boundingBox(), Rect(140, 50, 120, 200));
+  EXPECT_EQ(n->boundingBoxInWorld(), Rect(240, 100, 120, 200));
+  s->setFlipY(true);
+  EXPECT_EQ(n->boundingBox(), Rect(140, -150, 120, 200));
+}
+
+TEST_F(SkeletonTest, FlipActionsMirrorSpritesLabelsAndSkeletons) {
+  Scene* scene = runEmptyScene();
+  struct Kind {
+    const char* name;
+    Node* node;
+  };
+  Skeleton* skeleton = Skeleton::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  const Kind kinds[] = {
+      {"sprite", Sprite::create("images/button.png")},
+      {"ttf label", LabelTTF::create("Go", "Arial", 20)},
+      {"bitmap label", LabelBMFont::create("12", "fonts/digits.fnt")},
+      {"skeleton", skeleton},
+  };
+  for (const Kind& k : kinds) {
+    ASSERT_NE(k.node, nullptr) << k.name;
+    scene->addChild(k.node);  // held from here on: frames drain the pool
+  }
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    auto* f = dynamic_cast<Flippable*>(k.node);
+    ASSERT_NE(f, nullptr);
+    k.node->runAction(FlipX::create(true));
+    k.node->runAction(FlipY::create(true));
+    driver.frame();
+    EXPECT_TRUE(f->isFlipX());
+    EXPECT_TRUE(f->isFlipY());
+    k.node->runAction(FlipX::create(true)->reverse());
+    driver.frame();
+    EXPECT_FALSE(f->isFlipX());
+    EXPECT_TRUE(f->isFlipY());
+  }
+  // The skeleton's pose follows its flips.
+  Point hand;
+  ASSERT_TRUE(skeleton->getBonePosition("hand", &hand));
+  EXPECT_EQ(hand, Point(20, -50));
+}
+
+TEST_F(SkeletonTest, DrawUsesItsProgramAndCallsTheDrawCallbackLikeASprite) {
+  Scene* scene = runEmptyScene();
+  // The pet upgrade effect's mask shader replaces the A8 program's fragment
+  // stage; the effect's draw callback binds the mask to unit 1 and hands the
+  // shader the viewport's size.
+  ShaderCache* cache = ShaderCache::sharedShaderCache();
+  ShaderProgram* mask = ShaderProgram::create(
+      kShaderPositionTextureA8Color, cache->programForKey(kShaderPositionTextureA8Color)->getVertexSource(),
+      "uniform sampler2D CC_Texture0;\nuniform sampler2D CC_Mask;\nuniform vec2 v_screenSize;\n");
+  cache->addProgram(mask, kShaderPositionTextureA8Color);
+  RenderTexture* snapshot = RenderTexture::create(480, 320);
+  scene->addChild(snapshot);
+  Texture2D* maskTexture = snapshot->getTexture();
+  ASSERT_NE(maskTexture, nullptr);
+
+  SkeletonAnimation* effect = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(effect, nullptr);
+  effect->setShaderProgram(mask);
+  unsigned int callbacks = 0;
+  effect->setDrawCallback([&](Skeleton* s) {
+    ++callbacks;
+    EXPECT_EQ(s, effect);
+    bindTexture2DN(1, maskTexture);
+    mask->setUniformLocationWith1i(mask->getUniformLocationForName("CC_Mask"), 1);
+    Rect viewport = currentViewport();
+    mask->setUniformLocationWith2f(mask->getUniformLocationForName("v_screenSize"), viewport.size.width,
+                                   viewport.size.height);
+  });
+  effect->setPosition(100, 100);
+  scene->addChild(effect);
+  unsigned int uses = mask->getUseCount();
+  DrawLog::shared()->clear();
+  driver.frame();
+
+  EXPECT_EQ(callbacks, 1u);
+  EXPECT_EQ(mask->getUseCount(), uses + 1);
+  ASSERT_NE(mask->getUniformValue("u_MVPMatrix"), nullptr);
+  EXPECT_EQ(*mask->getUniformValue("u_MVPMatrix"),
+            std::vector<float>(effect->getModelViewMatrix().m, effect->getModelViewMatrix().m + 16));
+  auto drawn = DrawLog::shared()->entriesFor(effect);
+  ASSERT_EQ(drawn.size(), 1u);
+  const DrawEntry& e = *drawn[0];
+  EXPECT_EQ(e.shader, kShaderPositionTextureA8Color);
+  ASSERT_EQ(e.textures.size(), 1u);
+  EXPECT_EQ(e.textures[0].unit, 1u);
+  EXPECT_EQ(e.textures[0].texture, maskTexture);
+  ASSERT_NE(e.uniform("CC_Mask"), nullptr);
+  EXPECT_EQ(*e.uniform("CC_Mask"), std::vector<float>{1});
+  EXPECT_EQ(e.viewport, Rect(0, 0, 960, 640));
+  ASSERT_NE(e.uniform("v_screenSize"), nullptr);
+  EXPECT_EQ(*e.uniform("v_screenSize"), (std::vector<float>{960, 640}));
+
+  // Drawn into a render texture, the viewport is the texture's, and the
+  // screen's again afterwards.
+  snapshot->begin();
+  effect->visit();
+  snapshot->end();
+  const DrawEntry& inside = *DrawLog::shared()->entriesFor(effect).back();
+  EXPECT_EQ(inside.target, snapshot->targetId());
+  EXPECT_EQ(inside.viewport, Rect(0, 0, 480, 320));
+  EXPECT_EQ(*inside.uniform("v_screenSize"), (std::vector<float>{480, 320}));
+  EXPECT_EQ(currentViewport(), Rect(0, 0, 960, 640));
+
+  effect->setDrawCallback(nullptr);
+  EXPECT_FALSE(effect->hasDrawCallback());
+  driver.frame();
+  EXPECT_EQ(callbacks, 2u);
 }
 
 TEST_F(SkeletonTest, MalformedDocumentsAreRejectedWithAnError) {

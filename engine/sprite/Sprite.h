@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
 #include "node/Node.h"
 
@@ -33,7 +34,7 @@ struct BlendFunc {
   bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
 };
 
-class Sprite : public NodeRGBA, public FrameDisplay {
+class Sprite : public NodeRGBA, public FrameDisplay, public Flippable {
 public:
   static Sprite* create();
   static Sprite* create(const char* file);
@@ -70,10 +71,10 @@ public:
   bool isFrameDisplayed(SpriteFrame* frame) const { return frame && frame == m_frame; }
   void setDisplayFrameWithAnimationName(const char* name, unsigned int index);
 
-  void setFlipX(bool f) { m_flipX = f; }
-  void setFlipY(bool f) { m_flipY = f; }
-  bool isFlipX() const { return m_flipX; }
-  bool isFlipY() const { return m_flipY; }
+  void setFlipX(bool f) override { m_flipX = f; }
+  void setFlipY(bool f) override { m_flipY = f; }
+  bool isFlipX() const override { return m_flipX; }
+  bool isFlipY() const override { return m_flipY; }
   void setBlendFunc(const BlendFunc& b) { m_blend = b; }
   const BlendFunc& getBlendFunc() const { return m_blend; }
   const Point& getOffsetPosition() const { return m_offsetPosition; }

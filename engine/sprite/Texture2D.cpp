@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "director/Director.h"
 #include "image/Image.h"
+#include "render/DrawLog.h"
 #include "scheduler/Scheduler.h"
 #include "sprite/SpriteFrame.h"
 
@@ -222,6 +223,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::reloadAllTextures() {
+  DrawLog::shared()->recordStateEvent("reloadAllTextures");
   for (auto& kv : m_textures) kv.second->reload();
 }
 

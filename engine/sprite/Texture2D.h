@@ -94,6 +94,8 @@ public:
   void removeAllTextures();
   // Drops the textures nothing else holds.
   void removeUnusedTextures();
+  // Every texture reads its file again (after a re-created GL context);
+  // recorded as "reloadAllTextures".
   void reloadAllTextures();
   size_t textureCount() const { return m_textures.size(); }
   size_t pendingAsyncCount() const;

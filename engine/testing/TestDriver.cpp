@@ -1,15 +1,23 @@
 #include "testing/TestDriver.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "actions/ActionManager.h"
 #include "base/FileUtils.h"
 #include "base/NotificationCenter.h"
 #include "base/Object.h"
+#include "base/Random.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
 #include "director/View.h"
+#include "menu/MenuItem.h"
+#include "node/Node.h"
+#include "platform/Application.h"
+#include "render/DrawLog.h"
 #include "node/Scene.h"
 #include "scheduler/Scheduler.h"
 #include "director/MediaReset.h"
@@ -19,33 +27,58 @@
 
 namespace engine {
 
+namespace {
+// A new folder below the system's temporary directory, with '/'.
+std::string makeDriverScratch() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/engine-driver-XXXXXX";
+  if (!::mkdtemp(&pattern[0])) throw std::runtime_error("test driver: cannot make a scratch folder");
+  return pattern + "/";
+}
+}  // namespace
+
 TestDriver::TestDriver() { start(Options()); }
 TestDriver::TestDriver(const Options& options) { start(options); }
 
-void TestDriver::start(const Options& o) {
+void TestDriver::resetProcessState() {
   resetMediaState();
+  DrawLog::shared()->reset();
   Director::reset();
   AutoreleasePool::clear();
-  FileUtils::configure(o.packageRoot, o.writablePath);
+  View::purgeSharedOpenGLView();
   UserDefault::purgeSharedUserDefault();
   NotificationCenter::purgeNotificationCenter();
+  clearMessageBoxes();
+  MenuItem::resetProcessState();
+  Node::setNodeEventSink(nullptr);
+}
+
+void TestDriver::start(const Options& o) {
+  resetProcessState();
+  seedRandom48(o.randomSeed);
+  if (o.writablePath.empty()) m_scratch = makeDriverScratch();
+  m_writable = o.writablePath.empty() ? m_scratch : o.writablePath;
+  FileUtils::configure(o.packageRoot, m_writable);
+  m_writable = FileUtils::sharedFileUtils()->getWritablePath();
   m_clock = std::make_shared<ManualClock>(o.clockNanos);
   Clock::install(m_clock);
-  View* view = director()->getOpenGLView();
+  View* view = View::sharedOpenGLView();
   view->setFrameSize(o.frameSize.width, o.frameSize.height);
   if (o.designSize.width > 0 && o.designSize.height > 0)
     view->setDesignResolutionSize(o.designSize.width, o.designSize.height, kResolutionExactFit);
+  if (o.attachView) director()->setOpenGLView(view);
 }
 
 TestDriver::~TestDriver() {
   for (auto& kv : m_touches) kv.second->release();
   m_touches.clear();
-  resetMediaState();
-  Director::reset();
-  AutoreleasePool::clear();
-  UserDefault::purgeSharedUserDefault();
-  NotificationCenter::purgeNotificationCenter();
+  resetProcessState();
+  seedRandom48(0);
   Clock::install(nullptr);
+  if (!m_scratch.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_scratch, ec);
+  }
 }
 
 Director* TestDriver::director() const { return Director::sharedDirector(); }

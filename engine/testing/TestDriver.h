@@ -1,9 +1,16 @@
-// The test driver: starts a fresh headless engine (director, pool, file
-// roots, user defaults, notification centre, manual clock, and the media
-// caches, draw log, audio engine and script-engine manager), runs frames one
-// at a time with a chosen delta, injects touches at world points and the
-// back key, and reads the scene graph back. One driver at a time; it resets
-// the engine again when destroyed. Game thread only.
+// The test driver: starts a fresh headless engine and resets, when it starts
+// and again when it is destroyed, everything a test can leave behind: the
+// director (with a fresh shared GL view given to it), the pool, the file
+// utilities and their roots, user defaults, the notification centre, the
+// clock (a manual one while the driver lives), the media caches (textures,
+// sprite frames, shaders, fonts), the draw log and its settings, the audio
+// engine, the script-engine manager and node event sink, the recorded message
+// boxes, the menu items' sound function, tap sink and image / label makers,
+// and the random seed. Unless a test names one, the writable path is a fresh
+// scratch folder of the driver's own, removed when it goes (never the
+// source tree). It runs frames one at a time with a chosen delta, injects
+// touches at world points and the back key, and reads the scene graph back.
+// One driver at a time. Game thread only.
 #pragma once
 
 #include <map>
@@ -27,11 +34,16 @@ class TestDriver {
 public:
   struct Options {
     std::string packageRoot = "./";
-    std::string writablePath = "./";
+    // Empty: a fresh scratch folder (see writablePath()).
+    std::string writablePath;
     Size frameSize{960, 640};
     // 0 x 0 keeps the frame size as the design resolution.
     Size designSize{0, 0};
     int64_t clockNanos = 1700000000LL * 1000000000LL;
+    long randomSeed = 0;
+    // False leaves the director without a GL view, as before start-up gives
+    // it the shared one (a renderer's first start).
+    bool attachView = true;
   };
   TestDriver();
   explicit TestDriver(const Options& options);
@@ -43,6 +55,8 @@ public:
   Scheduler* scheduler() const;
   Scene* runningScene() const;
   ManualClock& clock() { return *m_clock; }
+  // The writable path in force, with its trailing '/'.
+  const std::string& writablePath() const { return m_writable; }
 
   // One frame of `dt` seconds; the manual clock advances by dt too.
   void frame(float dt = 1.0f / 60);
@@ -70,9 +84,13 @@ private:
   // Removes a touch that is down from the map, still retained; null when it is not down.
   Touch* takeTouch(int id);
   void start(const Options& options);
+  // Process-wide state back to a fresh start (both ends of a driver).
+  static void resetProcessState();
   std::shared_ptr<ManualClock> m_clock;
   std::map<int, Touch*> m_touches;  // retained while down
   int m_nextTouchId = 1;
+  std::string m_writable;
+  std::string m_scratch;  // the folder made for this driver, or empty
 };
 
 }  // namespace engine

@@ -168,6 +168,17 @@ TEST_F(LabelTest, BitmapFontNumbersBeyondTheIntRange) {
   }
 }
 
+TEST_F(LabelTest, BitmapFontLabelTakesOpacityThroughTheColourInterface) {
+  LabelBMFont* l = LabelBMFont::create("10", "fonts/digits.fnt");
+  ASSERT_NE(l, nullptr);
+  RGBAProtocol* rgba = l;  // what fades and script bindings reach
+  rgba->setOpacity(300);
+  EXPECT_EQ(rgba->getOpacity(), 255);
+  rgba->setOpacity(60);
+  l->setString("101");
+  EXPECT_EQ(rgba->getOpacity(), 60);
+}
+
 TEST_F(LabelTest, CharacterMapLabelHasOneCellPerCharacter) {
   // font.png is 64 x 64: 4 x 2 cells of 16 x 32 from '0'.
   LabelAtlas* l = LabelAtlas::create("123", "fonts/font.png", 16, 32, '0');
