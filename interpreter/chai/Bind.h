@@ -321,6 +321,7 @@ Value Engine::box(T&& v) {
     } else if constexpr (std::is_enum_v<D>) {
         return Value::integer(static_cast<int32_t>(v));
     } else if constexpr (std::is_same_v<D, std::string>) {
+        if (depth_ > 0) charge(v.size()); // a host function's text, made during an evaluation
         return Value::string(std::forward<T>(v));
     } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
         return Value::string(v ? std::string(v) : std::string());

@@ -402,7 +402,10 @@ Value Engine::binary(Op op, const Value& a, const Value& b) {
     if (a.type() == Type::String && b.type() == Type::String) {
         const std::string& x = a.as_string();
         const std::string& y = b.as_string();
-        if (op == Op::Add) return Value::string(x + y);
+        if (op == Op::Add) {
+            charge(x.size() + y.size());
+            return Value::string(x + y);
+        }
         if (op >= Op::Eq && op <= Op::Ge) return compare(op, x, y);
     }
     if (a.type() == Type::Bool && b.type() == Type::Bool && (op == Op::Eq || op == Op::Ne))
@@ -434,7 +437,20 @@ Value Engine::unary(Op op, const Value& a) {
     throw EvalError(EvalError::Kind::NoMatchingOverload, "no operator - for " + describe(a));
 }
 
+[[noreturn]] void Engine::over_budget(bool memory) {
+    if (memory)
+        throw EvalError(EvalError::Kind::OverBudget, "evaluation made more than its budget of " +
+                                                         std::to_string(budget_.memory) + " bytes");
+    throw EvalError(EvalError::Kind::OverBudget,
+                    "evaluation took more than its budget of " + std::to_string(budget_.steps) + " steps");
+}
+
 Value Engine::run(const FuncInfo& fn, const std::vector<Value>* captured, Value* args, size_t n) {
+    if (depth_ == 0) { // the host enters script code: a new evaluation
+        steps_ = 0;
+        allocated_ = 0;
+    }
+    step();
     DepthGuard guard(*this);
     constexpr int kInline = 16;
     Value inlineSlots[kInline];

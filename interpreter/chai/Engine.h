@@ -72,6 +72,18 @@ template <class C, class M>
 class MemberGetter;
 } // namespace detail
 
+// What one evaluation may spend: from the host's entry into script code
+// (eval, eval_file, call, a callable made by function()) until it returns,
+// nested entries included. Past either bound the evaluation ends with
+// EvalError::Kind::OverBudget, which a script's `try` does not catch. The
+// defaults leave ample room for the game's scripts (a handler or an
+// animation takes some hundred steps and a few KB) while a runaway loop ends
+// within a second or so.
+struct Budget {
+    uint64_t steps = 10'000'000;    // function calls and loop iterations
+    size_t memory = size_t(64) << 20; // bytes of strings (and vectors) made, freed ones included
+};
+
 // Reads a script file: name in, file text out.
 using Loader = std::function<std::string(const std::string&)>;
 
@@ -147,6 +159,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     void set_loader(Loader loader) { loader_ = std::move(loader); }
+    void set_budget(Budget b) { budget_ = b; }
+    const Budget& budget() const { return budget_; }
 
     // Evaluates a text; its value is the value of its last statement.
     Value eval(std::string_view text, const std::string& source = "__EVAL__");
@@ -277,6 +291,16 @@ public:
     template <class C>
     Value box_pointer(C* p);
 
+    // Counts one step (a call, a loop iteration) and `bytes` made against the
+    // budget; OverBudget past either.
+    void step() {
+        if (++steps_ > budget_.steps) over_budget(false);
+    }
+    void charge(size_t bytes) {
+        allocated_ += bytes;
+        if (allocated_ > budget_.memory) over_budget(true);
+    }
+
     struct DepthGuard {
         Engine& e;
         explicit DepthGuard(Engine& engine) : e(engine) {
@@ -313,7 +337,12 @@ private:
     Sym kindSyms_[static_cast<int>(Type::Function) + 1] = {};
     Sym functionClassSym_ = 0;
     std::vector<Sym> setterSyms_; // by member symbol; 0 until first asked
+    [[noreturn]] void over_budget(bool memory);
+
     int depth_ = 0;
+    Budget budget_;
+    uint64_t steps_ = 0;    // of the current evaluation
+    size_t allocated_ = 0;  // of the current evaluation
 };
 
 } // namespace chai

@@ -550,6 +550,38 @@ TEST_F(EngineTest, UseReadsFilesFromDiskWithoutALoader) {
     EXPECT_THROW(e.use("/no/such/dir/file.chai"), chai::FileNotFound);
 }
 
+TEST_F(EngineTest, BudgetEndsRunawayEvaluations) {
+    e.set_budget({5000, 4096});
+    auto over = [this](const std::string& text) {
+        try {
+            e.eval(text);
+        } catch (const EvalError& err) {
+            return err.kind() == Kind::OverBudget;
+        }
+        return false;
+    };
+    EXPECT_TRUE(over("while (true) { }"));
+    EXPECT_TRUE(over("for (;;) { }"));
+    EXPECT_TRUE(over("def f(n) { if (n == 0) { return 0 } f(n - 1) + f(n - 1) } f(30)")) << "calls are steps";
+    EXPECT_TRUE(over("var s = \"ab\"; while (true) { s = s + s }")) << "the string stops near 4 KB";
+    // A script's try does not catch the host's limit.
+    e.eval("global caught = false");
+    EXPECT_TRUE(over("try { while (true) { } } catch (err) { caught = true }"));
+    EXPECT_FALSE(e.eval_as<bool>("caught"));
+    // A nested evaluation (a host function evaluating text) spends from the
+    // evaluation it runs in; each entry from the host starts afresh.
+    e.add("inner", [this]() { e.eval("for (var i = 0; i < 3000; ++i) { }"); });
+    EXPECT_TRUE(over("inner(); inner()"));
+    EXPECT_EQ(e.eval_as<int>("inner(); 1"), 1);
+    auto handler = e.function<int()>(e.eval("fun() { var n = 0; while (n < 4000) { ++n } n }"));
+    EXPECT_EQ(handler(), 4000);
+    EXPECT_EQ(handler(), 4000) << "each call of a handler is an evaluation of its own";
+    // The defaults let ordinary work through.
+    e.set_budget({});
+    EXPECT_EQ(e.eval_as<int>("var s = 0; for (var i = 0; i < 100000; ++i) { s += 1 } s"), 100000);
+    EXPECT_TRUE(over("var s = \"ab\"; while (true) { s = s + s }")) << "64 MB at most";
+}
+
 TEST_F(EngineTest, NestingIsBoundedNotAStackOverflow) {
     auto repeat = [](const std::string& s, int n) {
         std::string out;

@@ -53,6 +53,7 @@ public:
         BadType,            // e.g. a condition that is not a bool, calling a non-function
         DivideByZero,
         TooDeep,            // the evaluator's recursion bound
+        OverBudget,         // the host's Budget for one evaluation ran out; a script's try does not catch it
         Other,
     };
     EvalError(Kind kind, std::string message) : Error(std::move(message)), kind_(kind) {}

@@ -279,6 +279,7 @@ Flow If::exec(Ctx& c) const {
 
 Flow While::exec(Ctx& c) const {
     while (condition(c, *this, *cond)) {
+        located(c, *this, [&] { c.e.step(); });
         const Flow f = body->exec(c);
         if (f == Flow::Break) break;
         if (f == Flow::Return) return f;
@@ -292,6 +293,7 @@ Flow For::exec(Ctx& c) const {
         if (f == Flow::Return) return f;
     }
     while (!cond || condition(c, *this, *cond)) {
+        located(c, *this, [&] { c.e.step(); });
         const Flow f = body->exec(c);
         if (f == Flow::Break) break;
         if (f == Flow::Return) return f;
@@ -318,6 +320,9 @@ Flow Try::exec(Ctx& c) const {
         return body->exec(c);
     } catch (const Thrown& t) {
         caught = t.value;
+    } catch (const EvalError& err) {
+        if (err.kind() == Kind::OverBudget) throw; // the host's limit, not the script's to handle
+        caught = Value::string(err.what());
     } catch (const std::exception& err) {
         // Errors of the interpreter and of host functions reach the script
         // as their message.
