@@ -73,11 +73,12 @@ TEST_F(CScrollViewActTest, HorizontalRowsGrowToTheRightAndSlideLeft) {
     EXPECT_EQ(at(view, 3), Point(65, 0));
     EXPECT_EQ(view->getContentSize(), Size(140, 20));
 
-    // A row added afterwards goes after the container's last one.
+    // A row added after the last one went goes after the rows left.
+    view->removeChildByTag(3);
     Node* row = Node::create();
     row->setContentSize(Size(10, 20));
     view->addChild(row);
-    EXPECT_EQ(row->getPosition(), Point(140, 0));
+    EXPECT_EQ(row->getPosition(), Point(60 + 5, 0));
 }
 
 TEST_F(CScrollViewActTest, RemovingTheLastRowOrAnUnknownTagSlidesNothing) {
