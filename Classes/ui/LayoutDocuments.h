@@ -1,0 +1,51 @@
+// The parsed layout documents, by file name exactly as asked for. A document
+// is read and parsed once and then kept, unchanged, for the life of its cache
+// and shared by every screen built from that file (list cells build one node
+// per visible cell from the same document).
+//
+// Threads: the table thread's preload fills the process-wide cache while the
+// game thread builds screens, so get() may be called from any thread. One
+// lock guards the map; each file is read and parsed at most once even when
+// two threads ask for it together (the second waits for the first). Cached
+// documents are never changed, so any thread may read them. A file that
+// cannot be read or parsed is not kept: the next request tries again.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <pugixml.hpp>
+
+class LayoutDocumentCache {
+public:
+    // Reads a whole file into `bytes`; false when it cannot be read.
+    using Reader = std::function<bool(const std::string& name, std::string* bytes)>;
+
+    explicit LayoutDocumentCache(Reader reader);
+    LayoutDocumentCache(const LayoutDocumentCache&) = delete;
+    LayoutDocumentCache& operator=(const LayoutDocumentCache&) = delete;
+
+    // The document of `name`; lives as long as the cache. Raises
+    // GameException "read file error: <name>\n" when the file cannot be read
+    // and "Error description: ...\nError offset: ...\n" when it does not parse.
+    const pugi::xml_document& get(const std::string& name);
+
+    // The process-wide cache, reading through the engine's file utilities
+    // (search paths). Lives until the process ends.
+    static LayoutDocumentCache& shared();
+
+private:
+    struct Entry {
+        std::once_flag parsed;
+        std::unique_ptr<pugi::xml_document> document;
+    };
+    Reader m_reader;
+    mutable std::mutex m_mutex;  // guards m_entries (not the entries' documents)
+    std::map<std::string, std::shared_ptr<Entry>> m_entries;
+};
+
+// The process-wide cache's document of `name`.
+const pugi::xml_document& getXmlDoc(const std::string& name);
