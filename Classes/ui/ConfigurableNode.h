@@ -1,0 +1,137 @@
+// ConfigurableNode: a node built from an XML layout file. The creation pass
+// makes one control per element, in document order, and registers each in
+// one flat map by its "name"; the layout pass sizes each control, places it
+// by its relation to another control and attaches it to its parent. Screens
+// reach their controls by name, change layout variables and re-run the
+// layout pass with refresh().
+//
+// A file that fails to build (missing, unparsable, a duplicate name, a bad
+// value, a missing relation target, an import loop) does not fail the
+// screen: the build stops at the failing element, what was built so far
+// stays, create() returns the node, and one log line names the file, the
+// element and the reason. getByName for a name that does not exist raises
+// GameException to the screen.
+//
+// Ownership: controls belong to the node through its children, or through
+// the orphans list (retained) for controls marked "orphan". The data source
+// is not owned; a default one the node makes itself is its child. Documents
+// come from the shared layout document cache. Game thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "LayoutValue.h"
+#include "node/Node.h"
+
+class IConfigurableDataSource;
+
+namespace engine {
+class Layer;
+class MenuItem;
+}
+
+// How layout files reach the script host: each hook registers a handler
+// text and returns its handle (0: none). The script host installs them;
+// while a hook is unset the attribute registers nothing.
+struct LayoutScriptHooks {
+    // "tap_handle" of menu items.
+    std::function<int(engine::MenuItem* item, const std::string& handler)> addMenuItemHandler;
+    // "script_handle" of any control.
+    std::function<int(engine::Node* node, const std::string& handler)> addNodeHandler;
+    // "touch_handle" of table views.
+    std::function<int(engine::Layer* layer, const std::string& handler)> addTouchHandler;
+
+    static LayoutScriptHooks& installed();
+};
+
+class ConfigurableNode : public engine::Node {
+public:
+    // Imports nest at most this deep (and never into a file being built).
+    static constexpr int kMaxImportDepth = 16;
+
+    // A node of `size` built from `file`, served by `dataSource` (may be null
+    // when the file has no list). Autoreleased.
+    static ConfigurableNode* create(const engine::Size& size, const std::string& file,
+                                    IConfigurableDataSource* dataSource);
+    // The same with a new DefaultConfigurableDataSource, added as a child.
+    static ConfigurableNode* create(const engine::Size& size, const std::string& file);
+    ~ConfigurableNode() override;
+
+    // The control registered under `name`; raises GameException
+    // "ConfigurableNode::getByName() name <name> cannot be found!".
+    engine::Node* getByName(const std::string& name);
+    // getByName, then a checked downcast: null for a control of another type.
+    template <class T>
+    T* getByName(const std::string& name) {
+        return dynamic_cast<T*>(getByName(name));
+    }
+    // "panel.title": through nested layout nodes; raises "wrong name:<chain>"
+    // when a part before the last is not a layout node.
+    engine::Node* getByNameChain(const std::string& chain);
+    template <class T>
+    T* getByNameChain(const std::string& chain) {
+        return dynamic_cast<T*>(getByNameChain(chain));
+    }
+
+    // A layout variable ("<control>.size", ".relation" or ".offset"); it
+    // replaces that attribute from the next layout pass on.
+    void setVar(const std::string& key, const std::string& value);
+    // "import.title.offset": the last two parts are the key, the parts before
+    // them the path to the nested layout node that holds the control.
+    void setVarChain(const std::string& chain, const std::string& value);
+    const std::map<std::string, std::string>& getVars() const { return m_vars; }
+    const ControlMap& getContext() const { return m_controls; }
+    // The offset the control was last placed with by its relation; (0, 0)
+    // for one without a relation.
+    engine::Point getOriginOffsetByName(const std::string& name) const;
+
+    IConfigurableDataSource* getDataSource() const { return m_dataSource; }
+    void setDataSource(IConfigurableDataSource* dataSource) { m_dataSource = dataSource; }
+    const std::string& getLayoutFile() const { return m_file; }
+    const std::vector<engine::Node*>& getOrphans() const { return m_orphans; }
+
+    // Runs the layout pass again over the existing controls.
+    void refresh();
+    // clean(), then builds the controls again from the same document.
+    void reload();
+    // Removes every child, empties the name map and cleans the data source.
+    // Orphans, variables and offsets stay.
+    void clean();
+
+protected:
+    ConfigurableNode() = default;
+
+    // Builds from the document; a GameException ends the build (logged).
+    void createUI();
+    void createControllers(const pugi::xml_node& parent);
+    void buildHierarchy(const pugi::xml_node& element, bool refresh);
+
+private:
+    engine::Node* createControl(const pugi::xml_node& element, const std::string& tag, bool* skip);
+    void applyCommonAttributes(engine::Node* control, const pugi::xml_node& element, const std::string& tag);
+    void applySize(engine::Node* control, const std::string& tag, const engine::Size& size);
+    // The registered control of a control-name attribute that is free to be
+    // used (not yet attached anywhere); null otherwise.
+    engine::Node* freeControl(const pugi::xml_node& element, const char* attribute) const;
+    engine::Node* lookup(const std::string& name) const;
+    std::string variableOr(const std::string& control, const char* suffix, const pugi::xml_node& element,
+                           const char* attribute) const;
+    void logFailure(const char* reason) const;
+
+    std::vector<engine::Node*> m_orphans;  // retained
+    ControlMap m_controls;
+    std::map<std::string, std::string> m_vars;
+    std::map<std::string, engine::Point> m_offsets;
+    std::string m_file;
+    IConfigurableDataSource* m_dataSource = nullptr;
+    // The default data source this node made for itself; retained so that it
+    // outlives clean(), which removes it with the other children.
+    engine::Node* m_ownDataSource = nullptr;
+    // The element being built or laid out, for the failure log line.
+    pugi::xml_node m_current;
+};
