@@ -10,6 +10,8 @@
 #include "GridView.h"
 #include "Layout.h"
 #include "LayoutDocuments.h"
+#include "LinearLayout.h"
+#include "ScrollMenu.h"
 #include "StringUtil.h"
 #include "base/Log.h"
 #include "menu/Menu.h"
@@ -63,7 +65,7 @@ std::string TextByNumber(const pugi::xml_node& e, bool hashForm) {
     const pugi::xml_attribute text = e.attribute("text");
     if (hashForm && text.value()[0] == '#') return text.value();
     const int id = text.as_int(0);
-    return id < 0 ? std::string() : GetDictionaryText(id);
+    return id < 0 ? std::string() : dictionaryText(id);
 }
 
 // An alignment number of the file, or the default when it is none the
@@ -312,6 +314,31 @@ Node* ConfigurableNode::createControl(const pugi::xml_node& e, const std::string
     if (tag == "BitmapLabel") {
         return engine::LabelBMFont::create(Text(e, "visual_text").c_str(), Text(e, "font").c_str());
     }
+    if (tag == "LinearLayout") {
+        LinearLayout* layout = LinearLayout::create();
+        if (!layout) return nullptr;
+        engine::FontDefinition def = FontFrom(c, e);
+        // Only the outline settings of a label belong to a layout's texts.
+        def.m_alignment = engine::kTextAlignmentCenter;
+        def.m_vertAlignment = engine::kVerticalTextAlignmentTop;
+        def.m_dimensions = Size();
+        layout->m_stringUnit.setFontDefinition(def);
+        layout->m_limitType = e.attribute("limit_type").as_int(LinearLayout::LIMIT_LINE_WIDTH);
+        if (layout->m_limitType == LinearLayout::LIMIT_LINE_WIDTH) {
+            if (!Has(e, "line_width")) throw GameException("LinearLayout: line_width must be given with limit_type 1");
+            layout->m_lineWidth = Eval(c, Text(e, "line_width"));
+        }
+        layout->m_alignment = e.attribute("alignment").as_int(LinearLayout::ALIGN_LEFT);
+        layout->m_childAlignment = e.attribute("child_alignment").as_int(LinearLayout::CHILD_ALIGN_MIDDLE);
+        // An absent "text" adds none.
+        const int text = e.attribute("text").as_int(-1);
+        if (text >= 0) {
+            layout->addString(text, def);
+            layout->calculateAllLines();
+            layout->updateLayout();
+        }
+        return layout;
+    }
     if (tag == "Sprite") {
         const std::string image = Text(e, "image");
         engine::Sprite* sprite = image.empty()            ? engine::Sprite::create()
@@ -383,8 +410,8 @@ Node* ConfigurableNode::createControl(const pugi::xml_node& e, const std::string
         RegisterTapHandler(toggle, e);
         return toggle;
     }
-    if (tag == "Menu") {
-        engine::Menu* menu = engine::Menu::create();
+    if (tag == "Menu" || tag == "ScrollMenu") {
+        engine::Menu* menu = tag == "Menu" ? engine::Menu::create() : ScrollMenu::create();
         menu->setAnchorPoint(Point(0, 0));
         menu->setPosition(Point(0, 0));
         return menu;

@@ -9,6 +9,8 @@
 #include "GameException.h"
 #include "LayoutDocuments.h"
 #include "LayoutTestSupport.h"
+#include "LinearLayout.h"
+#include "ScrollMenu.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/Layer.h"
@@ -92,6 +94,30 @@ TEST_F(ConfigurableNodeTest, BuildsAScreenFromItsFile) {
     EXPECT_TRUE(LogLinesWith("panel.xml").empty());
 }
 
+TEST_F(ConfigurableNodeTest, BuildsRichTextLayoutsAndScrollMenus) {
+    ConfigurableNode* ui = Build(
+        "<LinearLayout name='rich' line_width='200' text='7' font_size='18' color='0,255,0'/>"
+        "<LinearLayout name='empty' limit_type='2' alignment='4'/>"
+        "<ScrollMenu name='menu'/>");
+    auto* rich = ui->getByName<LinearLayout>("rich");
+    ASSERT_NE(rich, nullptr);
+    EXPECT_EQ(rich->m_limitType, LinearLayout::LIMIT_LINE_WIDTH);
+    EXPECT_EQ(rich->m_alignment, LinearLayout::ALIGN_LEFT);
+    EXPECT_EQ(rich->m_childAlignment, LinearLayout::CHILD_ALIGN_MIDDLE);
+    // The dictionary text was added and flowed at once.
+    ASSERT_EQ(rich->m_lines.size(), 1u);
+    auto* label = dynamic_cast<engine::LabelTTF*>(rich->m_lines[0].nodes.at(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->string(), "seven");
+    EXPECT_EQ(label->getFontSize(), 18);
+    EXPECT_EQ(rich->getContentSize().width, 200);
+    auto* empty = ui->getByName<LinearLayout>("empty");
+    EXPECT_EQ(empty->getChildrenCount(), 0u);
+    EXPECT_EQ(empty->m_alignment, LinearLayout::ALIGN_CENTER);
+    EXPECT_NE(ui->getByName<ScrollMenu>("menu"), nullptr);
+    EXPECT_EQ(ui->getByName("menu")->getPosition(), Point(0, 0));
+}
+
 TEST_F(ConfigurableNodeTest, TwoNodesOfOneFileShareItsDocumentOnly) {
     ConfigurableNode* a = ConfigurableNode::create(Size(), "dialog.xml");
     const pugi::xml_document* document = &getXmlDoc("dialog.xml");
@@ -148,6 +174,7 @@ TEST_F(ConfigurableNodeTest, ABadElementStopsTheBuildThereAndIsLogged) {
         {"<Node name='a' relation='root' re_anchor='Center'/>", {"a"}, {}, "bad anchor point: "},
         {"<Node name='a' z_order='Nope(1)'/><Node name='b'/>", {"a"}, {"b"}, "Nope can not find!"},
         {"<Node name='a'><Node name='b'/></Node", {}, {"a"}, "Error description: "},
+        {"<Node name='a'/><LinearLayout name='l'/>", {"a"}, {"l"}, "line_width must be given"},
     };
     for (const Case& c : cases) {
         m_log.clear();

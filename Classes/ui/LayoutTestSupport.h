@@ -26,14 +26,14 @@ class LayoutFileTest : public ::testing::Test {
 protected:
     LayoutFileTest() : m_driver(Options()), m_scratch(engine::makeScratchDir()), m_capture(m_log) {
         engine::FileUtils::sharedFileUtils()->addSearchPath(m_scratch);
-        SetDictionaryLookup([](int id) {
+        setDictionaryLookup([](int id) {
             static const std::map<int, std::string> texts = {{0, "zero"}, {12, "twelve"}, {7, "seven"}};
             auto it = texts.find(id);
             return it == texts.end() ? std::string() : it->second;
         });
     }
     ~LayoutFileTest() override {
-        SetDictionaryLookup(nullptr);
+        setDictionaryLookup(nullptr);
         engine::removeScratchDir(m_scratch);
     }
 
