@@ -27,3 +27,14 @@ target_link_libraries(game::csv INTERFACE ${CSV_LIBRARY})
 # One target for ZeroMQ through cppzmq's header binding.
 add_library(game::zmq INTERFACE IMPORTED)
 target_link_libraries(game::zmq INTERFACE PkgConfig::ZMQ)
+
+# The JDK: JNI headers for the engine's JNI bridge, and the virtual machine
+# and javac for the tests that run it. FindJNI looks in JAVA_HOME, which a
+# plain Debian install does not set; javac's real path gives it.
+find_package(Java 17 REQUIRED COMPONENTS Development)
+if(NOT DEFINED ENV{JAVA_HOME})
+  get_filename_component(game_javac ${Java_JAVAC_EXECUTABLE} REALPATH)
+  get_filename_component(game_jdk_bin ${game_javac} DIRECTORY)
+  get_filename_component(JAVA_HOME ${game_jdk_bin} DIRECTORY)
+endif()
+find_package(JNI REQUIRED COMPONENTS JVM)

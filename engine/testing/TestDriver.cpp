@@ -17,6 +17,7 @@
 #include "menu/MenuItem.h"
 #include "node/Node.h"
 #include "platform/Application.h"
+#include "platform/RendererBridge.h"
 #include "render/DrawLog.h"
 #include "node/Scene.h"
 #include "scheduler/Scheduler.h"
@@ -51,6 +52,7 @@ void TestDriver::resetProcessState() {
   clearMessageBoxes();
   MenuItem::resetProcessState();
   Node::setNodeEventSink(nullptr);
+  RendererBridge::purgeShared();
 }
 
 void TestDriver::start(const Options& o) {

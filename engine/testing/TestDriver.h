@@ -6,7 +6,7 @@
 // sprite frames, shaders, fonts), the draw log and its settings, the audio
 // engine, the script-engine manager and node event sink, the recorded message
 // boxes, the menu items' sound function, tap sink and image / label makers,
-// and the random seed. Unless a test names one, the writable path is a fresh
+// the renderer bridge's touches, and the random seed. Unless a test names one, the writable path is a fresh
 // scratch folder of the driver's own, removed when it goes (never the
 // source tree). It runs frames one at a time with a chosen delta, injects
 // touches at world points and the back key, and reads the scene graph back.
