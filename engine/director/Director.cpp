@@ -31,9 +31,11 @@ void Director::reset() {
   if (old) {
     old->purgeDirector();
     AutoreleasePool::clear();
-    // Nodes still alive (held by the game) keep pointers to the old
-    // scheduler and action manager, so those must outlive them: the old
-    // director is kept, stopped, for the rest of the process.
+    // Nodes still alive (held by the game) move to the new director's
+    // services on their next use, but until then, and for objects other
+    // than nodes that kept them, the old scheduler and action manager must
+    // stay valid: the old director is kept, stopped, for the rest of the
+    // process.
     old->m_scheduler->unscheduleAllIncludingSystem();
     // Nodes outside every scene may still have actions there; they are
     // dropped so that nothing holds a node through the dead director.
