@@ -152,6 +152,16 @@ struct CallDotted final : Expr { // X.f(args), X not a local
     Value eval(Ctx& c) const override;
 };
 
+struct VectorLiteral final : Expr { // [a, b, ...]
+    std::vector<ExprPtr> items;
+    Value eval(Ctx& c) const override;
+};
+
+struct Index final : Expr { // v[i]
+    ExprPtr object, index;
+    Value eval(Ctx& c) const override;
+};
+
 struct Binary final : Expr {
     Op op = Op::None;
     ExprPtr left, right;
@@ -171,10 +181,11 @@ struct Unary final : Expr {
 };
 
 struct Assign final : Expr {
-    enum class Target : uint8_t { Local, Global, Member } target = Target::Local;
+    enum class Target : uint8_t { Local, Global, Member, Element } target = Target::Local;
     int slot = 0;             // Local
     Sym sym = 0;              // Global name, or the member's name
-    ExprPtr object;           // Member
+    ExprPtr object;           // Member, Element
+    ExprPtr index;            // Element
     Op op = Op::None;         // None for "=", else the operator of "+=" and friends
     ExprPtr value;
     Value eval(Ctx& c) const override;
@@ -229,6 +240,13 @@ struct For final : Stmt {
     StmtPtr init;  // may be null
     ExprPtr cond;  // may be null: loops until break
     ExprPtr step;  // may be null
+    std::unique_ptr<Block> body;
+    Flow exec(Ctx& c) const override;
+};
+
+struct ForEach final : Stmt { // for (x : v)
+    int slot = 0; // the loop variable
+    ExprPtr range;
     std::unique_ptr<Block> body;
     Flow exec(Ctx& c) const override;
 };

@@ -10,6 +10,10 @@ namespace detail {
 
 template <class T>
 struct is_std_function : std::false_type {};
+template <class T>
+struct is_std_vector : std::false_type {};
+template <class T, class A>
+struct is_std_vector<std::vector<T, A>> : std::true_type {};
 template <class S>
 struct is_std_function<std::function<S>> : std::true_type {};
 template <class T>
@@ -321,7 +325,7 @@ Value Engine::box(T&& v) {
     } else if constexpr (std::is_enum_v<D>) {
         return Value::integer(static_cast<int32_t>(v));
     } else if constexpr (std::is_same_v<D, std::string>) {
-        if (depth_ > 0) charge(v.size()); // a host function's text, made during an evaluation
+        charge(v.size());
         return Value::string(std::forward<T>(v));
     } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
         return Value::string(v ? std::string(v) : std::string());
@@ -332,6 +336,12 @@ Value Engine::box(T&& v) {
         return Value::function(detail::make_function(D(v)).get());
     } else if constexpr (std::is_pointer_v<D>) {
         return box_pointer(v);
+    } else if constexpr (detail::is_std_vector<D>::value) {
+        std::vector<Value> items;
+        charge(v.size() * sizeof(Value));
+        items.reserve(v.size());
+        for (const auto& item : v) items.push_back(box(item));
+        return make_vector(std::move(items));
     } else if constexpr (std::is_copy_constructible_v<D>) {
         return Value::object(new OwnedBox<D>(std::forward<T>(v)));
     } else {

@@ -194,6 +194,13 @@ void Engine::add_standard_library() {
     add("max", [](double a, double b) { return std::max(a, b); });
     add("floor", [](double d) { return std::floor(d); });
     add("use", [this](const std::string& file) { return use(file); });
+    add_type<Vector>("Vector");
+    add("size", [](const Vector& v) { return static_cast<int>(std::min<size_t>(v.items.size(), INT_MAX)); });
+    add("empty", [](const Vector& v) { return v.items.empty(); });
+    add("push_back", [this](Vector& v, const Value& item) {
+        charge(sizeof(Value));
+        v.items.push_back(detach(item));
+    });
 }
 
 Value Engine::eval(std::string_view text, const std::string& source) {
@@ -379,9 +386,33 @@ bool Engine::is_type(const Value& v, Sym typeName) const {
 // ------------------------------------------------------------ evaluation
 
 Value Engine::detach(Value v) {
-    if (v.type() == Type::Object && (v.as_object()->aliases() || (v.share_count() > 1 && v.as_object()->owns())))
+    if (v.type() == Type::Object && (v.as_object()->aliases() || (v.share_count() > 1 && v.as_object()->owns()))) {
+        if (const Vector* items = vector_of(v)) return copy_vector(*items);
         return Value::object(v.as_object()->clone());
+    }
     return v;
+}
+
+Value Engine::make_vector(std::vector<Value> items) {
+    Vector v;
+    v.items = std::move(items);
+    return Value::object(new OwnedBox<Vector>(std::move(v)));
+}
+
+Value Engine::copy_vector(const Vector& from, int level) {
+    // The copy recurses into nested vectors; past this depth it refuses
+    // rather than risk the stack.
+    constexpr int kMaxCopyNesting = 200;
+    if (level > kMaxCopyNesting) throw EvalError(EvalError::Kind::TooDeep, "vectors nested too deeply to copy");
+    charge(from.items.size() * sizeof(Value));
+    std::vector<Value> items;
+    items.reserve(from.items.size());
+    for (const Value& x : from.items) {
+        if (const Vector* inner = vector_of(x)) items.push_back(copy_vector(*inner, level + 1));
+        else if (x.type() == Type::Object && x.as_object()->owns()) items.push_back(Value::object(x.as_object()->clone()));
+        else items.push_back(x);
+    }
+    return make_vector(std::move(items));
 }
 
 void Engine::assign(Value& slot, Value v) {
@@ -462,7 +493,13 @@ Value Engine::run(const FuncInfo& fn, const std::vector<Value>* captured, Value*
     }
     for (size_t i = 0; i < n; ++i) slots[i] = std::move(args[i]);
     if (captured)
-        for (size_t i = 0; i < fn.captures.size(); ++i) slots[fn.captures[i].inner] = (*captured)[i];
+        for (size_t i = 0; i < fn.captures.size(); ++i) {
+            // A captured vector is the function's own: each call works on a
+            // copy, so nothing the call stores can come to hold the function.
+            const Value& held = (*captured)[i];
+            const Vector* items = vector_of(held);
+            slots[fn.captures[i].inner] = items ? copy_vector(*items) : held;
+        }
     Ctx c{*this, slots, &fn, Value()};
     for (const auto& s : fn.body)
         if (s->exec(c) != Flow::Normal) break;

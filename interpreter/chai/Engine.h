@@ -32,6 +32,7 @@
 //   e.add("setPosition", &Node::setPosition);        // object is the first argument
 //   e.add("Sprite.create", &Sprite::create);         // any name, dots included
 //   e.add_base<Sprite, Node>();                      // a Sprite passes as a Node
+//   e.add("getChildren", &Node::getChildren);        // a std::vector result is a script vector
 //   e.set_global_value("node", nodePointer);
 //   int state = e.eval_as<int>("getLampState(1, 2, 0.5, 1.0, 7)");
 //   auto h = e.function<void(Node*, int)>(e.eval("onEvent"));
@@ -277,8 +278,14 @@ public:
     // Stores into a variable: dispatches to a registered "=" when the
     // variable holds a host value, else rebinds (copying a shared host value).
     void assign(Value& slot, Value v);
-    // A host value shared with another holder is copied; all else as is.
-    static Value detach(Value v);
+    // A host value or vector shared with another holder is copied; all else
+    // as is.
+    Value detach(Value v);
+    // A deep copy of a vector (its host values and nested vectors copied),
+    // charged to the budget.
+    Value copy_vector(const Vector& from, int level = 0);
+    // A new vector of these items, charged to the budget.
+    Value make_vector(std::vector<Value> items);
     Value run(const FuncInfo& fn, const std::vector<Value>* captured, Value* args, size_t n);
     Value call_value(const Value& callee, Value* args, size_t n);
     bool is_type(const Value& v, Sym typeName) const;
@@ -297,6 +304,7 @@ public:
         if (++steps_ > budget_.steps) over_budget(false);
     }
     void charge(size_t bytes) {
+        if (depth_ == 0) return; // the host's own values are not an evaluation's
         allocated_ += bytes;
         if (allocated_ > budget_.memory) over_budget(true);
     }

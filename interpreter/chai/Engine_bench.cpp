@@ -1,7 +1,7 @@
 // Cost of the two hot paths: a host calling a small script function (as the
 // slot machine asks "getLampState" for each lamp every update), and a loop
-// of additions inside a script. Goal: one call from the host below 2 us;
-// CallFromHost's goal_ratio is its time per call over those 2 us.
+// of additions inside a script. Goal: one call from the host (CallFromHost,
+// CallThroughBases) below 2 us.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -14,14 +14,13 @@
 
 namespace {
 
-// Nanoseconds per unit of work, `units` units per iteration: the framework
-// divides the elapsed seconds by the value of an inverted rate counter.
-benchmark::Counter ns_per(const benchmark::State& state, double units) {
-    return benchmark::Counter(static_cast<double>(state.iterations()) * units * 1e-9,
+// Seconds per unit of work, `units` units per iteration (an inverted rate:
+// the framework divides the elapsed seconds by the value; the console shows
+// it with a unit prefix, e.g. "150ns").
+benchmark::Counter seconds_per(const benchmark::State& state, double units) {
+    return benchmark::Counter(static_cast<double>(state.iterations()) * units,
                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-
-constexpr double kCallGoalNs = 2000;
 
 const char* const kLampScript = R"(
 def getLampState(lamp, phase, state, left, counter) {
@@ -41,8 +40,7 @@ void CallFromHost(benchmark::State& state) {
         benchmark::DoNotOptimize(lamp(counter % 18, 1, 0.25, 1.5, counter));
         ++counter;
     }
-    state.counters["ns_per_call"] = ns_per(state, 1);
-    state.counters["goal_ratio"] = ns_per(state, kCallGoalNs);
+    state.counters["seconds_per_call"] = seconds_per(state, 1);
 }
 BENCHMARK(CallFromHost)->Iterations(100000)->Unit(benchmark::kNanosecond);
 
@@ -57,7 +55,7 @@ void EvalCallText(benchmark::State& state) {
         ++counter;
         benchmark::DoNotOptimize(e.eval_as<int>(text));
     }
-    state.counters["ns_per_call"] = ns_per(state, 1);
+    state.counters["seconds_per_call"] = seconds_per(state, 1);
 }
 BENCHMARK(EvalCallText)->Iterations(100000)->Unit(benchmark::kNanosecond);
 
@@ -66,7 +64,7 @@ void AdditionLoop(benchmark::State& state) {
     constexpr int kAdds = 1000000;
     for (auto _ : state)
         benchmark::DoNotOptimize(e.eval("var s = 0; for (var i = 0; i < 1000000; ++i) { s = s + i }; s"));
-    state.counters["ns_per_iteration"] = ns_per(state, kAdds);
+    state.counters["seconds_per_iteration"] = seconds_per(state, kAdds);
 }
 BENCHMARK(AdditionLoop)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -75,7 +73,7 @@ void AdditionLoopInFunction(benchmark::State& state) {
     e.eval("def sum(n) { var s = 0; for (var i = 0; i < n; ++i) { s = s + i } s }");
     constexpr int kAdds = 1000000;
     for (auto _ : state) benchmark::DoNotOptimize(e.eval("sum(1000000)"));
-    state.counters["ns_per_iteration"] = ns_per(state, kAdds);
+    state.counters["seconds_per_iteration"] = seconds_per(state, kAdds);
 }
 BENCHMARK(AdditionLoopInFunction)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -182,7 +180,7 @@ void CallThroughBases(benchmark::State& state) {
     auto step = e.function<double(int)>(e.eval("step"));
     int n = 0;
     for (auto _ : state) benchmark::DoNotOptimize(step(++n));
-    state.counters["ns_per_call"] = ns_per(state, 1);
+    state.counters["seconds_per_call"] = seconds_per(state, 1);
 }
 BENCHMARK(CallThroughBases)->Iterations(100000)->Unit(benchmark::kNanosecond);
 

@@ -60,6 +60,7 @@ void register_host(chai::Engine& e, Node& root, Sprite& child) {
             if (c->tag == t) return c;
         return nullptr;
     });
+    e.add("getChildren", [](Node& n) -> const std::vector<Node*>& { return n.children; });
     e.add("count", [](Node* n, unsigned k) { return n ? k : 0u; });
     e.add("handler", [](std::function<int(Node*, int)> f) { return f ? f(nullptr, 1) : 0; });
     root.children.push_back(&child);

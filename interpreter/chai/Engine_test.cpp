@@ -550,6 +550,59 @@ TEST_F(EngineTest, UseReadsFilesFromDiskWithoutALoader) {
     EXPECT_THROW(e.use("/no/such/dir/file.chai"), chai::FileNotFound);
 }
 
+// Host vectors reach scripts as the script's vector, items boxed as their
+// registered types: a script loops over a node's children.
+TEST_F(EngineTest, HostVectorsBoxAsScriptVectors) {
+    e.add("getChildren", [](Node* n) -> const std::vector<Node*>& { return n->children; });
+    e.add("corners", []() { return std::vector<Point>{{0, 0}, {4, 3}}; });
+    e.add("no_children", []() { return std::vector<Node*>(); });
+    Sprite second;
+    second.tag = 8;
+    second.file = "second.png";
+    root.children.push_back(&second);
+    EXPECT_EQ(e.eval_as<std::string>(R"(
+        var files = ""
+        for (c : root.getChildren()) { files += c.getFile(); c.setTag(c.getTag() * 10) }
+        files)"),
+              "child.pngsecond.png")
+        << "each child boxed with its dynamic type";
+    EXPECT_EQ(child.tag, 70);
+    EXPECT_EQ(second.tag, 80);
+    EXPECT_EQ(e.eval_as<int>("root.getChildren().size()"), 2);
+    EXPECT_EQ(e.eval_as<int>("root.getChildren()[1].getTag()"), 80);
+    EXPECT_TRUE(e.eval_as<bool>("no_children().empty()"));
+    EXPECT_EQ(e.eval_as<float>("var c = corners(); c[1].x + c[1].y"), 7.0f) << "value items are copies it owns";
+    // A vector the host gets back is a Value holding chai::Vector.
+    const Value v = e.eval("[1, \"a\"]");
+    ASSERT_NE(chai::vector_of(v), nullptr);
+    EXPECT_EQ(chai::vector_of(v)->items.size(), 2u);
+}
+
+TEST_F(EngineTest, VectorsStayWithinTheBudgetAndTheStack) {
+    e.set_budget({1000000, 64 * 1024});
+    try {
+        e.eval("var v = []; while (true) { v.push_back(1) }");
+        FAIL();
+    } catch (const EvalError& err) {
+        EXPECT_EQ(err.kind(), Kind::OverBudget) << err.what();
+    }
+    try {
+        e.eval("var v = [1, 2, 3, 4]; while (true) { v = [v, v] }");
+        FAIL();
+    } catch (const EvalError& err) {
+        EXPECT_EQ(err.kind(), Kind::OverBudget) << "copies are charged: " << err.what();
+    }
+    // Vectors nested ever deeper end in an error, not in a stack overflow.
+    e.set_budget({});
+    try {
+        e.eval("var v = []; for (var i = 0; i < 100000; ++i) { v = [v] }");
+        FAIL();
+    } catch (const EvalError& err) {
+        EXPECT_EQ(err.kind(), Kind::TooDeep) << err.what();
+    }
+    EXPECT_EQ(e.eval_as<int>("var w = []; for (var i = 0; i < 150; ++i) { w = [w] } w.size()"), 1);
+}
+
 TEST_F(EngineTest, BudgetEndsRunawayEvaluations) {
     e.set_budget({5000, 4096});
     auto over = [this](const std::string& text) {

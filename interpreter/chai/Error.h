@@ -52,6 +52,7 @@ public:
         NullObject,         // a member called on (or a reference taken of) a null object
         BadType,            // e.g. a condition that is not a bool, calling a non-function
         DivideByZero,
+        OutOfRange,         // a vector index outside the vector
         TooDeep,            // the evaluator's recursion bound
         OverBudget,         // the host's Budget for one evaluation ran out; a script's try does not catch it
         Other,

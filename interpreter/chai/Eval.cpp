@@ -74,6 +74,20 @@ bool condition(Ctx& c, const Node& n, const Expr& cond) {
     return located(c, n, [&] { return truth(c, cond); });
 }
 
+// The item `at` of the vector `obj`, raising for what is no vector or no
+// index in it. The reference holds until the vector changes.
+Value& element(Ctx& c, const Value& obj, const Value& at) {
+    Vector* v = vector_of(obj);
+    if (!v) throw EvalError(Kind::BadType, "cannot index " + c.e.describe(obj));
+    if (at.type() != Type::Int && at.type() != Type::UInt)
+        throw EvalError(Kind::BadType, "index is " + c.e.describe(at) + ", not an integer");
+    const int64_t i = at.type() == Type::Int ? at.as_int() : static_cast<int64_t>(at.as_uint());
+    if (i < 0 || static_cast<uint64_t>(i) >= v->items.size())
+        throw EvalError(Kind::OutOfRange, "index " + std::to_string(i) + " out of range for a vector of " +
+                                              std::to_string(v->items.size()));
+    return v->items[static_cast<size_t>(i)];
+}
+
 // The argument list of a member read, which passes only the object.
 const std::vector<ExprPtr> kNoArgs;
 
@@ -135,6 +149,22 @@ Value CallDotted::eval(Ctx& c) const {
     if (!f) unknown(c, full);
     ArgBuf a(c, args);
     return f->invoke(c.e, a.data(), a.size());
+}
+
+Value VectorLiteral::eval(Ctx& c) const {
+    Engine::DepthGuard guard(c.e);
+    c.e.charge(items.size() * sizeof(Value));
+    std::vector<Value> made;
+    made.reserve(items.size());
+    for (const auto& item : items) made.push_back(c.e.detach(item->eval(c)));
+    return c.e.make_vector(std::move(made));
+}
+
+Value Index::eval(Ctx& c) const {
+    Engine::DepthGuard guard(c.e);
+    const Value obj = object->eval(c);
+    const Value at = index->eval(c);
+    return element(c, obj, at);
 }
 
 Value Binary::eval(Ctx& c) const {
@@ -222,6 +252,19 @@ Value Assign::eval(Ctx& c) const {
         set->invoke(c.e, args, 2);
         return v;
     }
+    case Target::Element: {
+        // The vector may change while the value is worked out, so the item
+        // is looked up again before each use.
+        const Value obj = object->eval(c);
+        const Value at = index->eval(c);
+        Value v = value->eval(c);
+        if (op != Op::None) {
+            const Value old = element(c, obj, at);
+            v = combine(c, op, old, v);
+        }
+        c.e.assign(element(c, obj, at), std::move(v));
+        return element(c, obj, at);
+    }
     }
     return Value();
 }
@@ -229,7 +272,7 @@ Value Assign::eval(Ctx& c) const {
 Value Lambda::eval(Ctx& c) const {
     std::vector<Value> captured;
     captured.reserve(fn->captures.size());
-    for (const auto& cap : fn->captures) captured.push_back(Engine::detach(c.slots[cap.outer]));
+    for (const auto& cap : fn->captures) captured.push_back(c.e.detach(c.slots[cap.outer]));
     Ref<ScriptFunction> f(new ScriptFunction(fn, std::move(captured)));
     if (f->nesting > kMaxClosureNesting)
         throw EvalError(Kind::TooDeep, "lambdas captured inside each other too deeply");
@@ -249,7 +292,7 @@ Flow ExprStmt::exec(Ctx& c) const {
 
 Flow VarDecl::exec(Ctx& c) const {
     return located(c, *this, [&] {
-        Value v = init ? Engine::detach(init->eval(c)) : Value();
+        Value v = init ? c.e.detach(init->eval(c)) : Value();
         if (slot >= 0) c.slots[slot] = v;
         else c.e.define_global(sym, v);
         if (!tail) return Flow::Normal;
@@ -298,6 +341,25 @@ Flow For::exec(Ctx& c) const {
         if (f == Flow::Break) break;
         if (f == Flow::Return) return f;
         if (step) located(c, *this, [&] { step->eval(c); });
+    }
+    return Flow::Normal;
+}
+
+Flow ForEach::exec(Ctx& c) const {
+    const Value held = located(c, *this, [&] { return range->eval(c); }); // keeps the vector alive
+    const Vector* items = vector_of(held);
+    if (!items) {
+        located(c, *this, [&] {
+            throw EvalError(Kind::BadType, "cannot loop over " + c.e.describe(held));
+        });
+    }
+    // By index, so a body that grows or shrinks the vector is safe.
+    for (size_t i = 0; i < items->items.size(); ++i) {
+        located(c, *this, [&] { c.e.step(); });
+        c.slots[slot] = items->items[i];
+        const Flow f = body->exec(c);
+        if (f == Flow::Break) break;
+        if (f == Flow::Return) return f;
     }
     return Flow::Normal;
 }

@@ -302,8 +302,10 @@ private:
 
     StmtPtr for_stmt() {
         const Token& at = next();
-        auto s = node<For>(at);
         expect("(");
+        const size_t name = is_word("var") || is_word("auto") ? 1 : 0;
+        if (peek(name).kind == Tok::Ident && peek(name + 1).is(":")) return for_each(at);
+        auto s = node<For>(at);
         ctx_->scopes.emplace_back(); // the loop variable's scope
         if (!peek().is(";")) {
             if (is_word("var") || is_word("auto")) {
@@ -319,6 +321,22 @@ private:
         expect(";");
         if (!peek().is(")")) s->step = expression();
         expect(")");
+        s->body = block();
+        ctx_->scopes.pop_back();
+        return s;
+    }
+
+    // `for (x : range)`, after the "(": the variable is a local of the loop,
+    // declared after the range so `for (x : x)` reads the outer x.
+    StmtPtr for_each(const Token& at) {
+        auto s = node<ForEach>(at);
+        if (is_word("var") || is_word("auto")) next();
+        const Sym sym = syms_.intern(identifier("a variable name"));
+        expect(":");
+        s->range = expression();
+        expect(")");
+        ctx_->scopes.emplace_back();
+        s->slot = declare_local(sym);
         s->body = block();
         ctx_->scopes.pop_back();
         return s;
@@ -397,6 +415,10 @@ private:
             a->target = Assign::Target::Member;
             a->object = std::move(m->object);
             a->sym = m->member;
+        } else if (auto* x = dynamic_cast<Index*>(target.get())) {
+            a->target = Assign::Target::Element;
+            a->object = std::move(x->object);
+            a->index = std::move(x->index);
         } else if (auto* d = dynamic_cast<DottedGet*>(target.get())) {
             a->target = Assign::Target::Member;
             auto obj = node<NameGet>(at);
@@ -406,7 +428,7 @@ private:
         } else {
             fail(at, "cannot assign to this expression");
         }
-        check_depth(*a, {a->object.get(), value.get()});
+        check_depth(*a, {a->object.get(), a->index.get(), value.get()});
         a->value = std::move(value);
         return a;
     }
@@ -528,6 +550,14 @@ private:
                     check_args(*c, c->args, c->callee.get());
                     e = std::move(c);
                 }
+            } else if (at.is("[")) {
+                next();
+                auto x = node<Index>(at);
+                x->object = std::move(e);
+                x->index = expression();
+                expect("]");
+                check_depth(*x, {x->object.get(), x->index.get()});
+                e = std::move(x);
             } else if (at.is(".")) {
                 next();
                 const std::string member = identifier("a member name");
@@ -578,6 +608,17 @@ private:
             return n;
         }
         case Tok::Punct:
+            if (at.is("[")) {
+                next();
+                auto v = node<VectorLiteral>(at);
+                if (!accept("]")) {
+                    do v->items.push_back(expression());
+                    while (accept(","));
+                    expect("]");
+                }
+                check_args(*v, v->items, nullptr);
+                return v;
+            }
             if (at.is("(")) {
                 next();
                 ExprPtr e = expression();

@@ -38,6 +38,23 @@ std::string to_display(const Value& v) {
     return "";
 }
 
+Vector::~Vector() {
+    // While one vector is being freed, the vectors its items free hand their
+    // own items over to it instead of freeing them in a nested call.
+    thread_local std::vector<Value>* pending = nullptr;
+    if (pending) {
+        for (Value& v : items) pending->push_back(std::move(v));
+        return;
+    }
+    std::vector<Value> work = std::move(items);
+    pending = &work;
+    while (!work.empty()) {
+        Value last = std::move(work.back());
+        work.pop_back();
+    } // `last` is freed at the end of each pass
+    pending = nullptr;
+}
+
 Value Function::invoke(Engine& e, Value* args, size_t n) const {
     if (match(e, args, n) < 0) {
         const int a = arity();

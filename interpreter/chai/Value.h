@@ -1,5 +1,5 @@
 // The boxed script value and the heap objects behind it: strings, host
-// objects and functions. Heap objects carry a plain (non-atomic) reference
+// objects, the script's vectors and functions. Heap objects carry a plain (non-atomic) reference
 // count: an interpreter and every value it hands out belong to one thread.
 // A Value is 16 bytes; copying one that points to the heap bumps the count.
 #pragma once
@@ -9,6 +9,7 @@
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace chai {
 
@@ -184,6 +185,25 @@ public:
     virtual Value invoke(Engine& e, Value* args, size_t n) const;
 };
 
+// The script's vector: `[a, b]`, `v[i]`, `v.size()`, `for (x : v)`. Held in
+// an OwnedBox like a host value type, with value semantics: storing a vector
+// that another holder shares copies it, nested vectors included, so no
+// vector can come to contain itself. A host's std::vector boxes as one.
+struct Vector {
+    std::vector<Value> items;
+    Vector() = default;
+    Vector(const Vector&) = default;
+    Vector(Vector&&) = default;
+    Vector& operator=(const Vector&) = default;
+    Vector& operator=(Vector&&) = default;
+    // Frees nested vectors one after another, not recursively, so a deep
+    // nesting cannot overflow the stack.
+    ~Vector();
+};
+
+// The vector a value holds, or null.
+inline Vector* vector_of(const Value& v);
+
 // What a script's `throw` raises. Not a std::exception on purpose: the host
 // drops errors of the standard family, and a script's own value is not one.
 struct Thrown {
@@ -214,5 +234,9 @@ inline Value Value::function(Function* f) {
 inline const std::string& Value::as_string() const { return static_cast<StringBox*>(u_.h)->text; }
 inline ObjectBox* Value::as_object() const { return static_cast<ObjectBox*>(u_.h); }
 inline Function* Value::as_function() const { return static_cast<Function*>(u_.h); }
+inline Vector* vector_of(const Value& v) {
+    if (v.type() != Type::Object || *v.as_object()->type != typeid(Vector)) return nullptr;
+    return static_cast<Vector*>(v.as_object()->ptr);
+}
 
 } // namespace chai

@@ -36,17 +36,18 @@ TEST(Value, HeapObjectsAreSharedAndFreedWithTheLastReference) {
 }
 
 TEST(Value, DetachCopiesOnlySharedValueTypes) {
+    chai::Engine engine;
     Value owned = Value::object(new chai::OwnedBox<Tracked>(Tracked()));
-    Value alone = chai::Engine::detach(owned);
+    Value alone = engine.detach(owned);
     EXPECT_NE(alone.as_object(), owned.as_object()) << "shared: copied";
     EXPECT_EQ(Tracked::alive, 2);
     chai::ObjectBox* before = alone.as_object();
-    Value moved = chai::Engine::detach(std::move(alone));
+    Value moved = engine.detach(std::move(alone));
     EXPECT_EQ(moved.as_object(), before) << "the only holder: kept";
 
     Tracked host;
     Value pointer = Value::object(new chai::ObjectBox(typeid(Tracked), &host));
-    Value shared = chai::Engine::detach(pointer);
+    Value shared = engine.detach(pointer);
     EXPECT_EQ(shared.as_object(), pointer.as_object()) << "host objects by pointer are never copied";
 }
 
