@@ -54,6 +54,11 @@ int ToInt(double v) {
     return static_cast<int>(v);
 }
 
+// Font sizes of a file, in points, held to what the engine's labels convert
+// safely (they turn sizes back and forth between int and float).
+constexpr int kMaxFontSize = 1 << 16;
+int FontSize(double v) { return std::min(std::max(ToInt(v), 0), kMaxFontSize); }
+
 bool Has(const pugi::xml_node& e, const char* attribute) { return !e.attribute(attribute).empty(); }
 
 std::string Text(const pugi::xml_node& e, const char* attribute) { return e.attribute(attribute).value(); }
@@ -79,7 +84,7 @@ Enum Alignment(const pugi::xml_node& e, const char* attribute, int fallback) {
 engine::FontDefinition FontFrom(const ControlMap& controls, const pugi::xml_node& e) {
     engine::FontDefinition def;
     def.m_fontName = Has(e, "font") ? Text(e, "font") : getDefaultFont();
-    def.m_fontSize = e.attribute("font_size").as_int(22);
+    def.m_fontSize = FontSize(e.attribute("font_size").as_int(22));
     if (Has(e, "color")) def.m_fontFillColor = ToColor3B(controls, Text(e, "color"));
     if (Has(e, "stroke")) {
         def.m_stroke.m_strokeEnabled = true;
@@ -122,12 +127,20 @@ LayoutScriptHooks& LayoutScriptHooks::installed() {
     return hooks;
 }
 
-ConfigurableNode* ConfigurableNode::create(const Size& size, const std::string& file,
-                                           IConfigurableDataSource* dataSource) {
+ConfigurableNode::ConfigurableNode() : m_documents(&LayoutDocumentCache::shared()) {}
+
+ConfigurableNode* ConfigurableNode::build(const Size& size, const std::string& file,
+                                          IConfigurableDataSource* dataSource, LayoutDocumentCache& documents,
+                                          Node* ownDataSource) {
     auto* node = new ConfigurableNode;
     node->m_file = file;
     node->setContentSize(size);
     node->m_dataSource = dataSource;
+    node->m_documents = &documents;
+    if (ownDataSource) {
+        ownDataSource->retain();
+        node->m_ownDataSource = ownDataSource;
+    }
     node->m_controls["root"] = node;
     try {
         node->createUI();
@@ -137,30 +150,25 @@ ConfigurableNode* ConfigurableNode::create(const Size& size, const std::string& 
         delete node;
         return nullptr;
     }
+    if (ownDataSource) node->addChild(ownDataSource);
     node->autorelease();
     return node;
+}
+
+ConfigurableNode* ConfigurableNode::create(const Size& size, const std::string& file,
+                                           IConfigurableDataSource* dataSource) {
+    return build(size, file, dataSource, LayoutDocumentCache::shared(), nullptr);
+}
+
+ConfigurableNode* ConfigurableNode::create(const Size& size, const std::string& file,
+                                           IConfigurableDataSource* dataSource, LayoutDocumentCache& documents) {
+    return build(size, file, dataSource, documents, nullptr);
 }
 
 ConfigurableNode* ConfigurableNode::create(const Size& size, const std::string& file) {
     DefaultConfigurableDataSource* source = DefaultConfigurableDataSource::create();
     if (!source) return nullptr;
-    auto* node = new ConfigurableNode;
-    node->m_file = file;
-    node->setContentSize(size);
-    node->m_dataSource = source;
-    source->retain();
-    node->m_ownDataSource = source;
-    node->m_controls["root"] = node;
-    try {
-        node->createUI();
-    } catch (const std::exception& e) {
-        engine::logMessage("layout %s: %s", file.c_str(), e.what());
-        delete node;
-        return nullptr;
-    }
-    node->addChild(source);
-    node->autorelease();
-    return node;
+    return build(size, file, source, LayoutDocumentCache::shared(), source);
 }
 
 ConfigurableNode::~ConfigurableNode() {
@@ -227,7 +235,7 @@ void ConfigurableNode::createUI() {
     if (m_file.empty()) return;  // an absent cell template: no controls
     m_current = pugi::xml_node();
     try {
-        const pugi::xml_document& document = getXmlDoc(m_file);
+        const pugi::xml_document& document = m_documents->get(m_file);
         {
             BuildStackEntry building(m_file);
             createControllers(document);
@@ -242,7 +250,7 @@ void ConfigurableNode::refresh() {
     if (m_file.empty()) return;
     m_current = pugi::xml_node();
     try {
-        buildHierarchy(getXmlDoc(m_file), true);
+        buildHierarchy(m_documents->get(m_file), true);
     } catch (const GameException& e) {
         logFailure(e.what());
     }
@@ -360,7 +368,7 @@ Node* ConfigurableNode::createControl(const pugi::xml_node& e, const std::string
             engine::EditBox::create(size, background("image"), background("selected_image"), background("disable_image"));
         if (!box) return nullptr;
         box->setFont(Has(e, "font") ? Text(e, "font").c_str() : getDefaultFont(),
-                     ToInt(e.attribute("font_size").as_float(22)));
+                     FontSize(e.attribute("font_size").as_float(22)));
         box->setPlaceHolder(TextByNumber(e, false).c_str());
         box->setInputMode(engine::kEditBoxInputModeAny);
         return box;
@@ -460,7 +468,7 @@ Node* ConfigurableNode::createControl(const pugi::xml_node& e, const std::string
         if (std::find(building.begin(), building.end(), file) != building.end())
             throw GameException("import loop: " + file + " is already being built");
         const Size size = Has(e, "size") ? ToCCSize(c, Text(e, "size")) : Size();
-        return ConfigurableNode::create(size, file, m_dataSource);
+        return ConfigurableNode::create(size, file, m_dataSource, *m_documents);
     }
     if (tag == "Node") return Node::create();
     if (tag == "ClippingNode") {

@@ -29,6 +29,7 @@
 #include "node/Node.h"
 
 class IConfigurableDataSource;
+class LayoutDocumentCache;
 
 namespace engine {
 class Layer;
@@ -60,6 +61,10 @@ public:
                                     IConfigurableDataSource* dataSource);
     // The same with a new DefaultConfigurableDataSource, added as a child.
     static ConfigurableNode* create(const engine::Size& size, const std::string& file);
+    // The first form with documents (its own and its imports') from
+    // `documents` instead of the shared cache, which must outlive the node.
+    static ConfigurableNode* create(const engine::Size& size, const std::string& file,
+                                    IConfigurableDataSource* dataSource, LayoutDocumentCache& documents);
     ~ConfigurableNode() override;
 
     // The control registered under `name`; raises GameException
@@ -104,7 +109,12 @@ public:
     void clean();
 
 protected:
-    ConfigurableNode() = default;
+    ConfigurableNode();
+    // Allocates a node of this size, file and data source with "root"
+    // registered, and builds it; null when that fails outside the build.
+    static ConfigurableNode* build(const engine::Size& size, const std::string& file,
+                                   IConfigurableDataSource* dataSource, LayoutDocumentCache& documents,
+                                   engine::Node* ownDataSource);
 
     // Builds from the document; a GameException ends the build (logged).
     void createUI();
@@ -132,6 +142,7 @@ private:
     // The default data source this node made for itself; retained so that it
     // outlives clean(), which removes it with the other children.
     engine::Node* m_ownDataSource = nullptr;
+    LayoutDocumentCache* m_documents = nullptr;  // not owned
     // The element being built or laid out, for the failure log line.
     pugi::xml_node m_current;
 };

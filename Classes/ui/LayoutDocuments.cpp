@@ -14,8 +14,10 @@ const pugi::xml_document& LayoutDocumentCache::get(const std::string& name) {
         entry = slot;
     }
     // A failure raises out of call_once, which leaves the flag unset: the
-    // next request reads the file again.
-    std::call_once(entry->parsed, [&] {
+    // next request reads the file again. The entry is dropped meanwhile, so
+    // names that never parse do not accumulate.
+    try {
+        std::call_once(entry->parsed, [&] {
         std::string bytes;
         if (!m_reader(name, &bytes)) throw GameException("read file error: " + name + "\n");
         auto document = std::make_unique<pugi::xml_document>();
@@ -25,7 +27,13 @@ const pugi::xml_document& LayoutDocumentCache::get(const std::string& name) {
                                 "Error offset: " + std::to_string(result.offset) + "\n");
         }
         entry->document = std::move(document);
-    });
+        });
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_entries.find(name);
+        if (it != m_entries.end() && it->second == entry) m_entries.erase(it);
+        throw;
+    }
     return *entry->document;
 }
 
