@@ -3,6 +3,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "ConfigurableNode.h"
 #include "GameException.h"
 #include "ScriptBinder.h"
 #include "base/FileUtils.h"
@@ -66,9 +67,26 @@ void LogScriptFailure(const char* where) {
 }
 
 Script& Script::Instance() {
-    static Script instance(LoadFile);
+    static Script& instance = [] () -> Script& {
+        static Script host(LoadFile);
+        InstallLayoutScriptHooks(host);
+        return host;
+    }();
     return instance;
 }
+
+void InstallLayoutScriptHooks(Script& script) {
+    LayoutScriptHooks& hooks = LayoutScriptHooks::installed();
+    hooks.addMenuItemHandler = [&script](engine::MenuItem*, const std::string& text) {
+        return script.AddMenuItemEventHandle(text);
+    };
+    hooks.addNodeHandler = [&script](engine::Node*, const std::string& text) { return script.AddNodeEventHandle(text); };
+    hooks.addTouchHandler = [&script](engine::Layer*, const std::string& text) {
+        return script.AddTouchEventHandle(text);
+    };
+}
+
+void ClearLayoutScriptHooks() { LayoutScriptHooks::installed() = LayoutScriptHooks(); }
 
 Script::Script(ScriptLoader loader)
     : m_chai(std::make_unique<chai::Engine>(std::vector<std::string>{}, std::vector<std::string>{}, std::move(loader))) {

@@ -159,6 +159,13 @@ std::string LoadFile(const std::string& file);
 // Writes the text to the engine log as it is.
 void ScLog(const std::string& text);
 
+// Makes layout files register their "script_handle", "tap_handle" and
+// "touch_handle" texts with `script` (Instance() does it for itself); the
+// hooks refer to `script`, so they are cleared with ClearLayoutScriptHooks
+// before a host of a test goes.
+void InstallLayoutScriptHooks(Script& script);
+void ClearLayoutScriptHooks();
+
 // Register a handler with the process-wide host and return its id.
 int RegisterNodeScriptHandle(NodeEventHandler handler);
 int RegisterTouchScriptHandle(TouchEventHandler handler);
