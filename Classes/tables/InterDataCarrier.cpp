@@ -37,6 +37,31 @@ unsigned LineOf(const char* data, size_t offset) {
   return line;
 }
 
+// Offset of the quote that opened the field still open at the end of `data`
+// (the parser has accepted all of it in strict mode, so every quote there
+// opens a field, closes one, or is the second of a doubled pair right after
+// a closing one).
+size_t OpenQuoteOffset(const char* data, size_t size) {
+  size_t open = 0;
+  bool inQuote = false;
+  bool justClosed = false;  // the previous byte closed a quoted field
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] != '"') {
+      justClosed = false;
+      continue;
+    }
+    if (inQuote) {
+      inQuote = false;
+      justClosed = true;
+      continue;
+    }
+    if (!justClosed) open = i;  // else a doubled quote: the same field goes on
+    inQuote = true;
+    justClosed = false;
+  }
+  return open;
+}
+
 // Frees the parser on every path out of the constructor.
 struct ParserGuard {
   csv_parser* parser;
@@ -220,17 +245,19 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
   rows_.reserve(lineBreaks + 1);
 
   csv_parser parser;
-  if (csv_init(&parser, CSV_STRICT | CSV_APPEND_NULL) != 0) {
+  // CSV_STRICT_FINI: a quote opened and never closed is an error at the end
+  // of the data, instead of a last field that swallows the rest of the file.
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
     errorText = "Error occurred when parsing a table. [" + file + "]\n" + csv_strerror(CSV_ENOMEM);
     return;
   }
   ParserGuard guard{&parser};
-  size_t consumed = csv_parse(&parser, data, size, FieldCallback, RecordCallback, this);
-  if (consumed != size) {
-    // The position is where the parser stopped, so a broken file can be
-    // found without a debugger.
+  // The position goes into the text so a broken file can be found without
+  // a debugger: where the parser stopped, or the quote that was never
+  // closed. Whatever rows were collected are dropped.
+  auto fail = [&](size_t offset, const char* note) {
     errorText = "Error occurred when parsing a table. [" + file + "]\n" + csv_strerror(csv_error(&parser)) +
-                " (line " + std::to_string(LineOf(data, consumed)) + ", byte " + std::to_string(consumed) +
+                " (line " + std::to_string(LineOf(data, offset)) + ", byte " + std::to_string(offset) + note +
                 ")";
     text_.reset();
     textSize_ = 0;
@@ -238,9 +265,16 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
     cellCount_ = 0;
     cellCapacity_ = 0;
     rows_.clear();
+  };
+  size_t consumed = csv_parse(&parser, data, size, FieldCallback, RecordCallback, this);
+  if (consumed != size) {
+    fail(consumed, "");
     return;
   }
-  csv_fini(&parser, FieldCallback, RecordCallback, this);
+  if (csv_fini(&parser, FieldCallback, RecordCallback, this) != 0) {
+    fail(OpenQuoteOffset(data, size), ": a quote opened here is never closed");
+    return;
+  }
   if (cellCount_ + 1 > cellCapacity_) GrowCells(0);
   cellStart_[cellCount_] = textSize_;  // the end of the last cell
 

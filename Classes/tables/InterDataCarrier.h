@@ -42,8 +42,9 @@ class InterDataCarrier {
 
  public:
   // Parses `size` bytes at `data`; `additionalNote` is the file name, used
-  // only in error texts. Bad input never throws: it sets `errorText`, and
-  // then the carrier holds no rows.
+  // only in error texts. Bad input never throws: it sets `errorText` (with
+  // the line and byte where the file breaks; a quote never closed is such
+  // a break), and then the carrier holds no rows.
   InterDataCarrier(const char* data, unsigned size, const char* additionalNote);
   ~InterDataCarrier();
   InterDataCarrier(const InterDataCarrier&) = delete;

@@ -31,7 +31,6 @@ TEST(InterDataCarrier, ReadsTheFileForm) {
       {"quoted comma and line break", "Id,T\n1,\"a,b\r\nc\"\n", {{"1", "a,b\r\nc"}}, ""},
       {"doubled quotes", "Id,T\n1,\"say \"\"hi\"\"\"\n", {{"1", "say \"hi\""}}, ""},
       {"last line without line end", "Id,T\n1,a\n2,b", {{"1", "a"}, {"2", "b"}}, ""},
-      {"open quote at the very end is the last field", "Id,T\n1,\"abc", {{"1", "abc"}}, ""},
       {"empty lines give no record; CR, LF and CRLF end records",
        "Id,T\r\n\r\n1,a\r2,b\n\n\n3,c\r\n",
        {{"1", "a"}, {"2", "b"}, {"3", "c"}},
@@ -74,6 +73,50 @@ TEST(InterDataCarrier, ReadsTheFileForm) {
       // One past the row's last cell is empty.
       EXPECT_EQ(carrier.GetField(int(r), int(c.expected[r].size()), "", false), "");
     }
+  }
+}
+
+// Where a malformed file is reported: the line (CR, LF and CR LF each end
+// one, also inside a quoted cell, as an editor counts them) and the byte
+// offset of the offending character, or of the quote that is never closed.
+// Nothing of such a file is kept.
+TEST(InterDataCarrier, ReportsWhereTheFileBreaks) {
+  using namespace std::string_literals;
+  const std::string strict =
+      "Error occurred when parsing a table. [T.csv]\nerror parsing data while strict checking enabled";
+  const std::string unclosed = ": a quote opened here is never closed)";
+  struct BreakCase {
+    const char* name;
+    std::string bytes;
+    std::string position;  // what follows `strict`
+  };
+  const std::vector<BreakCase> cases = {
+      {"stray quote, LF", "Id,T\n1,a\n2,b\"c\n", " (line 3, byte 12)"},
+      {"stray quote, CR", "Id,T\r1,a\r2,b\"c\r", " (line 3, byte 12)"},
+      {"stray quote, CR LF", "Id,T\r\n1,a\r\n2,b\"c\r\n", " (line 3, byte 14)"},
+      {"empty CR LF lines count", "Id,T\r\n\r\n\r\n1,b\"c", " (line 4, byte 13)"},
+      {"LF then CR are two line ends", "Id,T\n\r1,a\"", " (line 3, byte 9)"},
+      {"CR LF inside a quoted cell", "Id,T\r\n1,\"a\r\nb\"\r\n2,x\"\r\n", " (line 4, byte 19)"},
+      {"lone CR inside a quoted cell", "Id,T\r\n1,\"a\rb\"\r\n2,x\"\r\n", " (line 4, byte 18)"},
+      {"text after a closing quote, CR LF", "Id,T\r\n1,\"ab\"c\r\n", " (line 2, byte 12)"},
+      {"stray quote on the first line", "I\"d,T\n1,a\n", " (line 1, byte 1)"},
+      // A quote never closed would take every later row into one cell.
+      {"unclosed quote, LF", "Id,T\n1,\"a\n2,b\n3,c\n", " (line 2, byte 7" + unclosed},
+      {"unclosed quote, CR", "Id,T\r1,a\r2,\"b\r3,c\r", " (line 3, byte 11" + unclosed},
+      {"unclosed quote, CR LF", "Id,T\r\n1,a\r\n2,\"b\r\n3,c\r\n", " (line 3, byte 13" + unclosed},
+      {"unclosed quote at the very end", "Id,T\n1,\"abc", " (line 2, byte 7" + unclosed},
+      {"unclosed after doubled quotes, in and before it",
+       "Id,T\n1,\"say \"\"hi\"\"\"\n2,\"x\"\"y\n3,z\n", " (line 3, byte 22" + unclosed},
+      {"unclosed after an empty quoted cell", "Id,T\r\n\"\",\"\r\n", " (line 2, byte 9" + unclosed},
+      {"unclosed quote opening the file", "\"Id,T\n1,a\n", " (line 1, byte 0" + unclosed},
+      {"unclosed quote after a NUL", "Id,T\n1,a\0b\n2,\"c\n"s, " (line 3, byte 13" + unclosed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InterDataCarrier carrier(c.bytes.data(), static_cast<unsigned>(c.bytes.size()), "T.csv");
+    EXPECT_EQ(carrier.errorText, strict + c.position);
+    EXPECT_EQ(carrier.GetRecordCount(), 0u);
+    EXPECT_EQ(carrier.RowCount(), 0u);
   }
 }
 

@@ -153,15 +153,18 @@ void ExpectEachListed(const T& table, const std::string& list) {
   while (std::getline(pieces, piece, ';')) EXPECT_TRUE(Has(table, std::stoi(piece))) << piece;
 }
 
-// A malformed file is reported under the table's own file name (`file`,
-// as the test expects it) and leaves the table without records.
+// A malformed file (a stray quote; a quote never closed) is reported under
+// the table's own file name (`file`, as the test expects it) and leaves the
+// table without records.
 template <class T>
 void ExpectMalformedReported(const std::string& file) {
   SCOPED_TRACE(file);
-  auto t = LoadBytes<T>("Id,Name\n1,ok\n2,bro\"ken\n");
-  EXPECT_EQ(t->errorText.rfind("Error occurred when parsing a table. [" + file + "]\n", 0), 0u)
-      << t->errorText;
-  EXPECT_TRUE(t->records.empty());
+  for (const char* bytes : {"Id,Name\n1,ok\n2,bro\"ken\n", "Id,Name\n1,ok\n2,\"open\n3,swallowed\n"}) {
+    auto t = LoadBytes<T>(bytes);
+    EXPECT_EQ(t->errorText.rfind("Error occurred when parsing a table. [" + file + "]\n", 0), 0u)
+        << t->errorText;
+    EXPECT_TRUE(t->records.empty());
+  }
 }
 
 // The demo data set in Resources/, read through the file seam while this

@@ -1,6 +1,7 @@
 // The shape of the contract as the generated descriptors see it: files and
-// imports, message and enum counts, the declared value sets, reply
-// envelopes, declared defaults and required fields. Peers built from the
+// imports, declaration order, the declared value sets, reply envelopes,
+// declared defaults and required fields (the field list itself is pinned by
+// the schema snapshot). Peers built from the
 // same schema rely on every one of these.
 
 #include <gtest/gtest.h>
@@ -41,12 +42,6 @@ const Descriptor* Type(const std::string& name) {
     return d;
 }
 
-int CountTypes(const Descriptor* d) {
-    int n = 1;
-    for (int i = 0; i < d->nested_type_count(); ++i) n += CountTypes(d->nested_type(i));
-    return n;
-}
-
 template <typename F>
 void ForEachType(const FileDescriptor* file, F f) {
     std::function<void(const Descriptor*)> walk = [&](const Descriptor* d) {
@@ -60,34 +55,33 @@ const char* const kNumbered[] = {"DataContract1.proto", "DataContract2.proto", "
 const char* const kServiceFiles[] = {"DirectoryQuonType.proto", "ChatQuonType.proto", "AuthQuonType.proto",
                                      "FightQuonType.proto", "ResourceQuonType.proto"};
 
-struct FileShape {
+struct FileHead {
     const char* file;
     const char* package;
     const char* imports;  // in order, joined by ','
-    int messages;         // top level
-    int types;            // nested ones included
-    int enums;
 };
 
-const FileShape kFiles[] = {
-    {"DataContract1.proto", "DataContract", "", 137, 139, 21},
-    {"DataContract2.proto", "DataContract", "DataContract1.proto", 46, 46, 0},
-    {"DataContract3.proto", "DataContract", "DataContract1.proto,DataContract2.proto", 2, 2, 0},
-    {"DataContract.proto", "", "DataContract1.proto,DataContract2.proto,DataContract3.proto", 0, 0, 0},
+const FileHead kFiles[] = {
+    {"DataContract1.proto", "DataContract", ""},
+    {"DataContract2.proto", "DataContract", "DataContract1.proto"},
+    {"DataContract3.proto", "DataContract", "DataContract1.proto,DataContract2.proto"},
+    {"DataContract.proto", "", "DataContract1.proto,DataContract2.proto,DataContract3.proto"},
     {"DirectoryQuonType.proto", "DataContract",
-     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto", 6, 6, 0},
+     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto"},
     {"ChatQuonType.proto", "DataContract",
-     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto", 6, 6, 0},
+     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto"},
     {"AuthQuonType.proto", "DataContract",
-     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto", 4, 4, 0},
+     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto"},
     {"FightQuonType.proto", "DataContract",
-     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto", 3, 3, 0},
+     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto"},
     {"ResourceQuonType.proto", "DataContract",
-     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto", 2, 2, 0},
+     "DataContract.proto,DataContract1.proto,DataContract2.proto,DataContract3.proto"},
 };
 
-TEST(ContractSchema, FilesImportsAndCounts) {
-    for (const FileShape& s : kFiles) {
+// Packages and imports; what each file declares is pinned by the schema
+// snapshot.
+TEST(ContractSchema, FilesAndImports) {
+    for (const FileHead& s : kFiles) {
         SCOPED_TRACE(s.file);
         const FileDescriptor* file = File(s.file);
         ASSERT_NE(file, nullptr);
@@ -98,33 +92,7 @@ TEST(ContractSchema, FilesImportsAndCounts) {
             imports += file->dependency(i)->name();
         }
         EXPECT_EQ(imports, s.imports);
-        EXPECT_EQ(file->message_type_count(), s.messages);
-        int types = 0;
-        for (int i = 0; i < file->message_type_count(); ++i) types += CountTypes(file->message_type(i));
-        EXPECT_EQ(types, s.types);
-        EXPECT_EQ(file->enum_type_count(), s.enums);
     }
-}
-
-TEST(ContractSchema, FieldTotalsOfTheNumberedFiles) {
-    int total = 0, required = 0, optional = 0, repeated = 0;
-    for (const char* name : kNumbered) {
-        ForEachType(File(name), [&](const Descriptor* d) {
-            for (int i = 0; i < d->field_count(); ++i) {
-                ++total;
-                switch (d->field(i)->label()) {
-                    case FieldDescriptor::LABEL_REQUIRED: ++required; break;
-                    case FieldDescriptor::LABEL_OPTIONAL: ++optional; break;
-                    case FieldDescriptor::LABEL_REPEATED: ++repeated; break;
-                }
-                EXPECT_FALSE(d->field(i)->is_packed()) << d->full_name();
-            }
-        });
-    }
-    EXPECT_EQ(total, 704);
-    EXPECT_EQ(required, 340);
-    EXPECT_EQ(optional, 197);
-    EXPECT_EQ(repeated, 167);
 }
 
 // Declaration order fixes the order of the types in a file's descriptor.
@@ -230,26 +198,21 @@ TEST(ContractSchema, ReplyEnvelopes) {
                                                "LoginAndroidMsg",     "TowerDataMsg",    "ItemRecievedMsg",
                                                "PetListMsg"};
     const std::set<std::string> kErrorSecond = {"DBPlayerMessage", "DBPlayerNameAndIdArray"};
-    int envelopes = 0, enumTyped = 0;
     std::set<std::string> int32Typed, second;
     for (const char* name : kNumbered) {
         ForEachType(File(name), [&](const Descriptor* d) {
             const FieldDescriptor* error = d->FindFieldByName("Error");
             if (error == nullptr) return;
-            ++envelopes;
             EXPECT_TRUE(error->is_required()) << d->name();
             if (error->number() != 1) second.insert(d->name());
             if (error->type() == FieldDescriptor::TYPE_ENUM) {
                 EXPECT_EQ(error->enum_type(), DataContract::ErrorCodes_descriptor()) << d->name();
-                ++enumTyped;
             } else {
                 EXPECT_EQ(error->type(), FieldDescriptor::TYPE_INT32) << d->name();
                 int32Typed.insert(d->name());
             }
         });
     }
-    EXPECT_EQ(envelopes, 73);
-    EXPECT_EQ(enumTyped, 66);
     EXPECT_EQ(int32Typed, kInt32Error);
     EXPECT_EQ(second, kErrorSecond);
     EXPECT_EQ(Type("DBPlayerMessage")->FindFieldByName("Error")->number(), 2);
@@ -294,23 +257,21 @@ TEST(ContractSchema, DeclaredDefaults) {
 TEST(ContractSchema, FieldNumbering) {
     struct Numbering {
         const char* message;
-        int fields;
         int highest;
         std::vector<int> unused;  // free numbers below `highest`
     };
     const Numbering kNumbering[] = {
-        {"DBPlayer", 67, 74, {1, 7, 11, 15, 18, 46, 49}},
-        {"DBPet", 10, 11, {4}},
-        {"ActiveGamblePetMsg", 3, 6, {2, 3, 4}},
-        {"OrderSerialInfo", 2, 4, {2, 3}},
-        {"AuctionItem", 7, 8, {2}},
-        {"CreatureBaseInfo", 23, 23, {}},
+        {"DBPlayer", 74, {1, 7, 11, 15, 18, 46, 49}},
+        {"DBPet", 11, {4}},
+        {"ActiveGamblePetMsg", 6, {2, 3, 4}},
+        {"OrderSerialInfo", 4, {2, 3}},
+        {"AuctionItem", 8, {2}},
+        {"CreatureBaseInfo", 23, {}},
     };
     for (const Numbering& n : kNumbering) {
         SCOPED_TRACE(n.message);
         const Descriptor* d = Type(n.message);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->field_count(), n.fields);
         std::vector<int> unused;
         for (int no = 1; no <= n.highest; ++no)
             if (d->FindFieldByNumber(no) == nullptr) unused.push_back(no);

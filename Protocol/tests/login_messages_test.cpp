@@ -111,14 +111,13 @@ std::string TypeName(const FieldDescriptor* f) {
     return f->type_name();
 }
 
-TEST(LoginSchema, FileShape) { wire::ExpectServiceTypeFile(LoginFile(), 70); }
+TEST(LoginSchema, FileShape) { wire::ExpectServiceTypeFile(LoginFile()); }
 
 // Every message in its place, named by the rule, its fields numbered in
 // parameter order; the reply wrapper just before its argument wrapper.
 TEST(LoginSchema, MessagesFollowTheCallTable) {
     const FileDescriptor* file = LoginFile();
     ASSERT_NE(file, nullptr);
-    std::map<std::string, int> types;
     int place = 0;
     for (const LoginCall& call : kCalls) {
         SCOPED_TRACE(call.name);
@@ -133,7 +132,6 @@ TEST(LoginSchema, MessagesFollowTheCallTable) {
             EXPECT_EQ(value->label(), FieldDescriptor::LABEL_OPTIONAL);
             EXPECT_EQ(TypeName(value), "DataContract.ErrorCodes");
             EXPECT_EQ(value->default_value_enum()->name(), "ERR_OK");
-            ++types[TypeName(value)];
         }
         ASSERT_LT(place, file->message_type_count());
         const Descriptor* arg = file->message_type(place++);
@@ -147,14 +145,9 @@ TEST(LoginSchema, MessagesFollowTheCallTable) {
             EXPECT_EQ(TypeName(f), params[i].first);
             EXPECT_EQ(f->label(), FieldDescriptor::LABEL_OPTIONAL);
             EXPECT_FALSE(f->has_default_value());
-            ++types[TypeName(f)];
         }
     }
-    EXPECT_EQ(place, 70);
-    EXPECT_EQ(types["string"], 63);
-    EXPECT_EQ(types["int32"], 35);
-    EXPECT_EQ(types["uint32"], 3);
-    EXPECT_EQ(types["DataContract.ErrorCodes"], 33);
+    EXPECT_EQ(place, file->message_type_count());  // the call table covers the file
 }
 
 // A wrapper built by our sender, field by field, and the bytes it writes.

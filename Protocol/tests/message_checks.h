@@ -52,16 +52,16 @@ inline std::unique_ptr<google::protobuf::Message> NewMessage(const std::string& 
 }
 
 // The head that every service type file shares with its peers: package
-// DataContract, the four contract files imported in this order, `messages`
-// top-level messages and no enum, service or extension of its own.
-inline void ExpectServiceTypeFile(const google::protobuf::FileDescriptor* file, int messages) {
+// DataContract, the four contract files imported in this order, and no enum,
+// service or extension of its own (its messages are pinned by the schema
+// snapshot).
+inline void ExpectServiceTypeFile(const google::protobuf::FileDescriptor* file) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->package(), "DataContract");
     ASSERT_EQ(file->dependency_count(), 4);
     const char* const kImports[] = {"DataContract.proto", "DataContract1.proto", "DataContract2.proto",
                                     "DataContract3.proto"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(file->dependency(i)->name(), kImports[i]);
-    EXPECT_EQ(file->message_type_count(), messages);
     EXPECT_EQ(file->enum_type_count(), 0);
     EXPECT_EQ(file->service_count(), 0);
     EXPECT_EQ(file->extension_count(), 0);
