@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "ConfigurableNode.h"
 #include "Script.h"
 #include "ScriptTestSupport.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/Layer.h"
 #include "node/Node.h"
+#include "base/FileUtils.h"
 #include "script/ScriptEngine.h"
+#include "testkit/TestAssets.h"
 
 using namespace engine;
 
@@ -23,6 +27,7 @@ protected:
         adapter = new ChaiScriptEngine(*script);
         ScriptEngineManager::sharedManager()->setScriptEngine(adapter);
         script->Run("global events = \"\"");
+        script->AddParameter("scene", scene);
     }
     ~ChaiScriptEngineTest() override { ScriptEngineManager::sharedManager()->removeScriptEngine(); }
 
@@ -121,6 +126,54 @@ TEST_F(ChaiScriptEngineTest, LayerTouchesReachTheirHandlerAndAreDeclined) {
     layer->unregisterScriptTouchHandler();
     EXPECT_EQ(adapter->executeLayerTouchEvent(layer, 0, touch), 0);
     EXPECT_EQ(events(), "0@120,80 0@3,4 1@3,4 2@3,4 3@3,4 ");
+}
+
+}  // namespace
+
+namespace {
+
+// Layout files attach handlers by text; a screen built from one delivers
+// its taps and life-cycle events to the script.
+class LayoutHandlesTest : public ChaiScriptEngineTest {
+protected:
+    LayoutHandlesTest() : dir(makeScratchDir()) {
+        FileUtils::sharedFileUtils()->addSearchPath(dir);
+        InstallLayoutScriptHooks(*script);
+    }
+    ~LayoutHandlesTest() override {
+        ClearLayoutScriptHooks();
+        removeScratchDir(dir);
+    }
+    void write(const std::string& name, const std::string& xml) { std::ofstream(dir + name, std::ios::binary) << xml; }
+
+    std::string dir;
+};
+
+TEST_F(LayoutHandlesTest, TapHandleFiresOnAnInjectedTap) {
+    write("tap.xml",
+          "<Node name='root' size='480,320'/>\n"
+          "<Menu name='menu'>\n"
+          "  <MenuItemImage name='ok' image='missing.png' size='80,40' tap_handle='onOk' script_handle='fun(n, e) { events = events + \"node\" + to_string(e) + \" \" }'/>\n"
+          "</Menu>\n");
+    script->Run(
+        "def onOk(item) { events = events + \"tap \" }\n"
+        "global ui = ConfigurableNode.create(Size(480, 320), \"tap.xml\")\n"
+        "scene.addChild(ui)");
+    ASSERT_FALSE(logged("script error")) << log.back();
+    driver.frame();
+    auto* ui = script->Interpreter().convert<ConfigurableNode*>(script->Interpreter().get_global("ui"));
+    ASSERT_NE(ui, nullptr);
+    Node* ok = ui->getByName("ok");
+    ASSERT_NE(ok->getScriptHandler(), 0);
+    const Size s = ok->getContentSize();
+    driver.tap(ok->convertToWorldSpace(Point(s.width / 2, s.height / 2)));
+    EXPECT_EQ(events(), "node0 node2 tap ");
+}
+
+TEST_F(LayoutHandlesTest, MissingControlNamesAreContained) {
+    write("empty.xml", "<Node name='root' size='10,10'/>\n");
+    script->Run("var ui = ConfigurableNode.create(Size(10, 10), \"empty.xml\"); ui.getByName(\"gold\").setVisible(false)");
+    EXPECT_TRUE(logged("gold"));
 }
 
 }  // namespace
