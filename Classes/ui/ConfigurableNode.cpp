@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "ConfigurableDataSource.h"
 #include "DictionaryText.h"
@@ -28,6 +29,163 @@
 using engine::Node;
 using engine::Point;
 using engine::Size;
+
+namespace {
+
+// The attributes the builder reads, by name.
+enum Attr {
+    a_alignment,
+    a_alignment_v,
+    a_anchor,
+    a_cap_insets,
+    a_cell_size,
+    a_child_alignment,
+    a_color,
+    a_columns,
+    a_content_size,
+    a_count,
+    a_dimensions,
+    a_direction,
+    a_disable_image,
+    a_disable_item,
+    a_disable_sprite,
+    a_enable,
+    a_font,
+    a_font_size,
+    a_ignore_anchor,
+    a_image,
+    a_inverted,
+    a_is_parent,
+    a_item1,
+    a_item2,
+    a_limit_type,
+    a_line_width,
+    a_name,
+    a_normal_item,
+    a_normal_sprite,
+    a_offset,
+    a_opacity,
+    a_orphan,
+    a_pos,
+    a_priority,
+    a_re_anchor,
+    a_rect,
+    a_relation,
+    a_rotation,
+    a_rows,
+    a_scale,
+    a_scaleX,
+    a_scaleY,
+    a_script_handle,
+    a_selected_image,
+    a_selected_item,
+    a_selected_scripte,
+    a_selected_template,
+    a_size,
+    a_stencil,
+    a_stroke,
+    a_stroke_size,
+    a_tag,
+    a_tap_handle,
+    a_template,
+    a_text,
+    a_touch_enabled,
+    a_touch_handle,
+    a_visible,
+    a_visual_text,
+    a_z_order,
+    kAttrCount
+};
+const char* const kAttrNames[] = {
+    "alignment", "alignment_v", "anchor", "cap_insets", "cell_size", "child_alignment", "color", "columns",
+    "content_size", "count", "dimensions", "direction", "disable_image", "disable_item", "disable_sprite",
+    "enable", "font", "font_size", "ignore_anchor", "image", "inverted", "is_parent", "item1", "item2", "limit_type",
+    "line_width", "name", "normal_item", "normal_sprite", "offset", "opacity", "orphan", "pos", "priority",
+    "re_anchor", "rect", "relation", "rotation", "rows", "scale", "scaleX", "scaleY", "script_handle",
+    "selected_image", "selected_item", "selected_scripte", "selected_template", "size", "stencil", "stroke",
+    "stroke_size", "tag", "tap_handle", "template", "text", "touch_enabled", "touch_handle", "visible",
+    "visual_text", "z_order"
+};
+static_assert(sizeof kAttrNames / sizeof kAttrNames[0] == kAttrCount, "one name per attribute");
+
+}  // namespace
+
+// The element kinds, by tag.
+enum class LayoutKind : int {
+    Unknown, Label, BitmapLabel, LinearLayout, Sprite, EditBox, MenuItemImage, MenuItemSprite, MenuItemToggle,
+    Menu, ScrollMenu, NineSliceSprite, TableView, GridView, Import, Node, ClippingNode, ColorLayer, ScrollView,
+    CCProgressBar
+};
+
+namespace {
+
+// The id of an attribute name, -1 for one the builder does not read.
+int AttrId(const char* name) {
+    static const std::vector<std::pair<const char*, int>> sorted = [] {
+        std::vector<std::pair<const char*, int>> v;
+        for (int i = 0; i < kAttrCount; ++i) v.emplace_back(kAttrNames[i], i);
+        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+        return v;
+    }();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
+                               [](const auto& entry, const char* n) { return std::strcmp(entry.first, n) < 0; });
+    return it != sorted.end() && std::strcmp(it->first, name) == 0 ? it->second : -1;
+}
+
+LayoutKind KindOf(const char* tag) {
+    static const std::pair<const char*, LayoutKind> kinds[] = {
+        {"Label", LayoutKind::Label},
+        {"BitmapLabel", LayoutKind::BitmapLabel},
+        {"LinearLayout", LayoutKind::LinearLayout},
+        {"Sprite", LayoutKind::Sprite},
+        {"EditBox", LayoutKind::EditBox},
+        {"MenuItemImage", LayoutKind::MenuItemImage},
+        {"MenuItemSprite", LayoutKind::MenuItemSprite},
+        {"MenuItemToggle", LayoutKind::MenuItemToggle},
+        {"Menu", LayoutKind::Menu},
+        {"ScrollMenu", LayoutKind::ScrollMenu},
+        {"NineSliceSprite", LayoutKind::NineSliceSprite},
+        {"TableView", LayoutKind::TableView},
+        {"GridView", LayoutKind::GridView},
+        {"Import", LayoutKind::Import},
+        {"Node", LayoutKind::Node},
+        {"ClippingNode", LayoutKind::ClippingNode},
+        {"ColorLayer", LayoutKind::ColorLayer},
+        {"ScrollView", LayoutKind::ScrollView},
+        {"CCProgressBar", LayoutKind::CCProgressBar},
+    };
+    for (const auto& k : kinds)
+        if (std::strcmp(k.first, tag) == 0) return k.second;
+    return LayoutKind::Unknown;
+}
+
+}  // namespace
+
+// One element with its known attributes looked up once: the builder asks
+// for some thirty attributes of every element in each pass.
+class LayoutElement {
+public:
+    explicit LayoutElement(const pugi::xml_node& node) : m_node(node) {
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const int id = AttrId(a.name());
+            // The first of repeated attributes, as a lookup by name finds.
+            if (id >= 0 && !m_attrs[id]) m_attrs[id] = a;
+        }
+        m_kind = KindOf(node.name());
+    }
+    bool has(int a) const { return !m_attrs[a].empty(); }
+    std::string text(int a) const { return m_attrs[a].value(); }
+    const pugi::xml_attribute& attr(int a) const { return m_attrs[a]; }
+    LayoutKind kind() const { return m_kind; }
+    const char* tag() const { return m_node.name(); }
+    const pugi::xml_node& node() const { return m_node; }
+
+private:
+    pugi::xml_node m_node;
+    pugi::xml_attribute m_attrs[kAttrCount];
+    LayoutKind m_kind;
+};
+
 
 namespace {
 
@@ -59,15 +217,12 @@ int ToInt(double v) {
 constexpr int kMaxFontSize = 1 << 16;
 int FontSize(double v) { return std::min(std::max(ToInt(v), 0), kMaxFontSize); }
 
-bool Has(const pugi::xml_node& e, const char* attribute) { return !e.attribute(attribute).empty(); }
-
-std::string Text(const pugi::xml_node& e, const char* attribute) { return e.attribute(attribute).value(); }
 
 // "text" by number: "#..." as it stands (where allowed), below 0 nothing,
 // otherwise the dictionary text of that id (an absent or non-numeric value
 // is id 0).
-std::string TextByNumber(const pugi::xml_node& e, bool hashForm) {
-    const pugi::xml_attribute text = e.attribute("text");
+std::string TextByNumber(const LayoutElement& e, bool hashForm) {
+    const pugi::xml_attribute text = e.attr(a_text);
     if (hashForm && text.value()[0] == '#') return text.value();
     const int id = text.as_int(0);
     return id < 0 ? std::string() : dictionaryText(id);
@@ -76,24 +231,24 @@ std::string TextByNumber(const pugi::xml_node& e, bool hashForm) {
 // An alignment number of the file, or the default when it is none the
 // engine knows.
 template <class Enum>
-Enum Alignment(const pugi::xml_node& e, const char* attribute, int fallback) {
-    const int v = e.attribute(attribute).as_int(fallback);
+Enum Alignment(const LayoutElement& e, Attr attribute, int fallback) {
+    const int v = e.attr(attribute).as_int(fallback);
     return static_cast<Enum>(v >= 0 && v <= 2 ? v : fallback);
 }
 
-engine::FontDefinition FontFrom(const ControlMap& controls, const pugi::xml_node& e) {
+engine::FontDefinition FontFrom(const ControlMap& controls, const LayoutElement& e) {
     engine::FontDefinition def;
-    def.m_fontName = Has(e, "font") ? Text(e, "font") : getDefaultFont();
-    def.m_fontSize = FontSize(e.attribute("font_size").as_int(22));
-    if (Has(e, "color")) def.m_fontFillColor = ToColor3B(controls, Text(e, "color"));
-    if (Has(e, "stroke")) {
+    def.m_fontName = e.has(a_font) ? e.text(a_font) : getDefaultFont();
+    def.m_fontSize = FontSize(e.attr(a_font_size).as_int(22));
+    if (e.has(a_color)) def.m_fontFillColor = ToColor3B(controls, e.text(a_color));
+    if (e.has(a_stroke)) {
         def.m_stroke.m_strokeEnabled = true;
-        def.m_stroke.m_strokeColor = ToColor3B(controls, Text(e, "stroke"));
-        def.m_stroke.m_strokeSize = static_cast<float>(e.attribute("stroke_size").as_int(3));
+        def.m_stroke.m_strokeColor = ToColor3B(controls, e.text(a_stroke));
+        def.m_stroke.m_strokeSize = static_cast<float>(e.attr(a_stroke_size).as_int(3));
     }
-    def.m_alignment = Alignment<engine::TextAlignment>(e, "alignment", engine::kTextAlignmentCenter);
-    def.m_vertAlignment = Alignment<engine::VerticalTextAlignment>(e, "alignment_v", engine::kVerticalTextAlignmentTop);
-    if (Has(e, "dimensions")) def.m_dimensions = ToCCSize(controls, Text(e, "dimensions"));
+    def.m_alignment = Alignment<engine::TextAlignment>(e, a_alignment, engine::kTextAlignmentCenter);
+    def.m_vertAlignment = Alignment<engine::VerticalTextAlignment>(e, a_alignment_v, engine::kVerticalTextAlignmentTop);
+    if (e.has(a_dimensions)) def.m_dimensions = ToCCSize(controls, e.text(a_dimensions));
     return def;
 }
 
@@ -113,11 +268,11 @@ bool CanAttach(Node* child, Node* parent) {
     return true;
 }
 
-void RegisterTapHandler(engine::MenuItem* item, const pugi::xml_node& e) {
-    if (!Has(e, "tap_handle")) return;
+void RegisterTapHandler(engine::MenuItem* item, const LayoutElement& e) {
+    if (!e.has(a_tap_handle)) return;
     const auto& hook = LayoutScriptHooks::installed().addMenuItemHandler;
     if (!hook) return;
-    if (const int handle = hook(item, Text(e, "tap_handle"))) item->registerScriptTapHandler(handle);
+    if (const int handle = hook(item, e.text(a_tap_handle))) item->registerScriptTapHandler(handle);
 }
 
 }  // namespace
@@ -271,16 +426,16 @@ void ConfigurableNode::reload() {
     if (m_ownDataSource && !m_ownDataSource->getParent()) addChild(m_ownDataSource);
 }
 
-Node* ConfigurableNode::freeControl(const pugi::xml_node& e, const char* attribute) const {
-    if (!Has(e, attribute)) return nullptr;
-    Node* control = lookup(Text(e, attribute));
+Node* ConfigurableNode::freeControl(const LayoutElement& e, int attribute) const {
+    if (!e.has(attribute)) return nullptr;
+    Node* control = lookup(e.text(attribute));
     return control && control != this && !control->getParent() ? control : nullptr;
 }
 
-std::string ConfigurableNode::variableOr(const std::string& control, const char* suffix, const pugi::xml_node& e,
-                                         const char* attribute) const {
+std::string ConfigurableNode::variableOr(const std::string& control, const char* suffix, const LayoutElement& e,
+                                         int attribute) const {
     auto it = m_vars.find(control + suffix);
-    return it != m_vars.end() ? it->second : Text(e, attribute);
+    return it != m_vars.end() ? it->second : e.text(attribute);
 }
 
 void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
@@ -288,18 +443,18 @@ void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
     for (pugi::xml_node p = parent; p; p = p.parent()) ++depth;
     if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
-    for (pugi::xml_node e = parent.first_child(); e; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element) continue;
-        m_current = e;
-        const std::string name = Text(e, "name");
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        m_current = node;
+        const LayoutElement e(node);
+        const std::string name = e.text(a_name);
         if (name == "root") {
-            setContentSize(ToCCSize(m_controls, Text(e, "size")));
+            setContentSize(ToCCSize(m_controls, e.text(a_size)));
             continue;
         }
         if (m_controls.count(name)) throw GameException(name + " already exist.\n");
-        const std::string tag = e.name();
         bool skip = false;
-        Node* control = createControl(e, tag, &skip);
+        Node* control = createControl(e, e.kind(), &skip);
         if (skip) continue;
         // The map holds its own reference, so a name stays valid when a
         // stopped build leaves its control unattached.
@@ -308,21 +463,21 @@ void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
         // An element of no known kind (or whose control could not be made)
         // makes nothing, and nothing inside it.
         if (!control) continue;
-        applyCommonAttributes(control, e, tag);
-        createControllers(e);
-        m_current = e;
+        applyCommonAttributes(control, e, e.kind());
+        createControllers(node);
+        m_current = node;
     }
 }
 
-Node* ConfigurableNode::createControl(const pugi::xml_node& e, const std::string& tag, bool* skip) {
+Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, bool* skip) {
     const ControlMap& c = m_controls;
-    if (tag == "Label") {
+    if (kind == LayoutKind::Label) {
         return engine::LabelTTF::createWithFontDefinition(TextByNumber(e, true).c_str(), FontFrom(c, e));
     }
-    if (tag == "BitmapLabel") {
-        return engine::LabelBMFont::create(Text(e, "visual_text").c_str(), Text(e, "font").c_str());
+    if (kind == LayoutKind::BitmapLabel) {
+        return engine::LabelBMFont::create(e.text(a_visual_text).c_str(), e.text(a_font).c_str());
     }
-    if (tag == "LinearLayout") {
+    if (kind == LayoutKind::LinearLayout) {
         LinearLayout* layout = LinearLayout::create();
         if (!layout) return nullptr;
         engine::FontDefinition def = FontFrom(c, e);
@@ -331,15 +486,15 @@ Node* ConfigurableNode::createControl(const pugi::xml_node& e, const std::string
         def.m_vertAlignment = engine::kVerticalTextAlignmentTop;
         def.m_dimensions = Size();
         layout->m_stringUnit.setFontDefinition(def);
-        layout->m_limitType = e.attribute("limit_type").as_int(LinearLayout::LIMIT_LINE_WIDTH);
+        layout->m_limitType = e.attr(a_limit_type).as_int(LinearLayout::LIMIT_LINE_WIDTH);
         if (layout->m_limitType == LinearLayout::LIMIT_LINE_WIDTH) {
-            if (!Has(e, "line_width")) throw GameException("LinearLayout: line_width must be given with limit_type 1");
-            layout->m_lineWidth = Eval(c, Text(e, "line_width"));
+            if (!e.has(a_line_width)) throw GameException("LinearLayout: line_width must be given with limit_type 1");
+            layout->m_lineWidth = Eval(c, e.text(a_line_width));
         }
-        layout->m_alignment = e.attribute("alignment").as_int(LinearLayout::ALIGN_LEFT);
-        layout->m_childAlignment = e.attribute("child_alignment").as_int(LinearLayout::CHILD_ALIGN_MIDDLE);
+        layout->m_alignment = e.attr(a_alignment).as_int(LinearLayout::ALIGN_LEFT);
+        layout->m_childAlignment = e.attr(a_child_alignment).as_int(LinearLayout::CHILD_ALIGN_MIDDLE);
         // An absent "text" adds none.
-        const int text = e.attribute("text").as_int(-1);
+        const int text = e.attr(a_text).as_int(-1);
         if (text >= 0) {
             layout->addString(text, def);
             layout->calculateAllLines();
@@ -347,39 +502,39 @@ Node* ConfigurableNode::createControl(const pugi::xml_node& e, const std::string
         }
         return layout;
     }
-    if (tag == "Sprite") {
-        const std::string image = Text(e, "image");
+    if (kind == LayoutKind::Sprite) {
+        const std::string image = e.text(a_image);
         engine::Sprite* sprite = image.empty()            ? engine::Sprite::create()
-                                 : Has(e, "rect") ? engine::Sprite::create(image.c_str(), ToRect(c, Text(e, "rect")))
+                                 : e.has(a_rect) ? engine::Sprite::create(image.c_str(), ToRect(c, e.text(a_rect)))
                                                   : engine::Sprite::create(image.c_str());
         if (!sprite) return nullptr;
-        if (Has(e, "color")) sprite->setColor(ToColor3B(c, Text(e, "color")));
-        if (Has(e, "rotation")) sprite->setRotation(e.attribute("rotation").as_float());
+        if (e.has(a_color)) sprite->setColor(ToColor3B(c, e.text(a_color)));
+        if (e.has(a_rotation)) sprite->setRotation(e.attr(a_rotation).as_float());
         return sprite;
     }
-    if (tag == "EditBox") {
-        if (!Has(e, "size")) throw GameException("EditBox: the size of an edit box must be given");
-        if (!Has(e, "image")) throw GameException("EditBox: the image of an edit box must be given");
-        const Size size = ToCCSize(c, Text(e, "size"));
-        auto background = [&](const char* attribute) -> engine::Scale9Sprite* {
-            return Has(e, attribute) ? engine::Scale9Sprite::create(Text(e, attribute).c_str()) : nullptr;
+    if (kind == LayoutKind::EditBox) {
+        if (!e.has(a_size)) throw GameException("EditBox: the size of an edit box must be given");
+        if (!e.has(a_image)) throw GameException("EditBox: the image of an edit box must be given");
+        const Size size = ToCCSize(c, e.text(a_size));
+        auto background = [&](Attr attribute) -> engine::Scale9Sprite* {
+            return e.has(attribute) ? engine::Scale9Sprite::create(e.text(attribute).c_str()) : nullptr;
         };
         engine::EditBox* box =
-            engine::EditBox::create(size, background("image"), background("selected_image"), background("disable_image"));
+            engine::EditBox::create(size, background(a_image), background(a_selected_image), background(a_disable_image));
         if (!box) return nullptr;
-        box->setFont(Has(e, "font") ? Text(e, "font").c_str() : getDefaultFont(),
-                     FontSize(e.attribute("font_size").as_float(22)));
+        box->setFont(e.has(a_font) ? e.text(a_font).c_str() : getDefaultFont(),
+                     FontSize(e.attr(a_font_size).as_float(22)));
         box->setPlaceHolder(TextByNumber(e, false).c_str());
         box->setInputMode(engine::kEditBoxInputModeAny);
         return box;
     }
-    if (tag == "MenuItemImage") {
-        Node* normal = freeControl(e, "normal_item");
+    if (kind == LayoutKind::MenuItemImage) {
+        Node* normal = freeControl(e, a_normal_item);
         engine::MenuItemImage* item = nullptr;
-        if (Has(e, "image")) {
+        if (e.has(a_image)) {
             engine::Sprite::installMenuImageFactory();
-            const std::string image = Text(e, "image"), selected = Text(e, "selected_image"),
-                              disabled = Text(e, "disable_image");
+            const std::string image = e.text(a_image), selected = e.text(a_selected_image),
+                              disabled = e.text(a_disable_image);
             item = engine::MenuItemImage::create(image.c_str(), selected.c_str(), disabled.c_str());
         } else if (normal) {
             item = new engine::MenuItemImage;
@@ -388,163 +543,168 @@ Node* ConfigurableNode::createControl(const pugi::xml_node& e, const std::string
         }
         if (!item) return nullptr;
         if (normal) item->setNormalImage(normal);
-        if (Node* selected = freeControl(e, "selected_item")) item->setSelectedImage(selected);
-        if (Node* disabled = freeControl(e, "disable_item")) item->setDisabledImage(disabled);
-        if (Has(e, "color")) item->setColor(ToColor3B(c, Text(e, "color")));
+        if (Node* selected = freeControl(e, a_selected_item)) item->setSelectedImage(selected);
+        if (Node* disabled = freeControl(e, a_disable_item)) item->setDisabledImage(disabled);
+        if (e.has(a_color)) item->setColor(ToColor3B(c, e.text(a_color)));
         RegisterTapHandler(item, e);
         return item;
     }
-    if (tag == "MenuItemSprite") {
-        Node* normal = freeControl(e, "normal_sprite");
-        Node* selected = freeControl(e, "selected_scripte");
+    if (kind == LayoutKind::MenuItemSprite) {
+        Node* normal = freeControl(e, a_normal_sprite);
+        Node* selected = freeControl(e, a_selected_scripte);
         if (!normal || !selected || normal == selected) {
             *skip = true;
             return nullptr;
         }
-        Node* disabled = freeControl(e, "disable_sprite");
+        Node* disabled = freeControl(e, a_disable_sprite);
         if (disabled == normal || disabled == selected) disabled = nullptr;
         engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, selected, disabled);
         if (!item) return nullptr;
-        if (Has(e, "color")) item->setColor(ToColor3B(c, Text(e, "color")));
+        if (e.has(a_color)) item->setColor(ToColor3B(c, e.text(a_color)));
         RegisterTapHandler(item, e);
         return item;
     }
-    if (tag == "MenuItemToggle") {
-        auto* first = dynamic_cast<engine::MenuItem*>(freeControl(e, "item1"));
+    if (kind == LayoutKind::MenuItemToggle) {
+        auto* first = dynamic_cast<engine::MenuItem*>(freeControl(e, a_item1));
         if (!first) return nullptr;
         engine::MenuItemToggle* toggle = engine::MenuItemToggle::create(first);
-        auto* second = dynamic_cast<engine::MenuItem*>(freeControl(e, "item2"));
+        auto* second = dynamic_cast<engine::MenuItem*>(freeControl(e, a_item2));
         if (second && second != first) toggle->addSubItem(second);
         RegisterTapHandler(toggle, e);
         return toggle;
     }
-    if (tag == "Menu" || tag == "ScrollMenu") {
-        engine::Menu* menu = tag == "Menu" ? engine::Menu::create() : ScrollMenu::create();
+    if (kind == LayoutKind::Menu || kind == LayoutKind::ScrollMenu) {
+        engine::Menu* menu = kind == LayoutKind::Menu ? engine::Menu::create() : ScrollMenu::create();
         menu->setAnchorPoint(Point(0, 0));
         menu->setPosition(Point(0, 0));
         return menu;
     }
-    if (tag == "NineSliceSprite") {
-        const std::string image = Text(e, "image");
+    if (kind == LayoutKind::NineSliceSprite) {
+        const std::string image = e.text(a_image);
         engine::Scale9Sprite* sprite =
-            Has(e, "cap_insets") ? engine::Scale9Sprite::create(ToRect(c, Text(e, "cap_insets")), image.c_str())
+            e.has(a_cap_insets) ? engine::Scale9Sprite::create(ToRect(c, e.text(a_cap_insets)), image.c_str())
                                  : engine::Scale9Sprite::create(image.c_str());
         if (!sprite) return nullptr;
-        if (Has(e, "color")) sprite->setColor(ToColor3B(c, Text(e, "color")));
+        if (e.has(a_color)) sprite->setColor(ToColor3B(c, e.text(a_color)));
         return sprite;
     }
-    if (tag == "TableView" || tag == "GridView") {
+    if (kind == LayoutKind::TableView || kind == LayoutKind::GridView) {
         // Cell templates are built without a data source; a list there has
         // nothing to serve it.
-        if (!m_dataSource) throw GameException(tag + " without a data source (a list inside a cell template?)");
-        const bool grid = tag == "GridView";
+        if (!m_dataSource) throw GameException(std::string(e.tag()) + " without a data source (a list inside a cell template?)");
+        const bool grid = kind == LayoutKind::GridView;
         const int defaultShape = grid ? 0 : 3;
         auto* adapter = new ConfigurableDataSource(
-            this, Text(e, "name"), Text(e, "template"), Text(e, "selected_template"),
-            ToCCSize(c, Text(e, "cell_size")), e.attribute("count").as_int(0),
-            e.attribute("columns").as_int(defaultShape), e.attribute("rows").as_int(defaultShape));
+            this, e.text(a_name), e.text(a_template), e.text(a_selected_template),
+            ToCCSize(c, e.text(a_cell_size)), e.attr(a_count).as_int(0),
+            e.attr(a_columns).as_int(defaultShape), e.attr(a_rows).as_int(defaultShape));
         adapter->setVisible(false);
         addChild(adapter);
         adapter->release();
-        const Size size = ToCCSize(c, Text(e, "size"));
+        const Size size = ToCCSize(c, e.text(a_size));
         engine::TableView* view = grid ? GridView::create(adapter, size) : engine::TableView::create(adapter, size);
         if (!view) return nullptr;
         view->setDelegate(adapter);
         view->setVerticalFillOrder(engine::kTableViewFillTopDown);
-        if (!grid && Has(e, "touch_handle")) {
+        if (!grid && e.has(a_touch_handle)) {
             const auto& hook = LayoutScriptHooks::installed().addTouchHandler;
             if (hook) {
-                if (const int handle = hook(view, Text(e, "touch_handle")))
+                if (const int handle = hook(view, e.text(a_touch_handle)))
                     view->registerScriptTouchHandler(handle, false, INT_MIN, false);
             }
         }
         return view;
     }
-    if (tag == "Import") {
-        const std::string file = Text(e, "template");
+    if (kind == LayoutKind::Import) {
+        const std::string file = e.text(a_template);
         const std::vector<std::string>& building = BuildStack();
         if (building.size() >= static_cast<size_t>(kMaxImportDepth))
             throw GameException("imports nest deeper than " + std::to_string(kMaxImportDepth));
         if (std::find(building.begin(), building.end(), file) != building.end())
             throw GameException("import loop: " + file + " is already being built");
-        const Size size = Has(e, "size") ? ToCCSize(c, Text(e, "size")) : Size();
+        const Size size = e.has(a_size) ? ToCCSize(c, e.text(a_size)) : Size();
         return ConfigurableNode::create(size, file, m_dataSource, *m_documents);
     }
-    if (tag == "Node") return Node::create();
-    if (tag == "ClippingNode") {
-        engine::ClippingNode* clip = engine::ClippingNode::create(freeControl(e, "stencil"));
-        clip->setInverted(e.attribute("inverted").as_bool(false));
+    if (kind == LayoutKind::Node) return Node::create();
+    if (kind == LayoutKind::ClippingNode) {
+        engine::ClippingNode* clip = engine::ClippingNode::create(freeControl(e, a_stencil));
+        clip->setInverted(e.attr(a_inverted).as_bool(false));
         clip->setAlphaThreshold(0.5f);
         return clip;
     }
-    if (tag == "ColorLayer") return engine::LayerColor::create(ToColor4B(c, Text(e, "color")));
-    if (tag == "ScrollView") {
-        engine::ScrollView* scroll = engine::ScrollView::create(ToCCSize(c, Text(e, "size")));
+    if (kind == LayoutKind::ColorLayer) return engine::LayerColor::create(ToColor4B(c, e.text(a_color)));
+    if (kind == LayoutKind::ScrollView) {
+        engine::ScrollView* scroll = engine::ScrollView::create(ToCCSize(c, e.text(a_size)));
         if (!scroll) return nullptr;
-        const int direction = e.attribute("direction").as_int(1);
+        const int direction = e.attr(a_direction).as_int(1);
         scroll->setDirection(direction >= 0 && direction <= 2 ? static_cast<engine::ScrollViewDirection>(direction)
                                                               : engine::kScrollViewDirectionVertical);
-        if (Has(e, "content_size")) scroll->setContentSize(ToCCSize(c, Text(e, "content_size")));
+        if (e.has(a_content_size)) scroll->setContentSize(ToCCSize(c, e.text(a_content_size)));
         return scroll;
     }
     return nullptr;
 }
 
-void ConfigurableNode::applySize(Node* control, const std::string& tag, const Size& size) {
-    if (tag == "Sprite" || tag == "MenuItemImage") {
+void ConfigurableNode::applySize(Node* control, LayoutKind kind, const Size& size) {
+    // The control is found by name, and in a refresh (or after a stopped
+    // build) a name may belong to another element's control: the kind says
+    // how to size, the control's own type whether it can be.
+    auto* nine = kind == LayoutKind::NineSliceSprite ? dynamic_cast<engine::Scale9Sprite*>(control) : nullptr;
+    auto* label = kind == LayoutKind::Label ? dynamic_cast<engine::LabelTTF*>(control) : nullptr;
+    if (kind == LayoutKind::Sprite || kind == LayoutKind::MenuItemImage) {
         const Size& content = control->getContentSize();
         if (content.width != 0) control->setScaleX(size.width / content.width);
         if (content.height != 0) control->setScaleY(size.height / content.height);
-    } else if (tag == "NineSliceSprite") {
-        static_cast<engine::Scale9Sprite*>(control)->setPreferredSize(size);
-    } else if (tag == "Label") {
-        static_cast<engine::LabelTTF*>(control)->setDimensions(size);
+    } else if (nine) {
+        nine->setPreferredSize(size);
+    } else if (label) {
+        label->setDimensions(size);
     } else if (auto* scroll = dynamic_cast<engine::ScrollView*>(control)) {
         scroll->setViewSize(size);
-    } else if (tag != "EditBox") {
+    } else if (kind != LayoutKind::EditBox) {
         control->setContentSize(size);
     }
 }
 
-void ConfigurableNode::applyCommonAttributes(Node* control, const pugi::xml_node& e, const std::string& tag) {
+void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement& e, LayoutKind kind) {
     const ControlMap& c = m_controls;
-    const bool menuItem = tag == "MenuItemImage" || tag == "MenuItemSprite" || tag == "MenuItemToggle";
+    const bool menuItem = kind == LayoutKind::MenuItemImage || kind == LayoutKind::MenuItemSprite || kind == LayoutKind::MenuItemToggle;
     auto* layer = dynamic_cast<engine::Layer*>(control);
-    if (Has(e, "size")) {
+    if (e.has(a_size)) {
         // Scroll, table and grid views and edit boxes took it at creation.
-        const Size size = ToCCSize(c, Text(e, "size"));
-        if (!dynamic_cast<engine::ScrollView*>(control) && tag != "EditBox") applySize(control, tag, size);
+        const Size size = ToCCSize(c, e.text(a_size));
+        if (!dynamic_cast<engine::ScrollView*>(control) && kind != LayoutKind::EditBox) applySize(control, kind, size);
     }
-    if (Has(e, "enable") && menuItem) static_cast<engine::MenuItem*>(control)->setEnabled(e.attribute("enable").as_bool());
-    if (Has(e, "anchor")) control->setAnchorPoint(GetAnchorPoint(ToAnchor(Text(e, "anchor"))));
-    if (Has(e, "pos")) control->setPosition(ToCCPoint(c, Text(e, "pos")));
-    if (Has(e, "z_order")) control->setZOrder(ToInt(Eval(c, Text(e, "z_order"))));
-    if (Has(e, "tag")) control->setTag(e.attribute("tag").as_int());
-    if (Has(e, "scale")) control->setScale(Eval(c, Text(e, "scale")));
-    if (Has(e, "scaleX")) control->setScaleX(Eval(c, Text(e, "scaleX")));
-    if (Has(e, "scaleY")) control->setScaleY(Eval(c, Text(e, "scaleY")));
-    if (Has(e, "visible")) control->setVisible(e.attribute("visible").as_bool());
-    if (Has(e, "rotation")) control->setRotation(Eval(c, Text(e, "rotation")));
-    if (Has(e, "ignore_anchor")) control->ignoreAnchorPointForPosition(e.attribute("ignore_anchor").as_bool());
-    if (Has(e, "opacity")) {
-        const bool colored = tag == "Label" || tag == "Sprite" || menuItem || tag == "NineSliceSprite" ||
-                             tag == "CCProgressBar";
+    if (e.has(a_enable) && menuItem) static_cast<engine::MenuItem*>(control)->setEnabled(e.attr(a_enable).as_bool());
+    if (e.has(a_anchor)) control->setAnchorPoint(GetAnchorPoint(ToAnchor(e.text(a_anchor))));
+    if (e.has(a_pos)) control->setPosition(ToCCPoint(c, e.text(a_pos)));
+    if (e.has(a_z_order)) control->setZOrder(ToInt(Eval(c, e.text(a_z_order))));
+    if (e.has(a_tag)) control->setTag(e.attr(a_tag).as_int());
+    if (e.has(a_scale)) control->setScale(Eval(c, e.text(a_scale)));
+    if (e.has(a_scaleX)) control->setScaleX(Eval(c, e.text(a_scaleX)));
+    if (e.has(a_scaleY)) control->setScaleY(Eval(c, e.text(a_scaleY)));
+    if (e.has(a_visible)) control->setVisible(e.attr(a_visible).as_bool());
+    if (e.has(a_rotation)) control->setRotation(Eval(c, e.text(a_rotation)));
+    if (e.has(a_ignore_anchor)) control->ignoreAnchorPointForPosition(e.attr(a_ignore_anchor).as_bool());
+    if (e.has(a_opacity)) {
+        const bool colored = kind == LayoutKind::Label || kind == LayoutKind::Sprite || menuItem || kind == LayoutKind::NineSliceSprite ||
+                             kind == LayoutKind::CCProgressBar;
         if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(control); rgba && colored)
-            rgba->setOpacity(static_cast<unsigned char>(e.attribute("opacity").as_uint() & 0xFF));
+            rgba->setOpacity(static_cast<unsigned char>(e.attr(a_opacity).as_uint() & 0xFF));
     }
-    if (Has(e, "touch_enabled") && layer) layer->setTouchEnabled(e.attribute("touch_enabled").as_bool());
-    if (Has(e, "priority") && layer) {
-        layer->setTouchPriority(e.attribute("priority").as_int());
+    if (e.has(a_touch_enabled) && layer) layer->setTouchEnabled(e.attr(a_touch_enabled).as_bool());
+    if (e.has(a_priority) && layer) {
+        layer->setTouchPriority(e.attr(a_priority).as_int());
         layer->setTouchEnabled(true);
     }
-    if (Has(e, "orphan")) {
+    if (e.has(a_orphan)) {
         control->retain();
         m_orphans.push_back(control);
     }
-    if (Has(e, "script_handle")) {
+    if (e.has(a_script_handle)) {
         const auto& hook = LayoutScriptHooks::installed().addNodeHandler;
         if (hook) {
-            if (const int handle = hook(control, Text(e, "script_handle"))) control->registerScriptHandler(handle);
+            if (const int handle = hook(control, e.text(a_script_handle))) control->registerScriptHandler(handle);
         }
     }
 }
@@ -554,40 +714,40 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
     for (pugi::xml_node p = element; p; p = p.parent()) ++depth;
     if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
-    const std::string parentName = Has(element, "name") ? Text(element, "name") : "root";
-    Node* parent = lookup(parentName);
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        m_current = child;
-        const std::string name = Text(child, "name");
+    const pugi::xml_attribute parentName = element.attribute("name");
+    Node* parent = lookup(parentName ? parentName.value() : "root");
+    for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        m_current = node;
+        const LayoutElement child(node);
+        const std::string name = child.text(a_name);
         Node* c = lookup(name);
         // An element that made no control is passed over with its children.
         if (!c) continue;
-        const std::string tag = child.name();
 
-        if (Has(child, "size")) applySize(c, tag, ToCCSize(m_controls, variableOr(name, ".size", child, "size")));
+        if (child.has(a_size)) applySize(c, child.kind(), ToCCSize(m_controls, variableOr(name, ".size", child, a_size)));
         if (c == this) continue;
         if (refresh) {
             if (auto* nested = dynamic_cast<ConfigurableNode*>(c)) nested->refresh();
         }
 
-        if (Has(child, "relation")) {
-            const std::string targetName = variableOr(name, ".relation", child, "relation");
+        if (child.has(a_relation)) {
+            const std::string targetName = variableOr(name, ".relation", child, a_relation);
             Node* target = lookup(targetName);
-            if (!target) throw GameException("relation " + Text(child, "relation") + " of " + name + " does not exist");
-            const bool isParent = Has(child, "is_parent") ? child.attribute("is_parent").as_bool() : target == parent;
+            if (!target) throw GameException("relation " + child.text(a_relation) + " of " + name + " does not exist");
+            const bool isParent = child.has(a_is_parent) ? child.attr(a_is_parent).as_bool() : target == parent;
             auto var = m_vars.find(name + ".offset");
             const Point offset = var != m_vars.end()      ? ToCCPoint(m_controls, var->second)
-                                 : Has(child, "offset") ? ToCCPoint(m_controls, Text(child, "offset"))
+                                 : child.has(a_offset) ? ToCCPoint(m_controls, child.text(a_offset))
                                                         : Point();
-            Layout(c, ToAnchor(Text(child, "anchor")), target, ToAnchor(Text(child, "re_anchor")), offset, isParent);
+            Layout(c, ToAnchor(child.text(a_anchor)), target, ToAnchor(child.text(a_re_anchor)), offset, isParent);
             m_offsets[name] = offset;
         }
 
-        if (!refresh && !Has(child, "orphan") && parent && CanAttach(c, parent)) {
+        if (!refresh && !child.has(a_orphan) && parent && CanAttach(c, parent)) {
             parent->addChild(c, c->getZOrder(), c->getTag64());
         }
-        buildHierarchy(child, refresh);
-        m_current = child;
+        buildHierarchy(node, refresh);
+        m_current = node;
     }
 }

@@ -30,6 +30,8 @@
 
 class IConfigurableDataSource;
 class LayoutDocumentCache;
+class LayoutElement;
+enum class LayoutKind : int;
 
 namespace engine {
 class Layer;
@@ -122,15 +124,15 @@ protected:
     void buildHierarchy(const pugi::xml_node& element, bool refresh);
 
 private:
-    engine::Node* createControl(const pugi::xml_node& element, const std::string& tag, bool* skip);
-    void applyCommonAttributes(engine::Node* control, const pugi::xml_node& element, const std::string& tag);
-    void applySize(engine::Node* control, const std::string& tag, const engine::Size& size);
+    engine::Node* createControl(const LayoutElement& element, LayoutKind kind, bool* skip);
+    void applyCommonAttributes(engine::Node* control, const LayoutElement& element, LayoutKind kind);
+    void applySize(engine::Node* control, LayoutKind kind, const engine::Size& size);
     // The registered control of a control-name attribute that is free to be
     // used (not yet attached anywhere); null otherwise.
-    engine::Node* freeControl(const pugi::xml_node& element, const char* attribute) const;
+    engine::Node* freeControl(const LayoutElement& element, int attribute) const;
     engine::Node* lookup(const std::string& name) const;
-    std::string variableOr(const std::string& control, const char* suffix, const pugi::xml_node& element,
-                           const char* attribute) const;
+    std::string variableOr(const std::string& control, const char* suffix, const LayoutElement& element,
+                           int attribute) const;
     void logFailure(const char* reason) const;
 
     std::vector<engine::Node*> m_orphans;  // retained

@@ -280,6 +280,15 @@ TEST_F(ConfigurableNodeTest, RefreshReappliesVariablesAndMovesOnlyThatControl) {
     EXPECT_EQ(sized->getContentSize(), Size(33, 44));
 }
 
+TEST_F(ConfigurableNodeTest, ARefreshAfterAStoppedBuildSizesWhatItFinds) {
+    // Both elements have the empty name: the label stops the build as a
+    // duplicate, and a refresh finds the node under the label's name.
+    ConfigurableNode* ui = Build("<Node size='5,5'/><Label size='9,9' text='#x'/>");
+    ui->refresh();
+    EXPECT_EQ(ui->getByName("")->getContentSize(), Size(9, 9));
+    EXPECT_EQ(ui->getByName<engine::LabelTTF>(""), nullptr);
+}
+
 TEST_F(ConfigurableNodeTest, VariablesReachNestedNodesThroughAChain) {
     WriteAs("chain_inner.xml",
             "<Node name='root' size='100,100'/>"

@@ -23,7 +23,8 @@ class Node;
 }
 
 // A layout node's controls by their "name"; "root" is the layout node.
-using ControlMap = std::map<std::string, engine::Node*>;
+// Looked up by any text type (references are read out of expressions).
+using ControlMap = std::map<std::string, engine::Node*, std::less<>>;
 
 // An anchor name ("TopLeft" ... "Center") to its code; raises
 // "bad anchor point: <name>\n" for any other text.
