@@ -1,0 +1,6 @@
+#include "GuideManager.h"
+
+GuideManager* GuideManager::GetSingletonPtr() {
+  static GuideManager manager;
+  return &manager;
+}

@@ -1,0 +1,76 @@
+// The bridge to the Android application's Java side. Native-to-Java calls go
+// to static and instance methods of seven bridge classes of package
+// com/zarn/tamsu through a small call layer over the engine's JNI helper;
+// the Java side's reports arrive through the JNI entry points and end in
+// Global's handlers (this module keeps no state of its own).
+//
+// Every call checks for a pending Java exception after each JNI step, clears
+// it and gives the default of the call (nothing, an empty text, 1024 free
+// memory, network state 2), as it does when there is no virtual machine or
+// a class or method is missing. Texts cross in real UTF-8 both ways.
+// Game (GL) thread; a thread not yet attached to the VM is attached.
+#pragma once
+
+#include <string>
+
+#include "base/Object.h"
+
+// The bridge classes by index.
+enum BridgeClass {
+  kVideoDelegate = 0,
+  kEditTextDelegate = 1,
+  kWebViewDelegate = 2,
+  kAlipayHelper = 3,
+  kLbsHelper = 4,
+  kWrapper = 5,
+  kSorviSdk = 6,
+};
+const char* bridgeClassPath(int index);
+
+extern const char* const kLbsOnRefreshLocation;  // "LBS_OnRefreshLocation"
+extern const char* const kLbsCreatePlayerList;   // "LBS_createPlayerList"
+
+class AndroidInterface {
+public:
+  static AndroidInterface* getInstane();
+
+  // -- native to Java
+  void playVideo(const std::string& path, bool flag);
+  void showEditText(const std::string& text, int a, int b);
+  void openUrl(const std::string& url);
+  void doPay(const std::string& text);
+  void startGetLocation();
+  std::string getPackageVersion();
+  int getAvailablMemory();
+  int getNetStats();
+  void talkingdataInit(const std::string& appText, const std::string& channelId);
+  void SorviPay(const std::string& a, const std::string& b, int n);
+  std::string getsorviUid();
+
+  // -- Java reports (the JNI entries call these)
+  void playVideoFinish(bool skipped);
+  void pageFinished();
+  void showEditTextFinish(const std::string& text, int code);
+  void onLowMemory();
+  void onGetLocation(float first, float second);
+  void SorviSdkInitSuccess();
+};
+
+class SorviHelper {
+public:
+  static SorviHelper* getInstance();
+  void login();
+  void logout();
+  void destroy();
+};
+
+class CCWebViewForAndroid : public engine::Object {
+public:
+  static CCWebViewForAndroid* create();
+  bool init() { return true; }
+  // The rectangle reaches Java truncated to integers.
+  void showWebView(const std::string& url, float x, float y, float width, float height);
+  void removeWebView();
+  // The URL reaches Java only through showWebView.
+  void updateURL(const std::string&) {}
+};

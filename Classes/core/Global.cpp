@@ -1,0 +1,196 @@
+#include "Global.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include "AndroidInterface.h"
+#include "GuideManager.h"
+#include "LoginScreens.h"
+#include "MailWriteLayer.h"
+#include "NetworkManager.h"
+#include "SceneState.h"
+#include "Sound.h"
+#include "SpineAnimation.h"
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "base/UserDefault.h"
+#include "director/Director.h"
+#include "director/View.h"
+#include "platform/Application.h"
+#include "scheduler/Scheduler.h"
+#include "sprite/SpriteFrame.h"
+#include "sprite/Texture2D.h"
+
+namespace {
+
+Global* g_installed = nullptr;
+std::thread::id g_gameThread;
+
+engine::UserDefault& defaults() { return *engine::UserDefault::sharedUserDefault(); }
+
+const char* const kFilm = "iphone/video/quillora.mp4";
+
+}  // namespace
+
+Global::Global(NetworkManager& network) : m_network(network) {
+  g_gameThread = std::this_thread::get_id();
+  installSoundFunctions();
+  m_mapNetMask = {{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}};
+  m_pSceneState = SceneState::create();
+  m_pSceneState->retain();
+  // Funnel reports raised on the table and update threads wait here for the
+  // game thread's next frame.
+  engine::Director::sharedDirector()->getScheduler()->schedule(
+      [this](float) { flushPendingReports(); }, m_pSceneState, "funnel", 0, static_cast<unsigned>(-1), 0,
+      false);
+}
+
+Global::~Global() {
+  engine::Director::sharedDirector()->getScheduler()->unscheduleAllForTarget(m_pSceneState);
+  if (g_installed == this) g_installed = nullptr;
+  for (engine::Node** n : {&m_pNetDialog, &m_pWaitingLayer, &m_pMenuPanel})
+    if (*n) (*n)->release();
+  if (m_pFaceTexture) m_pFaceTexture->release();
+  m_pSceneState->release();
+}
+
+Global* Global::sharedGlobal() {
+  if (g_installed) return g_installed;
+  // Built on first use and never destroyed: its destructor would run after
+  // the engine's own process-wide objects are gone.
+  static Global* built = new Global(NetworkManager::Instance());
+  return built;
+}
+
+void Global::setShared(Global* global) { g_installed = global; }
+
+void Global::Init() {
+  if (!m_bSdkReady || m_bInitDone) return;
+  m_bInitDone = true;
+  engine::Director* director = engine::Director::sharedDirector();
+  engine::Size frame = director->getOpenGLView()->getFrameSize();
+  engine::Size win = director->getWinSize();
+  m_fFrameScaleX = frame.width / win.width;
+  m_fFrameScaleY = frame.height / win.height;
+  m_fBgScale = win.width / win.height > 1136.0f / 768.0f ? win.width / 1136.0f : win.height / 768.0f;
+  srand48(static_cast<long>(engine::Clock::nowSeconds()));
+
+  if (!defaults().getBoolForKey("FirstLogin")) {
+    defaults().setBoolForKey("SoundMusicOn", true);
+    defaults().setBoolForKey("SoundEffectOn", true);
+    defaults().setBoolForKey("PlayFilm", true);
+    defaults().flush();
+  }
+  m_pFaceTexture = engine::TextureCache::sharedTextureCache()->addImage("Face/res.png");
+  m_pFaceTexture->retain();
+  engine::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("Face/res.plist");
+
+  if (!defaults().getBoolForKey("PlayFilm")) {
+    PrepareRunScene();
+    return;
+  }
+  bool flag = false;
+  if (!defaults().getBoolForKey("FirstLogin"))
+    flag = !(configuration && std::atoi(configuration(5000).c_str()) == 1);
+  AndroidInterface::getInstane()->playVideo(kFilm, flag);
+  for (int i = 1; i <= 6; ++i) {
+    std::string name = "CreateCharLayer/Loginlayer-" + std::to_string(i) + ".png";
+    engine::TextureCache::sharedTextureCache()->addImage(name.c_str());
+  }
+}
+
+void Global::PrepareRunScene() {
+  engine::Director::sharedDirector()->runWithScene(LogoLayer1::scene());
+  int status = AndroidInterface::getInstane()->getNetStats();
+  engine::logMessage("network status %d", status);
+  if (status == -1) {
+    std::string message = dictionary ? dictionary(4130) : "";
+    std::string title = dictionary ? dictionary(4120) : "";
+    engine::showMessageBox(message.c_str(), title.c_str());
+  }
+}
+
+void Global::HandleVideoPlayFinished() {
+  if (!defaults().getBoolForKey("FirstLogin")) {
+    defaults().setBoolForKey("FirstLogin", true);
+    defaults().flush();
+  }
+  PrepareRunScene();
+}
+
+void Global::HandleVideoSkipped() {
+  defaults().setBoolForKey("PlayFilm", false);
+  defaults().flush();
+}
+
+void Global::HandleEditTextFinished(const std::string& text, int code) {
+  if (code != 0) return;
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  engine::Node* layer = scene ? scene->getChildByTag(2) : nullptr;
+  auto* mail = layer ? dynamic_cast<MailWriteLayer*>(layer->getChildByTag(999)) : nullptr;
+  if (mail) mail->setContentLabel(text);
+}
+
+void Global::HandlePageFinished() {
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr;
+  if (!logo) {
+    engine::logMessage("pLogoLayer = NULL!!!!!!!!!!");
+    return;
+  }
+  if (!logo->announcement()) {
+    engine::logMessage("SystemAnnouncementLayer = NULL!!!!!!!!!!");
+    return;
+  }
+  logo->announcement()->setBGVisible(true);
+}
+
+void Global::HandleOnLowMemory() {
+  int freeMemory = AndroidInterface::getInstane()->getAvailablMemory();
+  int reserve = configuration ? std::atoi(configuration(11000).c_str()) : 0;
+  if (freeMemory - reserve > 0) return;
+  SpineAnimation::Dispose();
+  engine::Director::sharedDirector()->purgeCachedData();
+}
+
+void Global::statBehavior(int step) {
+  if (std::this_thread::get_id() != g_gameThread) {
+    std::lock_guard<std::mutex> lock(m_pendingMutex);
+    m_pendingSteps.push_back(step);
+    return;
+  }
+  sendFunnelReport(step);
+}
+
+void Global::flushPendingReports() {
+  std::vector<int> steps;
+  {
+    std::lock_guard<std::mutex> lock(m_pendingMutex);
+    steps.swap(m_pendingSteps);
+  }
+  for (int step : steps) sendFunnelReport(step);
+}
+
+void Global::sendFunnelReport(int step) {
+  if (!configuration || std::atoi(configuration(4052).c_str()) != 1) return;
+  if (step <= defaults().getIntegerForKey("StatBehavior", 0)) return;
+  defaults().setIntegerForKey("StatBehavior", step);
+  char number[32];
+  std::snprintf(number, sizeof number, "  (%d)", step);
+  if (m_hasDirectoryProxy && outbox.directorySendMessage) outbox.directorySendMessage(m_strDeviceId + number);
+}
+
+void Global::statBehaviorEx(int, int) {}
+
+void Global::Log2Server(const std::string& name, const std::string& action) {
+  if (m_hasServerProxy && outbox.gameSaveLog) outbox.gameSaveLog(name + "," + action);
+}
+
+void backKeyClick() {
+  if (GuideManager::GetSingletonPtr()->isNewUserGuide()) return;
+  engine::Director* director = engine::Director::sharedDirector();
+  if (director->getSceneCount() > 1)
+    director->popScene();
+  else
+    director->replaceScene(GameMainLayer::scene());
+}

@@ -1,0 +1,168 @@
+// The game-wide state: the scene-state number, the session and screen
+// values that several screens share, the start-up set-up (Init,
+// PrepareRunScene), the platform-report handlers and the funnel report.
+//
+// Global::sharedGlobal() is a thin accessor: it returns the instance a host
+// or test has installed with Global::setShared, else one built on first use
+// over the process's network manager. A test builds its own Global (over its
+// own network manager, with the file root, user defaults and clock of its
+// engine test driver) and installs it for the code under test.
+//
+// Game thread only. statBehavior may be raised on any thread: off the game
+// thread the report is queued and sent from the game thread's next frame.
+// The members are public: the screens read and write them directly.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Common.pb.h"
+#include "DataContract1.pb.h"
+#include "base/Geometry.h"
+
+class NetworkManager;
+class SceneState;
+class TDCCAccount;
+
+namespace engine {
+class Node;
+class Object;
+class Scene;
+}  // namespace engine
+
+struct EquipCompostion {
+  int petId = 0;
+  std::string description;
+  int buffId = 0;
+};
+
+// The one-way Directory "SendMessage" call of the funnel report and the
+// one-way Game "SaveLog" call; set by whoever holds the connections (the
+// service proxies). Unset: no connection, the report is lost.
+struct GlobalOutbox {
+  std::function<void(const std::string&)> directorySendMessage;
+  std::function<void(const std::string&)> gameSaveLog;
+};
+
+class Global {
+public:
+  explicit Global(NetworkManager& network);
+  ~Global();
+  Global(const Global&) = delete;
+  Global& operator=(const Global&) = delete;
+
+  static Global* sharedGlobal();
+  // Installs `global` (not owned) as the shared one; null goes back to the
+  // instance built on first use.
+  static void setShared(Global* global);
+
+  NetworkManager& network() { return m_network; }
+
+  // -- start-up and life cycle
+  void Init();
+  void PrepareRunScene();
+  void HandleVideoPlayFinished();
+  void HandleVideoSkipped();
+  void HandleEditTextFinished(const std::string& text, int code);
+  void HandlePageFinished();
+  void HandleOnLowMemory();
+  void statBehavior(int step);
+  void statBehaviorEx(int step, int value);
+  void Log2Server(const std::string& name, const std::string& action);
+  // Sends the funnel reports queued by other threads; the game thread's
+  // frame calls it.
+  void flushPendingReports();
+
+  // Dictionary text (empty before the dictionary table is loaded).
+  std::function<std::string(int)> dictionary;
+  // Configuration text by id (empty before the configuration table loads).
+  std::function<std::string(int)> configuration;
+  GlobalOutbox outbox;
+  // Set by the service proxies; the funnel report and Log2Server test them.
+  bool m_hasDirectoryProxy = false;
+  bool m_hasServerProxy = false;
+
+  unsigned m_nCacheMask = 0xffff;
+  std::map<std::string, int> m_mapNetMask;
+  std::map<int, std::vector<EquipCompostion>> m_mapEquipComposition;
+  std::vector<int> m_vecEncyclopediaPets;
+  std::map<int, std::vector<int>> m_mapShopExchanges;
+  std::map<int, std::map<int, int>> m_mapShopAffordable;
+  int m_nPetExchangeAffordable = 0;
+  int m_nEquipExchangeAffordable = 0;
+  std::map<int, std::vector<int>> m_mapNextDungeons;
+  SceneState* m_pSceneState = nullptr;  // retained
+  ServerList m_serverList;
+  int m_nServerTimeOffset = 0;
+  std::string m_strAnnounceUrl;
+  engine::Node* m_pNetDialog = nullptr;     // retained; made by Init
+  engine::Node* m_pWaitingLayer = nullptr;  // retained; made by Init
+  bool m_bWaiting = false;
+  bool m_bNetErrorShown = false;
+  engine::Node* m_pFighters[12] = {};  // not retained
+  DataContract::PetList m_allPets;
+  DataContract::MailBox m_mailBox;
+  int m_nLoginStyle = -1;
+  std::string m_strUniqueNumber;
+  TDCCAccount* m_pAccount = nullptr;  // the analytics SDK's; not owned
+  std::string m_strDeviceId;
+  bool m_bSavePwd = false;
+  std::string m_strUserName;
+  std::string m_strPassword;
+  std::string m_strServerName;
+  std::string m_strServerAddr;
+  int m_nServerId = -1;
+  int m_nCurDungeonId = 0;
+  int m_nCurStageId = 0;
+  int m_nCurBattleId = -1;
+  int m_nStageStateBefore = -1;
+  std::map<std::string, int> m_mapSkillDelay;  // milliseconds
+  std::map<std::string, DataContract::Int64Array> m_mapArchives;
+  int m_nServerTime = 0;  // seconds since 1970
+  bool m_bLoginCompleted = false;
+  int m_nShadeOpacity = 0;
+  std::map<int, std::vector<int>> m_mapGroupTeamSkills;
+  std::map<int, int> m_mapGroupFirstPet;
+  std::vector<int> m_vecActiveTeamSkills;
+  std::set<unsigned long long> m_setTeamSkillPets;
+  float m_fFrameScaleX = 1;
+  float m_fFrameScaleY = 1;
+  float m_fFightSpeed = 1.5f;
+  bool m_bWorldBossFought = false;
+  int m_nMainTaskId = -1;
+  float m_fBgScale = 1;
+  int m_nReturnToTask = 0;
+  int m_nBattleType = 0;
+  int m_nSavedFightPos = -2;
+  bool m_bNeedLoadTables = true;
+  bool m_bExtraAward = false;
+  int m_nScreenId = -1;
+  DataContract::UserInfo m_opponentInfo;
+  bool m_bFightSettled = true;
+  engine::Point m_ptArenaScroll{0, 0};
+  engine::Node* m_pMenuPanel = nullptr;  // retained
+  bool m_bMenuBarShown = true;
+  bool m_bWasInBackground = false;
+  bool m_bClockStarted = false;
+  bool m_bSdkReady = false;
+  std::string m_strSdkUserId;
+  std::string m_strSdkSession;
+
+private:
+  void sendFunnelReport(int step);
+
+  NetworkManager& m_network;
+  engine::Object* m_pFaceTexture = nullptr;  // "Face/res.png", retained
+  bool m_bInitDone = false;
+  std::mutex m_pendingMutex;
+  std::vector<int> m_pendingSteps;  // funnel steps raised off the game thread
+};
+
+// The back-key action of the screens that have one: pop a pushed screen,
+// else open the main hub; nothing during the new-player guide.
+void backKeyClick();

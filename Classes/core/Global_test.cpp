@@ -1,0 +1,181 @@
+#include "Global.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "GuideManager.h"
+#include "LoginScreens.h"
+#include "MailWriteLayer.h"
+#include "NetworkManager.h"
+#include "SceneState.h"
+#include "ScreenCalls.h"
+#include "base/UserDefault.h"
+#include "director/Director.h"
+#include "platform/Application.h"
+#include "testkit/LogCapture.h"
+#include "testing/TestDriver.h"
+
+namespace {
+
+class GlobalTest : public ::testing::Test {
+protected:
+  GlobalTest() : m_global(m_network) {
+    Global::setShared(&m_global);
+    screenCalls().clear();
+    m_global.configuration = [this](int id) { return m_config.count(id) ? m_config[id] : std::string(); };
+    m_global.outbox.directorySendMessage = [this](const std::string& s) { m_sent.push_back(s); };
+    m_global.outbox.gameSaveLog = [this](const std::string& s) { m_sent.push_back("log " + s); };
+  }
+  ~GlobalTest() override {
+    Global::setShared(nullptr);
+    GuideManager::GetSingletonPtr()->setNewUserGuide(false);
+  }
+  static engine::UserDefault& defaults() { return *engine::UserDefault::sharedUserDefault(); }
+
+  engine::TestDriver m_driver;
+  NetworkManager m_network;
+  Global m_global;
+  std::map<int, std::string> m_config{{4052, "1"}};
+  std::vector<std::string> m_sent;
+};
+
+TEST_F(GlobalTest, ConstructionValues) {
+  EXPECT_EQ(m_global.m_nCacheMask, 0xffffu);
+  EXPECT_EQ(m_global.m_mapNetMask, (std::map<std::string, int>{{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}}));
+  EXPECT_EQ(m_global.m_pSceneState->getCurSceneState(), 0);
+  EXPECT_EQ(m_global.m_nServerId, -1);
+  EXPECT_EQ(m_global.m_nSavedFightPos, -2);
+  EXPECT_FLOAT_EQ(m_global.m_fFightSpeed, 1.5f);
+  EXPECT_TRUE(m_global.m_bNeedLoadTables);
+  EXPECT_TRUE(m_global.m_bFightSettled);
+  EXPECT_EQ(m_global.m_nScreenId, -1);
+  EXPECT_EQ(Global::sharedGlobal(), &m_global);
+}
+
+TEST_F(GlobalTest, SceneStateStartsAtTheRunningScene) {
+  engine::Scene* scene = engine::Scene::create();
+  m_driver.director()->runWithScene(scene);
+  m_driver.frame();
+  SceneState* s = SceneState::create();
+  EXPECT_EQ(s->m_pScene, scene);
+  EXPECT_EQ(s->getCurSceneState(), 0);
+  s->setSceneState(nullptr, SceneState::kChannelLoginFailed);
+  EXPECT_EQ(s->getCurSceneState(), 44);
+  EXPECT_EQ(s->m_pScene, nullptr);
+}
+
+TEST_F(GlobalTest, FunnelStepsOnlyGoUpAndAreStoredWithoutAConnection) {
+  m_global.m_strDeviceId = "dev";
+  m_global.statBehavior(10);  // no directory proxy: lost, but stored
+  EXPECT_EQ(defaults().getIntegerForKey("StatBehavior"), 10);
+  m_global.m_hasDirectoryProxy = true;
+  m_global.statBehavior(10);
+  m_global.statBehavior(5);
+  m_global.statBehavior(21);
+  EXPECT_EQ(m_sent, std::vector<std::string>{"dev  (21)"});
+  m_config[4052] = "0";
+  m_global.statBehavior(400);
+  EXPECT_EQ(defaults().getIntegerForKey("StatBehavior"), 21);
+  m_global.statBehaviorEx(900, 1);
+  EXPECT_EQ(m_sent.size(), 1u);
+}
+
+TEST_F(GlobalTest, AFunnelReportFromAnotherThreadIsSentOnTheGameThreadsNextFrame) {
+  m_global.m_hasDirectoryProxy = true;
+  std::thread worker([this] { m_global.statBehavior(400); });
+  worker.join();
+  EXPECT_TRUE(m_sent.empty());
+  EXPECT_FALSE(defaults().hasKey("StatBehavior"));
+  m_driver.frame();
+  EXPECT_EQ(m_sent, std::vector<std::string>{"  (400)"});
+  EXPECT_EQ(defaults().getIntegerForKey("StatBehavior"), 400);
+}
+
+TEST_F(GlobalTest, LogToServerNeedsTheGameConnection) {
+  m_global.Log2Server("TimedPet", "Show");
+  m_global.m_hasServerProxy = true;
+  m_global.Log2Server("AccCharge", "Show");
+  EXPECT_EQ(m_sent, std::vector<std::string>{"log AccCharge,Show"});
+}
+
+TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide) {
+  engine::Scene* first = engine::Scene::create();
+  m_driver.director()->runWithScene(first);
+  m_driver.frame();
+  engine::Scene* pushed = engine::Scene::create();
+  m_driver.director()->pushScene(pushed);
+  m_driver.frame();
+
+  GuideManager::GetSingletonPtr()->setNewUserGuide(true);
+  backKeyClick();
+  m_driver.frame();
+  EXPECT_EQ(m_driver.runningScene(), pushed);
+
+  GuideManager::GetSingletonPtr()->setNewUserGuide(false);
+  backKeyClick();
+  m_driver.frame();
+  EXPECT_EQ(m_driver.runningScene(), first);
+  EXPECT_TRUE(screenCalls().empty());
+
+  backKeyClick();
+  m_driver.frame();
+  EXPECT_EQ(screenCalls(), std::vector<std::string>{"GameMainLayer::scene"});
+  EXPECT_EQ(m_global.m_nScreenId, 1010);
+  ASSERT_NE(m_driver.runningScene(), first);
+  EXPECT_NE(dynamic_cast<GameMainLayer*>(m_driver.runningScene()->getChildByTag(2)), nullptr);
+  EXPECT_EQ(m_driver.director()->getSceneCount(), 1u);
+}
+
+TEST_F(GlobalTest, TextInputReachesTheMailBeingWritten) {
+  engine::Scene* scene = engine::Scene::create();
+  engine::Layer* layer = engine::Layer::create();
+  MailWriteLayer* mail = MailWriteLayer::create();
+  layer->addChild(mail, 0, 999);
+  scene->addChild(layer, 0, 2);
+  m_driver.director()->runWithScene(scene);
+  m_driver.frame();
+  m_global.HandleEditTextFinished("你好 😀", 1);
+  EXPECT_EQ(mail->content(), "");
+  m_global.HandleEditTextFinished("你好 😀", 0);
+  EXPECT_EQ(mail->content(), "你好 😀");
+}
+
+TEST_F(GlobalTest, PageFinishedShowsTheAnnouncementBackgroundOrLogsWhatIsMissing) {
+  std::vector<std::string> lines;
+  engine::LogCapture capture(lines);
+  engine::Scene* scene = engine::Scene::create();
+  m_driver.director()->runWithScene(scene);
+  m_driver.frame();
+  m_global.HandlePageFinished();
+  CLogoLayer* logo = CLogoLayer::create();
+  scene->addChild(logo, 0, 1);
+  m_global.HandlePageFinished();
+  SystemAnnouncementLayer* announcement = SystemAnnouncementLayer::create();
+  logo->setAnnouncement(announcement);
+  m_global.HandlePageFinished();
+  EXPECT_TRUE(announcement->bgVisible());
+  EXPECT_EQ(lines, (std::vector<std::string>{"pLogoLayer = NULL!!!!!!!!!!", "SystemAnnouncementLayer = NULL!!!!!!!!!!"}));
+}
+
+TEST_F(GlobalTest, WithoutTheJavaBridgeTheStartHasNetworkAndEnoughMemory) {
+  m_global.dictionary = [](int id) { return "text " + std::to_string(id); };
+  m_global.PrepareRunScene();
+  m_driver.frame();
+  EXPECT_TRUE(engine::shownMessageBoxes().empty());  // state 2
+  EXPECT_NE(dynamic_cast<LogoLayer1*>(m_driver.runningScene()->getChildren().empty()
+                                          ? nullptr
+                                          : m_driver.runningScene()->getChildren()[0]),
+            nullptr);
+  // The free memory reads 1024 without the bridge.
+  int purges = 0;
+  m_driver.director()->addPurgeHook([&purges] { ++purges; });
+  m_config[11000] = "1023";
+  m_global.HandleOnLowMemory();
+  EXPECT_EQ(purges, 0);
+  m_config[11000] = "1024";
+  m_global.HandleOnLowMemory();
+  EXPECT_EQ(purges, 1);
+}
+
+}  // namespace

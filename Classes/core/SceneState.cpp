@@ -1,0 +1,24 @@
+#include "SceneState.h"
+
+#include "director/Director.h"
+
+SceneState* SceneState::create() {
+  SceneState* s = new SceneState;
+  if (!s->init()) {
+    delete s;
+    return nullptr;
+  }
+  s->autorelease();
+  return s;
+}
+
+bool SceneState::init() {
+  m_eState = 0;
+  m_pScene = engine::Director::sharedDirector()->getRunningScene();
+  return true;
+}
+
+void SceneState::setSceneState(engine::Scene* scene, EnumSceneState state) {
+  m_pScene = scene;
+  m_eState = state;
+}
