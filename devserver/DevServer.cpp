@@ -6,6 +6,8 @@
 #include "DirectoryQuonServiceProvider.h"
 #include "GameService.h"
 #include "ProxyBase.h"
+#include "ServiceDispatcher.h"
+#include "ZeroMQQuonServerSideSocket.h"
 
 namespace {
 constexpr const char* kDirectorySocket = "DevDirectory";
@@ -32,7 +34,9 @@ public:
     }
     uint64_t GetUniqueNumber(const int32_t&) override { return m_server.m_nextUniqueNumber++; }
     std::string GetVersion(const std::string&) override { return m_server.m_options.world.version; }
-    void SendMessage(const std::string& msg) override { m_server.m_reports.push_back(msg); }
+    void SendMessage(const std::string& msg) override {
+        AppendRecord(m_server.m_reports, msg, m_server.m_options.limits);
+    }
 
 private:
     DevServer& m_server;
@@ -47,7 +51,7 @@ public:
     GameProxy(DevServer& server, Connection* connection)
         : ProxyBase(connection, server.m_manager),
           LoginService(server.m_accounts),
-          GameService(server.m_fixture),
+          GameService(server.m_fixture, server.m_options.limits),
           m_server(server) {
         LoginService::Init();
         GameService::Init();
@@ -70,8 +74,12 @@ private:
 DevServer::DevServer() : DevServer(Options()) {}
 
 DevServer::DevServer(Options options)
-    : m_options(std::move(options)), m_nextUniqueNumber(m_options.world.firstUniqueNumber) {
+    : m_options(std::move(options)),
+      m_manager(m_options.clock),
+      m_accounts(m_options.limits),
+      m_nextUniqueNumber(m_options.world.firstUniqueNumber) {
     m_manager.ScrambleKey = m_options.scrambleKey;
+    m_manager.MaxFrameSize = m_options.limits.maxFrameBytes;
     m_manager.OnPeerConnected(
         [this](const std::string& socketName, Connection* connection) { OnPeer(socketName, connection); });
     m_directoryEndpoint = Bind(kDirectorySocket, m_options.directoryPort, "");
@@ -88,15 +96,47 @@ DevServer::~DevServer() {
 std::string DevServer::Bind(const char* name, int port, const char* encrypter) {
     const std::string address = "tcp://" + m_options.host + ":" + (port ? std::to_string(port) : std::string("*"));
     m_manager.Bind(name, address, ZMQ_ROUTER, true, encrypter);
-    return m_manager.GetSocket(name)->GetLastEndpoint();
+    auto* socket = static_cast<ZeroMQQuonServerSideSocket*>(m_manager.GetSocket(name));
+    socket->SetPeerLimit(m_options.limits.maxPeers);
+    return socket->GetLastEndpoint();
 }
 
 void DevServer::OnPeer(const std::string& socketName, Connection* connection) {
     if (!connection) return;
-    if (socketName == kDirectorySocket)
+    ProxyBase* proxy = nullptr;
+    if (socketName == kDirectorySocket) {
         m_directoryProxies.push_back(std::make_unique<DirectoryProxy>(*this, connection));
-    else if (socketName == kGameSocket)
+        proxy = m_directoryProxies.back().get();
+    } else if (socketName == kGameSocket) {
         m_gameProxies.push_back(std::make_unique<GameProxy>(*this, connection));
+        proxy = m_gameProxies.back().get();
+    }
+    if (!proxy) return;
+    for (const auto& entry : m_overrides) ApplyOverride(*proxy, entry.first.first, entry.first.second, entry.second);
+}
+
+void DevServer::OverrideAnswer(const std::string& service, std::uint32_t methodId, Responder responder) {
+    m_overrides[{service, methodId}] = responder;
+    for (auto& proxy : m_directoryProxies) ApplyOverride(*proxy, service, methodId, responder);
+    for (auto& proxy : m_gameProxies) ApplyOverride(*proxy, service, methodId, responder);
+}
+
+// The override takes the invoker's place in the service's dispatcher of the
+// proxy, which owns it, so the captured proxy outlives it.
+void DevServer::ApplyOverride(ProxyBase& proxy, const std::string& service, std::uint32_t methodId,
+                              const Responder& responder) {
+    ServiceDispatcher* dispatcher = proxy.GetService(service);
+    if (!dispatcher) return;
+    dispatcher->RegisterFunction(methodId, [&proxy, responder](ServiceDesc& request, MessageQueue& frames) {
+        const std::string body =
+            frames.empty() ? std::string()
+                           : std::string(static_cast<const char*>(frames.front().data()), frames.front().size());
+        const std::vector<std::string> answer = responder(request, body);
+        if (answer.empty()) return;
+        MessageQueue out;
+        for (const std::string& frame : answer) out.emplace_back(frame.data(), frame.size());
+        proxy.Send(out);
+    });
 }
 
 void DevServer::Poll() { m_manager.Run(); }

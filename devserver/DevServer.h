@@ -4,7 +4,9 @@
 // Directory provider; and the game socket, scrambled ("Simple", with the
 // same key setting as the client), whose peers get a proxy with the Login,
 // Game and Chat providers, as the client's game-server proxy has them. The server list it hands out points back at that game socket.
-// Everything answers from a small fixture world (DevWorld).
+// Everything answers from a small fixture world (DevWorld), except the
+// methods a test overrides (OverrideAnswer). What clients send is kept
+// within ServerLimits.
 //
 // One thread: whoever calls Poll (a test between its own client pumps, or
 // DevServerThread's thread). The server owns its manager, sockets and
@@ -12,16 +14,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Common.pb.h"
 #include "FixtureWorld.h"
 #include "LoginService.h"
 #include "NetworkManager.h"
+#include "ServerLimits.h"
 #include "SimpleEncrypter.h"
 
 class GameService;
+class ProxyBase;
 
 // What the loopback server answers with.
 struct DevWorld {
@@ -44,8 +52,19 @@ public:
         int gamePort = 0;
         // Must equal the client's NetworkManager::ScrambleKey.
         std::uint8_t scrambleKey = SimpleEncrypter::DefaultKey;
+        // The server's wall clock; empty: the system clock. A test hands in
+        // the stepped clock its client runs on, so server times and the
+        // client's time-outs move together. Read on the polling thread.
+        NetworkManager::Clock clock;
         DevWorld world;
+        ServerLimits limits;
     };
+
+    // What an overriding answer sends back to one request: the frames after
+    // the routing envelope, header first (the request's own header is
+    // request.SerializeAsString()); the game socket scrambles the last as
+    // usual. No frames: no answer at all, so the caller's time-out runs.
+    using Responder = std::function<std::vector<std::string>(const ServiceDesc& request, const std::string& body)>;
 
     // Binds both sockets; raises zmq::error_t when a port is taken.
     DevServer();
@@ -62,7 +81,15 @@ public:
     const std::string& DirectoryEndpoint() const { return m_directoryEndpoint; }
     const std::string& GameEndpoint() const { return m_gameEndpoint; }
 
-    // The start-up reports received by SendMessage, in order.
+    // From now on, requests of the method number on every connection, those
+    // already made and those to come, are answered by the responder instead
+    // of the provider; a later override of the same method replaces it. The
+    // service must be one the server offers: "Directory" on the directory
+    // socket, "Login", "Game" or "Chat" on the game socket.
+    void OverrideAnswer(const std::string& service, std::uint32_t methodId, Responder responder);
+
+    // The start-up reports received by SendMessage, oldest first; the newest
+    // limits.maxRecords, each cut to limits.maxRecordBytes.
     const std::vector<std::string>& Reports() const { return m_reports; }
     // The number of client connections seen on each socket.
     std::size_t DirectoryPeers() const;
@@ -83,6 +110,8 @@ private:
 
     std::string Bind(const char* name, int port, const char* encrypter);
     void OnPeer(const std::string& socketName, Connection* connection);
+    void ApplyOverride(ProxyBase& proxy, const std::string& service, std::uint32_t methodId,
+                       const Responder& responder);
 
     Options m_options;
     NetworkManager m_manager;
@@ -94,4 +123,5 @@ private:
     std::vector<std::string> m_reports;
     std::vector<std::unique_ptr<DirectoryProxy>> m_directoryProxies;
     std::vector<std::unique_ptr<GameProxy>> m_gameProxies;
+    std::map<std::pair<std::string, std::uint32_t>, Responder> m_overrides;
 };

@@ -277,3 +277,140 @@ TEST(ProviderSkeleton, PushSendersLendAndCheckTheirRecords) {
     history.reset();  // still the caller's: a double free would show under ASan
     pusher.reset();
 }
+
+// The clock option: the server reads the test's stepped clock, so its server
+// time and the client's reply time-outs move together.
+TEST(DevServer, RunsOnTheClockItIsGiven) {
+    SteppedClock clock;
+    DevServer::Options options;
+    options.clock = clock.AsClock();
+    DevServer server(options);
+    NetworkManager client(clock.AsClock());
+    client.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
+    GameServerProxy proxy(client.GetSocket("Login&Game")->GetConnection(), client);
+    std::vector<int64_t> times;
+    proxy.GetServerTime(0, [&](const int64_t& t) { times.push_back(t); }, nullptr);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return times.size() == 1; }));
+    clock.Advance(90 * kSecond);
+    proxy.GetServerTime(0, [&](const int64_t& t) { times.push_back(t); }, nullptr);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return times.size() == 2; }));
+    EXPECT_EQ(times, (std::vector<int64_t>{1700000000, 1700000090}));
+}
+
+// An override answers one method in the provider's place, on connections
+// made before it and after it; one that answers nothing leaves the caller to
+// its time-out. The other methods keep the provider's answers.
+TEST(DevServer, OverrideAnswersOneMethod) {
+    SteppedClock clock;
+    DevServer::Options options;
+    options.clock = clock.AsClock();
+    DevServer server(options);
+    server.OverrideAnswer("Directory", 4002, [](const ServiceDesc& request, const std::string& body) {
+        __RPC_Directory_GetVersion_ARG_string_str__ asked;
+        asked.ParseFromString(body);
+        __RPC_Directory_GetVersion_RET_string__ answer;
+        answer.set_returnvalue("overridden for " + asked.str());
+        return std::vector<std::string>{request.SerializeAsString(), answer.SerializeAsString()};
+    });
+    NetworkManager client(clock.AsClock());
+    std::vector<std::string> unavailable;
+    client.OnServiceUnavailable([&](const std::string& s) { unavailable.push_back(s); });
+    client.Connect("Directory", server.DirectoryEndpoint(), ZMQ_DEALER, false, "");
+    ClientProxy proxy(client.GetSocket("Directory")->GetConnection(), client);
+    std::vector<std::string> got;
+    proxy.GetVersion("1.0", [&](const std::string& v) { got.push_back(v); }, nullptr);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return got.size() == 1; }));
+    EXPECT_EQ(got[0], "overridden for 1.0");
+
+    server.OverrideAnswer("Directory", 4001, [](const ServiceDesc&, const std::string&) {
+        return std::vector<std::string>{};
+    });
+    proxy.GetUniqueNumber(0, [&](const uint64_t& n) { got.push_back(std::to_string(n)); }, nullptr);
+    proxy.GetServerList("", [&](const ServerList& l) { got.push_back(l.servers(0).name()); }, nullptr);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return got.size() == 2; }));
+    EXPECT_EQ(got[1], "Loopback");
+    clock.Advance(10001 * kMs);
+    client.Run();
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
+    EXPECT_EQ(got.size(), 2u);
+}
+
+// One client's thousand requests of 64 KiB each (64 MiB sent) leave the
+// server holding the newest records only, each cut short; lists beyond the
+// limits are not kept and accounts stop at their limit.
+TEST(DevServer, KeepsABoundedAmountOfWhatAClientSends) {
+    DevServer::Options options;
+    options.limits.maxAccounts = 3;
+    DevServer server(options);
+    const ServerLimits& limits = options.limits;
+    NetworkManager client;
+    client.Connect("Directory", server.DirectoryEndpoint(), ZMQ_DEALER, false, "");
+    client.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
+    ClientProxy directory(client.GetSocket("Directory")->GetConnection(), client);
+    GameServerProxy game(client.GetSocket("Login&Game")->GetConnection(), client);
+
+    const std::string big(64 * 1024, 'r');
+    Int64Array longList;
+    for (std::size_t i = 0; i <= limits.maxExDataValues; ++i) longList.add_items(1);
+    std::vector<ErrorCodes> created;
+    for (int i = 0; i < 1000; ++i) {
+        directory.SendMessage(std::to_string(i) + big);
+        game.SaveLog(std::to_string(i) + big);
+        game.SetExData("key " + std::to_string(i), Int64Array());
+        if (i < 5) game.NewUserByMac("device " + std::to_string(i), 1, [&](const ErrorCodes& e) { created.push_back(e); }, nullptr);
+        // Each client pass drains what piled up, so nothing is lost on the way.
+        if (i % 50 == 49) {
+            ASSERT_TRUE(PumpBoth(client, server, [&] {
+                return !server.Reports().empty() && server.Reports().back().rfind(std::to_string(i), 0) == 0 &&
+                       server.GamePeer(0) && server.GamePeer(0)->OneWayCalls().back().rfind("SetExData key " + std::to_string(i), 0) == 0;
+            }));
+        }
+    }
+    game.SetExData("interludeArchive", longList);
+    game.SetExData(std::string(limits.maxExDataKeyBytes + 1, 'k'), Int64Array());
+    game.GetChat(0);
+    ASSERT_TRUE(PumpBoth(client, server, [&] {
+        return created.size() == 5 && server.GamePeer(0)->OneWayCalls().back() == "GetChat";
+    }));
+
+    ASSERT_EQ(server.Reports().size(), limits.maxRecords);
+    for (const std::string& r : server.Reports()) EXPECT_EQ(r.size(), limits.maxRecordBytes);
+    EXPECT_EQ(server.Reports().back().substr(0, 4), "999r");
+    const std::vector<std::string>& oneWay = server.GamePeer(0)->OneWayCalls();
+    ASSERT_EQ(oneWay.size(), limits.maxRecords);
+    for (const std::string& r : oneWay) EXPECT_LE(r.size(), limits.maxRecordBytes);
+
+    const auto& exData = server.GetFixture().exData;
+    EXPECT_EQ(exData.size(), limits.maxExDataKeys);
+    EXPECT_EQ(exData.count(std::string(limits.maxExDataKeyBytes + 1, 'k')), 0u);
+    ASSERT_EQ(exData.count("interludeArchive"), 1u);  // a fixture key: kept, but not the long list
+    EXPECT_LT(exData.at("interludeArchive").size(), limits.maxExDataValues);
+    EXPECT_EQ(created, (std::vector<ErrorCodes>{ERR_OK, ERR_OK, ERR_OK, ERR_SERVER_FULL, ERR_SERVER_FULL}));
+}
+
+// A frame above the size limit is refused: the sender's link is dropped
+// unread, and the server goes on serving.
+TEST(DevServer, RefusesFramesAboveTheLimit) {
+    DevServer::Options options;
+    options.limits.maxFrameBytes = 64 * 1024;
+    DevServer server(options);
+    RawPeer big(ZMQ_DEALER);
+    big.Connect(server.DirectoryEndpoint());
+    __RPC_Directory_SendMessage_ARG_string_msg__ report;
+    report.set_msg(std::string(64 * 1024, 'x'));
+    big.Send({Header("Directory", 4003, 0), report.SerializeAsString()});
+
+    NetworkManager client;
+    client.Connect("Directory", server.DirectoryEndpoint(), ZMQ_DEALER, false, "");
+    ClientProxy proxy(client.GetSocket("Directory")->GetConnection(), client);
+    proxy.SendMessage("small");
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return !server.Reports().empty(); }));
+    EXPECT_FALSE(PumpUntil(
+        client,
+        [&] {
+            server.Poll();
+            return server.Reports().size() > 1;
+        },
+        std::chrono::milliseconds(200)));
+    EXPECT_EQ(server.Reports(), std::vector<std::string>{"small"});
+}

@@ -12,7 +12,7 @@ bool OnPlayersSide(std::uint32_t position) { return position < 12 && position % 
 
 }  // namespace
 
-GameService::GameService(FixtureWorld& world) : m_world(world) {}
+GameService::GameService(FixtureWorld& world, const ServerLimits& limits) : m_world(world), m_limits(limits) {}
 
 GameService::~GameService() = default;
 
@@ -63,18 +63,27 @@ ExDataMsg GameService::GetExDatas(const StringArray& keys) {
 
 ExDataMsg GameService::GetExData(const std::string& key) { return m_world.ExDataReply({key}); }
 
+// A list beyond the limits (too long, under too long a key, or a new key
+// when the world holds the most it may) is not kept.
 void GameService::SetExData(const std::string& key, const Int64Array& value) {
-    m_world.exData[key] = std::vector<std::int64_t>(value.items().begin(), value.items().end());
-    m_oneWay.push_back("SetExData " + key);
+    const bool known = m_world.exData.count(key) != 0;
+    if (key.size() <= m_limits.maxExDataKeyBytes &&
+        static_cast<std::size_t>(value.items_size()) <= m_limits.maxExDataValues &&
+        (known || m_world.exData.size() < m_limits.maxExDataKeys)) {
+        m_world.exData[key] = std::vector<std::int64_t>(value.items().begin(), value.items().end());
+    }
+    AppendRecord(m_oneWay, "SetExData " + key, m_limits);
 }
 
 EquipmentInfoMsg GameService::GetEquipmentList(const int32_t&) { return m_world.EquipmentReply(); }
 
 void GameService::LootMinions(const uint32_t& dungeonId, const uint32_t& stageId, const uint32_t& money) {
-    m_oneWay.push_back("LootMinions " + std::to_string(dungeonId) + " " + std::to_string(stageId) + " " +
-                       std::to_string(money));
+    AppendRecord(m_oneWay,
+                 "LootMinions " + std::to_string(dungeonId) + " " + std::to_string(stageId) + " " +
+                     std::to_string(money),
+                 m_limits);
 }
 
-void GameService::SaveLog(const std::string& log) { m_oneWay.push_back("SaveLog " + log); }
+void GameService::SaveLog(const std::string& log) { AppendRecord(m_oneWay, "SaveLog " + log, m_limits); }
 
-void GameService::GetChat(const int32_t&) { m_oneWay.push_back("GetChat"); }
+void GameService::GetChat(const int32_t&) { AppendRecord(m_oneWay, "GetChat", m_limits); }

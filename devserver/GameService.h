@@ -20,10 +20,13 @@
 
 #include "FixtureWorld.h"
 #include "GameDefaults.h"
+#include "ServerLimits.h"
 
 class GameService : public GameDefaults {
 public:
-    explicit GameService(FixtureWorld& world);
+    // SetExData adds to the world and one-way calls are recorded within the
+    // limits.
+    explicit GameService(FixtureWorld& world, const ServerLimits& limits = ServerLimits());
     ~GameService() override;
 
     GameService(const GameService&) = delete;
@@ -35,7 +38,8 @@ public:
 
     // The one-way calls received on this connection, in order: "SaveLog
     // <line>", "SetExData <key>", "LootMinions <dungeon> <stage> <money>",
-    // "GetChat". Kept in memory for tests; never logged.
+    // "GetChat". Kept in memory for tests, the newest limits.maxRecords;
+    // never logged.
     const std::vector<std::string>& OneWayCalls() const { return m_oneWay; }
 
     // Sends the FightResult push with the fixture's won battle on the stage.
@@ -66,6 +70,7 @@ public:
 
 private:
     FixtureWorld& m_world;
+    ServerLimits m_limits;
     std::vector<std::string> m_oneWay;
     // Expires with the service; a push queued for the end of the pass checks it.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

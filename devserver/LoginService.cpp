@@ -12,14 +12,14 @@ bool SameSecret(const std::string& a, const std::string& b) {
 // ------------------------------------------------------------ LoginAccounts
 
 bool LoginAccounts::AddDevice(const std::string& deviceNumber) {
-    if (deviceNumber.empty()) return false;
+    if (deviceNumber.empty() || !Fits(deviceNumber) || Full()) return false;
     return m_devices.insert(deviceNumber).second;
 }
 
 bool LoginAccounts::HasDevice(const std::string& deviceNumber) const { return m_devices.count(deviceNumber) != 0; }
 
 bool LoginAccounts::AddUser(const std::string& userName, const std::string& pwdDigest) {
-    if (userName.empty() || pwdDigest.empty()) return false;
+    if (userName.empty() || pwdDigest.empty() || !Fits(userName) || !Fits(pwdDigest) || Full()) return false;
     return m_users.emplace(userName, pwdDigest).second;
 }
 
@@ -59,12 +59,16 @@ void LoginAccounts::MarkSessionLoggedIn(const std::string& sessionId) {
 // whichever one it was pointed at, so the ids are accepted as they come.
 
 ErrorCodes LoginService::NewUserByMac(const std::string& mac, const int32_t&) {
-    if (mac.empty()) return ::DataContract::ERR_INVALID_MESSAGE;
+    if (mac.empty() || !m_accounts.Fits(mac)) return ::DataContract::ERR_INVALID_MESSAGE;
+    if (m_accounts.HasDevice(mac)) return ::DataContract::ERR_USR_EXIST;
+    if (m_accounts.Full()) return ::DataContract::ERR_SERVER_FULL;
     return m_accounts.AddDevice(mac) ? ::DataContract::ERR_OK : ::DataContract::ERR_USR_EXIST;
 }
 
 ErrorCodes LoginService::NewUserByUserNamePwd(const std::string& userName, const std::string& pwd, const int32_t&) {
-    if (userName.empty() || pwd.empty()) return ::DataContract::ERR_INVALID_MESSAGE;
+    if (userName.empty() || pwd.empty() || !m_accounts.Fits(userName) || !m_accounts.Fits(pwd))
+        return ::DataContract::ERR_INVALID_MESSAGE;
+    if (m_accounts.Full()) return ::DataContract::ERR_SERVER_FULL;
     return m_accounts.AddUser(userName, pwd) ? ::DataContract::ERR_OK : ::DataContract::ERR_USER_NAME_IN_USE;
 }
 

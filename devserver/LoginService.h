@@ -18,18 +18,28 @@
 #include <unordered_map>
 
 #include "LoginQuonServiceProvider.h"
+#include "ServerLimits.h"
 
 class LoginAccounts {
 public:
     // What a login check found.
     enum class Check { Ok, NoSuchAccount, WrongSecret };
 
+    // At most limits.maxAccounts device and user accounts together, each
+    // field at most limits.maxAccountFieldBytes long.
+    explicit LoginAccounts(const ServerLimits& limits = ServerLimits()) : m_limits(limits) {}
+
+    // Whether a new account fits the limits (the field lengths and the
+    // count); the Add functions refuse one that does not.
+    bool Fits(const std::string& field) const { return field.size() <= m_limits.maxAccountFieldBytes; }
+    bool Full() const { return m_devices.size() + m_users.size() >= m_limits.maxAccounts; }
+
     // Device accounts are named by their device number. False when the
-    // number is empty or has an account already.
+    // number is empty or has an account already, or beyond the limits.
     bool AddDevice(const std::string& deviceNumber);
     bool HasDevice(const std::string& deviceNumber) const;
     // pwdDigest is what the client sends (the md5Pwd digest). False when the
-    // name or digest is empty or the name is taken.
+    // name or digest is empty or the name is taken, or beyond the limits.
     bool AddUser(const std::string& userName, const std::string& pwdDigest);
     Check CheckUser(const std::string& userName, const std::string& pwdDigest) const;
 
@@ -47,6 +57,7 @@ private:
         std::string userId;
         bool loggedIn = false;
     };
+    ServerLimits m_limits;
     std::set<std::string> m_devices;
     std::unordered_map<std::string, std::string> m_users;  // name to password digest
     std::unordered_map<std::string, Session> m_sessions;  // by session id

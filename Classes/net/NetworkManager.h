@@ -73,6 +73,10 @@ public:
     std::atomic<std::int32_t> SilenceLimit{150000};
     std::atomic<std::int32_t> HeartbeatInterval{30000};
     std::atomic<std::uint32_t> ReplyTimeout{10000};
+    // Inbound frames above this many bytes are refused by sockets made after
+    // a change: ZeroMQ drops the sending peer's link before the frame is
+    // read whole. -1, the default, is no limit; the loopback server sets one.
+    std::atomic<std::int64_t> MaxFrameSize{-1};
     // The "Simple" scrambler's key; the peer must use the same one.
     std::uint8_t ScrambleKey = SimpleEncrypter::DefaultKey;
 

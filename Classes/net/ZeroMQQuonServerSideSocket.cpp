@@ -53,8 +53,16 @@ void ZeroMQQuonServerSideSocket::Route(MessageQueue& message) {
         return;
     }
 
+    if (m_peers.size() >= m_peerLimit || message.size() - 2 > kMaxEnvelopeFrames) {
+        return;
+    }
     std::vector<std::string> envelope;
+    std::size_t envelopeBytes = 0;
     while (message.size() > 2) {
+        envelopeBytes += message.front().size();
+        if (envelopeBytes > kMaxEnvelopeBytes) {
+            return;
+        }
         envelope.push_back(FrameBytes(message.front()));
         message.pop_front();
     }

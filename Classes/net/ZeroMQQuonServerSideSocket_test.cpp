@@ -138,3 +138,69 @@ TEST_F(ServerSocketTest, ScrambledPeerUsesTheManagersKey) {
     peers[0]->Send(reply);
     EXPECT_EQ(peer.Receive(), (Frames{Header("Game", 1000, 3), Xor("reply", 0x33)}));
 }
+
+// What a peer can make the socket keep is bounded. A first message whose
+// envelope has too many frames or bytes is refused with no Connection made,
+// and the same peer's next ordinary message is heard as its first. A frame
+// above the manager's MaxFrameSize is never read: its sender's link is
+// dropped, and other peers are served as before.
+TEST_F(ServerSocketTest, WhatAPeerMakesItKeepIsBounded) {
+    const std::string wideFrame(ZeroMQQuonServerSideSocket::kMaxEnvelopeBytes + 1, 'e');
+    const struct {
+        const char* what;
+        Frames envelope;
+    } cases[] = {
+        {"too many envelope frames", Frames(ZeroMQQuonServerSideSocket::kMaxEnvelopeFrames + 1, "e")},
+        {"too many envelope bytes", {wideFrame}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetworkManager net;
+        std::vector<Frames> got;
+        net.OnPeerConnected([&](const std::string&, Connection* connection) {
+            connection->OnRecieved([&](MessageQueue& q) { got.push_back(ToFrames(q)); });
+        });
+        net.Bind("Server", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "");
+        auto& socket = static_cast<ZeroMQQuonServerSideSocket&>(*net.GetSocket("Server"));
+        RawPeer peer(ZMQ_DEALER);
+        peer.Connect(socket.GetLastEndpoint());
+        Frames refused = c.envelope;
+        refused.push_back(Header("Game", 1000, 1));
+        refused.push_back("refused");
+        peer.Send(refused);
+        peer.Send({Header("Game", 1000, 2), "heard"});
+        ASSERT_TRUE(PumpUntil(net, [&] { return !got.empty(); }));
+        EXPECT_EQ(got, (std::vector<Frames>{{Header("Game", 1000, 2), "heard"}}));
+        EXPECT_EQ(socket.PeerCount(), 1u);
+    }
+
+    manager.MaxFrameSize = 4096;
+    Start("");
+    RawPeer big(ZMQ_DEALER);
+    RawPeer small(ZMQ_DEALER);
+    big.Connect(endpoint);
+    small.Connect(endpoint);
+    big.Send({Header("Game", 1000, 1), std::string(4097, 'b')});
+    small.Send({Header("Game", 1000, 1), std::string(4096, 's')});
+    ASSERT_TRUE(PumpUntilHeard(1));
+    EXPECT_FALSE(PumpUntil(manager, [&] { return heard.size() > 1; }, std::chrono::milliseconds(200)));
+    EXPECT_EQ(heard[0].second[1], std::string(4096, 's'));
+}
+
+// Peers beyond the limit are not heard and cost no Connection.
+TEST_F(ServerSocketTest, PeersBeyondTheLimitAreDropped) {
+    Start("");
+    static_cast<ZeroMQQuonServerSideSocket&>(*manager.GetSocket("Server")).SetPeerLimit(1);
+    RawPeer first(ZMQ_DEALER);
+    RawPeer second(ZMQ_DEALER);
+    first.Connect(endpoint);
+    second.Connect(endpoint);
+    first.Send({Header("Game", 1000, 1), "first"});
+    ASSERT_TRUE(PumpUntilHeard(1));
+    second.Send({Header("Game", 1000, 1), "second"});
+    EXPECT_FALSE(PumpUntil(manager, [&] { return heard.size() > 1; }, std::chrono::milliseconds(200)));
+    EXPECT_EQ(peers.size(), 1u);
+    first.Send({Header("Game", 1000, 2), "first again"});
+    ASSERT_TRUE(PumpUntilHeard(2));
+    EXPECT_EQ(heard[1].second[1], "first again");
+}

@@ -9,7 +9,10 @@ ZeroMQQuonSocket::ZeroMQQuonSocket(NetworkManager& manager, const std::string& n
     : m_manager(manager),
       m_socket(manager.GetContext(), type),
       m_name(name),
-      m_encrypterName(encrypterName) {}
+      m_encrypterName(encrypterName) {
+    const std::int64_t maxFrame = manager.MaxFrameSize.load();
+    if (maxFrame >= 0) m_socket.set(zmq::sockopt::maxmsgsize, maxFrame);
+}
 
 ZeroMQQuonSocket::~ZeroMQQuonSocket() { Disconnect(); }
 

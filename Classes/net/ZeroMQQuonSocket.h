@@ -20,6 +20,7 @@ class ZeroMQQuonSocket {
 public:
     // type is a ZeroMQ socket type (ZMQ_DEALER, ZMQ_ROUTER ...); encrypterName
     // is handed to NetworkManager::GetEncrypter for every Connection made.
+    // The manager's MaxFrameSize is applied here, before any bind or connect.
     ZeroMQQuonSocket(NetworkManager& manager, const std::string& name, int type,
                      const std::string& encrypterName);
     virtual ~ZeroMQQuonSocket();
