@@ -66,6 +66,8 @@ NetworkManager::~NetworkManager() {
     m_context.close();
 }
 
+void NetworkManager::SetClock(Clock clock) { m_clock = clock ? std::move(clock) : Clock(SystemNow); }
+
 std::int64_t NetworkManager::Now() const { return m_clock(); }
 
 std::unique_ptr<ZeroMQQuonSocket> NetworkManager::MakeSocket(const std::string& name,

@@ -63,6 +63,11 @@ public:
 
     // An empty clock means the system clock.
     explicit NetworkManager(Clock clock = {});
+    // Replaces the clock (empty: the system clock). Due times and deadlines
+    // already armed keep their values and are compared with the new clock's
+    // readings, so the game sets it once, at start-up, before it makes a
+    // connection or a timer (GameNetwork in Classes/net/engine does).
+    void SetClock(Clock clock);
     ~NetworkManager();
 
     NetworkManager(const NetworkManager&) = delete;
