@@ -1,13 +1,20 @@
-// Round-trip cost of the framework next to plain cppzmq: the same two-frame
-// request echoed by a loopback ROUTER on its own thread, once through
-// NetworkManager, its client socket and Connection, once over a bare DEALER.
-// Both wait by spinning (Run, or a non-blocking recv), so the difference is
-// what the framework adds. Prints both and their ratio.
+// Cost of the whole call path next to plain cppzmq, in one run: a generated
+// requester's GetVersion (header and argument built and serialised, send
+// hook, packet id, reply handler and time-out filed) through the client
+// socket and Connection, the reply parsed as a header, routed by ProxyBase
+// and the Directory dispatcher to the generated reply handler, which parses
+// the return wrapper and calls the caller's function; beside it the same
+// bytes sent and received over a bare DEALER. A loopback ROUTER on its own
+// thread echoes both (the argument wrapper and the return wrapper have the
+// same shape, so the echo is a valid answer). Both wait by spinning (Run, or
+// a non-blocking recv), so the difference is what the framework adds.
+// Prints both medians and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -16,6 +23,8 @@
 #include <zmq.hpp>
 
 #include "Common.pb.h"
+#include "DirectoryQuonServiceRequester.h"
+#include "DirectoryQuonType.pb.h"
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
 
@@ -62,30 +71,38 @@ private:
     std::thread m_thread;
 };
 
+// GetVersion's argument: a 64-byte version string.
+const std::string kVersion(64, 'v');
+
+// The bytes the requester sends, for the raw side to send as they are.
 const std::string& RequestHeader() {
-    static const std::string bytes = nettest::Header("Directory", 4000, 1);
+    static const std::string bytes = nettest::Header("Directory", 4002, 1);
+    return bytes;
+}
+const std::string& RequestBody() {
+    static const std::string bytes = [] {
+        DataContract::__RPC_Directory_GetVersion_ARG_string_str__ arg;
+        arg.set_str(kVersion);
+        return arg.SerializeAsString();
+    }();
     return bytes;
 }
 
-const std::string kBody(64, 'b');
+using DirectoryProxy = nettest::StubProxy<DirectoryQuonServiceRequester>;
 
-void BM_FrameworkRoundTrip(benchmark::State& state) {
+void BM_FrameworkCallRoundTrip(benchmark::State& state) {
     EchoPeer echo;
     NetworkManager manager;
-    Connection* connection = nullptr;
-    manager.OnPeerConnected([&](const std::string&, Connection* c) { connection = c; });
-    manager.Connect("Bench", echo.Endpoint(), ZMQ_DEALER, false, "");
+    manager.Connect("Directory", echo.Endpoint(), ZMQ_DEALER, false, "");
+    DirectoryProxy proxy(manager.GetSocket("Directory")->GetConnection(), manager);
     bool replied = false;
-    connection->OnRecieved([&](MessageQueue& reply) {
-        benchmark::DoNotOptimize(reply.back().data());
+    const std::function<void(const std::string&)> onReply = [&](const std::string& version) {
+        benchmark::DoNotOptimize(version.data());
         replied = true;
-    });
+    };
     auto roundTrip = [&] {
-        MessageQueue request;
-        request.emplace_back(RequestHeader().data(), RequestHeader().size());
-        request.emplace_back(kBody.data(), kBody.size());
         replied = false;
-        connection->Send(request);
+        proxy.GetVersion(kVersion, onReply, nullptr);
         while (!replied) {
             manager.Run();
         }
@@ -94,6 +111,8 @@ void BM_FrameworkRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         roundTrip();
     }
+    // Every call armed a reply time-out; they find nothing when they fire.
+    manager.ClearAllTimedEvent();
 }
 
 void BM_RawZeroMQRoundTrip(benchmark::State& state) {
@@ -104,7 +123,7 @@ void BM_RawZeroMQRoundTrip(benchmark::State& state) {
     dealer.connect(echo.Endpoint());
     auto roundTrip = [&] {
         zmq::message_t header(RequestHeader().data(), RequestHeader().size());
-        zmq::message_t body(kBody.data(), kBody.size());
+        zmq::message_t body(RequestBody().data(), RequestBody().size());
         (void)dealer.send(header, zmq::send_flags::dontwait | zmq::send_flags::sndmore);
         (void)dealer.send(body, zmq::send_flags::dontwait);
         zmq::message_t frame;
@@ -122,7 +141,7 @@ void BM_RawZeroMQRoundTrip(benchmark::State& state) {
 
 // Loopback latency on a shared machine drifts with its load, so both run as
 // many short repetitions, interleaved at random, and the medians are compared.
-BENCHMARK(BM_FrameworkRoundTrip)->UseRealTime()->MinTime(0.2)->Repetitions(12);
+BENCHMARK(BM_FrameworkCallRoundTrip)->UseRealTime()->MinTime(0.2)->Repetitions(12);
 BENCHMARK(BM_RawZeroMQRoundTrip)->UseRealTime()->MinTime(0.2)->Repetitions(12);
 
 // The console output plus the framework / raw ratio at the end.
@@ -141,15 +160,15 @@ public:
         double framework = 0;
         double raw = 0;
         for (const auto& entry : m_times) {
-            if (entry.first == "BM_FrameworkRoundTrip") framework = entry.second;
+            if (entry.first == "BM_FrameworkCallRoundTrip") framework = entry.second;
             if (entry.first == "BM_RawZeroMQRoundTrip") raw = entry.second;
         }
         if (framework > 0 && raw > 0) {
             char line[200];
             std::snprintf(line, sizeof line,
-                          "median round trip: framework %.0f ns, raw cppzmq %.0f ns, ratio %.3f "
-                          "(framework adds %+.1f%%; goal < +10%%)\n",
-                          framework, raw, framework / raw, (framework / raw - 1.0) * 100.0);
+                          "median round trip: generated call %.0f ns, raw cppzmq %.0f ns, ratio %.3f "
+                          "(goal within 1.10)\n",
+                          framework, raw, framework / raw);
             GetOutputStream() << line << std::flush;
         }
     }
