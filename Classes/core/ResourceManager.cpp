@@ -1,0 +1,446 @@
+#include "ResourceManager.h"
+
+#include <curl/curl.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "MD5.h"
+#include "TableSupport.h"
+
+unsigned char E_ISUPDATERES = 1;
+
+namespace {
+
+const char kTempDir[] = "tempData";
+const char kSaveList[] = "savemd5list.dat";
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr int kUnpackSlack = 262144;  // bytes beyond FileSize the unpacked data may take
+
+struct Sink {
+  std::string* out;
+  std::int64_t limit;
+};
+
+// libcurl's write callback: appends to the output text; returning less than
+// asked stops the transfer with a write error when the bound would be passed.
+extern "C" std::size_t write_data(char* data, std::size_t size, std::size_t count, void* user) {
+  Sink* sink = static_cast<Sink*>(user);
+  const std::size_t n = size * count;
+  if (static_cast<std::int64_t>(sink->out->size() + n) > sink->limit) return 0;
+  sink->out->append(data, n);
+  return n;
+}
+
+// Percent-escapes what is not an unreserved URL character, keeping "/".
+std::string EscapePath(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(path.size());
+  for (unsigned char c : path) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~' || c == '/') {
+      out.push_back(char(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t at = text.find(sep, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+}  // namespace
+
+ResourceManager::Setup& ResourceManager::DefaultSetup() {
+  static Setup setup;
+  return setup;
+}
+
+ResourceManager& ResourceManager::instance() {
+  static ResourceManager manager(DefaultSetup().writablePath, *CVersion::GetSingletonPtr(), DefaultSetup().hooks,
+                                 DefaultSetup().settings);
+  return manager;
+}
+
+ResourceManager::ResourceManager(std::string writablePath, CVersion& version, Hooks hooks, Settings settings)
+    : m_strWritablePath(std::move(writablePath)),
+      m_version(version),
+      m_hooks(std::move(hooks)),
+      m_settings(settings) {}
+
+ResourceManager::~ResourceManager() {
+  WaitForUpdateThread();
+  CleanupCurl();
+}
+
+void ResourceManager::CleanupCurl() {
+  if (m_pCurl) curl_easy_cleanup(static_cast<CURL*>(m_pCurl));
+  m_pCurl = nullptr;
+}
+
+void ResourceManager::ToGameThread(std::function<void()> task) {
+  if (m_hooks.runOnGameThread) {
+    m_hooks.runOnGameThread(std::move(task));
+  } else {
+    task();
+  }
+}
+
+void ResourceManager::Log(const char* format, const std::string& a, const std::string& b) {
+  if (!m_hooks.log) return;
+  char line[1024];
+  std::snprintf(line, sizeof line, format, a.c_str(), b.c_str());
+  m_hooks.log(line);
+}
+
+int ResourceManager::CheckUpdate() const { return E_ISUPDATERES && m_version.CheckResVersion() == 1 ? 1 : 0; }
+
+bool ResourceManager::CreateDirectory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void ResourceManager::CreateTempDirectory() { CreateDirectory(m_strWritablePath + kTempDir); }
+
+std::string ResourceManager::_GetLocalSaveMd5ListPath() const {
+  return m_strWritablePath + kTempDir + "/" + kSaveList;
+}
+
+std::uint64_t ResourceManager::_GetTotalDownloadFileSize() const {
+  std::uint64_t total = 0;
+  if (!m_pMd5List) return 0;
+  for (const auto& entry : m_pMd5List->records) {
+    if (entry.second->FileSize > 0) total += static_cast<std::uint64_t>(entry.second->FileSize);
+  }
+  return total;
+}
+
+std::string ResourceManager::VersionPath() const {
+  const std::vector<std::string> v = Split(m_version.m_RVersion, '.');
+  if (v.size() < 3 || m_version.m_RResVer.empty()) return {};
+  return v[v.size() - 3] + "." + v[v.size() - 2] + "/" + m_version.m_RResVer;
+}
+
+bool ResourceManager::IsSafeResourceName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameBytes) return false;
+  for (const std::string& segment : Split(name, '/')) {
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (segment.find('\\') != std::string::npos || segment.find('\0') != std::string::npos) return false;
+  }
+  return true;
+}
+
+std::string ResourceManager::CheckDiffList(const tables::Md5List& list, const Settings& settings) {
+  if (!list.errorText.empty()) return "unreadable: " + list.errorText;
+  std::int64_t total = 0;
+  for (const auto& entry : list.records) {
+    const tables::Md5ListRecord& r = *entry.second;
+    if (!IsSafeResourceName(r.Name)) return "unsafe name: " + r.Name.substr(0, 64);
+    if (r.FileSize < 0 || r.FileSize > settings.maxFileBytes) return "bad size of " + r.Name;
+    total += r.FileSize;  // int64: 2^31 records of int size cannot overflow it
+    if (total > settings.maxTotalBytes) return "total size too large";
+  }
+  return {};
+}
+
+void ResourceManager::ParseSaveList(const std::string& text, tables::Md5List& list) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> parts = Split(line, ',');
+    if (parts.size() < 4 || !IsSafeResourceName(parts[1])) continue;
+    list.AddMd5Item(tables::ReadInt(parts[0].c_str()), parts[1], parts[2], tables::ReadInt(parts[3].c_str()));
+  }
+}
+
+bool ResourceManager::DownloadRemoteData(const std::string& url, const std::string& fileName, std::string& out,
+                                         std::int64_t maxBytes) {
+  try {
+    if (url.empty() || fileName.empty()) return false;
+    if (!m_pCurl) m_pCurl = curl_easy_init();
+    CURL* curl = static_cast<CURL*>(m_pCurl);
+    if (!curl) return false;
+    Log(m_nRetryCount < 1 ? "begin DownloadRemoteData url:%s filename:%s......."
+                          : "retry DownloadRemoteData url:%s filename:%s.......",
+        url, fileName);
+    out.clear();
+    Sink sink{&out, maxBytes};
+    const std::string full = url + "/" + EscapePath(fileName);
+    curl_easy_setopt(curl, CURLOPT_URL, full.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_data);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // time-outs without SIGALRM: we are not the main thread
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(m_settings.maxRedirects));
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, m_settings.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_settings.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    const CURLcode result = curl_easy_perform(curl);
+    long code = 0;
+    const bool haveCode = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK;
+    if (result != CURLE_OK || !haveCode || code != 200) {
+      CleanupCurl();
+      Log("DownloadRemoteData fail url:%s filename:%s.......", url, fileName);
+      if (m_hooks.log && result != CURLE_OK) m_hooks.log(curl_easy_strerror(result));
+      out.clear();
+      return false;
+    }
+    Log("DownloadRemoteData...end url:%s filename:%s.......", url, fileName);
+    return true;
+  } catch (const std::exception&) {
+    out.clear();
+    ToGameThread([this] {
+      if (m_hooks.showDownloadErrorDialog) m_hooks.showDownloadErrorDialog();
+    });
+    return false;
+  }
+}
+
+bool ResourceManager::_DownloadMd5ListFile() {
+  if (!CheckUpdate()) return false;
+  const std::string path = VersionPath();
+  if (path.empty()) {
+    Log("remote version %s has too few parts for the version path%s", m_version.m_RVersion, "");
+    return false;
+  }
+  const std::string url = m_strResServerUrl + "/_res/" + path + "/Md5List/DiffMd5List/zh_CN/android/sorvi";
+  std::string text;
+  if (!DownloadRemoteData(url, m_version.GenMd5DiffListFileName(), text, m_settings.maxListBytes)) return false;
+  auto list = std::make_unique<tables::Md5List>(text.data(), static_cast<unsigned>(text.size()));
+  const std::string why = CheckDiffList(*list, m_settings);
+  if (!why.empty()) {
+    Log("difference list refused: %s%s", why, "");
+    return false;
+  }
+  m_pMd5List = std::move(list);
+  return true;
+}
+
+int ResourceManager::UpdateMd5List() {
+  if (m_running) return 0;
+  if (!_DownloadMd5ListFile()) return 0;
+  if (m_hooks.statBehavior) m_hooks.statBehavior(210);
+  _ReadLocalSaveMd5ListAndRemoveSameMd5();
+  return 1;
+}
+
+void ResourceManager::_ReadLocalSaveMd5ListAndRemoveSameMd5() {
+  std::string text;
+  ReadWholeFile(_GetLocalSaveMd5ListPath(), text);  // missing reads as empty
+  m_pSaveMd5List = std::make_unique<tables::Md5List>();
+  ParseSaveList(text, *m_pSaveMd5List);
+  if (!m_pMd5List) return;
+  for (const auto& done : m_pSaveMd5List->records) {
+    auto& pending = m_pMd5List->records;
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+      if (it->second->Name != done.second->Name) continue;
+      if (it->second->FileSize == done.second->FileSize && it->second->Md5 == done.second->Md5) pending.erase(it);
+      break;  // only the first pending record of that name is examined
+    }
+  }
+}
+
+int ResourceManager::StartUpdateAll() {
+  if (m_hooks.setReplyTimeout) m_hooks.setReplyTimeout(50000);
+  _CheckWifi();
+  return 1;
+}
+
+void ResourceManager::_CheckWifi() {
+  const int state = m_hooks.getNetStats ? m_hooks.getNetStats() : -1;
+  if (state == 1) {
+    CreatUpdateAllFileThread();
+  } else if (state == 0 && m_hooks.askMobileDownload) {
+    m_hooks.askMobileDownload(static_cast<double>(_GetTotalDownloadFileSize()) / 2097152.0,
+                              [this] { CallBack_StartUpdateAll(); });
+  }
+}
+
+void ResourceManager::CallBack_StartUpdateAll() { CreatUpdateAllFileThread(); }
+
+void ResourceManager::CreatUpdateAllFileThread() {
+  if (m_running.exchange(true)) return;
+  if (m_thread.joinable()) m_thread.join();  // a finished earlier run
+  m_thread = std::thread([this] {
+    _UpdateAllFile();
+    m_running = false;
+  });
+}
+
+void ResourceManager::WaitForUpdateThread() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+bool ResourceManager::DownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record) {
+  std::string data;
+  if (DownloadRemoteData(baseUrl, record.Name + ".dat", data, m_settings.maxFileBytes)) {
+    MD5 digest;
+    digest.GenerateMD5(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    if (digest.ToString() == record.Md5 && _SaveResToTemDir(data, record.FileSize, record.Name)) return true;
+  }
+  return _RetryDownloadOneFile(baseUrl, record);
+}
+
+bool ResourceManager::_RetryDownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record) {
+  if (m_nRetryCount > 5) return false;
+  ++m_nRetryCount;
+  return DownloadOneFile(baseUrl, record);
+}
+
+bool ResourceManager::_SaveResToTemDir(const std::string& data, int size, const std::string& name) {
+  if (!IsSafeResourceName(name) || size < 0 || size > m_settings.maxFileBytes) return false;
+  std::vector<Bytef> unpacked(static_cast<std::size_t>(size) + kUnpackSlack);
+  uLongf length = static_cast<uLongf>(unpacked.size());
+  if (uncompress(unpacked.data(), &length, reinterpret_cast<const Bytef*>(data.data()),
+                 static_cast<uLong>(data.size())) != Z_OK) {
+    Log("unpacking %s failed%s", name, "");
+    return false;
+  }
+  std::string dir = m_strWritablePath + kTempDir + "/";
+  const std::vector<std::string> segments = Split(name, '/');
+  for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
+    dir += segments[i];
+    if (!CreateDirectory(dir)) return false;
+    dir += "/";
+  }
+  const std::string temp = dir + "Tem_" + segments.back();
+  const std::string final = dir + segments.back();
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(unpacked.data(), 1, length, f) == length;
+  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), final.c_str()) != 0) {
+    std::remove(temp.c_str());
+    Log("writing %s failed%s", final, "");
+    return false;
+  }
+  return true;
+}
+
+bool ResourceManager::_WriteLocalSaveMd5List(const tables::Md5ListRecord& record) {
+  std::FILE* f = std::fopen(_GetLocalSaveMd5ListPath().c_str(), "ab+");
+  if (!f) return false;
+  char line[512];  // names are at most 255 bytes, so a line always fits
+  const int n = std::snprintf(line, sizeof line, "%d,%s,%s,%d\n", record.Id, record.Name.c_str(),
+                              record.Md5.substr(0, 64).c_str(), record.FileSize);
+  const bool ok = n > 0 && n < int(sizeof line) && std::fwrite(line, 1, std::size_t(n), f) == std::size_t(n);
+  return std::fclose(f) == 0 && ok;
+}
+
+bool ResourceManager::_UpdateAllFile() {
+  if (!m_pMd5List) {
+    _OnError("m_pMd5List is null!");
+    return false;
+  }
+  if (m_strResServerUrl.empty()) {
+    _OnError("resource server url is null!");
+    return false;
+  }
+  const std::string path = VersionPath();
+  if (path.empty()) {
+    _OnError("remote game version is too short!");
+    return false;
+  }
+  if (!m_pSaveMd5List) m_pSaveMd5List = std::make_unique<tables::Md5List>();
+  const std::string base = m_strResServerUrl + "/_res/" + path + "/Resource_Zip";
+  const std::uint64_t total = _GetTotalDownloadFileSize();
+  std::uint64_t done = 0;
+  while (!m_pMd5List->records.empty()) {
+    const tables::Md5ListRecord record = *m_pMd5List->records.begin()->second;
+    m_nRetryCount = 0;
+    if (!DownloadOneFile(base, record)) {
+      char text[128];
+      std::snprintf(text, sizeof text, "download %s failed!", record.Name.c_str());
+      _OnError(text);
+      return false;
+    }
+    m_pSaveMd5List->AddMd5Item(record.Id, record.Name, record.Md5, record.FileSize);
+    _WriteLocalSaveMd5List(record);
+    m_pMd5List->records.erase(record.Id);
+    done += static_cast<std::uint64_t>(std::max(record.FileSize, 0));
+    _OnProgress(total == 0 ? 100 : static_cast<int>(static_cast<float>(double(done) / double(total)) * 100));
+  }
+  CleanupCurl();
+  _OnSuccess();
+  return true;
+}
+
+int ResourceManager::RemoveTemRes(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return 0;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string full = directory + "/" + name;
+    struct stat st;
+    if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {  // a link is removed, not followed
+      if (RemoveTemRes(full) == 1) ::rmdir(full.c_str());
+    } else {
+      std::remove(full.c_str());
+    }
+  }
+  ::closedir(dir);
+  return 1;
+}
+
+void ResourceManager::_OnError(const std::string& text) {
+  if (m_pDelegate) m_pDelegate->onError(text.c_str());
+}
+
+void ResourceManager::_OnProgress(int percent) {
+  if (m_pDelegate) m_pDelegate->onProgress(percent);
+}
+
+void ResourceManager::_OnSuccess() {
+  if (m_hooks.purgeFileCache) m_hooks.purgeFileCache();
+  ToGameThread([this] {
+    if (m_hooks.statBehavior) m_hooks.statBehavior(220);
+  });
+  // The versions are written before the resume list goes, so a failure here
+  // leaves the next start to resume rather than to start over.
+  if (!m_version.SaveGameVerToTemDir() || !m_version.SaveResVerToTemDir()) {
+    _OnError("saving the versions failed!");
+    return;
+  }
+  std::remove(_GetLocalSaveMd5ListPath().c_str());
+  Log("_OnSuccess m_Version:%s m_LResVer:%s.......", m_version.m_Version, m_version.m_LResVer);
+  if (m_hooks.setReplyTimeout) m_hooks.setReplyTimeout(10000);
+  if (m_pDelegate) m_pDelegate->onSuccess();
+}

@@ -1,0 +1,173 @@
+// The resource update: downloads over HTTP the list of files that differ
+// between the local and the remote resource version, skips the files an
+// interrupted run already completed ("savemd5list.dat"), asks before
+// downloading over a mobile network, then fetches, checks (MD5), unpacks
+// (zlib) and stores each file below the writable "tempData" directory on
+// its own update thread, and finally records the new versions.
+//
+// Threads: CheckUpdate, CreateTempDirectory, UpdateMd5List, StartUpdateAll
+// and CallBack_StartUpdateAll run on the game thread; the update thread runs
+// _UpdateAllFile and everything it calls, including the delegate's
+// callbacks, which must only store what they are told. The game thread does
+// not touch the lists while the update thread runs. What reaches the
+// game-wide state (the funnel report, the exception dialog) goes through
+// Hooks::runOnGameThread; start-up sets the hooks (see Hooks).
+//
+// Safety: names from the server or the resume list are used only when they
+// are relative paths of plain segments; sizes are capped per file and in
+// total; only http and https are followed, with peer verification on for
+// https. Files are written under a temporary name and renamed, so a killed
+// update leaves no half-written resource. The list and the files are
+// protected by MD5 only, which over plain HTTP guards against damage, not
+// against a forger.
+//
+// instance() is the process-wide manager, built on first use from
+// DefaultSetup(); tests build their own. The destructor waits for the
+// update thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "CVersion.h"
+#include "UpdateTables.h"
+
+// The build switch for resource updates: 1 on, 0 off.
+extern "C" unsigned char E_ISUPDATERES;
+
+class ResourceManagerDelegateProtocol {
+ public:
+  virtual ~ResourceManagerDelegateProtocol() = default;
+  virtual void onError(const char* /*text*/) {}
+  virtual void onProgress(int /*percent*/) {}
+  virtual void onSuccess() {}
+};
+
+// Bounds and time-outs of the resource update.
+struct ResourceUpdateSettings {
+  long connectTimeoutMs = 5000;
+  long timeoutMs = 100000;  // one whole transfer
+  int maxRedirects = 3;
+  std::int64_t maxListBytes = 4 << 20;         // the difference list as downloaded
+  std::int64_t maxFileBytes = 64 << 20;        // one file, compressed and unpacked
+  std::int64_t maxTotalBytes = std::int64_t(2) << 30;  // sum of FileSize in one update
+};
+
+// The resource update's seams to the game-wide state, each optional.
+// Start-up points them at Global and the engine; tests record them.
+struct ResourceUpdateHooks {
+  // Runs a task on the game thread (the frame pump's queue). Empty: the
+  // task runs at once on the calling thread.
+  std::function<void(std::function<void()>)> runOnGameThread;
+  // Funnel report; always called on the game thread.
+  std::function<void(int step)> statBehavior;
+  // The dialog for an exception during a download; game thread.
+  std::function<void()> showDownloadErrorDialog;
+  // The platform's network state: 1 Wi-Fi, 0 mobile, other none.
+  std::function<int()> getNetStats;
+  // The mobile-network question on the game thread, with the size in
+  // units of 2^21 bytes; calls confirm when the player accepts.
+  std::function<void(double size, std::function<void()> confirm)> askMobileDownload;
+  // The network framework's reply time-out in ms; any thread.
+  std::function<void(std::uint32_t ms)> setReplyTimeout;
+  // Forgets the engine's resolved file paths; update thread.
+  std::function<void()> purgeFileCache;
+  // Any thread.
+  std::function<void(const std::string& line)> log;
+};
+
+class ResourceManager {
+ public:
+  using Settings = ResourceUpdateSettings;
+  using Hooks = ResourceUpdateHooks;
+
+  struct Setup {
+    std::string writablePath;  // ends with "/"
+    Hooks hooks;
+    Settings settings;
+  };
+
+  // What instance() is built from; start-up fills it before first use.
+  static Setup& DefaultSetup();
+  static ResourceManager& instance();
+
+  ResourceManager(std::string writablePath, CVersion& version, Hooks hooks = {}, Settings settings = {});
+  virtual ~ResourceManager();
+  ResourceManager(const ResourceManager&) = delete;
+  ResourceManager& operator=(const ResourceManager&) = delete;
+
+  // 1 when updates are on and the local resource version is older.
+  int CheckUpdate() const;
+  void CreateTempDirectory();
+  // Creates a directory for the user only (0700); true when it exists after.
+  static bool CreateDirectory(const std::string& path);
+  // Downloads and checks the difference list and drops the files already
+  // completed: 1; 0 when there is nothing to update or the list is unusable.
+  int UpdateMd5List();
+  // Sets the long reply time-out and starts (or asks about) the download.
+  int StartUpdateAll();
+  void CallBack_StartUpdateAll();
+  // Starts the update thread unless one is running.
+  void CreatUpdateAllFileThread();
+  // Waits until the update thread (if any) has ended.
+  void WaitForUpdateThread();
+
+  bool DownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record);
+  bool _RetryDownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record);
+  // GET url + "/" + fileName into out, bounded by maxBytes; true only for a
+  // complete transfer with status 200.
+  bool DownloadRemoteData(const std::string& url, const std::string& fileName, std::string& out,
+                          std::int64_t maxBytes);
+  // Unpacks and stores one file below "tempData"; false when the data does
+  // not unpack within size + 256 KiB or cannot be written.
+  bool _SaveResToTemDir(const std::string& data, int size, const std::string& name);
+  bool _UpdateAllFile();
+
+  // Empties a directory tree, keeping the directory: 1; 0 when it cannot be
+  // opened.
+  static int RemoveTemRes(const std::string& directory);
+  std::string _GetLocalSaveMd5ListPath() const;
+  std::uint64_t _GetTotalDownloadFileSize() const;
+
+  // The version path "a.b/res" of the remote versions; empty when the game
+  // version has fewer than three parts.
+  std::string VersionPath() const;
+
+  // A relative path of plain segments: no "..", ".", empty segment,
+  // leading "/", backslash or NUL, at most 255 bytes.
+  static bool IsSafeResourceName(const std::string& name);
+  // Why a difference list cannot be used, or empty when it can.
+  static std::string CheckDiffList(const tables::Md5List& list, const Settings& settings);
+  // Adds the usable lines of a resume list ("%d,%s,%s,%d\n") to list.
+  static void ParseSaveList(const std::string& text, tables::Md5List& list);
+
+  std::string m_strResServerUrl;
+  std::unique_ptr<tables::Md5List> m_pMd5List;      // files still to fetch
+  std::unique_ptr<tables::Md5List> m_pSaveMd5List;  // files completed
+  ResourceManagerDelegateProtocol* m_pDelegate = nullptr;  // not owned
+
+ private:
+  bool _DownloadMd5ListFile();
+  void _ReadLocalSaveMd5ListAndRemoveSameMd5();
+  void _CheckWifi();
+  bool _WriteLocalSaveMd5List(const tables::Md5ListRecord& record);
+  void _OnError(const std::string& text);
+  void _OnProgress(int percent);
+  void _OnSuccess();
+  void ToGameThread(std::function<void()> task);
+  void Log(const char* format, const std::string& a, const std::string& b);
+  void CleanupCurl();
+
+  std::string m_strWritablePath;
+  CVersion& m_version;
+  Hooks m_hooks;
+  Settings m_settings;
+  void* m_pCurl = nullptr;  // CURL*, kept between transfers
+  int m_nRetryCount = 0;
+  std::thread m_thread;
+  std::atomic<bool> m_running{false};
+};

@@ -1,0 +1,564 @@
+#include "ResourceManager.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HttpUpdateServer.h"
+#include "UpdateTestSupport.h"
+
+namespace {
+
+using httpserve::Failure;
+using httpserve::HttpUpdateServer;
+using httpserve::Route;
+using updatetest::DiffListCsv;
+using updatetest::Entry;
+using updatetest::ListFiles;
+using updatetest::Md5Hex;
+using updatetest::Pack;
+using updatetest::ReadFile;
+using updatetest::ScratchDir;
+using updatetest::WriteFile;
+
+using Files = std::map<std::string, std::string>;
+
+const char kDiffPath[] = "/_res/1.2/37/Md5List/DiffMd5List/zh_CN/android/sorvi/DiffMd5List_36.37.csv";
+const char kFileBase[] = "/_res/1.2/37/Resource_Zip/";
+
+// Records what the update thread reports; read after the thread has ended.
+struct Recorder : ResourceManagerDelegateProtocol {
+  std::mutex mutex;
+  std::vector<std::string> errors;
+  std::vector<int> progress;
+  int successes = 0;
+  void onError(const char* text) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    errors.push_back(text);
+  }
+  void onProgress(int percent) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    progress.push_back(percent);
+  }
+  void onSuccess() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    ++successes;
+  }
+};
+
+// The update server with published resources, a writable root, the
+// versions 36 -> 37 of game 1.2.5, and hooks whose game-thread tasks wait
+// in a queue until the test (the game thread here) drains it.
+struct World {
+  HttpUpdateServer server;
+  ScratchDir root;
+  std::string temp = root.path + "tempData/";
+  CVersion version;
+  ResourceManager::Settings settings;
+  Recorder delegate;
+  std::mutex queueMutex;
+  std::vector<std::function<void()>> gameThreadQueue;
+  std::vector<int> funnel;
+  std::vector<std::thread::id> funnelThreads;
+  int dialogs = 0;
+  int netState = 1;
+  std::vector<double> askedSizes;
+  std::function<void()> confirm;
+  std::vector<std::uint32_t> replyTimeouts;
+  std::function<void(const std::string&)> onLog;
+  std::vector<Entry> entries;
+  Files contents;  // name -> unpacked content
+
+  World() {
+    settings.connectTimeoutMs = 2000;
+    settings.timeoutMs = 5000;
+    version.m_Version = "1.2.3";
+    version.m_RVersion = "1.2.5";
+    version.m_LResVer = "36";
+    version.m_RResVer = "37";
+    CVersion::Env env;
+    env.tempDir = temp;
+    env.reportStep = [this](int step) { Post([this, step] { Funnel(step); }); };
+    version.Configure(env);
+    server.Start();
+  }
+
+  void Post(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    gameThreadQueue.push_back(std::move(task));
+  }
+  void Funnel(int step) {
+    funnel.push_back(step);
+    funnelThreads.push_back(std::this_thread::get_id());
+  }
+  void Drain() {
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard<std::mutex> lock(queueMutex);
+      tasks.swap(gameThreadQueue);
+    }
+    for (auto& t : tasks) t();
+  }
+
+  std::unique_ptr<ResourceManager> Make() {
+    ResourceManager::Hooks hooks;
+    hooks.runOnGameThread = [this](std::function<void()> task) { Post(std::move(task)); };
+    hooks.statBehavior = [this](int step) { Funnel(step); };
+    hooks.showDownloadErrorDialog = [this] { ++dialogs; };
+    hooks.getNetStats = [this] { return netState; };
+    hooks.askMobileDownload = [this](double size, std::function<void()> yes) {
+      askedSizes.push_back(size);
+      confirm = std::move(yes);
+    };
+    hooks.setReplyTimeout = [this](std::uint32_t ms) { replyTimeouts.push_back(ms); };
+    hooks.log = [this](const std::string& line) {
+      if (onLog) onLog(line);
+    };
+    auto manager = std::make_unique<ResourceManager>(root.path, version, hooks, settings);
+    manager->m_strResServerUrl = server.BaseUrl();
+    manager->m_pDelegate = &delegate;
+    return manager;
+  }
+
+  // Publishes a file under the next id: its packed body and its list entry.
+  void Add(const std::string& name, const std::string& content) {
+    const std::string packed = Pack(content);
+    entries.push_back({static_cast<int>(entries.size()) + 1, name, Md5Hex(packed), (long long)content.size()});
+    contents[name] = content;
+    server.SetBody(FilePath(name), packed);
+  }
+  static std::string FilePath(const std::string& name) { return kFileBase + name + ".dat"; }
+  void PublishList() { server.SetBody(kDiffPath, DiffListCsv(entries)); }
+  Route FileRoute(const std::string& name) {
+    Route r;
+    r.body = Pack(contents[name]);
+    return r;
+  }
+
+  // Runs the whole game-thread sequence, then the update thread to its end.
+  int RunUpdate(ResourceManager& manager) {
+    manager.CreateTempDirectory();
+    const int accepted = manager.UpdateMd5List();
+    if (accepted) manager.StartUpdateAll();
+    manager.WaitForUpdateThread();
+    Drain();
+    return accepted;
+  }
+
+  // The resources that landed (the bookkeeping files left out).
+  Files Landed() {
+    Files files = ListFiles(temp);
+    for (const char* meta : {"savemd5list.dat", "game_tem.ver", "resource_tem.ver"}) files.erase(meta);
+    return files;
+  }
+  std::map<std::string, int> Fetches() {
+    std::map<std::string, int> counts;
+    for (const auto& c : contents) {
+      const int n = server.Count(FilePath(c.first));
+      if (n) counts[c.first] = n;
+    }
+    return counts;
+  }
+};
+
+struct Scenario {
+  const char* name;
+  std::function<void(World&)> script;  // after the three files are published
+  bool listAccepted;
+  std::vector<std::string> landed;   // names whose content landed intact
+  std::string error;                 // "" when the update succeeds
+  std::map<std::string, int> fetches;
+};
+
+// Three files: a.txt, ui/x/b.png and c.csv, fetched in that order.
+TEST(ResourceManagerTest, ScenarioTable) {
+  const std::string big(300000, 'z');
+  const Scenario scenarios[] = {
+      {"normal update", [](World&) {}, true, {"a.txt", "ui/x/b.png", "c.csv"}, "",
+       {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
+      {"missing difference list", [](World& w) { w.server.Set(kDiffPath, Route{404, "", {}}); }, false, {}, "", {}},
+      {"truncated difference list is not used",
+       [](World& w) {
+         Route r;
+         r.body = DiffListCsv(w.entries);
+         r.failTimes = 1;
+         r.failure = Failure::Truncate;
+         w.server.Set(kDiffPath, r);
+       },
+       false, {}, "", {}},
+      {"file failing six times, then passing",
+       [](World& w) {
+         Route r = w.FileRoute("ui/x/b.png");
+         r.failTimes = 6;
+         w.server.Set(World::FilePath("ui/x/b.png"), r);
+       },
+       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 1}, {"ui/x/b.png", 7}, {"c.csv", 1}}},
+      {"file failing seven times",
+       [](World& w) {
+         Route r = w.FileRoute("ui/x/b.png");
+         r.failTimes = 7;
+         w.server.Set(World::FilePath("ui/x/b.png"), r);
+       },
+       true, {"a.txt"}, "download ui/x/b.png failed!", {{"a.txt", 1}, {"ui/x/b.png", 7}}},
+      {"redirect within the server",
+       [](World& w) {
+         w.server.Set("/moved/a", w.FileRoute("a.txt"));
+         w.server.Set(World::FilePath("a.txt"), Route{302, "", {{"Location", "/moved/a"}}});
+       },
+       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
+      {"redirect to a file: URL is not followed",
+       [](World& w) {
+         w.server.Set(World::FilePath("a.txt"), Route{302, "", {{"Location", "file:///etc/passwd"}}});
+       },
+       true, {}, "download a.txt failed!", {{"a.txt", 7}}},
+      {"redirect loop stops after a few",
+       [](World& w) { w.server.Set(World::FilePath("a.txt"), Route{302, "", {{"Location", World::FilePath("a.txt")}}}); },
+       true, {}, "download a.txt failed!", {{"a.txt", 7 * 4}}},
+      {"truncated body counts as a failed attempt",
+       [](World& w) {
+         Route r = w.FileRoute("c.csv");
+         r.failTimes = 2;
+         r.failure = Failure::Truncate;
+         w.server.Set(World::FilePath("c.csv"), r);
+       },
+       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 3}}},
+      {"connection closed in the middle of a chunked body",
+       [](World& w) {
+         Route r = w.FileRoute("a.txt");
+         r.failTimes = 1;
+         r.failure = Failure::CloseMidChunk;
+         w.server.Set(World::FilePath("a.txt"), r);
+       },
+       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 2}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
+      {"slow answer beyond the time-out",
+       [](World& w) {
+         w.settings.timeoutMs = 200;
+         Route r = w.FileRoute("a.txt");
+         r.failTimes = 1;
+         r.failure = Failure::Slow;
+         r.slowMs = 700;
+         w.server.Set(World::FilePath("a.txt"), r);
+       },
+       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 2}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
+      {"oversize body",
+       [&big](World& w) {
+         w.settings.maxFileBytes = 4096;
+         w.entries[1].size = 100;
+         w.PublishList();
+         w.server.Set(World::FilePath("ui/x/b.png"), Route{200, big, {}});
+       },
+       true, {"a.txt"}, "download ui/x/b.png failed!", {{"a.txt", 1}, {"ui/x/b.png", 7}}},
+      {"listed size over the cap refuses the list",
+       [](World& w) {
+         w.settings.maxFileBytes = 4;
+       },
+       false, {}, "", {}},
+      {"zlib bomb: more than the listed size + 256 KiB",
+       [](World& w) {
+         const std::string bomb = Pack(std::string(4 << 20, '\0'));
+         w.entries[1].md5 = Md5Hex(bomb);
+         w.entries[1].size = 1000;
+         w.PublishList();
+         w.server.SetBody(World::FilePath("ui/x/b.png"), bomb);
+       },
+       true, {"a.txt"}, "download ui/x/b.png failed!", {{"a.txt", 1}, {"ui/x/b.png", 7}}},
+      {"bad zlib data with a matching digest",
+       [](World& w) {
+         w.entries[2].md5 = Md5Hex("not zlib at all");
+         w.PublishList();
+         w.server.SetBody(World::FilePath("c.csv"), "not zlib at all");
+       },
+       true, {"a.txt", "ui/x/b.png"}, "download c.csv failed!", {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 7}}},
+      {"digest mismatch",
+       [](World& w) {
+         w.entries[0].md5 = std::string(32, 'f');
+         w.PublishList();
+       },
+       true, {}, "download a.txt failed!", {{"a.txt", 7}}},
+      {"traversal name refuses the list",
+       [](World& w) {
+         w.entries[1].name = "ui/../../escape.png";
+         w.PublishList();
+       },
+       false, {}, "", {}},
+      {"negative size refuses the list",
+       [](World& w) {
+         w.entries[2].size = -1;
+         w.PublishList();
+       },
+       false, {}, "", {}},
+      {"sizes over the total cap refuse the list", [](World& w) { w.settings.maxTotalBytes = 10; }, false, {}, "", {}},
+      {"resume from savemd5list.dat",
+       [](World& w) {
+         // a.txt is complete; c.csv was completed from another digest; the
+         // three-part line and the unsafe name are ignored.
+         const Entry& a = w.entries[0];
+         const Entry& c = w.entries[2];
+         WriteFile(w.temp + "savemd5list.dat",
+                   std::to_string(a.id) + "," + a.name + "," + a.md5 + "," + std::to_string(a.size) + "\n" +
+                       "3,c.csv," + std::string(32, '0') + "," + std::to_string(c.size) + "\n" + "2,ui/x/b.png,x\n" +
+                       "9,../ui/x/b.png," + w.entries[1].md5 + "," + std::to_string(w.entries[1].size) + "\n");
+         WriteFile(w.temp + "a.txt", w.contents["a.txt"]);
+       },
+       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"ui/x/b.png", 1}, {"c.csv", 1}}},
+  };
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    World world;
+    world.Add("a.txt", "alpha resource");
+    world.Add("ui/x/b.png", std::string(70000, 'b') + "end");
+    world.Add("c.csv", "Id,Name\n1,x\n");
+    world.PublishList();
+    s.script(world);
+    auto manager = world.Make();
+    EXPECT_EQ(world.RunUpdate(*manager), s.listAccepted ? 1 : 0);
+
+    Files expected;
+    for (const std::string& name : s.landed) expected[name] = world.contents[name];
+    EXPECT_EQ(world.Landed(), expected);
+    EXPECT_EQ(world.Fetches(), s.fetches);
+    if (!s.listAccepted) {
+      EXPECT_TRUE(world.delegate.errors.empty());
+      EXPECT_TRUE(world.delegate.progress.empty());
+      EXPECT_EQ(world.delegate.successes, 0);
+    } else if (s.error.empty()) {
+      EXPECT_TRUE(world.delegate.errors.empty()) << world.delegate.errors.front();
+      EXPECT_EQ(world.delegate.successes, 1);
+      ASSERT_FALSE(world.delegate.progress.empty());
+      EXPECT_EQ(world.delegate.progress.back(), 100);
+      EXPECT_FALSE(std::filesystem::exists(world.temp + "savemd5list.dat"));
+      EXPECT_EQ(ReadFile(world.temp + "resource_tem.ver"), "37");
+      EXPECT_EQ(ReadFile(world.temp + "game_tem.ver"), "1.2.5");
+      EXPECT_EQ(world.version.m_LResVer, "37");
+      EXPECT_EQ(world.replyTimeouts, (std::vector<std::uint32_t>{50000, 10000}));
+    } else {
+      EXPECT_EQ(world.delegate.errors, std::vector<std::string>{s.error});
+      EXPECT_EQ(world.delegate.successes, 0);
+      EXPECT_EQ(world.version.m_LResVer, "36");
+      EXPECT_FALSE(std::filesystem::exists(world.temp + "resource_tem.ver"));
+      EXPECT_EQ(world.replyTimeouts, std::vector<std::uint32_t>{50000});
+    }
+    // Nothing is ever written outside "tempData".
+    Files outside = ListFiles(world.root.path);
+    for (auto it = outside.begin(); it != outside.end();) {
+      it = it->first.rfind("tempData/", 0) == 0 ? outside.erase(it) : std::next(it);
+    }
+    EXPECT_TRUE(outside.empty()) << outside.begin()->first;
+    // No temporary file is left behind.
+    for (const auto& f : ListFiles(world.temp)) {
+      EXPECT_EQ(f.first.find("Tem_"), std::string::npos) << f.first;
+    }
+  }
+}
+
+TEST(ResourceManagerTest, ProgressAndGameThreadReports) {
+  World world;
+  world.Add("a.txt", std::string(100, 'a'));
+  world.Add("b.txt", std::string(300, 'b'));
+  world.PublishList();
+  auto manager = world.Make();
+  manager->CreateTempDirectory();
+  ASSERT_EQ(manager->UpdateMd5List(), 1);
+  EXPECT_EQ(world.funnel, std::vector<int>{210});  // on the game thread itself
+  manager->StartUpdateAll();
+  manager->WaitForUpdateThread();
+  EXPECT_EQ(world.delegate.progress, (std::vector<int>{25, 100}));
+  // The update thread's funnel reports wait for the game thread.
+  EXPECT_EQ(world.funnel, std::vector<int>{210});
+  world.Drain();
+  EXPECT_EQ(world.funnel, (std::vector<int>{210, 220, 230, 230}));
+  for (std::thread::id id : world.funnelThreads) EXPECT_EQ(id, std::this_thread::get_id());
+
+  // The directory is the user's only.
+  struct stat st;
+  ASSERT_EQ(::stat(world.temp.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(ResourceManagerTest, EmptyFilesReportDoneAndLand) {
+  World world;
+  world.Add("empty.txt", "");
+  world.Add("dir/also-empty", "");
+  world.PublishList();
+  auto manager = world.Make();
+  ASSERT_EQ(world.RunUpdate(*manager), 1);
+  EXPECT_EQ(world.delegate.progress, (std::vector<int>{100, 100}));
+  EXPECT_EQ(world.Landed(), (Files{{"empty.txt", ""}, {"dir/also-empty", ""}}));
+}
+
+// The resume list gets the file just finished, even when an earlier run
+// left a record with a higher id.
+TEST(ResourceManagerTest, ResumeListRecordsTheFileJustFinished) {
+  World world;
+  world.Add("a.txt", "alpha");
+  world.Add("b.txt", "beta");
+  world.PublishList();
+  Route failing = world.FileRoute("b.txt");
+  failing.failTimes = 100;
+  world.server.Set(World::FilePath("b.txt"), failing);
+  const std::string earlier = "99,old.txt," + std::string(32, '0') + ",5\n";
+  WriteFile(world.temp + "savemd5list.dat", earlier);
+  auto manager = world.Make();
+  world.RunUpdate(*manager);
+  const Entry& a = world.entries[0];
+  EXPECT_EQ(ReadFile(world.temp + "savemd5list.dat"),
+            earlier + "1,a.txt," + a.md5 + "," + std::to_string(a.size) + "\n");
+  EXPECT_EQ(world.delegate.errors, std::vector<std::string>{"download b.txt failed!"});
+
+  // The next run fetches only what is left.
+  world.server.Set(World::FilePath("b.txt"), world.FileRoute("b.txt"));
+  auto again = world.Make();
+  ASSERT_EQ(world.RunUpdate(*again), 1);
+  EXPECT_EQ(world.server.Count(World::FilePath("a.txt")), 1);
+  EXPECT_EQ(world.Landed(), (Files{{"a.txt", "alpha"}, {"b.txt", "beta"}}));
+}
+
+TEST(ResourceManagerTest, NetworkStateDecidesHowTheUpdateStarts) {
+  for (int state : {0, 2}) {
+    SCOPED_TRACE(state);
+    World world;
+    world.Add("a.txt", std::string(3 << 20, 'a'));  // 3 MiB: 1.5 units of 2^21
+    world.PublishList();
+    world.netState = state;
+    auto manager = world.Make();
+    ASSERT_EQ(world.RunUpdate(*manager), 1);
+    EXPECT_EQ(world.Fetches(), (std::map<std::string, int>{}));
+    if (state == 0) {
+      EXPECT_EQ(world.askedSizes, std::vector<double>{1.5});
+      ASSERT_TRUE(world.confirm);
+      world.confirm();
+      manager->WaitForUpdateThread();
+      EXPECT_EQ(world.delegate.successes, 1);
+      EXPECT_EQ(world.Fetches(), (std::map<std::string, int>{{"a.txt", 1}}));
+    } else {
+      EXPECT_TRUE(world.askedSizes.empty());
+    }
+  }
+}
+
+TEST(ResourceManagerTest, NothingIsFetchedWhenNoUpdateIsDue) {
+  struct Case {
+    const char* name;
+    unsigned char enabled;
+    const char* local;
+    const char* remoteGame;
+  };
+  const Case cases[] = {
+      {"updates switched off", 0, "36", "1.2.5"},
+      {"equal resource versions", 1, "37", "1.2.5"},
+      {"local resource version newer", 1, "100", "1.2.5"},
+      {"remote game version too short for the version path", 1, "36", "1.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    world.Add("a.txt", "alpha");
+    world.PublishList();
+    world.version.m_LResVer = c.local;
+    world.version.m_RVersion = c.remoteGame;
+    E_ISUPDATERES = c.enabled;
+    auto manager = world.Make();
+    EXPECT_EQ(manager->UpdateMd5List(), 0);
+    E_ISUPDATERES = 1;
+    EXPECT_TRUE(world.server.Requests().empty());
+    if (std::string(c.remoteGame) == "1.2") {
+      // Started anyway, the update thread refuses instead of reading past the parts.
+      manager->m_pMd5List = std::make_unique<tables::Md5List>();
+      EXPECT_FALSE(manager->_UpdateAllFile());
+      EXPECT_EQ(world.delegate.errors.size(), 1u);
+    }
+  }
+}
+
+// An exception during a download fails the attempt; its dialog is shown on
+// the game thread, not on the update thread.
+TEST(ResourceManagerTest, ExceptionDialogIsHandedToTheGameThread) {
+  World world;
+  world.Add("a.txt", "alpha");
+  world.PublishList();
+  auto manager = world.Make();
+  manager->CreateTempDirectory();
+  ASSERT_EQ(manager->UpdateMd5List(), 1);
+  world.onLog = [](const std::string& line) {
+    if (line.find("DownloadRemoteData url:") != std::string::npos && line.find("a.txt") != std::string::npos) {
+      throw std::runtime_error("out of luck");
+    }
+  };
+  manager->StartUpdateAll();
+  manager->WaitForUpdateThread();
+  EXPECT_EQ(world.delegate.errors, std::vector<std::string>{"download a.txt failed!"});
+  EXPECT_EQ(world.dialogs, 0);
+  world.Drain();
+  EXPECT_EQ(world.dialogs, 7);
+}
+
+TEST(ResourceManagerTest, SafeResourceNames) {
+  const std::pair<std::string, bool> cases[] = {
+      {"a.png", true},
+      {"ui/x/b.png", true},
+      {"..a/b..", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"../a", false},
+      {"ui/../../a", false},
+      {"ui/..", false},
+      {"./a", false},
+      {"ui//a", false},
+      {"ui/", false},
+      {"ui\\..\\a", false},
+      {std::string("a\0b", 3), false},
+      {std::string(255, 'n'), true},
+      {std::string(256, 'n'), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResourceManager::IsSafeResourceName(c.first), c.second) << c.first;
+}
+
+// A killed update leaves no half-written file: the child is killed while a
+// body is arriving; what landed is whole and the next run resumes.
+TEST(ResourceManagerTest, KilledMidFileLeavesNoHalfWrittenFile) {
+  World world;
+  world.Add("a.txt", "alpha");
+  world.Add("ui/big.bin", std::string(200000, 'q') + "tail");
+  world.PublishList();
+  Route stalling = world.FileRoute("ui/big.bin");
+  stalling.stallAfter = stalling.body.size() / 2;
+  world.server.Set(World::FilePath("ui/big.bin"), stalling);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto manager = world.Make();
+    manager->CreateTempDirectory();
+    if (manager->UpdateMd5List()) manager->_UpdateAllFile();
+    ::_exit(0);
+  }
+  const bool stalled = world.server.WaitForStall(std::chrono::seconds(20));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(stalled);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  EXPECT_EQ(world.Landed(), (Files{{"a.txt", "alpha"}}));
+  const Entry& a = world.entries[0];
+  EXPECT_EQ(ReadFile(world.temp + "savemd5list.dat"), "1,a.txt," + a.md5 + "," + std::to_string(a.size) + "\n");
+
+  world.server.Set(World::FilePath("ui/big.bin"), world.FileRoute("ui/big.bin"));
+  auto manager = world.Make();
+  ASSERT_EQ(world.RunUpdate(*manager), 1);
+  EXPECT_EQ(world.Landed(), (Files{{"a.txt", "alpha"}, {"ui/big.bin", world.contents["ui/big.bin"]}}));
+  EXPECT_EQ(world.server.Count(World::FilePath("a.txt")), 1);
+}
+
+}  // namespace
