@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "ConfigurableDataSource.h"
 #include "DictionaryText.h"
@@ -119,44 +121,77 @@ enum class LayoutKind : int {
 
 namespace {
 
+// A fixed set of names to small ids: FNV-1a into an open-addressed table
+// of 256 slots (the sets have well under a hundred names), so that a lookup
+// is one hash and one comparison.
+class NameTable {
+public:
+    NameTable(const char* const* names, int count) {
+        for (int id = 0; id < count; ++id) {
+            size_t slot = Hash(names[id]);
+            while (m_slots[slot].name) slot = (slot + 1) & kMask;
+            m_slots[slot] = {names[id], id};
+        }
+    }
+    // -1 for a name not in the set.
+    int find(const char* name) const {
+        for (size_t slot = Hash(name);; slot = (slot + 1) & kMask) {
+            const Slot& s = m_slots[slot];
+            if (!s.name) return -1;
+            if (std::strcmp(s.name, name) == 0) return s.id;
+        }
+    }
+
+private:
+    static constexpr size_t kMask = 255;
+    static size_t Hash(const char* name) {
+        uint32_t h = 2166136261u;
+        for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+        return (h ^ (h >> 8) ^ (h >> 16)) & kMask;
+    }
+    struct Slot {
+        const char* name = nullptr;
+        int id = -1;
+    };
+    Slot m_slots[kMask + 1];
+};
+
+const char* const kKindNames[] = {
+    // In the order of LayoutKind, after Unknown.
+    "Label",
+    "BitmapLabel",
+    "LinearLayout",
+    "Sprite",
+    "EditBox",
+    "MenuItemImage",
+    "MenuItemSprite",
+    "MenuItemToggle",
+    "Menu",
+    "ScrollMenu",
+    "NineSliceSprite",
+    "TableView",
+    "GridView",
+    "Import",
+    "Node",
+    "ClippingNode",
+    "ColorLayer",
+    "ScrollView",
+    "CCProgressBar",
+};
+
 // The id of an attribute name, -1 for one the builder does not read.
 int AttrId(const char* name) {
-    static const std::vector<std::pair<const char*, int>> sorted = [] {
-        std::vector<std::pair<const char*, int>> v;
-        for (int i = 0; i < kAttrCount; ++i) v.emplace_back(kAttrNames[i], i);
-        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
-        return v;
-    }();
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                               [](const auto& entry, const char* n) { return std::strcmp(entry.first, n) < 0; });
-    return it != sorted.end() && std::strcmp(it->first, name) == 0 ? it->second : -1;
+    static const NameTable table(kAttrNames, kAttrCount);
+    return table.find(name);
 }
 
+static_assert(sizeof kKindNames / sizeof kKindNames[0] == static_cast<size_t>(LayoutKind::CCProgressBar),
+              "one tag per kind");
+
 LayoutKind KindOf(const char* tag) {
-    static const std::pair<const char*, LayoutKind> kinds[] = {
-        {"Label", LayoutKind::Label},
-        {"BitmapLabel", LayoutKind::BitmapLabel},
-        {"LinearLayout", LayoutKind::LinearLayout},
-        {"Sprite", LayoutKind::Sprite},
-        {"EditBox", LayoutKind::EditBox},
-        {"MenuItemImage", LayoutKind::MenuItemImage},
-        {"MenuItemSprite", LayoutKind::MenuItemSprite},
-        {"MenuItemToggle", LayoutKind::MenuItemToggle},
-        {"Menu", LayoutKind::Menu},
-        {"ScrollMenu", LayoutKind::ScrollMenu},
-        {"NineSliceSprite", LayoutKind::NineSliceSprite},
-        {"TableView", LayoutKind::TableView},
-        {"GridView", LayoutKind::GridView},
-        {"Import", LayoutKind::Import},
-        {"Node", LayoutKind::Node},
-        {"ClippingNode", LayoutKind::ClippingNode},
-        {"ColorLayer", LayoutKind::ColorLayer},
-        {"ScrollView", LayoutKind::ScrollView},
-        {"CCProgressBar", LayoutKind::CCProgressBar},
-    };
-    for (const auto& k : kinds)
-        if (std::strcmp(k.first, tag) == 0) return k.second;
-    return LayoutKind::Unknown;
+    static const NameTable table(kKindNames, static_cast<int>(sizeof kKindNames / sizeof kKindNames[0]));
+    const int id = table.find(tag);
+    return id < 0 ? LayoutKind::Unknown : static_cast<LayoutKind>(id + 1);
 }
 
 }  // namespace
@@ -169,20 +204,22 @@ public:
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
             const int id = AttrId(a.name());
             // The first of repeated attributes, as a lookup by name finds.
-            if (id >= 0 && !m_attrs[id]) m_attrs[id] = a;
+            if (id >= 0 && !m_attrs[id]) m_attrs[id] = a.internal_object();
         }
         m_kind = KindOf(node.name());
     }
-    bool has(int a) const { return !m_attrs[a].empty(); }
-    std::string text(int a) const { return m_attrs[a].value(); }
-    const pugi::xml_attribute& attr(int a) const { return m_attrs[a]; }
+    bool has(int a) const { return m_attrs[a] != nullptr; }
+    std::string text(int a) const { return attr(a).value(); }
+    pugi::xml_attribute attr(int a) const { return pugi::xml_attribute(m_attrs[a]); }
     LayoutKind kind() const { return m_kind; }
     const char* tag() const { return m_node.name(); }
     const pugi::xml_node& node() const { return m_node; }
 
 private:
     pugi::xml_node m_node;
-    pugi::xml_attribute m_attrs[kAttrCount];
+    // Raw handles: zeroing plain pointers is one block store, where an
+    // array of attribute objects is a constructor call each.
+    pugi::xml_attribute_struct* m_attrs[kAttrCount] = {};
     LayoutKind m_kind;
 };
 
@@ -333,7 +370,7 @@ ConfigurableNode::~ConfigurableNode() {
     if (m_ownDataSource) m_ownDataSource->release();
 }
 
-Node* ConfigurableNode::lookup(const std::string& name) const {
+Node* ConfigurableNode::lookup(std::string_view name) const {
     auto it = m_controls.find(name);
     return it == m_controls.end() ? nullptr : it->second;
 }
@@ -434,6 +471,7 @@ Node* ConfigurableNode::freeControl(const LayoutElement& e, int attribute) const
 
 std::string ConfigurableNode::variableOr(const std::string& control, const char* suffix, const LayoutElement& e,
                                          int attribute) const {
+    if (m_vars.empty()) return e.text(attribute);
     auto it = m_vars.find(control + suffix);
     return it != m_vars.end() ? it->second : e.text(attribute);
 }
@@ -669,7 +707,7 @@ void ConfigurableNode::applySize(Node* control, LayoutKind kind, const Size& siz
 void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement& e, LayoutKind kind) {
     const ControlMap& c = m_controls;
     const bool menuItem = kind == LayoutKind::MenuItemImage || kind == LayoutKind::MenuItemSprite || kind == LayoutKind::MenuItemToggle;
-    auto* layer = dynamic_cast<engine::Layer*>(control);
+    auto* layer = e.has(a_touch_enabled) || e.has(a_priority) ? dynamic_cast<engine::Layer*>(control) : nullptr;
     if (e.has(a_size)) {
         // Scroll, table and grid views and edit boxes took it at creation.
         const Size size = ToCCSize(c, e.text(a_size));
@@ -736,7 +774,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
             Node* target = lookup(targetName);
             if (!target) throw GameException("relation " + child.text(a_relation) + " of " + name + " does not exist");
             const bool isParent = child.has(a_is_parent) ? child.attr(a_is_parent).as_bool() : target == parent;
-            auto var = m_vars.find(name + ".offset");
+            auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".offset");
             const Point offset = var != m_vars.end()      ? ToCCPoint(m_controls, var->second)
                                  : child.has(a_offset) ? ToCCPoint(m_controls, child.text(a_offset))
                                                         : Point();

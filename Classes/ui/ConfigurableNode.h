@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -130,7 +131,7 @@ private:
     // The registered control of a control-name attribute that is free to be
     // used (not yet attached anywhere); null otherwise.
     engine::Node* freeControl(const LayoutElement& element, int attribute) const;
-    engine::Node* lookup(const std::string& name) const;
+    engine::Node* lookup(std::string_view name) const;
     std::string variableOr(const std::string& control, const char* suffix, const LayoutElement& element,
                            int attribute) const;
     void logFailure(const char* reason) const;

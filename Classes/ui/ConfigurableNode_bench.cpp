@@ -3,10 +3,12 @@
 // iteration times both passes in turn: the parse, then the whole build from
 // a fresh document cache (read, parse, creation pass, layout pass). The
 // build of an already parsed file (what every list cell pays) is shown
-// beside them. Goal: the whole build within 5x of the parse.
+// beside them. Goal: the whole build within 5x of the parse. The passes are
+// timed in the thread's CPU time, so that a busy machine skews neither.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <string>
 
@@ -21,6 +23,12 @@
 #include "testing/TestDriver.h"
 
 namespace {
+
+double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // 200 controls: panels of a background, a title placed against it, a
 // picture and a menu with a button, sized and placed by expressions.
@@ -80,7 +88,7 @@ ConfigurableNode* BuildScreen(LayoutDocumentCache& documents, DefaultConfigurabl
     return node;
 }
 
-double pairedParse = 0, pairedBuild = 0;  // seconds, summed over the iterations of the last run
+double pairedParse = 0, pairedBuild = 0;  // CPU seconds per iteration of the last run
 
 void BM_ParseAndBuild(benchmark::State& state) {
     Engine();
@@ -88,19 +96,19 @@ void BM_ParseAndBuild(benchmark::State& state) {
     source->retain();
     double parse = 0, build = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         {
             pugi::xml_document doc;
             benchmark::DoNotOptimize(doc.load_buffer(Screen().data(), Screen().size()));
         }
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = ThreadSeconds();
         {
             LayoutDocumentCache documents(ScreenReader());
             benchmark::DoNotOptimize(BuildScreen(documents, source));
             source->clean();
-            const auto t2 = std::chrono::steady_clock::now();
-            parse += std::chrono::duration<double>(t1 - t0).count();
-            build += std::chrono::duration<double>(t2 - t1).count();
+            const double t2 = ThreadSeconds();
+            parse += t1 - t0;
+            build += t2 - t1;
             engine::AutoreleasePool::clear();  // the node goes, untimed
         }
     }
