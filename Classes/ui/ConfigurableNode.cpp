@@ -298,9 +298,9 @@ bool IsAncestorOrSelf(const Node* candidate, const Node* node) {
 // Whether attaching `child` under `parent` keeps the scene graph a tree:
 // a control a file names twice (a menu item's image, a clipping stencil)
 // could otherwise end up its own ancestor.
-bool CanAttach(Node* child, Node* parent) {
+bool CanAttach(Node* child, Node* parent, LayoutKind kind) {
     if (child->getParent() || IsAncestorOrSelf(child, parent)) return false;
-    if (auto* clip = dynamic_cast<engine::ClippingNode*>(child))
+    if (auto* clip = kind == LayoutKind::ClippingNode ? dynamic_cast<engine::ClippingNode*>(child) : nullptr)
         if (clip->getStencil() && IsAncestorOrSelf(clip->getStencil(), parent)) return false;
     return true;
 }
@@ -782,7 +782,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
             m_offsets[name] = offset;
         }
 
-        if (!refresh && !child.has(a_orphan) && parent && CanAttach(c, parent)) {
+        if (!refresh && !child.has(a_orphan) && parent && CanAttach(c, parent, child.kind())) {
             parent->addChild(c, c->getZOrder(), c->getTag64());
         }
         buildHierarchy(node, refresh);

@@ -1,6 +1,7 @@
 #include "ExprEval.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +30,37 @@ bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/'; }
 
 void SkipSpaces(const char*& p) {
     while (*p == ' ') ++p;
+}
+
+// Reads a plain decimal number ("120", "12.500000") at `p` as strtod does,
+// without strtod's cost, when that is exact: up to 15 significant digits
+// and 22 decimals, the digits as an integer are exact in a double, and so
+// is the power of ten, so one division rounds correctly. False (nothing
+// read) for anything else: more digits, an exponent, hex, "inf".
+bool FastDecimal(const char* p, double* value, const char** end) {
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    const char* q = p;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+        if (mantissa != 0 || *q != '0') ++digits;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+        if (digits > 15) return false;
+    }
+    if (q == p) return false;
+    if (*q == '.') {
+        for (++q; *q >= '0' && *q <= '9'; ++q) {
+            if (mantissa != 0 || *q != '0') ++digits;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+            if (digits > 15 || ++decimals > 22) return false;
+        }
+    }
+    const char c = *q;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.') return false;
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    *value = static_cast<double>(mantissa) / kPowers[decimals];
+    *end = q;
+    return true;
 }
 
 // Restores "no current text-argument list" however a call is left.
@@ -141,7 +173,7 @@ double ExprEval::ParseAtom(const char*& cursor) {
 
     const char* run = cursor;
     while (!EndsRun(*cursor, m_separator)) ++cursor;
-    const std::string name(run, cursor);
+    const bool emptyRun = run == cursor;
     double value = 0;
 
     if (*cursor == '(') {
@@ -151,7 +183,7 @@ double ExprEval::ParseAtom(const char*& cursor) {
             SetError(kParenthesisError, cursor);
             return 0;
         }
-        if (name.empty()) {
+        if (emptyRun) {
             ++cursor;
             ++m_depth;
             value = ParseSummands(cursor);
@@ -162,16 +194,20 @@ double ExprEval::ParseAtom(const char*& cursor) {
             ++cursor;
             --m_depth;
         } else {
-            value = ParseCall(name, cursor);
+            value = ParseCall(std::string(run, cursor), cursor);
         }
-    } else if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
-        char* end = nullptr;
-        value = std::strtod(run, &end);
+    } else if (!emptyRun && *run >= '0' && *run <= '9') {
+        const char* end = nullptr;
+        if (!FastDecimal(run, &value, &end)) {
+            char* stop = nullptr;
+            value = std::strtod(run, &stop);
+            end = stop;
+        }
         if (end != cursor) {
             SetError(kUnexpectedCharacter, run);
             return 0;
         }
-    } else if (name.empty() && *cursor == '\'') {
+    } else if (emptyRun && *cursor == '\'') {
         const char* text = cursor + 1;
         const char* close = std::strchr(text, '\'');
         // An unclosed quote runs to the end of the text.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,23 @@ TEST(ExprEval, EvaluatesArithmetic) {
         ExprEval eval;
         EXPECT_DOUBLE_EQ(eval.Evaluate(c.text), c.value) << c.text;
         EXPECT_EQ(eval.GetErrorCode(), ExprEval::kNoError) << c.text;
+    }
+}
+
+TEST(ExprEval, ReadsNumbersExactlyAsStrtod) {
+    // Short decimals take a quicker path than strtod; both must agree to
+    // the last bit, on either side of that path's limits.
+    const std::vector<const char*> numbers = {
+        "0", "7", "0.1", "0.3", "120.000000", "-5.000000", "3.14159265358979", "123456789012345",
+        "1234567890123456", "9007199254740993", "0.0000000000000000000001", "0.00000000000000000000001",
+        "1.7976931348623157", "000000000000000000000042.5", "5e3", "2E-2", "0x1A",
+    };
+    for (const char* text : numbers) {
+        ExprEval eval;
+        const double expected = std::strtod(text[0] == '-' ? text + 1 : text, nullptr) * (text[0] == '-' ? -1 : 1);
+        const double value = eval.Eval(text);
+        if (eval.GetErrorCode() != ExprEval::kNoError) continue;  // "2E-2": the run ends at "-"
+        EXPECT_EQ(value, expected) << text;
     }
 }
 
