@@ -1,5 +1,9 @@
 #include "VisualHelpers.h"
 
+#include <string>
+
+#include "ConfigurableNode.h"
+
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -115,4 +119,8 @@ void runBlurAction(Sprite* sprite, Sprite* second, engine::CallFuncN* callback, 
         second->runAction(engine::Sequence::createWithTwoActions(grow, callback));
     else
         second->runAction(grow);
+}
+
+ConfigurableNode* createDecoBg(DecorateBgId id, const Size& size) {
+    return ConfigurableNode::create(size, "cellBg" + std::to_string(id) + ".xml", nullptr);
 }

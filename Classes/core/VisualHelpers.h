@@ -12,6 +12,9 @@
 // not depend on the core.
 #pragma once
 
+#include "base/Geometry.h"
+
+class ConfigurableNode;
 namespace engine {
 class CallFuncN;
 class Node;
@@ -39,3 +42,7 @@ void runBlurAction(engine::Node* node, float duration, engine::CallFuncN* callba
 // Fades `sprite` in over `duration`; meanwhile `second` scales from 0.1 to 1
 // while fading in, then runs `callback` (may be null).
 void runBlurAction(engine::Sprite* sprite, engine::Sprite* second, engine::CallFuncN* callback, float duration);
+
+// The decorated background `id` at `size`: a layout node of the file
+// "cellBg<id>.xml" without a data source.
+ConfigurableNode* createDecoBg(DecorateBgId id, const engine::Size& size);

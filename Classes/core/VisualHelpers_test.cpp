@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "ConfigurableNode.h"
 #include "actions/ActionInstants.h"
+#include "base/FileUtils.h"
 #include "director/Director.h"
 #include "director/View.h"
 #include "node/Scene.h"
@@ -23,10 +25,17 @@ namespace {
 
 class VisualHelpersTest : public ::testing::Test {
 protected:
-    VisualHelpersTest() {
+    VisualHelpersTest() : driver(Options()) {
+        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
         scene = engine::Scene::create();
         driver.director()->runWithScene(scene);
         driver.frame();
+    }
+
+    static engine::TestDriver::Options Options() {
+        engine::TestDriver::Options o;
+        o.packageRoot = GAME_RESOURCES_DIR;
+        return o;
     }
 
     // A node of `size` with a sprite child, placed off the origin.
@@ -157,6 +166,15 @@ TEST_F(VisualHelpersTest, TwoSpriteBlurActionFadesBothInAndScalesTheSecond) {
     EXPECT_EQ(snapshot->getOpacity(), 255);
     EXPECT_FLOAT_EQ(snapshot->getScale(), 1.0f);
     EXPECT_EQ(calledWith, snapshot);
+}
+
+TEST_F(VisualHelpersTest, DecoratedBackgroundIsTheLayoutOfItsIdAtTheGivenSize) {
+    ConfigurableNode* bg = createDecoBg(1, Size(300, 200));
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->getLayoutFile(), "cellBg1.xml");
+    EXPECT_EQ(bg->getContentSize(), Size(300, 200));
+    EXPECT_EQ(bg->getDataSource(), nullptr);
+    EXPECT_EQ(bg->getByName("bg")->getContentSize(), Size(300, 200));
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ bool NoTouchLayer_Dialog::init() {
                                        engine::kTextAlignmentCenter);
     Layout(m_label, kAnchorBottom, this, kAnchorCenter, Point(0, 0), true);
     addChild(m_label, 100, kLabelTag);
+    engine::Sprite::installMenuImageFactory();
     // The item calls back through a function object: a target would be this
     // layer, which owns the item, and the item would keep it alive for ever.
     m_ok = engine::MenuItemImage::create("Dialog/btn_confirm1.png", "Dialog/btn_confirm2.png");
