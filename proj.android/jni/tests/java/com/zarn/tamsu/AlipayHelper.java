@@ -1,0 +1,7 @@
+package com.zarn.tamsu;
+
+public class AlipayHelper {
+    public static void alipay(String text) {
+        Calls.record("alipay " + text);
+    }
+}

@@ -1,0 +1,6 @@
+package com.zarn.tamsu;
+
+// The activity's native entries.
+public class tamsu {
+    public static native void nativeOnLowMemory();
+}
