@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "SoundEffect.h"
+
 #include "director/Director.h"
 #include "menu/MenuItem.h"
 #include "scheduler/Scheduler.h"
@@ -12,7 +14,9 @@ using engine::MenuItem;
 using engine::Point;
 
 namespace {
-CMenuStepper::SoundFunc s_soundCallBack = nullptr;
+// Until start-up sets its own, repeat steps sound through the toolkit's
+// player like every other widget.
+CMenuStepper::SoundFunc s_soundCallBack = &playToolkitSoundEffect;
 constexpr int kMinus = 0, kPlus = 1, kNone = 2;
 }  // namespace
 

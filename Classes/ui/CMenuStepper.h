@@ -7,7 +7,8 @@
 // Game thread only. The stepper retains its two items (also its children)
 // and holds the target of its value-changed callback while it is in the
 // running scene (CallbackTarget.h). The sound of a repeat step goes through
-// one process-wide function start-up sets (setSoundFunc).
+// one process-wide function (setSoundFunc), by default the toolkit's sound
+// player (SoundEffect.h).
 #pragma once
 
 #include "CallbackTarget.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "SoundEffect.h"
 #include "WidgetTestSupport.h"
 #include "menu/MenuItem.h"
 
@@ -62,7 +63,10 @@ protected:
         owner->addChild(stepper);
         stepper->setValue(10);
     }
-    ~CMenuStepperTest() override { CMenuStepper::setSoundFunc(nullptr); }
+    ~CMenuStepperTest() override {
+        CMenuStepper::setSoundFunc(&playToolkitSoundEffect);
+        setSoundEffectPlayer(nullptr);
+    }
 
     static MenuItem* Item(const Point& centre) {
         MenuItem* item = MenuItem::create();
@@ -145,6 +149,18 @@ TEST_F(CMenuStepperTest, HoldingRepeatsFasterAndFaster) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(repeatTicks[i], expected[i], 1) << "repeat " << i;
     EXPECT_EQ(counting->getValue(), expected.size() + 1.0);  // and the release step
     EXPECT_EQ(g_sounds, std::vector<int>(expected.size(), 5));
+}
+
+TEST_F(CMenuStepperTest, RepeatStepsSoundThroughTheToolkitsPlayerUnlessStartUpSetsAnother) {
+    std::vector<int> played;
+    setSoundEffectPlayer([&](int sound) { played.push_back(sound); });
+    stepper->setSoundNumber(3);
+    hold(kPlus, 0.6f);
+    EXPECT_EQ(played, std::vector<int>{3});
+    CMenuStepper::setSoundFunc(nullptr);  // none: repeats are silent
+    hold(kPlus, 0.6f);
+    EXPECT_EQ(played, std::vector<int>{3});
+    EXPECT_EQ(stepper->getValue(), 14);
 }
 
 TEST_F(CMenuStepperTest, AtTheLimitTheCallbackStillRunsOnEveryRepeatWithoutAStep) {
