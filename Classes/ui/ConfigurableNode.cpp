@@ -13,6 +13,8 @@
 #include "GridView.h"
 #include "Layout.h"
 #include "LayoutDocuments.h"
+#include "BlockingLayer.h"
+#include "CCProgerssBar.h"
 #include "LinearLayout.h"
 #include "ScrollMenu.h"
 #include "StringUtil.h"
@@ -56,6 +58,7 @@ enum Attr {
     a_font_size,
     a_ignore_anchor,
     a_image,
+    a_Irregular,
     a_inverted,
     a_is_parent,
     a_item1,
@@ -68,6 +71,7 @@ enum Attr {
     a_offset,
     a_opacity,
     a_orphan,
+    a_percent,
     a_pos,
     a_priority,
     a_re_anchor,
@@ -101,8 +105,8 @@ enum Attr {
 const char* const kAttrNames[] = {
     "alignment", "alignment_v", "anchor", "cap_insets", "cell_size", "child_alignment", "color", "columns",
     "content_size", "count", "dimensions", "direction", "disable_image", "disable_item", "disable_sprite",
-    "enable", "font", "font_size", "ignore_anchor", "image", "inverted", "is_parent", "item1", "item2", "limit_type",
-    "line_width", "name", "normal_item", "normal_sprite", "offset", "opacity", "orphan", "pos", "priority",
+    "enable", "font", "font_size", "ignore_anchor", "image", "Irregular", "inverted", "is_parent", "item1", "item2", "limit_type",
+    "line_width", "name", "normal_item", "normal_sprite", "offset", "opacity", "orphan", "percent", "pos", "priority",
     "re_anchor", "rect", "relation", "rotation", "rows", "scale", "scaleX", "scaleY", "script_handle",
     "selected_image", "selected_item", "selected_scripte", "selected_template", "size", "stencil", "stroke",
     "stroke_size", "tag", "tap_handle", "template", "text", "touch_enabled", "touch_handle", "visible",
@@ -116,7 +120,7 @@ static_assert(sizeof kAttrNames / sizeof kAttrNames[0] == kAttrCount, "one name 
 enum class LayoutKind : int {
     Unknown, Label, BitmapLabel, LinearLayout, Sprite, EditBox, MenuItemImage, MenuItemSprite, MenuItemToggle,
     Menu, ScrollMenu, NineSliceSprite, TableView, GridView, Import, Node, ClippingNode, ColorLayer, ScrollView,
-    CCProgressBar
+    CCProgressBar, BlockingLayer
 };
 
 namespace {
@@ -177,6 +181,7 @@ const char* const kKindNames[] = {
     "ColorLayer",
     "ScrollView",
     "CCProgressBar",
+    "BlockingLayer",
 };
 
 // The id of an attribute name, -1 for one the builder does not read.
@@ -185,7 +190,7 @@ int AttrId(const char* name) {
     return table.find(name);
 }
 
-static_assert(sizeof kKindNames / sizeof kKindNames[0] == static_cast<size_t>(LayoutKind::CCProgressBar),
+static_assert(sizeof kKindNames / sizeof kKindNames[0] == static_cast<size_t>(LayoutKind::BlockingLayer),
               "one tag per kind");
 
 LayoutKind KindOf(const char* tag) {
@@ -671,6 +676,14 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
         return clip;
     }
     if (kind == LayoutKind::ColorLayer) return engine::LayerColor::create(ToColor4B(c, e.text(a_color)));
+    if (kind == LayoutKind::BlockingLayer) return BlockingLayer::create(e.attr(a_priority).as_int(0), nullptr);
+    if (kind == LayoutKind::CCProgressBar) {
+        const Size size = ToCCSize(c, e.text(a_size));
+        CCProgerssBar* bar = CCProgerssBar::create(e.text(a_image).c_str(), static_cast<float>(e.attr(a_Irregular).as_int(0)),
+                                                   size.width, nullptr);
+        if (bar && e.has(a_percent)) bar->updatePercent(e.attr(a_percent).as_float());
+        return bar;
+    }
     if (kind == LayoutKind::ScrollView) {
         engine::ScrollView* scroll = engine::ScrollView::create(ToCCSize(c, e.text(a_size)));
         if (!scroll) return nullptr;
@@ -731,7 +744,9 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
             rgba->setOpacity(static_cast<unsigned char>(e.attr(a_opacity).as_uint() & 0xFF));
     }
     if (e.has(a_touch_enabled) && layer) layer->setTouchEnabled(e.attr(a_touch_enabled).as_bool());
-    if (e.has(a_priority) && layer) {
+    // A blocking layer took its priority when it was made and registers
+    // itself; enabling the layer's own touch handling would register twice.
+    if (e.has(a_priority) && layer && kind != LayoutKind::BlockingLayer) {
         layer->setTouchPriority(e.attr(a_priority).as_int());
         layer->setTouchEnabled(true);
     }

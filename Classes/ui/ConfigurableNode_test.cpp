@@ -9,6 +9,8 @@
 #include "GameException.h"
 #include "LayoutDocuments.h"
 #include "LayoutTestSupport.h"
+#include "BlockingLayer.h"
+#include "CCProgerssBar.h"
 #include "LinearLayout.h"
 #include "ScrollMenu.h"
 #include "menu/Menu.h"
@@ -94,11 +96,13 @@ TEST_F(ConfigurableNodeTest, BuildsAScreenFromItsFile) {
     EXPECT_TRUE(LogLinesWith("panel.xml").empty());
 }
 
-TEST_F(ConfigurableNodeTest, BuildsRichTextLayoutsAndScrollMenus) {
+TEST_F(ConfigurableNodeTest, BuildsTheToolkitsOwnWidgets) {
     ConfigurableNode* ui = Build(
         "<LinearLayout name='rich' line_width='200' text='7' font_size='18' color='0,255,0'/>"
         "<LinearLayout name='empty' limit_type='2' alignment='4'/>"
-        "<ScrollMenu name='menu'/>");
+        "<ScrollMenu name='menu'/>"
+        "<BlockingLayer name='block' priority='-5'/>"
+        "<CCProgressBar name='bar' image='bar.png' Irregular='4' size='120,20' percent='0.25'/>");
     auto* rich = ui->getByName<LinearLayout>("rich");
     ASSERT_NE(rich, nullptr);
     EXPECT_EQ(rich->m_limitType, LinearLayout::LIMIT_LINE_WIDTH);
@@ -116,6 +120,13 @@ TEST_F(ConfigurableNodeTest, BuildsRichTextLayoutsAndScrollMenus) {
     EXPECT_EQ(empty->m_alignment, LinearLayout::ALIGN_CENTER);
     EXPECT_NE(ui->getByName<ScrollMenu>("menu"), nullptr);
     EXPECT_EQ(ui->getByName("menu")->getPosition(), Point(0, 0));
+    auto* block = ui->getByName<BlockingLayer>("block");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->getBlockingPriority(), -5);
+    EXPECT_FALSE(block->isTouchEnabled());  // it registers itself, once
+    auto* bar = ui->getByName<CCProgerssBar>("bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->getPercent(), 0.25f);
 }
 
 TEST_F(ConfigurableNodeTest, TwoNodesOfOneFileShareItsDocumentOnly) {
@@ -175,6 +186,7 @@ TEST_F(ConfigurableNodeTest, ABadElementStopsTheBuildThereAndIsLogged) {
         {"<Node name='a' z_order='Nope(1)'/><Node name='b'/>", {"a"}, {"b"}, "Nope can not find!"},
         {"<Node name='a'><Node name='b'/></Node", {}, {"a"}, "Error description: "},
         {"<Node name='a'/><LinearLayout name='l'/>", {"a"}, {"l"}, "line_width must be given"},
+        {"<Node name='a'/><CCProgressBar name='p' image='bar.png'/>", {"a"}, {"p"}, "bad size argument."},
     };
     for (const Case& c : cases) {
         m_log.clear();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CCProgerssBar.h"
 #include "ConfigurableNode.h"
 #include "GameException.h"
 #include "GridView.h"
@@ -33,7 +34,7 @@ using engine::Node;
 
 namespace {
 
-enum class Kind { MenuItem, MenuItemImage, Menu, Label, LineLayout, EditBox, TableView, GridView, Node };
+enum class Kind { MenuItem, MenuItemImage, Menu, Label, LineLayout, EditBox, TableView, GridView, ProgressBar, Node };
 
 struct Control {
     const char* name;  // a dotted chain reaches into imports
@@ -66,6 +67,7 @@ const char* KindName(Kind kind) {
         case Kind::EditBox: return "edit box";
         case Kind::TableView: return "table view";
         case Kind::GridView: return "grid view";
+        case Kind::ProgressBar: return "progress bar";
         case Kind::Node: return "node";
     }
     return "?";
@@ -82,6 +84,7 @@ bool IsKind(Node* n, Kind kind) {
         case Kind::TableView:
             return dynamic_cast<engine::TableView*>(n) != nullptr && dynamic_cast<GridView*>(n) == nullptr;
         case Kind::GridView: return dynamic_cast<GridView*>(n) != nullptr;
+        case Kind::ProgressBar: return dynamic_cast<CCProgerssBar*>(n) != nullptr;
         case Kind::Node: return n != nullptr;
     }
     return false;
