@@ -310,7 +310,7 @@ void ResourceManager::WaitForUpdateThread() {
 }
 
 bool ResourceManager::DownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record) {
-  std::string data;
+  std::string& data = m_body;  // reused: its capacity outlives the file
   if (DownloadRemoteData(baseUrl, record.Name + ".dat", data, m_settings.maxFileBytes)) {
     MD5 digest;
     digest.GenerateMD5(reinterpret_cast<const unsigned char*>(data.data()), data.size());
@@ -327,8 +327,12 @@ bool ResourceManager::_RetryDownloadOneFile(const std::string& baseUrl, const ta
 
 bool ResourceManager::_SaveResToTemDir(const std::string& data, int size, const std::string& name) {
   if (!IsSafeResourceName(name) || size < 0 || size > m_settings.maxFileBytes) return false;
-  std::vector<Bytef> unpacked(static_cast<std::size_t>(size) + kUnpackSlack);
-  uLongf length = static_cast<uLongf>(unpacked.size());
+  // The buffer is kept between files and only grows; the bound is the
+  // length handed to uncompress, not the buffer's size.
+  const std::size_t bound = static_cast<std::size_t>(size) + kUnpackSlack;
+  if (m_unpacked.size() < bound) m_unpacked.resize(bound);
+  std::vector<unsigned char>& unpacked = m_unpacked;
+  uLongf length = static_cast<uLongf>(bound);
   if (uncompress(unpacked.data(), &length, reinterpret_cast<const Bytef*>(data.data()),
                  static_cast<uLong>(data.size())) != Z_OK) {
     Log("unpacking %s failed%s", name, "");

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "CVersion.h"
 #include "UpdateTables.h"
@@ -168,6 +169,8 @@ class ResourceManager {
   Settings m_settings;
   void* m_pCurl = nullptr;  // CURL*, kept between transfers
   int m_nRetryCount = 0;
+  std::string m_body;                     // the file being received
+  std::vector<unsigned char> m_unpacked;  // its unpacked bytes
   std::thread m_thread;
   std::atomic<bool> m_running{false};
 };

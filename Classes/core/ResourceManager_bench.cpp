@@ -1,0 +1,175 @@
+// An update of 200 files (about 20 MB unpacked) from the loopback update
+// server, next to a plain libcurl download of the same 200 bodies over one
+// easy handle, in the same run. The update's time includes the difference
+// list, the digests, the unpacking, the files and the resume list. Prints
+// both and their ratio.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "HttpUpdateServer.h"
+#include "ResourceManager.h"
+#include "UpdateTestSupport.h"
+
+namespace {
+
+constexpr int kFiles = 200;
+constexpr std::size_t kFileBytes = 100 * 1024;
+const char kDiffPath[] = "/_res/1.2/37/Md5List/DiffMd5List/zh_CN/android/sorvi/DiffMd5List_36.37.csv";
+const char kFileBase[] = "/_res/1.2/37/Resource_Zip/";
+
+// Resource-like bytes: runs of noise (as in images) between runs of
+// repeated text (as in layouts and tables), about 60% kept by zlib.
+std::string ResourceBytes(std::mt19937& random) {
+  std::string bytes;
+  bytes.reserve(kFileBytes);
+  static const std::string text = "<node name=\"panel\" x=\"10\" y=\"20\" image=\"ui/panel.png\"/>\n";
+  while (bytes.size() < kFileBytes) {
+    const std::size_t noise = 256 + random() % 512;
+    for (std::size_t i = 0; i < noise; ++i) bytes.push_back(char(random()));
+    bytes += text.substr(0, 20 + random() % (text.size() - 20));
+  }
+  bytes.resize(kFileBytes);
+  return bytes;
+}
+
+struct Site {
+  httpserve::HttpUpdateServer server{httpserve::HttpUpdateServer::Limits{1 << 30, std::chrono::hours(1), 16384}};
+  std::vector<std::string> names;
+  std::size_t wireBytes = 0;
+
+  Site() {
+    std::mt19937 random(7);
+    std::vector<updatetest::Entry> entries;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = "res/dir" + std::to_string(i % 10) + "/file" + std::to_string(i) + ".png";
+      const std::string content = ResourceBytes(random);
+      const std::string packed = updatetest::Pack(content);
+      wireBytes += packed.size();
+      entries.push_back({i + 1, name, updatetest::Md5Hex(packed), static_cast<long long>(content.size())});
+      server.SetBody(kFileBase + name + ".dat", packed);
+      names.push_back(name);
+    }
+    server.SetBody(kDiffPath, updatetest::DiffListCsv(entries));
+    server.Start();
+  }
+};
+
+Site& TheSite() {
+  static Site site;
+  return site;
+}
+
+extern "C" std::size_t Append(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+void BM_PlainCurlDownload(benchmark::State& state) {
+  Site& site = TheSite();
+  for (auto _ : state) {
+    CURL* curl = curl_easy_init();
+    std::size_t received = 0;
+    for (const std::string& name : site.names) {
+      std::string body;
+      const std::string url = site.server.BaseUrl() + kFileBase + name + ".dat";
+      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+      if (curl_easy_perform(curl) != CURLE_OK) {
+        state.SkipWithError("download failed");
+        break;
+      }
+      received += body.size();
+    }
+    curl_easy_cleanup(curl);
+    if (received != site.wireBytes) {
+      state.SkipWithError("short download");
+      break;
+    }
+  }
+}
+
+void BM_ResourceUpdate(benchmark::State& state) {
+  Site& site = TheSite();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto root = std::make_unique<updatetest::ScratchDir>();
+    CVersion version;
+    version.m_RVersion = "1.2.5";
+    version.m_LResVer = "36";
+    version.m_RResVer = "37";
+    CVersion::Env env;
+    env.tempDir = root->path + "tempData/";
+    version.Configure(env);
+    auto manager = std::make_unique<ResourceManager>(root->path, version);
+    manager->m_strResServerUrl = site.server.BaseUrl();
+    state.ResumeTiming();
+    manager->CreateTempDirectory();
+    if (manager->UpdateMd5List() != 1 || !manager->_UpdateAllFile() || version.m_LResVer != "37") {
+      state.SkipWithError("update failed");
+      break;
+    }
+    state.PauseTiming();  // removing the scratch directory is not part of the update
+    manager.reset();
+    root.reset();
+    state.ResumeTiming();
+  }
+}
+
+// Loopback times drift with the machine's load, so both run as several
+// repetitions, interleaved, and the medians are compared.
+BENCHMARK(BM_PlainCurlDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
+BENCHMARK(BM_ResourceUpdate)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatio() const {
+    const auto update = times_.find("BM_ResourceUpdate");
+    const auto plain = times_.find("BM_PlainCurlDownload");
+    if (update == times_.end() || plain == times_.end() || plain->second <= 0) return;
+    char line[240];
+    std::snprintf(line, sizeof line,
+                  "update of %d files (%.1f MB packed): %.1f ms, plain libcurl %.1f ms, ratio %.3f (goal <= 1.3)\n",
+                  kFiles, TheSite().wireBytes / 1e6, update->second, plain->second, update->second / plain->second);
+    GetOutputStream() << line << std::flush;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args{argv[0]};
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  std::string aggregates = "--benchmark_report_aggregates_only=true";
+  args.push_back(interleave.data());
+  args.push_back(aggregates.data());
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  return 0;
+}
