@@ -115,7 +115,7 @@ void Sequence::update(float t) {
   float T = t * m_duration;
   // The child that holds time T; every child ending at or before T is past.
   size_t k = 0;
-  while (k + 1 < n && T >= m_starts[k] + m_actions[k]->getDuration()) ++k;
+  while (k + 1 < n && (t >= 1.0f || T >= m_starts[k] + m_actions[k]->getDuration())) ++k;
   // Moving back in time (a reversed sequence): undo the children after k.
   for (size_t i = n; i-- > k + 1;) {
     if (m_state[i] == 0) continue;
@@ -142,7 +142,10 @@ void Sequence::update(float t) {
     m_state[k] = 1;
   }
   float d = cur->getDuration();
-  float local = d > 0 ? clamp01((T - m_starts[k]) / d) : 1.0f;
+  // At the sequence's end the last child gets exactly 1: (T - start) / d can
+  // round to just under it in float, and a nested sequence would then never
+  // reach its closing instant actions.
+  float local = t >= 1.0f || d <= 0 ? 1.0f : clamp01((T - m_starts[k]) / d);
   cur->update(local);
   if (t >= 1.0f && m_state[k] == 1) {
     cur->stop();

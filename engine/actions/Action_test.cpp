@@ -269,6 +269,27 @@ TEST_F(Actions, SequenceAndSpawnTimingThroughFrames) {
   EXPECT_EQ(n->numberOfRunningActions(), 0u);
 }
 
+// A nested sequence's closing instant must run when the outer one ends, even
+// where the inner child's local time rounds to just under 1 in float.
+TEST_F(Actions, NestedSequencesRunTheirLastInstantAtTheEnd) {
+  struct Case { float delay, inner, frame; };
+  const Case cases[] = {{0.75f, 0.3f, 0.05f}, {0.8f, 0.3f, 0.05f}, {0.1f, 0.7f, 1 / 60.0f}, {1.3f, 0.1f, 0.02f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "delay " << c.delay << ", inner " << c.inner << ", frame " << c.frame);
+    Node* n = Node::create();
+    scene->addChild(n);
+    int calls = 0;
+    n->runAction(Sequence::create(
+        DelayTime::create(c.delay),
+        Sequence::create(Spawn::create(DelayTime::create(c.inner), nullptr), CallFunc::create([&] { ++calls; }), nullptr),
+        nullptr));
+    for (int i = 0; i < 1000 && n->numberOfRunningActions() > 0; ++i) driver.frame(c.frame);
+    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    EXPECT_EQ(calls, 1);
+    n->removeFromParent();
+  }
+}
+
 TEST_F(Actions, RepeatRestartsASequenceWithInstants) {
   Node* n = Node::create();
   scene->addChild(n);
