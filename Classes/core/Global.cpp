@@ -8,6 +8,7 @@
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
 #include "NetworkManager.h"
+#include "NoTouchLayer.h"
 #include "SceneState.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
@@ -16,6 +17,7 @@
 #include "base/UserDefault.h"
 #include "director/Director.h"
 #include "director/View.h"
+#include "text/Label.h"
 #include "platform/Application.h"
 #include "scheduler/Scheduler.h"
 #include "sprite/SpriteFrame.h"
@@ -48,8 +50,9 @@ Global::Global(NetworkManager& network) : m_network(network) {
 Global::~Global() {
   engine::Director::sharedDirector()->getScheduler()->unscheduleAllForTarget(m_pSceneState);
   if (g_installed == this) g_installed = nullptr;
-  for (engine::Node** n : {&m_pNetDialog, &m_pWaitingLayer, &m_pMenuPanel})
-    if (*n) (*n)->release();
+  if (m_pNetDialog) m_pNetDialog->release();
+  if (m_pWaitingLayer) m_pWaitingLayer->release();
+  if (m_pMenuPanel) m_pMenuPanel->release();
   if (m_pFaceTexture) m_pFaceTexture->release();
   m_pSceneState->release();
 }
@@ -74,6 +77,10 @@ void Global::Init() {
   m_fFrameScaleY = frame.height / win.height;
   m_fBgScale = win.width / win.height > 1136.0f / 768.0f ? win.width / 1136.0f : win.height / 768.0f;
   srand48(static_cast<long>(engine::Clock::nowSeconds()));
+  m_pWaitingLayer = NoTouchLayer_Image::create();
+  m_pWaitingLayer->retain();
+  m_pNetDialog = NoTouchLayer_Dialog::create();
+  m_pNetDialog->retain();
 
   if (!defaults().getBoolForKey("FirstLogin")) {
     defaults().setBoolForKey("SoundMusicOn", true);
@@ -181,6 +188,26 @@ void Global::sendFunnelReport(int step) {
 }
 
 void Global::statBehaviorEx(int, int) {}
+
+float Global::getGlobalCharacterScaleFactor() {
+  if (m_fCharacterScale <= 0) {
+    float base = configuration ? static_cast<float>(std::atof(configuration(1010).c_str())) : 0;
+    m_fCharacterScale = base * engine::Director::sharedDirector()->getWinSize().height / 768;
+  }
+  return m_fCharacterScale;
+}
+
+void Global::addDemoWatermark(engine::Scene* scene) {
+  if (!scene) return;
+  engine::Layer* layer = engine::Layer::create();
+  engine::LabelTTF* label = engine::LabelTTF::create("DEMO", "", 80);
+  label->setOpacity(160);
+  label->setColor(engine::Color3B(255, 65, 54));
+  engine::Size size = scene->getContentSize();
+  label->setPosition(engine::Point(size.width / 2, size.height / 2));
+  layer->addChild(label);
+  scene->addChild(layer, 99999);
+}
 
 void Global::Log2Server(const std::string& name, const std::string& action) {
   if (m_hasServerProxy && outbox.gameSaveLog) outbox.gameSaveLog(name + "," + action);

@@ -26,6 +26,8 @@
 #include "base/Geometry.h"
 
 class NetworkManager;
+class NoTouchLayer_Dialog;
+class NoTouchLayer_Image;
 class SceneState;
 class TDCCAccount;
 
@@ -73,6 +75,10 @@ public:
   void HandleOnLowMemory();
   void statBehavior(int step);
   void statBehaviorEx(int step, int value);
+  // Configuration 1010 times the window height / 768; kept once above 0.
+  float getGlobalCharacterScaleFactor();
+  // A "DEMO" label over the whole scene (z order 99999).
+  void addDemoWatermark(engine::Scene* scene);
   void Log2Server(const std::string& name, const std::string& action);
   // Sends the funnel reports queued by other threads; the game thread's
   // frame calls it.
@@ -100,8 +106,8 @@ public:
   ServerList m_serverList;
   int m_nServerTimeOffset = 0;
   std::string m_strAnnounceUrl;
-  engine::Node* m_pNetDialog = nullptr;     // retained; made by Init
-  engine::Node* m_pWaitingLayer = nullptr;  // retained; made by Init
+  NoTouchLayer_Dialog* m_pNetDialog = nullptr;    // retained; made by Init
+  NoTouchLayer_Image* m_pWaitingLayer = nullptr;  // retained; made by Init
   bool m_bWaiting = false;
   bool m_bNetErrorShown = false;
   engine::Node* m_pFighters[12] = {};  // not retained
@@ -159,6 +165,7 @@ private:
   NetworkManager& m_network;
   engine::Object* m_pFaceTexture = nullptr;  // "Face/res.png", retained
   bool m_bInitDone = false;
+  float m_fCharacterScale = 0;
   std::mutex m_pendingMutex;
   std::vector<int> m_pendingSteps;  // funnel steps raised off the game thread
 };

@@ -7,6 +7,7 @@
 #include "GuideManager.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
+#include "NoTouchLayer.h"
 #include "NetworkManager.h"
 #include "SceneState.h"
 #include "ScreenCalls.h"
@@ -176,6 +177,17 @@ TEST_F(GlobalTest, WithoutTheJavaBridgeTheStartHasNetworkAndEnoughMemory) {
   m_config[11000] = "1024";
   m_global.HandleOnLowMemory();
   EXPECT_EQ(purges, 1);
+}
+
+TEST_F(GlobalTest, InitMakesTheNetworkLayersOnlyOnceTheChannelSdkIsReady) {
+  Global fresh(m_network);
+  fresh.Init();
+  EXPECT_EQ(fresh.m_pNetDialog, nullptr);
+  EXPECT_EQ(fresh.m_pWaitingLayer, nullptr);
+  fresh.m_bSdkReady = true;
+  fresh.Init();
+  EXPECT_NE(fresh.m_pNetDialog, nullptr);
+  EXPECT_NE(fresh.m_pWaitingLayer, nullptr);
 }
 
 }  // namespace
