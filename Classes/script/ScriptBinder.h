@@ -56,12 +56,23 @@ engine::Object* engineObjectOf(C* p) {
     }
 }
 
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
 // C++ to script, as the interpreter boxes values, except that a pointer to
-// an engine object becomes a value that retains it.
+// an engine object becomes a value that retains it, also as an item of a
+// vector (a node's children, say).
 template <class T>
 chai::Value toScript(chai::Engine& e, T&& v) {
     using D = std::remove_cv_t<std::remove_reference_t<T>>;
-    if constexpr (std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>) {
+    if constexpr (IsVector<D>::value) {
+        std::vector<chai::Value> items;
+        items.reserve(v.size());
+        for (const auto& item : v) items.push_back(toScript(e, item));
+        return e.make_vector(std::move(items));
+    } else if constexpr (std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>) {
         chai::Value boxed = e.box(v);
         engine::Object* object = engineObjectOf(v);
         if (!object) return boxed;
@@ -101,10 +112,15 @@ std::function<R(A...)> scriptFunction(chai::Engine& e, const chai::Value& fn) {
 
 namespace detail {
 
+template <class D>
+constexpr bool isObjectPointer() {
+    return std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>;
+}
 template <class R>
 constexpr bool returnsObjectPointer() {
     using D = std::remove_cv_t<std::remove_reference_t<R>>;
-    return std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>;
+    if constexpr (IsVector<D>::value) return isObjectPointer<typename D::value_type>();
+    else return isObjectPointer<D>();
 }
 
 // A callable whose object-pointer result is boxed by toScript; other

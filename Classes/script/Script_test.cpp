@@ -217,6 +217,20 @@ TEST_F(ScriptTest, ScriptValuesKeepTheirNodesAlive) {
     published->release();
 }
 
+// Children read as a vector hold their nodes too: the vector outlives the
+// parent's hold on them.
+TEST_F(ScriptTest, ChildListsKeepTheirNodesAlive) {
+    script->Run(
+        "def child(tag) { var n = Node.create(); n.setTag(tag); n }\n"
+        "global root = Node.create(); root.addChild(child(1)); root.addChild(child(2))\n"
+        "global kids = root.getChildren()");
+    driver.frame();
+    script->Run("root.removeAllChildren()");
+    driver.frame();
+    EXPECT_EQ(evalInt("kids.size()"), 2);
+    EXPECT_EQ(evalInt("kids[0].getTag() + kids[1].getTag() * 10"), 21);
+}
+
 TEST(LoadFileTest, ReadsWholeFilesAndMissingOnesAsEmpty) {
     const std::string dir = engine::makeScratchDir();
     {
