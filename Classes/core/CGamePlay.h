@@ -1,0 +1,100 @@
+// The player state: the player's data as last received from the server (user
+// info with the hero and the team, bag, equipment, tasks, battle record) and
+// the few values derived from it. Screens read and change the members
+// directly; the operations answer questions about hero attributes and the
+// bag by bag section, add experience, and map the hero's actions to
+// animation names.
+//
+// getInstance is a thin accessor: it creates one object on first use unless
+// a test (or start-up) installed its own with install(). Game thread only.
+// Tables are read through GameTables::current().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DataContract1.pb.h"
+#include "DataContract2.pb.h"
+
+class CGamePlay {
+public:
+    CGamePlay();
+    ~CGamePlay();
+
+    static CGamePlay* getInstance();
+    // Makes `play` the instance getInstance returns (null: back to the one
+    // made on first use). The caller keeps ownership.
+    static void install(CGamePlay* play);
+
+    // Hero attributes: the first item with the code, truncated; -1 when the
+    // hero has none.
+    int getuseInfoAttribute(DataContract::AttributeCodes code) const;
+    // Stores `value` in every hero attribute with the code; adds none.
+    void setuseInfoAttribute(DataContract::AttributeCodes code, int value);
+
+    // Bag. The lookups by type id search the whole bag (the section is not
+    // used); the by-index ones count the visible entries of the section:
+    // entries with a non-zero Count whose item-table row is of that section.
+    DataContract::ItemInfo* getItemInfoByTypeId(int typeId, int section);
+    int getItemCountByDataIndex(int typeId, int section) const;  // -1: none
+    void setItemCountByDataIndex(int typeId, int count, int section);
+    int getItemCount(int section) const;
+    DataContract::ItemInfo* getItemInfoByIndex(int n, int section);  // null: none
+    int getDataIndexByIdx(int n, int section) const;                 // -1: none
+    int getItemCountByIdx(int n, int section) const;                 // 0: none
+    int64_t getItemUUidByIdx(int n, int section) const;              // -1: none
+    void setItemCountByIdx(int n, int count, int section);
+
+    // The daily run limit of a stage: the base plus the VIP bonus of type 6
+    // for stage ids 10000-19999, of type 7 for 20000-29999.
+    int getMaxRunPerDay(int stageId, int baseCount) const;
+    bool isShowDailyTask() const;
+    int getCompletTaskNum() const;
+
+    // The animation name of a hero action for the hero's weapon type; null
+    // for an unknown action or weapon type.
+    const char* getAttackAni(const std::string& action) const;
+
+    // Adds experience to the hero and returns the number of levels gained
+    // (see the source for the steps). A gained level is shown through the
+    // level-up seam, and the new level comes from the server.
+    int modifyExp(int amount, bool flag);
+    using LevelUpHandler = std::function<void(int level, int levelsGained)>;
+    LevelUpHandler onLevelUp;
+    // Called when the status bar should show the hero's new values.
+    std::function<void()> onStatusChanged;
+
+    // Marks the user info's stuntman pet locked in the all-pets list and
+    // remembers the lock it had before it became the stuntman.
+    void updateStuntmanLockState();
+    // Copies the lineup's pets over the same pets of the all-pets list.
+    void syncPetListWithUserPetInfo();
+
+    // The friend whose hero Id is `uuid`; null when none.
+    const DataContract::UserInfo* getFriendInfoByUUID(int64_t uuid) const;
+
+    // Members, read and written by screens and reply handlers.
+    DataContract::ItemList m_bag;
+    int m_nBattleSeq = 0;
+    DataContract::BattleMsg m_currentBattle;
+    DataContract::EquipmentInfoMsg m_equipments;
+    std::vector<DataContract::TaskInfo> m_tasks;
+    int m_nCurrentSuit = -1;
+    bool m_bSuitChanged = false;
+    DataContract::UserInfo m_userInfo;
+    uint64_t m_nStuntman = 0;    // the Stuntman id last seen; 0 none
+    int m_nStuntmanLock = 0;     // that pet's Locked before it was locked
+    bool m_bFriendListLoaded = false;
+    int m_nUnlockedPartners = 0;
+    int m_nVipBonus2 = 0;
+    int m_nTaskMedal = -1;
+    int m_nPvPMedal = -1;
+    int m_nPvPCount = -1;
+    DataContract::FriendListTimeMsg m_friends;
+    int m_nSelectedOpponent = -1;
+    int m_nLastFightPower = -1;
+    bool m_bAllTasksDone = false;
+    bool m_bArenaRequest = true;
+};

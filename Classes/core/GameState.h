@@ -1,0 +1,43 @@
+// The part of the game-wide state that the core's rules read and write: the
+// player's pet list, the stale-data mask of the server-data caches, the
+// server clock and the campaign position. The game-wide state will own one
+// of these; until it exists start-up installs one here, and a test builds a
+// fresh one and installs it for its own lifetime.
+//
+// Game thread only; the installed object must outlive its installation.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "DataContract1.pb.h"
+
+struct GameState {
+    // Every pet of the player and the lineup ids.
+    DataContract::PetList allPets;
+    // Bit n set: the data of net mask n is stale and is fetched again on its
+    // next cached read. Everything is stale at start.
+    uint32_t netMask = 0xffff;
+    // Server time, seconds since 1970.
+    int64_t serverTime = 0;
+    int curDungeonId = 0;
+    int curStageId = 0;
+    // Dungeon id -> the dungeons that completing it opens.
+    std::map<int, std::vector<int>> nextDungeons;
+
+    // Team-skill indexes and results.
+    std::map<int, std::vector<int>> groupTeamSkills;
+    std::map<int, int> groupFirstPet;
+    std::vector<int> activeTeamSkills;
+    std::set<uint64_t> teamSkillPets;
+
+    void resetNetMask(int bit) {
+        if (bit >= 0 && bit < 32) netMask |= 1u << bit;
+    }
+    bool isStale(int bit) const { return bit >= 0 && bit < 32 && (netMask >> bit) & 1u; }
+
+    static GameState& current();
+    static void install(GameState* state);
+};
