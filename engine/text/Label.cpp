@@ -107,11 +107,19 @@ LabelTTF* LabelTTF::create(const char* text, const char* fontName, float fontSiz
   return create(text, fontName, fontSize, dimensions, hAlignment, kVerticalTextAlignmentTop);
 }
 
+// Font sizes arrive as floats from layouts and scripts; converting one beyond
+// the int range (or NaN) to int is undefined, so they are held in range first.
+static int fontSizeFromFloat(float size) {
+  if (!(size > 0)) return 0;  // also NaN
+  if (size >= 2147483520.0f) return 2147483520;  // the largest float below INT_MAX
+  return static_cast<int>(size);
+}
+
 LabelTTF* LabelTTF::create(const char* text, const char* fontName, float fontSize, const Size& dimensions,
                            TextAlignment hAlignment, VerticalTextAlignment vAlignment) {
   FontDefinition def;
   def.m_fontName = fontName ? fontName : "";
-  def.m_fontSize = static_cast<int>(fontSize);
+  def.m_fontSize = fontSizeFromFloat(fontSize);
   def.m_dimensions = dimensions;
   def.m_alignment = hAlignment;
   def.m_vertAlignment = vAlignment;
@@ -162,7 +170,7 @@ void LabelTTF::setFontName(const char* name) {
 }
 
 void LabelTTF::setFontSize(float size) {
-  m_def.m_fontSize = static_cast<int>(size);
+  m_def.m_fontSize = fontSizeFromFloat(size);
   layout();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/Log.h"
 #include "image/Image.h"
 #include "render/ShaderCache.h"
@@ -101,6 +103,22 @@ TEST_F(LabelTest, TtfLabelSizeFollowsTextAndDimensions) {
   d->enableShadow(Size(2, -2), 0.5f, 1);
   EXPECT_TRUE(d->getTextDefinition().m_shadow.m_shadowEnabled);
   EXPECT_EQ(d->getAnchorPoint(), Point(0.5f, 0.5f));
+}
+
+// Sizes from layouts and scripts are floats; ones an int cannot hold are held
+// in range instead of being converted with undefined results.
+TEST_F(LabelTest, TtfFontSizesBeyondTheIntRangeAreHeldInRange) {
+  struct Case { float size; float expected; };
+  const Case cases[] = {{20.7f, 20}, {-5, 0}, {std::nanf(""), 0}, {1e30f, 2147483520.0f}, {-1e30f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    LabelTTF* made = LabelTTF::create("ab", "fonts/default.ttf", c.size);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getFontSize(), c.expected);
+    LabelTTF* set = LabelTTF::create("ab", "fonts/default.ttf", 10);
+    set->setFontSize(c.size);
+    EXPECT_EQ(set->getFontSize(), c.expected);
+  }
 }
 
 TEST_F(LabelTest, BitmapFontLabelReadsTheFntFile) {
