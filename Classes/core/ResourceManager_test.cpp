@@ -562,3 +562,22 @@ TEST(ResourceManagerTest, KilledMidFileLeavesNoHalfWrittenFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Versions that cannot be written are an error, not a success, and the
+// resume list stays so the next start does not begin again from nothing.
+TEST(ResourceManagerTest, UnwritableVersionFileIsReportedAndKeepsTheResumeList) {
+  World world;
+  world.Add("a.txt", "alpha");
+  world.PublishList();
+  WriteFile(world.temp + "resource_tem.ver/blocker", "a directory where the version file goes");
+  auto manager = world.Make();
+  ASSERT_EQ(world.RunUpdate(*manager), 1);
+  EXPECT_EQ(world.delegate.errors, std::vector<std::string>{"saving the versions failed!"});
+  EXPECT_EQ(world.delegate.successes, 0);
+  EXPECT_EQ(world.version.m_LResVer, "36");
+  EXPECT_TRUE(std::filesystem::exists(world.temp + "savemd5list.dat"));
+}
+
+}  // namespace
