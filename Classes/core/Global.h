@@ -25,6 +25,7 @@
 #include "DataContract1.pb.h"
 #include "base/Geometry.h"
 
+class GameQuonServiceRequester;
 class NetworkManager;
 class NoTouchLayer_Dialog;
 class NoTouchLayer_Image;
@@ -89,6 +90,12 @@ public:
   // Configuration text by id (empty before the configuration table loads).
   std::function<std::string(int)> configuration;
   GlobalOutbox outbox;
+  // The Game requester of the "Login&Game" connection while one exists (the
+  // service proxies set it); not owned.
+  GameQuonServiceRequester* m_pGameRequester = nullptr;
+  // Shows the red error hint of a server error code (the message helpers
+  // install it); unset, the error is only logged.
+  std::function<void(int code)> showErrorHint;
   // Set by the service proxies; the funnel report and Log2Server test them.
   bool m_hasDirectoryProxy = false;
   bool m_hasServerProxy = false;
