@@ -110,6 +110,16 @@ std::function<R(A...)> scriptFunction(chai::Engine& e, const chai::Value& fn) {
     };
 }
 
+// A script's integer as an engine enumeration whose codes run from `lo` to
+// `hi`: codes outside are held at the nearer end, since a value outside an
+// enumeration's range is not one of its values.
+template <class E>
+E enumCode(int code, E lo, E hi) {
+    if (code < static_cast<int>(lo)) return lo;
+    if (code > static_cast<int>(hi)) return hi;
+    return static_cast<E>(code);
+}
+
 namespace detail {
 
 template <class D>

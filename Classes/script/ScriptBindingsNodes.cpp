@@ -67,10 +67,12 @@ size_t Script::Init_s1() {
         return LabelTTF::create(text, font, size);
     });
     b.fn("LabelTTF.create", [](const char* text, const char* font, float size, const Size& dim, int h) {
-        return LabelTTF::create(text, font, size, dim, static_cast<TextAlignment>(h));
+        return LabelTTF::create(text, font, size, dim,
+                                script::enumCode(h, kTextAlignmentLeft, kTextAlignmentRight));
     });
     b.fn("LabelTTF.create", [](const char* text, const char* font, float size, const Size& dim, int h, int v) {
-        return LabelTTF::create(text, font, size, dim, static_cast<TextAlignment>(h), static_cast<VerticalTextAlignment>(v));
+        return LabelTTF::create(text, font, size, dim, script::enumCode(h, kTextAlignmentLeft, kTextAlignmentRight),
+                                script::enumCode(v, kVerticalTextAlignmentTop, kVerticalTextAlignmentBottom));
     });
     b.base<LabelTTF, Sprite>();
     b.base<LabelTTF, NodeRGBA>();

@@ -88,7 +88,9 @@ size_t Script::Init_s3() {
     b.fn("getViewSize", &ScrollView::getViewSize);
     b.fn("setViewSize", &ScrollView::setViewSize);
     b.fn("getDirection", [](const ScrollView& v) { return static_cast<int>(v.getDirection()); });
-    b.fn("setDirection", [](ScrollView& v, int d) { v.setDirection(static_cast<ScrollViewDirection>(d)); });
+    b.fn("setDirection", [](ScrollView& v, int d) {
+        v.setDirection(script::enumCode(d, kScrollViewDirectionNone, kScrollViewDirectionBoth));
+    });
     b.fn("getContainer", &ScrollView::getContainer);
     b.fn("ScrollView.create", [](const Size& size, Node* container) { return ScrollView::create(size, container); });
     b.base<ScrollView, Layer>();

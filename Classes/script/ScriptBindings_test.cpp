@@ -19,6 +19,7 @@
 #include "sprite/Sprite.h"
 #include "testkit/TestAssets.h"
 #include "text/Label.h"
+#include "views/ScrollView.h"
 #include "views/TableView.h"
 
 using namespace engine;
@@ -188,6 +189,18 @@ TEST_F(BindingsTest, ColouredNodesLayersSpritesAndLabels) {
     EXPECT_EQ(label->string(), "World");
     EXPECT_EQ(label->getDimensions(), Size(200, 0));
     EXPECT_EQ(script->Interpreter().eval_as<std::string>("layer.getChildByTag(8).getString()"), "World");
+}
+
+TEST_F(BindingsTest, EnumerationCodesOutOfRangeAreHeldAtTheNearerEnd) {
+    run("global right = LabelTTF.create(\"a\", \"Arial\", 12, Size(50, 0), 10000000, -3)\n"
+        "global left = LabelTTF.create(\"a\", \"Arial\", 12, Size(50, 0), -7)\n"
+        "global view = ScrollView.create(Size(10, 10), null); view.setDirection(99)");
+    EXPECT_EQ(global<LabelTTF>("right")->getHorizontalAlignment(), kTextAlignmentRight);
+    EXPECT_EQ(global<LabelTTF>("right")->getVerticalAlignment(), kVerticalTextAlignmentTop);
+    EXPECT_EQ(global<LabelTTF>("left")->getHorizontalAlignment(), kTextAlignmentLeft);
+    EXPECT_EQ(evalInt("view.getDirection()"), kScrollViewDirectionBoth);
+    run("view.setDirection(-5)");
+    EXPECT_EQ(evalInt("view.getDirection()"), kScrollViewDirectionNone);
 }
 
 TEST_F(BindingsTest, MenusClippingAndColourLayers) {
