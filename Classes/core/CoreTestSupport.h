@@ -1,5 +1,5 @@
 // Test fixture of the core's rules: a fresh table holder, game state and
-// player state installed for the fixture's lifetime, a dictionary of the
+// player state installed for the fixture's lifetime, an empty dungeon list, a dictionary of the
 // test's own texts, and a record of the lack-of-resource screens asked for.
 // Header-only; tests only.
 #pragma once
@@ -13,6 +13,7 @@
 #include "GameState.h"
 #include "GameTables.h"
 #include "ObjectRules.h"
+#include "RecordHelpers.h"
 #include "TableTestUtil.h"
 
 namespace coretest {
@@ -32,8 +33,11 @@ public:
         });
         setLackResourceOpener([this](const LackResourceRequest& r) { lackCalls.push_back(r); });
         state.netMask = 0;
+        dezi::dungeonInfoCache = dezi::DungeonInfoCache();
     }
     ~CoreWorld() {
+        dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+        setDungeonListRequester(nullptr);
         setLackResourceOpener(nullptr);
         setDictionaryLookup(nullptr);
         CGamePlay::install(nullptr);

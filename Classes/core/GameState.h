@@ -33,6 +33,12 @@ struct GameState {
     std::vector<int> activeTeamSkills;
     std::set<uint64_t> teamSkillPets;
 
+    // The current main task; -1 until computed (and after logout).
+    int mainTaskId = -1;
+    // The players the player has blacklisted, as the social screens keep
+    // them.
+    std::vector<DataContract::UserInfo> blackList;
+
     void resetNetMask(int bit) {
         if (bit >= 0 && bit < 32) netMask |= 1u << bit;
     }

@@ -37,6 +37,7 @@ struct GameTables {
     std::unique_ptr<tables::TeamSkillTable> teamSkills;
     std::unique_ptr<tables::WorldBossTable> worldBosses;
     std::unique_ptr<tables::MainTaskTable> mainTasks;
+    std::unique_ptr<tables::ActivityTable> activities;
 
     // The installed holder; an empty one when none is installed.
     static GameTables& current();
