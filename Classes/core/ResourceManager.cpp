@@ -115,6 +115,10 @@ void ResourceManager::ToGameThread(std::function<void()> task) {
   }
 }
 
+void ResourceManager::LogLine(const std::string& line) {
+  if (m_hooks.log) m_hooks.log(line);
+}
+
 void ResourceManager::Log(const char* format, const std::string& a, const std::string& b) {
   if (!m_hooks.log) return;
   char line[1024];
@@ -219,7 +223,7 @@ bool ResourceManager::DownloadRemoteData(const std::string& url, const std::stri
     if (result != CURLE_OK || !haveCode || code != 200) {
       CleanupCurl();
       Log("DownloadRemoteData fail url:%s filename:%s.......", url, fileName);
-      if (m_hooks.log && result != CURLE_OK) m_hooks.log(curl_easy_strerror(result));
+      if (result != CURLE_OK) LogLine(curl_easy_strerror(result));
       out.clear();
       return false;
     }
@@ -227,8 +231,9 @@ bool ResourceManager::DownloadRemoteData(const std::string& url, const std::stri
     return true;
   } catch (const std::exception&) {
     out.clear();
-    ToGameThread([this] {
-      if (m_hooks.showDownloadErrorDialog) m_hooks.showDownloadErrorDialog();
+    // The task holds its own copy of the hook: it may run after this manager is gone.
+    ToGameThread([show = m_hooks.showDownloadErrorDialog] {
+      if (show) show();
     });
     return false;
   }
@@ -238,7 +243,7 @@ bool ResourceManager::_DownloadMd5ListFile() {
   if (!CheckUpdate()) return false;
   const std::string path = VersionPath();
   if (path.empty()) {
-    Log("remote version %s has too few parts for the version path%s", m_version.m_RVersion, "");
+    LogLine("remote version " + m_version.m_RVersion + " has too few parts for the version path");
     return false;
   }
   const std::string url = m_strResServerUrl + "/_res/" + path + "/Md5List/DiffMd5List/zh_CN/android/sorvi";
@@ -247,7 +252,7 @@ bool ResourceManager::_DownloadMd5ListFile() {
   auto list = std::make_unique<tables::Md5List>(text.data(), static_cast<unsigned>(text.size()));
   const std::string why = CheckDiffList(*list, m_settings);
   if (!why.empty()) {
-    Log("difference list refused: %s%s", why, "");
+    LogLine("difference list refused: " + why);
     return false;
   }
   m_pMd5List = std::move(list);
@@ -335,7 +340,7 @@ bool ResourceManager::_SaveResToTemDir(const std::string& data, int size, const 
   uLongf length = static_cast<uLongf>(bound);
   if (uncompress(unpacked.data(), &length, reinterpret_cast<const Bytef*>(data.data()),
                  static_cast<uLong>(data.size())) != Z_OK) {
-    Log("unpacking %s failed%s", name, "");
+    LogLine("unpacking " + name + " failed");
     return false;
   }
   std::string dir = m_strWritablePath + kTempDir + "/";
@@ -352,7 +357,7 @@ bool ResourceManager::_SaveResToTemDir(const std::string& data, int size, const 
   const bool written = std::fwrite(unpacked.data(), 1, length, f) == length;
   if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), final.c_str()) != 0) {
     std::remove(temp.c_str());
-    Log("writing %s failed%s", final, "");
+    LogLine("writing " + final + " failed");
     return false;
   }
   return true;
@@ -434,8 +439,8 @@ void ResourceManager::_OnProgress(int percent) {
 
 void ResourceManager::_OnSuccess() {
   if (m_hooks.purgeFileCache) m_hooks.purgeFileCache();
-  ToGameThread([this] {
-    if (m_hooks.statBehavior) m_hooks.statBehavior(220);
+  ToGameThread([report = m_hooks.statBehavior] {
+    if (report) report(220);
   });
   // The versions are written before the resume list goes, so a failure here
   // leaves the next start to resume rather than to start over.

@@ -160,7 +160,9 @@ class ResourceManager {
   void _OnProgress(int percent);
   void _OnSuccess();
   void ToGameThread(std::function<void()> task);
+  // The log lines with the URL and file name, bounded to 1 KiB.
   void Log(const char* format, const std::string& a, const std::string& b);
+  void LogLine(const std::string& line);
   void CleanupCurl();
 
   std::string m_strWritablePath;
