@@ -65,6 +65,9 @@ protected:
     client.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
     proxy = std::make_unique<StubProxy<RecordingGameRequester>>(client.GetSocket("Login&Game")->GetConnection(), client);
     global.m_pGameRequester = proxy.get();
+    client.RegisterRecievedCallback([this](bool reply, const char*, const char* method) {
+      if (reply && std::string(method) == "AddictedTime") ++timeReplies;
+    });
     global.configuration = [](int id) {
       static const std::map<int, std::string> values{{6605, "3600"}, {6607, "7200"}, {6608, "600"}, {6609, "60"}};
       auto it = values.find(id);
@@ -86,17 +89,21 @@ protected:
     proxy.reset();
     peers.clear();
   }
-  // Until the server has answered `queries` time queries and the client has
-  // the reply.
+  // Until the client has had `queries` time replies in all (the reply
+  // handlers have run); the server's count tells whether more were asked.
   void answer(int queries) {
-    ASSERT_TRUE(PumpUntil(client, [&] {
+    EXPECT_TRUE(PumpUntil(client, [&] {
       server.Run();
-      return state.timeQueries >= queries;
+      return timeReplies >= queries;
     }));
-    for (int i = 0; i < 50; ++i) {
-      client.Run();
+  }
+  // True when the server is asked no further time query within a short
+  // while of pumping both sides.
+  bool noQueryBeyond(int queries) {
+    return !PumpUntil(client, [&] {
       server.Run();
-    }
+      return state.timeQueries > queries;
+    }, std::chrono::milliseconds(200));
   }
   // Advances the client clock and lets its timers fire.
   void after(int seconds) {
@@ -141,6 +148,7 @@ protected:
   CAddictedManager& limiter;  // heap: the button's item retains it
   engine::Layer* hub = nullptr;
   std::vector<int> hints;
+  int timeReplies = 0;
 };
 
 TEST_F(LimiterTest, QueriesAtIntervalsAndWarnsPastEachThreshold) {
@@ -152,7 +160,7 @@ TEST_F(LimiterTest, QueriesAtIntervalsAndWarnsPastEachThreshold) {
 
   state.time = 3725;
   after(599);
-  EXPECT_EQ(state.timeQueries, 1);  // not yet: configuration 6608 is 600 s
+  EXPECT_TRUE(noQueryBeyond(1));  // not yet: configuration 6608 is 600 s
   after(1);
   answer(2);
   ASSERT_EQ(dialogs().size(), 1u);
@@ -176,16 +184,14 @@ TEST_F(LimiterTest, AnErrorEndsTheChainAndSwitchingOffStopsIt) {
   answer(1);
   EXPECT_EQ(hints, std::vector<int>{DataContract::ERR_USR_NOT_EXIST});
   after(3600);
-  answer(1);
-  EXPECT_EQ(state.timeQueries, 1);
+  EXPECT_TRUE(noQueryBeyond(1));
 
   state.error = DataContract::ERR_OK;
   limiter.AddictedReset(true);
   answer(2);
   limiter.AddictedReset(false);
   after(3600);
-  answer(2);
-  EXPECT_EQ(state.timeQueries, 2);
+  EXPECT_TRUE(noQueryBeyond(2));
   EXPECT_EQ(state.statuses, (std::vector<int>{1, 1}));  // switching off tells the server nothing
 }
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "AndroidInterface.h"
+#include "DictionaryText.h"
 #include "GuideManager.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
@@ -36,6 +37,8 @@ const char* const kFilm = "iphone/video/quillora.mp4";
 
 Global::Global(NetworkManager& network) : m_network(network) {
   g_gameThread = std::this_thread::get_id();
+  dictionary = [](int id) { return dictionaryText(id); };
+  configuration = [this](int id) { return m_tables.configText(id); };
   installSoundFunctions();
   m_mapNetMask = {{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}};
   m_pSceneState = SceneState::create();
@@ -61,7 +64,11 @@ Global* Global::sharedGlobal() {
   if (g_installed) return g_installed;
   // Built on first use and never destroyed: its destructor would run after
   // the engine's own process-wide objects are gone.
-  static Global* built = new Global(NetworkManager::Instance());
+  static Global* built = [] {
+    Global* g = new Global(NetworkManager::Instance());
+    GameTables::install(&g->m_tables);
+    return g;
+  }();
   return built;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "GameTables.h"
 #include "DataContract1.pb.h"
 #include "base/Geometry.h"
 
@@ -85,9 +86,14 @@ public:
   // frame calls it.
   void flushPendingReports();
 
-  // Dictionary text (empty before the dictionary table is loaded).
+  // The loaded tables. The instance built on first use installs them as
+  // GameTables::current() for the core's rules.
+  GameTables m_tables;
+  // Dictionary text by id: the toolkit's dictionary lookup unless a test
+  // replaces it (empty before the dictionary table is loaded).
   std::function<std::string(int)> dictionary;
-  // Configuration text by id (empty before the configuration table loads).
+  // Configuration text by id: from m_tables unless a test replaces it
+  // (empty before the configuration table loads).
   std::function<std::string(int)> configuration;
   GlobalOutbox outbox;
   // The Game requester of the "Login&Game" connection while one exists (the

@@ -4,7 +4,9 @@
 
 #include <thread>
 
+#include "DictionaryText.h"
 #include "GuideManager.h"
+#include "TableTestUtil.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
 #include "NoTouchLayer.h"
@@ -188,6 +190,23 @@ TEST_F(GlobalTest, InitMakesTheNetworkLayersOnlyOnceTheChannelSdkIsReady) {
   fresh.Init();
   EXPECT_NE(fresh.m_pNetDialog, nullptr);
   EXPECT_NE(fresh.m_pWaitingLayer, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlobalTables, ConfigurationAndDictionaryComeFromTheLoadedTables) {
+  engine::TestDriver driver;
+  NetworkManager network;
+  Global global(network);
+  EXPECT_EQ(global.configuration(4052), "");  // before the tables load
+  std::vector<tables::test::Row> rows{{{0, "4052"}, {3, "1"}}};
+  global.m_tables.config = tables::test::LoadRows<tables::ConfigTable>(rows);
+  EXPECT_EQ(global.configuration(4052), "1");
+  setDictionaryLookup([](int id) { return id == 4130 ? std::string("no network") : std::string(); });
+  EXPECT_EQ(global.dictionary(4130), "no network");
+  setDictionaryLookup(nullptr);
 }
 
 }  // namespace
