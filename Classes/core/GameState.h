@@ -14,6 +14,25 @@
 
 #include "DataContract1.pb.h"
 
+// One offer of the pet or equipment exchange as listed (id -1: a filler).
+// Ordered key by key: affordable, aptitude, held count ascending, equipment
+// type descending, id ascending; the lists show it in descending order.
+struct ExchangeableItem {
+    int id = -1;
+    bool affordable = false;
+    int quality = 0;
+    int aptitude = 0;
+    int equipType = 0;  // 0 for pets
+    int held = 0;       // of the offer's first required object
+    bool operator<(const ExchangeableItem& o) const {
+        if (affordable != o.affordable) return affordable < o.affordable;
+        if (aptitude != o.aptitude) return aptitude < o.aptitude;
+        if (held != o.held) return held < o.held;
+        if (equipType != o.equipType) return equipType > o.equipType;
+        return id < o.id;
+    }
+};
+
 struct GameState {
     // Every pet of the player and the lineup ids.
     DataContract::PetList allPets;
@@ -32,6 +51,16 @@ struct GameState {
     std::map<int, int> groupFirstPet;
     std::vector<int> activeTeamSkills;
     std::set<uint64_t> teamSkillPets;
+
+    // Exchange shops: shop -> its exchange ids, shop -> (exchange id ->
+    // times affordable), and the listed offers of the pet (5) and
+    // equipment (6) exchanges with their affordable counts.
+    std::map<int, std::vector<int>> shopExchanges;
+    std::map<int, std::map<int, int>> shopAffordable;
+    std::vector<ExchangeableItem> petExchanges;
+    std::vector<ExchangeableItem> equipExchanges;
+    int petExchangeAffordable = 0;
+    int equipExchangeAffordable = 0;
 
     // The current main task; -1 until computed (and after logout).
     int mainTaskId = -1;
