@@ -9,6 +9,7 @@
 #include "GameQuonServiceRequester.h"
 #include "Global.h"
 #include "Layout.h"
+#include "TextFormat.h"
 #include "NetworkManager.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -112,14 +113,10 @@ void CAddictedManager::CreateAddictedDialog(int64_t t, int textId) {
   engine::Node* hub = scene ? scene->getChildByTag(kHubLayerTag) : nullptr;
   if (!hub || hub->getChildByTag(kDialogTag)) return;
   auto text = [this](int id) { return m_global.dictionary ? m_global.dictionary(id) : std::string(); };
-  // Dictionary text 9009 has three integer conversions (hours, minutes,
-  // seconds); it is the game's own text, so only integer arguments reach it.
-  std::string format = text(9009);
-  char first[512];
-  std::snprintf(first, sizeof first, format.c_str(), static_cast<int>(t / 3600), static_cast<int>(t % 3600 / 60),
-                static_cast<int>(t % 60));
+  // The dictionary's format is checked against the three integers.
+  const std::string first = formatText(text(9009), {t / 3600, t % 3600 / 60, t % 60});
   std::string second = text(textId), third = text(9011);
-  Dialog* dialog = Dialog::CreatePromptDoubleBt(first, second.c_str(), third.c_str(), engine::Size(0, 0), -1000);
+  Dialog* dialog = Dialog::CreatePromptDoubleBt(first.c_str(), second.c_str(), third.c_str(), engine::Size(0, 0), -1000);
   if (!dialog) return;
   dialog->SetPromptDoubleBtTarget(dialog, static_cast<engine::SEL_MenuHandler>(&Dialog::onBtnClose), this,
                                   static_cast<engine::SEL_MenuHandler>(&CAddictedManager::OnIdentification));

@@ -2,6 +2,7 @@
 
 #include "AndroidInterface.h"
 #include "Global.h"
+#include "ShareApp.h"
 #include "VendorSdk.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/FileUtils.h"
@@ -86,6 +87,9 @@ void GameApp::initGameData() {
 
   const std::string channelId = "ANDROID." + m_settings.channel;
   TDCCTalkingDataGA::onStart(m_settings.analyticsAppId.c_str(), channelId.c_str());
+  shareApp* share = shareApp::getShareAppInstance();
+  share->setAppKey(m_settings.shareKey);
+  share->initAndroid();
   TDCCTalkingDataGA::setVerboseLogDisabled();
 
   std::string appText;

@@ -79,6 +79,7 @@ protected:
     engine::View::sharedOpenGLView()->setFrameSize(1280, 720);
     StartupSettings s;
     s.analyticsAppId = "0123456789ABCDEF0123456789ABCDEF";
+    s.shareKey = "0123456789AB";
     m_app.reset(new GameApp(s));
     m_app->run();
   }
@@ -102,6 +103,7 @@ TEST_F(StartupTest, LaunchSetsTheViewAndPathsAndWaitsForTheChannelSdk) {
   EXPECT_EQ(engine::FileUtils::sharedFileUtils()->getSearchPaths().size(), 50u);
   EXPECT_EQ(vendorSdkCalls(), (std::vector<std::string>{
                                   "TDCCTalkingDataGA::onStart 0123456789ABCDEF0123456789ABCDEF,ANDROID.sorvi",
+                                  "C2DXShareSDK::open 0123456789AB,false",
                                   "TDCCTalkingDataGA::setVerboseLogDisabled",
                                   "TDCCTalkingDataGA::getDeviceId"}));
   EXPECT_EQ(m_global.m_strDeviceId, "TDDEVICE0001");

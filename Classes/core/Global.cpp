@@ -5,7 +5,10 @@
 
 #include "AndroidInterface.h"
 #include "DictionaryText.h"
+#include "CGamePlay.h"
+#include "GameQuonServiceRequester.h"
 #include "GuideManager.h"
+#include "TaskLayer.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
 #include "NetworkManager.h"
@@ -218,6 +221,31 @@ void Global::addDemoWatermark(engine::Scene* scene) {
 
 void Global::Log2Server(const std::string& name, const std::string& action) {
   if (m_hasServerProxy && outbox.gameSaveLog) outbox.gameSaveLog(name + "," + action);
+}
+
+void Global::shareResultHandle(int result) {
+  if (result != 1 || !m_pGameRequester) return;
+  m_pGameRequester->ShareBLog(0, [this](const DataContract::ErrorCodes& error) {
+    if (error != DataContract::ERR_OK) {
+      if (showErrorHint) showErrorHint(error);
+      return;
+    }
+    const int level = static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level());
+    if (level < std::atoi(configuration(4026).c_str()) || !m_pGameRequester) return;
+    m_pGameRequester->GetTodayQuonTask(-1, [this](const DataContract::TaskListMsg& reply) {
+      if (reply.error() != DataContract::ERR_OK) {
+        if (showErrorHint) showErrorHint(reply.error());
+        return;
+      }
+      engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+      auto* tasks = scene ? dynamic_cast<TaskLayer*>(scene->getChildByTag(101)) : nullptr;
+      if (!tasks || !tasks->isTaskListOpen()) return;
+      CGamePlay* play = CGamePlay::getInstance();
+      play->m_tasks.assign(reply.tasks().begin(), reply.tasks().end());
+      tasks->reloadTaskList();
+      tasks->updateMenuRefresh(reply);
+    }, {});
+  }, {});
 }
 
 void backKeyClick() {

@@ -82,6 +82,10 @@ public:
   // A "DEMO" label over the whole scene (z order 99999).
   void addDemoWatermark(engine::Scene* scene);
   void Log2Server(const std::string& name, const std::string& action);
+  // Reports a successful share (result 1) to the game server; from the
+  // daily-task level on, the day's tasks are fetched again for an open task
+  // list.
+  void shareResultHandle(int result);
   // Sends the funnel reports queued by other threads; the game thread's
   // frame calls it.
   void flushPendingReports();
@@ -89,6 +93,8 @@ public:
   // The loaded tables. The instance built on first use installs them as
   // GameTables::current() for the core's rules.
   GameTables m_tables;
+  // Row 7 holds the share texts.
+  std::unique_ptr<tables::SharedSDKTable> m_pSharedSDKTable;
   // Dictionary text by id: the toolkit's dictionary lookup unless a test
   // replaces it (empty before the dictionary table is loaded).
   std::function<std::string(int)> dictionary;

@@ -64,3 +64,17 @@ void TDCCMission::onFailed(const char* mission, const char* cause) {
 void TDGAJniHelper::setJavaVM(JavaVM* vm) { g_analyticsVm = vm; }
 JavaVM* TDGAJniHelper::getJavaVM() { return g_analyticsVm; }
 void TDGAJniHelper::globalDeInit() { g_analyticsVm = nullptr; }
+
+void C2DXShareSDK::open(const char* appKey, bool useAppTrusteeship) {
+  record("C2DXShareSDK::open " + orEmpty(appKey) + "," + (useAppTrusteeship ? "true" : "false"));
+}
+
+void C2DXShareSDK::showShareMenu(const std::vector<int>* platforms, const Content& content, float x, float y,
+                                 int direction, ResultCallback) {
+  std::string line = "C2DXShareSDK::showShareMenu";
+  line += platforms ? " some" : " all";
+  for (const auto& kv : content) line += " " + kv.first + "=" + kv.second;
+  line += " " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)) + " " +
+          std::to_string(direction);
+  record(line);
+}

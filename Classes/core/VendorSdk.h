@@ -56,3 +56,16 @@ public:
   static JavaVM* getJavaVM();
   static void globalDeInit();
 };
+
+// The share SDK: opened once with the application key; its share menu
+// offers every platform it knows.
+class C2DXShareSDK {
+public:
+  typedef std::map<std::string, std::string> Content;
+  typedef void (*ResultCallback)(int state, int platform, const Content* shareInfo, const Content* error);
+  static void open(const char* appKey, bool useAppTrusteeship);
+  // `platforms` null: every platform. Recorded as "C2DXShareSDK::showShareMenu
+  // content=..,image=..,type=.. x,y direction".
+  static void showShareMenu(const std::vector<int>* platforms, const Content& content, float x, float y,
+                            int direction, ResultCallback callback);
+};

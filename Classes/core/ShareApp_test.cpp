@@ -1,0 +1,161 @@
+#include "ShareApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "CGamePlay.h"
+#include "GameDefaults.h"
+#include "Global.h"
+#include "InviteCode.h"
+#include "NetTestSupport.h"
+#include "NetworkManager.h"
+#include "RecordingGameRequester.h"
+#include "ScreenCalls.h"
+#include "TableTestUtil.h"
+#include "TaskLayer.h"
+#include "VendorSdk.h"
+#include "director/Director.h"
+#include "node/Scene.h"
+#include "testing/TestDriver.h"
+
+using namespace nettest;
+
+namespace {
+
+struct ShareServer {
+  std::vector<std::string> calls;
+};
+
+class ShareGame : public GameDefaults {
+public:
+  explicit ShareGame(ShareServer* state) : m_state(state) {}
+  DataContract::ErrorCodes ShareBLog(const uint32_t&) override {
+    m_state->calls.push_back("ShareBLog");
+    return DataContract::ERR_OK;
+  }
+  DataContract::TaskListMsg GetTodayQuonTask(const uint32_t&) override {
+    m_state->calls.push_back("GetTodayQuonTask");
+    DataContract::TaskListMsg reply = GameDefaults::GetTodayQuonTask(0);
+    FillRequiredDefaults(*reply.add_tasks());
+    FillRequiredDefaults(*reply.add_tasks());
+    return reply;
+  }
+
+private:
+  ShareServer* m_state;
+};
+
+// A Game server on 127.0.0.1, a fresh Global over the client's manager with
+// the share texts, and the player's hero at level 10.
+class ShareTest : public ::testing::Test {
+protected:
+  ShareTest() : server(serverClock.AsClock()), client(clientClock.AsClock()), global(client) {
+    server.OnPeerConnected([this](const std::string&, Connection* c) {
+      if (c) peers.push_back(std::make_unique<StubProxy<ShareGame>>(c, server, &state));
+    });
+    server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "Simple");
+    client.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
+    proxy = std::make_unique<StubProxy<RecordingGameRequester>>(client.GetSocket("Login&Game")->GetConnection(), client);
+    client.RegisterRecievedCallback([this](bool reply, const char*, const char*) { replies += reply; });
+    Global::setShared(&global);
+    global.m_pGameRequester = proxy.get();
+    global.configuration = [this](int id) { return id == 4026 ? taskLevel : std::string(); };
+    std::vector<tables::test::Row> rows{{{0, "7"}, {3, "battle"}, {4, "my code %s"}, {5, "lottery"}, {6, "pets"}}};
+    global.m_pSharedSDKTable = tables::test::LoadRows<tables::SharedSDKTable>(rows);
+    CGamePlay::install(&play);
+    play.m_userInfo.mutable_heroinfo()->set_id(123456789);
+    play.m_userInfo.mutable_heroinfo()->set_level(10);
+    clearVendorSdkCalls();
+    screenCalls().clear();
+    scene = engine::Scene::create();
+    driver.director()->runWithScene(scene);
+    driver.frame();
+  }
+  ~ShareTest() override {
+    shareApp::getShareAppInstance()->releaseSnapshot();
+    CGamePlay::install(nullptr);
+    Global::setShared(nullptr);
+    proxy.reset();
+    peers.clear();
+  }
+  void replied(int n) {
+    EXPECT_TRUE(PumpUntil(client, [&] {
+      server.Run();
+      return replies >= n;
+    }));
+  }
+  bool noCallBeyond(size_t n) {
+    return !PumpUntil(client, [&] {
+      server.Run();
+      return state.calls.size() > n;
+    }, std::chrono::milliseconds(200));
+  }
+
+  engine::TestDriver driver;
+  SteppedClock serverClock, clientClock;
+  NetworkManager server, client;
+  ShareServer state;
+  std::vector<std::unique_ptr<StubProxy<ShareGame>>> peers;
+  std::unique_ptr<StubProxy<RecordingGameRequester>> proxy;
+  Global global;
+  CGamePlay play;
+  std::string taskLevel = "20";
+  engine::Scene* scene = nullptr;
+  int replies = 0;
+};
+
+TEST_F(ShareTest, TheMenuGetsPictureAndTextAndTheShareIsReported) {
+  shareApp::getShareAppInstance()->shareAppToPlatform(kShareLottery, kShareWeChat);
+  const std::string picture = driver.writablePath() + "LotteryShared.png";
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  EXPECT_EQ(vendorSdkCalls(), std::vector<std::string>{"C2DXShareSDK::showShareMenu all content=lottery image=" +
+                                                       picture + " type=2 100,100 1"});
+  replied(1);
+  EXPECT_EQ(state.calls, std::vector<std::string>{"ShareBLog"});
+  EXPECT_TRUE(noCallBeyond(1));  // level 10 is below the daily-task level 20
+}
+
+TEST_F(ShareTest, AnInvitationCarriesTheCodeAndAFormationIsReportedTwice) {
+  char code[32];
+  itob24(123456789, code, sizeof code);
+  shareApp::getShareAppInstance()->shareAppToPlatform(kShareInvitation, kShareSinaWeibo);
+  ASSERT_EQ(vendorSdkCalls().size(), 1u);
+  EXPECT_NE(vendorSdkCalls()[0].find(std::string("content=my code ") + code + " "), std::string::npos);
+
+  // The formation panel reports first, then the share itself.
+  global.shareResultHandle(1);
+  shareApp::getShareAppInstance()->shareAppToPlatform(kShareFormation, kShareSinaWeibo);
+  replied(3);
+  EXPECT_EQ(state.calls.size(), 3u);
+  shareApp::getShareAppInstance()->shareAppToPlatform(9, 0);  // no such content
+  EXPECT_EQ(vendorSdkCalls().size(), 2u);
+}
+
+TEST_F(ShareTest, FromTheTaskLevelOnTheOpenTaskListIsRefreshed) {
+  taskLevel = "10";
+  TaskLayer* tasks = TaskLayer::create();
+  tasks->setTaskListOpen(true);
+  scene->addChild(tasks, 0, 101);
+  global.shareResultHandle(0);  // not a success: nothing
+  EXPECT_TRUE(noCallBeyond(0));
+  global.shareResultHandle(1);
+  replied(2);
+  EXPECT_EQ(state.calls, (std::vector<std::string>{"ShareBLog", "GetTodayQuonTask"}));
+  EXPECT_EQ(play.m_tasks.size(), 2u);
+  EXPECT_EQ(screenCalls(), (std::vector<std::string>{"TaskLayer::reloadTaskList", "TaskLayer::updateMenuRefresh 2"}));
+}
+
+TEST(InviteCode, Base24) {
+  char code[8];
+  itob24(0, code, sizeof code);
+  EXPECT_STREQ(code, "0");
+  itob24(24 * 24 - 1, code, sizeof code);
+  EXPECT_STREQ(code, "NN");
+  itob24(~0ULL, code, 4);  // cut to the buffer
+  EXPECT_EQ(std::string(code).size(), 3u);
+}
+
+}  // namespace
