@@ -200,15 +200,22 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::leaveChild(Node* child, bool doCleanup) {
+  child->m_leaving = true;
+  child->m_leaveCleanup = doCleanup;
   if (m_running) {
     child->onExitTransitionDidStart();
     child->onExit();
   }
-  if (doCleanup) child->cleanup();
+  if (child->m_leaveCleanup) child->cleanup();
   child->m_parent = nullptr;
+  child->m_leaving = false;
 }
 
 void Node::detachChild(Node* child, size_t index, bool doCleanup) {
+  if (child->m_leaving) {  // removed again from one of its exit handlers
+    child->m_leaveCleanup = child->m_leaveCleanup || doCleanup;
+    return;
+  }
   leaveChild(child, doCleanup);
   // onExit may have changed the list; find the child again.
   if (index >= m_children.size() || m_children[index] != child) {

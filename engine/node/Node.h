@@ -217,6 +217,11 @@ protected:
   bool m_ignoreAnchorPointForPosition = false;
   bool m_running = false;
   bool m_reorderChildDirty = false;
+  // Set while the parent takes this node out: a handler of its exit events
+  // that removes it again joins that removal (asking for cleanup if it
+  // wants it) instead of starting another one, which would recurse.
+  bool m_leaving = false;
+  bool m_leaveCleanup = false;
   int m_zOrder = 0;
   unsigned int m_orderOfArrival = 0;
   long long m_tag = kNodeTagInvalid;

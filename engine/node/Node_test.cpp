@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/ActionComposite.h"
 #include "director/Director.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
@@ -228,6 +229,48 @@ TEST_F(Nodes, TwoPhaseCreationGivesAPendingReleaseOrNull) {
   Made::ok = false;
   EXPECT_EQ(Made::create(), nullptr);
   Made::ok = true;
+}
+
+// A node whose exit handler removes it again (a screen closing itself as it
+// leaves) is removed once; the second removal joins the first.
+struct RemovesItselfOnExit : Node {
+  int phase = 0;  // 1: on the exit-transition start, 2: on exit
+  bool cleanupToo = false;
+  int exits = 0;
+  void onExitTransitionDidStart() override {
+    Node::onExitTransitionDidStart();
+    if (phase == 1) removeFromParentAndCleanup(cleanupToo);
+  }
+  void onExit() override {
+    ++exits;
+    Node::onExit();
+    if (phase == 2) removeFromParentAndCleanup(cleanupToo);
+  }
+};
+
+TEST_F(Nodes, ANodeRemovingItselfFromItsExitHandlerLeavesOnce) {
+  struct Case { int phase; bool outerCleanup, innerCleanup, actionsStopped; };
+  const Case cases[] = {{1, false, false, false}, {2, false, false, false},
+                        {1, false, true, true},  {2, true, false, true}};
+  Scene* scene = Scene::create();
+  driver.director()->runWithScene(scene);
+  driver.frame(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "phase " << c.phase << ", cleanup " << c.outerCleanup << "/" << c.innerCleanup);
+    auto* n = new RemovesItselfOnExit;  // held by the test only, besides its parent
+    n->phase = c.phase;
+    n->cleanupToo = c.innerCleanup;
+    scene->addChild(n);
+    n->runAction(DelayTime::create(5));
+    scene->removeChild(n, c.outerCleanup);
+    EXPECT_EQ(n->exits, 1);
+    EXPECT_EQ(n->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(n->numberOfRunningActions() == 0, c.actionsStopped);
+    n->stopAllActions();  // the action manager holds its targets
+    EXPECT_EQ(n->retainCount(), 1u);
+    n->release();
+  }
 }
 
 TEST_F(Nodes, ReparentingKeepsTheNodeAlive) {
