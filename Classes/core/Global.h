@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatRecord.h"
 #include "Common.pb.h"
 #include "GameTables.h"
 #include "DataContract1.pb.h"
@@ -177,6 +178,8 @@ public:
   bool m_bSdkReady = false;
   std::string m_strSdkUserId;
   std::string m_strSdkSession;
+  // The world, private, spouse and parked chat lines (the pushes file them).
+  ChatRecords m_chatRecords;
 
 private:
   void sendFunnelReport(int step);
