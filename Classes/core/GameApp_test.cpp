@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CVersion.h"
 #include "Global.h"
 #include "NetworkManager.h"
 #include "ScreenCalls.h"
@@ -171,12 +172,17 @@ TEST_F(StartupTest, LaterRunsKeepTheSwitchesAndASkippedFilmIsNotPlayedAgain) {
   EXPECT_EQ(screenCalls(), std::vector<std::string>{"LogoLayer1::scene"});
 }
 
-TEST_F(StartupTest, InitScalesByTheWindow) {
+TEST_F(StartupTest, InitScalesByTheWindowAndReadsTheVersionsDownloadedFirst) {
+  write(m_root + "game.ver", "1.0.0");
+  write(m_root + "resource.ver", "5");
+  write(m_driver.writablePath() + "tempData/game_tem.ver", "1.0.0");
+  write(m_driver.writablePath() + "tempData/resource_tem.ver", "7");
   launch();
   m_global.m_bSdkReady = true;
   m_global.Init();
   EXPECT_FLOAT_EQ(m_global.m_fFrameScaleX, 1);
   EXPECT_FLOAT_EQ(m_global.m_fBgScale, 1280.0f / 1136);  // 16:9 is wider than 1136:768
+  EXPECT_EQ(CVersion::GetSingletonPtr()->GetResourceVer(), "7");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "Global.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "AndroidInterface.h"
 #include "DictionaryText.h"
 #include "CGamePlay.h"
+#include "CVersion.h"
 #include "GameQuonServiceRequester.h"
 #include "GuideManager.h"
 #include "TaskLayer.h"
@@ -17,6 +19,7 @@
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "base/Clock.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
@@ -60,6 +63,8 @@ Global::~Global() {
   if (m_pWaitingLayer) m_pWaitingLayer->release();
   if (m_pMenuPanel) m_pMenuPanel->release();
   if (m_pFaceTexture) m_pFaceTexture->release();
+  // The shared version object must not call back into this object.
+  if (m_bInitDone) CVersion::GetSingletonPtr()->Configure(CVersion::Env());
   m_pSceneState->release();
 }
 
@@ -87,6 +92,8 @@ void Global::Init() {
   m_fFrameScaleY = frame.height / win.height;
   m_fBgScale = win.width / win.height > 1136.0f / 768.0f ? win.width / 1136.0f : win.height / 768.0f;
   srand48(static_cast<long>(engine::Clock::nowSeconds()));
+  configureVersions();
+  CVersion::GetSingletonPtr()->initVer();
   m_pWaitingLayer = NoTouchLayer_Image::create();
   m_pWaitingLayer->retain();
   m_pNetDialog = NoTouchLayer_Dialog::create();
@@ -114,6 +121,23 @@ void Global::Init() {
     std::string name = "CreateCharLayer/Loginlayer-" + std::to_string(i) + ".png";
     engine::TextureCache::sharedTextureCache()->addImage(name.c_str());
   }
+}
+
+void Global::configureVersions() {
+  CVersion::Env env;
+  env.tempDir = engine::FileUtils::sharedFileUtils()->getWritablePath() + "tempData/";
+  env.readFile = [](const std::string& name, std::string& content) {
+    return engine::FileUtils::sharedFileUtils()->readFile(name, &content);
+  };
+  env.wipeTempData = [dir = env.tempDir] {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(entry, ec);
+    engine::FileUtils::sharedFileUtils()->purgeCachedEntries();
+  };
+  // statBehavior hands a report from the update thread to the game thread.
+  env.reportStep = [this](int step) { statBehavior(step); };
+  env.log = [](const std::string& line) { engine::logMessage("%s", line.c_str()); };
+  CVersion::GetSingletonPtr()->Configure(std::move(env));
 }
 
 void Global::PrepareRunScene() {

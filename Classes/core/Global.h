@@ -183,6 +183,8 @@ public:
 
 private:
   void sendFunnelReport(int step);
+  // Points the shared version object at this process's files.
+  void configureVersions();
 
   NetworkManager& m_network;
   engine::Object* m_pFaceTexture = nullptr;  // "Face/res.png", retained
