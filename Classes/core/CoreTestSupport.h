@@ -38,6 +38,8 @@ public:
     ~CoreWorld() {
         dezi::dungeonInfoCache = dezi::DungeonInfoCache();
         setDungeonListRequester(nullptr);
+        setStuntmanRequester(nullptr);
+        setErrorHint(nullptr);
         setLackResourceOpener(nullptr);
         setDictionaryLookup(nullptr);
         CGamePlay::install(nullptr);

@@ -19,6 +19,16 @@ namespace {
 
 using PetField = google::protobuf::RepeatedPtrField<DataContract::CreatureBaseInfo>;
 
+StuntmanRequester& stuntmanRequester() {
+    static StuntmanRequester requester;
+    return requester;
+}
+
+std::function<void(const std::string&)>& errorHint() {
+    static std::function<void(const std::string&)> hint;
+    return hint;
+}
+
 std::function<void()>& dungeonListRequester() {
     static std::function<void()> requester;
     return requester;
@@ -324,6 +334,43 @@ void stuffCreatureBaseInfo(DataContract::CreatureBaseInfo& target, const DataCon
     target.set_name(source.name());
     const int n = std::min(source.attributes_size(), target.attributes_size());
     for (int i = 0; i < n; ++i) target.mutable_attributes(i)->set_value(source.attributes(i).value());
+}
+
+void setStuntmanRequester(StuntmanRequester requester) { stuntmanRequester() = std::move(requester); }
+void setErrorHint(std::function<void(const std::string&)> hint) { errorHint() = std::move(hint); }
+
+void setStuntman(uint64_t petId, std::function<void()> done) {
+    CGamePlay* play = CGamePlay::getInstance();
+    if (petId == play->m_nStuntman || !stuntmanRequester()) return;
+    stuntmanRequester()(petId, [petId, done](int error) {
+        if (error != 0) {
+            if (errorHint()) errorHint()(errorString(error, true));
+            return;
+        }
+        CGamePlay* play = CGamePlay::getInstance();
+        auto* pets = GameState::current().allPets.mutable_pets();
+        if (play->m_userInfo.has_stuntman())
+            if (auto* before = getMutablePetInfo(pets, play->m_nStuntman))
+                before->set_locked(static_cast<uint32_t>(play->m_nStuntmanLock));
+        if (petId != 0) {
+            if (auto* pet = getMutablePetInfo(pets, petId)) {
+                play->m_nStuntman = pet->id();
+                play->m_nStuntmanLock = static_cast<int>(pet->locked());
+                play->m_userInfo.set_stuntman(pet->id());
+                pet->set_locked(1);
+            }
+        } else {
+            play->m_nStuntman = 0;
+            play->m_userInfo.clear_stuntman();
+        }
+        if (done) done();
+    });
+}
+
+void setStuntman(int index, std::function<void()> done) {
+    const auto& pets = GameState::current().allPets.pets();
+    if (index >= pets.size()) return;
+    setStuntman(index < 0 ? uint64_t{0} : pets.Get(index).id(), std::move(done));
 }
 
 bool isPetCanBeEaten(const DataContract::CreatureBaseInfo& pet) {

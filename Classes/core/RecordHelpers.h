@@ -76,6 +76,20 @@ void stuffCreatureBaseInfo(DataContract::CreatureBaseInfo& target, int petTypeId
 void stuffCreatureBaseInfo(DataContract::CreatureBaseInfo& target, const DataContract::CreatureBaseInfo& source);
 bool isPetCanBeEaten(const DataContract::CreatureBaseInfo& pet);
 
+// Making a pet the stuntman (0: none) is a server call: start-up points the
+// requester at the game service, which calls `reply` with the result code.
+// A failed call shows its message through the error hint, which start-up
+// points at the hint box, and changes nothing.
+using StuntmanRequester = std::function<void(uint64_t petId, std::function<void(int error)> reply)>;
+void setStuntmanRequester(StuntmanRequester requester);
+void setErrorHint(std::function<void(const std::string& message)> hint);
+// Nothing happens (and `done` is not called) when the pet already is the
+// stuntman; otherwise `done` runs after a successful reply.
+void setStuntman(uint64_t petId, std::function<void()> done);
+// By index into the all-pets list; a negative index means none, one past
+// the list does nothing.
+void setStuntman(int index, std::function<void()> done);
+
 // Equipment. A creature without an Equip entry for the slot wears nothing
 // there.
 bool isEquiped(const DataContract::UserInfo& user, uint64_t equipmentId, int slot);

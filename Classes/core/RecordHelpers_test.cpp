@@ -372,3 +372,52 @@ TEST(RecordHelpers, BlacklistActivityWindowAndMainTask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordHelpers, Stuntman) {
+    CoreWorld w;
+    std::vector<uint64_t> sent;
+    int reply = 0;
+    setStuntmanRequester([&](uint64_t id, std::function<void(int)> done) {
+        sent.push_back(id);
+        done(reply);
+    });
+    std::vector<std::string> hints;
+    setErrorHint([&](const std::string& m) { hints.push_back(m); });
+    w.dictionary[6000 + 9] = "no such pet";
+    w.addPet(1, 50001).set_locked(0);
+    w.addPet(2, 50001).set_locked(1);  // locked by the player before
+    int done = 0;
+    auto count = [&] { ++done; };
+
+    setStuntman(uint64_t{1}, count);
+    EXPECT_EQ(w.play.m_userInfo.stuntman(), 1u);
+    EXPECT_EQ(w.state.allPets.pets(0).locked(), 1u);
+    EXPECT_EQ(done, 1);
+
+    setStuntman(uint64_t{1}, count);  // already the stuntman: nothing sent
+    EXPECT_EQ(sent.size(), 1u);
+
+    setStuntman(1, count);  // by index: pet 2 takes the place, pet 1 gets its lock back
+    EXPECT_EQ(sent.back(), 2u);
+    EXPECT_EQ(w.state.allPets.pets(0).locked(), 0u);
+    EXPECT_EQ(w.state.allPets.pets(1).locked(), 1u);
+    EXPECT_EQ(w.play.m_nStuntmanLock, 1);
+
+    setStuntman(-1, count);  // none: pet 2 keeps the lock it had
+    EXPECT_EQ(sent.back(), 0u);
+    EXPECT_FALSE(w.play.m_userInfo.has_stuntman());
+    EXPECT_EQ(w.state.allPets.pets(1).locked(), 1u);
+    EXPECT_EQ(done, 3);
+
+    reply = 9;  // a failed call changes nothing
+    setStuntman(uint64_t{1}, count);
+    EXPECT_EQ(hints, std::vector<std::string>{"no such pet"});
+    EXPECT_FALSE(w.play.m_userInfo.has_stuntman());
+    EXPECT_EQ(done, 3);
+    setStuntman(5, count);  // past the list
+    EXPECT_EQ(sent.size(), 4u);
+}
+
+}  // namespace
