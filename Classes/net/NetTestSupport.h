@@ -166,9 +166,12 @@ public:
     void OnDisconnected() override {}
 };
 
-// Runs the manager until the condition holds or about two seconds pass.
+// Runs the manager until the condition holds or the limit passes. The default
+// is generous because a loaded machine (a parallel test run) can starve a
+// peer for seconds; only a wait that fails runs to its end, and waits that
+// expect nothing pass a short limit of their own.
 inline bool PumpUntil(NetworkManager& manager, const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         manager.Run();
