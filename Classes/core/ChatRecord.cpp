@@ -9,6 +9,7 @@
 #include "LinearLayout.h"
 #include "LoginScreens.h"
 #include "Sound.h"
+#include "base/Clock.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 #include "text/Label.h"
@@ -43,8 +44,7 @@ bool ChatRecordUnit::init(const long long& time, const std::string& from, const 
   if (!engine::Node::init()) return false;
   m_llTime = time;
   std::time_t t = static_cast<std::time_t>(time);
-  std::tm local{};
-  localtime_r(&t, &local);
+  std::tm local = engine::Clock::localTime(t);
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   m_strTime = text;

@@ -164,8 +164,7 @@ TEST_F(ChatRecordTest, RecordKeepsItsFieldsAndText) {
   EXPECT_EQ(r->m_strFrom, "bob");
   EXPECT_EQ(r->m_strTo, "me");
   EXPECT_FALSE(r->m_bWorld);
-  ASSERT_EQ(r->m_strTime.size(), 8u);
-  EXPECT_EQ(r->m_strTime[2], ':');
+  EXPECT_EQ(r->m_strTime, "22:13:20");  // the driver's clock: local time is UTC
   ASSERT_NE(r->m_pCell, nullptr);
   EXPECT_EQ(r->m_pCell->retainCount(), 1u);
 }
