@@ -1,0 +1,158 @@
+#include "ApCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "CGamePlay.h"
+#include "DataContract2.pb.h"
+#include "GameDefaults.h"
+#include "Global.h"
+#include "NetTestSupport.h"
+#include "NetworkManager.h"
+#include "RecordingGameRequester.h"
+#include "testing/TestDriver.h"
+
+using namespace nettest;
+
+namespace {
+
+// What the test's Game server answers: its errors first, then the state.
+struct ApServer {
+  std::vector<DataContract::ErrorCodes> errors;
+  int64_t updatedTime = 0;
+  int queries = 0;
+};
+
+class ApGame : public GameDefaults {
+public:
+  explicit ApGame(ApServer* state) : m_state(state) {}
+  DataContract::ActionPointMsg GetActionPoint(const int32_t&) override {
+    DataContract::ActionPointMsg reply;
+    int n = m_state->queries++;
+    reply.set_error(n < static_cast<int>(m_state->errors.size()) ? m_state->errors[static_cast<size_t>(n)]
+                                                                 : DataContract::ERR_OK);
+    reply.set_updatedtime(m_state->updatedTime);
+    return reply;
+  }
+
+private:
+  ApServer* m_state;
+};
+
+// A Game server over real sockets on 127.0.0.1 and the counter over a
+// Global whose network manager runs on a stepped clock.
+class ApCounterTest : public ::testing::Test {
+protected:
+  ApCounterTest() : server(serverClock.AsClock()), client(clientClock.AsClock()), global(client) {
+    server.OnPeerConnected([this](const std::string&, Connection* c) {
+      if (c) peers.push_back(std::make_unique<StubProxy<ApGame>>(c, server, &state));
+    });
+    server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "Simple");
+    client.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
+    proxy = std::make_unique<StubProxy<RecordingGameRequester>>(client.GetSocket("Login&Game")->GetConnection(), client);
+    global.m_pGameRequester = proxy.get();
+    client.RegisterRecievedCallback([this](bool reply, const char*, const char* method) {
+      if (reply && std::string(method) == "GetActionPoint") ++replies;
+    });
+    global.configuration = [](int id) { return id == 3008 ? std::string("60") : std::string(); };
+    global.m_nServerTime = 1700000000;
+    CGamePlay::install(&play);
+    play.onStatusChanged = [this] { ++statusRefreshes; };
+    heroAttr(DataContract::MaxActionPoints, 10);
+    heroAttr(DataContract::ActionPoints, 8);
+    counter = std::make_unique<ApCounter>(global);
+  }
+  ~ApCounterTest() override {
+    counter->stopUpdateAp();
+    CGamePlay::install(nullptr);
+  }
+  void heroAttr(DataContract::AttributeCodes code, float value) {
+    auto* a = play.m_userInfo.mutable_heroinfo()->add_attributes();
+    a->set_key(code);
+    a->set_value(value);
+  }
+  int ap() const { return play.getuseInfoAttribute(DataContract::ActionPoints); }
+  void answer(int count) {
+    EXPECT_TRUE(PumpUntil(client, [&] {
+      server.Run();
+      return replies >= count;
+    }));
+  }
+  bool noQueryBeyond(int queries) {
+    return !PumpUntil(client, [&] {
+      server.Run();
+      return state.queries > queries;
+    }, std::chrono::milliseconds(200));
+  }
+  void after(int seconds) {
+    clientClock.Advance(seconds * kSecond + 1);
+    client.Run();
+  }
+
+  engine::TestDriver driver;
+  SteppedClock serverClock, clientClock;
+  NetworkManager server, client;
+  ApServer state;
+  std::vector<std::unique_ptr<StubProxy<ApGame>>> peers;
+  std::unique_ptr<StubProxy<RecordingGameRequester>> proxy;
+  Global global;
+  CGamePlay play;
+  std::unique_ptr<ApCounter> counter;
+  int replies = 0;
+  int statusRefreshes = 0;
+};
+
+TEST_F(ApCounterTest, RegeneratesFromTheServersLastUpdateUpToTheMaximum) {
+  state.updatedTime = global.m_nServerTime - 20;  // the next point is 40 s away
+  counter->startUpdateAp();
+  answer(1);
+  EXPECT_EQ(ApCounter::duration, 60);
+  EXPECT_EQ(ApCounter::maxAp, 10);
+  after(39);
+  EXPECT_EQ(ap(), 8);
+  after(1);
+  EXPECT_EQ(ap(), 9);
+  after(60);
+  EXPECT_EQ(ap(), 10);
+  EXPECT_EQ(statusRefreshes, 2);
+  after(60);  // at the maximum nothing changes, but the timer goes on
+  EXPECT_EQ(ap(), 10);
+  play.setuseInfoAttribute(DataContract::ActionPoints, 5);
+  after(60);
+  EXPECT_EQ(ap(), 6);
+
+  counter->stopUpdateAp();
+  after(600);
+  EXPECT_EQ(ap(), 6);
+  EXPECT_EQ(state.queries, 1);
+}
+
+TEST_F(ApCounterTest, AFailedFetchIsAskedAgainAfterTheRetryDelayNotAtOnce) {
+  state.errors = {DataContract::ERR_USR_NOT_EXIST, DataContract::ERR_USR_NOT_EXIST};
+  state.updatedTime = global.m_nServerTime;
+  counter->startUpdateAp();
+  answer(1);
+  EXPECT_TRUE(noQueryBeyond(1));
+  after(static_cast<int>(ApCounter::kRetryDelay.count()));
+  answer(2);
+  EXPECT_TRUE(noQueryBeyond(2));
+  after(static_cast<int>(ApCounter::kRetryDelay.count()));
+  answer(3);  // this one succeeds: regeneration starts
+  after(60);
+  EXPECT_EQ(ap(), 9);
+
+  // Stopping also drops a pending retry.
+  state.errors.push_back(DataContract::ERR_USR_NOT_EXIST);
+  state.errors.push_back(DataContract::ERR_USR_NOT_EXIST);
+  state.errors.push_back(DataContract::ERR_USR_NOT_EXIST);
+  state.errors.push_back(DataContract::ERR_USR_NOT_EXIST);
+  counter->startUpdateAp();
+  answer(4);
+  counter->stopUpdateAp();
+  after(static_cast<int>(ApCounter::kRetryDelay.count()));
+  EXPECT_TRUE(noQueryBeyond(4));
+}
+
+}  // namespace
