@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ConfigurableDataSource.h"
-#include "GameException.h"
+#include "ExceptionTestSupport.h"
 #include "LayoutDocuments.h"
 #include "LayoutTestSupport.h"
 #include "BlockingLayer.h"
@@ -27,16 +27,6 @@ using engine::Point;
 using engine::Size;
 
 namespace {
-
-template <class F>
-std::string RaisedMessage(F&& f) {
-    try {
-        f();
-    } catch (const GameException& e) {
-        return e.what();
-    }
-    return "";
-}
 
 using ConfigurableNodeTest = LayoutFileTest;
 

@@ -6,20 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GameException.h"
+#include "ExceptionTestSupport.h"
 
 namespace {
-
-// The message of the GameException `f` raises; empty when it raises none.
-template <class F>
-std::string RaisedMessage(F&& f) {
-    try {
-        f();
-    } catch (const GameException& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(ExprEval, EvaluatesArithmetic) {
     struct Case {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
-#include "GameException.h"
+#include "ExceptionTestSupport.h"
 #include "LayoutTestSupport.h"
 #include "node/Node.h"
 
@@ -15,16 +15,6 @@ using engine::Point;
 using engine::Size;
 
 namespace {
-
-template <class F>
-std::string RaisedMessage(F&& f) {
-    try {
-        f();
-    } catch (const GameException& e) {
-        return e.what();
-    }
-    return "";
-}
 
 class LayoutValueTest : public LayoutFileTest {
 protected:
