@@ -12,27 +12,17 @@
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
 #include "LayoutDocuments.h"
+#include "ScratchEngineTestSupport.h"
 #include "base/Log.h"
 #include "base/Object.h"
-#include "testing/TestDriver.h"
-#include "testkit/TestAssets.h"
 
 namespace {
 
-struct FuzzEngine {
-    FuzzEngine() : root(engine::makeScratchDir()), driver(options(root)) {
+struct FuzzEngine : ScratchEngine {
+    FuzzEngine() {
         setDictionaryLookup([](int id) { return "text " + std::to_string(id); });
         engine::setLogHook([](const std::string&) {});  // every bad input logs a line
     }
-    ~FuzzEngine() { engine::removeScratchDir(root); }
-    static engine::TestDriver::Options options(const std::string& root) {
-        engine::TestDriver::Options o;
-        o.packageRoot = root;
-        o.writablePath = root;
-        return o;
-    }
-    std::string root;
-    engine::TestDriver driver;
 };
 
 }  // namespace

@@ -8,17 +8,16 @@
 #include <string>
 
 #include "LinearLayout.h"
+#include "ScratchEngineTestSupport.h"
 #include "StringUnit.h"
 #include "base/Object.h"
-#include "testing/TestDriver.h"
-#include "testkit/TestAssets.h"
 #include "text/Label.h"
 
 namespace {
 
 // An engine over an empty resource root: picture tokens find no file.
-struct FuzzEngine {
-    FuzzEngine() : root(engine::makeScratchDir()), driver(options(root)) {
+struct FuzzEngine : ScratchEngine {
+    FuzzEngine() {
         RichTextServices& services = RichTextServices::installed();
         services.playerName = [] { return std::string("Ann{#00FF0000}"); };
         services.faceAnim = [](const std::string& name) -> engine::Node* {
@@ -28,15 +27,6 @@ struct FuzzEngine {
             return engine::LabelTTF::createWithFontDefinition(text.c_str(), font);
         };
     }
-    ~FuzzEngine() { engine::removeScratchDir(root); }
-    static engine::TestDriver::Options options(const std::string& root) {
-        engine::TestDriver::Options o;
-        o.packageRoot = root;
-        o.writablePath = root;
-        return o;
-    }
-    std::string root;
-    engine::TestDriver driver;
 };
 
 }  // namespace
