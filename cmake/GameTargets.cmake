@@ -52,11 +52,13 @@ function(game_test)
 endfunction()
 
 # game_benchmark(NAME <exe> SOURCES ... [LIBS ...]): a Google Benchmark
-# program; `make bench` runs every one of them.
+# program; `make bench` runs every one of them. BenchReport.h (beside this
+# file) gives each its main and its closing ratio line.
 function(game_benchmark)
   cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   target_compile_options(${A_NAME} PRIVATE ${GAME_WARNINGS})
+  target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} benchmark::benchmark)
   set_property(GLOBAL APPEND PROPERTY GAME_BENCHMARKS ${A_NAME})
 endfunction()

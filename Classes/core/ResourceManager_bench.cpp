@@ -6,13 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "HttpUpdateServer.h"
 #include "ResourceManager.h"
 #include "UpdateTestSupport.h"
@@ -128,48 +127,19 @@ void BM_ResourceUpdate(benchmark::State& state) {
 BENCHMARK(BM_PlainCurlDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
 BENCHMARK(BM_ResourceUpdate)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    const auto update = times_.find("BM_ResourceUpdate");
-    const auto plain = times_.find("BM_PlainCurlDownload");
-    if (update == times_.end() || plain == times_.end() || plain->second <= 0) return;
-    char line[240];
-    std::snprintf(line, sizeof line,
-                  "update of %d files (%.1f MB packed): %.1f ms, plain libcurl %.1f ms, ratio %.3f (goal <= 1.3)\n",
-                  kFiles, TheSite().wireBytes / 1e6, update->second, plain->second, update->second / plain->second);
-    GetOutputStream() << line << std::flush;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args{argv[0]};
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::string aggregates = "--benchmark_report_aggregates_only=true";
-  args.push_back(interleave.data());
-  args.push_back(aggregates.data());
-  args.insert(args.end(), argv + 1, argv + argc);
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  benchreport::MedianReporter reporter;
+  return benchreport::runBenchmarks(
+      argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"},
+      &reporter, [&reporter] {
+        const double update = reporter.median("BM_ResourceUpdate");
+        const double plain = reporter.median("BM_PlainCurlDownload");
+        if (update <= 0 || plain <= 0) return;
+        reporter.print(benchreport::format(
+            "update of %d files (%.1f MB packed): %.1f ms, plain libcurl %.1f ms, ratio %.3f (goal <= 1.3)\n", kFiles,
+            TheSite().wireBytes / 1e6, update, plain, update / plain));
+      });
 }

@@ -13,15 +13,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <zmq.hpp>
 
+#include "BenchReport.h"
 #include "Common.pb.h"
 #include "DirectoryQuonServiceRequester.h"
 #include "DirectoryQuonType.pb.h"
@@ -144,58 +142,18 @@ void BM_RawZeroMQRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_FrameworkCallRoundTrip)->UseRealTime()->MinTime(0.2)->Repetitions(12);
 BENCHMARK(BM_RawZeroMQRoundTrip)->UseRealTime()->MinTime(0.2)->Repetitions(12);
 
-// The console output plus the framework / raw ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio() const {
-        double framework = 0;
-        double raw = 0;
-        for (const auto& entry : m_times) {
-            if (entry.first == "BM_FrameworkCallRoundTrip") framework = entry.second;
-            if (entry.first == "BM_RawZeroMQRoundTrip") raw = entry.second;
-        }
-        if (framework > 0 && raw > 0) {
-            char line[200];
-            std::snprintf(line, sizeof line,
-                          "median round trip: generated call %.0f ns, raw cppzmq %.0f ns, ratio %.3f "
-                          "(goal within 1.10)\n",
-                          framework, raw, framework / raw);
-            GetOutputStream() << line << std::flush;
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Defaults first, so flags given on the command line override them.
-    std::vector<char*> args{argv[0]};
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(interleave.data());
-    args.push_back(aggregates.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    benchreport::MedianReporter reporter;
+    return benchreport::runBenchmarks(
+        argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"},
+        &reporter, [&reporter] {
+            const double framework = reporter.median("BM_FrameworkCallRoundTrip");
+            const double raw = reporter.median("BM_RawZeroMQRoundTrip");
+            if (framework <= 0 || raw <= 0) return;
+            reporter.print(benchreport::format(
+                "median round trip: generated call %.0f ns, raw cppzmq %.0f ns, ratio %.3f (goal within 1.10)\n",
+                framework, raw, framework / raw));
+        });
 }

@@ -6,12 +6,9 @@
 // handler.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <ostream>
 #include <string>
-#include <vector>
 
+#include "BenchReport.h"
 #include "ChaiScriptEngine.h"
 #include "Script.h"
 #include "chai/Engine.h"
@@ -71,50 +68,17 @@ BENCHMARK(BM_ScriptWithAllRegistrations)->Repetitions(5);
 BENCHMARK(BM_RunMainChai)->Repetitions(5);
 BENCHMARK(BM_NodeEventDelivery)->Repetitions(5);
 
-// The console output plus the registrations / bare interpreter ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio() const {
-        const double bare = time("BM_BareInterpreter");
-        const double full = time("BM_ScriptWithAllRegistrations");
-        if (bare <= 0 || full <= 0) return;
-        char line[240];
-        std::snprintf(line, sizeof line,
-                      "median construction: Script %.0f ns, bare interpreter %.0f ns, ratio %.1f (goal <= 20); "
-                      "main.chai run %.0f ns; node event delivery %.0f ns\n",
-                      full, bare, full / bare, time("BM_RunMainChai"), time("BM_NodeEventDelivery"));
-        GetOutputStream() << line << std::flush;
-    }
-
-private:
-    double time(const std::string& name) const {
-        auto it = m_times.find(name);
-        return it != m_times.end() ? it->second : 0;
-    }
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args{argv[0]};
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(aggregates.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    benchreport::MedianReporter reporter;
+    return benchreport::runBenchmarks(argc, argv, {"--benchmark_report_aggregates_only=true"}, &reporter, [&reporter] {
+        const double bare = reporter.median("BM_BareInterpreter");
+        const double full = reporter.median("BM_ScriptWithAllRegistrations");
+        if (bare <= 0 || full <= 0) return;
+        reporter.print(benchreport::format(
+            "median construction: Script %.0f ns, bare interpreter %.0f ns, ratio %.1f (goal <= 20); "
+            "main.chai run %.0f ns; node event delivery %.0f ns\n",
+            full, bare, full / bare, reporter.median("BM_RunMainChai"), reporter.median("BM_NodeEventDelivery")));
+    });
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ActivityTables.h"
+#include "BenchReport.h"
 #include "BattleTables.h"
 #include "CampaignTables.h"
 #include "ConfigTables.h"
@@ -248,12 +249,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   DataSet();
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return benchreport::runBenchmarks(argc, argv, {}, &reporter, [&reporter] { reporter.PrintRatio(); });
 }

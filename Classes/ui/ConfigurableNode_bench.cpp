@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include "BenchReport.h"
 #include "ConfigurableDataSource.h"
 #include "ConfigurableNode.h"
 #include "LayoutDocuments.h"
@@ -138,12 +139,9 @@ BENCHMARK(BM_BuildFromParsedDocument)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("screen of 200 controls (%zu bytes): pugixml parse %.1f us, whole build %.1f us, ratio %.2f "
-                "(goal: at most 5)\n",
-                Screen().size(), pairedParse * 1e6, pairedBuild * 1e6, pairedBuild / pairedParse);
-    benchmark::Shutdown();
-    return 0;
+    return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
+        std::printf("screen of 200 controls (%zu bytes): pugixml parse %.1f us, whole build %.1f us, ratio %.2f "
+                    "(goal: at most 5)\n",
+                    Screen().size(), pairedParse * 1e6, pairedBuild * 1e6, pairedBuild / pairedParse);
+    });
 }
