@@ -5,20 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "SplitFields.h"
+
 namespace {
 
 const char kChannel[] = "sorvi";
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(sep, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
 
 bool AllDigits(const std::string& s) {
   if (s.empty()) return false;
@@ -71,8 +62,8 @@ void CVersion::RemoveTempRes() {
   if (!m_env.readFile || !m_env.readFile("game.ver", package)) Log("game.ver cannot be read");
   m_Version = package;
   if (haveWritten) {
-    const std::vector<std::string> w = Split(written, '.');
-    const std::vector<std::string> p = Split(package, '.');
+    const std::vector<std::string> w = SplitFields(written, '.');
+    const std::vector<std::string> p = SplitFields(package, '.');
     int order = 0;  // written against package
     if (w.size() < 3 || p.size() < 3) {
       // Not comparable: the written copy cannot be trusted over the package.
@@ -106,8 +97,8 @@ int CVersion::CheckGameVersion() const {
 }
 
 int CVersion::CompareVersions(const std::string& a, const std::string& b) {
-  const std::vector<std::string> pa = Split(a, '.');
-  const std::vector<std::string> pb = Split(b, '.');
+  const std::vector<std::string> pa = SplitFields(a, '.');
+  const std::vector<std::string> pb = SplitFields(b, '.');
   for (std::size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
     int c;
     if (AllDigits(pa[i]) && AllDigits(pb[i])) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MD5.h"
+#include "SplitFields.h"
 #include "TableSupport.h"
 
 unsigned char E_ISUPDATERES = 1;
@@ -58,17 +59,6 @@ std::string EscapePath(const std::string& path) {
     }
   }
   return out;
-}
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(sep, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -150,14 +140,14 @@ std::uint64_t ResourceManager::_GetTotalDownloadFileSize() const {
 }
 
 std::string ResourceManager::VersionPath() const {
-  const std::vector<std::string> v = Split(m_version.m_RVersion, '.');
+  const std::vector<std::string> v = SplitFields(m_version.m_RVersion, '.');
   if (v.size() < 3 || m_version.m_RResVer.empty()) return {};
   return v[v.size() - 3] + "." + v[v.size() - 2] + "/" + m_version.m_RResVer;
 }
 
 bool ResourceManager::IsSafeResourceName(const std::string& name) {
   if (name.empty() || name.size() > kMaxNameBytes) return false;
-  for (const std::string& segment : Split(name, '/')) {
+  for (const std::string& segment : SplitFields(name, '/')) {
     if (segment.empty() || segment == "." || segment == "..") return false;
     if (segment.find('\\') != std::string::npos || segment.find('\0') != std::string::npos) return false;
   }
@@ -185,7 +175,7 @@ void ResourceManager::ParseSaveList(const std::string& text, tables::Md5List& li
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> parts = Split(line, ',');
+    const std::vector<std::string> parts = SplitFields(line, ',');
     if (parts.size() < 4 || !IsSafeResourceName(parts[1])) continue;
     list.AddMd5Item(tables::ReadInt(parts[0].c_str()), parts[1], parts[2], tables::ReadInt(parts[3].c_str()));
   }
@@ -344,7 +334,7 @@ bool ResourceManager::_SaveResToTemDir(const std::string& data, int size, const 
     return false;
   }
   std::string dir = m_strWritablePath + kTempDir + "/";
-  const std::vector<std::string> segments = Split(name, '/');
+  const std::vector<std::string> segments = SplitFields(name, '/');
   for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
     dir += segments[i];
     if (!CreateDirectory(dir)) return false;
