@@ -10,6 +10,7 @@
 #include "NetworkManager.h"
 #include "ScreenCalls.h"
 #include "VendorSdk.h"
+#include "audio/SimpleAudioEngine.h"
 #include "base/FileUtils.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
@@ -183,6 +184,27 @@ TEST_F(StartupTest, InitScalesByTheWindowAndReadsTheVersionsDownloadedFirst) {
   EXPECT_FLOAT_EQ(m_global.m_fFrameScaleX, 1);
   EXPECT_FLOAT_EQ(m_global.m_fBgScale, 1280.0f / 1136);  // 16:9 is wider than 1136:768
   EXPECT_EQ(CVersion::GetSingletonPtr()->GetResourceVer(), "7");
+}
+
+TEST_F(StartupTest, BackgroundPausesMusicAndTheDirectorAndTheMusicSwitchDecidesTheReturn) {
+  launch();
+  auto* audio = engine::SimpleAudioEngine::sharedEngine();
+  write(m_root + "audio/login.ogg", "ogg");
+  audio->playBackgroundMusic("audio/login.ogg", true);
+  ASSERT_TRUE(audio->isBackgroundMusicPlaying());
+  m_global.m_hasDirectoryProxy = true;  // connected: nothing to reconnect
+  defaults().setBoolForKey("SoundMusicOn", true);
+  m_app->applicationDidEnterBackground();
+  EXPECT_TRUE(m_global.m_bWasInBackground);
+  EXPECT_TRUE(engine::Director::sharedDirector()->isPaused());
+  EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+  m_app->applicationWillEnterForeground();
+  EXPECT_FALSE(engine::Director::sharedDirector()->isPaused());
+  EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+  m_app->applicationDidEnterBackground();
+  defaults().setBoolForKey("SoundMusicOn", false);
+  m_app->applicationWillEnterForeground();
+  EXPECT_FALSE(audio->isBackgroundMusicPlaying());
 }
 
 }  // namespace
