@@ -1,5 +1,6 @@
 #include "platform/RendererBridge.h"
 
+#include <map>
 #include <memory>
 
 #include "base/Clock.h"
@@ -15,6 +16,23 @@ std::unique_ptr<RendererBridge>& instance() {
   return b;
 }
 TouchDispatcher* dispatcher() { return Director::sharedDirector()->getTouchDispatcher(); }
+
+// The touches of `touches` named by `ids`, in order, each moved to its view;
+// ids not down are skipped. With `forget` each also leaves `touches`, and the
+// reference the table held passes to the caller (an id given twice is then
+// taken once).
+TouchSet moveKnownTouches(std::map<int, Touch*>& touches, const int* ids, const Point* views, size_t count,
+                          bool forget) {
+  TouchSet set;
+  for (size_t i = 0; i < count; ++i) {
+    auto it = touches.find(ids[i]);
+    if (it == touches.end()) continue;
+    it->second->moveToInView(views[i]);
+    set.push_back(it->second);
+    if (forget) touches.erase(it);
+  }
+  return set;
+}
 }  // namespace
 
 RendererBridge* RendererBridge::shared() {
@@ -62,25 +80,12 @@ void RendererBridge::touchEnd(int id, const Point& view) {
 }
 
 void RendererBridge::touchesMove(const int* ids, const Point* views, size_t count) {
-  TouchSet set;
-  for (size_t i = 0; i < count; ++i) {
-    auto it = m_touches.find(ids[i]);
-    if (it == m_touches.end()) continue;
-    it->second->moveToInView(views[i]);
-    set.push_back(it->second);
-  }
+  TouchSet set = moveKnownTouches(m_touches, ids, views, count, false);
   if (!set.empty()) dispatcher()->touchesMoved(set, nullptr);
 }
 
 void RendererBridge::touchesCancel(const int* ids, const Point* views, size_t count) {
-  TouchSet set;
-  for (size_t i = 0; i < count; ++i) {
-    auto it = m_touches.find(ids[i]);
-    if (it == m_touches.end()) continue;
-    it->second->moveToInView(views[i]);
-    set.push_back(it->second);
-    m_touches.erase(it);
-  }
+  TouchSet set = moveKnownTouches(m_touches, ids, views, count, true);
   if (set.empty()) return;
   dispatcher()->touchesCancelled(set, nullptr);
   for (Touch* t : set) t->release();
