@@ -29,6 +29,16 @@ bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, std
   return true;
 }
 
+// Hands the touches of the Java arrays to `deliver` of the shared bridge;
+// nothing when the arrays cannot be read.
+void deliverTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
+                    void (RendererBridge::*deliver)(const int*, const Point*, size_t)) {
+  std::vector<int> idv;
+  std::vector<Point> views;
+  if (readTouches(env, ids, xs, ys, &idv, &views))
+    (RendererBridge::shared()->*deliver)(idv.data(), views.data(), idv.size());
+}
+
 }  // namespace
 }  // namespace engine
 
@@ -53,17 +63,11 @@ JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeTouchesEnd(JNIE
 
 JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeTouchesMove(JNIEnv* env, jobject, jintArray ids,
                                                                              jfloatArray xs, jfloatArray ys) {
-  std::vector<int> idv;
-  std::vector<Point> views;
-  if (engine::readTouches(env, ids, xs, ys, &idv, &views))
-    RendererBridge::shared()->touchesMove(idv.data(), views.data(), idv.size());
+  engine::deliverTouches(env, ids, xs, ys, &RendererBridge::touchesMove);
 }
 
 JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeTouchesCancel(JNIEnv* env, jobject, jintArray ids,
                                                                                jfloatArray xs, jfloatArray ys) {
-  std::vector<int> idv;
-  std::vector<Point> views;
-  if (engine::readTouches(env, ids, xs, ys, &idv, &views))
-    RendererBridge::shared()->touchesCancel(idv.data(), views.data(), idv.size());
+  engine::deliverTouches(env, ids, xs, ys, &RendererBridge::touchesCancel);
 }
 }
