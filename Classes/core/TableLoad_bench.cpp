@@ -1,0 +1,74 @@
+// The table thread's full load of the demo data set, from its start to the
+// last progress step, beside the tables' own loading of the same 52 files
+// in the same order (read and construct, nothing else), in the same run.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "BenchReport.h"
+#include "TableLoad.h"
+
+namespace {
+
+bool readDemo(const std::string& name, std::string* bytes) {
+  std::ifstream in(std::string(GAME_RESOURCES_DIR) + name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *bytes = s.str();
+  return true;
+}
+
+template <class T>
+std::unique_ptr<T> plainLoad() {
+  std::string bytes;
+  if (!readDemo(T::Filename(), &bytes)) return std::make_unique<T>(nullptr, 0u);
+  return std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+void BM_TablesAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    LoadedTables t;
+#define PLAIN_LOAD(T) t.m_p##T = plainLoad<tables::T>();
+    GAME_TABLE_LIST(PLAIN_LOAD)
+#undef PLAIN_LOAD
+    benchmark::DoNotOptimize(t.m_pMonthSignTable.get());
+  }
+}
+
+void BM_TableThread(benchmark::State& state) {
+  for (auto _ : state) {
+    std::atomic<bool> finished{false};
+    TableThread thread;
+    thread.start({readDemo, [&](float p) {
+                    if (p >= 1) finished.store(true, std::memory_order_release);
+                  },
+                  nullptr});
+    while (!finished.load(std::memory_order_acquire)) std::this_thread::yield();
+    state.PauseTiming();
+    while (!thread.done()) std::this_thread::yield();
+    auto loaded = thread.take();
+    loaded.reset();  // freeing the set is not part of the load
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_TablesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchreport::MedianReporter reporter;
+  return benchreport::runBenchmarks(
+      argc, argv, {"--benchmark_repetitions=7", "--benchmark_report_aggregates_only=true"}, &reporter, [&reporter] {
+        const double alone = reporter.median("BM_TablesAlone"), threaded = reporter.median("BM_TableThread");
+        if (alone > 0 && threaded > 0)
+          reporter.print(benchreport::format(
+              "table thread %.1f ms, tables alone %.1f ms, ratio %.2f (goal: at most 1.2)\n", threaded, alone,
+              threaded / alone));
+      });
+}
