@@ -14,8 +14,6 @@
 #include <functional>
 #include <string>
 #include <type_traits>
-#include <memory>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -169,16 +167,13 @@ auto memberCall(chai::Engine* e, R (C::*m)(A...) const) {
 
 } // namespace detail
 
-// Registrations of one interpreter, counted. Types and base conversions
-// take effect when the binder flushes (at the latest when it goes). Every call is one registration
+// Registrations of one interpreter, counted. Every call is one registration
 // of the script interface's kinds: a type, a constructor, a member function,
 // a data member (its read and its write), a free function, a base
 // conversion.
 class ScriptBinder {
 public:
     explicit ScriptBinder(chai::Engine& e) : m_engine(e) {}
-    // Enters the types registered since the last flush (see type()).
-    ~ScriptBinder() { flush(); }
     ScriptBinder(const ScriptBinder&) = delete;
     ScriptBinder& operator=(const ScriptBinder&) = delete;
 
@@ -186,34 +181,10 @@ public:
     // Registrations made through this binder so far.
     size_t count() const { return m_count; }
 
-    // Types are entered together when the binder flushes: the interpreter
-    // copies its whole type table for every type it adds, so a group's
-    // types are added to one copy instead. Nothing looks a type up while a
-    // group registers.
     template <class T>
     void type(const std::string& name) {
-        m_types.emplace_back(&typeid(T), name);
+        m_engine.add_type<T>(name);
         ++m_count;
-    }
-    void flush() {
-        if (m_types.empty() && m_bases.empty()) return;
-        chai::State state = m_engine.state();
-        if (!m_types.empty()) {
-            auto table = std::make_shared<chai::detail::TypeTable>(*state.types);
-            for (const auto& t : m_types) {
-                table->names[std::type_index(*t.first)] = t.second;
-                table->byName[t.second] = t.first;
-            }
-            state.types = std::move(table);
-        }
-        if (!m_bases.empty()) {
-            auto bases = std::make_shared<std::vector<chai::detail::BaseConversion>>(*state.bases);
-            bases->insert(bases->end(), m_bases.begin(), m_bases.end());
-            state.bases = std::move(bases);
-        }
-        m_types.clear();
-        m_bases.clear();
-        m_engine.set_state(std::move(state));
     }
     template <class T, class... A>
     void constructor(const std::string& name) {
@@ -238,25 +209,15 @@ public:
         m_engine.add_member(name, field);
         ++m_count;
     }
-    // Entered with the types, for the same reason: one copy of the
-    // interpreter's conversion list per group instead of one per conversion.
-    // The conversions are the interpreter's own (Engine::add_base).
     template <class D, class B>
     void base() {
-        static_assert(std::is_base_of_v<B, D>, "B must be a base of D");
-        void* (*down)(void*) = nullptr;
-        if constexpr (std::is_polymorphic_v<B>)
-            down = [](void* p) -> void* { return dynamic_cast<D*>(static_cast<B*>(p)); };
-        m_bases.push_back({&typeid(D), &typeid(B),
-                           [](void* p) -> void* { return static_cast<B*>(static_cast<D*>(p)); }, down});
+        m_engine.add_base<D, B>();
         ++m_count;
     }
 
 private:
     chai::Engine& m_engine;
     size_t m_count = 0;
-    std::vector<std::pair<const std::type_info*, std::string>> m_types;
-    std::vector<chai::detail::BaseConversion> m_bases;
 };
 
 } // namespace script

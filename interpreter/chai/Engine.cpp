@@ -241,6 +241,15 @@ Value Engine::use(const std::string& name) {
 void Engine::grow(Sym s) {
     if (s >= state_.functions.size()) {
         const size_t n = std::max<size_t>(syms_->size(), s + 1);
+        // Room grows geometrically: registrations intern names one at a
+        // time, and a state restored from a snapshot has no spare room. The
+        // sizes stay exact, so a snapshot copies no unused entries.
+        if (n > state_.functions.capacity()) {
+            const size_t room = std::max(n, state_.functions.capacity() * 2);
+            state_.globals.reserve(room);
+            state_.defined.reserve(room);
+            state_.functions.reserve(room);
+        }
         state_.globals.resize(n);
         state_.defined.resize(n, 0);
         state_.functions.resize(n);
@@ -277,8 +286,15 @@ void Engine::add_function(const std::string& name, Ref<Function> fn) {
 
 void Engine::define_function(Sym s, Ref<Function> fn, bool replaceSameSignature) {
     grow(s);
-    std::vector<Ref<Function>> fns;
-    if (const OverloadSet* old = state_.functions[s].get()) fns = old->fns;
+    Ref<OverloadSet>& slot = state_.functions[s];
+    // Only the current state holds the set: no snapshot, value or running
+    // call can see it change, so it grows in place instead of being rebuilt.
+    if (!slot || slot->refs != 1) {
+        std::vector<Ref<Function>> fns;
+        if (slot) fns = slot->fns;
+        slot = Ref<OverloadSet>(new OverloadSet(s, std::move(fns)));
+    }
+    std::vector<Ref<Function>>& fns = slot->fns;
     if (replaceSameSignature) {
         const auto* added = static_cast<const ScriptFunction*>(fn.get());
         fns.erase(std::remove_if(fns.begin(), fns.end(),
@@ -289,7 +305,6 @@ void Engine::define_function(Sym s, Ref<Function> fn, bool replaceSameSignature)
                   fns.end());
     }
     fns.push_back(std::move(fn));
-    state_.functions[s] = Ref<OverloadSet>(new OverloadSet(s, std::move(fns)));
 }
 
 Sym Engine::setter_sym(Sym member) {
@@ -301,18 +316,29 @@ Sym Engine::setter_sym(Sym member) {
     return setterSyms_[member];
 }
 
+namespace {
+
+// The part of the state to change: itself while the state is its sole
+// holder, else a fresh copy the state takes over, so snapshots sharing the
+// old one keep it unchanged. Parts are made non-const (make_shared of T), so
+// writing through the const pointer is sound.
+template <class T>
+T& writable(std::shared_ptr<const T>& part) {
+    if (part.use_count() != 1) part = std::make_shared<T>(*part);
+    return const_cast<T&>(*part);
+}
+
+} // namespace
+
 void Engine::add_type_info(const std::type_info& t, const std::string& name) {
-    auto table = std::make_shared<TypeTable>(*state_.types);
-    table->names[std::type_index(t)] = name;
-    table->byName[name] = &t;
-    state_.types = std::move(table);
+    TypeTable& table = writable(state_.types);
+    table.names[std::type_index(t)] = name;
+    table.byName[name] = &t;
 }
 
 void Engine::add_base_conversion(const std::type_info& from, const std::type_info& to, void* (*cast)(void*),
                                  void* (*down)(void*)) {
-    auto bases = std::make_shared<std::vector<BaseConversion>>(*state_.bases);
-    bases->push_back({&from, &to, cast, down});
-    state_.bases = std::move(bases);
+    writable(state_.bases).push_back({&from, &to, cast, down});
 }
 
 void Engine::most_derived(const std::type_info*& t, void*& p) const {

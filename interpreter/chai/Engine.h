@@ -96,7 +96,10 @@ using Loader = std::function<std::string(const std::string&)>;
 constexpr int kMaxEvalDepth = 600;
 namespace detail {
 
-// All registrations of one name, tried by arity and argument types.
+// All registrations of one name, tried by arity and argument types. A set
+// is changed in place only while the engine's current state is its only
+// holder (Engine::define_function); one held by a snapshot, a value or a
+// running call stays as it is.
 class OverloadSet final : public Function {
 public:
     OverloadSet(Sym name, std::vector<Ref<Function>> fns) : name(name), fns(std::move(fns)) {}
@@ -109,7 +112,7 @@ public:
     const Function* resolve(Engine& e, const Value* args, size_t n) const;
 
     const Sym name;
-    const std::vector<Ref<Function>> fns;
+    std::vector<Ref<Function>> fns;
 };
 
 struct BaseConversion {
@@ -130,7 +133,9 @@ struct TypeTable {
 // Everything a script can define or the host can register: functions,
 // globals, types and base conversions, reserved words and the record of
 // files run by `use`. Copying is cheap (shared, copy-on-write parts and one
-// vector entry per name); the values themselves are shared, not cloned.
+// vector entry per name); the values themselves are shared, not cloned. A
+// shared part is changed in place only while the engine's state is its sole
+// holder, so a copy never sees what is registered after it was taken.
 struct State {
     std::vector<Value> globals;        // by symbol
     std::vector<uint8_t> defined;      // by symbol: globals[s] is set

@@ -534,6 +534,45 @@ TEST_F(EngineTest, SnapshotsRestoreTheWholeState) {
     EXPECT_EQ(e.eval_as<int>("root.getTag()"), 0);
 }
 
+// Registrations change the engine's tables in place when nothing else holds
+// them: a snapshot, a state restored from it, or a function value taken
+// earlier must not see what is registered after.
+TEST_F(EngineTest, RegistrationsAfterASnapshotStayOutOfIt) {
+    struct Badge : Node {};
+    e.eval("global tagOf = getTag");
+    const chai::State clean = e.state();
+    const auto registerMore = [this] {
+        e.add_type<Badge>("Badge");
+        e.add_base<Badge, Node>();
+        e.add("getTag", [](const Point& p) { return static_cast<int>(p.x); });
+        e.add("badgeTag", [](Node* n) { return n->tag; });
+    };
+    Badge badge;
+    badge.tag = 5;
+    Node* asNode = &badge;
+    const auto expectClean = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(e.is_registered(typeid(Badge)));
+        EXPECT_EQ(e.describe(e.box(asNode)), "Node");
+        EXPECT_THROW(e.eval("getTag(Point(3, 4))"), EvalError);
+        EXPECT_THROW(e.eval("badgeTag(root)"), EvalError);
+        EXPECT_EQ(e.eval_as<int>("root.getTag()"), 0) << "the older overloads remain";
+    };
+
+    registerMore();
+    EXPECT_TRUE(e.is_registered(typeid(Badge)));
+    EXPECT_EQ(e.eval_as<int>("getTag(Point(3, 4)) + badgeTag(root)"), 3);
+    EXPECT_THROW(e.eval("tagOf(Point(3, 4))"), EvalError) << "a function value keeps the overloads it was taken with";
+    EXPECT_EQ(e.describe(e.box(asNode)), "Badge") << "boxed as its most derived registered type";
+
+    e.set_state(clean);
+    expectClean("after the first restore");
+    registerMore(); // on the restored state, which shares its tables with the snapshot
+    EXPECT_EQ(e.eval_as<int>("getTag(Point(3, 4))"), 3);
+    e.set_state(clean);
+    expectClean("after registering on a restored state");
+}
+
 TEST_F(EngineTest, UseReadsFilesFromDiskWithoutALoader) {
     const std::string path = ::testing::TempDir() + "chai_use_test_" + std::to_string(::getpid()) + ".chai";
     {
