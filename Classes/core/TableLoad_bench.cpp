@@ -36,6 +36,9 @@ void BM_TablesAlone(benchmark::State& state) {
     GAME_TABLE_LIST(PLAIN_LOAD)
 #undef PLAIN_LOAD
     benchmark::DoNotOptimize(t.m_pMonthSignTable.get());
+    state.PauseTiming();
+    t = LoadedTables();  // freeing the set is not part of the load
+    state.ResumeTiming();
   }
 }
 
