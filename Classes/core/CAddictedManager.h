@@ -46,7 +46,7 @@ public:
   // The warning on the main hub (tag 12 on the hub layer); nothing off the
   // hub or while one is open.
   void CreateAddictedDialog(int64_t seconds, int textId);
-  void OnIdentification(engine::Object* sender) {}
+  void OnIdentification(engine::Object* /*sender*/) {}
 
 private:
   void onPeriodicReply(const DataContract::ServerTimeMsg& reply);

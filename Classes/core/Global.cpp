@@ -75,6 +75,7 @@ Global* Global::sharedGlobal() {
   static Global* built = [] {
     Global* g = new Global(NetworkManager::Instance());
     GameTables::install(&g->m_tables);
+    GameState::install(&g->m_state);
     return g;
   }();
   return built;

@@ -23,6 +23,7 @@
 
 #include "ChatRecord.h"
 #include "Common.pb.h"
+#include "GameState.h"
 #include "GameTables.h"
 #include "DataContract1.pb.h"
 #include "base/Geometry.h"
@@ -94,6 +95,12 @@ public:
   // The loaded tables. The instance built on first use installs them as
   // GameTables::current() for the core's rules.
   GameTables m_tables;
+  // The player's shared game state the core's rules read and write; the
+  // instance built on first use installs it as GameState::current(). The
+  // members below that carry the same data (pets, stale mask, server time,
+  // current stage, dungeon links, team skills, exchanges, main task) are
+  // views of it, so there is one copy whichever name a screen uses.
+  GameState m_state;
   // Row 7 holds the share texts.
   std::unique_ptr<tables::SharedSDKTable> m_pSharedSDKTable;
   // Dictionary text by id: the toolkit's dictionary lookup unless a test
@@ -113,15 +120,15 @@ public:
   bool m_hasDirectoryProxy = false;
   bool m_hasServerProxy = false;
 
-  unsigned m_nCacheMask = 0xffff;
+  uint32_t& m_nCacheMask = m_state.netMask;
   std::map<std::string, int> m_mapNetMask;
   std::map<int, std::vector<EquipCompostion>> m_mapEquipComposition;
   std::vector<int> m_vecEncyclopediaPets;
-  std::map<int, std::vector<int>> m_mapShopExchanges;
-  std::map<int, std::map<int, int>> m_mapShopAffordable;
-  int m_nPetExchangeAffordable = 0;
-  int m_nEquipExchangeAffordable = 0;
-  std::map<int, std::vector<int>> m_mapNextDungeons;
+  std::map<int, std::vector<int>>& m_mapShopExchanges = m_state.shopExchanges;
+  std::map<int, std::map<int, int>>& m_mapShopAffordable = m_state.shopAffordable;
+  int& m_nPetExchangeAffordable = m_state.petExchangeAffordable;
+  int& m_nEquipExchangeAffordable = m_state.equipExchangeAffordable;
+  std::map<int, std::vector<int>>& m_mapNextDungeons = m_state.nextDungeons;
   SceneState* m_pSceneState = nullptr;  // retained
   ServerList m_serverList;
   int m_nServerTimeOffset = 0;
@@ -131,7 +138,7 @@ public:
   bool m_bWaiting = false;
   bool m_bNetErrorShown = false;
   engine::Node* m_pFighters[12] = {};  // not retained
-  DataContract::PetList m_allPets;
+  DataContract::PetList& m_allPets = m_state.allPets;
   DataContract::MailBox m_mailBox;
   int m_nLoginStyle = -1;
   std::string m_strUniqueNumber;
@@ -143,24 +150,24 @@ public:
   std::string m_strServerName;
   std::string m_strServerAddr;
   int m_nServerId = -1;
-  int m_nCurDungeonId = 0;
-  int m_nCurStageId = 0;
+  int& m_nCurDungeonId = m_state.curDungeonId;
+  int& m_nCurStageId = m_state.curStageId;
   int m_nCurBattleId = -1;
   int m_nStageStateBefore = -1;
   std::map<std::string, int> m_mapSkillDelay;  // milliseconds
   std::map<std::string, DataContract::Int64Array> m_mapArchives;
-  int m_nServerTime = 0;  // seconds since 1970
+  int64_t& m_nServerTime = m_state.serverTime;  // seconds since 1970
   bool m_bLoginCompleted = false;
   int m_nShadeOpacity = 0;
-  std::map<int, std::vector<int>> m_mapGroupTeamSkills;
-  std::map<int, int> m_mapGroupFirstPet;
-  std::vector<int> m_vecActiveTeamSkills;
-  std::set<unsigned long long> m_setTeamSkillPets;
+  std::map<int, std::vector<int>>& m_mapGroupTeamSkills = m_state.groupTeamSkills;
+  std::map<int, int>& m_mapGroupFirstPet = m_state.groupFirstPet;
+  std::vector<int>& m_vecActiveTeamSkills = m_state.activeTeamSkills;
+  std::set<uint64_t>& m_setTeamSkillPets = m_state.teamSkillPets;
   float m_fFrameScaleX = 1;
   float m_fFrameScaleY = 1;
   float m_fFightSpeed = 1.5f;
   bool m_bWorldBossFought = false;
-  int m_nMainTaskId = -1;
+  int& m_nMainTaskId = m_state.mainTaskId;
   float m_fBgScale = 1;
   int m_nReturnToTask = 0;
   int m_nBattleType = 0;

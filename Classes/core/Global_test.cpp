@@ -56,6 +56,27 @@ TEST_F(GlobalTest, ConstructionValues) {
   EXPECT_EQ(Global::sharedGlobal(), &m_global);
 }
 
+// The screens' names for the player's state and the core's rules read one
+// copy: what is written through one is seen through the other, and the
+// server time keeps its 64 bits.
+TEST_F(GlobalTest, StateNamesAreViewsOfTheOneGameState) {
+  GameState::install(&m_global.m_state);
+  m_global.m_allPets.add_pets()->set_id(7);
+  m_global.m_nServerTime = 5000000000LL;
+  m_global.m_mapNextDungeons[1] = {2, 3};
+  m_global.m_nCacheMask &= ~1u;
+  GameState& state = GameState::current();
+  EXPECT_EQ(state.allPets.pets_size(), 1);
+  EXPECT_EQ(state.serverTime, 5000000000LL);
+  EXPECT_EQ(state.nextDungeons, (std::map<int, std::vector<int>>{{1, {2, 3}}}));
+  EXPECT_FALSE(state.isStale(0));
+  state.mainTaskId = 42;
+  state.curStageId = 103;
+  EXPECT_EQ(m_global.m_nMainTaskId, 42);
+  EXPECT_EQ(m_global.m_nCurStageId, 103);
+  GameState::install(nullptr);
+}
+
 TEST_F(GlobalTest, SceneStateStartsAtTheRunningScene) {
   engine::Scene* scene = engine::Scene::create();
   m_driver.director()->runWithScene(scene);
