@@ -117,8 +117,8 @@ bool check(std::string_view format, const std::vector<FormatArg>& args, std::vec
     return n == args.size();
 }
 
-// A printf specification rebuilt from checked parts only.
-std::string spec(const Piece& p, const char* length, char type) {
+// A printf conversion rebuilt from checked parts only.
+std::string conversion(const Piece& p, const char* length, char type) {
     std::string s = "%" + p.flags;
     if (p.width >= 0) s += std::to_string(p.width);
     if (p.precision >= 0) s += "." + std::to_string(p.precision);
@@ -140,20 +140,20 @@ void appendConversion(std::string& out, const Piece& p, const FormatArg& arg) {
     switch (p.type) {
     case 'd':
         if (arg.isLargeUnsigned())
-            append(out, spec(p, "ll", 'u'), static_cast<unsigned long long>(arg.integer()));
+            append(out, conversion(p, "ll", 'u'), static_cast<unsigned long long>(arg.integer()));
         else
-            append(out, spec(p, "ll", 'd'), static_cast<long long>(arg.integer()));
+            append(out, conversion(p, "ll", 'd'), static_cast<long long>(arg.integer()));
         break;
     case 'u':
         // A negative value reads as its 32-bit pattern, as %u of an int does.
         if (arg.integer() < 0 && !arg.isLargeUnsigned())
-            append(out, spec(p, "", 'u'), static_cast<unsigned>(arg.integer()));
+            append(out, conversion(p, "", 'u'), static_cast<unsigned>(arg.integer()));
         else
-            append(out, spec(p, "ll", 'u'), static_cast<unsigned long long>(arg.integer()));
+            append(out, conversion(p, "ll", 'u'), static_cast<unsigned long long>(arg.integer()));
         break;
     case 'f': {
         double v = arg.kind() == FormatArg::kReal ? arg.real() : static_cast<double>(arg.integer());
-        append(out, spec(p, "", 'f'), v);
+        append(out, conversion(p, "", 'f'), v);
         break;
     }
     case 's': {
