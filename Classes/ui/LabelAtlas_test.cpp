@@ -1,4 +1,5 @@
 #include "LabelAtlas.h"
+#include "ScratchEngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include "image/Image.h"
 #include "sprite/Sprite.h"
 #include "sprite/SpriteFrame.h"
-#include "testing/TestDriver.h"
 #include "testkit/TestAssets.h"
 
 namespace {
@@ -42,14 +42,6 @@ protected:
         std::ofstream(root + "digits.plist") << plist;
         std::ofstream(root + "digits.png", std::ios::binary) << engine::encodePng(66, 30, {});
     }
-    ~LabelAtlasTest() override { engine::removeScratchDir(root); }
-
-    static engine::TestDriver::Options options(const std::string& root) {
-        engine::TestDriver::Options o;
-        o.packageRoot = root;
-        o.writablePath = root;
-        return o;
-    }
 
     // The sprites' bottom-left corners and sizes, "x,y wxh" each.
     static std::vector<std::string> sprites(const LabelAtlas* label) {
@@ -66,8 +58,8 @@ protected:
         return out;
     }
 
-    const std::string root = engine::makeScratchDir();
-    engine::TestDriver driver{options(root)};
+    ScratchEngine scratch;
+    const std::string& root = scratch.root;
 };
 
 TEST_F(LabelAtlasTest, PlacesOneSpritePerCharacterSideBySide) {

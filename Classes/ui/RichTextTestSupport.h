@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchEngineTestSupport.h"
 #include "StringUnit.h"
 #include "image/Image.h"
 #include "node/Node.h"
@@ -46,14 +47,6 @@ protected:
     }
     ~RichTextTest() override {
         RichTextServices::installed() = RichTextServices();
-        engine::removeScratchDir(root);
-    }
-
-    static engine::TestDriver::Options options(const std::string& root) {
-        engine::TestDriver::Options o;
-        o.packageRoot = root;
-        o.writablePath = root;
-        return o;
     }
 
     void writePicture(const std::string& name, int width, int height) {
@@ -103,6 +96,7 @@ protected:
         return nodes;
     }
 
-    const std::string root = engine::makeScratchDir();
-    engine::TestDriver driver{options(root)};
+    ScratchEngine scratch;
+    const std::string& root = scratch.root;
+    engine::TestDriver& driver = scratch.driver;
 };

@@ -1,8 +1,8 @@
-// Test support of the toolkit's fuzzers: a running engine whose package root
-// and writable path are one fresh scratch folder, empty unless the user
-// writes into it, so files the input names are simply not found. The folder
-// lives as long as the object and is removed with it. Game thread only;
-// include from tests and fuzzers only.
+// Test support of the toolkit's tests and fuzzers: a running engine whose
+// package root and writable path are one fresh scratch folder, empty unless
+// the user writes into it, so files the input names are simply not found.
+// The folder lives as long as the object and is removed with it. Game thread
+// only; include from tests and fuzzers only.
 #pragma once
 
 #include <string>
