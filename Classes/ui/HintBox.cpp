@@ -18,6 +18,7 @@
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
 #include "text/Label.h"
+#include "text/TextMetrics.h"
 
 using engine::Director;
 using engine::Point;
@@ -26,14 +27,6 @@ using engine::Size;
 namespace {
 
 const char* const kBackground = "CommonRes/hint.png";
-
-// Characters of a UTF-8 text (bytes that do not continue a sequence).
-size_t utf8Length(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 Point windowCentre() {
     const Size win = Director::sharedDirector()->getWinSize();
@@ -59,7 +52,7 @@ HintBox* HintBox::current() {
 }
 
 float HintBox::durationFor(const std::string& text) {
-    return 1.5f + 0.1f * static_cast<float>(std::max<size_t>(utf8Length(text), 8));
+    return 1.5f + 0.1f * static_cast<float>(std::max<size_t>(engine::text::splitCharacters(text).size(), 8));
 }
 
 float HintBox::show(const std::string& text, const Point& position, float duration, int type, int anchorCode,
