@@ -64,22 +64,8 @@ struct Call {
   ~Call() {
     if (cls) env->DeleteLocalRef(cls);
   }
-  jmethodID staticMethod(const char* name, const char* sig) {
-    jmethodID id = env->GetStaticMethodID(cls, name, sig);
-    if (threw(env, name) || !id) {
-      engine::platformLog(engine::kLogDebug, kTag, "Failed to find static method id of %s", name);
-      return nullptr;
-    }
-    return id;
-  }
-  jmethodID method(const char* name, const char* sig) {
-    jmethodID id = env->GetMethodID(cls, name, sig);
-    if (threw(env, name) || !id) {
-      engine::platformLog(engine::kLogDebug, kTag, "Failed to find method id of %s", name);
-      return nullptr;
-    }
-    return id;
-  }
+  jmethodID staticMethod(const char* name, const char* sig) { return find(true, name, sig); }
+  jmethodID method(const char* name, const char* sig) { return find(false, name, sig); }
   // The object of the class's static "getInstance" (a local reference), or
   // null.
   jobject instance(const char* sig) {
@@ -94,6 +80,18 @@ struct Call {
   }
   // A Java string of a text (a local reference; null when it cannot be made).
   jstring text(const std::string& s) { return JniHelper::stringToJstring(env, s); }
+
+private:
+  jmethodID find(bool isStatic, const char* name, const char* sig) {
+    jmethodID id = isStatic ? env->GetStaticMethodID(cls, name, sig) : env->GetMethodID(cls, name, sig);
+    if (threw(env, name) || !id) {
+      engine::platformLog(engine::kLogDebug, kTag, isStatic ? "Failed to find static method id of %s"
+                                                            : "Failed to find method id of %s",
+                          name);
+      return nullptr;
+    }
+    return id;
+  }
 };
 
 void callStaticVoid(int index, const char* name, const char* sig) {
