@@ -3,10 +3,7 @@
 #include "ScreenCalls.h"
 
 TaskLayer* TaskLayer::create() {
-  TaskLayer* layer = new TaskLayer;
-  layer->init();
-  layer->autorelease();
-  return layer;
+  return engine::createAutoreleased<TaskLayer>();
 }
 
 void TaskLayer::reloadTaskList() { recordScreenCall("TaskLayer::reloadTaskList"); }

@@ -1,10 +1,7 @@
 #include "FightResultLayer.h"
 
 FightResultLayer* FightResultLayer::create() {
-  FightResultLayer* layer = new FightResultLayer;
-  layer->init();
-  layer->autorelease();
-  return layer;
+  return engine::createAutoreleased<FightResultLayer>();
 }
 
 bool FightResultLayer::init() {

@@ -286,13 +286,7 @@ void SorviHelper::destroy() {
 }
 
 CCWebViewForAndroid* CCWebViewForAndroid::create() {
-  CCWebViewForAndroid* view = new CCWebViewForAndroid;
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return engine::createAutoreleased<CCWebViewForAndroid>();
 }
 
 void CCWebViewForAndroid::showWebView(const std::string& url, float x, float y, float width, float height) {

@@ -3,13 +3,7 @@
 #include "director/Director.h"
 
 SceneState* SceneState::create() {
-  SceneState* s = new SceneState;
-  if (!s->init()) {
-    delete s;
-    return nullptr;
-  }
-  s->autorelease();
-  return s;
+  return engine::createAutoreleased<SceneState>();
 }
 
 bool SceneState::init() {

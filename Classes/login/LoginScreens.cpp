@@ -6,18 +6,12 @@
 engine::Scene* LogoLayer1::scene() {
   recordScreenCall("LogoLayer1::scene");
   engine::Scene* scene = engine::Scene::create();
-  LogoLayer1* layer = new LogoLayer1;
-  layer->init();
-  layer->autorelease();
-  scene->addChild(layer);
+  scene->addChild(engine::createAutoreleased<LogoLayer1>());
   return scene;
 }
 
 SystemAnnouncementLayer* SystemAnnouncementLayer::create() {
-  SystemAnnouncementLayer* layer = new SystemAnnouncementLayer;
-  layer->init();
-  layer->autorelease();
-  return layer;
+  return engine::createAutoreleased<SystemAnnouncementLayer>();
 }
 
 void SystemAnnouncementLayer::setBGVisible(bool visible) {
@@ -26,10 +20,7 @@ void SystemAnnouncementLayer::setBGVisible(bool visible) {
 }
 
 CLogoLayer* CLogoLayer::create() {
-  CLogoLayer* layer = new CLogoLayer;
-  layer->init();
-  layer->autorelease();
-  return layer;
+  return engine::createAutoreleased<CLogoLayer>();
 }
 
 void CLogoLayer::setAnnouncement(SystemAnnouncementLayer* layer) {
@@ -42,9 +33,6 @@ engine::Scene* GameMainLayer::scene() {
   recordScreenCall("GameMainLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1010;
   engine::Scene* scene = engine::Scene::create();
-  GameMainLayer* layer = new GameMainLayer;
-  layer->init();
-  layer->autorelease();
-  scene->addChild(layer, 0, 2);
+  scene->addChild(engine::createAutoreleased<GameMainLayer>(), 0, 2);
   return scene;
 }

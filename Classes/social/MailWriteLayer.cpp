@@ -3,10 +3,7 @@
 #include "ScreenCalls.h"
 
 MailWriteLayer* MailWriteLayer::create() {
-  MailWriteLayer* layer = new MailWriteLayer;
-  layer->init();
-  layer->autorelease();
-  return layer;
+  return engine::createAutoreleased<MailWriteLayer>();
 }
 
 void MailWriteLayer::setContentLabel(const std::string& text) {
