@@ -24,13 +24,6 @@ double evaluate(ExprEval& eval, const std::string& formula, const char* what) {
     }
 }
 
-int truncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 void addArgs(ExprEval& e, const float (&args)[4]) {
     e.Add("Arg0", args[0]);
     e.Add("Arg1", args[1]);

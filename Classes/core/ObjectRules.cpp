@@ -36,14 +36,6 @@ float heldValue(const AttribList& list, AttributeCodes code) {
     return 0.0f;
 }
 
-// A float truncated toward zero into an int, clamped to the int range.
-int truncToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 LackResourceOpener& lackOpener() {
     static LackResourceOpener opener;
     return opener;
@@ -259,6 +251,13 @@ QualityColor getQualityColor(int quality) {
     case 4: return {255, 184, 11};
     default: return {255, 255, 255};
     }
+}
+
+int truncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
 }
 
 int calculateUtf8StringLength(const char* text, int* multiByte) {

@@ -62,6 +62,9 @@ struct QualityColor {
 };
 QualityColor getQualityColor(int quality);
 
+// `v` truncated toward zero, clamped to the int range; NaN gives 0.
+int truncToInt(double v);
+
 int calculateUtf8StringLength(const char* text, int* multiByte);
 bool strFilter(const char* input, std::string& output, int usage);
 int getRelationTextId(int relation);
