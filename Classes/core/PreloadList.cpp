@@ -6,6 +6,7 @@
 #include "GameException.h"
 #include "LayoutDocuments.h"
 #include "MultiThreadLoader.h"
+#include "SplitFields.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "sprite/Texture2D.h"
@@ -13,15 +14,7 @@
 std::vector<std::string> preloadFields(const std::string& line) {
   std::string text = line;
   if (!text.empty() && text.back() == '\r') text.pop_back();
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = text.find(',', start);
-    fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
+  return SplitFields(text, ',');
 }
 
 std::string atlasDirectory(const std::string& name) {
