@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Global.h"
+#include "SplitFields.h"
 #include "TableLoad.h"
 
 namespace {
@@ -16,13 +17,8 @@ constexpr int kCompositionExclusionConfig = 9001;
 
 std::vector<int> integers(const std::string& text) {
   std::vector<int> out;
-  size_t start = 0;
-  while (start <= text.size() && !text.empty()) {
-    size_t end = text.find(';', start);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(std::atoi(text.substr(start, end - start).c_str()));
-    start = end + 1;
-  }
+  if (text.empty()) return out;
+  for (const std::string& part : SplitFields(text, ';')) out.push_back(std::atoi(part.c_str()));
   return out;
 }
 
