@@ -15,19 +15,24 @@ std::function<void(const std::string&)>& hook() {
 }
 }  // namespace
 
-void logMessage(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
+std::string formatText(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
   int n = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
-  std::string line;
+  std::string text;
   if (n > 0) {
     std::vector<char> buf(static_cast<size_t>(n) + 1);
     std::vsnprintf(buf.data(), buf.size(), format, args);
-    line.assign(buf.data(), static_cast<size_t>(n));
+    text.assign(buf.data(), static_cast<size_t>(n));
   }
+  return text;
+}
+
+void logMessage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = formatText(format, args);
   va_end(args);
   std::lock_guard<std::mutex> lock(g_logMutex);
   if (hook()) {

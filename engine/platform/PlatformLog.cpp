@@ -1,9 +1,7 @@
 #include "platform/PlatformLog.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "base/Log.h"
 
@@ -33,16 +31,7 @@ void platformLog(LogPriority priority, const char* tag, const char* format, ...)
   __android_log_vprint(priority, tag ? tag : "", format, args);
   va_end(args);
 #else
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text;
-  if (n > 0) {
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, args);
-    text.assign(buf.data(), static_cast<size_t>(n));
-  }
+  std::string text = formatText(format, args);
   va_end(args);
   logMessage("%c/%s: %s", priorityLetter(priority), tag ? tag : "", text.c_str());
 #endif
