@@ -91,27 +91,25 @@ int to_int(const std::string& s) {
 
 // ------------------------------------------------------------ functions
 
-const Function* OverloadSet::resolve(Engine& e, const Value* args, size_t n) const {
+const Function* OverloadSet::resolve(Engine& e, const Value* args, size_t n, int* cost) const {
     const Function* best = nullptr;
     int bestCost = INT_MAX;
     for (const auto& f : fns) {
-        const int cost = f->match(e, args, n);
-        if (cost >= 0 && cost < bestCost) {
+        const int c = f->match(e, args, n);
+        if (c >= 0 && c < bestCost) {
             best = f.get();
-            bestCost = cost;
-            if (cost == 0) break;
+            bestCost = c;
+            if (c == 0) break;
         }
     }
+    if (cost) *cost = best ? bestCost : -1;
     return best;
 }
 
 int OverloadSet::match(Engine& e, const Value* args, size_t n) const {
-    int bestCost = -1;
-    for (const auto& f : fns) {
-        const int cost = f->match(e, args, n);
-        if (cost >= 0 && (bestCost < 0 || cost < bestCost)) bestCost = cost;
-    }
-    return bestCost;
+    int cost = -1;
+    resolve(e, args, n, &cost);
+    return cost;
 }
 
 int OverloadSet::arity() const {

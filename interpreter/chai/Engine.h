@@ -108,8 +108,9 @@ public:
     int arity() const override;
     Value invoke(Engine& e, Value* args, size_t n) const override;
 
-    // The best candidate for these arguments, or null.
-    const Function* resolve(Engine& e, const Value* args, size_t n) const;
+    // The best candidate for these arguments, or null; *cost (when given) is
+    // its match cost, or -1 when none fits.
+    const Function* resolve(Engine& e, const Value* args, size_t n, int* cost = nullptr) const;
 
     const Sym name;
     std::vector<Ref<Function>> fns;
