@@ -23,23 +23,14 @@
 #include "DirectoryQuonType.pb.h"
 #include "FightQuonType.pb.h"
 #include "ResourceQuonType.pb.h"
+#include "schema_snapshot.h"
 #include "wire_bytes.h"
 
 namespace wire {
 
 // Types and files are looked up by name, which finds only files linked into
-// the program; naming one type of each contract and small-service file links
-// them all.
-inline void LinkContractFiles() {
-    DataContract::KeyCountPair::descriptor();
-    DataContract::BattleMsg::descriptor();
-    DataContract::UserOrder::descriptor();
-    DataContract::__RPC_Directory_GetServerList_ARG_string_str__::descriptor();
-    DataContract::__RPC_Chat_Speak_ARG_string_str__::descriptor();
-    DataContract::__RPC_Auth_GetAuth_RET_string__::descriptor();
-    DataContract::__RPC_Fight_Hi_RET_ErrorCodes__::descriptor();
-    DataContract::__RPC_Resource_GetFileList_ARG_int32_version__::descriptor();
-}
+// the program; the schema snapshot's list names one type of each file.
+inline void LinkContractFiles() { schema::LinkFiles(); }
 
 // A new empty message of the type with this full name ("DataContract.X");
 // nullptr when the generated pool has no such type.
