@@ -167,6 +167,15 @@ TEST_F(RequesterTest, UnusableReplyFailsTheCall) {
     __RPC_Directory_GetVersion_RET_string__ version;
     version.set_returnvalue("1.0;1");
     int replies = 0;
+    // The request's header rewritten to name the service and method, its
+    // packet id kept.
+    const auto renamed = [](const char* service, std::uint32_t id) {
+        return [service, id](const std::string& h) {
+            ServiceDesc d;
+            d.ParseFromString(h);
+            return Header(service, id, d.packetid());
+        };
+    };
     const struct {
         const char* what;
         std::function<void(std::function<bool()>)> call;
@@ -181,27 +190,15 @@ TEST_F(RequesterTest, UnusableReplyFailsTheCall) {
          [](const std::string& h) { return h; }, noError.SerializePartialAsString(), "Resource"},
         {"header names another method",
          [&](auto t) { proxy->GetVersion("", [&](const std::string&) { ++replies; }, t); },
-         [](const std::string& h) {
-             ServiceDesc d;
-             d.ParseFromString(h);
-             return Header("Directory", 4001, d.packetid());
-         },
+         renamed("Directory", 4001),
          version.SerializeAsString(), "Directory"},
         {"header names another service of the proxy",
          [&](auto t) { proxy->GetVersion("", [&](const std::string&) { ++replies; }, t); },
-         [](const std::string& h) {
-             ServiceDesc d;
-             d.ParseFromString(h);
-             return Header("Chat", 4002, d.packetid());
-         },
+         renamed("Chat", 4002),
          version.SerializeAsString(), "Directory"},
         {"header names a service the proxy lacks",
          [&](auto t) { proxy->GetVersion("", [&](const std::string&) { ++replies; }, t); },
-         [](const std::string& h) {
-             ServiceDesc d;
-             d.ParseFromString(h);
-             return Header("Game", 4002, d.packetid());
-         },
+         renamed("Game", 4002),
          version.SerializeAsString(), "Directory"},
     };
     for (const auto& c : cases) {
