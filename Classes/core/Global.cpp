@@ -7,6 +7,7 @@
 #include "AndroidInterface.h"
 #include "DictionaryText.h"
 #include "CGamePlay.h"
+#include "CredentialStore.h"
 #include "CVersion.h"
 #include "GameQuonServiceRequester.h"
 #include "GuideManager.h"
@@ -49,6 +50,8 @@ Global::Global(NetworkManager& network) : m_network(network) {
   m_mapNetMask = {{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}};
   m_pSceneState = SceneState::create();
   m_pSceneState->retain();
+  m_pCredentials = std::make_unique<FileCredentialStore>(FileCredentialStore::defaultPath());
+  loadUserLoadData();
   // Funnel reports raised on the table and update threads wait here for the
   // game thread's next frame.
   engine::Director::sharedDirector()->getScheduler()->schedule(

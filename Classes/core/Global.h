@@ -28,6 +28,7 @@
 #include "DataContract1.pb.h"
 #include "base/Geometry.h"
 
+class CredentialStore;
 class GameQuonServiceRequester;
 class NetworkManager;
 class NoTouchLayer_Dialog;
@@ -92,6 +93,20 @@ public:
   // frame calls it.
   void flushPendingReports();
 
+  // -- session and account (Session.cpp)
+  // The account data remembered per game server: user defaults, and the
+  // password digest in m_pCredentials (never in user defaults).
+  void loadUserLoadData();
+  void saveUserLoadData();
+  void ResetAccount();
+  void setServerNameAddr(const std::string& name, const std::string& addr, int serverId);
+  // Server name, user name and "nFightSpeed" joined; empty without a server.
+  std::string GetFightSpeedStr();
+
+  // Where the per-server password digest is kept: the desktop file store
+  // below the writable path unless a test sets its own. Never null.
+  std::unique_ptr<CredentialStore> m_pCredentials;
+
   // The loaded tables. The instance built on first use installs them as
   // GameTables::current() for the core's rules.
   GameTables m_tables;
@@ -131,7 +146,7 @@ public:
   std::map<int, std::vector<int>>& m_mapNextDungeons = m_state.nextDungeons;
   SceneState* m_pSceneState = nullptr;  // retained
   ServerList m_serverList;
-  int m_nServerTimeOffset = 0;
+  int64_t m_nServerTimeOffset = 0;  // seconds
   std::string m_strAnnounceUrl;
   NoTouchLayer_Dialog* m_pNetDialog = nullptr;    // retained; made by Init
   NoTouchLayer_Image* m_pWaitingLayer = nullptr;  // retained; made by Init
