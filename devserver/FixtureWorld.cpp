@@ -112,6 +112,51 @@ FixtureWorld::FixtureWorld() {
 
     exData["interludeArchive"] = {1};
     exData["guidArchive"] = {3};
+
+    const struct {
+        std::uint32_t id, type, objectId, count, maxCount;
+    } kTasks[] = {{1, 0, 50001, 1, 2}, {2, 1, 101, 0, 3}};
+    for (const auto& t : kTasks) {
+        TaskInfo task;
+        task.set_taskid(t.id);
+        task.set_award(100);
+        task.set_tasktype(t.type);
+        task.set_objectid(t.objectId);
+        task.set_count(t.count);
+        task.set_maxcount(t.maxCount);
+        task.set_star(1);
+        task.set_goldnum(500);
+        tasks.push_back(task);
+    }
+    ActivityData activity;
+    activity.set_id(1);
+    activity.set_name("Loopback Festival");
+    activity.set_type(Exchage);
+    activity.set_starttime(1700000000);
+    activity.set_endtime(1700000000 + 7 * 86400);
+    activities.push_back(activity);
+}
+
+TaskListMsg FixtureWorld::TaskListReply() const {
+    TaskListMsg reply;
+    reply.set_error(ERR_OK);
+    for (const TaskInfo& t : tasks) *reply.add_tasks() = t;
+    reply.set_completedtasks(completedTasks);
+    reply.set_maxtaskcount(maxTaskCount);
+    reply.set_refreshprice(10);
+    return reply;
+}
+
+ActivityInfoMsg FixtureWorld::ActivityInfoReply() const {
+    ActivityInfoMsg reply;
+    reply.set_error(ERR_OK);
+    for (const ActivityData& a : activities) *reply.add_items() = a;
+    return reply;
+}
+
+ErrorCodes FixtureWorld::ExtraAwardInfo(std::int32_t eventType, const std::vector<std::string>& args) const {
+    if (eventType == 1 && !args.empty() && extraAwardUsers.count(args[0]) != 0) return ERR_OK;
+    return ERR_ITEM_DO_NOT_EXIST;
 }
 
 UserInfoMsg FixtureWorld::UserInfoReply() const {

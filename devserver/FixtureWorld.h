@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ struct FixtureWorld {
     DataContract::EquipmentInfoMsg EquipmentReply() const;
     // One list per key, in the order asked; an unknown key gets an empty list.
     DataContract::ExDataMsg ExDataReply(const std::vector<std::string>& keys) const;
+
+    // What entering the game asks for after a login: today's tasks (two,
+    // none completed, of five a day), one activity running, and the user
+    // names that have an extra award waiting (event type 1; none at first).
+    std::vector<DataContract::TaskInfo> tasks;
+    std::uint32_t completedTasks = 0;
+    std::uint32_t maxTaskCount = 5;
+    std::vector<DataContract::ActivityData> activities;
+    std::set<std::string> extraAwardUsers;
+
+    DataContract::TaskListMsg TaskListReply() const;
+    DataContract::ActivityInfoMsg ActivityInfoReply() const;
+    // ERR_OK when event type 1 names a user of extraAwardUsers, else
+    // ERR_ITEM_DO_NOT_EXIST.
+    DataContract::ErrorCodes ExtraAwardInfo(std::int32_t eventType, const std::vector<std::string>& args) const;
 
     bool HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const;
     // A won battle on the stage: the fighters sent (or the formation's when

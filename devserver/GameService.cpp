@@ -77,6 +77,14 @@ void GameService::SetExData(const std::string& key, const Int64Array& value) {
 
 EquipmentInfoMsg GameService::GetEquipmentList(const int32_t&) { return m_world.EquipmentReply(); }
 
+TaskListMsg GameService::GetTodayQuonTask(const uint32_t&) { return m_world.TaskListReply(); }
+
+ActivityInfoMsg GameService::GetActivityInfo(const int32_t&) { return m_world.ActivityInfoReply(); }
+
+ErrorCodes GameService::GetExtraAwardInfo(const int32_t& eventType, const StringArray& args) {
+    return m_world.ExtraAwardInfo(eventType, std::vector<std::string>(args.items().begin(), args.items().end()));
+}
+
 void GameService::LootMinions(const uint32_t& dungeonId, const uint32_t& stageId, const uint32_t& money) {
     AppendRecord(m_oneWay,
                  "LootMinions " + std::to_string(dungeonId) + " " + std::to_string(stageId) + " " +

@@ -1,6 +1,7 @@
 // The loopback server's "Game" service: the calls of the main road answered
 // from a FixtureWorld (user info, server time, extra data, friends and
-// blacklist, dungeons, formation, bag, pets, equipment, and the fight
+// blacklist, dungeons, formation, bag, pets, equipment, today's tasks, the
+// activities, the extra-award check, and the fight
 // request, whose battle record follows as the FightResult push), the one-way
 // calls recorded as they arrive, and every other call left to GameDefaults'
 // well-formed defaults. The push senders (FightResult, UpdateValue,
@@ -64,6 +65,10 @@ public:
     ::DataContract::ExDataMsg GetExData(const std::string& key) override;
     void SetExData(const std::string& key, const ::DataContract::Int64Array& value) override;
     ::DataContract::EquipmentInfoMsg GetEquipmentList(const int32_t& placeholder) override;
+    ::DataContract::TaskListMsg GetTodayQuonTask(const uint32_t& placeholder) override;
+    ::DataContract::ActivityInfoMsg GetActivityInfo(const int32_t& placeholder) override;
+    ::DataContract::ErrorCodes GetExtraAwardInfo(const int32_t& eventType,
+                                                 const ::DataContract::StringArray& args) override;
     void LootMinions(const uint32_t& dungeonId, const uint32_t& stageId, const uint32_t& money) override;
     void SaveLog(const std::string& log) override;
     void GetChat(const int32_t& placeholder) override;

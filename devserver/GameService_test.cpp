@@ -174,6 +174,35 @@ TEST_F(GameLoop, MainRoadReadsOfTheWorld) {
     EXPECT_EQ(again.data(0).items(0), 7);
 }
 
+// What entering the game after a login asks for: today's tasks, the
+// activities, and the extra award of a listed user only.
+TEST_F(GameLoop, EnteringTheGameReadsOfTheWorld) {
+    world.extraAwardUsers.insert("ann");
+    TaskListMsg tasks;
+    ActivityInfoMsg activities;
+    std::vector<ErrorCodes> awards;
+    int answers = 0;
+    StringArray ann, bob, none;
+    ann.add_items("ann");
+    bob.add_items("bob");
+    proxy->GetTodayQuonTask(0, [&](const TaskListMsg& m) { tasks = m, ++answers; }, nullptr);
+    proxy->GetActivityInfo(0, [&](const ActivityInfoMsg& m) { activities = m, ++answers; }, nullptr);
+    for (const auto* args : {&ann, &bob, &none})
+        proxy->GetExtraAwardInfo(1, *args, [&](const ErrorCodes& e) { awards.push_back(e), ++answers; }, nullptr);
+    proxy->GetExtraAwardInfo(2, ann, [&](const ErrorCodes& e) { awards.push_back(e), ++answers; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return answers == 6; }));
+
+    EXPECT_EQ(tasks.error(), ERR_OK);
+    ASSERT_EQ(tasks.tasks_size(), 2);
+    EXPECT_EQ(tasks.completedtasks(), 0u);
+    EXPECT_EQ(tasks.maxtaskcount(), 5u);
+    EXPECT_EQ(tasks.tasks(0).objectid(), 50001u);
+    ASSERT_EQ(activities.items_size(), 1);
+    EXPECT_EQ(activities.items(0).name(), "Loopback Festival");
+    EXPECT_EQ(awards, (std::vector<ErrorCodes>{ERR_OK, ERR_ITEM_DO_NOT_EXIST, ERR_ITEM_DO_NOT_EXIST,
+                                               ERR_ITEM_DO_NOT_EXIST}));
+}
+
 // The reply comes first, then the battle record as the FightResult push.
 TEST_F(GameLoop, FightRequestThenFightResult) {
     std::vector<std::string> order;
