@@ -4,8 +4,8 @@
 
 #include "CGamePlay.h"
 #include "DataContract2.pb.h"
-#include "GameQuonServiceRequester.h"
 #include "Global.h"
+#include "MyServerProxy.h"
 #include "NetworkManager.h"
 
 namespace {
@@ -32,7 +32,7 @@ ApCounter* ApCounter::getInstance() {
 void ApCounter::startUpdateAp() {
   maxAp = CGamePlay::getInstance()->getuseInfoAttribute(DataContract::MaxActionPoints);
   stopUpdateAp();
-  GameQuonServiceRequester* game = m_global.m_pGameRequester;
+  MyServerProxy* game = m_global.m_pServerProxy.get();
   if (!game) return;
   game->GetActionPoint(-1, [this](const DataContract::ActionPointMsg& reply) { onActionPoint(reply); }, {});
 }

@@ -9,9 +9,9 @@
 #include "DataContract2.pb.h"
 #include "GameDefaults.h"
 #include "Global.h"
+#include "MyServerProxy.h"
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
-#include "RecordingGameRequester.h"
 #include "testing/TestDriver.h"
 
 using namespace nettest;
@@ -51,8 +51,7 @@ protected:
     });
     server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "Simple");
     client.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
-    proxy = std::make_unique<StubProxy<RecordingGameRequester>>(client.GetSocket("Login&Game")->GetConnection(), client);
-    global.m_pGameRequester = proxy.get();
+    global.m_pServerProxy = std::make_unique<MyServerProxy>(client.GetSocket("Login&Game")->GetConnection(), global);
     client.RegisterRecievedCallback([this](bool reply, const char*, const char* method) {
       if (reply && std::string(method) == "GetActionPoint") ++replies;
     });
@@ -96,7 +95,6 @@ protected:
   NetworkManager server, client;
   ApServer state;
   std::vector<std::unique_ptr<StubProxy<ApGame>>> peers;
-  std::unique_ptr<StubProxy<RecordingGameRequester>> proxy;
   Global global;
   CGamePlay play;
   std::unique_ptr<ApCounter> counter;

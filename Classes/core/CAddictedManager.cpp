@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Dialog.h"
-#include "GameQuonServiceRequester.h"
 #include "Global.h"
+#include "MyServerProxy.h"
 #include "Layout.h"
 #include "TextFormat.h"
 #include "NetworkManager.h"
@@ -51,19 +51,19 @@ void CAddictedManager::AddictedReset(bool enable) {
 }
 
 void CAddictedManager::SendAddictedStatusToServer() {
-  if (!m_global.m_pGameRequester) return;
-  m_global.m_pGameRequester->AddictedStatus(m_bEnabled ? 1 : 0, [](const DataContract::ErrorCodes&) {}, {});
+  if (!m_global.m_pServerProxy) return;
+  m_global.m_pServerProxy->AddictedStatus(m_bEnabled ? 1 : 0, [](const DataContract::ErrorCodes&) {}, {});
 }
 
 void CAddictedManager::UpdataAddictedTime() {
-  if (!m_bEnabled || !m_global.m_pGameRequester) return;
-  m_global.m_pGameRequester->AddictedTime(
+  if (!m_bEnabled || !m_global.m_pServerProxy) return;
+  m_global.m_pServerProxy->AddictedTime(
       0, [this](const DataContract::ServerTimeMsg& reply) { onPeriodicReply(reply); }, {});
 }
 
 void CAddictedManager::OnAddictedBtn(engine::Object*) {
-  if (!m_bEnabled || !m_global.m_pGameRequester) return;
-  m_global.m_pGameRequester->AddictedTime(
+  if (!m_bEnabled || !m_global.m_pServerProxy) return;
+  m_global.m_pServerProxy->AddictedTime(
       0, [this](const DataContract::ServerTimeMsg& reply) { onButtonReply(reply); }, {});
 }
 

@@ -13,9 +13,9 @@
 #include "text/Label.h"
 #include "GameDefaults.h"
 #include "Global.h"
+#include "MyServerProxy.h"
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
-#include "RecordingGameRequester.h"
 #include "menu/Menu.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
@@ -63,8 +63,7 @@ protected:
     });
     server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "Simple");
     client.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
-    proxy = std::make_unique<StubProxy<RecordingGameRequester>>(client.GetSocket("Login&Game")->GetConnection(), client);
-    global.m_pGameRequester = proxy.get();
+    global.m_pServerProxy = std::make_unique<MyServerProxy>(client.GetSocket("Login&Game")->GetConnection(), global);
     client.RegisterRecievedCallback([this](bool reply, const char*, const char* method) {
       if (reply && std::string(method) == "AddictedTime") ++timeReplies;
     });
@@ -86,7 +85,7 @@ protected:
     limiter.AddictedReset(false);
     // Menu items still pending release may hold the last reference.
     limiter.release();
-    proxy.reset();
+    global.m_pServerProxy.reset();
     peers.clear();
   }
   // Until the client has had `queries` time replies in all (the reply
@@ -143,7 +142,6 @@ protected:
   NetworkManager server, client;
   PlayTimeServer state;
   std::vector<std::unique_ptr<StubProxy<PlayTimeGame>>> peers;
-  std::unique_ptr<StubProxy<RecordingGameRequester>> proxy;
   Global global;
   CAddictedManager& limiter;  // heap: the button's item retains it
   engine::Layer* hub = nullptr;

@@ -7,6 +7,7 @@
 
 #include "CVersion.h"
 #include "Global.h"
+#include "MyDirectoryProxy.h"
 #include "NetworkManager.h"
 #include "ScreenCalls.h"
 #include "VendorSdk.h"
@@ -192,7 +193,8 @@ TEST_F(StartupTest, BackgroundPausesMusicAndTheDirectorAndTheMusicSwitchDecidesT
   write(m_root + "audio/login.ogg", "ogg");
   audio->playBackgroundMusic("audio/login.ogg", true);
   ASSERT_TRUE(audio->isBackgroundMusicPlaying());
-  m_global.m_hasDirectoryProxy = true;  // connected: nothing to reconnect
+  // Connected: nothing to reconnect.
+  m_global.m_pDirectoryProxy = std::make_unique<MyDirectoryProxy>(nullptr, m_network);
   defaults().setBoolForKey("SoundMusicOn", true);
   m_app->applicationDidEnterBackground();
   EXPECT_TRUE(m_global.m_bWasInBackground);

@@ -9,11 +9,12 @@
 #include "CGamePlay.h"
 #include "CredentialStore.h"
 #include "CVersion.h"
-#include "GameQuonServiceRequester.h"
 #include "GuideManager.h"
 #include "TaskLayer.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
+#include "MyDirectoryProxy.h"
+#include "MyServerProxy.h"
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
 #include "SceneState.h"
@@ -60,6 +61,9 @@ Global::Global(NetworkManager& network) : m_network(network) {
 }
 
 Global::~Global() {
+  m_pServerProxy.reset();
+  m_pDirectoryProxy.reset();
+  m_pResourceProxy.reset();
   engine::Director::sharedDirector()->getScheduler()->unscheduleAllForTarget(m_pSceneState);
   if (g_installed == this) g_installed = nullptr;
   if (m_pNetDialog) m_pNetDialog->release();
@@ -222,7 +226,7 @@ void Global::sendFunnelReport(int step) {
   defaults().setIntegerForKey("StatBehavior", step);
   char number[32];
   std::snprintf(number, sizeof number, "  (%d)", step);
-  if (m_hasDirectoryProxy && outbox.directorySendMessage) outbox.directorySendMessage(m_strDeviceId + number);
+  if (m_pDirectoryProxy) m_pDirectoryProxy->SendMessage(m_strDeviceId + number);
 }
 
 void Global::statBehaviorEx(int, int) {}
@@ -248,19 +252,19 @@ void Global::addDemoWatermark(engine::Scene* scene) {
 }
 
 void Global::Log2Server(const std::string& name, const std::string& action) {
-  if (m_hasServerProxy && outbox.gameSaveLog) outbox.gameSaveLog(name + "," + action);
+  if (m_pServerProxy) m_pServerProxy->SaveLog(name + "," + action);
 }
 
 void Global::shareResultHandle(int result) {
-  if (result != 1 || !m_pGameRequester) return;
-  m_pGameRequester->ShareBLog(0, [this](const DataContract::ErrorCodes& error) {
+  if (result != 1 || !m_pServerProxy) return;
+  m_pServerProxy->ShareBLog(0, [this](const DataContract::ErrorCodes& error) {
     if (error != DataContract::ERR_OK) {
       if (showErrorHint) showErrorHint(error);
       return;
     }
     const int level = static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level());
-    if (level < std::atoi(configuration(4026).c_str()) || !m_pGameRequester) return;
-    m_pGameRequester->GetTodayQuonTask(-1, [this](const DataContract::TaskListMsg& reply) {
+    if (level < std::atoi(configuration(4026).c_str()) || !m_pServerProxy) return;
+    m_pServerProxy->GetTodayQuonTask(-1, [this](const DataContract::TaskListMsg& reply) {
       if (reply.error() != DataContract::ERR_OK) {
         if (showErrorHint) showErrorHint(reply.error());
         return;

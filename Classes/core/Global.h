@@ -29,7 +29,9 @@
 #include "base/Geometry.h"
 
 class CredentialStore;
-class GameQuonServiceRequester;
+class MyDirectoryProxy;
+class MyResourceProxy;
+class MyServerProxy;
 class NetworkManager;
 class NoTouchLayer_Dialog;
 class NoTouchLayer_Image;
@@ -46,14 +48,6 @@ struct EquipCompostion {
   int petId = 0;
   std::string description;
   int buffId = 0;
-};
-
-// The one-way Directory "SendMessage" call of the funnel report and the
-// one-way Game "SaveLog" call; set by whoever holds the connections (the
-// service proxies). Unset: no connection, the report is lost.
-struct GlobalOutbox {
-  std::function<void(const std::string&)> directorySendMessage;
-  std::function<void(const std::string&)> gameSaveLog;
 };
 
 class Global {
@@ -124,16 +118,16 @@ public:
   // Configuration text by id: from m_tables unless a test replaces it
   // (empty before the configuration table loads).
   std::function<std::string(int)> configuration;
-  GlobalOutbox outbox;
-  // The Game requester of the "Login&Game" connection while one exists (the
-  // service proxies set it); not owned.
-  GameQuonServiceRequester* m_pGameRequester = nullptr;
+  // The proxies of the "Login&Game", "Directory" and "Resource"
+  // connections, at most one of each; made by the peer-connected hook, a
+  // new report of a kind replacing the old proxy. Destroyed first of all
+  // members (they act on this object).
+  std::unique_ptr<MyServerProxy> m_pServerProxy;
+  std::unique_ptr<MyDirectoryProxy> m_pDirectoryProxy;
+  std::unique_ptr<MyResourceProxy> m_pResourceProxy;
   // Shows the red error hint of a server error code (the message helpers
   // install it); unset, the error is only logged.
   std::function<void(int code)> showErrorHint;
-  // Set by the service proxies; the funnel report and Log2Server test them.
-  bool m_hasDirectoryProxy = false;
-  bool m_hasServerProxy = false;
 
   uint32_t& m_nCacheMask = m_state.netMask;
   std::map<std::string, int> m_mapNetMask;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "DictionaryText.h"
@@ -9,6 +11,11 @@
 #include "TableTestUtil.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
+#include "DevServer.h"
+#include "GameService.h"
+#include "MyDirectoryProxy.h"
+#include "MyServerProxy.h"
+#include "NetTestSupport.h"
 #include "NoTouchLayer.h"
 #include "NetworkManager.h"
 #include "SceneState.h"
@@ -27,20 +34,40 @@ protected:
     Global::setShared(&m_global);
     screenCalls().clear();
     m_global.configuration = [this](int id) { return m_config.count(id) ? m_config[id] : std::string(); };
-    m_global.outbox.directorySendMessage = [this](const std::string& s) { m_sent.push_back(s); };
-    m_global.outbox.gameSaveLog = [this](const std::string& s) { m_sent.push_back("log " + s); };
   }
   ~GlobalTest() override {
     Global::setShared(nullptr);
     GuideManager::GetSingletonPtr()->setNewUserGuide(false);
   }
   static engine::UserDefault& defaults() { return *engine::UserDefault::sharedUserDefault(); }
+  // The proxies over real connections to the loopback server.
+  void connectDirectory() {
+    m_network.Connect("Directory", m_server.DirectoryEndpoint(), ZMQ_DEALER, false, "");
+    m_global.m_pDirectoryProxy =
+        std::make_unique<MyDirectoryProxy>(m_network.GetSocket("Directory")->GetConnection(), m_network);
+  }
+  void connectGame() {
+    m_network.Connect("Login&Game", m_server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
+    m_global.m_pServerProxy = std::make_unique<MyServerProxy>(m_network.GetSocket("Login&Game")->GetConnection(), m_global);
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    return nettest::PumpUntil(m_network, [&] {
+      m_server.Poll();
+      return done();
+    });
+  }
+  bool reported(const std::string& line) {
+    return pumpUntil([&] {
+      const auto& r = m_server.Reports();
+      return std::find(r.begin(), r.end(), line) != r.end();
+    });
+  }
 
   engine::TestDriver m_driver;
+  DevServer m_server;
   NetworkManager m_network;
   Global m_global;
   std::map<int, std::string> m_config{{4052, "1"}};
-  std::vector<std::string> m_sent;
 };
 
 TEST_F(GlobalTest, ConstructionValues) {
@@ -93,34 +120,37 @@ TEST_F(GlobalTest, FunnelStepsOnlyGoUpAndAreStoredWithoutAConnection) {
   m_global.m_strDeviceId = "dev";
   m_global.statBehavior(10);  // no directory proxy: lost, but stored
   EXPECT_EQ(defaults().getIntegerForKey("StatBehavior"), 10);
-  m_global.m_hasDirectoryProxy = true;
+  connectDirectory();
   m_global.statBehavior(10);
   m_global.statBehavior(5);
   m_global.statBehavior(21);
-  EXPECT_EQ(m_sent, std::vector<std::string>{"dev  (21)"});
+  ASSERT_TRUE(reported("dev  (21)"));
   m_config[4052] = "0";
   m_global.statBehavior(400);
   EXPECT_EQ(defaults().getIntegerForKey("StatBehavior"), 21);
   m_global.statBehaviorEx(900, 1);
-  EXPECT_EQ(m_sent.size(), 1u);
+  m_config[4052] = "1";
+  m_global.statBehavior(500);
+  ASSERT_TRUE(reported("dev  (500)"));
+  EXPECT_EQ(m_server.Reports(), (std::vector<std::string>{"dev  (21)", "dev  (500)"}));
 }
 
 TEST_F(GlobalTest, AFunnelReportFromAnotherThreadIsSentOnTheGameThreadsNextFrame) {
-  m_global.m_hasDirectoryProxy = true;
+  connectDirectory();
   std::thread worker([this] { m_global.statBehavior(400); });
   worker.join();
-  EXPECT_TRUE(m_sent.empty());
-  EXPECT_FALSE(defaults().hasKey("StatBehavior"));
+  EXPECT_FALSE(defaults().hasKey("StatBehavior"));  // stored only when it is sent
   m_driver.frame();
-  EXPECT_EQ(m_sent, std::vector<std::string>{"  (400)"});
   EXPECT_EQ(defaults().getIntegerForKey("StatBehavior"), 400);
+  EXPECT_TRUE(reported("  (400)"));
 }
 
 TEST_F(GlobalTest, LogToServerNeedsTheGameConnection) {
   m_global.Log2Server("TimedPet", "Show");
-  m_global.m_hasServerProxy = true;
+  connectGame();
   m_global.Log2Server("AccCharge", "Show");
-  EXPECT_EQ(m_sent, std::vector<std::string>{"log AccCharge,Show"});
+  ASSERT_TRUE(pumpUntil([&] { return m_server.GamePeer(0) && !m_server.GamePeer(0)->OneWayCalls().empty(); }));
+  EXPECT_EQ(m_server.GamePeer(0)->OneWayCalls(), std::vector<std::string>{"SaveLog AccCharge,Show"});
 }
 
 TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide) {

@@ -10,9 +10,9 @@
 #include "GameDefaults.h"
 #include "Global.h"
 #include "InviteCode.h"
+#include "MyServerProxy.h"
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
-#include "RecordingGameRequester.h"
 #include "ScreenCalls.h"
 #include "TableTestUtil.h"
 #include "TaskLayer.h"
@@ -58,10 +58,9 @@ protected:
     });
     server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "Simple");
     client.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
-    proxy = std::make_unique<StubProxy<RecordingGameRequester>>(client.GetSocket("Login&Game")->GetConnection(), client);
     client.RegisterRecievedCallback([this](bool reply, const char*, const char*) { replies += reply; });
     Global::setShared(&global);
-    global.m_pGameRequester = proxy.get();
+    global.m_pServerProxy = std::make_unique<MyServerProxy>(client.GetSocket("Login&Game")->GetConnection(), global);
     global.configuration = [this](int id) { return id == 4026 ? taskLevel : std::string(); };
     std::vector<tables::test::Row> rows{{{0, "7"}, {3, "battle"}, {4, "my code %s"}, {5, "lottery"}, {6, "pets"}}};
     global.m_pSharedSDKTable = tables::test::LoadRows<tables::SharedSDKTable>(rows);
@@ -78,7 +77,7 @@ protected:
     shareApp::getShareAppInstance()->releaseSnapshot();
     CGamePlay::install(nullptr);
     Global::setShared(nullptr);
-    proxy.reset();
+    global.m_pServerProxy.reset();
     peers.clear();
   }
   void replied(int n) {
@@ -99,7 +98,6 @@ protected:
   NetworkManager server, client;
   ShareServer state;
   std::vector<std::unique_ptr<StubProxy<ShareGame>>> peers;
-  std::unique_ptr<StubProxy<RecordingGameRequester>> proxy;
   Global global;
   CGamePlay play;
   std::string taskLevel = "20";
