@@ -147,3 +147,24 @@ std::size_t DevServer::GamePeers() const { return m_gameProxies.size(); }
 GameService* DevServer::GamePeer(std::size_t index) {
     return index < m_gameProxies.size() ? m_gameProxies[index].get() : nullptr;
 }
+
+void DevServer::PushChatLine(std::int64_t time, const std::string& from, const std::string& text) {
+    for (auto& peer : m_gameProxies) peer->Broadcast(time, from, text);
+}
+
+void DevServer::PushChatHistory(const DataContract::ChatHistory& history) {
+    for (auto& peer : m_gameProxies) peer->BatchBroadcast(history);
+}
+
+void DevServer::PushPrivateLine(std::int64_t time, const std::string& from, const std::string& to,
+                                const std::string& text) {
+    for (auto& peer : m_gameProxies) peer->SpeakFrom(time, from, to, text);
+}
+
+void DevServer::PushUpdateValue(std::uint32_t tag) {
+    for (auto& peer : m_gameProxies) peer->UpdateValue(tag);
+}
+
+void DevServer::PushKickOff(std::uint32_t reason) {
+    for (auto& peer : m_gameProxies) peer->NotifyKickOff(reason);
+}

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "DataContract1.pb.h"
 #include "FixtureWorld.h"
 #include "LoginService.h"
 #include "NetworkManager.h"
@@ -103,6 +104,16 @@ public:
     // The Game provider of the index-th game-socket peer (in order of
     // arrival), for tests that push; null when there is no such peer.
     GameService* GamePeer(std::size_t index);
+
+    // Pushes on demand, to every client of the game socket, sent at once
+    // (the client sees them at its next pump). Chat: a world line (3001),
+    // a batch of history lines (3002), a private line (3005); Game: the
+    // changed-data mark (1082) and the kick-off (1066).
+    void PushChatLine(std::int64_t time, const std::string& from, const std::string& text);
+    void PushChatHistory(const DataContract::ChatHistory& history);
+    void PushPrivateLine(std::int64_t time, const std::string& from, const std::string& to, const std::string& text);
+    void PushUpdateValue(std::uint32_t tag);
+    void PushKickOff(std::uint32_t reason = 0);
 
 private:
     class DirectoryProxy;
