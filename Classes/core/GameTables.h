@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ActivityTables.h"
+#include "BattleTables.h"
 #include "CampaignTables.h"
 #include "ConfigTables.h"
 #include "ItemTables.h"
@@ -38,6 +39,9 @@ struct GameTables {
     std::unique_ptr<tables::WorldBossTable> worldBosses;
     std::unique_ptr<tables::MainTaskTable> mainTasks;
     std::unique_ptr<tables::ActivityTable> activities;
+    std::unique_ptr<tables::MonsterTable> monsters;
+    std::unique_ptr<tables::CharacterTable> characters;
+    std::unique_ptr<tables::LackResRedirectTable> lackRes;
 
     // The installed holder; an empty one when none is installed.
     static GameTables& current();

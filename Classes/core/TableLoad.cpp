@@ -21,6 +21,9 @@ void LoadedTables::moveInto(GameTables& holder) {
   holder.worldBosses = std::move(m_pWorldBossTable);
   holder.mainTasks = std::move(m_pMainTaskTable);
   holder.activities = std::move(m_pActivityTable);
+  holder.monsters = std::move(m_pMonsterTable);
+  holder.characters = std::move(m_pCharacterTable);
+  holder.lackRes = std::move(m_pLackResRedirectTable);
 }
 
 namespace {

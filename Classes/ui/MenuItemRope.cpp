@@ -22,8 +22,6 @@ using engine::Point;
 using engine::Size;
 
 namespace {
-const Point kGlobalMargin(10, 10);
-
 void putUpBlocker() { BlockingLayerHelper::addTemporaryBlockingLayer(); }
 void liftBlocker() { BlockingLayerHelper().removeTemporaryBlockingLayer(); }
 }  // namespace

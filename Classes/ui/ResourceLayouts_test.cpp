@@ -55,6 +55,10 @@ const std::vector<Screen> kScreens = {
      {{"fLine", Kind::LineLayout}, {"sLine", Kind::LineLayout}, {"tLine", Kind::LineLayout}, {"menu", Kind::Menu},
       {"firstBtn", Kind::MenuItemImage}, {"secondBtn", Kind::MenuItemImage}}},
     {"cellBg28.xml", {{"menu", Kind::Menu}, {"closeItem", Kind::MenuItemImage}}},
+    // Common background of the content region
+    {"cellBg1.xml", {{"bg", Kind::Node}}},
+    {"cellBg2.xml", {{"bg", Kind::Node}}},
+    {"cellBg6.xml", {{"bg", Kind::Node}}},
 };
 
 const char* KindName(Kind kind) {

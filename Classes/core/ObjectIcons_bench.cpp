@@ -1,0 +1,136 @@
+// A full bag page: building 200 item icons (per icon), and the frame of a
+// screen holding them beside the engine's frame of 200 bare sprites of the
+// same pictures, in the same run (the baseline). Each iteration of the frame
+// benchmark draws one frame of each screen in turn, timed in the thread's
+// CPU time so that a busy machine skews neither. Goal: the icon screen's
+// frame within 2x of the bare sprites'.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchReport.h"
+#include "GameTables.h"
+#include "ObjectIcons.h"
+#include "base/FileUtils.h"
+#include "base/Object.h"
+#include "director/Director.h"
+#include "node/Scene.h"
+#include "sprite/Sprite.h"
+#include "testing/TestDriver.h"
+
+namespace {
+
+constexpr int kIcons = 200;  // a bag page: 20 columns of 10 rows
+
+double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct BenchWorld {
+    BenchWorld() : driver(Options()) {
+        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+        std::ifstream file(std::string(GAME_RESOURCES_DIR) + "ItemTable.csv", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        tables.items = std::make_unique<tables::ItemTable>(bytes.data(), static_cast<unsigned>(bytes.size()));
+        for (const auto& [id, row] : tables.items->records) ids.push_back(id);
+        if (ids.empty()) std::abort();
+        GameTables::install(&tables);
+        scene = engine::Scene::create();
+        driver.director()->runWithScene(scene);
+        driver.frame();
+    }
+    static engine::TestDriver::Options Options() {
+        engine::TestDriver::Options o;
+        o.packageRoot = GAME_RESOURCES_DIR;
+        return o;
+    }
+    int id(int i) const { return ids[static_cast<size_t>(i) % ids.size()]; }
+    static engine::Point cell(int i) { return engine::Point(40.0f + 46 * (i % 20), 40.0f + 60 * (i / 20)); }
+
+    engine::TestDriver driver;
+    GameTables tables;
+    std::vector<int> ids;
+    engine::Scene* scene = nullptr;
+};
+
+BenchWorld& World() {
+    static BenchWorld w;
+    return w;
+}
+
+double buildPerIcon = 0;                 // seconds, last run
+double iconFrame = 0, spriteFrame = 0;  // seconds per frame, last run
+
+void BM_BuildBagPageOfItemIcons(benchmark::State& state) {
+    BenchWorld& w = World();
+    double total = 0;
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        for (int i = 0; i < kIcons; ++i)
+            benchmark::DoNotOptimize(createItemIcon(engine::Size(80, 80), w.id(i), 0, 1 + i % 5));
+        total += ThreadSeconds() - t0;
+        engine::AutoreleasePool::clear();  // the icons go, untimed
+    }
+    buildPerIcon = total / static_cast<double>(state.iterations()) / kIcons;
+    state.counters["us_per_icon"] = buildPerIcon * 1e6;
+}
+BENCHMARK(BM_BuildBagPageOfItemIcons)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOfIconScreenBesideBareSprites(benchmark::State& state) {
+    BenchWorld& w = World();
+    engine::Node* icons = engine::Node::create();
+    engine::Node* sprites = engine::Node::create();
+    for (int i = 0; i < kIcons; ++i) {
+        engine::Node* icon = createItemIcon(engine::Size(80, 80), w.id(i), 0, 1 + i % 5);
+        icon->setPosition(BenchWorld::cell(i));
+        icons->addChild(icon);
+        const auto* row = findRow(w.tables.items, w.id(i));
+        engine::Sprite* sprite = engine::Sprite::create(row->Icon.c_str());
+        sprite->setPosition(BenchWorld::cell(i));
+        sprites->addChild(sprite);
+    }
+    w.scene->addChild(icons);
+    w.scene->addChild(sprites);
+    double iconTime = 0, spriteTime = 0;
+    for (auto _ : state) {
+        icons->setVisible(true);
+        sprites->setVisible(false);
+        const double t0 = ThreadSeconds();
+        w.driver.frame(1.0f / 60);
+        const double t1 = ThreadSeconds();
+        icons->setVisible(false);
+        sprites->setVisible(true);
+        w.driver.frame(1.0f / 60);
+        const double t2 = ThreadSeconds();
+        iconTime += t1 - t0;
+        spriteTime += t2 - t1;
+    }
+    w.scene->removeChild(icons, true);
+    w.scene->removeChild(sprites, true);
+    const double n = static_cast<double>(state.iterations());
+    iconFrame = iconTime / n;
+    spriteFrame = spriteTime / n;
+    state.counters["icon_frame_us"] = iconFrame * 1e6;
+    state.counters["sprite_frame_us"] = spriteFrame * 1e6;
+    state.counters["ratio"] = iconFrame / spriteFrame;
+}
+BENCHMARK(BM_FrameOfIconScreenBesideBareSprites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
+        std::printf("bag page of %d item icons: build %.2f us per icon; frame %.1f us beside %.1f us for %d bare "
+                    "sprites, ratio %.2f (goal: at most 2)\n",
+                    kIcons, buildPerIcon * 1e6, iconFrame * 1e6, spriteFrame * 1e6, kIcons, iconFrame / spriteFrame);
+    });
+}
