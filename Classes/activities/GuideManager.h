@@ -1,6 +1,6 @@
 // The tutorial-guide manager, as far as the application core calls it. A
-// stand-in until the guide is built: no guide ever runs unless a test says
-// so. Created on first use; game thread only.
+// stand-in until the guide is built: no guide ever runs unless a test starts
+// one. Created on first use; game thread only.
 #pragma once
 
 class GuideManager {
@@ -10,6 +10,21 @@ public:
   bool isNewUserGuide() const { return m_newUserGuide; }
   void setNewUserGuide(bool on) { m_newUserGuide = on; }
 
+  // The running guide: its id, -1 while none runs, and its step's guide
+  // type, -1 without a step.
+  int getCurGuideId() const { return m_curGuideId; }
+  int getCurGuideType() const { return m_curGuideType; }
+  // Starts a guide step (the guide screens, and tests).
+  void startGuide(int guideId, int guideType);
+  // Ends the running guide step.
+  void GuideEnd();
+  // True when the guide takes over entering the hub.
+  bool EnterGameMainLayerBeforeTryGuide() const { return m_takesOverHub; }
+  void setEnterGameMainLayerBeforeTryGuide(bool on) { m_takesOverHub = on; }
+
 private:
   bool m_newUserGuide = false;
+  int m_curGuideId = -1;
+  int m_curGuideType = -1;
+  bool m_takesOverHub = false;
 };

@@ -1,9 +1,28 @@
 #include "TaskLayer.h"
 
+#include "Global.h"
+#include "NoticeLayer.h"
 #include "ScreenCalls.h"
+
+TaskLayer* TaskLayer::s_instance = nullptr;
 
 TaskLayer* TaskLayer::create() {
   return engine::createAutoreleased<TaskLayer>();
+}
+
+engine::Scene* TaskLayer::scene() {
+  recordScreenCall("TaskLayer::scene");
+  Global::sharedGlobal()->m_nScreenId = 1034;
+  engine::Scene* scene = engine::Scene::create();
+  TaskLayer* layer = create();
+  s_instance = layer;
+  scene->addChild(layer, 0, kTag);
+  NoticeLayer::AddTo(scene);
+  return scene;
+}
+
+TaskLayer::~TaskLayer() {
+  if (s_instance == this) s_instance = nullptr;
 }
 
 void TaskLayer::reloadTaskList() { recordScreenCall("TaskLayer::reloadTaskList"); }

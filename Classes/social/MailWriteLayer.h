@@ -13,6 +13,12 @@ public:
   void setContentLabel(const std::string& text);
   const std::string& content() const { return m_content; }
 
+  // The mail being written; empty and 0 after logout.
+  static std::string s_strTitle;
+  static std::string s_strSendName;
+  static std::string s_strContent;
+  static int m_eAction;
+
 private:
   std::string m_content;
 };

@@ -1,0 +1,115 @@
+#include "BattleScreens.h"
+
+#include "FightResultLayer.h"
+#include "Global.h"
+#include "NoticeLayer.h"
+#include "ScreenCalls.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
+
+Character* Character::create(int characterId) {
+  recordScreenCall("Character::create " + std::to_string(characterId));
+  return engine::createAutoreleasedWith<Character>([characterId](Character* c) {
+    if (!c->engine::Node::init()) return false;
+    c->m_characterId = characterId;
+    return true;
+  });
+}
+
+void Character::initAppearance() { recordScreenCall("Character::initAppearance"); }
+
+void Character::updateSuitGroup(int heroTypeId, bool showWeapons) {
+  recordScreenCall("Character::updateSuitGroup " + std::to_string(heroTypeId) + (showWeapons ? " true" : " false"));
+}
+
+engine::Point Character::getBonePosition(SpineAnimation* animation, const std::string& bone, bool animationSpace) {
+  engine::Point at(0, 0);
+  if (!animation || !animation->getBonePosition(bone, &at)) return engine::Point(0, 0);
+  return animationSpace ? at : animation->convertToWorldSpace(at);
+}
+
+engine::Scene* FightLayer::scene() {
+  recordScreenCall("FightLayer::scene");
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<FightLayer>(), 0, 1);
+  return scene;
+}
+
+LevelUpLayer* LevelUpLayer::create(int oldLevel, int levelsGained, bool, bool, FightResultLayer* owner) {
+  recordScreenCall("LevelUpLayer::create " + std::to_string(oldLevel) + " " + std::to_string(levelsGained));
+  return engine::createAutoreleasedWith<LevelUpLayer>([&](LevelUpLayer* l) {
+    if (!l->engine::Layer::init()) return false;
+    l->m_nOldLevel = oldLevel;
+    l->m_nLevelsGained = levelsGained;
+    l->m_pOwner = owner;
+    return true;
+  });
+}
+
+int PrepareFightLayer::m_AllowRemindTimes = 1;
+bool PrepareFightLayer::m_bEnterFight = false;
+
+engine::Scene* PrepareFightLayer::scene(DataContract::BattleType type, int revengeIndex) {
+  recordScreenCall("PrepareFightLayer::scene " + std::to_string(type) + " " + std::to_string(revengeIndex));
+  engine::Scene* scene = engine::Scene::create();
+  auto* layer = engine::createAutoreleased<PrepareFightLayer>();
+  layer->m_type = type;
+  layer->m_revengeIndex = revengeIndex;
+  scene->addChild(layer, 0, 1);
+  return scene;
+}
+
+void PrepareFightLayer::prepareBeforeFight(int a, int b, int c) {
+  recordScreenCall("PrepareFightLayer::prepareBeforeFight " + std::to_string(a) + " " + std::to_string(b) + " " +
+                   std::to_string(c));
+}
+
+void PrepareFightLayer::EnterFight(int a, int b, int fightParam) {
+  recordScreenCall("PrepareFightLayer::EnterFight " + std::to_string(a) + " " + std::to_string(b) + " " +
+                   std::to_string(fightParam));
+  m_nFightParam = fightParam;
+}
+
+int FightRankScene::m_eLayer = -1;
+
+FightRankScene* FightRankScene::create(int flag) {
+  recordScreenCall("FightRankScene::create " + std::to_string(flag));
+  return engine::createAutoreleasedWith<FightRankScene>([flag](FightRankScene* s) {
+    if (!s->engine::Scene::init()) return false;
+    s->m_flag = flag;
+    return true;
+  });
+}
+
+FightRankLayer* FightRankLayer::create() { return engine::createAutoreleased<FightRankLayer>(); }
+
+void FightRankLayer::scheduleInfo(float) { recordScreenCall("FightRankLayer::scheduleInfo"); }
+
+engine::Scene* FightRecordLayer::scene() {
+  recordScreenCall("FightRecordLayer::scene");
+  Global::sharedGlobal()->m_nScreenId = 1008;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<FightRecordLayer>(), 0, 1);
+  NoticeLayer::AddTo(scene);
+  return scene;
+}
+
+FightVideoNode* FightVideoNode::create(const std::string& link, const engine::FontDefinition& font) {
+  if (link.empty()) return nullptr;
+  return engine::createAutoreleasedWith<FightVideoNode>([&](FightVideoNode* node) {
+    if (!node->engine::Node::init()) return false;
+    node->m_link = link;
+    engine::LabelTTF* label = engine::LabelTTF::createWithFontDefinition(("[" + link + "]").c_str(), font);
+    if (!label) return false;
+    auto* item = engine::MenuItemLabel::create(label);
+    // Not a retained target: the item is the node's own descendant.
+    item->setCallback([node](engine::Object* sender) { node->onTap(sender); });
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(engine::Point(0, 0));
+    node->setContentSize(label->getContentSize());
+    node->addChild(menu);
+    return true;
+  });
+}
+
+void FightVideoNode::onTap(engine::Object*) { recordScreenCall("FightVideoNode::onTap " + m_link); }

@@ -1,0 +1,113 @@
+// The battle screens and the animated figure, as far as the application core
+// and the UI toolkit call them. Stand-ins until the battle screens are built:
+// each scene is empty but for the children (and tags) the core looks up,
+// sets the shown screen number where the real one does, and records the call
+// (ScreenCalls.h). Game thread only.
+#pragma once
+
+#include <string>
+
+#include "DataContract1.pb.h"
+#include "SpineAnimation.h"
+#include "base/Geometry.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+#include "text/Label.h"
+
+class FightResultLayer;
+
+// The animated figure of a hero, pet or monster. The stand-in shows no
+// skeleton: GetSpineAnimation is null until the battle screens build one.
+class Character : public engine::Node, public SpineAnimationProtocol {
+public:
+  // A figure for a character-table id, with its own creature record.
+  static Character* create(int characterId);
+  SpineAnimation* GetSpineAnimation() override { return m_pAnimation; }
+  // Applies weapons and suit.
+  void initAppearance();
+  // Dresses the model from a hero type's row (-1: the figure's own type).
+  void updateSuitGroup(int heroTypeId, bool showWeapons);
+  // The named bone's position: in the animation's own space with
+  // `animationSpace` set, else in world space; (0, 0) without the bone.
+  static engine::Point getBonePosition(SpineAnimation* animation, const std::string& bone, bool animationSpace);
+
+  int getCharacterId() const { return m_characterId; }
+  DataContract::CreatureBaseInfo m_creatureInfo;
+
+private:
+  int m_characterId = -1;
+  SpineAnimation* m_pAnimation = nullptr;
+};
+
+// The battle layer: child tag 1 of the battle scene.
+class FightLayer : public engine::Layer {
+public:
+  static engine::Scene* scene();
+};
+
+class LevelUpLayer : public engine::Layer {
+public:
+  static LevelUpLayer* create(int oldLevel, int levelsGained, bool flag1, bool flag2, FightResultLayer* owner);
+  int m_nOldLevel = 0;
+  int m_nLevelsGained = 0;
+  FightResultLayer* m_pOwner = nullptr;  // not retained
+};
+
+// The battle-preparation layer: child tag 1 of its scene.
+class PrepareFightLayer : public engine::Layer {
+public:
+  static engine::Scene* scene(DataContract::BattleType type, int revengeIndex);
+  // The entry to a fight against the computer (0, 0, -1 for a campaign
+  // stage).
+  static void prepareBeforeFight(int a, int b, int c);
+  // Keeps `fightParam` (the third argument) for a rebuilt preparation.
+  void EnterFight(int a, int b, int fightParam);
+  int getFightParam() const { return m_nFightParam; }
+  void setFightParam(int param) { m_nFightParam = param; }
+  DataContract::BattleType getBattleType() const { return m_type; }
+  int getRevengeIndex() const { return m_revengeIndex; }
+
+  static int m_AllowRemindTimes;  // 1 after logout
+  static bool m_bEnterFight;      // false after logout
+
+private:
+  DataContract::BattleType m_type = DataContract::BT_NORMAL;
+  int m_revengeIndex = -1;
+  int m_nFightParam = 0;
+};
+
+class FightRankScene : public engine::Scene {
+public:
+  // The arena ranking scene; keeps `flag` (the menu passes 1).
+  static FightRankScene* create(int flag);
+  int getFlag() const { return m_flag; }
+  // The current layer kind: 0 arena, 2 enemies list; -1 after logout.
+  static int m_eLayer;
+
+private:
+  int m_flag = 0;
+};
+
+class FightRankLayer : public engine::Layer {
+public:
+  static FightRankLayer* create();
+  void scheduleInfo(float dt);
+};
+
+class FightRecordLayer : public engine::Layer {
+public:
+  // Screen 1008: the layer at tag 1 and the notice strip.
+  static engine::Scene* scene();
+};
+
+// The "{v" token of rich text: "[" + link + "]" in the given font inside a
+// tappable item. The stand-in's tap only records; null for an empty link.
+class FightVideoNode : public engine::Node {
+public:
+  static FightVideoNode* create(const std::string& link, const engine::FontDefinition& font);
+  const std::string& getLink() const { return m_link; }
+  void onTap(engine::Object* sender);
+
+private:
+  std::string m_link;
+};

@@ -1,0 +1,132 @@
+#include "ItemScreens.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ConfigurableNode.h"
+#include "GameException.h"
+#include "Global.h"
+#include "NoticeLayer.h"
+#include "Script.h"
+#include "ScreenCalls.h"
+#include "director/Director.h"
+
+namespace {
+engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
+}  // namespace
+
+void LackResLayer::show(int kind, bool withTitle, const engine::Point&) {
+  recordScreenCall("LackResLayer::show " + std::to_string(kind) + (withTitle ? " true" : " false"));
+  engine::Scene* scene = runningScene();
+  if (!scene) return;
+  if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
+  auto* layer = engine::createAutoreleased<LackResLayer>();
+  layer->m_kind = kind;
+  scene->addChild(layer, kZOrder, kTag);
+}
+
+bool LackResLayer::alive() {
+  engine::Scene* scene = runningScene();
+  return scene && scene->getChildByTag(kTag);
+}
+
+void LackResDialog::Show(int itemType, bool toLayer) {
+  recordScreenCall("LackResDialog::Show " + std::to_string(itemType) + (toLayer ? " true" : " false"));
+  engine::Scene* scene = runningScene();
+  if (!scene) return;
+  if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
+  if (toLayer && itemType == 1) {
+    LackResLayer::show(2, true, engine::Point(0, 0));
+    return;
+  }
+  if (toLayer && itemType == 11) {
+    LackResLayer::show(0, true, engine::Point(0, 0));
+    return;
+  }
+  auto* dialog = engine::createAutoreleased<LackResDialog>();
+  dialog->m_itemType = itemType;
+  scene->addChild(dialog, kTag, kTag);
+}
+
+EquipInfoLayer* EquipInfoLayer::create(const DataContract::EquipmentInfo& equipment,
+                                       const DataContract::CreatureBaseInfo*, int viewType, bool,
+                                       engine::Node* returnTo, bool) {
+  recordScreenCall("EquipInfoLayer::create " + std::to_string(viewType));
+  return engine::createAutoreleasedWith<EquipInfoLayer>([&](EquipInfoLayer* l) {
+    if (!l->engine::Layer::init()) return false;
+    l->m_equipment = equipment;
+    l->m_nViewType = viewType;
+    l->m_pReturnTo = returnTo;
+    return true;
+  });
+}
+
+engine::Scene* GameShopLayer::scene() {
+  recordScreenCall("GameShopLayer::scene");
+  Global::sharedGlobal()->m_nScreenId = 1011;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<GameShopLayer>(), 0, 104);
+  NoticeLayer::AddTo(scene);
+  return scene;
+}
+
+void GameShopLayer::refreshTimePetRedPoint() { recordScreenCall("GameShopLayer::refreshTimePetRedPoint"); }
+
+engine::Scene* PacketLayer::scene() {
+  recordScreenCall("PacketLayer::scene");
+  Global::sharedGlobal()->m_nScreenId = 1019;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<PacketLayer>(), 0, 1);
+  NoticeLayer::AddTo(scene);
+  return scene;
+}
+
+engine::Scene* LotteryLayer::scene() {
+  recordScreenCall("LotteryLayer::scene");
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<LotteryLayer>(), 0, 4);
+  if (NoticeLayer* strip = NoticeLayer::AddTo(scene)) {
+    const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+    strip->UpdatePosition(engine::Point(win.width * 0.5f, win.height * 0.765f));
+  }
+  return scene;
+}
+
+CExchange* CExchange::GetSingletonPtr() {
+  static CExchange* exchange = new CExchange();
+  return exchange;
+}
+
+engine::Scene* CExchange::ExchangeInit() {
+  recordScreenCall("CExchange::ExchangeInit");
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::Layer::create());
+  NoticeLayer::AddTo(scene);
+  return scene;
+}
+
+std::map<int, float> ShopCouponLayer::s_mCellHeight;
+
+SlotMachineLayer* SlotMachineLayer::create() { return engine::createAutoreleased<SlotMachineLayer>(); }
+
+bool SlotMachineLayer::lampLit(int lamp) const {
+  auto it = m_lit.find(lamp);
+  return it != m_lit.end() && it->second;
+}
+
+void SlotMachineLayer::updateLight(float) {
+  for (int lamp = 0; lamp <= 17 && m_pLayout; ++lamp) {
+    try {
+      m_pLayout->getByName("lightNode" + std::to_string(lamp));
+    } catch (const GameException&) {
+      continue;
+    }
+    std::string call = "getLampState(" + std::to_string(lamp) + "," + std::to_string(m_nPhase) + "," +
+                       std::to_string(m_fState) + "," + std::to_string(std::max(m_fTimeLeft, 0.0f)) + "," +
+                       std::to_string(m_nUpdateCounter) + ")";
+    int result = 0;
+    Script::Instance().Run(call, result);
+    m_lit[lamp] = result == 1;
+  }
+  ++m_nUpdateCounter;
+}

@@ -1,0 +1,111 @@
+#include "SocialScreens.h"
+
+#include "ChatRecord.h"
+#include "GameState.h"
+#include "Global.h"
+#include "NoticeLayer.h"
+#include "ScreenCalls.h"
+#include "views/TableView.h"
+
+LoveTreeLayer* LoveTreeLayer::create() { return engine::createAutoreleased<LoveTreeLayer>(); }
+
+void LoveTreeLayer::refreshLoveTreeByServerData(bool flag) {
+  recordScreenCall(std::string("LoveTreeLayer::refreshLoveTreeByServerData ") + (flag ? "true" : "false"));
+}
+
+std::vector<DataContract::UserInfo>* BlackListView::operator->() const { return &GameState::current().blackList; }
+std::vector<DataContract::UserInfo>& BlackListView::operator*() const { return GameState::current().blackList; }
+
+SocialLayer* SocialLayer::s_sharedInstance = nullptr;
+DataContract::FriendListMsg SocialLayer::s_obFriendList;
+BlackListView SocialLayer::s_obBlackList;
+DataContract::FriendListMsg SocialLayer::s_obInvitationList;
+
+engine::Scene* SocialLayer::scene(int listId) {
+  recordScreenCall("SocialLayer::scene " + std::to_string(listId));
+  Global::sharedGlobal()->m_nScreenId = 1033;
+  engine::Scene* scene = engine::Scene::create();
+  auto* layer = engine::createAutoreleased<SocialLayer>();
+  s_sharedInstance = layer;
+  if (listId != -1) layer->setListId(static_cast<LIST_ID>(listId));
+  scene->addChild(layer, 0, 1);
+  NoticeLayer::AddTo(scene);
+  return scene;
+}
+
+SocialLayer::~SocialLayer() {
+  if (s_sharedInstance == this) s_sharedInstance = nullptr;
+}
+
+void SocialLayer::setLoveTreeLayer(LoveTreeLayer* panel) {
+  if (m_pLoveTree) m_pLoveTree->removeFromParent();
+  m_pLoveTree = panel;
+  if (panel) addChild(panel);
+}
+
+void SocialLayer::getFriendListFromServer() { recordScreenCall("SocialLayer::getFriendListFromServer"); }
+
+void SocialLayer::getBlacklistFromServer(bool flag) {
+  recordScreenCall(std::string("SocialLayer::getBlacklistFromServer ") + (flag ? "true" : "false"));
+}
+
+void SocialLayer::getRevengeListFromServer() { recordScreenCall("SocialLayer::getRevengeListFromServer"); }
+
+void SocialLayer::onMarriageStatusChanged() { recordScreenCall("SocialLayer::onMarriageStatusChanged"); }
+
+void SocialLayer::requireUpdateChat() { recordScreenCall("SocialLayer::requireUpdateChat"); }
+
+void SocialLayer::chatNodePushWorldChannelCue() { recordScreenCall("SocialLayer::chatNodePushWorldChannelCue"); }
+
+ChatNode* ChatNode::s_instance = nullptr;
+bool ChatNode::Chat_opened = false;
+bool ChatNode::SetGameCue_Blink = false;
+bool ChatNode::SetGameCue_RedPoint = false;
+int ChatNode::s_eAction = 0;
+int ChatNode::s_eChannelTalkTo = 0;
+std::string ChatNode::s_strChatContent;
+std::string ChatNode::s_strChatPersonName;
+std::vector<std::string> ChatPersonDelegate::m_vecPersonNames;
+
+ChatNode* ChatNode::sharedInstance() {
+  if (!s_instance) {
+    s_instance = engine::createAutoreleased<ChatNode>();
+    s_instance->retain();
+  }
+  return s_instance;
+}
+
+void ChatNode::releaseSharedInstance() {
+  if (!s_instance) return;
+  s_instance->release();
+  s_instance = nullptr;
+}
+
+engine::Node* ChatNode::createChatCell(ChatRecordUnit* record) {
+  if (!record) return nullptr;
+  recordScreenCall("ChatNode::createChatCell");
+  return engine::createAutoreleased<engine::TableViewCell>();
+}
+
+CFaceAnimation* CFaceAnimation::create(const std::string& faceName) {
+  if (faceName.empty()) return nullptr;
+  return engine::createAutoreleasedWith<CFaceAnimation>([&](CFaceAnimation* face) {
+    if (!face->engine::Node::init()) return false;
+    face->m_face = faceName;
+    return true;
+  });
+}
+
+engine::Scene* MailLayer::scene() {
+  recordScreenCall("MailLayer::scene");
+  Global::sharedGlobal()->m_nScreenId = 1018;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<MailLayer>(), 0, 2);
+  NoticeLayer::AddTo(scene);
+  return scene;
+}
+
+int MailRecvLayer::m_eOnEnterAction = 0;
+DataContract::GeoNearPlayerList LocationBasedServiceLayer::s_NearPlayerList;
+int CInviteLayer::s_nShareHight = 0;
+int InviteGiftListView::m_nCount = 0;
