@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "CGamePlay.h"
+#include "ConfigurableNode.h"
 #include "FightResultLayer.h"
+#include "GameException.h"
 #include "Global.h"
 #include "HintBox.h"
 #include "InviteCode.h"
@@ -17,9 +19,12 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
 #include "node/Scene.h"
 #include "render/RenderTexture.h"
 #include "sprite/Sprite.h"
+#include "touch/Touch.h"
 
 namespace {
 
@@ -147,3 +152,64 @@ void shareApp::shareResultHandler(int state, int) {
 }
 
 std::string getSharedUrl() { return Global::sharedGlobal()->configuration(10007); }
+
+sharePopLayer* sharePopLayer::create() { return engine::createAutoreleased<sharePopLayer>(); }
+
+bool sharePopLayer::init() {
+  if (!engine::Layer::init()) return false;
+  setTouchPriority(kTouchPriority);
+  setTouchMode(engine::kTouchesOneByOne);
+  setTouchEnabled(true);
+  m_pPanel = ConfigurableNode::create(engine::Size(0, 0), "shareApp/shareApp.xml", nullptr);
+  if (!m_pPanel) return false;
+  // A layout that fails to build keeps the controls built so far; a missing
+  // control leaves the pop-up without it rather than failing the screen.
+  try {
+    setContentSize(m_pPanel->getByName("bg")->getContentSize());
+  } catch (const GameException& e) {
+    engine::logMessage("%s", e.what());
+  }
+  m_pPanel->setAnchorPoint(engine::Point(0, 0));
+  m_pPanel->setPosition(engine::Point(0, 0));
+  addChild(m_pPanel);
+  try {
+    // One above the pop-up's own priority: the pop-up registers before its
+    // children and takes every touch, so at an equal priority the buttons
+    // would never be reached.
+    if (auto* menu = m_pPanel->getByName<engine::Menu>("menu")) menu->setTouchPriority(kTouchPriority - 1);
+  } catch (const GameException& e) {
+    engine::logMessage("%s", e.what());
+  }
+  const char* const buttons[] = {"sina", "tencent", "weixin"};
+  for (int platform = kShareSinaWeibo; platform <= kShareWeChat; ++platform) {
+    try {
+      if (auto* item = m_pPanel->getByName<engine::MenuItem>(buttons[platform])) {
+        item->setTag(platform);
+        // Not a retained target: the item is the pop-up's own descendant.
+        item->setCallback([this](engine::Object* sender) { onPlatformButton(sender); });
+      }
+    } catch (const GameException& e) {
+      engine::logMessage("%s", e.what());
+    }
+  }
+  return true;
+}
+
+void sharePopLayer::onPlatformButton(engine::Object* sender) {
+  auto* item = dynamic_cast<engine::Node*>(sender);
+  if (!item) return;
+  const int platform = item->getTag();
+  if (platform < kShareSinaWeibo || platform > kShareWeChat) return;
+  // Removing may free the pop-up: keep it alive to the end of the handler.
+  retain();
+  removeFromParent();
+  shareApp::getShareAppInstance()->shareAppToPlatform(m_nContentType, platform);
+  release();
+}
+
+bool sharePopLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void sharePopLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
+  if (!touch || boundingBoxInWorld().containsPoint(touch->getLocation())) return;
+  removeFromParent();
+}

@@ -9,7 +9,11 @@
 
 #include <string>
 
+#include "node/Layer.h"
+
+class ConfigurableNode;
 namespace engine {
+class Object;
 class RenderTexture;
 }
 
@@ -40,6 +44,35 @@ private:
 
   std::string m_appKey;
   engine::RenderTexture* m_snapshot = nullptr;  // retained
+};
+
+// The share pop-up: three platform buttons ("sina", "tencent", "weixin",
+// tagged with their SharePlatformId) from "shareApp/shareApp.xml". A button
+// removes the pop-up and shares its content type on that platform; a touch
+// that ends outside the pop-up removes it. The pop-up takes every touch at
+// priority -130; its buttons are served just before it (-131). Game thread
+// only; the pop-up belongs to its parent.
+class sharePopLayer : public engine::Layer {
+public:
+  static constexpr int kTouchPriority = -130;
+  static sharePopLayer* create();
+  bool init() override;
+  // 0 (a battle result) at construction.
+  void setContentType(int content) { m_nContentType = content; }
+  int getContentType() const { return m_nContentType; }
+  // Only records the flag; the pop-up stays drawn.
+  void setVisible(bool visible) override { m_bVisibleFlag = visible; }
+  bool visibleFlag() const { return m_bVisibleFlag; }
+  ConfigurableNode* getPanel() const { return m_pPanel; }
+
+  void onPlatformButton(engine::Object* sender);
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+private:
+  int m_nContentType = 0;
+  bool m_bVisibleFlag = true;
+  ConfigurableNode* m_pPanel = nullptr;  // a child
 };
 
 // Configuration 10007: the web address that goes with shares.

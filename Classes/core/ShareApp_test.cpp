@@ -17,6 +17,11 @@
 #include "TableTestUtil.h"
 #include "TaskLayer.h"
 #include "VendorSdk.h"
+#include "ConfigurableNode.h"
+#include "base/FileUtils.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
+#include "sprite/Scale9Sprite.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 #include "testing/TestDriver.h"
@@ -144,6 +149,65 @@ TEST_F(ShareTest, FromTheTaskLevelOnTheOpenTaskListIsRefreshed) {
   EXPECT_EQ(state.calls, (std::vector<std::string>{"ShareBLog", "GetTodayQuonTask"}));
   EXPECT_EQ(play.m_tasks.size(), 2u);
   EXPECT_EQ(screenCalls(), (std::vector<std::string>{"TaskLayer::reloadTaskList", "TaskLayer::updateMenuRefresh 2"}));
+}
+
+// The pop-up reads its layout from the package and its pictures from the
+// build's resource tree.
+class SharePopTest : public ShareTest {
+protected:
+  SharePopTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    pop = sharePopLayer::create();
+    pop->retain();  // kept to look at after it removes itself
+    scene->addChild(pop);
+    driver.frame();
+  }
+  ~SharePopTest() override { pop->release(); }
+  engine::Point centreOf(const char* control) const {
+    engine::Rect box = pop->getPanel()->getByName(control)->boundingBoxInWorld();
+    return engine::Point(box.getMidX(), box.getMidY());
+  }
+  sharePopLayer* pop = nullptr;
+};
+
+TEST_F(SharePopTest, ThePopUpIsItsFrameWithThreeTaggedPlatformButtons) {
+  ASSERT_NE(pop, nullptr);
+  ConfigurableNode* panel = pop->getPanel();
+  auto* frame = dynamic_cast<engine::Scale9Sprite*>(panel->getByName("bg"));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(pop->getContentSize().width, frame->getContentSize().width);
+  EXPECT_EQ(pop->getContentSize().height, frame->getContentSize().height);
+  EXPECT_EQ(pop->getTouchPriority(), -130);
+  EXPECT_EQ(pop->getTouchMode(), engine::kTouchesOneByOne);
+  EXPECT_TRUE(pop->isTouchEnabled());
+  EXPECT_EQ(panel->getByName<engine::Menu>("menu")->getTouchPriority(), -131);  // served before the pop-up
+  EXPECT_EQ(panel->getByName("sina")->getTag(), kShareSinaWeibo);
+  EXPECT_EQ(panel->getByName("tencent")->getTag(), kShareTencentWeibo);
+  EXPECT_EQ(panel->getByName("weixin")->getTag(), kShareWeChat);
+  EXPECT_EQ(pop->getContentType(), kShareFightResult);
+  pop->setVisible(false);  // only recorded
+  EXPECT_FALSE(pop->visibleFlag());
+  EXPECT_TRUE(pop->isVisible());
+}
+
+TEST_F(SharePopTest, AButtonClosesThePopUpAndSharesItsContentThere) {
+  pop->setContentType(kShareLottery);
+  driver.tap(centreOf("tencent"));
+  EXPECT_EQ(pop->getParent(), nullptr);
+  ASSERT_EQ(vendorSdkCalls().size(), 1u);
+  EXPECT_EQ(vendorSdkCalls()[0].rfind("C2DXShareSDK::showShareMenu all content=lottery ", 0), 0u);
+  replied(1);
+  EXPECT_EQ(state.calls, std::vector<std::string>{"ShareBLog"});
+}
+
+TEST_F(SharePopTest, ATouchEndingOutsideClosesItAndOneInsideDoesNot) {
+  engine::Rect box = pop->boundingBoxInWorld();
+  driver.tap(engine::Point(box.getMinX() + 4, box.getMinY() + 4));  // inside, off the buttons
+  EXPECT_EQ(pop->getParent(), scene);
+  driver.tap(engine::Point(box.getMaxX() + 40, box.getMaxY() + 40));
+  EXPECT_EQ(pop->getParent(), nullptr);
+  EXPECT_TRUE(vendorSdkCalls().empty());
 }
 
 TEST(InviteCode, Base24) {
