@@ -4,13 +4,16 @@
 // SDK's initialisation report (which runs Global::Init), and, having no film
 // player, the film's end at once. It then runs frames until the logo scene
 // runs and prints the scene-state and screen trace it passed, and walks the
-// first network road against the loopback server (DirectoryDemo.h).
+// first network road against the loopback server (DirectoryDemo.h). The
+// package is the source tree's Resources/ with the build's generated
+// pictures (<build>/Resources) searched after each of its entries.
 // Exits 0 when both got where they should, 1 otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "DirectoryDemo.h"
+#include "GameApp.h"
 #include "GameJni.h"
 #include "Global.h"
 #include "LoginScreens.h"
@@ -70,6 +73,11 @@ int main() {
   trace.step("start");
 
   Java_com_zarn_engine_EngineRenderer_nativeInit(nullptr, nullptr, 1280, 720);
+  // The package is split over two roots here: the source tree's assets and
+  // the pictures the build writes. GameApp has just set the device's search
+  // paths; the build's root joins them in the same order.
+  engine::FileUtils* files = engine::FileUtils::sharedFileUtils();
+  files->setSearchPaths(withPackageOverlay(files->getSearchPaths(), GAME_DESKTOP_PICTURES_DIR));
   const engine::Size design = engine::View::sharedOpenGLView()->getDesignResolutionSize();
   std::printf("[init] frame 1280x720, design %.2fx%.2f, %zu search paths\n", design.width, design.height,
               engine::FileUtils::sharedFileUtils()->getSearchPaths().size());

@@ -64,6 +64,16 @@ std::vector<std::string> gameSearchPaths(const std::string& writablePath, const 
   return paths;
 }
 
+std::vector<std::string> withPackageOverlay(const std::vector<std::string>& paths, const std::string& overlayRoot) {
+  std::vector<std::string> out;
+  for (const std::string& path : paths) {
+    out.push_back(path);
+    if (!path.empty() && path[0] != '/') out.push_back(overlayRoot + path);
+  }
+  out.push_back(overlayRoot);
+  return out;
+}
+
 GameApp::GameApp(StartupSettings settings) : m_settings(std::move(settings)) {}
 GameApp::~GameApp() = default;
 

@@ -56,3 +56,12 @@ engine::Size computeDesignResolution(const engine::Size& visible);
 // "tempData" and then in the package, "tempData" itself, the table folders
 // the same way, and "common". `writablePath` ends with '/'.
 std::vector<std::string> gameSearchPaths(const std::string& writablePath, const std::string& channel);
+
+// The search paths of a package split over two roots (the desktop host: the
+// source tree's assets and the pictures the build writes): every entry
+// relative to the package root is followed by the same entry below
+// `overlayRoot` (an absolute directory ending with '/'), and `overlayRoot`
+// itself comes last, standing in for the package root that the file
+// utilities search after the list. Absolute entries are kept as they are, so
+// "tempData" still wins over both roots.
+std::vector<std::string> withPackageOverlay(const std::vector<std::string>& paths, const std::string& overlayRoot);

@@ -53,9 +53,47 @@ TEST(SearchPaths, ChannelBeforePlatformBeforeLanguageEachDownloadedCopyFirst) {
   EXPECT_EQ(p[49], "common");
 }
 
+TEST(SearchPaths, AnOverlayRootFollowsEveryPackageEntry) {
+  const std::vector<std::string> base = gameSearchPaths("/data/w/", "sorvi");
+  const std::vector<std::string> p = withPackageOverlay(base, "/build/Resources/");
+  ASSERT_EQ(p.size(), 50u + 25u + 1u);  // 25 package entries, then the root
+  EXPECT_EQ(p[0], "/data/w/tempData/lang.zh_CN/platform.android/channel.sorvi/iphone");
+  EXPECT_EQ(p[1], "lang.zh_CN/platform.android/channel.sorvi/iphone");
+  EXPECT_EQ(p[2], "/build/Resources/lang.zh_CN/platform.android/channel.sorvi/iphone");
+  EXPECT_EQ(p[3], "/data/w/tempData/lang.zh_CN/platform.android/channel.sorvi/iphone/spine");
+  EXPECT_EQ(p[p.size() - 3], "common");
+  EXPECT_EQ(p[p.size() - 2], "/build/Resources/common");
+  EXPECT_EQ(p.back(), "/build/Resources/");
+  // The order of the base list is kept.
+  std::vector<std::string> kept;
+  for (const auto& e : p)
+    if (e.rfind("/build/", 0) != 0) kept.push_back(e);
+  EXPECT_EQ(kept, base);
+}
+
 void write(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path) << text;
+}
+
+// Files in a package split over a source root and a build root: the
+// downloaded copy wins, then the source root's, then the build root's, and a
+// picture only the build wrote is found through the overlay.
+TEST(SearchPaths, TheBuildRootIsSearchedAfterThePackageAndTempDataFirst) {
+  const std::string dir = engine::makeScratchDir();
+  const std::string package = dir + "pkg/", build = dir + "build/", writable = dir + "w/";
+  write(writable + "tempData/iphone/a.txt", "downloaded");
+  write(package + "iphone/a.txt", "package");
+  write(build + "iphone/a.txt", "build");
+  write(package + "iphone/b.txt", "package");
+  write(build + "iphone/b.txt", "build");
+  write(build + "CommonRes/notice.png", "picture");
+  engine::FileUtils files(package, writable);
+  files.setSearchPaths(withPackageOverlay(gameSearchPaths(writable, "sorvi"), build));
+  EXPECT_EQ(files.fullPathForFilename("a.txt"), writable + "tempData/iphone/a.txt");
+  EXPECT_EQ(files.fullPathForFilename("b.txt"), package + "iphone/b.txt");
+  EXPECT_EQ(files.fullPathForFilename("CommonRes/notice.png"), build + "CommonRes/notice.png");
+  engine::removeScratchDir(dir);
 }
 
 // A start-up in a package of our own: GameApp over a fresh Global, the
