@@ -1,5 +1,6 @@
 #include "GameService.h"
 
+#include "GameQuonType.pb.h"
 #include "NetworkManager.h"
 #include "ProxyBase.h"
 
@@ -12,7 +13,9 @@ bool OnPlayersSide(std::uint32_t position) { return position < 12 && position % 
 
 }  // namespace
 
-GameService::GameService(FixtureWorld& world, const ServerLimits& limits) : m_world(world), m_limits(limits) {}
+GameService::GameService(FixtureWorld& world, const ServerLimits& limits) : m_world(world), m_limits(limits) {
+    FileAnswers();
+}
 
 GameService::~GameService() = default;
 
@@ -20,19 +23,52 @@ void GameService::PushBattle(std::uint32_t dungeonId, std::uint32_t stageId) {
     FightResult(m_world.Battle(dungeonId, stageId, FightUnitInfoMsg()));
 }
 
-UserInfoMsg GameService::GetUserInfo(const int32_t&) { return m_world.UserInfoReply(); }
+void GameService::FileAnswers() {
+    Answer("GetUserInfo", [this] { return m_world.UserInfoReply(); });
+    // Seconds since 1970 on the server manager's clock.
+    Answer("GetServerTime", [this]() -> int64_t {
+        ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
+        return proxy ? proxy->GetManager().Now() / 1000000000 : 0;
+    });
+    Answer("GetFriendList", [this] { return m_world.FriendListReply(); });
+    Answer("GetBlackList", [this] { return m_world.BlackListReply(); });
+    Answer("FightRequest",
+           [this](const __RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__&
+                      arg) { return FightRequest(arg.dungeonid(), arg.stageid(), arg.info()); });
+    Answer("GetDungeonInfo", [this] { return m_world.DungeonInfoReply(); });
+    Answer("GetFormation", [this] { return m_world.FormationReply(); });
+    Answer("GetBagInfo", [this] { return m_world.BagReply(); });
+    Answer("GetAllPetsInfo", [this] { return m_world.PetListReply(); });
+    Answer("GetExDatas", [this](const __RPC_Game_GetExDatas_ARG_StringArray_keys__& arg) {
+        return m_world.ExDataReply(std::vector<std::string>(arg.keys().items().begin(), arg.keys().items().end()));
+    });
+    Answer("GetExData", [this](const __RPC_Game_GetExData_ARG_string_key__& arg) {
+        return m_world.ExDataReply({arg.key()});
+    });
+    Answer("GetEquipmentList", [this] { return m_world.EquipmentReply(); });
+    Answer("GetTodayQuonTask", [this] { return m_world.TaskListReply(); });
+    Answer("GetActivityInfo", [this] { return m_world.ActivityInfoReply(); });
+    Answer("GetExtraAwardInfo", [this](const __RPC_Game_GetExtraAwardInfo_ARG_int32_eventType_StringArray_args__& arg) {
+        return m_world.ExtraAwardInfo(arg.eventtype(),
+                                      std::vector<std::string>(arg.args().items().begin(), arg.args().items().end()));
+    });
 
-int64_t GameService::GetServerTime(const uint32_t&) {
-    ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
-    return proxy ? proxy->GetManager().Now() / 1000000000 : 0;
+    OnOneWay("SetExData", [this](const __RPC_Game_SetExData_ARG_string_key_Int64Array_value__& arg) {
+        SetExData(arg.key(), arg.value());
+    });
+    OnOneWay("LootMinions", [this](const __RPC_Game_LootMinions_ARG_uint32_dungeonId_uint32_stageId_uint32_money__& arg) {
+        AppendRecord(m_oneWay,
+                     "LootMinions " + std::to_string(arg.dungeonid()) + " " + std::to_string(arg.stageid()) + " " +
+                         std::to_string(arg.money()),
+                     m_limits);
+    });
+    OnOneWay("SaveLog", [this](const __RPC_Game_SaveLog_ARG_string_log__& arg) {
+        AppendRecord(m_oneWay, "SaveLog " + arg.log(), m_limits);
+    });
+    OnOneWay("GetChat", [this] { AppendRecord(m_oneWay, "GetChat", m_limits); });
 }
 
-FriendListMsg GameService::GetFriendList(const uint32_t&) { return m_world.FriendListReply(); }
-
-FriendListMsg GameService::GetBlackList(const uint32_t&) { return m_world.BlackListReply(); }
-
-ErrorCodes GameService::FightRequest(const uint32_t& dungeonId, const uint32_t& stageId, const int32_t&,
-                                     const FightUnitInfoMsg& info) {
+ErrorCodes GameService::FightRequest(std::uint32_t dungeonId, std::uint32_t stageId, const FightUnitInfoMsg& info) {
     if (!m_world.HasStage(dungeonId, stageId)) return ERR_STAGE_ID_NOT_EXIST;
     for (const FightUnitInfo& unit : info.info()) {
         if (!OnPlayersSide(unit.position())) return ERR_FIGHT_POS_ERROR;
@@ -49,20 +85,6 @@ ErrorCodes GameService::FightRequest(const uint32_t& dungeonId, const uint32_t& 
     return ERR_OK;
 }
 
-DungeonInfoMsg GameService::GetDungeonInfo(const uint32_t&) { return m_world.DungeonInfoReply(); }
-
-FormationMsg GameService::GetFormation(const uint32_t&) { return m_world.FormationReply(); }
-
-BagMsg GameService::GetBagInfo(const uint32_t&) { return m_world.BagReply(); }
-
-PetListMsg GameService::GetAllPetsInfo(const int32_t&) { return m_world.PetListReply(); }
-
-ExDataMsg GameService::GetExDatas(const StringArray& keys) {
-    return m_world.ExDataReply(std::vector<std::string>(keys.items().begin(), keys.items().end()));
-}
-
-ExDataMsg GameService::GetExData(const std::string& key) { return m_world.ExDataReply({key}); }
-
 // A list beyond the limits (too long, under too long a key, or a new key
 // when the world holds the most it may) is not kept.
 void GameService::SetExData(const std::string& key, const Int64Array& value) {
@@ -74,24 +96,3 @@ void GameService::SetExData(const std::string& key, const Int64Array& value) {
     }
     AppendRecord(m_oneWay, "SetExData " + key, m_limits);
 }
-
-EquipmentInfoMsg GameService::GetEquipmentList(const int32_t&) { return m_world.EquipmentReply(); }
-
-TaskListMsg GameService::GetTodayQuonTask(const uint32_t&) { return m_world.TaskListReply(); }
-
-ActivityInfoMsg GameService::GetActivityInfo(const int32_t&) { return m_world.ActivityInfoReply(); }
-
-ErrorCodes GameService::GetExtraAwardInfo(const int32_t& eventType, const StringArray& args) {
-    return m_world.ExtraAwardInfo(eventType, std::vector<std::string>(args.items().begin(), args.items().end()));
-}
-
-void GameService::LootMinions(const uint32_t& dungeonId, const uint32_t& stageId, const uint32_t& money) {
-    AppendRecord(m_oneWay,
-                 "LootMinions " + std::to_string(dungeonId) + " " + std::to_string(stageId) + " " +
-                     std::to_string(money),
-                 m_limits);
-}
-
-void GameService::SaveLog(const std::string& log) { AppendRecord(m_oneWay, "SaveLog " + log, m_limits); }
-
-void GameService::GetChat(const int32_t&) { AppendRecord(m_oneWay, "GetChat", m_limits); }

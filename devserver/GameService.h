@@ -3,10 +3,10 @@
 // blacklist, dungeons, formation, bag, pets, equipment, today's tasks, the
 // activities, the extra-award check, and the fight
 // request, whose battle record follows as the FightResult push), the one-way
-// calls recorded as they arrive, and every other call left to GameDefaults'
-// well-formed defaults. The push senders (FightResult, UpdateValue,
-// NotifyKickOff ...) are the provider's own; PushBattle sends the fixture's
-// battle record.
+// calls recorded as they arrive, and every other call left to the
+// responder's well-formed defaults. Pushes go out through the responder
+// (Push, FightResult, UpdateValue, NotifyKickOff); PushBattle sends the
+// fixture's battle record.
 //
 // One base of a server proxy class that also derives from ProxyBase, one per
 // connected peer; the proxy's constructor calls Init from its body. The
@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "FixtureWorld.h"
-#include "GameDefaults.h"
+#include "GameResponder.h"
 #include "ServerLimits.h"
 
-class GameService : public GameDefaults {
+class GameService : public GameResponder {
 public:
     // SetExData adds to the world and one-way calls are recorded within the
     // limits.
@@ -32,10 +32,6 @@ public:
 
     GameService(const GameService&) = delete;
     GameService& operator=(const GameService&) = delete;
-
-    // The provider's Init: files the "Game" dispatcher with this object's
-    // ProxyBase.
-    using GameQuonServiceProvider::Init;
 
     // The one-way calls received on this connection, in order: "SaveLog
     // <line>", "SetExData <key>", "LootMinions <dungeon> <stage> <money>",
@@ -46,34 +42,17 @@ public:
     // Sends the FightResult push with the fixture's won battle on the stage.
     void PushBattle(std::uint32_t dungeonId, std::uint32_t stageId);
 
-    ::DataContract::UserInfoMsg GetUserInfo(const int32_t& placeholder) override;
-    // Seconds since 1970 on the server manager's clock.
-    int64_t GetServerTime(const uint32_t& placeholder) override;
-    ::DataContract::FriendListMsg GetFriendList(const uint32_t& placeholder) override;
-    ::DataContract::FriendListMsg GetBlackList(const uint32_t& placeholder) override;
+private:
+    // The fixture's answers, filed with the responder.
+    void FileAnswers();
     // ERR_STAGE_ID_NOT_EXIST for a stage the world lacks, ERR_FIGHT_POS_ERROR
     // for a fighter off the player's side; on ERR_OK the battle record goes
     // out as FightResult at the end of the same pass, after the reply.
-    ::DataContract::ErrorCodes FightRequest(const uint32_t& dungeonId, const uint32_t& stageId,
-                                            const int32_t& stageGroup,
-                                            const ::DataContract::FightUnitInfoMsg& info) override;
-    ::DataContract::DungeonInfoMsg GetDungeonInfo(const uint32_t& placeholder) override;
-    ::DataContract::FormationMsg GetFormation(const uint32_t& placeholders) override;
-    ::DataContract::BagMsg GetBagInfo(const uint32_t& typemask) override;
-    ::DataContract::PetListMsg GetAllPetsInfo(const int32_t& placeholder) override;
-    ::DataContract::ExDataMsg GetExDatas(const ::DataContract::StringArray& keys) override;
-    ::DataContract::ExDataMsg GetExData(const std::string& key) override;
-    void SetExData(const std::string& key, const ::DataContract::Int64Array& value) override;
-    ::DataContract::EquipmentInfoMsg GetEquipmentList(const int32_t& placeholder) override;
-    ::DataContract::TaskListMsg GetTodayQuonTask(const uint32_t& placeholder) override;
-    ::DataContract::ActivityInfoMsg GetActivityInfo(const int32_t& placeholder) override;
-    ::DataContract::ErrorCodes GetExtraAwardInfo(const int32_t& eventType,
-                                                 const ::DataContract::StringArray& args) override;
-    void LootMinions(const uint32_t& dungeonId, const uint32_t& stageId, const uint32_t& money) override;
-    void SaveLog(const std::string& log) override;
-    void GetChat(const int32_t& placeholder) override;
+    DataContract::ErrorCodes FightRequest(std::uint32_t dungeonId, std::uint32_t stageId,
+                                          const DataContract::FightUnitInfoMsg& info);
+    // A list beyond the limits is not kept.
+    void SetExData(const std::string& key, const DataContract::Int64Array& value);
 
-private:
     FixtureWorld& m_world;
     ServerLimits m_limits;
     std::vector<std::string> m_oneWay;

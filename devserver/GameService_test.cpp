@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,7 +21,7 @@
 #include <vector>
 
 #include "FixtureWorld.h"
-#include "GameDefaults.h"
+#include "GameResponder.h"
 #include "GameQuonServiceRequester.h"
 #include "GameService.h"
 #include "NetTestSupport.h"
@@ -564,6 +565,17 @@ TEST(GameMethodNumbers, SchemaRuleGivesTheServiceCounts) {
     EXPECT_EQ(kinds[kCall], 177);
     EXPECT_EQ(kinds[kOneWay], 4);
     EXPECT_EQ(kinds[kPush], 11);
+}
+
+// The compiled schema that the responder answers from names the same
+// methods, numbers and kinds as the rule over the argument wrappers.
+TEST(GameMethodNumbers, CompiledSchemaFollowsTheRule) {
+    std::map<uint32_t, std::pair<std::string, int>> rule;
+    for (const Numbered& m : MethodsFromTheSchema()) rule[m.id] = {m.name, m.kind};
+    std::map<uint32_t, std::pair<std::string, int>> schema;
+    const int kinds[] = {kCall, kOneWay, kPush};
+    for (const GameMethod& m : GameMethods()) schema[m.id] = {m.name, kinds[m.kind]};
+    EXPECT_EQ(schema, rule);
 }
 
 // Every requester method, in turn, against a scripted ROUTER peer: its

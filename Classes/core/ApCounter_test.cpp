@@ -7,7 +7,7 @@
 
 #include "CGamePlay.h"
 #include "DataContract2.pb.h"
-#include "GameDefaults.h"
+#include "GameResponder.h"
 #include "Global.h"
 #include "MyServerProxy.h"
 #include "NetTestSupport.h"
@@ -25,20 +25,18 @@ struct ApServer {
   int queries = 0;
 };
 
-class ApGame : public GameDefaults {
+class ApGame : public GameResponder {
 public:
-  explicit ApGame(ApServer* state) : m_state(state) {}
-  DataContract::ActionPointMsg GetActionPoint(const int32_t&) override {
-    DataContract::ActionPointMsg reply;
-    int n = m_state->queries++;
-    reply.set_error(n < static_cast<int>(m_state->errors.size()) ? m_state->errors[static_cast<size_t>(n)]
+  explicit ApGame(ApServer* state) {
+    Answer("GetActionPoint", [state] {
+      DataContract::ActionPointMsg reply;
+      int n = state->queries++;
+      reply.set_error(n < static_cast<int>(state->errors.size()) ? state->errors[static_cast<size_t>(n)]
                                                                  : DataContract::ERR_OK);
-    reply.set_updatedtime(m_state->updatedTime);
-    return reply;
+      reply.set_updatedtime(state->updatedTime);
+      return reply;
+    });
   }
-
-private:
-  ApServer* m_state;
 };
 
 // A Game server over real sockets on 127.0.0.1 and the counter over a

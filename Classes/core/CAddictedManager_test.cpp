@@ -11,7 +11,8 @@
 #include "Dialog.h"
 #include "LinearLayout.h"
 #include "text/Label.h"
-#include "GameDefaults.h"
+#include "GameQuonType.pb.h"
+#include "GameResponder.h"
 #include "Global.h"
 #include "MyServerProxy.h"
 #include "NetTestSupport.h"
@@ -34,23 +35,21 @@ struct PlayTimeServer {
   int timeQueries = 0;
 };
 
-class PlayTimeGame : public GameDefaults {
+class PlayTimeGame : public GameResponder {
 public:
-  explicit PlayTimeGame(PlayTimeServer* state) : m_state(state) {}
-  DataContract::ErrorCodes AddictedStatus(const int32_t& on) override {
-    m_state->statuses.push_back(on);
-    return DataContract::ERR_OK;
+  explicit PlayTimeGame(PlayTimeServer* state) {
+    Answer("AddictedStatus", [state](const DataContract::__RPC_Game_AddictedStatus_ARG_int32_isAddicted__& arg) {
+      state->statuses.push_back(arg.isaddicted());
+      return DataContract::ERR_OK;
+    });
+    Answer("AddictedTime", [state] {
+      ++state->timeQueries;
+      DataContract::ServerTimeMsg reply;
+      reply.set_error(state->error);
+      reply.set_time(state->time);
+      return reply;
+    });
   }
-  DataContract::ServerTimeMsg AddictedTime(const int32_t&) override {
-    ++m_state->timeQueries;
-    DataContract::ServerTimeMsg reply;
-    reply.set_error(m_state->error);
-    reply.set_time(m_state->time);
-    return reply;
-  }
-
-private:
-  PlayTimeServer* m_state;
 };
 
 // A Game server over real sockets on 127.0.0.1, the limiter over a Global

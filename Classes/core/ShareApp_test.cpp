@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CGamePlay.h"
-#include "GameDefaults.h"
+#include "GameResponder.h"
 #include "Global.h"
 #include "InviteCode.h"
 #include "MyServerProxy.h"
@@ -34,23 +34,22 @@ struct ShareServer {
   std::vector<std::string> calls;
 };
 
-class ShareGame : public GameDefaults {
+class ShareGame : public GameResponder {
 public:
-  explicit ShareGame(ShareServer* state) : m_state(state) {}
-  DataContract::ErrorCodes ShareBLog(const uint32_t&) override {
-    m_state->calls.push_back("ShareBLog");
-    return DataContract::ERR_OK;
+  explicit ShareGame(ShareServer* state) {
+    Answer("ShareBLog", [state] {
+      state->calls.push_back("ShareBLog");
+      return DataContract::ERR_OK;
+    });
+    Answer("GetTodayQuonTask", [state] {
+      state->calls.push_back("GetTodayQuonTask");
+      DataContract::TaskListMsg reply;
+      FillRequiredDefaults(reply);
+      FillRequiredDefaults(*reply.add_tasks());
+      FillRequiredDefaults(*reply.add_tasks());
+      return reply;
+    });
   }
-  DataContract::TaskListMsg GetTodayQuonTask(const uint32_t&) override {
-    m_state->calls.push_back("GetTodayQuonTask");
-    DataContract::TaskListMsg reply = GameDefaults::GetTodayQuonTask(0);
-    FillRequiredDefaults(*reply.add_tasks());
-    FillRequiredDefaults(*reply.add_tasks());
-    return reply;
-  }
-
-private:
-  ShareServer* m_state;
 };
 
 // A Game server on 127.0.0.1, a fresh Global over the client's manager with
