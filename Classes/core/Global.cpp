@@ -48,7 +48,7 @@ Global::Global(NetworkManager& network) : m_network(network) {
   dictionary = [](int id) { return dictionaryText(id); };
   configuration = [this](int id) { return m_tables.configText(id); };
   installSoundFunctions();
-  m_mapNetMask = {{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}};
+  initNetMask();
   m_pSceneState = SceneState::create();
   m_pSceneState->retain();
   m_pCredentials = std::make_unique<FileCredentialStore>(FileCredentialStore::defaultPath());

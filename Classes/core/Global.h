@@ -26,6 +26,7 @@
 #include "GameState.h"
 #include "GameTables.h"
 #include "DataContract1.pb.h"
+#include "DataContract2.pb.h"
 #include "base/Geometry.h"
 
 class CredentialStore;
@@ -100,6 +101,38 @@ public:
   // Where the per-server password digest is kept: the desktop file store
   // below the writable path unless a test sets its own. Never null.
   std::unique_ptr<CredentialStore> m_pCredentials;
+
+  // -- the server-data cache (NetCache.h): the stale mask, the calls that
+  // make data stale, the cached reads and the archives. A read whose bit is
+  // clear answers at once, before it returns; a stale one asks the server
+  // and answers from the reply handler.
+  using UserInfoCallback = std::function<void(const DataContract::UserInfoMsg&)>;
+  using PetListCallback = std::function<void(const DataContract::PetListMsg&)>;
+  using BagCallback = std::function<void(const DataContract::BagMsg&)>;
+  using FriendListCallback = std::function<void(const DataContract::FriendListMsg&)>;
+  using EquipmentCallback = std::function<void(const DataContract::EquipmentInfoMsg&)>;
+  using PlayerNameCallback = std::function<void(const DataContract::PlayerNameMsg&)>;
+  void initNetMask();
+  void resetAllNetMask();
+  void resetNetMask(DataContract::NetMask n);
+  // The send hook's part: a "Game" call named in m_mapNetMask makes its
+  // data stale before it is sent.
+  void checkToResetMask(const char* service, const char* method);
+  void GetCachedUserInfo(const int& placeholder, const UserInfoCallback& callback);
+  void GetCachedAllPetsInfo(const int& placeholder, const PetListCallback& callback);
+  void GetCachedBagInfo(const unsigned& typeMask, const BagCallback& callback);
+  void GetCachedBlackList(const unsigned& placeholder, const FriendListCallback& callback);
+  void GetCachedFriendList(const unsigned& placeholder, const FriendListCallback& callback);
+  void GetCachedEquipmentList(const int& placeholder, const EquipmentCallback& callback);
+  void GetCachedPlayerNameById(const unsigned long long& id, const PlayerNameCallback& callback);
+  // Sets bit n (0 to netcache::kMaxArchiveBit; others are refused and
+  // logged) of the named archive and stores the whole archive on the server.
+  void saveArchive(const char* name, int n);
+  // Bit n of the named archive; 0 beyond its words.
+  int testArchive(const char* name, int n);
+  // Player id to name, filled by GetCachedPlayerNameById; kept for the
+  // process's life (never cleared at logout).
+  std::map<uint64_t, std::string> m_mapPlayerNames;
 
   // The loaded tables. The instance built on first use installs them as
   // GameTables::current() for the core's rules.
