@@ -67,9 +67,6 @@ struct GameState {
     // The players the player has blacklisted, as the social screens keep
     // them.
     std::vector<DataContract::UserInfo> blackList;
-    // The friend list as the social screens keep it (entries carry the
-    // player id and name).
-    DataContract::FriendListMsg friendList;
 
     void resetNetMask(int bit) {
         if (bit >= 0 && bit < 32) netMask |= 1u << bit;

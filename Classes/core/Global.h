@@ -130,6 +130,10 @@ public:
   void saveArchive(const char* name, int n);
   // Bit n of the named archive; 0 beyond its words.
   int testArchive(const char* name, int n);
+  // After a PvP ranking push: the server-side cues are fetched, and a shown
+  // arena scene refreshes its enemies list (layer kind 2) or its ranking
+  // (kind 0).
+  void TryRefreshPvPRanking();
   // Player id to name, filled by GetCachedPlayerNameById; kept for the
   // process's life (never cleared at logout).
   std::map<uint64_t, std::string> m_mapPlayerNames;

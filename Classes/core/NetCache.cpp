@@ -3,12 +3,17 @@
 #include <cstring>
 #include <utility>
 
+#include "ActivityScreens.h"
+#include "BattleScreens.h"
 #include "CGamePlay.h"
 #include "GameQuonServiceRequester.h"
 #include "Global.h"
 #include "MyServerProxy.h"
 #include "ObjectRules.h"
+#include "SocialScreens.h"
 #include "base/Log.h"
+#include "director/Director.h"
+#include "node/Scene.h"
 
 namespace netcache {
 
@@ -22,6 +27,14 @@ namespace {
 // nothing answered, as with a call that is lost, and the bit stays set. The
 // copy is not offered in the server's place: it is known to be stale.
 void noConnection(const char* read) { engine::logMessage("%s: no game connection, nothing fetched", read); }
+
+// The scene's first child of the type; null when it has none.
+template <class T>
+T* childOf(engine::Node* scene) {
+  for (engine::Node* child : scene->getChildren())
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+  return nullptr;
+}
 
 // The Game requester of the "Login&Game" connection; null when there is none.
 GameQuonServiceRequester* gameRequester(const std::unique_ptr<MyServerProxy>& proxy) { return proxy.get(); }
@@ -154,13 +167,13 @@ void Global::GetCachedFriendList(const unsigned& placeholder, const FriendListCa
             return;
           }
           m_nCacheMask &= ~(1u << DataContract::MASK_FRIENDLIST);
-          m_state.friendList = reply;
-          if (done) done(m_state.friendList);
+          SocialLayer::s_obFriendList = reply;
+          if (done) done(SocialLayer::s_obFriendList);
         },
         nullptr);
     return;
   }
-  if (done) done(m_state.friendList);
+  if (done) done(SocialLayer::s_obFriendList);
 }
 
 void Global::GetCachedEquipmentList(const int& placeholder, const EquipmentCallback& callback) {
@@ -228,4 +241,15 @@ void Global::saveArchive(const char* name, int n) {
 int Global::testArchive(const char* name, int n) {
   if (!name) return 0;
   return testArchiveBit(m_mapArchives[name], n) ? 1 : 0;
+}
+
+void Global::TryRefreshPvPRanking() {
+  CGameCue::GetSingletonPtr()->PushCueFromServer(false);
+  auto* arena = dynamic_cast<FightRankScene*>(engine::Director::sharedDirector()->getRunningScene());
+  if (!arena) return;
+  if (FightRankScene::m_eLayer == 2) {
+    if (SocialLayer* enemies = childOf<SocialLayer>(arena)) enemies->getRevengeListFromServer();
+  } else if (FightRankScene::m_eLayer == 0) {
+    if (FightRankLayer* ranking = childOf<FightRankLayer>(arena)) ranking->scheduleInfo(0);
+  }
 }

@@ -15,13 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "BattleScreens.h"
 #include "CGamePlay.h"
 #include "DevServer.h"
 #include "GameService.h"
 #include "Global.h"
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
+#include "ScreenCalls.h"
+#include "SocialScreens.h"
 #include "MyServerProxy.h"
+#include "director/Director.h"
+#include "node/Scene.h"
 #include "testing/TestDriver.h"
 
 using namespace nettest;
@@ -41,6 +46,7 @@ protected:
     });
     global.showErrorHint = [this](int code) { hints.push_back(code); };
     CGamePlay::install(&play);
+    SocialLayer::s_obFriendList.Clear();
     // The server learns the connection from its first message.
     static_cast<GameQuonServiceRequester&>(*proxy).SaveLog("hello");
     EXPECT_TRUE(pump([&] { return server.GamePeer(0) && !server.GamePeer(0)->OneWayCalls().empty(); }));
@@ -48,6 +54,7 @@ protected:
   }
   ~NetCacheTest() override {
     CGamePlay::install(nullptr);
+    SocialLayer::s_obFriendList.Clear();
     global.m_pServerProxy.reset();
   }
 
@@ -270,7 +277,7 @@ TEST_F(NetCacheTest, AnErrorReplyLeavesTheDataStale) {
   }
   EXPECT_EQ(play.m_userInfo.heroinfo().id(), 0u);
   EXPECT_EQ(global.m_allPets.pets_size(), 0);
-  EXPECT_TRUE(global.m_state.friendList.info().empty());
+  EXPECT_TRUE(SocialLayer::s_obFriendList.info().empty());
 }
 
 // With no game connection a stale read sends nothing and answers nothing;
@@ -352,4 +359,38 @@ TEST_F(NetCacheTest, ArchivesSetTestAndBounds) {
   EXPECT_EQ(sent, std::vector<std::string>{"SetExData"});
   ASSERT_TRUE(pump([&] { return server.GetFixture().exData.count("interludeArchive") != 0; }));
   EXPECT_EQ(server.GetFixture().exData["interludeArchive"].size(), 1024u);
+}
+
+// After a ranking push the cues are fetched from the server; a shown arena
+// scene refreshes its enemies list (layer kind 2) or its ranking (kind 0),
+// and nothing else is touched.
+TEST(PvPRankingRefresh, RefreshesTheArenaLayerThatIsShown) {
+  struct Case {
+    const char* what;
+    bool arena;
+    int layer;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"another scene", false, 0, {"CGameCue::PushCueFromServer"}},
+      {"arena ranking", true, 0, {"CGameCue::PushCueFromServer", "FightRankLayer::scheduleInfo"}},
+      {"enemies list", true, 2, {"CGameCue::PushCueFromServer", "SocialLayer::getRevengeListFromServer"}},
+      {"no layer kind", true, -1, {"CGameCue::PushCueFromServer"}},
+  };
+  engine::TestDriver driver;
+  NetworkManager network;
+  Global global(network);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Scene* scene = c.arena ? FightRankScene::create(1) : engine::Scene::create();
+    scene->addChild(FightRankLayer::create());
+    scene->addChild(engine::createAutoreleased<SocialLayer>());
+    driver.director()->replaceScene(scene);
+    driver.frame();
+    FightRankScene::m_eLayer = c.layer;
+    screenCalls().clear();
+    global.TryRefreshPvPRanking();
+    EXPECT_EQ(screenCalls(), c.calls);
+  }
+  FightRankScene::m_eLayer = -1;
+  screenCalls().clear();
 }
