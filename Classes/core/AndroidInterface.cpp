@@ -268,6 +268,20 @@ void AndroidInterface::SorviSdkInitSuccess() {
   g->Init();
 }
 
+void AndroidInterface::SorviSdkLogin(bool success, const std::string& userId, const std::string& sessionId) {
+  Global::sharedGlobal()->SorviSDKLogin(success, userId, sessionId);
+}
+
+void AndroidInterface::HandleChangeAccount(bool success, const std::string& text, const std::string& userId,
+                                           const std::string& sessionId) {
+  Global::sharedGlobal()->HandleSorviAccountChange(success, text, userId, sessionId);
+}
+
+void AndroidInterface::handleSessionInvalid() {
+  engine::platformLog(engine::kLogDebug, "AndroidInterface", "AndroidInterface::handleSessionInvalid");
+  Global::sharedGlobal()->HandleSessionInvalid();
+}
+
 SorviHelper* SorviHelper::getInstance() {
   static SorviHelper instance;
   return &instance;

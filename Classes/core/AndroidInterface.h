@@ -54,6 +54,11 @@ public:
   void onLowMemory();
   void onGetLocation(float first, float second);
   void SorviSdkInitSuccess();
+  // The channel SDK's login report, account change and session loss.
+  void SorviSdkLogin(bool success, const std::string& userId, const std::string& sessionId);
+  void HandleChangeAccount(bool success, const std::string& text, const std::string& userId,
+                           const std::string& sessionId);
+  void handleSessionInvalid();
 };
 
 class SorviHelper {

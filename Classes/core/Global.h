@@ -97,6 +97,25 @@ public:
   void setServerNameAddr(const std::string& name, const std::string& addr, int serverId);
   // Server name, user name and "nFightSpeed" joined; empty without a server.
   std::string GetFightSpeedStr();
+  // The logins through the server proxy; their replies set the scene state
+  // (38/39 account, 43/44 channel).
+  void LoginByUserNamePwd();
+  void SorviSDKLogin(bool success, const std::string& userId, const std::string& sessionId);
+  void HandleSorviAccountChange(bool success, const std::string& unused, const std::string& userId,
+                                const std::string& sessionId);
+  void SorviSDKLogout();
+  void HandleSessionInvalid();
+  // After a return from the background: the versions and the server list
+  // again; a server that is gone, in maintenance or has a new resource
+  // version restarts from the loading scene. Needs the directory proxy.
+  void CheckServerStatus();
+  // From a login to the main hub: the archive and server time (scene states
+  // 30, 31).
+  void loadArchive();
+  // A server-time reply: the first of a session starts the clock.
+  void onServerTime(int64_t serverSeconds);
+  // Sets the server clock, the login-completed flag and the offset.
+  void setServerClock(int64_t serverSeconds);
 
   // Where the per-server password digest is kept: the desktop file store
   // below the writable path unless a test sets its own. Never null.

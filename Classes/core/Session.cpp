@@ -1,11 +1,24 @@
 #include "Session.h"
 
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 
+#include "AndroidInterface.h"
+#include "CVersion.h"
 #include "CredentialStore.h"
 #include "Global.h"
+#include "LoginScreens.h"
 #include "MD5.h"
+#include "MyDirectoryProxy.h"
+#include "MyServerProxy.h"
+#include "NetworkManager.h"
+#include "ResourceManager.h"
+#include "SceneState.h"
+#include "base/Clock.h"
+#include "base/Log.h"
 #include "base/UserDefault.h"
+#include "director/Director.h"
 
 #ifndef GAME_PASSWORD_SALT
 #define GAME_PASSWORD_SALT ""
@@ -35,6 +48,23 @@ std::string md5Pwd(const std::string& password, const std::string& salt) {
 }
 
 int getNewVersionLinkId() { return 7606; }
+
+bool isServerAddress(const std::string& address) {
+  static const std::string kScheme = "tcp://";
+  if (address.compare(0, kScheme.size(), kScheme) != 0) return false;
+  const std::size_t colon = address.rfind(':');
+  if (colon <= kScheme.size()) return false;
+  for (std::size_t i = kScheme.size(); i < colon; ++i) {
+    const char c = address[i];
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+  }
+  const std::string port = address.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return false;
+  for (char c : port)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  const long value = std::atol(port.c_str());
+  return value >= 1 && value <= 65535;
+}
 
 // ------------------------------------------------------------ account data
 
@@ -84,4 +114,234 @@ void Global::setServerNameAddr(const std::string& name, const std::string& addr,
 std::string Global::GetFightSpeedStr() {
   if (m_strServerName.empty()) return std::string();
   return m_strServerName + m_strUserName + "nFightSpeed";
+}
+
+// ------------------------------------------------------------------ logins
+//
+// The login operations need the server proxy. The channel SDK can report at
+// any time, also before the "Login&Game" connection exists: without the
+// proxy a login reports failure through its scene state (39, 44) and the
+// re-login does nothing, so a poller never waits for a reply that cannot
+// come.
+
+namespace {
+
+void setSceneState(Global& g, int state) {
+  g.m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), state);
+}
+
+void hint(Global& g, int code) {
+  if (g.showErrorHint) g.showErrorHint(code);
+}
+
+// The channel session's end: after the current network pass every proxy is
+// cleared and deleted, the three connections are closed, and the loading
+// scene (which runs onLogout) replaces the running scene. Deferred so that
+// no proxy is deleted while it dispatches.
+void registerSessionTeardown(Global& g) {
+  g.network().RegisterEndTickCallback([&g] {
+    if (g.m_pServerProxy) g.m_pServerProxy->Clear();
+    if (g.m_pDirectoryProxy) g.m_pDirectoryProxy->Clear();
+    if (g.m_pResourceProxy) g.m_pResourceProxy->Clear();
+    g.m_pServerProxy.reset();
+    g.m_pDirectoryProxy.reset();
+    g.m_pResourceProxy.reset();
+    g.network().Disconnect("Login&Game");
+    g.network().Disconnect("Directory");
+    g.network().Disconnect("Resource");
+    engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene());
+  });
+}
+
+// The loading scene replaces the running one after the current pass.
+void returnToLoadingScene(Global& g) {
+  g.network().RegisterEndTickCallback(
+      [] { engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene()); });
+}
+
+}  // namespace
+
+void Global::LoginByUserNamePwd() {
+  if (!m_pServerProxy) {
+    engine::logMessage("LoginByUserNamePwd: no game server connection");
+    setSceneState(*this, SceneState::kAccountLoginFailed);
+    return;
+  }
+  m_pServerProxy->LoginByUserNamePwd(
+      m_strUserName, m_strPassword, m_strUniqueNumber, m_nServerId,
+      [this](const DataContract::ErrorCodes& result) {
+        if (result == DataContract::ERR_OK) {
+          setSceneState(*this, SceneState::kAccountLoginSucceeded);
+          m_nLoginStyle = 1;
+          return;
+        }
+        setSceneState(*this, SceneState::kAccountLoginFailed);
+        hint(*this, result);
+      },
+      {});
+}
+
+void Global::SorviSDKLogin(bool success, const std::string& userId, const std::string& sessionId) {
+  if (!success) {
+    setSceneState(*this, SceneState::kChannelLoginFailed);
+    return;
+  }
+  if (!m_pServerProxy) {
+    engine::logMessage("SorviSDKLogin: no game server connection");
+    setSceneState(*this, SceneState::kChannelLoginFailed);
+    return;
+  }
+  m_pServerProxy->LoginSVBySid(
+      userId, sessionId, m_nServerId,
+      [this, userId, sessionId](const DataContract::ErrorCodes& result) {
+        if (result != DataContract::ERR_OK) {
+          setSceneState(*this, SceneState::kChannelLoginFailed);
+          hint(*this, result);
+          return;
+        }
+        m_strSdkUserId = userId;
+        m_strSdkSession = sessionId;
+        m_strUserName.clear();
+        m_strPassword.clear();
+        m_strUniqueNumber.clear();
+        setSceneState(*this, SceneState::kChannelLoginSucceeded);
+      },
+      {});
+}
+
+void Global::HandleSorviAccountChange(bool success, const std::string&, const std::string& userId,
+                                      const std::string& sessionId) {
+  if (!success) return;
+  // On the enter-game screen no session has begun: the new account simply
+  // logs in on the connection there is.
+  if (m_nScreenId != 1015) registerSessionTeardown(*this);
+  SorviSDKLogin(true, userId, sessionId);
+}
+
+void Global::SorviSDKLogout() {
+  SorviHelper::getInstance()->logout();
+  registerSessionTeardown(*this);
+}
+
+void Global::HandleSessionInvalid() {
+  SorviHelper::getInstance()->logout();
+  registerSessionTeardown(*this);
+}
+
+// ------------------------------------------------------------ status check
+
+void Global::CheckServerStatus() {
+  if (!m_pDirectoryProxy) return;
+  CVersion* version = CVersion::GetSingletonPtr();
+  m_pDirectoryProxy->GetVersion(
+      version->m_Version,
+      [this, version](const std::string& reply) {
+        const std::size_t semicolon = reply.find(';');
+        version->m_RVersion = reply.substr(0, semicolon);
+        version->m_RResVer = semicolon == std::string::npos ? std::string() : reply.substr(semicolon + 1);
+        if (version->m_RResVer == "0" || ResourceManager::instance().CheckUpdate()) returnToLoadingScene(*this);
+      },
+      {});
+  m_pDirectoryProxy->GetServerList(
+      version->m_Version,
+      [this](const ServerList& list) {
+        m_serverList.Clear();
+        for (const ServerList::ServerInfo& entry : list.servers()) {
+          if (entry.name() == "Resource")
+            ResourceManager::instance().m_strResServerUrl = entry.address();
+          else if (entry.name() == "Announcement")
+            m_strAnnounceUrl = entry.address();
+          else
+            *m_serverList.add_servers() = entry;
+        }
+        m_strServerAddr.clear();
+        for (const ServerList::ServerInfo& entry : m_serverList.servers()) {
+          if (entry.name() != m_strServerName) continue;
+          if (!isServerAddress(entry.address())) {
+            engine::logMessage("server list: refused the address of the chosen server (not tcp://host:port)");
+            break;
+          }
+          setServerNameAddr(entry.name(), entry.address(), entry.serverid());
+          if (entry.state() == SS_MAINTAIN) returnToLoadingScene(*this);
+          return;
+        }
+        // The chosen server is gone (or unusable): choose again.
+        returnToLoadingScene(*this);
+      },
+      {});
+}
+
+// ------------------------------------------------------- login to the hub
+
+void Global::loadArchive() {
+  setSceneState(*this, SceneState::kArchiveRequested);
+  if (!m_pServerProxy) return;
+  m_pServerProxy->GetServerTime(0, [this](const int64_t& time) { onServerTime(time); }, {});
+  DataContract::StringArray names;
+  names.add_items("interludeArchive");
+  names.add_items("guidArchive");
+  m_pServerProxy->GetExDatas(
+      names,
+      [this, names](const DataContract::ExDataMsg& reply) {
+        if (reply.error() == DataContract::ERR_OK) {
+          for (int i = 0; i < names.items_size(); ++i)
+            m_mapArchives[names.items(i)] = i < reply.data_size() ? reply.data(i) : DataContract::Int64Array();
+        } else {
+          for (const std::string& name : names.items()) m_mapArchives[name] = DataContract::Int64Array();
+          if (reply.error() != DataContract::ERR_ITEM_DO_NOT_EXIST) hint(*this, reply.error());
+        }
+        setSceneState(*this, SceneState::kArchiveReceived);
+      },
+      {});
+}
+
+// ------------------------------------------------------------ server clock
+//
+// The first server-time reply of a session starts the clock: the server's
+// seconds are kept whole (64 bits), the client timer moves them on from the
+// device clock every second, and every 300 s the server is asked again while
+// the game runs. All three timers use the empty timer name, which the logout
+// and the network teardown clear.
+
+void Global::onServerTime(int64_t serverSeconds) {
+  if (m_bClockStarted) return;
+  m_bClockStarted = true;
+  setServerClock(serverSeconds);
+  network().RegisterTimedEvent(std::chrono::seconds(1), updateServerTimeByclient, "");
+  network().RegisterTimedEvent(std::chrono::seconds(300), updateServerTimeByServer, "");
+}
+
+void Global::setServerClock(int64_t serverSeconds) {
+  m_nServerTime = serverSeconds;
+  m_bLoginCompleted = true;
+  m_nServerTimeOffset = serverSeconds - static_cast<int64_t>(engine::Clock::nowSeconds());
+}
+
+void updateServerTimeByclient() {
+  Global* g = Global::sharedGlobal();
+  g->m_nServerTime = static_cast<int64_t>(engine::Clock::nowSeconds()) + g->m_nServerTimeOffset;
+  g->network().RegisterTimedEvent(std::chrono::seconds(1), updateServerTimeByclient, "");
+}
+
+// No flow arms this one; it is the same body as updateServerTimeByclient.
+void updateServerTime() {
+  Global* g = Global::sharedGlobal();
+  g->m_nServerTime = static_cast<int64_t>(engine::Clock::nowSeconds()) + g->m_nServerTimeOffset;
+  g->network().RegisterTimedEvent(std::chrono::seconds(1), updateServerTime, "");
+}
+
+void updateServerTimeByServer() {
+  Global* g = Global::sharedGlobal();
+  constexpr int kInGame = 29;
+  if (g->m_pSceneState->getCurSceneState() != kInGame || !g->m_pServerProxy) {
+    g->network().RegisterTimedEvent(std::chrono::seconds(300), updateServerTimeByServer, "");
+    return;
+  }
+  g->m_pServerProxy->GetServerTime(
+      0,
+      [g](const int64_t& time) {
+        g->setServerClock(time);
+        g->network().RegisterTimedEvent(std::chrono::seconds(300), updateServerTimeByServer, "");
+      },
+      {});
 }

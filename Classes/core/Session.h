@@ -19,6 +19,11 @@ const std::string& passwordSalt();
 std::string md5Pwd(const std::string& password);
 std::string md5Pwd(const std::string& password, const std::string& salt);
 
+// True for "tcp://host:port": a host name or IPv4 address of letters,
+// digits, '.' and '-', and a port from 1 to 65535. A server-list address of
+// any other form is refused (the network framework would throw on it).
+bool isServerAddress(const std::string& address);
+
 // The configuration key of the web address the update dialog opens.
 int getNewVersionLinkId();
 

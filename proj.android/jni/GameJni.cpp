@@ -83,4 +83,26 @@ JNIEXPORT void JNICALL Java_com_zarn_tamsu_InterfaceSorvisdk_nativeInitSuccess(J
   AndroidInterface::getInstane()->SorviSdkInitSuccess();
 }
 
+// The ids are secrets of the channel session: they are passed on, never
+// logged.
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_InterfaceSorvisdk_loginFinish(JNIEnv* env, jclass, jboolean success,
+                                                                        jstring userId, jstring sessionId) {
+  std::string user = engine::JniHelper::jstringToString(env, userId);
+  std::string session = engine::JniHelper::jstringToString(env, sessionId);
+  AndroidInterface::getInstane()->SorviSdkLogin(success == JNI_TRUE, user, session);
+}
+
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_handleChangeAccount(JNIEnv* env, jclass, jboolean success,
+                                                                    jstring text, jstring userId, jstring sessionId) {
+  std::string copy = engine::JniHelper::jstringToString(env, text);
+  std::string user = engine::JniHelper::jstringToString(env, userId);
+  std::string session = engine::JniHelper::jstringToString(env, sessionId);
+  AndroidInterface::getInstane()->HandleChangeAccount(success == JNI_TRUE, copy, user, session);
+}
+
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_handleSessionInvalid(JNIEnv*, jclass) {
+  engine::platformLog(engine::kLogDebug, kTag, "Java_com_zarn_tamsu_tamsu_handleSessionInvalid");
+  AndroidInterface::getInstane()->handleSessionInvalid();
+}
+
 }  // extern "C"

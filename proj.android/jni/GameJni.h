@@ -27,4 +27,9 @@ JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_nativeOnLowMemory(JNIEnv* env, 
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_LBSHelper_nativeOnGetLocation(JNIEnv* env, jclass cls, jfloat first,
                                                                         jfloat second);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_InterfaceSorvisdk_nativeInitSuccess(JNIEnv* env, jclass cls);
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_InterfaceSorvisdk_loginFinish(JNIEnv* env, jclass cls, jboolean success,
+                                                                        jstring userId, jstring sessionId);
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_handleChangeAccount(JNIEnv* env, jclass cls, jboolean success,
+                                                                    jstring text, jstring userId, jstring sessionId);
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_handleSessionInvalid(JNIEnv* env, jclass cls);
 }

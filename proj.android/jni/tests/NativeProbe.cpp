@@ -3,10 +3,17 @@
 // bridge and read back what the game did. Game (the caller's) thread.
 #include <jni.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AndroidInterface.h"
+#include "DevServer.h"
+#include "MyServerProxy.h"
+#include "NetworkManager.h"
+#include "SceneState.h"
 #include "GameJni.h"
 #include "Global.h"
 #include "MailWriteLayer.h"
@@ -28,6 +35,7 @@ namespace {
 std::vector<std::string> g_log;
 int g_foreground = 0;
 MailWriteLayer* g_mail = nullptr;  // retained while the probe's mail scene may run
+std::unique_ptr<DevServer> g_server;  // the session tests' loopback server; lives to the end
 
 // Observer target of the notification count.
 class Counter : public engine::Object {
@@ -141,6 +149,55 @@ JNIEXPORT void JNICALL Java_com_zarn_test_NativeProbe_repeatCalls(JNIEnv*, jclas
     bridge->getNetStats();
     bridge->showEditText("重复 \xF0\x9F\x98\x80", 0, 0);
   }
+}
+
+JNIEXPORT void JNICALL Java_com_zarn_test_NativeProbe_startLoginServer(JNIEnv* env, jclass, jstring userId,
+                                                                       jstring sessionId) {
+  g_server = std::make_unique<DevServer>();
+  g_server->GetAccounts().AddChannelSession(text(env, userId), text(env, sessionId));
+  Global::sharedGlobal()->m_nServerId = 1;
+}
+
+JNIEXPORT void JNICALL Java_com_zarn_test_NativeProbe_connectGame(JNIEnv*, jclass) {
+  Global* g = Global::sharedGlobal();
+  g->network().Connect("Login&Game", g_server->GameEndpoint(), ZMQ_DEALER, false, "Simple");
+  g->m_pServerProxy = std::make_unique<MyServerProxy>(g->network().GetSocket("Login&Game")->GetConnection(), *g);
+}
+
+JNIEXPORT jint JNICALL Java_com_zarn_test_NativeProbe_awaitSceneState(JNIEnv*, jclass) {
+  Global* g = Global::sharedGlobal();
+  const int from = g->m_pSceneState->getCurSceneState();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (g->m_pSceneState->getCurSceneState() == from && std::chrono::steady_clock::now() < end) {
+    g_server->Poll();
+    g->network().Run();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return g->m_pSceneState->getCurSceneState();
+}
+
+JNIEXPORT jint JNICALL Java_com_zarn_test_NativeProbe_sceneState(JNIEnv*, jclass) {
+  return Global::sharedGlobal()->m_pSceneState->getCurSceneState();
+}
+
+JNIEXPORT void JNICALL Java_com_zarn_test_NativeProbe_setScreen(JNIEnv*, jclass, jint screenId) {
+  Global::sharedGlobal()->m_nScreenId = screenId;
+}
+
+JNIEXPORT void JNICALL Java_com_zarn_test_NativeProbe_runNetwork(JNIEnv*, jclass) {
+  Global::sharedGlobal()->network().Run();
+}
+
+JNIEXPORT jboolean JNICALL Java_com_zarn_test_NativeProbe_hasServerProxy(JNIEnv*, jclass) {
+  return Global::sharedGlobal()->m_pServerProxy ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jstring JNICALL Java_com_zarn_test_NativeProbe_sdkUserId(JNIEnv* env, jclass) {
+  return text(env, Global::sharedGlobal()->m_strSdkUserId);
+}
+
+JNIEXPORT jstring JNICALL Java_com_zarn_test_NativeProbe_sdkSession(JNIEnv* env, jclass) {
+  return text(env, Global::sharedGlobal()->m_strSdkSession);
 }
 
 }  // extern "C"

@@ -23,4 +23,5 @@ public class InterfaceSorvisdk {
     }
 
     public static native void nativeInitSuccess();
+    public static native void loginFinish(boolean success, String userId, String sessionId);
 }

@@ -22,6 +22,20 @@ public final class NativeProbe {
     public static native void mailScene();
     public static native String mailContent();
     public static native void repeatCalls(int times);
+    // A loopback game server in the process that has issued the channel
+    // session, and the game connected to it ("Login&Game" with its proxy).
+    public static native void startLoginServer(String userId, String sessionId);
+    public static native void connectGame();
+    // Pumps the server and the game's network until the scene state changes
+    // (at most a few seconds); returns the state.
+    public static native int awaitSceneState();
+    public static native int sceneState();
+    public static native void setScreen(int screenId);
+    // One pass of the game's network (its end-of-tick callbacks run).
+    public static native void runNetwork();
+    public static native boolean hasServerProxy();
+    public static native String sdkUserId();
+    public static native String sdkSession();
 
     private NativeProbe() {}
 }

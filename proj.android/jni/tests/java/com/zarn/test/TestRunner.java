@@ -3,6 +3,7 @@ package com.zarn.test;
 import com.zarn.engine.EngineRenderer;
 import com.zarn.tamsu.Calls;
 import com.zarn.tamsu.InterfaceSorvisdk;
+import com.zarn.tamsu.tamsu;
 import com.zarn.tamsu.tamsuEditTextDelegate;
 import com.zarn.tamsu.tamsuVideoDelegate;
 
@@ -39,6 +40,7 @@ public final class TestRunner {
             textsBothWays();
             throwingDoubles();
             repeatedCalls();
+            channelSession();
         } catch (Throwable t) {
             check(false, "uncaught " + t);
         }
@@ -133,6 +135,42 @@ public final class TestRunner {
         Calls.log.clear();
         NativeProbe.repeatCalls(2000);
         equal(2000, Calls.log.size(), "every repeated call reached Java");
+    }
+
+    // The channel SDK's reports, against a loopback game server that has
+    // issued the session: a failed login is state 44; a good one logs in
+    // with the ids as they came (Chinese and a 4-byte emoji); an account
+    // change during play and a lost session end the session after the
+    // network pass and bring the loading scene. The ids are never logged.
+    private static void channelSession() {
+        String user = "用户7";
+        String session = "会话\uD83D\uDE00-42";
+        NativeProbe.startLoginServer(user, session);
+        NativeProbe.connectGame();
+        InterfaceSorvisdk.loginFinish(false, user, session);
+        equal(44, NativeProbe.sceneState(), "a failed channel login report");
+        InterfaceSorvisdk.loginFinish(true, user, session);
+        equal(43, NativeProbe.awaitSceneState(), "the channel login's reply");
+        equal(user, NativeProbe.sdkUserId(), "the channel user id kept");
+        equal(session, NativeProbe.sdkSession(), "the channel session id kept");
+
+        NativeProbe.setScreen(1010);
+        tamsu.handleChangeAccount(true, "unused", user, session);
+        check(NativeProbe.hasServerProxy(), "an account change waits for the end of the pass");
+        NativeProbe.runNetwork();
+        check(!NativeProbe.hasServerProxy(), "an account change during play ends the session");
+        check(NativeProbe.screenCalls().endsWith("LoadingLayer::scene\n"), "then the loading scene: " + NativeProbe.screenCalls());
+
+        NativeProbe.connectGame();
+        Calls.log.clear();
+        tamsu.handleSessionInvalid();
+        equal("[loginout]", Calls.log.toString(), "a lost session logs the channel SDK out");
+        NativeProbe.runNetwork();
+        check(!NativeProbe.hasServerProxy(), "a lost session ends the session");
+        String log = NativeProbe.logLines();
+        check(log.contains("Java_com_zarn_tamsu_tamsu_handleSessionInvalid")
+                && log.contains("AndroidInterface::handleSessionInvalid"), "the session-loss log lines");
+        check(!log.contains(session) && !log.contains(user), "no channel id in the log");
     }
 
     public static void main(String[] args) {
