@@ -24,10 +24,7 @@ ApCounter::ApCounter(Global& global) : m_global(global) {
   if (seconds > 0) duration = seconds;
 }
 
-ApCounter* ApCounter::getInstance() {
-  static ApCounter* counter = new ApCounter(*Global::sharedGlobal());
-  return counter;
-}
+ApCounter* ApCounter::getInstance() { return &Global::sharedGlobal()->apCounter(); }
 
 void ApCounter::startUpdateAp() {
   maxAp = CGamePlay::getInstance()->getuseInfoAttribute(DataContract::MaxActionPoints);

@@ -4,8 +4,9 @@
 // manager. A failed fetch is asked again after kRetryDelay, on the same
 // timer name, so stopUpdateAp also stops the retries.
 //
-// getInstance works on the shared Global; tests build their own over their
-// own Global, which must outlive it. Game thread only.
+// getInstance is the shared Global's counter (Global::apCounter); tests
+// build their own over their own Global, which must outlive it. Game
+// thread only.
 #pragma once
 
 #include <chrono>

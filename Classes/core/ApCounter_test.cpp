@@ -100,9 +100,11 @@ protected:
   int statusRefreshes = 0;
 };
 
+// Started and stopped the way the login flow does, through the Global's
+// own counter.
 TEST_F(ApCounterTest, RegeneratesFromTheServersLastUpdateUpToTheMaximum) {
   state.updatedTime = global.m_nServerTime - 20;  // the next point is 40 s away
-  counter->startUpdateAp();
+  global.startCountAp();
   answer(1);
   EXPECT_EQ(ApCounter::duration, 60);
   EXPECT_EQ(ApCounter::maxAp, 10);
@@ -119,7 +121,7 @@ TEST_F(ApCounterTest, RegeneratesFromTheServersLastUpdateUpToTheMaximum) {
   after(60);
   EXPECT_EQ(ap(), 6);
 
-  counter->stopUpdateAp();
+  global.stopCountAp();
   after(600);
   EXPECT_EQ(ap(), 6);
   EXPECT_EQ(state.queries, 1);

@@ -198,9 +198,9 @@ int GetTodayWorldBossId() {
     return it->first;
 }
 
-void loadPetTeamSkill() {
-    GameState& state = GameState::current();
-    const GameTables& t = GameTables::current();
+void loadPetTeamSkill() { loadPetTeamSkill(GameTables::current(), GameState::current()); }
+
+void loadPetTeamSkill(const GameTables& t, GameState& state) {
     state.groupFirstPet.clear();
     if (t.pets)
         for (const auto& [id, row] : t.pets->records) state.groupFirstPet.emplace(row->TeamSkillId, id);

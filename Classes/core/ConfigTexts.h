@@ -16,6 +16,9 @@
 
 #include "base/Geometry.h"
 
+struct GameState;
+struct GameTables;
+
 struct ObjectData {
     int64_t objectId = 0;
     int64_t count = 0;
@@ -55,6 +58,8 @@ int GetTodayWorldBossId();
 // pet type's group; the active skills of a lineup's groups (candidates from
 // `lineup` only, satisfied by `lineup` or `others`).
 void loadPetTeamSkill();
+// The same over a given holder and state (the table load's, before install).
+void loadPetTeamSkill(const GameTables& tables, GameState& state);
 std::vector<int> getTeamSkillsFromPetId(int petTypeId);
 std::vector<int> calculateActiveComposition(const std::vector<int>& lineup, const std::vector<int>& others);
 // For the player's lineup and companions; also fills the set of lineup pets

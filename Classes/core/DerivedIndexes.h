@@ -4,8 +4,8 @@
 // each dungeon and the pets of each equipment talent.
 //
 // Game thread: run it on the set the table thread handed over (after
-// TableThread::take, before LoadedTables::moveInto moves the tables it
-// reads), so the Global members it writes are never written under a reader.
+// TableThread::take, before the set is published into Global's slots), so
+// the Global members it writes are never written under a reader.
 #pragma once
 
 class Global;

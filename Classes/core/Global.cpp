@@ -5,6 +5,12 @@
 #include <thread>
 
 #include "AndroidInterface.h"
+#include "ApCounter.h"
+#include "ConfigTexts.h"
+#include "DerivedIndexes.h"
+#include "LayoutDocuments.h"
+#include "NetTick.h"
+#include "PreloadList.h"
 #include "DictionaryText.h"
 #include "CGamePlay.h"
 #include "CredentialStore.h"
@@ -35,6 +41,7 @@
 namespace {
 
 Global* g_installed = nullptr;
+Global* g_built = nullptr;  // the instance built on first use
 std::thread::id g_gameThread;
 
 engine::UserDefault& defaults() { return *engine::UserDefault::sharedUserDefault(); }
@@ -54,10 +61,18 @@ Global::Global(NetworkManager& network) : m_network(network) {
   m_pCredentials = std::make_unique<FileCredentialStore>(FileCredentialStore::defaultPath());
   loadUserLoadData();
   // Funnel reports raised on the table and update threads wait here for the
-  // game thread's next frame.
+  // game thread's next frame, as do the table thread's progress and tables.
   engine::Director::sharedDirector()->getScheduler()->schedule(
-      [this](float) { flushPendingReports(); }, m_pSceneState, "funnel", 0, static_cast<unsigned>(-1), 0,
-      false);
+      [this](float) {
+        flushPendingReports();
+        pollTableLoad();
+      },
+      m_pSceneState, "funnel", 0, static_cast<unsigned>(-1), 0, false);
+  tableProgress = [](float value) {
+    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+    if (auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr) logo->m_fProgress = value;
+  };
+  m_pNetTick = new NetTick(*this, m_loaders);
 }
 
 Global::~Global() {
@@ -65,6 +80,11 @@ Global::~Global() {
   m_pDirectoryProxy.reset();
   m_pResourceProxy.reset();
   engine::Director::sharedDirector()->getScheduler()->unscheduleAllForTarget(m_pSceneState);
+  // The table thread may still add loaders; both end before their targets.
+  m_tableThread.reset();
+  m_loaders.joinAll();
+  m_pNetTick->release();
+  if (m_pApCounter) m_pApCounter->release();
   if (g_installed == this) g_installed = nullptr;
   if (m_pNetDialog) m_pNetDialog->release();
   if (m_pWaitingLayer) m_pWaitingLayer->release();
@@ -83,6 +103,7 @@ Global* Global::sharedGlobal() {
     Global* g = new Global(NetworkManager::Instance());
     GameTables::install(&g->m_tables);
     GameState::install(&g->m_state);
+    g_built = g;
     return g;
   }();
   return built;
@@ -100,6 +121,7 @@ void Global::Init() {
   m_fFrameScaleY = frame.height / win.height;
   m_fBgScale = win.width / win.height > 1136.0f / 768.0f ? win.width / 1136.0f : win.height / 768.0f;
   srand48(static_cast<long>(engine::Clock::nowSeconds()));
+  PreLoadTable();
   configureVersions();
   CVersion::GetSingletonPtr()->initVer();
   m_pWaitingLayer = NoTouchLayer_Image::create();
@@ -279,6 +301,117 @@ void Global::shareResultHandle(int result) {
     }, {});
   }, {});
 }
+
+namespace {
+
+bool readGameFile(const std::string& name, std::string* bytes) {
+  return engine::FileUtils::sharedFileUtils()->readFile(name, bytes);
+}
+
+template <class T>
+std::unique_ptr<T> loadGameTable() {
+  std::string bytes;
+  if (!readGameFile(T::Filename(), &bytes)) return std::make_unique<T>(nullptr, 0u);
+  return std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+constexpr int kShadeOpacityConfig = 1037;
+constexpr int kTablesLoadedStep = 400;
+constexpr int kTableLoadingStatus = 2;
+
+}  // namespace
+
+void Global::PreLoadTable() {
+  m_pConfigTable = loadGameTable<tables::ConfigTable>();
+  m_pDictionaryTable = loadGameTable<tables::DictionaryTable>();
+  // The toolkit's texts come from the game's own dictionary (a test's
+  // Global leaves the test's lookup in place). Looked up anew on each call,
+  // so the table load's replacement is seen.
+  if (this == g_built)
+    setDictionaryLookup([this](int id) {
+      const auto* row = findRow(m_pDictionaryTable, id);
+      return row ? row->Text : std::string();
+    });
+}
+
+void Global::FreePreTable() {
+  m_pConfigTable.reset();
+  m_pDictionaryTable.reset();
+}
+
+int Global::CreateLoadTablesThread() {
+  if (m_tableThread) return -1;
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  if (auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr)
+    logo->SetProgressStatus(kTableLoadingStatus);
+  m_preloadTargets.reset(new PreloadTargets{
+      m_loaders, LayoutDocumentCache::shared(), SpineAnimation::sAtlasFileCache, SpineAnimation::sSkeletonFileCache,
+      readGameFile, [](const std::string& name) {
+        // The texture cache takes asynchronous requests from any thread.
+        engine::TextureCache::sharedTextureCache()->addImageAsync(name.c_str(), nullptr, nullptr);
+      }});
+  m_tableThread = std::make_unique<TableThread>();
+  TableThread::Options options;
+  options.read = readGameFile;
+  options.preload = m_preloadTargets.get();
+  // Progress 1 is the game thread's, once the set is published.
+  options.progress = [this](float value) {
+    if (value >= 1) return;
+    std::lock_guard<std::mutex> lock(m_progressMutex);
+    m_progressQueue.push_back(value);
+  };
+  m_tableThread->start(std::move(options));
+  return 0;
+}
+
+bool Global::tableThreadDone() const { return m_tableThread && m_tableThread->done(); }
+
+void Global::pollTableLoad() {
+  if (!m_tableThread) return;
+  std::vector<float> progress;
+  {
+    std::lock_guard<std::mutex> lock(m_progressMutex);
+    progress.swap(m_progressQueue);
+  }
+  for (float value : progress)
+    if (tableProgress) tableProgress(value);
+  std::unique_ptr<LoadedTables> loaded = m_tableThread->take();
+  if (!loaded) return;
+  publishTables(*loaded);
+  if (tableProgress) tableProgress(1);
+  statBehavior(kTablesLoadedStep);
+  m_nShadeOpacity = std::atoi(m_tables.configText(kShadeOpacityConfig).c_str());
+}
+
+void Global::publishTables(LoadedTables& loaded) {
+  afterLoadTables(loaded, *this);
+  // Each old table goes as its slot takes the new one, on the game thread.
+#define GAME_TABLE_PUBLISH(T) m_p##T = std::move(loaded.m_p##T);
+  GAME_TABLE_LIST(GAME_TABLE_PUBLISH)
+#undef GAME_TABLE_PUBLISH
+  loadPetTeamSkill(m_tables, m_state);
+}
+
+void Global::loadEffectAsync() {
+  Global* g = sharedGlobal();
+  if (!g->m_pEffectFileTable) return;
+  for (const auto& [id, row] : g->m_pEffectFileTable->records)
+    engine::TextureCache::sharedTextureCache()->addImage(row->FileName.c_str());
+}
+
+float Global::getSkillDelay(const std::string& character, const std::string& action) const {
+  auto it = m_mapSkillDelay.find(character + action);
+  return it == m_mapSkillDelay.end() ? 0.0f : static_cast<float>(it->second) / 1000;
+}
+
+ApCounter& Global::apCounter() {
+  if (!m_pApCounter) m_pApCounter = new ApCounter(*this);
+  return *m_pApCounter;
+}
+
+void Global::startCountAp() { apCounter().startUpdateAp(); }
+
+void Global::stopCountAp() { apCounter().stopUpdateAp(); }
 
 void backKeyClick() {
   if (GuideManager::GetSingletonPtr()->isNewUserGuide()) return;

@@ -10,6 +10,10 @@
 //
 // Game thread only. statBehavior may be raised on any thread: off the game
 // thread the report is queued and sent from the game thread's next frame.
+// The table thread (CreateLoadTablesThread) writes no member: it loads a
+// set of its own, and the game thread's frame publishes it into the table
+// slots. Global owns the frame pump (m_pNetTick, made at construction), the
+// loader list it completes and the action-point counter.
 // The members are public: the screens read and write them directly.
 #pragma once
 
@@ -27,17 +31,23 @@
 #include "GameTables.h"
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "MultiThreadLoader.h"
+#include "TableLoad.h"
+#include "UpdateTables.h"
 #include "base/Geometry.h"
 
+class ApCounter;
 class CredentialStore;
 class MyDirectoryProxy;
 class MyResourceProxy;
 class MyServerProxy;
+class NetTick;
 class NetworkManager;
 class NoTouchLayer_Dialog;
 class NoTouchLayer_Image;
 class SceneState;
 class TDCCAccount;
+struct PreloadTargets;
 
 namespace engine {
 class Node;
@@ -157,6 +167,45 @@ public:
   // process's life (never cleared at logout).
   std::map<uint64_t, std::string> m_mapPlayerNames;
 
+  // -- table loading, the frame pump's loaders, action points, chat
+  // The configuration and dictionary tables alone, on the game thread, from
+  // the file utilities' search paths.
+  void PreLoadTable();
+  // Starts the table thread once (0; -1 when one was already started) and
+  // sets the logo layer to status 2. The thread builds a set of its own; the
+  // game thread's frame hands each progress value to tableProgress in order
+  // and, once the thread has ended, publishes the set into the table slots,
+  // builds the derived indexes, reports progress 1 and funnel step 400 and
+  // takes the shade opacity (configuration 1037). No table is replaced while
+  // the game thread could be reading it.
+  int CreateLoadTablesThread();
+  // True once the table thread has ended (its set may not be published yet).
+  bool tableThreadDone() const;
+  void FreePreTable();
+  // Every effect picture, by ascending id, into the texture cache.
+  static void loadEffectAsync();
+  // The delay of a character's action in seconds; 0 when unknown.
+  float getSkillDelay(const std::string& character, const std::string& action) const;
+  // Game thread: each progress value of the table load, in order. Sets the
+  // logo layer's value (the running scene's child with tag 1) unless a test
+  // replaces it.
+  std::function<void(float)> tableProgress;
+  // The background loaders of this game; the frame pump completes one per
+  // frame.
+  LoaderList& loaders() { return m_loaders; }
+  void startCountAp();
+  void stopCountAp();
+  // Made on first use, over this Global.
+  ApCounter& apCounter();
+  int addToChatRecordWorld(ChatRecordUnit* record) { return m_chatRecords.addToChatRecordWorld(record); }
+  int addToChatRecordPersonal(ChatRecordUnit* record, const long long& time) {
+    return m_chatRecords.addToChatRecordPersonal(record, time);
+  }
+  void addToChatRecordConsort(ChatRecordUnit* record) { m_chatRecords.addToChatRecordConsort(record); }
+  void waitChatRecordConsort(ChatRecordUnit* record) { m_chatRecords.waitChatRecordConsort(record); }
+  void clearChatRecord() { m_chatRecords.clearChatRecord(); }
+  void ReceiveNewRecord(int type, bool mine) { m_chatRecords.ReceiveNewRecord(type, mine); }
+
   // The loaded tables. The instance built on first use installs them as
   // GameTables::current() for the core's rules.
   GameTables m_tables;
@@ -188,9 +237,68 @@ public:
   uint32_t& m_nCacheMask = m_state.netMask;
   std::map<std::string, int> m_mapNetMask;
   std::map<int, std::vector<EquipCompostion>> m_mapEquipComposition;
+  NetTick* m_pNetTick = nullptr;  // one reference; made by the constructor
+  // The table slots, in load order's class list; those the core's rules read
+  // are views of m_tables' slots (m_pSharedSDKTable is above). Filled by
+  // the table load on the game thread.
+  std::unique_ptr<tables::ConfigTable>& m_pConfigTable = m_tables.config;
+  std::unique_ptr<tables::SkillTable> m_pSkillTable;
+  std::unique_ptr<tables::BuffTable> m_pBuffTable;
+  std::unique_ptr<tables::BulletTable> m_pBulletTable;
+  std::unique_ptr<tables::CharacterTable> m_pCharacterTable;
+  std::unique_ptr<tables::DictionaryTable> m_pDictionaryTable;
+  std::unique_ptr<tables::DungeonTable>& m_pDungeonTable = m_tables.dungeons;
+  std::unique_ptr<tables::StageTable>& m_pStageTable = m_tables.stages;
+  std::unique_ptr<tables::MonsterTable> m_pMonsterTable;
+  std::unique_ptr<tables::MinionTable> m_pMinionTable;
+  std::unique_ptr<tables::MysticalShopTable> m_pMysticalShopTable;
+  std::unique_ptr<tables::PetTable>& m_pPetTable = m_tables.pets;
+  std::unique_ptr<tables::ItemTable>& m_pItemTable = m_tables.items;
+  std::unique_ptr<tables::PlayerExpTable>& m_pPlayerExpTable = m_tables.playerExp;
+  std::unique_ptr<tables::EffectTable> m_pEffectTable;
+  std::unique_ptr<tables::InterludeTable> m_pInterludeTable;
+  std::unique_ptr<tables::EvolutionReqTable>& m_pEvolutionReqTable = m_tables.evolutionReq;
+  std::unique_ptr<tables::EffectMountTable> m_pEffectMountTable;
+  std::unique_ptr<tables::SkillDelayTable> m_pSkillDelayTable;
+  std::unique_ptr<tables::BattleTable> m_pBattleTable;
+  std::unique_ptr<tables::SpecEffectTable> m_pSpecEffectTable;
+  std::unique_ptr<tables::EffectFileTable> m_pEffectFileTable;
+  std::unique_ptr<tables::ExchangeTable>& m_pExchangeTable = m_tables.exchanges;
+  std::unique_ptr<tables::PvPRankTable> m_pPvPRankTable;
+  std::unique_ptr<tables::HelpTable> m_pHelpTable;
+  std::unique_ptr<tables::TeamSkillTable>& m_pTeamSkillTable = m_tables.teamSkills;
+  std::unique_ptr<tables::Md5List> m_pMd5List;  // stays null
+  std::unique_ptr<tables::PvPExchangeTable> m_pPvPExchangeTable;
+  std::unique_ptr<tables::StrFilterTable>& m_pStrFilterTable = m_tables.strFilter;
+  std::unique_ptr<tables::VipTable>& m_pVipTable = m_tables.vip;
+  std::unique_ptr<tables::MainTaskTable>& m_pMainTaskTable = m_tables.mainTasks;
+  std::unique_ptr<tables::WorldBossTable>& m_pWorldBossTable = m_tables.worldBosses;
+  std::unique_ptr<tables::AchievementTable> m_pAchievementTable;
+  std::unique_ptr<tables::FaceTable> m_pFaceTable;
+  std::unique_ptr<tables::ActivityTable>& m_pActivityTable = m_tables.activities;
+  std::unique_ptr<tables::InvitePresentTable> m_pInvitePresentTable;
+  std::unique_ptr<tables::SpecialAward> m_pSpecialAward;
+  std::unique_ptr<tables::GameCueTable> m_pGameCueTable;
+  std::unique_ptr<tables::AttrPatternTable>& m_pAttrPatternTable = m_tables.attrPatterns;
+  std::unique_ptr<tables::CurveTable>& m_pCurveTable = m_tables.curves;
+  std::unique_ptr<tables::EquipTable>& m_pEquipTable = m_tables.equips;
+  std::unique_ptr<tables::SimpleBuffTable> m_pSimpleBuffTable;
+  std::unique_ptr<tables::PacketTable> m_pPacketTable;
+  std::unique_ptr<tables::ShopTable> m_pShopTable;
+  std::unique_ptr<tables::ComRankingTable> m_pComRankingTable;
+  std::unique_ptr<tables::GuideTable> m_pGuideTable;
+  std::unique_ptr<tables::RandomName> m_pRandomName;
+  std::unique_ptr<tables::TaskTable> m_pTaskTable;
+  std::unique_ptr<tables::DefrayalTable> m_pDefrayalTable;
+  std::unique_ptr<tables::LackResRedirectTable> m_pLackResRedirectTable;
+  std::unique_ptr<tables::ExploreTable> m_pExploreTable;
+  std::unique_ptr<tables::MonthSignTable> m_pMonthSignTable;
+  std::unique_ptr<tables::ResourceList> m_pResourceList;  // stays null
   std::vector<int> m_vecEncyclopediaPets;
   std::map<int, std::vector<int>>& m_mapShopExchanges = m_state.shopExchanges;
   std::map<int, std::map<int, int>>& m_mapShopAffordable = m_state.shopAffordable;
+  std::vector<ExchangeableItem>& m_vecPetExchange = m_state.petExchanges;
+  std::vector<ExchangeableItem>& m_vecEquipExchange = m_state.equipExchanges;
   int& m_nPetExchangeAffordable = m_state.petExchangeAffordable;
   int& m_nEquipExchangeAffordable = m_state.equipExchangeAffordable;
   std::map<int, std::vector<int>>& m_mapNextDungeons = m_state.nextDungeons;
@@ -247,11 +355,16 @@ public:
   bool m_bMenuBarShown = true;
   bool m_bWasInBackground = false;
   bool m_bClockStarted = false;
+  std::vector<tables::WorldBossTableRecord> m_vecWorldBoss;  // copied on first use
   bool m_bSdkReady = false;
   std::string m_strSdkUserId;
   std::string m_strSdkSession;
   // The world, private, spouse and parked chat lines (the pushes file them).
   ChatRecords m_chatRecords;
+  ChatRecordList& m_worldChat = m_chatRecords.m_worldChat;
+  ChatRecordList& m_personalChat = m_chatRecords.m_personalChat;
+  ChatRecordList& m_consortChat = m_chatRecords.m_consortChat;
+  ChatRecordList& m_pendingChat = m_chatRecords.m_pendingChat;
 
 private:
   void sendFunnelReport(int step);
@@ -264,6 +377,16 @@ private:
   float m_fCharacterScale = 0;
   std::mutex m_pendingMutex;
   std::vector<int> m_pendingSteps;  // funnel steps raised off the game thread
+  // Game thread: delivers queued progress and publishes a finished load.
+  void pollTableLoad();
+  void publishTables(LoadedTables& loaded);
+
+  LoaderList m_loaders;
+  ApCounter* m_pApCounter = nullptr;  // one reference; made on first use
+  std::unique_ptr<PreloadTargets> m_preloadTargets;  // outlives the loaders
+  std::unique_ptr<TableThread> m_tableThread;
+  std::mutex m_progressMutex;
+  std::vector<float> m_progressQueue;  // written by the table thread
 };
 
 // The back-key action of the screens that have one: pop a pushed screen,

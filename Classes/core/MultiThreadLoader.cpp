@@ -1,5 +1,7 @@
 #include "MultiThreadLoader.h"
 
+#include "Global.h"
+
 void LoaderList::add(std::shared_ptr<IMultiThreadLoader> loader) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_loaders.push_back(std::move(loader));
@@ -36,7 +38,4 @@ void LoaderList::joinAll() {
   for (auto& l : loaders) l->Join();
 }
 
-LoaderList& GetLoaders() {
-  static LoaderList* list = new LoaderList();  // loaders may still be joined at exit
-  return *list;
-}
+LoaderList& GetLoaders() { return Global::sharedGlobal()->loaders(); }

@@ -79,5 +79,5 @@ private:
   std::vector<std::shared_ptr<IMultiThreadLoader>> m_loaders;
 };
 
-// The process-wide loader list.
+// The process-wide loader list: the shared Global's (Global::loaders).
 LoaderList& GetLoaders();

@@ -39,14 +39,14 @@ void waitDone(IMultiThreadLoader& l) {
   while (!l.Done()) std::this_thread::yield();
 }
 
-// The frame pump over a Global whose network manager follows the driver's
+// The frame pump of a Global whose network manager follows the driver's
 // clock.
 class NetTickTest : public ::testing::Test {
 protected:
   engine::TestDriver driver;
   NetworkManager network{[] { return engine::Clock::nowNanoseconds(); }};
   Global global{network};
-  LoaderList loaders;
+  LoaderList& loaders = global.loaders();
 };
 
 TEST_F(NetTickTest, OneDoneLoaderIsJoinedPerFrameInListOrder) {
@@ -60,7 +60,6 @@ TEST_F(NetTickTest, OneDoneLoaderIsJoinedPerFrameInListOrder) {
   loaders.add(c);
   waitDone(*b);
   waitDone(*c);
-  NetTick* tick = new NetTick(global, loaders);
 
   driver.frame();  // the gated first one is not done: the second goes
   EXPECT_EQ(second, (Files{{"b", "2"}}));
@@ -77,22 +76,29 @@ TEST_F(NetTickTest, OneDoneLoaderIsJoinedPerFrameInListOrder) {
   driver.frame();
   EXPECT_EQ(first, (Files{{"a", "1"}}));
   EXPECT_TRUE(loaders.empty());
-  tick->release();
 }
 
 TEST_F(NetTickTest, EachFramePumpsTheNetworkUntilTheTickGoes) {
+  NetworkManager own{[] { return engine::Clock::nowNanoseconds(); }};
+  auto owner = std::make_unique<Global>(own);  // makes the tick
   int fired = 0;
-  network.RegisterTimedEvent(std::chrono::seconds(1), [&] { ++fired; }, "t");
-  NetTick* tick = new NetTick(global, loaders);
+  own.RegisterTimedEvent(std::chrono::seconds(1), [&] { ++fired; }, "t");
   driver.frame(0.5f);
   EXPECT_EQ(fired, 0);
   driver.frame(0.6f);
   EXPECT_EQ(fired, 1);
 
-  network.RegisterTimedEvent(std::chrono::seconds(1), [&] { ++fired; }, "t");
-  tick->release();  // unscheduled: the network is no longer pumped
+  // A tick of its own pumps the same way; once it and the Global's are
+  // gone the network is no longer pumped.
+  NetTick* tick = new NetTick(*owner, owner->loaders());
+  own.RegisterTimedEvent(std::chrono::seconds(1), [&] { ++fired; }, "t");
+  driver.frame(1.1f);
+  EXPECT_EQ(fired, 2);
+  own.RegisterTimedEvent(std::chrono::seconds(1), [&] { ++fired; }, "t");
+  tick->release();
+  owner.reset();
   driver.frame(2);
-  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(fired, 2);
 }
 
 TEST_F(NetTickTest, BattleRequestTimeOutShowsTheMessageOnlyWhenNoReplyCame) {
@@ -103,7 +109,7 @@ TEST_F(NetTickTest, BattleRequestTimeOutShowsTheMessageOnlyWhenNoReplyCame) {
   global.m_pNetDialog = message;
   engine::Scene* scene = engine::Scene::create();
   driver.director()->runWithScene(scene);
-  NetTick* tick = new NetTick(global, loaders);
+  NetTick* tick = global.m_pNetTick;
   driver.frame();
 
   // The reply came first: the time-out does nothing.
@@ -125,7 +131,6 @@ TEST_F(NetTickTest, BattleRequestTimeOutShowsTheMessageOnlyWhenNoReplyCame) {
   message->okMenuItemCallback(nullptr);
   EXPECT_EQ(message->getParent(), nullptr);
 
-  tick->release();
   global.m_pNetDialog = nullptr;
   message->release();
   setDictionaryLookup(nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -10,9 +11,19 @@
 #include <vector>
 
 #include "GameTables.h"
+#include "Global.h"
 #include "LayoutDocuments.h"
+#include "LoginScreens.h"
 #include "MultiThreadLoader.h"
+#include "NetworkManager.h"
 #include "PreloadList.h"
+#include "SpineAnimation.h"
+#include "base/FileUtils.h"
+#include "base/UserDefault.h"
+#include "director/Director.h"
+#include "sprite/Texture2D.h"
+#include "testing/TestDriver.h"
+#include "testkit/LogCapture.h"
 
 namespace {
 
@@ -108,6 +119,140 @@ TEST(TableThread, RunsThePreloadListAfterTheTables) {
   while (!loaders.empty())
     if (!loaders.completeOne()) std::this_thread::yield();
   EXPECT_EQ(skeletons, (SkeletonFiles{{"spine/a.json", "bytes of spine/a.json"}}));
+}
+
+// The table load as the game runs it: a Global over the demo data set (the
+// package root) and a scratch folder searched first, as "tempData" is.
+class GlobalTableLoadTest : public ::testing::Test {
+protected:
+  GlobalTableLoadTest() {
+    engine::FileUtils::sharedFileUtils()->setSearchPaths({m_driver.writablePath()});
+    m_global.tableProgress = [this](float p) { m_progress.push_back(p); };
+  }
+  ~GlobalTableLoadTest() override {
+    SpineAnimation::sAtlasFileCache.clear();
+    SpineAnimation::sSkeletonFileCache.clear();
+  }
+
+  void write(const std::string& name, const std::string& bytes) {
+    std::string path = m_driver.writablePath() + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    engine::FileUtils::sharedFileUtils()->purgeCachedEntries();
+  }
+  // Waits for the table thread, then steps the frame that publishes.
+  void finishLoad() {
+    while (!m_global.tableThreadDone()) std::this_thread::yield();
+    m_driver.frame();
+  }
+
+  engine::TestDriver m_driver{[] {
+    engine::TestDriver::Options o;
+    o.packageRoot = GAME_RESOURCES_DIR;
+    return o;
+  }()};
+  NetworkManager m_network;
+  Global m_global{m_network};
+  std::vector<float> m_progress;
+};
+
+TEST_F(GlobalTableLoadTest, ProgressStepsThenTheTablesArePublishedOnTheGameThread) {
+  m_global.PreLoadTable();
+  ASSERT_NE(m_global.m_pConfigTable, nullptr);
+  ASSERT_NE(m_global.m_pDictionaryTable, nullptr);
+  EXPECT_EQ(m_global.m_tables.configText(1037), "160");
+  EXPECT_EQ(m_global.m_pSkillTable, nullptr);
+  const tables::ConfigTable* packaged = m_global.m_pConfigTable.get();
+
+  // A downloaded configuration, found first, replaces the packaged one.
+  write("ConfigTable.csv", "Id,Name,Note,Data\n1037,a,,99\n4052,b,,1\n");
+  ASSERT_EQ(m_global.CreateLoadTablesThread(), 0);
+  EXPECT_EQ(m_global.CreateLoadTablesThread(), -1);  // once per process
+  while (!m_global.tableThreadDone()) std::this_thread::yield();
+  // Nothing is published before the game thread's frame.
+  EXPECT_EQ(m_global.m_pConfigTable.get(), packaged);
+  EXPECT_EQ(m_global.m_pSkillTable, nullptr);
+  EXPECT_TRUE(m_global.m_mapSkillDelay.empty());
+  m_driver.frame();
+
+  std::vector<float> expected{0};
+  for (int k = 1; k <= 52; ++k) expected.push_back(static_cast<float>(k) / 56);
+  expected.push_back(1);
+  EXPECT_EQ(m_progress, expected);
+
+  // Every slot holds its table; the rules' holder sees the same ones.
+  ASSERT_NE(m_global.m_pSkillTable, nullptr);
+  EXPECT_FALSE(m_global.m_pSkillTable->records.empty());
+  EXPECT_FALSE(m_global.m_pMonthSignTable->records.empty());
+  EXPECT_FALSE(m_global.m_pSharedSDKTable->records.empty());
+  EXPECT_EQ(m_global.m_tables.pets.get(), m_global.m_pPetTable.get());
+  EXPECT_EQ(m_global.m_pMd5List, nullptr);
+  EXPECT_EQ(m_global.m_pResourceList, nullptr);
+  EXPECT_EQ(m_global.m_tables.configText(1037), "99");
+  EXPECT_EQ(m_global.m_nShadeOpacity, 99);
+  EXPECT_EQ(engine::UserDefault::sharedUserDefault()->getIntegerForKey("StatBehavior"), 400);
+
+  // The derived indexes, the skill delays among them.
+  EXPECT_FALSE(m_global.m_vecEncyclopediaPets.empty());
+  EXPECT_FALSE(m_global.m_mapGroupFirstPet.empty());
+  const auto& delay = *m_global.m_pSkillDelayTable->records.begin()->second;
+  EXPECT_FLOAT_EQ(m_global.getSkillDelay(delay.CharID, delay.ActionName),
+                  static_cast<float>(m_global.m_mapSkillDelay.at(delay.CharID + delay.ActionName)) / 1000);
+  EXPECT_FLOAT_EQ(m_global.getSkillDelay("hero_warrior.json", "attack"), 0.3f);
+  EXPECT_EQ(m_global.getSkillDelay("nobody.json", "attack"), 0.0f);
+}
+
+TEST_F(GlobalTableLoadTest, PreloadKindsAndAFailingLine) {
+  write("spine/hero.atlas", "atlas bytes");
+  write("spine/hero.json", "skeleton bytes");
+  write("preload.list",
+        "xml,missing.xml\n"       // cannot be read: logged, skipped
+        "bogus,spine/hero.json\n"  // unknown kind: skipped silently
+        "\n"
+        "img\n"                    // one field
+        "img,Face/res.png,extra\r\n"
+        "atlas,spine/hero.atlas\n"
+        "ske,spine/hero.json\r\n"
+        "ske,spine/none.json");
+  std::vector<std::string> log;
+  engine::LogCapture capture(log);
+  ASSERT_EQ(m_global.CreateLoadTablesThread(), 0);
+  finishLoad();
+  EXPECT_EQ(m_progress.back(), 1.0f);
+  std::vector<std::string> preloadErrors;
+  for (const auto& line : log)
+    if (line.rfind("pre load", 0) == 0) preloadErrors.push_back(line);
+  EXPECT_EQ(preloadErrors, std::vector<std::string>{"pre load file error: xml,missing.xml"});
+
+  // The two loaders, one completed per frame.
+  for (int i = 0; i < 1000 && !m_global.loaders().empty(); ++i) {
+    std::this_thread::yield();
+    m_driver.frame();
+  }
+  ASSERT_TRUE(m_global.loaders().empty());
+  m_driver.frames(2);  // the image request is read, then completed
+  EXPECT_NE(engine::TextureCache::sharedTextureCache()->textureForKey("Face/res.png"), nullptr);
+  ASSERT_EQ(SpineAnimation::sAtlasFileCache.count("spine/hero.atlas"), 1u);
+  EXPECT_EQ(SpineAnimation::sAtlasFileCache["spine/hero.atlas"].bytes, "atlas bytes");
+  EXPECT_EQ(SpineAnimation::sAtlasFileCache["spine/hero.atlas"].directory, "spine");
+  EXPECT_EQ(SpineAnimation::sSkeletonFileCache,
+            (SkeletonFiles{{"spine/hero.json", "skeleton bytes"}, {"spine/none.json", ""}}));
+}
+
+// Without a test's sink the progress goes to the logo layer of the running
+// scene, ending at 1 once the tables are published.
+TEST_F(GlobalTableLoadTest, TheLogoLayerShowsTheProgress) {
+  Global global{m_network};
+  engine::Scene* scene = engine::Scene::create();
+  CLogoLayer* logo = CLogoLayer::create();
+  scene->addChild(logo, 0, 1);
+  m_driver.director()->runWithScene(scene);
+  m_driver.frame();
+  ASSERT_EQ(global.CreateLoadTablesThread(), 0);
+  while (!global.tableThreadDone()) std::this_thread::yield();
+  EXPECT_EQ(logo->m_fProgress, 0.0f);
+  m_driver.frame();
+  EXPECT_EQ(logo->m_fProgress, 1.0f);
 }
 
 }  // namespace
