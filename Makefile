@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 TEST_TIMEOUT ?= 120
 
-.PHONY: all deps build run test bench debug asan fuzz clean
+.PHONY: all deps build run test tsan bench debug asan fuzz clean
 
 all: build
 
@@ -15,8 +15,23 @@ build: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-test: build
+test: build tsan
 	cd build/asan && ctest --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS)
+	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS) -R '$(TSAN_TESTS)'
+
+# The tests that run threads of their own or of the code under test (table
+# thread, loaders, layout cache, file utilities, asynchronous textures, the
+# directory probe, the resource update, funnel reports from other threads),
+# again under the thread sanitizer; only the three test programs holding
+# them are built. The JNI tests stay out: the JVM's own threads and signals
+# do not run under the sanitizer.
+TSAN_TARGETS = engine_tests ui_tests core_tests
+TSAN_TESTS = ^(TableThread|GlobalTableLoadTest|NetTickTest|MultiThreadLoader|PreloadTest|DirectoryProbe|ResourceManagerTest|LayoutDocumentCache)\.|^GlobalTest\.AFunnelReportFromAnotherThread|^FileUtilsTest\.SafeFromSeveralThreads|^SpriteTest\.AsyncTexture
+
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
 
 run: deps
 	@cmake --preset release >/dev/null
