@@ -355,7 +355,9 @@ public:
   bool m_bMenuBarShown = true;
   bool m_bWasInBackground = false;
   bool m_bClockStarted = false;
-  std::vector<tables::WorldBossTableRecord> m_vecWorldBoss;  // copied on first use
+  // A copy of the world-boss rows for screens that keep one; today's boss
+  // (GetTodayWorldBossId) reads the same rows, in the same order, from m_tables.
+  std::vector<tables::WorldBossTableRecord> m_vecWorldBoss;
   bool m_bSdkReady = false;
   std::string m_strSdkUserId;
   std::string m_strSdkSession;
