@@ -3,7 +3,9 @@
 // in the same order (read and construct, nothing else), in the same run.
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -42,15 +44,26 @@ void BM_TablesAlone(benchmark::State& state) {
   }
 }
 
+// The caller blocks until the last progress step instead of spinning: a
+// spinning waiter takes a core from the thread it waits for (the game
+// thread does not spin either, it looks once a frame).
 void BM_TableThread(benchmark::State& state) {
   for (auto _ : state) {
-    std::atomic<bool> finished{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;
     TableThread thread;
     thread.start({readDemo, [&](float p) {
-                    if (p >= 1) finished.store(true, std::memory_order_release);
+                    if (p < 1) return;
+                    std::lock_guard<std::mutex> lock(mutex);
+                    finished = true;
+                    changed.notify_one();
                   },
                   nullptr});
-    while (!finished.load(std::memory_order_acquire)) std::this_thread::yield();
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return finished; });
+    }
     state.PauseTiming();
     while (!thread.done()) std::this_thread::yield();
     auto loaded = thread.take();
