@@ -72,8 +72,37 @@ void BM_TableThread(benchmark::State& state) {
   }
 }
 
+// Where the table thread's extra time goes: from its start to its first
+// progress step, before any table is read (thread creation and the
+// scheduler's wake-up of the new thread, which grows with the machine's
+// load).
+void BM_TableThreadStart(benchmark::State& state) {
+  for (auto _ : state) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    TableThread thread;
+    thread.start({readDemo, [&](float p) {
+                    if (p != 0) return;
+                    std::lock_guard<std::mutex> lock(mutex);
+                    started = true;
+                    changed.notify_one();
+                  },
+                  nullptr});
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return started; });
+    }
+    state.PauseTiming();
+    while (!thread.done()) std::this_thread::yield();
+    thread.take().reset();
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_TablesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TableThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableThreadStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -82,9 +111,11 @@ int main(int argc, char** argv) {
   return benchreport::runBenchmarks(
       argc, argv, {"--benchmark_repetitions=7", "--benchmark_report_aggregates_only=true"}, &reporter, [&reporter] {
         const double alone = reporter.median("BM_TablesAlone"), threaded = reporter.median("BM_TableThread");
+        const double start = reporter.median("BM_TableThreadStart");
         if (alone > 0 && threaded > 0)
           reporter.print(benchreport::format(
-              "table thread %.1f ms, tables alone %.1f ms, ratio %.2f (goal: at most 1.2)\n", threaded, alone,
-              threaded / alone));
+              "table thread %.2f ms (%.2f ms of it before the thread first ran), tables alone %.2f ms, "
+              "ratio %.2f (goal: at most 1.2)\n",
+              threaded, start, alone, threaded / alone));
       });
 }
