@@ -157,7 +157,10 @@ protected:
 };
 
 TEST_F(GlobalTableLoadTest, ProgressStepsThenTheTablesArePublishedOnTheGameThread) {
-  m_global.PreLoadTable();
+  m_global.Init();  // the channel SDK has not reported yet: nothing loads
+  EXPECT_EQ(m_global.m_pConfigTable, nullptr);
+  m_global.m_bSdkReady = true;
+  m_global.Init();  // the configuration and dictionary tables alone
   ASSERT_NE(m_global.m_pConfigTable, nullptr);
   ASSERT_NE(m_global.m_pDictionaryTable, nullptr);
   EXPECT_EQ(m_global.m_tables.configText(1037), "160");
