@@ -63,6 +63,9 @@ const std::vector<Screen> kScreens = {
     {"shareApp/shareApp.xml",
      {{"bg", Kind::Node}, {"menu", Kind::Menu}, {"sina", Kind::MenuItemImage}, {"tencent", Kind::MenuItemImage},
       {"weixin", Kind::MenuItemImage}}},
+    // Object description dialog
+    {"QibaoTower/itemDes.xml", {{"mainBg", Kind::Node}, {"closeItem", Kind::MenuItemImage}}},
+    {"QibaoTower/itemDes2.xml", {{"mainBg", Kind::Node}, {"closeItem", Kind::MenuItemImage}}},
 };
 
 const char* KindName(Kind kind) {
