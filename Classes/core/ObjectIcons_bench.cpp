@@ -3,7 +3,8 @@
 // same pictures, in the same run (the baseline). Each iteration of the frame
 // benchmark draws one frame of each screen in turn, timed in the thread's
 // CPU time so that a busy machine skews neither. Goal: the icon screen's
-// frame within 2x of the bare sprites'.
+// frame within 2x of the bare sprites'. The drawn nodes of each screen are
+// counted too, so that the frame time per drawn node can be compared.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -69,6 +70,13 @@ BenchWorld& World() {
 
 double buildPerIcon = 0;                 // seconds, last run
 double iconFrame = 0, spriteFrame = 0;  // seconds per frame, last run
+int iconNodes = 0;                       // nodes of the icon screen below its holder
+
+int countNodes(engine::Node* node) {
+    int n = 0;
+    for (engine::Node* child : node->getChildren()) n += 1 + countNodes(child);
+    return n;
+}
 
 void BM_BuildBagPageOfItemIcons(benchmark::State& state) {
     BenchWorld& w = World();
@@ -98,6 +106,7 @@ void BM_FrameOfIconScreenBesideBareSprites(benchmark::State& state) {
         sprite->setPosition(BenchWorld::cell(i));
         sprites->addChild(sprite);
     }
+    iconNodes = countNodes(icons);
     w.scene->addChild(icons);
     w.scene->addChild(sprites);
     double iconTime = 0, spriteTime = 0;
@@ -122,6 +131,7 @@ void BM_FrameOfIconScreenBesideBareSprites(benchmark::State& state) {
     state.counters["icon_frame_us"] = iconFrame * 1e6;
     state.counters["sprite_frame_us"] = spriteFrame * 1e6;
     state.counters["ratio"] = iconFrame / spriteFrame;
+    state.counters["icon_nodes"] = iconNodes;
 }
 BENCHMARK(BM_FrameOfIconScreenBesideBareSprites)->Unit(benchmark::kMicrosecond);
 
@@ -130,7 +140,10 @@ BENCHMARK(BM_FrameOfIconScreenBesideBareSprites)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
         std::printf("bag page of %d item icons: build %.2f us per icon; frame %.1f us beside %.1f us for %d bare "
-                    "sprites, ratio %.2f (goal: at most 2)\n",
-                    kIcons, buildPerIcon * 1e6, iconFrame * 1e6, spriteFrame * 1e6, kIcons, iconFrame / spriteFrame);
+                    "sprites, ratio %.2f (goal: at most 2); per drawn node (%d in the icons) %.2f us beside %.2f us, "
+                    "ratio %.2f\n",
+                    kIcons, buildPerIcon * 1e6, iconFrame * 1e6, spriteFrame * 1e6, kIcons, iconFrame / spriteFrame,
+                    iconNodes, iconFrame * 1e6 / iconNodes, spriteFrame * 1e6 / kIcons,
+                    (iconFrame / iconNodes) / (spriteFrame / kIcons));
     });
 }
