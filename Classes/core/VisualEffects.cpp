@@ -4,9 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "BattleScreens.h"
 #include "DataContract1.pb.h"
+#include "GuideManager.h"
 #include "Layout.h"
+#include "SocialScreens.h"
 #include "Sound.h"
+#include "SpineAnimation.h"
 #include "VisualHelpers.h"
 
 #include "actions/ActionComposite.h"
@@ -37,6 +41,11 @@ engine::FiniteTimeAction* createItemDropEffect(float delay) {
         engine::CallFuncND::create(SoundEffectCallBack::initstance(),
                                    callfuncND_selector(SoundEffectCallBack::callBackePlaySound), kSound));
     return engine::Spawn::createWithTwoActions(rise, sound);
+}
+
+void runFlyOutAction(Node* node, float delay, engine::CallFunc* callback) {
+    if (!node || GuideManager::GetSingletonPtr()->getCurGuideType() != -1) return;
+    node->runAction(flyOutAction(node, delay, callback));
 }
 
 namespace {
@@ -98,4 +107,47 @@ Node* createStarPrizeImage(int count) {
     Layout(star, kAnchorTopLeft, picture, kAnchorBottom, Point(-3, -5), false);
     node->addChild(star);
     return node;
+}
+
+CFaceAnimation* createFaceAnim(const std::string& faceName) { return CFaceAnimation::create(faceName); }
+
+namespace {
+
+// The gem level the aura shows: the lowest level (gem id mod 10) over the
+// sockets, 0 when an equipment slot is empty or a socket holds no gem, -1
+// without equipment. The search stops once the level is 2 or lower.
+int gemAuraLevel(const DataContract::CreatureBaseInfo& creature) {
+    constexpr uint32_t kEmptySocket = 0xFFFFFFFFu;
+    int level = -1;
+    for (const DataContract::EquipmentInfo& equip : creature.equip()) {
+        if (equip.id() == 0) return 0;
+        for (uint32_t gem : equip.diamonds()) {
+            if (gem == kEmptySocket) return 0;
+            const int gemLevel = static_cast<int>(gem % 10);
+            if (level < 0 || gemLevel < level) level = gemLevel;
+        }
+        if (level <= 2) break;
+    }
+    return level;
+}
+
+}  // namespace
+
+void updateCharacterEffect(SpineAnimation* animation, const DataContract::CreatureBaseInfo& creature) {
+    if (!animation) return;
+    const int level = gemAuraLevel(creature);
+    animation->removeChildByTag(kGemAuraTag, true);
+    if (level < 3) return;
+    const bool first = level == 3;
+    SpineAnimation* aura = SpineAnimation::create(first ? "manbaoshidengji_LV2.json" : "manbaoshidengji_LV3.json",
+                                                  "actor/manbaoshidengji_LV2.atlas", "");
+    // Files that cannot be read give no aura (the engine logs nothing).
+    if (!aura) return;
+    aura->effectId = first ? 4029 : 4030;
+    aura->setTag(kGemAuraTag);
+    aura->setAnchorPoint(Point(0.5f, 0));
+    aura->setPosition(Character::getBonePosition(animation, "#center#", true));
+    animation->addChild(aura, -1);
+    aura->runAction(SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
+        "animation", aura->getAnimationLength("animation"), true));
 }

@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
+#include "GuideManager.h"
+#include "SocialScreens.h"
 #include "Sound.h"
+#include "SpineAnimation.h"
+#include "VisualHelpers.h"
+#include "actions/ActionInstants.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
@@ -140,6 +145,91 @@ TEST_F(VisualEffectsTest, StarPrizeImageIsTheThirdAwardPictureAtSevenTenths) {
     EXPECT_STREQ(count->getString(), "30");
     scene->addChild(node);
     driver.frame();
+}
+
+TEST_F(VisualEffectsTest, FlyOutRunsOnlyWhileNoGuideStepRuns) {
+    Node* node = Node::create();
+    scene->addChild(node);
+    GuideManager* guide = GuideManager::GetSingletonPtr();
+    guide->startGuide(101, 2);
+    runFlyOutAction(node, 0, nullptr);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_TRUE(engine::TestDriver::runningActions(node).empty());
+    guide->GuideEnd();
+    int calls = 0;
+    runFlyOutAction(node, 0.1f, engine::CallFunc::create([&calls] { ++calls; }));
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_EQ(engine::TestDriver::runningActions(node).size(), 1u);
+    driver.runFor(0.5f, 0.05f);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(calls, 1);
+    runFlyOutAction(nullptr, 0, nullptr);
+}
+
+TEST_F(VisualEffectsTest, FaceAnimationIsTheEmoteOfItsName) {
+    CFaceAnimation* face = createFaceAnim("smile");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->getFaceName(), "smile");
+}
+
+TEST_F(VisualEffectsTest, GemAuraFollowsTheLowestGemOfAFullyFittedCreature) {
+    constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    struct Equip {
+        uint64_t id;
+        std::vector<uint32_t> gems;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Equip> equips;
+        int effectId;  // -1: no aura
+    };
+    const std::vector<Case> cases = {
+        {"no equipment", {}, -1},
+        {"every gem of level 3", {{11, {103, 203}}, {12, {303}}}, 4029},
+        {"gems of levels 4 and 5", {{11, {104, 105}}, {12, {205}}}, 4030},
+        {"the lowest counts", {{11, {109}}, {12, {103, 107}}}, 4029},
+        {"an empty socket", {{11, {103, kEmpty}}, {12, {103}}}, -1},
+        {"an empty equipment slot", {{11, {104}}, {0, {}}}, -1},
+        {"a gem of level 2", {{11, {104, 102}}, {12, {104}}}, -1},
+        // An equipment id whose low 32 bits are 0 is still an item.
+        {"an id past 32 bits", {{0x100000000ull, {106}}}, 4030},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpineAnimation* figure =
+            SpineAnimation::create("manbaoshidengji_LV2.json", "actor/manbaoshidengji_LV2.atlas", "");
+        ASSERT_NE(figure, nullptr);
+        scene->addChild(figure);
+        // An aura from before is always taken off first.
+        Node* old = Node::create();
+        figure->addChild(old, 0, kGemAuraTag);
+        DataContract::CreatureBaseInfo creature;
+        for (const Equip& e : c.equips) {
+            DataContract::EquipmentInfo* equip = creature.add_equip();
+            equip->set_typeid_(20001);
+            equip->set_id(e.id);
+            for (uint32_t g : e.gems) equip->add_diamonds(g);
+        }
+        updateCharacterEffect(figure, creature);
+        EXPECT_EQ(old->getParent(), nullptr);
+        int auras = 0;
+        for (Node* child : figure->getChildren())
+            if (child->getTag64() == kGemAuraTag) ++auras;
+        auto* aura = dynamic_cast<SpineAnimation*>(figure->getChildByTag(kGemAuraTag));
+        if (c.effectId == -1) {
+            EXPECT_EQ(auras, 0);
+            continue;
+        }
+        EXPECT_EQ(auras, 1);
+        ASSERT_NE(aura, nullptr);
+        EXPECT_EQ(aura->effectId, c.effectId);
+        EXPECT_EQ(aura->getAnchorPoint(), Point(0.5f, 0));
+        EXPECT_EQ(aura->getZOrder(), -1);
+        EXPECT_EQ(engine::TestDriver::runningActions(aura).size(), 1u);
+        driver.runFor(0.2f, 0.05f);
+        EXPECT_EQ(aura->getAnimationName(), "animation");
+    }
+    updateCharacterEffect(nullptr, DataContract::CreatureBaseInfo());
 }
 
 }  // namespace
