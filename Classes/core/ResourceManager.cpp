@@ -18,6 +18,7 @@
 #include "MD5.h"
 #include "SplitFields.h"
 #include "TableSupport.h"
+#include "base/FileUtils.h"
 
 unsigned char E_ISUPDATERES = 1;
 
@@ -41,6 +42,23 @@ extern "C" std::size_t write_data(char* data, std::size_t size, std::size_t coun
   if (static_cast<std::int64_t>(sink->out->size() + n) > sink->limit) return 0;
   sink->out->append(data, n);
   return n;
+}
+
+struct FileSink {
+  std::FILE* file;
+  std::int64_t written;
+  std::int64_t limit;
+};
+
+// libcurl's write callback of DownloadRemoteFile: writes through to the
+// file, stopping the transfer (short count) at the bound or a write error.
+extern "C" std::size_t write_bytes(char* data, std::size_t size, std::size_t count, void* user) {
+  FileSink* sink = static_cast<FileSink*>(user);
+  const std::size_t n = size * count;
+  if (sink->written + static_cast<std::int64_t>(n) > sink->limit) return 0;
+  const std::size_t put = std::fwrite(data, 1, n, sink->file);
+  sink->written += static_cast<std::int64_t>(put);
+  return put;
 }
 
 // Percent-escapes what is not an unreserved URL character, keeping "/".
@@ -227,6 +245,93 @@ bool ResourceManager::DownloadRemoteData(const std::string& url, const std::stri
     });
     return false;
   }
+}
+
+bool ResourceManager::DownloadRemoteFile(const std::string& url, const std::string& fileName, const char* localPath) {
+  if (url.empty() || fileName.empty()) return false;
+  const std::string target = localPath ? localPath : fileName;
+  if (target.empty()) return false;
+  const std::string part = target + ".part";
+  try {
+    if (!m_pCurl) m_pCurl = curl_easy_init();
+    CURL* curl = static_cast<CURL*>(m_pCurl);
+    if (!curl) return false;
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    if (!file) {
+      CleanupCurl();
+      return false;
+    }
+    FileSink sink{file, 0, m_settings.maxFileBytes};
+    const std::string full = url + "/" + EscapePath(fileName);
+    curl_easy_setopt(curl, CURLOPT_URL, full.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_bytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // the handle is shared with DownloadRemoteData
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Without a bound a server that stalls would hold the calling thread
+    // for ever.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, m_settings.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_settings.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_settings.maxFileBytes));
+    const CURLcode result = curl_easy_perform(curl);
+    long code = 0;
+    const bool haveCode = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK;
+    const bool closed = std::fclose(file) == 0;
+    if (result != CURLE_OK || !haveCode || code != 200 || !closed) {
+      CleanupCurl();
+      if (result != CURLE_OK) LogLine(curl_easy_strerror(result));
+      std::remove(part.c_str());
+      return false;
+    }
+    if (std::rename(part.c_str(), target.c_str()) != 0) {
+      std::remove(part.c_str());
+      return false;
+    }
+    return true;
+  } catch (const std::exception&) {
+    std::remove(part.c_str());
+    ToGameThread([show = m_hooks.showDownloadErrorDialog] {
+      if (show) show();
+    });
+    return false;
+  }
+}
+
+std::string ResourceManager::GetFileMd5(engine::FileUtils& files, const std::string& fileName) {
+  if (fileName.empty() || !files.isFileExist(fileName)) return {};
+  std::string path = files.fullPathForFilename(fileName);
+  // A name found through no search path is the package root's, never one
+  // relative to the working directory.
+  if (path == fileName && path[0] != '/') path = files.getPackageRoot() + path;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  MD5::md5_context context;
+  MD5::md5_starts(context);
+  std::vector<std::uint8_t> block(1 << 16);
+  std::size_t total = 0;
+  for (std::size_t n; (n = std::fread(block.data(), 1, block.size(), f)) > 0;) {
+    MD5::md5_update(context, block.data(), n);
+    total += n;
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed || total == 0) return {};
+  std::uint8_t digest[16];
+  MD5::md5_finish(context, digest);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (std::uint8_t b : digest) {
+    hex.push_back(kHex[b >> 4]);
+    hex.push_back(kHex[b & 15]);
+  }
+  return hex;
+}
+
+std::string ResourceManager::GetFileMd5(const std::string& fileName) {
+  return GetFileMd5(*engine::FileUtils::sharedFileUtils(), fileName);
 }
 
 bool ResourceManager::_DownloadMd5ListFile() {

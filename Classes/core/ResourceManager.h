@@ -37,6 +37,10 @@
 #include "CVersion.h"
 #include "UpdateTables.h"
 
+namespace engine {
+class FileUtils;
+}
+
 // The build switch for resource updates: 1 on, 0 off.
 extern "C" unsigned char E_ISUPDATERES;
 
@@ -123,6 +127,18 @@ class ResourceManager {
   // complete transfer with status 200.
   bool DownloadRemoteData(const std::string& url, const std::string& fileName, std::string& out,
                           std::int64_t maxBytes);
+  // GET url + "/" + fileName into the file at localPath (at fileName when
+  // localPath is null), bounded by the per-file cap. The body goes to
+  // localPath + ".part" first and replaces the file only after a complete
+  // transfer with status 200; otherwise the old file is kept and false
+  // returned. Redirects are not followed. Any thread, one transfer at a time
+  // per manager.
+  bool DownloadRemoteFile(const std::string& url, const std::string& fileName, const char* localPath);
+  // The MD5 digest (32 lowercase hexadecimal digits) of the file found
+  // through the search paths of `files`; empty when it is missing or empty.
+  static std::string GetFileMd5(engine::FileUtils& files, const std::string& fileName);
+  // The same through the engine's file utilities.
+  static std::string GetFileMd5(const std::string& fileName);
   // Unpacks and stores one file below "tempData"; false when the data does
   // not unpack within size + 256 KiB or cannot be written.
   bool _SaveResToTemDir(const std::string& data, int size, const std::string& name);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "HttpUpdateServer.h"
+#include "base/FileUtils.h"
 #include "UpdateTestSupport.h"
 
 namespace {
@@ -578,6 +579,114 @@ TEST(ResourceManagerTest, UnwritableVersionFileIsReportedAndKeepsTheResumeList) 
   EXPECT_EQ(world.delegate.successes, 0);
   EXPECT_EQ(world.version.m_LResVer, "36");
   EXPECT_TRUE(std::filesystem::exists(world.temp + "savemd5list.dat"));
+}
+
+}  // namespace
+
+namespace {
+
+// A download straight into a file replaces it only after a whole, good
+// transfer; anything else keeps the file that was there and leaves no
+// partial copy beside it.
+TEST(ResourceManagerTest, DownloadRemoteFileReplacesTheFileOnlyWhenWhole) {
+  struct Case {
+    const char* name;
+    std::function<void(World&)> script;  // serves /files/a.bin
+    std::int64_t maxFileBytes;
+    bool ok;
+    std::string content;  // of the local file afterwards
+    int fetches;
+  };
+  const std::string body(5000, 'z');
+  const Case cases[] = {
+      {"normal", [&](World& w) { w.server.SetBody("/files/a.bin", body); }, 64 << 20, true, body, 1},
+      {"server error", [](World& w) { w.server.Set("/files/a.bin", Route{500, "oops", {}}); }, 64 << 20, false, "old", 1},
+      {"missing", [](World&) {}, 64 << 20, false, "old", 1},
+      {"truncated",
+       [&](World& w) {
+         Route r;
+         r.body = body;
+         r.failTimes = 1;
+         r.failure = Failure::Truncate;
+         w.server.Set("/files/a.bin", r);
+       },
+       64 << 20, false, "old", 1},
+      {"closed mid-chunk",
+       [&](World& w) {
+         Route r;
+         r.body = body;
+         r.failTimes = 1;
+         r.failure = Failure::CloseMidChunk;
+         w.server.Set("/files/a.bin", r);
+       },
+       64 << 20, false, "old", 1},
+      {"redirect not followed",
+       [&](World& w) {
+         w.server.Set("/files/a.bin", Route{302, "", {{"Location", "/files/b.bin"}}});
+         w.server.SetBody("/files/b.bin", body);
+       },
+       64 << 20, false, "old", 1},
+      {"oversize", [&](World& w) { w.server.SetBody("/files/a.bin", body); }, 4096, false, "old", 1},
+      {"slow",
+       [&](World& w) {
+         Route r;
+         r.body = body;
+         r.failTimes = 1;
+         r.failure = Failure::Slow;
+         r.slowMs = 1500;
+         w.server.Set("/files/a.bin", r);
+       },
+       64 << 20, false, "old", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    world.settings.timeoutMs = 500;  // below the slow answer
+    world.settings.maxFileBytes = c.maxFileBytes;
+    c.script(world);
+    const std::string local = world.root.path + "a.bin";
+    WriteFile(local, "old");
+    auto manager = world.Make();
+    EXPECT_EQ(manager->DownloadRemoteFile(world.server.BaseUrl() + "/files", "a.bin", local.c_str()), c.ok);
+    EXPECT_EQ(ReadFile(local), c.content);
+    EXPECT_EQ(ListFiles(world.root.path), (Files{{"a.bin", c.content}}));  // no ".part" left
+    EXPECT_EQ(world.server.Count("/files/a.bin"), c.fetches);
+    EXPECT_EQ(world.server.Count("/files/b.bin"), 0);
+  }
+}
+
+TEST(ResourceManagerTest, DownloadRemoteFileRefusesWhatItCannotUse) {
+  World world;
+  world.server.SetBody("/files/a.bin", "data");
+  auto manager = world.Make();
+  const std::string base = world.server.BaseUrl() + "/files";
+  EXPECT_FALSE(manager->DownloadRemoteFile("", "a.bin", (world.root.path + "a.bin").c_str()));
+  EXPECT_FALSE(manager->DownloadRemoteFile(base, "", (world.root.path + "a.bin").c_str()));
+  // A folder that does not exist: nothing can be opened, nothing is asked.
+  EXPECT_FALSE(manager->DownloadRemoteFile(base, "a.bin", (world.root.path + "no/such/a.bin").c_str()));
+  EXPECT_EQ(world.server.Count("/files/a.bin"), 0);
+  // The handle stays usable after the refusal.
+  EXPECT_TRUE(manager->DownloadRemoteFile(base, "a.bin", (world.root.path + "a.bin").c_str()));
+  EXPECT_EQ(ReadFile(world.root.path + "a.bin"), "data");
+}
+
+// The digest of the file the search paths find: the downloaded copy wins
+// over the package's; missing and empty files give the empty text.
+TEST(ResourceManagerTest, GetFileMd5ReadsThroughTheSearchPaths) {
+  ScratchDir dir;
+  WriteFile(dir.path + "pkg/iphone/abc.txt", "package copy");
+  WriteFile(dir.path + "w/tempData/iphone/abc.txt", "abc");
+  WriteFile(dir.path + "pkg/iphone/empty.txt", "");
+  WriteFile(dir.path + "pkg/root.txt", "message digest");
+  WriteFile(dir.path + "pkg/iphone/big.bin", std::string(200000, 'k'));
+  engine::FileUtils files(dir.path + "pkg/", dir.path + "w/");
+  files.setSearchPaths({dir.path + "w/tempData/iphone", "iphone"});
+  EXPECT_EQ(ResourceManager::GetFileMd5(files, "abc.txt"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(ResourceManager::GetFileMd5(files, "root.txt"), "f96b697d7cb7938d525a2f31aaf161d0");
+  EXPECT_EQ(ResourceManager::GetFileMd5(files, "big.bin"), Md5Hex(std::string(200000, 'k')));  // read in blocks
+  EXPECT_EQ(ResourceManager::GetFileMd5(files, "empty.txt"), "");
+  EXPECT_EQ(ResourceManager::GetFileMd5(files, "missing.txt"), "");
+  EXPECT_EQ(ResourceManager::GetFileMd5(files, ""), "");
 }
 
 }  // namespace
