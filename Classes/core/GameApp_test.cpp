@@ -16,6 +16,7 @@
 #include "base/UserDefault.h"
 #include "director/Director.h"
 #include "director/View.h"
+#include "testkit/LogCapture.h"
 #include "testkit/TestAssets.h"
 #include "testing/TestDriver.h"
 
@@ -132,6 +133,40 @@ protected:
   Global m_global;
   std::unique_ptr<GameApp> m_app;
 };
+
+// The shipped package, with the pictures the build writes searched the way
+// the desktop host does: start-up up to the logo scene finds every picture,
+// sheet and version file it asks for.
+TEST(ShippedStartup, FindsEveryPictureAndVersionFileItAsksFor) {
+  engine::TestDriver::Options o;
+  o.packageRoot = GAME_RESOURCES_DIR;
+  o.attachView = false;
+  o.frameSize = engine::Size(1280, 720);
+  engine::TestDriver driver(o);
+  NetworkManager network;
+  Global global(network);
+  Global::setShared(&global);
+  std::vector<std::string> log;
+  {
+    engine::LogCapture capture(log);
+    engine::View::sharedOpenGLView()->setFrameSize(1280, 720);
+    GameApp app{StartupSettings()};
+    app.run();
+    auto* files = engine::FileUtils::sharedFileUtils();
+    files->setSearchPaths(withPackageOverlay(files->getSearchPaths(), GAME_BUILD_RESOURCES_DIR));
+    global.m_bSdkReady = true;
+    global.Init();
+    global.HandleVideoPlayFinished();
+    driver.frame();
+  }
+  Global::setShared(nullptr);
+  EXPECT_EQ(screenCalls().back(), "LogoLayer1::scene");
+  std::vector<std::string> missing;
+  for (const auto& line : log)
+    if (line.find("cannot") != std::string::npos || line.find("placeholder") != std::string::npos)
+      missing.push_back(line);
+  EXPECT_EQ(missing, std::vector<std::string>{});
+}
 
 TEST_F(StartupTest, LaunchSetsTheViewAndPathsAndWaitsForTheChannelSdk) {
   write(m_root + "appid.config", "td-app");
