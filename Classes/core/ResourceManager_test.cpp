@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -525,6 +527,23 @@ TEST(ResourceManagerTest, SafeResourceNames) {
   for (const auto& c : cases) EXPECT_EQ(ResourceManager::IsSafeResourceName(c.first), c.second) << c.first;
 }
 
+// fork copies only the calling thread: a lock another thread holds at that
+// moment (the sanitizer's allocator lock, say) stays locked in the child for
+// ever. True when every other thread of the process sleeps in a blocking
+// call, so none is inside the allocator.
+bool OtherThreadsAsleep() {
+  const std::string self = std::to_string(::gettid());
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    if (task.path().filename() == self) continue;
+    const std::string stat = ReadFile(task.path().string() + "/stat");
+    const std::size_t close = stat.rfind(')');  // the name may hold spaces and parentheses
+    if (close == std::string::npos || close + 2 >= stat.size()) continue;  // the thread has just gone
+    if (stat[close + 2] != 'S') return false;
+  }
+  return !ec;
+}
+
 // A killed update leaves no half-written file: the child is killed while a
 // body is arriving; what landed is whole and the next run resumes.
 TEST(ResourceManagerTest, KilledMidFileLeavesNoHalfWrittenFile) {
@@ -536,6 +555,8 @@ TEST(ResourceManagerTest, KilledMidFileLeavesNoHalfWrittenFile) {
   stalling.stallAfter = stalling.body.size() / 2;
   world.server.Set(World::FilePath("ui/big.bin"), stalling);
 
+  const auto quiet = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!OtherThreadsAsleep() && std::chrono::steady_clock::now() < quiet) std::this_thread::yield();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
