@@ -262,6 +262,7 @@ void GAME_CALLBACKS::onBtnFilterPet(engine::Object* sender) {
     layer->setAnchorItem(item);
     const Size size = item->getContentSize();
     layer->setContentSize(Size(size.width * item->getScaleX(), size.height * item->getScaleY()));
+    if (dynamic_cast<PetEvolutionLayer*>(screen)) layer->setEvolution(true);
     scene->addChild(layer, 101);
 }
 

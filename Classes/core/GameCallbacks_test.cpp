@@ -263,6 +263,7 @@ TEST_F(CallbacksTest, KickedOffGoesBackToLoadingAndTheFilterOpensTheSortChoice) 
     driver.frame();
 
     engine::MenuItemImage* filter = engine::MenuItemImage::create("GameMainLayer/GoldIco.png", "GameMainLayer/GoldIco.png");
+    filter->retain();  // the test's button, across frames
     filter->setScale(2);
     GAME_CALLBACKS::shared()->onBtnFilterPet(filter);
     PetSortLayer* sort = nullptr;
@@ -272,12 +273,30 @@ TEST_F(CallbacksTest, KickedOffGoesBackToLoadingAndTheFilterOpensTheSortChoice) 
     EXPECT_EQ(sort->getZOrder(), 101);
     EXPECT_EQ(sort->getAnchorItem(), filter);
     EXPECT_EQ(sort->getContentSize(), Size(64, 64));
+    EXPECT_EQ(sort->getDelegate(), nullptr);  // the loading layer sorts nothing
+    EXPECT_FALSE(sort->isEvolution());
+
+    // Over the evolution screen the choice reports to it, in evolution mode.
+    engine::Scene* evolution = engine::Scene::create();
+    PetEvolutionLayer* screen = PetEvolutionLayer::create();
+    evolution->addChild(screen, 0, 2);
+    driver.director()->replaceScene(evolution);
+    driver.frame();
+    GAME_CALLBACKS::shared()->onBtnFilterPet(filter);
+    ASSERT_EQ(driver.runningScene(), evolution);
+    sort = nullptr;
+    for (Node* child : evolution->getChildren())
+        if (auto* s = dynamic_cast<PetSortLayer*>(child)) sort = s;
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(sort->getDelegate(), static_cast<PetSortDelegate*>(screen));
+    EXPECT_TRUE(sort->isEvolution());
 
     screenCalls().clear();
     GAME_CALLBACKS::shared()->showLackRes(filter);  // tag -1
     filter->setTag(11);
     GAME_CALLBACKS::shared()->showLackRes(filter);
     EXPECT_TRUE(called("LackResDialog::Show 11 true"));
+    filter->release();
 }
 
 TEST(BuyApPrice, ThePriceOfEachPurchaseOfTheDay) {

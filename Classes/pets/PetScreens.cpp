@@ -85,3 +85,9 @@ void FosterLayer::startFosterEffectAnim() {
   Script::Instance().AddParameter("node", node);
   Script::Instance().Run("FosterAnim()");
 }
+
+PetEvolutionLayer* PetEvolutionLayer::create() { return engine::createAutoreleased<PetEvolutionLayer>(); }
+
+void PetEvolutionLayer::onPetSortSelected(PetSortType type) {
+  recordScreenCall("PetEvolutionLayer::onPetSortSelected " + std::to_string(static_cast<int>(type)));
+}

@@ -79,6 +79,15 @@ private:
   bool m_bEvolution = false;
 };
 
+// The pet-evolution screen (the running scene's child with tag 2 while it
+// is shown); the pet filter's sort choice reports to it. The stand-in only
+// records the choice.
+class PetEvolutionLayer : public engine::Layer, public PetSortDelegate {
+public:
+  static PetEvolutionLayer* create();
+  void onPetSortSelected(PetSortType type) override;
+};
+
 class PetCell {
 public:
   // The pet ids the pet cells mark as current; -1 and -1 after logout.
