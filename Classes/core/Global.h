@@ -119,9 +119,17 @@ public:
   // again; a server that is gone, in maintenance or has a new resource
   // version restarts from the loading scene. Needs the directory proxy.
   void CheckServerStatus();
+  // Re-login with the kept channel session; its reply marks every cached
+  // read stale and fetches the user info again.
+  void ReGetUserInfo();
+  void ReGetUserInfoCallBack();
   // From a login to the main hub: the archive and server time (scene states
-  // 30, 31).
+  // 30, 31), then the hub's data and the hub.
   void loadArchive();
+  void enterGameMain();
+  void enterGameMainLayer();
+  // The reset of all session state; building the loading scene runs it.
+  void onLogout();
   // A server-time reply: the first of a session starts the clock.
   void onServerTime(int64_t serverSeconds);
   // Sets the server clock, the login-completed flag and the offset.

@@ -4,7 +4,23 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "ActivityScreens.h"
 #include "AndroidInterface.h"
+#include "BattleScreens.h"
+#include "BlockingLayer.h"
+#include "CGamePlay.h"
+#include "CampaignScreens.h"
+#include "GameCallbacks.h"
+#include "GuideManager.h"
+#include "ItemScreens.h"
+#include "MailWriteLayer.h"
+#include "NoticeLayer.h"
+#include "PetScreens.h"
+#include "RecordHelpers.h"
+#include "ShopExchange.h"
+#include "SocialScreens.h"
+#include "Sound.h"
+#include "TaskLayer.h"
 #include "CVersion.h"
 #include "CredentialStore.h"
 #include "Global.h"
@@ -228,6 +244,25 @@ void Global::HandleSessionInvalid() {
   registerSessionTeardown(*this);
 }
 
+void Global::ReGetUserInfo() {
+  if (!m_pServerProxy) return;
+  m_pServerProxy->LoginSVOnPause(
+      m_strSdkSession, m_nServerId,
+      [this](const DataContract::ErrorCodes& result) {
+        if (result == DataContract::ERR_OK) ReGetUserInfoCallBack();
+      },
+      {});
+}
+
+void Global::ReGetUserInfoCallBack() {
+  resetAllNetMask();
+  m_chatRecords.clearChatRecord();
+  GetCachedUserInfo(0, [this](const DataContract::UserInfoMsg& reply) {
+    if (reply.error() != DataContract::ERR_OK) hint(*this, reply.error());
+  });
+  startCountAp();
+}
+
 // ------------------------------------------------------------ status check
 
 void Global::CheckServerStatus() {
@@ -293,6 +328,203 @@ void Global::loadArchive() {
         setSceneState(*this, SceneState::kArchiveReceived);
       },
       {});
+}
+
+namespace {
+
+// The team positions the hero's level opens: 4 at or above configuration
+// 2034, 3 at 2033, 2 at 2032, 1 at 2031, else 0.
+int unlockedPartnerSlots(Global& g, int level) {
+  for (int slots = 4; slots >= 1; --slots) {
+    const std::string need = g.configuration ? g.configuration(2030 + slots) : std::string();
+    if (!need.empty() && level >= std::atoi(need.c_str())) return slots;
+  }
+  return 0;
+}
+
+// Element 5 of the position list at the formation's index when that list
+// has more than 5 elements; -1 otherwise (also for an index that names no
+// list).
+int savedFightPosition(const DataContract::FormationInfo& info) {
+  const int index = info.index();
+  if (index < 0 || index >= info.info_size()) return -1;
+  const DataContract::Int32Array& positions = info.info(index);
+  return positions.items_size() > 5 ? positions.items(5) : -1;
+}
+
+void openHub() { engine::Director::sharedDirector()->replaceScene(GameMainLayer::scene()); }
+
+// The dungeon list of entering the hub: kept in the campaign's cache; from
+// the daily-task level on, today's tasks come first.
+void onEnterDungeonInfo(Global& g, const DataContract::DungeonInfoMsg& reply) {
+  if (reply.error() != DataContract::ERR_OK) {
+    hint(g, reply.error());
+    return;
+  }
+  dezi::dungeonInfoCache.info = reply;
+  dezi::dungeonInfoCache.filled = true;
+  if (!CGamePlay::getInstance()->isShowDailyTask()) {
+    if (!GuideManager::GetSingletonPtr()->EnterGameMainLayerBeforeTryGuide()) openHub();
+    return;
+  }
+  if (!g.m_pServerProxy) return;
+  g.m_pServerProxy->GetTodayQuonTask(
+      0,
+      [&g](const DataContract::TaskListMsg& tasks) {
+        if (tasks.error() != DataContract::ERR_OK) {
+          hint(g, tasks.error());
+          return;
+        }
+        CGamePlay* play = CGamePlay::getInstance();
+        if (tasks.completedtasks() == tasks.maxtaskcount()) {
+          play->m_bAllTasksDone = true;
+        } else {
+          play->m_bAllTasksDone = false;
+          play->m_tasks.assign(tasks.tasks().begin(), tasks.tasks().end());
+        }
+        openHub();
+      },
+      {});
+}
+
+}  // namespace
+
+void Global::enterGameMain() {
+  playBgMusic(44, true);
+  enterGameMainLayer();
+}
+
+void Global::enterGameMainLayer() {
+  GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234);
+  statBehavior(840);
+  GetCachedAllPetsInfo(0, [this](const DataContract::PetListMsg& reply) {
+    if (reply.error() != DataContract::ERR_OK) hint(*this, reply.error());
+  });
+  GetCachedBagInfo(493, [this](const DataContract::BagMsg& reply) {
+    if (reply.error() != DataContract::ERR_OK) {
+      hint(*this, reply.error());
+      return;
+    }
+    calculateShopExchangeAvailable();
+  });
+  GetCachedUserInfo(0, [this](const DataContract::UserInfoMsg& reply) {
+    CGamePlay::getInstance()->m_nUnlockedPartners =
+        unlockedPartnerSlots(*this, static_cast<int>(reply.info().heroinfo().level()));
+  });
+  GetCachedEquipmentList(0, [](const DataContract::EquipmentInfoMsg&) {});
+  if (!m_pServerProxy) return;
+  if (m_nSavedFightPos == -2) {
+    m_pServerProxy->GetFormation(
+        static_cast<uint32_t>(-1),
+        [this](const DataContract::FormationMsg& reply) {
+          if (reply.error() != DataContract::ERR_OK) {
+            hint(*this, reply.error());
+            return;
+          }
+          DataContract::FormationInfo* info = FormationLayer::getFormationInfo();
+          *info = reply.formation();
+          m_nSavedFightPos = savedFightPosition(*info);
+        },
+        {});
+  }
+  m_pServerProxy->GetActivityInfo(
+      0,
+      [](const DataContract::ActivityInfoMsg& reply) {
+        if (reply.error() == DataContract::ERR_OK) WonderfulActivityLayer::setActivityData(reply);
+      },
+      {});
+  m_pServerProxy->GetDungeonInfo(1, [this](const DataContract::DungeonInfoMsg& reply) { onEnterDungeonInfo(*this, reply); },
+                                 {});
+  CAchievementData::GetSingletonPtr()->RequestAchData();
+  DataContract::StringArray args;
+  args.add_items(m_strUserName);
+  m_pServerProxy->GetExtraAwardInfo(
+      1, args,
+      [this](const DataContract::ErrorCodes& result) {
+        if (result == DataContract::ERR_OK) m_bExtraAward = true;
+      },
+      {});
+}
+
+// ------------------------------------------------------------------ logout
+
+void Global::onLogout() {
+  m_nSavedFightPos = -2;
+  m_nMainTaskId = -1;
+  m_mailBox.Clear();
+  m_bMenuBarShown = true;
+  m_bClockStarted = false;
+  stopCountAp();
+  m_chatRecords.clearChatRecord();
+  resetAllNetMask();
+  if (m_pServerProxy) m_pServerProxy->Clear();
+  if (m_pDirectoryProxy) m_pDirectoryProxy->Clear();
+  if (m_pResourceProxy) m_pResourceProxy->Clear();
+  m_pServerProxy.reset();
+  m_pDirectoryProxy.reset();
+  m_pResourceProxy.reset();
+  network().Disconnect("Login&Game");
+  network().Disconnect("Directory");
+  network().Disconnect("Resource");
+  network().ClearAllTimedEvent();
+  BlockingLayerHelper().removeTemporaryBlockingLayer();
+
+  CGamePlay* play = CGamePlay::getInstance();
+  play->m_nTaskMedal = -1;
+  play->m_nPvPMedal = -1;
+  play->m_nPvPCount = -1;
+  play->m_nLastFightPower = -1;
+  play->m_bFriendListLoaded = false;
+
+  ActivityTaskLayer::s_nActivityIndex = -1;
+  ActivityTaskLayer::s_tm = nullptr;
+  ActivityMainLayer::s_bIsOpening = false;
+  ActivityMainLayer::m_sActivityType = -1;
+  TrialLayer::reOpen = false;
+  SocialLayer::s_obFriendList.Clear();
+  SocialLayer::s_obBlackList->clear();
+  SocialLayer::s_obInvitationList.Clear();
+  MailWriteLayer::s_strTitle.clear();
+  MailWriteLayer::s_strSendName.clear();
+  MailWriteLayer::s_strContent.clear();
+  MailWriteLayer::m_eAction = 0;
+  MailRecvLayer::m_eOnEnterAction = 0;
+  WorldMapScene::m_PrevScene = 0;
+  MapLayer::m_OldPosition = engine::Point(0, 0);
+  TaskLayer::s_instance = nullptr;
+  GAME_CALLBACKS::s_pFunc = nullptr;
+  NoticeLayer::m_TextScrolling = false;
+  HelpList::LastSelectedItem = nullptr;
+  ScrollLabel::HelpTextID = -1;
+  FightRankScene::m_eLayer = -1;
+  NoticeLayer::m_Notices.clear();
+  FormationLayer::getFormationInfo()->Clear();
+  ChatNode::releaseSharedInstance();
+  ChatNode::s_eAction = 0;
+  ChatNode::s_eChannelTalkTo = 0;
+  ChatNode::s_strChatContent.clear();
+  ChatNode::s_strChatPersonName.clear();
+  ChatNode::Chat_opened = false;
+  ChatNode::SetGameCue_RedPoint = false;
+  ChatNode::SetGameCue_Blink = false;
+  ChatPersonDelegate::m_vecPersonNames.clear();
+  dezi::lastDifficulty = 0;
+  dezi::lastMapPosition = engine::Point(-9999, 9999);
+  dezi::lastDungeon = -1;
+  MapLayer::m_bFirstTime = true;
+  LocationBasedServiceLayer::s_NearPlayerList.Clear();
+  BindAccountLayer::eQuitType = 0;
+  GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234);
+  PetCell::s_uCurPetId[0] = -1;
+  PetCell::s_uCurPetId[1] = -1;
+  PetCell::s_pChangePetFunc = nullptr;
+  PrepareFightLayer::m_AllowRemindTimes = 1;
+  PrepareFightLayer::m_bEnterFight = false;
+  CInviteLayer::s_nShareHight = 0;
+  InviteGiftListView::m_nCount = 0;
+  ShopCouponLayer::s_mCellHeight.clear();
+  PetSortLayer::s_eSortType = kPetSortNone;
+  CNewUserInfo::safeRelease();
 }
 
 // ------------------------------------------------------------ server clock

@@ -49,6 +49,8 @@ std::string CLogoLayer::updateError() const {
 engine::Scene* LoadingLayer::scene() {
   recordScreenCall("LoadingLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1012;
+  // Every way back here ends the session.
+  Global::sharedGlobal()->onLogout();
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::Layer::create(), 0, 0);
   scene->addChild(CLogoLayer::create(), 0, 1);
