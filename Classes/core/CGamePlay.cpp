@@ -4,9 +4,23 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "BattleScreens.h"
+#include "DictionaryText.h"
 #include "GameFormulas.h"
 #include "GameState.h"
 #include "GameTables.h"
+#include "Global.h"
+#include "HintBox.h"
+#include "ItemScreens.h"
+#include "MyServerProxy.h"
+#include "ObjectRules.h"
+#include "PetScreens.h"
+#include "RecordHelpers.h"
+#include "StringUtil.h"
+#include "TextFormat.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "node/Scene.h"
 
 namespace {
 CGamePlay* g_installed = nullptr;
@@ -16,6 +30,24 @@ int truncValue(float v) {
     if (v >= 2147483647.0f) return 2147483647;
     if (v <= -2147483648.0f) return -2147483647 - 1;
     return static_cast<int>(v);
+}
+
+// A server error as the player's red hint; Global's hint seam shows it, and
+// without one it is only logged.
+void errorHint(int code) {
+    Global* global = Global::sharedGlobal();
+    if (global->showErrorHint)
+        global->showErrorHint(code);
+    else
+        engine::logMessage("server error %d", code);
+}
+
+// The level-up panel over the running scene, where the result screens show
+// it.
+void showLevelUp(int level, int gained) {
+    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+    LevelUpLayer* panel = LevelUpLayer::create(level, gained, false, false, nullptr);
+    if (scene && panel) scene->addChild(panel, 10000);
 }
 
 bool visibleIn(const DataContract::ItemInfo& item, int section) {
@@ -28,6 +60,7 @@ bool visibleIn(const DataContract::ItemInfo& item, int section) {
 CGamePlay::CGamePlay() = default;
 CGamePlay::~CGamePlay() {
     if (g_installed == this) g_installed = nullptr;
+    if (m_pHeroModel) m_pHeroModel->release();
 }
 
 CGamePlay* CGamePlay::getInstance() {
@@ -205,4 +238,194 @@ const DataContract::UserInfo* CGamePlay::getFriendInfoByUUID(int64_t uuid) const
     for (const auto& entry : m_friends.info())
         if (static_cast<int64_t>(entry.info().heroinfo().id()) == uuid) return &entry.info();
     return nullptr;
+}
+
+void CGamePlay::initUseInfo(const DataContract::UserInfo& info) {
+    if (&info != &m_userInfo) m_userInfo.CopyFrom(info);
+    m_nVipBonus2 = getVipModifyConfig(static_cast<int>(m_userInfo.heroinfo().vip()), 2);
+    syncUserPetInfoWithPetList();
+}
+
+void CGamePlay::initUseInfo() {
+    const int avatar = static_cast<int>(m_userInfo.heroinfo().avatarid());
+    // The figure is built from the character row; an avatar the table does
+    // not know gets an empty row rather than no figure.
+    auto& characters = GameTables::current().characters;
+    if (characters && !tables::FindRecord(*characters, avatar)) {
+        auto row = std::make_unique<tables::CharacterTableRecord>();
+        row->Id = avatar;
+        characters->records[avatar] = std::move(row);
+    }
+    Character* model = Character::create(avatar);
+    if (m_pHeroModel) m_pHeroModel->release();
+    m_pHeroModel = model;
+    if (!model) return;
+    model->retain();
+    model->m_creatureInfo.CopyFrom(m_userInfo.heroinfo());
+    if (SpineAnimation* animation = model->GetSpineAnimation()) animation->PlayAnimation("wait", true);
+}
+
+void CGamePlay::initSuitGroup() {
+    if (m_pHeroModel) m_pHeroModel->initAppearance();
+}
+
+void CGamePlay::sendNewFormation(Character* const units[6]) {
+    DataContract::FormationInfo& formation = *FormationLayer::getFormationInfo();
+    const int k = formation.index();
+    if (k < 0 || k >= formation.info_size() || k >= formation.pets_size()) {
+        engine::logMessage("formation %d has no lists; not saved", k);
+        return;
+    }
+    auto* positions = formation.mutable_info(k)->mutable_items();
+    auto* ids = formation.mutable_pets(k)->mutable_ids();
+    auto setPosition = [positions](int at, int value) {
+        if (at >= 0 && at < positions->size()) positions->Set(at, value);
+    };
+    auto setId = [ids](int at, uint64_t value) {
+        if (at >= 0 && at < ids->size()) ids->Set(at, value);
+    };
+
+    const auto& current = GameState::current().allPets.currentpets();
+    for (int i = 0; i < current.size(); ++i) {
+        const uint64_t id = current.Get(i);
+        if (id == 0) {
+            setPosition(i + 1, -1);
+            setId(i, 0);
+            continue;
+        }
+        for (int u = 0; u < 6; ++u) {
+            Character* unit = units ? units[u] : nullptr;
+            if (!unit || !unit->getParent() || unit->m_creatureInfo.id() != id) continue;
+            setPosition(i + 1, static_cast<int>(unit->m_creatureInfo.position()));
+            setId(i, id);
+            break;
+        }
+    }
+
+    Global* global = Global::sharedGlobal();
+    int saved = global->m_nSavedFightPos;
+    if (saved != -1) {
+        bool found = false;
+        for (int e = 0; e + 1 < positions->size(); ++e)
+            if (positions->Get(e) == saved) found = true;
+        if (!found) saved = -1;
+    }
+    setPosition(5, saved);
+
+    if (global->m_pServerProxy) {
+        global->m_pServerProxy->SaveFormation(formation, [](const DataContract::ErrorCodes& error) {
+            if (error != DataContract::ERR_OK) errorHint(error);
+        }, {});
+    }
+    refreshCurrentPets();
+}
+
+void CGamePlay::sortCompleteTask() {
+    Global::sharedGlobal()->GetCachedAllPetsInfo(0, [this](const DataContract::PetListMsg& reply) {
+        if (reply.error() != DataContract::ERR_OK) {
+            errorHint(reply.error());
+            return;
+        }
+        // The pets on the unlocked partner places are not counted.
+        std::vector<uint64_t> partners;
+        const int places = std::min(std::max(m_nUnlockedPartners, 0), m_userInfo.petinfo_size());
+        for (int i = 0; i < places; ++i) partners.push_back(m_userInfo.petinfo(i).id());
+        const auto& pets = GameState::current().allPets.pets();
+        for (auto& task : m_tasks) {
+            if (task.tasktype() != 0) continue;
+            uint32_t count = 0;
+            for (const auto& pet : pets) {
+                if (pet.typeid_() != task.objectid() || pet.locked() != 0) continue;
+                if (std::find(partners.begin(), partners.end(), pet.id()) != partners.end()) continue;
+                ++count;
+            }
+            task.set_count(std::min(count, task.maxcount()));
+        }
+        std::stable_partition(m_tasks.begin(), m_tasks.end(),
+                              [](const DataContract::TaskInfo& t) { return t.count() >= t.maxcount(); });
+    });
+}
+
+void CGamePlay::updateInfoByDrop(const std::string& drop) {
+    if (drop.empty() || drop[0] != 'G') return;
+    const std::vector<std::string> pieces = split(drop, ':');
+    if (pieces.empty()) return;
+    const int object = std::atoi(pieces[0].c_str() + 1);
+    const int count = pieces.size() == 3 ? std::atoi(pieces[2].c_str()) : 1;
+    Global* global = Global::sharedGlobal();
+
+    if (object == 1) {
+        const long long gold = getuseInfoAttribute(DataContract::Gold);
+        if (gold >= 0) setuseInfoAttribute(DataContract::Gold, static_cast<int>(std::min(gold + count, 2147483647LL)));
+    } else if (object == 3) {
+        const int level = static_cast<int>(m_userInfo.heroinfo().level());
+        const long long had = getuseInfoAttribute(DataContract::Exp);
+        const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(m_userInfo.heroinfo().typeid_()));
+        // Without the hero's row no level-up can be told: the experience is
+        // only added.
+        const long long need = row ? playerExp(*row, level) - had : static_cast<long long>(count);
+        if (count > need) {
+            global->GetCachedUserInfo(0, [this, level](const DataContract::UserInfoMsg& reply) {
+                if (reply.error() != DataContract::ERR_OK) {
+                    errorHint(reply.error());
+                    return;
+                }
+                m_currentBattle.mutable_upgradeduserinfo()->CopyFrom(reply.info());
+                showLevelUp(level, 1);
+            });
+        } else if (had >= 0) {
+            setuseInfoAttribute(DataContract::Exp, static_cast<int>(std::min(had + count, 2147483647LL)));
+        }
+    } else if (object >= 8000 && object <= 19999) {
+        global->resetNetMask(DataContract::MASK_BAG_INFO);
+    } else {
+        global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
+        global->GetCachedAllPetsInfo(0, [this](const DataContract::PetListMsg& reply) {
+            if (reply.error() != DataContract::ERR_OK)
+                errorHint(reply.error());
+            else
+                updateStuntmanLockState();
+        });
+    }
+}
+
+void CGamePlay::enterTaskPreFight() {
+    const int taskId = getMainTaskId();
+    if (taskId < 0) return;
+    const GameTables& t = GameTables::current();
+    const auto* task = findRow(t.mainTasks, taskId);
+    if (!task) return;
+    const int stage = task->StageId;
+    const int dungeon = getDungeonIDByStageID(stage);
+    engine::Director* director = engine::Director::sharedDirector();
+    const engine::Size win = director->getWinSize();
+
+    for (int d = dungeon; d >= 1; --d) {
+        const DataContract::DungeonInfo* cached = findDungeonInfo(d);
+        const auto* row = findRow(t.dungeons, d);
+        if (!cached || !row) continue;
+        for (int i = 30; i >= 0; --i) {
+            const int id = row->Stages[static_cast<size_t>(i)];
+            if (id == -1 || id > stage) continue;
+            const DataContract::StageInfo* played = findStageInfo(d, id);
+            const auto* stageRow = findRow(t.stages, id);
+            if (!played || !stageRow) continue;
+
+            if (static_cast<int64_t>(m_userInfo.heroinfo().level()) < row->Level) {
+                const std::string text = formatText(dictionaryText(1012), {row->Level});
+                HintBox::show(text, engine::Point((win.width - 136) / 2, win.height / 2), false, false);
+            } else if (getuseInfoAttribute(DataContract::ActionPoints) < stageRow->ActionPoints) {
+                LackResLayer::show(3, false, engine::Point(0, 0));
+            } else if (static_cast<int>(played->playedcnt()) < getMaxRunPerDay(id, stageRow->MaxRunPerDay)) {
+                GameState& state = GameState::current();
+                state.curStageId = id;
+                state.curDungeonId = d;
+                Global::sharedGlobal()->m_nBattleType = 2;
+                PrepareFightLayer::prepareBeforeFight(0, 0, -1);
+            } else {
+                HintBox::show(dictionaryText(1003), false, false);
+            }
+            return;
+        }
+    }
 }

@@ -7,7 +7,12 @@
 //
 // getInstance is a thin accessor: it creates one object on first use unless
 // a test (or start-up) installed its own with install(). Game thread only.
-// Tables are read through GameTables::current().
+// Tables are read through GameTables::current(), the pets and the campaign
+// position through GameState::current(); the server calls, the cached reads
+// and the formation marker are those of Global::sharedGlobal().
+//
+// The hero model is retained while it is the hero model; the units given to
+// sendNewFormation are only read.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,8 @@
 
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+
+class Character;
 
 class CGamePlay {
 public:
@@ -75,17 +82,51 @@ public:
     // The friend whose hero Id is `uuid`; null when none.
     const DataContract::UserInfo* getFriendInfoByUUID(int64_t uuid) const;
 
+    // Takes a user-info reply: the user info, the VIP bonus 2.
+    void initUseInfo(const DataContract::UserInfo& info);
+    // Builds the hero model from the hero's AvatarId (adding an empty
+    // character row when the table lacks one), waiting.
+    void initUseInfo();
+    // Dresses the hero model (weapons and suit); nothing without a model.
+    void initSuitGroup();
+    // Kept for the pets cache, which calls it after every pet-list reply.
+    void syncUserPetInfoWithPetList() {}
+    void swapSuitGroupManually() {}
+    void swapSkillManually() {}
+
+    // Writes the lineup's battle positions from the six units of the battle
+    // preparation (each may be null; a unit counts while it is placed on
+    // the field, i.e. has a parent, and its record's Position is its battle
+    // position) into the shared formation, saves it on the server and
+    // copies it into the user info at once. Positions and ids past the end
+    // of the formation's lists are not written; a formation without its
+    // active lists is not sent.
+    void sendNewFormation(Character* const units[6]);
+    // Counts the pets each collect-pets task has seen (after the pets cache
+    // answers) and puts the complete tasks first.
+    void sortCompleteTask();
+    // Applies a drop text "G<object>[:x:<count>]" (gold, experience, or
+    // marks the bag or the pets stale).
+    void updateInfoByDrop(const std::string& drop);
+    // Starts the battle of the stage the current main task asks for, or
+    // says why it cannot.
+    void enterTaskPreFight();
+
+    Character* getHeroModel() const { return m_pHeroModel; }
+
     // Members, read and written by screens and reply handlers.
     DataContract::ItemList m_bag;
     int m_nBattleSeq = 0;
     DataContract::BattleMsg m_currentBattle;
     DataContract::EquipmentInfoMsg m_equipments;
+    DataContract::ComRankingDataListMsg m_rankingData;
     std::vector<DataContract::TaskInfo> m_tasks;
     int m_nCurrentSuit = -1;
     bool m_bSuitChanged = false;
     DataContract::UserInfo m_userInfo;
     uint64_t m_nStuntman = 0;    // the Stuntman id last seen; 0 none
     int m_nStuntmanLock = 0;     // that pet's Locked before it was locked
+    Character* m_pHeroModel = nullptr;  // retained; built by initUseInfo()
     bool m_bFriendListLoaded = false;
     int m_nUnlockedPartners = 0;
     int m_nVipBonus2 = 0;
@@ -93,6 +134,10 @@ public:
     int m_nPvPMedal = -1;
     int m_nPvPCount = -1;
     DataContract::FriendListTimeMsg m_friends;
+    DataContract::FriendListMsg m_opponents;
+    DataContract::WorldBossInfoMsg m_worldBoss;
+    DataContract::AchievementTraceList m_achievements;
+    DataContract::AchievementTraceList m_specialActivities;
     int m_nSelectedOpponent = -1;
     int m_nLastFightPower = -1;
     bool m_bAllTasksDone = false;

@@ -97,6 +97,13 @@ public:
   // Sends the funnel reports queued by other threads; the game thread's
   // frame calls it.
   void flushPendingReports();
+  // Opens the world-boss screen; with `fetch`, after the formation (once per
+  // login) and the world-boss state have come from the server. Defined
+  // with the record helpers.
+  void enterWorldBossLayer(bool fetch);
+  // Brings the hub's bottom menu bar back into view (the guide calls it
+  // before its steps on the hub). Defined with the record helpers.
+  void ShowTopMenu();
 
   // -- session and account (Session.cpp)
   // The account data remembered per game server: user defaults, and the

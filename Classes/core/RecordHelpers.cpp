@@ -4,12 +4,21 @@
 #include <cstdlib>
 
 #include "CGamePlay.h"
+#include "BattleScreens.h"
+#include "CampaignScreens.h"
 #include "ConfigTexts.h"
 #include "GameFormulas.h"
+#include "MyServerProxy.h"
 #include "GameState.h"
 #include "GameTables.h"
+#include "Global.h"
+#include "LoginScreens.h"
 #include "ObjectRules.h"
+#include "PetScreens.h"
 #include "StringUtil.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "node/Scene.h"
 
 namespace dezi {
 DungeonInfoCache dungeonInfoCache;
@@ -473,4 +482,72 @@ void calculateMainTaskId() {
             return;
         }
     }
+}
+
+void refreshCurrentPets() {
+    DataContract::FormationInfo& formation = *FormationLayer::getFormationInfo();
+    const int k = formation.index();
+    if (k < 0 || k >= formation.info_size() || k >= formation.pets_size()) return;
+    const auto& positions = formation.info(k).items();
+    auto* ids = formation.mutable_pets(k)->mutable_ids();
+    auto* current = GameState::current().allPets.mutable_currentpets();
+    DataContract::UserInfo& user = CGamePlay::getInstance()->m_userInfo;
+    if (positions.size() > 0) user.mutable_heroinfo()->set_position(static_cast<uint32_t>(positions.Get(0)));
+    for (int i = 0; i < user.petinfo_size(); ++i) {
+        DataContract::CreatureBaseInfo* pet = user.mutable_petinfo(i);
+        if (pet->id() == 0) continue;
+        if (i + 1 < positions.size()) pet->set_position(static_cast<uint32_t>(positions.Get(i + 1)));
+        if (i < ids->size()) ids->Set(i, pet->id());
+        if (i < current->size()) current->Set(i, pet->id());
+    }
+}
+
+bool applyFormationReply(const DataContract::FormationMsg& reply) {
+    Global* global = Global::sharedGlobal();
+    if (reply.error() != DataContract::ERR_OK) {
+        if (global->showErrorHint) global->showErrorHint(reply.error());
+        return false;
+    }
+    DataContract::FormationInfo& formation = *FormationLayer::getFormationInfo();
+    formation.CopyFrom(reply.formation());
+    const int k = formation.index();
+    const bool listed = k >= 0 && k < formation.info_size() && formation.info(k).items_size() > 5;
+    global->m_nSavedFightPos = listed ? formation.info(k).items(5) : -1;
+    return true;
+}
+
+void updateSuitGroup(Character* model, const DataContract::CreatureBaseInfo& creature, bool showWeapons) {
+    if (model) model->updateSuitGroup(static_cast<int>(creature.typeid_()), showWeapons);
+}
+
+void Global::enterWorldBossLayer(bool fetch) {
+    engine::Director* director = engine::Director::sharedDirector();
+    if (!fetch) {
+        director->replaceScene(WorldBossLayer::scene());
+        return;
+    }
+    if (!m_pServerProxy) {
+        engine::logMessage("no game connection: world boss not fetched");
+        return;
+    }
+    if (m_nSavedFightPos == -2)
+        m_pServerProxy->GetFormation(static_cast<uint32_t>(-1),
+                                     [](const DataContract::FormationMsg& reply) { applyFormationReply(reply); }, {});
+    CGamePlay::getInstance()->initSuitGroup();
+    m_pServerProxy->GetWorldBossInfo(0, [this](const DataContract::WorldBossInfoMsg& reply) {
+        if (reply.error() != DataContract::ERR_OK && reply.error() != DataContract::ERR_PLAYED_TODAY) {
+            if (showErrorHint) showErrorHint(reply.error());
+            return;
+        }
+        CGamePlay::getInstance()->m_worldBoss.CopyFrom(reply);
+        engine::Director::sharedDirector()->replaceScene(WorldBossLayer::scene());
+    }, {});
+}
+
+void Global::ShowTopMenu() {
+    m_bMenuBarShown = false;
+    if (m_nScreenId != 1010) return;
+    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+    auto* hub = scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(2)) : nullptr;
+    if (hub) hub->onBtnFightPower(nullptr);
 }

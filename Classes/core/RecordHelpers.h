@@ -17,6 +17,9 @@
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
 
+// Global::enterWorldBossLayer and Global::ShowTopMenu are defined with these
+// helpers (RecordHelpers.cpp).
+
 namespace dezi {
 // The player's dungeon list and whether it has been filled; the flag is set
 // by every change here and by the full replacements of the login flow, the
@@ -90,6 +93,17 @@ void setStuntman(uint64_t petId, std::function<void()> done);
 // the list does nothing.
 void setStuntman(int index, std::function<void()> done);
 
+// Copies the active formation of the shared formation into the user info:
+// the hero's and the lineup pets' positions, and the lineup ids into the
+// formation and the all-pets list. Entries past the end of a list are left
+// out; a formation without its active lists changes nothing.
+void refreshCurrentPets();
+// A formation reply: an error is shown and changes nothing; otherwise the
+// reply becomes the shared formation and Global's formation marker its
+// sixth position (-1 when the active list has at most five). Returns
+// whether it was taken.
+bool applyFormationReply(const DataContract::FormationMsg& reply);
+
 // Equipment. A creature without an Equip entry for the slot wears nothing
 // there.
 bool isEquiped(const DataContract::UserInfo& user, uint64_t equipmentId, int slot);
@@ -98,6 +112,10 @@ void stuffEquipmentInfo(DataContract::EquipmentInfo& target, const DataContract:
 // A new record owned by the caller; null when the type has no row.
 DataContract::EquipmentInfo* stuffEquipInfo(int equipTypeId);
 void updataEquipListInfo(int equipmentId, const DataContract::EquipmentInfo& info);
+
+class Character;
+// Dresses `model` as the creature's type; nothing without a model.
+void updateSuitGroup(Character* model, const DataContract::CreatureBaseInfo& creature, bool showWeapons);
 
 bool filterBlacklist(const std::string& playerName);
 // Whether the server time lies within the activity's "start-end" window.

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "BattleScreens.h"
 #include "ConfigTexts.h"
 #include "CoreTestSupport.h"
+#include "LoginScreens.h"
+#include "PlayTestSupport.h"
+#include "ScreenCalls.h"
 
 namespace {
+
+using playtest::PlayServer;
+using playtest::PlayWorld;
 
 using coretest::CoreWorld;
 using coretest::LoadRows;
@@ -418,6 +425,122 @@ TEST(RecordHelpers, Stuntman) {
     EXPECT_EQ(done, 3);
     setStuntman(5, count);  // past the list
     EXPECT_EQ(sent.size(), 4u);
+}
+
+// The active formation's positions and ids reach the hero, the lineup and
+// the all-pets lineup; lists shorter than the lineup leave the rest alone.
+TEST(RecordHelpers, RefreshCurrentPetsCopiesTheFormation) {
+    PlayWorld w;
+    w.lineup({21, 0, 23});
+    for (int i = 0; i < 3; ++i) w.global.m_allPets.add_currentpets(99);
+    w.formation(1, {3, 4, 5, 6}, {0, 0, 0});
+    refreshCurrentPets();
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().position(), 3u);
+    EXPECT_EQ(w.play.m_userInfo.petinfo(0).position(), 4u);
+    EXPECT_EQ(w.play.m_userInfo.petinfo(1).position(), 0u);  // an empty place is passed over
+    EXPECT_EQ(w.play.m_userInfo.petinfo(2).position(), 6u);
+    const auto& ids = FormationLayer::getFormationInfo()->pets(1).ids();
+    EXPECT_EQ(std::vector<uint64_t>(ids.begin(), ids.end()), (std::vector<uint64_t>{21, 0, 23}));
+    const auto& current = w.global.m_allPets.currentpets();
+    EXPECT_EQ(std::vector<uint64_t>(current.begin(), current.end()), (std::vector<uint64_t>{21, 99, 23}));
+
+    w.formation(0, {8, 9}, {});  // short lists
+    w.global.m_allPets.clear_currentpets();
+    refreshCurrentPets();
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().position(), 8u);
+    EXPECT_EQ(w.play.m_userInfo.petinfo(0).position(), 9u);
+    EXPECT_EQ(w.play.m_userInfo.petinfo(2).position(), 6u);
+    EXPECT_EQ(FormationLayer::getFormationInfo()->pets(0).ids_size(), 0);
+
+    FormationLayer::getFormationInfo()->set_index(4);  // no lists there
+    refreshCurrentPets();
+    FormationLayer::getFormationInfo()->Clear();
+    refreshCurrentPets();
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().position(), 8u);
+}
+
+TEST(RecordHelpers, SuitGroupAndTopMenu) {
+    PlayWorld w;
+    DataContract::CreatureBaseInfo hero;
+    hero.set_typeid_(3);
+    Character* model = Character::create(1);
+    updateSuitGroup(model, hero, true);
+    updateSuitGroup(nullptr, hero, false);
+    EXPECT_EQ(screenCalls(), (std::vector<std::string>{"Character::create 1", "Character::updateSuitGroup 3 true"}));
+    screenCalls().clear();
+
+    // Not on the hub: only the flag.
+    w.global.m_nScreenId = 1019;
+    w.global.ShowTopMenu();
+    EXPECT_FALSE(w.global.m_bMenuBarShown);
+    EXPECT_TRUE(screenCalls().empty());
+    // On the hub without its layer: nothing fails.
+    w.global.m_nScreenId = 1010;
+    w.global.ShowTopMenu();
+    EXPECT_TRUE(screenCalls().empty());
+    // The hub's layer puts its bar back.
+    w.driver.director()->replaceScene(GameMainLayer::scene());
+    w.driver.frame();
+    screenCalls().clear();
+    w.global.ShowTopMenu();
+    EXPECT_EQ(screenCalls(), std::vector<std::string>{"GameMainLayer::onBtnFightPower"});
+}
+
+TEST(RecordHelpersServer, WorldBossScreenAfterItsState) {
+    PlayServer w;
+    w.global.enterWorldBossLayer(false);
+    EXPECT_EQ(screenCalls(), std::vector<std::string>{"WorldBossLayer::scene"});
+    screenCalls().clear();
+
+    // First time in this login: the formation too. The fixture's sixth
+    // position (10) becomes the marker.
+    w.play.initUseInfo();
+    screenCalls().clear();
+    w.global.enterWorldBossLayer(true);
+    ASSERT_TRUE(w.answered(2));
+    EXPECT_EQ(w.script.formationQueries, 1);
+    EXPECT_EQ(w.global.m_nSavedFightPos, 10);
+    EXPECT_EQ(FormationLayer::getFormationInfo()->pets(0).ids(0), FixtureWorld::kFirstPetId);
+    EXPECT_TRUE(w.play.m_worldBoss.has_error());
+    EXPECT_EQ(screenCalls(), (std::vector<std::string>{"Character::initAppearance", "WorldBossLayer::scene"}));
+    screenCalls().clear();
+
+    // Played today still opens the screen; the formation is not asked again.
+    w.script.worldBossError = DataContract::ERR_PLAYED_TODAY;
+    w.global.enterWorldBossLayer(true);
+    ASSERT_TRUE(w.answered(3));
+    EXPECT_EQ(w.script.formationQueries, 1);
+    EXPECT_EQ(w.play.m_worldBoss.error(), DataContract::ERR_PLAYED_TODAY);
+    EXPECT_EQ(screenCalls(), (std::vector<std::string>{"Character::initAppearance", "WorldBossLayer::scene"}));
+    screenCalls().clear();
+
+    // Any other refusal is shown and keeps the old state.
+    w.script.worldBossError = DataContract::ERR_UNKNOWN;
+    w.global.enterWorldBossLayer(true);
+    ASSERT_TRUE(w.answered(4));
+    EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_UNKNOWN});
+    EXPECT_EQ(w.play.m_worldBoss.error(), DataContract::ERR_PLAYED_TODAY);
+    EXPECT_EQ(screenCalls(), std::vector<std::string>{"Character::initAppearance"});
+    EXPECT_EQ(w.script.worldBossQueries, 3);
+}
+
+// A formation reply of at most five positions leaves no marker; a refusal
+// keeps the formation.
+TEST(RecordHelpers, FormationReplies) {
+    PlayWorld w;
+    DataContract::FormationMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    auto* f = reply.mutable_formation();
+    f->set_index(0);
+    auto* positions = f->add_info();
+    for (int p : {0, 1, 2, 3, 4}) positions->add_items(p);
+    EXPECT_TRUE(applyFormationReply(reply));
+    EXPECT_EQ(w.global.m_nSavedFightPos, -1);
+    reply.set_error(DataContract::ERR_UNKNOWN);
+    reply.mutable_formation()->set_index(3);
+    EXPECT_FALSE(applyFormationReply(reply));
+    EXPECT_EQ(FormationLayer::getFormationInfo()->index(), 0);
+    EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_UNKNOWN});
 }
 
 }  // namespace
