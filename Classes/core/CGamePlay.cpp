@@ -6,6 +6,7 @@
 
 #include "BattleScreens.h"
 #include "DictionaryText.h"
+#include "GameCallbacks.h"
 #include "GameFormulas.h"
 #include "GameState.h"
 #include "GameTables.h"
@@ -13,6 +14,7 @@
 #include "HintBox.h"
 #include "ItemScreens.h"
 #include "MyServerProxy.h"
+#include "NetworkManager.h"
 #include "ObjectRules.h"
 #include "PetScreens.h"
 #include "RecordHelpers.h"
@@ -427,5 +429,14 @@ void CGamePlay::enterTaskPreFight() {
             }
             return;
         }
+    }
+}
+
+void CGamePlay::tick(float) {
+    try {
+        Global::sharedGlobal()->network().Run();
+    } catch (...) {
+        engine::logMessage("********************ERROR INSIDE**************************");
+        GAME_CALLBACKS::shared()->beKicked(nullptr);
     }
 }

@@ -111,6 +111,9 @@ public:
     // Starts the battle of the stage the current main task asks for, or
     // says why it cannot.
     void enterTaskPreFight();
+    // One network pass; a fault inside it ends the session as a kick-off
+    // does. The frame pump is used instead; kept for callers of the class.
+    void tick(float dt);
 
     Character* getHeroModel() const { return m_pHeroModel; }
 

@@ -7,6 +7,7 @@
 #include "HintBox.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
+#include "testkit/LogCapture.h"
 
 namespace {
 
@@ -397,6 +398,25 @@ TEST_F(TaskFightTest, TheMainTasksStageDecides) {
         HintBox::destroySelf();
         screenCalls().clear();
     }
+}
+
+TEST(CGamePlay, TickEndsTheSessionOnAFaultInsideTheNetworkPass) {
+    PlayWorld w;
+    std::vector<std::string> log;
+    engine::LogCapture capture(log);
+    int passes = 0;
+    w.network.RegisterEndTickCallback([&] { ++passes; });
+    w.play.tick(0);
+    EXPECT_EQ(passes, 1);
+    EXPECT_TRUE(screenCalls().empty());
+
+    w.global.m_bNetErrorShown = true;
+    w.network.RegisterEndTickCallback([] { throw std::runtime_error("broken reply"); });
+    w.play.tick(0);
+    EXPECT_NE(std::find(log.begin(), log.end(), "********************ERROR INSIDE**************************"), log.end());
+    // The kick-off's confirmation: back to the loading scene.
+    EXPECT_NE(std::find(screenCalls().begin(), screenCalls().end(), "LoadingLayer::scene"), screenCalls().end());
+    EXPECT_FALSE(w.global.m_bNetErrorShown);
 }
 
 // The six units of the battle preparation write the lineup's positions; the
