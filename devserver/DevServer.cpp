@@ -30,6 +30,13 @@ public:
         self->set_address(m_server.m_gameEndpoint);
         self->set_state(SS_RECOMMEND);
         self->set_serverid(m_server.m_options.world.serverId);
+        if (!m_server.m_options.world.resourceUrl.empty()) {
+            ServerList::ServerInfo* resource = list.add_servers();
+            resource->set_name("Resource");
+            resource->set_address(m_server.m_options.world.resourceUrl);
+            resource->set_state(SS_FINE);
+            resource->set_serverid(0);
+        }
         return list;
     }
     uint64_t GetUniqueNumber(const int32_t&) override { return m_server.m_nextUniqueNumber++; }

@@ -43,6 +43,9 @@ struct DevWorld {
     std::int32_t serverId = 1;
     // Speaker name of the lines the Chat provider broadcasts.
     std::string chatSender = "Loopback";
+    // The server list's "Resource" entry: the base address of the resource
+    // update's HTTP server; empty, the list has no such entry.
+    std::string resourceUrl;
 };
 
 class DevServer {

@@ -36,9 +36,10 @@ const char* StateName(ServerStatus state) {
 
 }  // namespace
 
-int RunDirectoryDemo(NetworkManager& manager, std::FILE* out) {
+int RunDirectoryDemo(NetworkManager& manager, std::FILE* out, const DevWorld& world, DirectoryReplies* replies) {
     DevServer::Options options;
     options.scrambleKey = manager.ScrambleKey;
+    options.world = world;
     DevServerThread server(options);
     std::fprintf(out, "devserver: directory %s, game %s\n", server.DirectoryEndpoint().c_str(),
                  server.GameEndpoint().c_str());
@@ -57,6 +58,7 @@ int RunDirectoryDemo(NetworkManager& manager, std::FILE* out) {
                           const std::size_t cut = version.find(';');
                           std::fprintf(out, "GetVersion: game %s, resource %s\n", version.substr(0, cut).c_str(),
                                        cut == std::string::npos ? "" : version.substr(cut + 1).c_str());
+                          if (replies) replies->version = version;
                           ++answered;
                       },
                       onTimeout);
@@ -69,6 +71,7 @@ int RunDirectoryDemo(NetworkManager& manager, std::FILE* out) {
     proxy->GetServerList(kClientVersion,
                          [&](const ServerList& list) {
                              std::fprintf(out, "GetServerList: %d server(s)\n", list.servers_size());
+                             if (replies) replies->servers = list;
                              for (const auto& s : list.servers())
                                  std::fprintf(out, "  %s at %s, %s, id %d\n", s.name().c_str(), s.address().c_str(),
                                               StateName(s.state()), s.serverid());

@@ -7,10 +7,22 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+
+#include "Common.pb.h"
+#include "DevServer.h"
 
 class NetworkManager;
 
+// What the directory answered: GetVersion's text and the server list.
+struct DirectoryReplies {
+    std::string version;
+    ServerList servers;
+};
+
 // manager: the client's (the host passes NetworkManager::Instance()); its
-// ScrambleKey is handed to the server. Returns 0 when all three replies came,
-// 1 otherwise.
-int RunDirectoryDemo(NetworkManager& manager, std::FILE* out);
+// ScrambleKey is handed to the server, which answers from `world`. The
+// replies are kept in `replies` when given. Returns 0 when all three
+// replies came, 1 otherwise.
+int RunDirectoryDemo(NetworkManager& manager, std::FILE* out, const DevWorld& world = DevWorld(),
+                     DirectoryReplies* replies = nullptr);

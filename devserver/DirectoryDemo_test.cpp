@@ -27,3 +27,23 @@ TEST(DirectoryDemo, PrintsTheThreeReplies) {
     EXPECT_NE(printed.find(", recommended, id 1\n"), std::string::npos) << printed;
     EXPECT_EQ(manager.GetSocket("Directory"), nullptr);
 }
+
+// With a resource server the list carries its "Resource" entry after the
+// game server, and the replies come back to the caller.
+TEST(DirectoryDemo, KeepsTheRepliesAndTheResourceEntry) {
+    NetworkManager manager;
+    std::FILE* out = std::fopen("/dev/null", "w");
+    ASSERT_NE(out, nullptr);
+    DevWorld world;
+    world.version = "1.0.0;2";
+    world.resourceUrl = "http://127.0.0.1:1";
+    DirectoryReplies replies;
+    const int status = RunDirectoryDemo(manager, out, world, &replies);
+    std::fclose(out);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(replies.version, "1.0.0;2");
+    ASSERT_EQ(replies.servers.servers_size(), 2);
+    EXPECT_EQ(replies.servers.servers(0).name(), "Loopback");
+    EXPECT_EQ(replies.servers.servers(1).name(), "Resource");
+    EXPECT_EQ(replies.servers.servers(1).address(), "http://127.0.0.1:1");
+}

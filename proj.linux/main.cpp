@@ -4,7 +4,9 @@
 // SDK's initialisation report (which runs Global::Init), and, having no film
 // player, the film's end at once. It then runs frames until the logo scene
 // runs and prints the scene-state and screen trace it passed, and walks the
-// first network road against the loopback server (DirectoryDemo.h). The
+// first network road against the loopback server (DirectoryDemo.h), whose
+// server list points at a loopback HTTP server with a resource update that
+// the resource manager then fetches (UpdateDemo.h). The
 // package is the source tree's Resources/ with the build's generated
 // pictures (<build>/Resources) searched after each of its entries.
 // Exits 0 when both got where they should, 1 otherwise.
@@ -15,6 +17,8 @@
 #include "DirectoryDemo.h"
 #include "GameApp.h"
 #include "GameJni.h"
+#include "HttpUpdateServer.h"
+#include "UpdateDemo.h"
 #include "Global.h"
 #include "LoginScreens.h"
 #include "NetworkManager.h"
@@ -98,5 +102,23 @@ int main() {
     return 1;
   }
   std::printf("[boot] logo scene after %d frame(s)\n", frames);
-  return RunDirectoryDemo(NetworkManager::Instance(), stdout);
+
+  // The resource server of the directory's "Resource" entry, with one newer
+  // resource version than the package's.
+  DemoRelease release;
+  release.files["iphone/whatsnew.txt"] = "Resource version 2, from the loopback update server.\n";
+  httpserve::HttpUpdateServer updates;
+  PublishRelease(updates, release);
+  if (!updates.Start()) {
+    std::printf("the update server did not start\n");
+    return 1;
+  }
+  DevWorld world;
+  world.version = release.gameVersion + ";" + release.toResource;
+  world.resourceUrl = updates.BaseUrl();
+  DirectoryReplies replies;
+  if (RunDirectoryDemo(NetworkManager::Instance(), stdout, world, &replies) != 0) return 1;
+  if (RunUpdateDemo(replies.version, replies.servers, stdout) != 0) return 1;
+  std::printf("[update] whatsnew.txt is read from %s\n", files->fullPathForFilename("whatsnew.txt").c_str());
+  return 0;
 }
