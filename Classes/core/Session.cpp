@@ -381,6 +381,7 @@ void onEnterDungeonInfo(Global& g, const DataContract::DungeonInfoMsg& reply) {
         } else {
           play->m_bAllTasksDone = false;
           play->m_tasks.assign(tasks.tasks().begin(), tasks.tasks().end());
+          play->sortCompleteTask();
         }
         openHub();
       },

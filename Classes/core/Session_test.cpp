@@ -709,6 +709,7 @@ TEST_F(SessionFlowTest, EnteringTheHub) {
   };
   m_server.GetFixture().extraAwardUsers.insert("ann");
   m_global.m_strUserName = "ann";
+  m_server.GetFixture().tasks[1].set_count(3);  // complete: sorted first
   const struct {
     const char* what;
     const char* dailyTaskLevel;
@@ -766,6 +767,12 @@ TEST_F(SessionFlowTest, EnteringTheHub) {
     if (asksTasks) {
       EXPECT_EQ(play.m_bAllTasksDone, c.allTasksDone);
       EXPECT_EQ(play.m_tasks.size(), c.allTasksDone ? 0u : 2u);
+      if (!c.allTasksDone) {
+        // Complete first; the collect-pets task recounted without the pets
+        // on the unlocked partner places.
+        EXPECT_EQ(play.m_tasks[0].taskid(), 2u);
+        EXPECT_EQ(play.m_tasks[1].count(), 0u);
+      }
     }
   }
   GuideManager::GetSingletonPtr()->setEnterGameMainLayerBeforeTryGuide(false);
