@@ -290,6 +290,7 @@ TEST_F(DropTest, GoldExperienceAndStaleBag) {
         {"", 100, 50, false},          {"X1:0:5", 100, 50, false},  {"G1:0:25", 125, 50, false},
         {"G1", 101, 50, false},        {"G1:25", 101, 50, false},   {"G3:0:150", 100, 200, false},
         {"G8000", 100, 50, true},      {"G19999:0:2", 100, 50, true},
+        {"G1:0:2147483647", 2147483647, 50, false},  // the sum stops at the int range
     };
     for (const Case& c : cases) {
         w.play.setuseInfoAttribute(DataContract::Gold, 100);
@@ -301,6 +302,12 @@ TEST_F(DropTest, GoldExperienceAndStaleBag) {
         EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), c.bagStale) << c.drop;
         EXPECT_FALSE(w.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO)) << c.drop;
     }
+    EXPECT_TRUE(screenCalls().empty());
+
+    // Without the hero's experience row no level-up can be told: it is added.
+    w.play.m_userInfo.mutable_heroinfo()->set_typeid_(9);
+    w.play.updateInfoByDrop("G3:0:500");
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Exp), 550);
     EXPECT_TRUE(screenCalls().empty());
 }
 

@@ -484,6 +484,12 @@ TEST(RecordHelpers, SuitGroupAndTopMenu) {
     screenCalls().clear();
     w.global.ShowTopMenu();
     EXPECT_EQ(screenCalls(), std::vector<std::string>{"GameMainLayer::onBtnFightPower"});
+    screenCalls().clear();
+
+    // Asking for the world-boss state without a game connection opens
+    // nothing.
+    w.global.enterWorldBossLayer(true);
+    EXPECT_TRUE(screenCalls().empty());
 }
 
 TEST(RecordHelpersServer, WorldBossScreenAfterItsState) {
