@@ -70,7 +70,7 @@ void Global::GetCachedUserInfo(const int& placeholder, const UserInfoCallback& c
         [this, done](const DataContract::UserInfoMsg& reply) {
           if (reply.error() == DataContract::ERR_OK) {
             m_nCacheMask &= ~(1u << DataContract::MASK_USER_INFO);
-            CGamePlay::getInstance()->m_userInfo = reply.info();
+            CGamePlay::getInstance()->initUseInfo(reply.info());
           }
           if (done) done(reply);
           // The chat lines that wait for the player come as pushes.
@@ -96,6 +96,7 @@ void Global::GetCachedAllPetsInfo(const int& placeholder, const PetListCallback&
           if (reply.error() == DataContract::ERR_OK) {
             m_nCacheMask &= ~(1u << DataContract::MASK_ALL_PETS_INFO);
             m_allPets = reply.info();
+            CGamePlay::getInstance()->syncUserPetInfoWithPetList();
           }
           if (done) done(reply);
         },
