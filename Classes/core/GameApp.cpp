@@ -1,7 +1,9 @@
 #include "GameApp.h"
 
 #include "AndroidInterface.h"
+#include "DirectoryProbe.h"
 #include "Global.h"
+#include "NetworkHooks.h"
 #include "ShareApp.h"
 #include "VendorSdk.h"
 #include "audio/SimpleAudioEngine.h"
@@ -127,4 +129,10 @@ void GameApp::applicationWillEnterForeground() {
   if (engine::UserDefault::sharedUserDefault()->getBoolForKey("SoundMusicOn"))
     engine::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
   engine::Director::sharedDirector()->resume();
+  // Connected again as the loading scene does it; the peer-connected hook
+  // then checks the server status, since the game was in the background.
+  Global* global = Global::sharedGlobal();
+  if (global->m_pDirectoryProxy || engine::FileUtils::sharedFileUtils()->getSearchPaths().size() <= 1) return;
+  const std::string address = m_settings.directoryServer ? m_settings.directoryServer() : getDirectoryServer();
+  connectEndpoint(global->network(), "Directory", address, "");
 }

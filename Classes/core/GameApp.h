@@ -6,6 +6,7 @@
 // (the desktop host and tests build their own). Game thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct StartupSettings {
   std::string channel = "sorvi";
   // The share SDK's application key (GAME_SHARE_SDK_KEY).
   std::string shareKey;
+  // Finds the directory endpoint again when the game returns to the
+  // foreground without a directory connection: the probe of "ip.config"
+  // (getDirectoryServer) unless a test sets its own.
+  std::function<std::string()> directoryServer;
 
   static StartupSettings fromBuild();
 };

@@ -21,6 +21,7 @@
 #include "MailWriteLayer.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
+#include "NetworkHooks.h"
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
 #include "SceneState.h"
@@ -76,6 +77,7 @@ Global::Global(NetworkManager& network) : m_network(network) {
 }
 
 Global::~Global() {
+  m_pNetworkHooks.reset();
   m_pServerProxy.reset();
   m_pDirectoryProxy.reset();
   m_pResourceProxy.reset();
@@ -179,6 +181,19 @@ void Global::PrepareRunScene() {
     std::string title = dictionary ? dictionary(4120) : "";
     engine::showMessageBox(message.c_str(), title.c_str());
   }
+  if (!m_pNetworkHooks) m_pNetworkHooks = std::make_unique<NetworkHooks>(*this);
+  m_pNetworkHooks->registerHooks();
+}
+
+void Global::addLoadingLayer(engine::Node* node) {
+  if (!node || !m_pWaitingLayer || m_pWaitingLayer->getParent()) return;
+  node->addChild(m_pWaitingLayer, 10008, 100);
+}
+
+void Global::enterForegroundAndRefreshUI() {
+  if (m_nScreenId == 1018 || m_nScreenId == 1027 || m_nScreenId == 1031 || m_nScreenId == 1033)
+    engine::Director::sharedDirector()->replaceScene(GameMainLayer::scene());
+  if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
 }
 
 void Global::HandleVideoPlayFinished() {
@@ -421,3 +436,4 @@ void backKeyClick() {
   else
     director->replaceScene(GameMainLayer::scene());
 }
+

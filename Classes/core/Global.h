@@ -42,6 +42,7 @@ class MyDirectoryProxy;
 class MyResourceProxy;
 class MyServerProxy;
 class NetTick;
+class NetworkHooks;
 class NetworkManager;
 class NoTouchLayer_Dialog;
 class NoTouchLayer_Image;
@@ -245,6 +246,14 @@ public:
   std::unique_ptr<MyServerProxy> m_pServerProxy;
   std::unique_ptr<MyDirectoryProxy> m_pDirectoryProxy;
   std::unique_ptr<MyResourceProxy> m_pResourceProxy;
+  // The network and scene-change hooks; registered by PrepareRunScene.
+  std::unique_ptr<NetworkHooks> m_pNetworkHooks;
+  // Puts the waiting indicator on `node` (z order 10008, tag 100) unless it
+  // already has a parent.
+  void addLoadingLayer(engine::Node* node);
+  // On screens 1018 (mail), 1027, 1031 and 1033 (social) opens the hub,
+  // then redraws the status bar when one is shown. No flow calls it.
+  void enterForegroundAndRefreshUI();
   // Shows the red error hint of a server error code (the message helpers
   // install it); unset, the error is only logged.
   std::function<void(int code)> showErrorHint;

@@ -153,6 +153,26 @@ TEST_F(GlobalTest, LogToServerNeedsTheGameConnection) {
   EXPECT_EQ(m_server.GamePeer(0)->OneWayCalls(), std::vector<std::string>{"SaveLog AccCharge,Show"});
 }
 
+TEST_F(GlobalTest, TheForegroundRefreshOpensTheHubFromTheMailAndSocialScreens) {
+  const std::pair<int, bool> cases[] = {{1018, true}, {1027, true}, {1031, true}, {1033, true},
+                                        {1010, false}, {1012, false}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    m_global.m_nScreenId = c.first;
+    screenCalls().clear();
+    m_global.enterForegroundAndRefreshUI();
+    EXPECT_EQ(screenCalls(), c.second ? std::vector<std::string>{"GameMainLayer::scene"} : std::vector<std::string>{});
+  }
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(CharInfoLayer::create());
+  m_driver.director()->replaceScene(scene);
+  m_driver.frame();
+  m_global.m_nScreenId = 1010;
+  screenCalls().clear();
+  m_global.enterForegroundAndRefreshUI();
+  EXPECT_EQ(screenCalls(), std::vector<std::string>{"CharInfoLayer::refresh"});
+}
+
 TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide) {
   engine::Scene* first = engine::Scene::create();
   m_driver.director()->runWithScene(first);
