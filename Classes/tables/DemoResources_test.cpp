@@ -2,6 +2,7 @@
 // ids that one table names must exist in the table they point into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "BattleTables.h"
@@ -35,6 +36,12 @@ TEST_F(DemoResources, TextTablesHoldTheNamedEntries) {
                  2020, 2031, 2032, 2033, 2034, 3005, 3008, 3037, 4026, 4028, 4034, 4052,  4100, 4102,
                  5000, 6314, 6600, 6603, 6605, 6607, 6608, 6609, 7606, 9001, 9201, 10007, 11000})
     EXPECT_TRUE(Has(*config, id)) << "configuration " << id;
+  // Icon offsets and prompt-bar sizes are read as "x;y": a comma reads as (0, 0).
+  for (int id : {1027, 1035, 2002, 2003}) {
+    const std::string& data = RecordOf(*config, id).Data;
+    EXPECT_EQ(std::count(data.begin(), data.end(), ';'), 1) << "configuration " << id << ": " << data;
+    EXPECT_EQ(data.find(','), std::string::npos) << "configuration " << id << ": " << data;
+  }
   auto dict = Load<DictionaryTable>();
   for (int id : {1002, 5068, 6018, 6019, 6060, 6149, 6150, 3502, 1000000})
     EXPECT_TRUE(Has(*dict, id)) << "dictionary " << id;
