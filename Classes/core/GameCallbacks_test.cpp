@@ -21,6 +21,7 @@
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
 #include "PetScreens.h"
+#include "SceneTestSupport.h"
 #include "ScreenCalls.h"
 #include "actions/ActionInstants.h"
 #include "base/FileUtils.h"
@@ -36,12 +37,6 @@ using engine::Point;
 using engine::Size;
 
 namespace {
-
-engine::TestDriver::Options driverOptions() {
-    engine::TestDriver::Options o;
-    o.packageRoot = GAME_RESOURCES_DIR;
-    return o;
-}
 
 // Rows of the item, equipment and pet tables the routing cases name.
 void loadObjects(coretest::CoreWorld& world) {
@@ -62,16 +57,12 @@ void loadObjects(coretest::CoreWorld& world) {
     world.tables.pets = coretest::LoadRows<tables::PetTable>({{{0, "50001"}, {1, "Wolf"}}}, 40);
 }
 
-class CallbacksTest : public ::testing::Test {
+class CallbacksTest : public ::testing::Test, protected coretest::RunningScene {
 protected:
-    CallbacksTest() : driver(driverOptions()), global(network) {
-        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    CallbacksTest() : global(network) {
         Global::setShared(&global);
         screenCalls().clear();
         loadObjects(world);
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
     }
     ~CallbacksTest() override {
         GAME_CALLBACKS::setPendingAction(nullptr);
@@ -92,11 +83,9 @@ protected:
         return node;
     }
 
-    engine::TestDriver driver;
     NetworkManager network;
     Global global;
     coretest::CoreWorld world;
-    engine::Scene* scene = nullptr;
 };
 
 // Which screen or dialog each kind of object opens when its icon is tapped.

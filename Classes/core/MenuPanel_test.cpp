@@ -15,6 +15,7 @@
 #include "NetworkManager.h"
 #include "PetScreens.h"
 #include "ScreenCalls.h"
+#include "SceneTestSupport.h"
 #include "ScrollMenu.h"
 #include "VendorSdk.h"
 #include "base/FileUtils.h"
@@ -32,14 +33,7 @@ using engine::Size;
 
 namespace {
 
-// A targeted handler behind the panel that stands for the screen.
-struct ScreenProbe : engine::TouchDelegate {
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
+using coretest::ScreenProbe;
 
 // A screen object with a back handler of its own.
 struct BackTarget : engine::Object {
@@ -47,28 +41,18 @@ struct BackTarget : engine::Object {
     int taps = 0;
 };
 
-engine::TestDriver::Options driverOptions() {
-    engine::TestDriver::Options o;
-    o.packageRoot = GAME_RESOURCES_DIR;
-    return o;
-}
-
 // The game's pictures over a running scene of 960 x 640, the rules' tables
 // and player state (CoreWorld), a Global of the test's own, and a probe at
 // priority 1 standing for the screen below the panel.
-class MenuPanelTest : public ::testing::Test {
+class MenuPanelTest : public ::testing::Test, protected coretest::RunningScene {
 protected:
-    MenuPanelTest() : driver(driverOptions()), global(network) {
-        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    MenuPanelTest() : global(network) {
         Global::setShared(&global);
         screenCalls().clear();
         clearVendorSdkCalls();
         world.setConfig({{9201, "8"}, {4026, "10"}, {4028, "12"}});
         world.dictionary = {{11078, "opens at level %d"}, {5068, "arena not open"}};
         world.play.m_userInfo.mutable_heroinfo()->set_level(20);
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
         dispatcher()->addTargetedDelegate(&probe, 1, true);
     }
     ~MenuPanelTest() override {
@@ -123,11 +107,9 @@ protected:
         return std::find(screenCalls().begin(), screenCalls().end(), call) != screenCalls().end();
     }
 
-    engine::TestDriver driver;
     NetworkManager network;
     Global global;
     coretest::CoreWorld world;
-    engine::Scene* scene = nullptr;
     ScreenProbe probe;
 };
 

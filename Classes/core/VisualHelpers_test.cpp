@@ -9,6 +9,7 @@
 
 #include "ConfigurableNode.h"
 #include "CoreHooks.h"
+#include "SceneTestSupport.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -33,20 +34,9 @@ using engine::Sprite;
 
 namespace {
 
-class VisualHelpersTest : public ::testing::Test {
+class VisualHelpersTest : public ::testing::Test, protected coretest::RunningScene {
 protected:
-    VisualHelpersTest() : driver(Options()) {
-        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
-    }
-
-    static engine::TestDriver::Options Options() {
-        engine::TestDriver::Options o;
-        o.packageRoot = GAME_RESOURCES_DIR;
-        return o;
-    }
+    VisualHelpersTest() = default;
 
     // A node of `size` with a sprite child, placed off the origin.
     Node* Panel(const Size& size) {
@@ -60,8 +50,6 @@ protected:
         return node;
     }
 
-    engine::TestDriver driver;
-    engine::Scene* scene = nullptr;
     Sprite* child = nullptr;
 };
 

@@ -7,6 +7,7 @@
 
 #include "CoreTestSupport.h"
 #include "HintBox.h"
+#include "SceneTestSupport.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -21,36 +22,20 @@ using engine::Size;
 
 namespace {
 
-struct ScreenProbe : engine::TouchDelegate {
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
-
-engine::TestDriver::Options driverOptions() {
-    engine::TestDriver::Options o;
-    o.packageRoot = GAME_RESOURCES_DIR;
-    return o;
-}
+using coretest::ScreenProbe;
 
 // A panel of 600 x 60 at the top-left of a running scene, over a player
 // with 1234 gold, 56 diamonds and 7 bound diamonds, and a probe for the
 // screen behind it.
-class PropmtPanelTest : public ::testing::Test {
+class PropmtPanelTest : public ::testing::Test, protected coretest::RunningScene {
 protected:
-    PropmtPanelTest() : driver(driverOptions()) {
-        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    PropmtPanelTest() {
         world.setConfig({{2002, "120;40"}, {2003, "100;40"}});
         world.dictionary = {{900, "You hold %s gold"}, {901, "%s bound diamonds"}};
         world.heroAttr(DataContract::Gold, 1234);
         world.heroAttr(DataContract::Diamond, 56);
         world.heroAttr(DataContract::BindedDiamond, 7);
         world.heroAttr(DataContract::AchPoint, 3);
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
         engine::Director::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(&probe, 0, true);
     }
     ~PropmtPanelTest() override {
@@ -74,9 +59,7 @@ protected:
         return bar->convertToWorldSpace(Point(size.width / 2, size.height / 2));
     }
 
-    engine::TestDriver driver;
     coretest::CoreWorld world;
-    engine::Scene* scene = nullptr;
     ScreenProbe probe;
 };
 

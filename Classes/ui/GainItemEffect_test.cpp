@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "SceneTestSupport.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -18,16 +19,9 @@ using engine::Point;
 
 namespace {
 
-engine::TestDriver::Options driverOptions() {
-    engine::TestDriver::Options o;
-    o.packageRoot = GAME_RESOURCES_DIR;
-    return o;
-}
-
-class GainItemEffectTest : public ::testing::Test {
+class GainItemEffectTest : public ::testing::Test, protected coretest::RunningScene {
 protected:
-    GainItemEffectTest() : driver(driverOptions()) {
-        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    GainItemEffectTest() {
         using coretest::Row;
         world.tables.items = coretest::LoadRows<tables::ItemTable>(
             {{{0, "1001"}, {1, "Herb"}, {14, "item/1.png"}, {18, "1"}, {26, "0"}, {27, "-1"}}}, 28);
@@ -36,9 +30,6 @@ protected:
         world.tables.pets = coretest::LoadRows<tables::PetTable>({{{0, "50001"}, {1, "Wolf"}}}, 40);
         world.dictionary = {{2189, " x"}};
         world.state.netMask = 0;
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
     }
     // The banners on the running scene, in the order they were added.
     std::vector<engine::Sprite*> banners() const {
@@ -54,9 +45,7 @@ protected:
         return "<none>";
     }
 
-    engine::TestDriver driver;
     coretest::CoreWorld world;
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(GainItemEffectTest, EachKindShowsItsNameAndCountAndMarksItsCacheStale) {
