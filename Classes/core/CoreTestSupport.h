@@ -70,8 +70,10 @@ public:
         item->set_typeid_(static_cast<uint32_t>(typeId));
         item->set_count(static_cast<uint32_t>(count));
     }
-    DataContract::CreatureBaseInfo& addPet(uint64_t id, int typeId) {
-        auto* pet = state.allPets.add_pets();
+    DataContract::CreatureBaseInfo& addPet(uint64_t id, int typeId) { return addPetTo(state.allPets, id, typeId); }
+    // A level-1 pet of `typeId` with no name or avatar, at position 0.
+    static DataContract::CreatureBaseInfo& addPetTo(DataContract::PetList& pets, uint64_t id, int typeId) {
+        auto* pet = pets.add_pets();
         pet->set_id(id);
         pet->set_typeid_(static_cast<uint32_t>(typeId));
         pet->set_name("");

@@ -53,15 +53,9 @@ public:
 
     // A pet of the game state the rules read.
     DataContract::CreatureBaseInfo& addPet(uint64_t id, int typeId, uint32_t locked = 0) {
-        auto* pet = global.m_allPets.add_pets();
-        pet->set_id(id);
-        pet->set_typeid_(static_cast<uint32_t>(typeId));
-        pet->set_name("");
-        pet->set_avatarid(0);
-        pet->set_level(1);
-        pet->set_position(0);
-        pet->set_locked(locked);
-        return *pet;
+        DataContract::CreatureBaseInfo& pet = addPetTo(global.m_allPets, id, typeId);
+        pet.set_locked(locked);
+        return pet;
     }
     // The user info's lineup, in order (0: an empty place).
     void lineup(std::vector<uint64_t> ids) {
