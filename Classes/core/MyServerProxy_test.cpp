@@ -21,6 +21,7 @@
 #include "NoticeLayer.h"
 #include "ObjectRules.h"
 #include "ScreenCalls.h"
+#include "ServerTestSupport.h"
 #include "SocialScreens.h"
 #include "TableTestUtil.h"
 #include "director/Director.h"
@@ -35,7 +36,7 @@ namespace {
 // client's "Login&Game" connection made and its proxy in the Global.
 class ServerProxyTest : public ::testing::Test {
 protected:
-  ServerProxyTest() : server(options()), network(clock.AsClock()), global(network) {
+  ServerProxyTest() : server(servertest::SteppedServerOptions(clock)), network(clock.AsClock()), global(network) {
     Global::setShared(&global);
     GameState::install(&global.m_state);
     screenCalls().clear();
@@ -53,17 +54,7 @@ protected:
     GameState::install(nullptr);
     Global::setShared(nullptr);
   }
-  DevServer::Options options() {
-    DevServer::Options o;
-    o.clock = clock.AsClock();
-    return o;
-  }
-  bool pumpUntil(const std::function<bool()>& done) {
-    return PumpUntil(network, [&] {
-      server.Poll();
-      return done();
-    });
-  }
+  bool pumpUntil(const std::function<bool()>& done) { return servertest::PumpWithServer(network, server, done); }
   // The server's side of this client; waits until the server has seen it.
   GameService& peer() {
     EXPECT_TRUE(pumpUntil([&] { return server.GamePeer(0) != nullptr; }));

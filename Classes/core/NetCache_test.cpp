@@ -23,6 +23,7 @@
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
 #include "ScreenCalls.h"
+#include "ServerTestSupport.h"
 #include "SocialScreens.h"
 #include "MyServerProxy.h"
 #include "director/Director.h"
@@ -36,7 +37,7 @@ namespace {
 
 class NetCacheTest : public ::testing::Test {
 protected:
-  NetCacheTest() : client(clock.AsClock()), server(serverOptions()), global(client) {
+  NetCacheTest() : client(clock.AsClock()), server(servertest::SteppedServerOptions(clock)), global(client) {
     client.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
     global.m_pServerProxy = std::make_unique<MyServerProxy>(client.GetSocket("Login&Game")->GetConnection(), global);
     proxy = global.m_pServerProxy.get();
@@ -58,17 +59,7 @@ protected:
     global.m_pServerProxy.reset();
   }
 
-  DevServer::Options serverOptions() {
-    DevServer::Options options;
-    options.clock = clock.AsClock();
-    return options;
-  }
-  bool pump(const std::function<bool()>& done) {
-    return PumpUntil(client, [&] {
-      server.Poll();
-      return done();
-    });
-  }
+  bool pump(const std::function<bool()>& done) { return servertest::PumpWithServer(client, server, done); }
   // Both sides a few passes on, for what nobody waits for.
   void settle() {
     PumpUntil(client, [&] {

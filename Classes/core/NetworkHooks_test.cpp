@@ -25,6 +25,7 @@
 #include "NoTouchLayer.h"
 #include "SceneState.h"
 #include "ScreenCalls.h"
+#include "ServerTestSupport.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "testkit/LogCapture.h"
@@ -41,7 +42,7 @@ namespace {
 // are made as Init makes them.
 class NetworkHooksTest : public ::testing::Test {
 protected:
-  NetworkHooksTest() : server(options()), network(clock.AsClock()), global(network) {
+  NetworkHooksTest() : server(servertest::SteppedServerOptions(clock)), network(clock.AsClock()), global(network) {
     Global::setShared(&global);
     screenCalls().clear();
     global.configuration = [this](int id) { return config.count(id) ? config[id] : std::string(); };
@@ -58,17 +59,7 @@ protected:
     Global::setShared(nullptr);
     setDictionaryLookup({});
   }
-  DevServer::Options options() {
-    DevServer::Options o;
-    o.clock = clock.AsClock();
-    return o;
-  }
-  bool pumpUntil(const std::function<bool()>& done) {
-    return PumpUntil(network, [&] {
-      server.Poll();
-      return done();
-    });
-  }
+  bool pumpUntil(const std::function<bool()>& done) { return servertest::PumpWithServer(network, server, done); }
   void connectGame() { network.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple"); }
   void connectDirectory() { network.Connect("Directory", server.DirectoryEndpoint(), ZMQ_DEALER, false, ""); }
   int state() const { return global.m_pSceneState->getCurSceneState(); }

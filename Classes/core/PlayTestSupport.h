@@ -26,6 +26,7 @@
 #include "NetworkManager.h"
 #include "PetScreens.h"
 #include "ScreenCalls.h"
+#include "ServerTestSupport.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 #include "testing/TestDriver.h"
@@ -138,10 +139,7 @@ public:
     // Pumps both sides until `n` replies in all have been handled; a wait
     // that expects none passes a short limit.
     bool answered(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
-        return nettest::PumpUntil(network, [&] {
-            server.Poll();
-            return replies.size() >= n;
-        }, limit);
+        return servertest::PumpWithServer(network, server, [&] { return replies.size() >= n; }, limit);
     }
 
     DevServer server;
