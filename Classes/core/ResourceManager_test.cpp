@@ -35,6 +35,15 @@ using updatetest::ReadFile;
 using updatetest::ScratchDir;
 using updatetest::WriteFile;
 
+// `route` with its first `times` answers failing the way `failure` says
+// (a slow answer waits `slowMs` first).
+Route FailingFirst(Route route, int times, Failure failure = Failure::Status500, int slowMs = 0) {
+  route.failTimes = times;
+  route.failure = failure;
+  route.slowMs = slowMs;
+  return route;
+}
+
 using Files = std::map<std::string, std::string>;
 
 const char kDiffPath[] = "/_res/1.2/37/Md5List/DiffMd5List/zh_CN/android/sorvi/DiffMd5List_36.37.csv";
@@ -193,26 +202,14 @@ TEST(ResourceManagerTest, ScenarioTable) {
       {"missing difference list", [](World& w) { w.server.Set(kDiffPath, Route{404, "", {}}); }, false, {}, "", {}},
       {"truncated difference list is not used",
        [](World& w) {
-         Route r;
-         r.body = DiffListCsv(w.entries);
-         r.failTimes = 1;
-         r.failure = Failure::Truncate;
-         w.server.Set(kDiffPath, r);
+         w.server.Set(kDiffPath, FailingFirst(Route{200, DiffListCsv(w.entries), {}}, 1, Failure::Truncate));
        },
        false, {}, "", {}},
       {"file failing six times, then passing",
-       [](World& w) {
-         Route r = w.FileRoute("ui/x/b.png");
-         r.failTimes = 6;
-         w.server.Set(World::FilePath("ui/x/b.png"), r);
-       },
+       [](World& w) { w.server.Set(World::FilePath("ui/x/b.png"), FailingFirst(w.FileRoute("ui/x/b.png"), 6)); },
        true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 1}, {"ui/x/b.png", 7}, {"c.csv", 1}}},
       {"file failing seven times",
-       [](World& w) {
-         Route r = w.FileRoute("ui/x/b.png");
-         r.failTimes = 7;
-         w.server.Set(World::FilePath("ui/x/b.png"), r);
-       },
+       [](World& w) { w.server.Set(World::FilePath("ui/x/b.png"), FailingFirst(w.FileRoute("ui/x/b.png"), 7)); },
        true, {"a.txt"}, "download ui/x/b.png failed!", {{"a.txt", 1}, {"ui/x/b.png", 7}}},
       {"redirect within the server",
        [](World& w) {
@@ -230,28 +227,18 @@ TEST(ResourceManagerTest, ScenarioTable) {
        true, {}, "download a.txt failed!", {{"a.txt", 7 * 4}}},
       {"truncated body counts as a failed attempt",
        [](World& w) {
-         Route r = w.FileRoute("c.csv");
-         r.failTimes = 2;
-         r.failure = Failure::Truncate;
-         w.server.Set(World::FilePath("c.csv"), r);
+         w.server.Set(World::FilePath("c.csv"), FailingFirst(w.FileRoute("c.csv"), 2, Failure::Truncate));
        },
        true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 3}}},
       {"connection closed in the middle of a chunked body",
        [](World& w) {
-         Route r = w.FileRoute("a.txt");
-         r.failTimes = 1;
-         r.failure = Failure::CloseMidChunk;
-         w.server.Set(World::FilePath("a.txt"), r);
+         w.server.Set(World::FilePath("a.txt"), FailingFirst(w.FileRoute("a.txt"), 1, Failure::CloseMidChunk));
        },
        true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 2}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
       {"slow answer beyond the time-out",
        [](World& w) {
          w.settings.timeoutMs = 200;
-         Route r = w.FileRoute("a.txt");
-         r.failTimes = 1;
-         r.failure = Failure::Slow;
-         r.slowMs = 700;
-         w.server.Set(World::FilePath("a.txt"), r);
+         w.server.Set(World::FilePath("a.txt"), FailingFirst(w.FileRoute("a.txt"), 1, Failure::Slow, 700));
        },
        true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 2}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
       {"oversize body",
@@ -407,9 +394,7 @@ TEST(ResourceManagerTest, ResumeListRecordsTheFileJustFinished) {
   world.Add("a.txt", "alpha");
   world.Add("b.txt", "beta");
   world.PublishList();
-  Route failing = world.FileRoute("b.txt");
-  failing.failTimes = 100;
-  world.server.Set(World::FilePath("b.txt"), failing);
+  world.server.Set(World::FilePath("b.txt"), FailingFirst(world.FileRoute("b.txt"), 100));
   const std::string earlier = "99,old.txt," + std::string(32, '0') + ",5\n";
   WriteFile(world.temp + "savemd5list.dat", earlier);
   auto manager = world.Make();
@@ -624,22 +609,10 @@ TEST(ResourceManagerTest, DownloadRemoteFileReplacesTheFileOnlyWhenWhole) {
       {"server error", [](World& w) { w.server.Set("/files/a.bin", Route{500, "oops", {}}); }, 64 << 20, false, "old", 1},
       {"missing", [](World&) {}, 64 << 20, false, "old", 1},
       {"truncated",
-       [&](World& w) {
-         Route r;
-         r.body = body;
-         r.failTimes = 1;
-         r.failure = Failure::Truncate;
-         w.server.Set("/files/a.bin", r);
-       },
+       [&](World& w) { w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::Truncate)); },
        64 << 20, false, "old", 1},
       {"closed mid-chunk",
-       [&](World& w) {
-         Route r;
-         r.body = body;
-         r.failTimes = 1;
-         r.failure = Failure::CloseMidChunk;
-         w.server.Set("/files/a.bin", r);
-       },
+       [&](World& w) { w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::CloseMidChunk)); },
        64 << 20, false, "old", 1},
       {"redirect not followed",
        [&](World& w) {
@@ -649,14 +622,7 @@ TEST(ResourceManagerTest, DownloadRemoteFileReplacesTheFileOnlyWhenWhole) {
        64 << 20, false, "old", 1},
       {"oversize", [&](World& w) { w.server.SetBody("/files/a.bin", body); }, 4096, false, "old", 1},
       {"slow",
-       [&](World& w) {
-         Route r;
-         r.body = body;
-         r.failTimes = 1;
-         r.failure = Failure::Slow;
-         r.slowMs = 1500;
-         w.server.Set("/files/a.bin", r);
-       },
+       [&](World& w) { w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::Slow, 1500)); },
        64 << 20, false, "old", 1},
   };
   for (const Case& c : cases) {
