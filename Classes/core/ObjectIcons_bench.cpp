@@ -19,6 +19,7 @@
 #include "BenchReport.h"
 #include "GameTables.h"
 #include "ObjectIcons.h"
+#include "SceneTestSupport.h"
 #include "base/FileUtils.h"
 #include "base/Object.h"
 #include "director/Director.h"
@@ -36,31 +37,20 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-struct BenchWorld {
-    BenchWorld() : driver(Options()) {
-        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+struct BenchWorld : coretest::RunningScene {
+    BenchWorld() {
         std::ifstream file(std::string(GAME_RESOURCES_DIR) + "ItemTable.csv", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         tables.items = std::make_unique<tables::ItemTable>(bytes.data(), static_cast<unsigned>(bytes.size()));
         for (const auto& [id, row] : tables.items->records) ids.push_back(id);
         if (ids.empty()) std::abort();
         GameTables::install(&tables);
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
-    }
-    static engine::TestDriver::Options Options() {
-        engine::TestDriver::Options o;
-        o.packageRoot = GAME_RESOURCES_DIR;
-        return o;
     }
     int id(int i) const { return ids[static_cast<size_t>(i) % ids.size()]; }
     static engine::Point cell(int i) { return engine::Point(40.0f + 46 * (i % 20), 40.0f + 60 * (i / 20)); }
 
-    engine::TestDriver driver;
     GameTables tables;
     std::vector<int> ids;
-    engine::Scene* scene = nullptr;
 };
 
 BenchWorld& World() {

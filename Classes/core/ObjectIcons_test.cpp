@@ -8,6 +8,7 @@
 
 #include "CoreTestSupport.h"
 #include "DataContract1.pb.h"
+#include "SceneTestSupport.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
@@ -96,12 +97,9 @@ Shown describe(Node* icon) {
     return s;
 }
 
-class ObjectIconsTest : public ::testing::Test {
+class ObjectIconsTest : public ::testing::Test, protected coretest::RunningScene {
 protected:
-    ObjectIconsTest() : driver(Options()) {
-        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
+    ObjectIconsTest() {
         world.dictionary = {{2027, "Lv.%d"}, {2069, "+%d"}, {11017, "Legend"}};
         world.setConfig({{1027, "6;6"}, {1035, "-6;6"}});
 
@@ -115,12 +113,6 @@ protected:
         e.EvolutionTimes = 1;
         e.Icon = "equip/20001.png";
         e.Name = "Sword";
-    }
-
-    static engine::TestDriver::Options Options() {
-        engine::TestDriver::Options o;
-        o.packageRoot = GAME_RESOURCES_DIR;
-        return o;
     }
 
     void pet(int id, int quality, int profession, int next, int evolutions) {
@@ -147,9 +139,7 @@ protected:
         scene->removeChild(node, true);
     }
 
-    engine::TestDriver driver;
     coretest::CoreWorld world;
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(ObjectIconsTest, PetEffigyFlagsChooseFrameLabelsAndMarks) {
