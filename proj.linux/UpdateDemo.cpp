@@ -1,33 +1,16 @@
 #include "UpdateDemo.h"
 
-#include <zlib.h>
-
 #include "CVersion.h"
 #include "HttpUpdateServer.h"
 #include "LoginScreens.h"
-#include "MD5.h"
 #include "ResourceManager.h"
 #include "SplitFields.h"
+#include "UpdateTestSupport.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 
 namespace {
-
-std::string Pack(const std::string& content) {
-  uLongf size = compressBound(content.size());
-  std::string packed(size, '\0');
-  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(content.data()),
-           content.size());
-  packed.resize(size);
-  return packed;
-}
-
-std::string Md5Hex(const std::string& bytes) {
-  MD5 digest;
-  digest.GenerateMD5(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  return digest.ToString();
-}
 
 // "_res/<a.b>/<resource>" of a game version "x.a.b" (its last three parts).
 std::string ReleasePath(const DemoRelease& release) {
@@ -37,6 +20,9 @@ std::string ReleasePath(const DemoRelease& release) {
 }
 
 }  // namespace
+
+using updatetest::Md5Hex;
+using updatetest::Pack;
 
 void PublishRelease(httpserve::HttpUpdateServer& server, const DemoRelease& release) {
   const std::string base = ReleasePath(release);

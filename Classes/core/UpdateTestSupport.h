@@ -1,6 +1,7 @@
 // Helpers shared by the resource-update tests and benchmark: a scratch
 // directory removed afterwards, zlib packing, digests, difference lists in
-// their CSV form and a listing of what landed in a directory. Test code only.
+// their CSV form and a listing of what landed in a directory. Test and demo
+// code only.
 #pragma once
 
 #include <stdlib.h>
