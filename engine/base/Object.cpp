@@ -19,7 +19,13 @@ std::atomic<void (*)(Object*)> g_destructionSink{nullptr};
 
 Object::Object() : m_id(g_nextId++) {}
 Object::~Object() {
+  if (m_life) *m_life = false;
   if (auto sink = g_destructionSink.load()) sink(this);
+}
+
+std::shared_ptr<const bool> Object::lifeToken() {
+  if (!m_life) m_life = std::make_shared<bool>(true);
+  return m_life;
 }
 
 void Object::setDestructionSink(void (*sink)(Object*)) { g_destructionSink = sink; }

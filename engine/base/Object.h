@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
   // manager's hook); null for none. May run on any thread objects die on.
   static void setDestructionSink(void (*sink)(Object* object));
 
+  // A flag that is true while this object lives and turns false when it is
+  // destroyed; weak handles (NodeHandle) share it. Made on first use.
+  std::shared_ptr<const bool> lifeToken();
+
   // Per-frame update target of Scheduler::scheduleUpdateForTarget.
   virtual void update(float dt) { (void)dt; }
   virtual bool isEqual(const Object* other) const { return this == other; }
@@ -49,6 +54,7 @@ private:
   unsigned int m_refCount = 1;
   unsigned int m_pendingReleases = 0;
   unsigned int m_id;
+  std::shared_ptr<bool> m_life;  // null until lifeToken() is first asked
 };
 
 // Member selectors. A target object plus one of these is the engine's
