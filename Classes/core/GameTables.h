@@ -35,6 +35,7 @@ struct GameTables {
     std::unique_ptr<tables::ExchangeTable> exchanges;
     std::unique_ptr<tables::DungeonTable> dungeons;
     std::unique_ptr<tables::StageTable> stages;
+    std::unique_ptr<tables::BattleTable> battles;
     std::unique_ptr<tables::TeamSkillTable> teamSkills;
     std::unique_ptr<tables::WorldBossTable> worldBosses;
     std::unique_ptr<tables::MainTaskTable> mainTasks;

@@ -284,7 +284,7 @@ public:
   std::unique_ptr<tables::EvolutionReqTable>& m_pEvolutionReqTable = m_tables.evolutionReq;
   std::unique_ptr<tables::EffectMountTable> m_pEffectMountTable;
   std::unique_ptr<tables::SkillDelayTable> m_pSkillDelayTable;
-  std::unique_ptr<tables::BattleTable> m_pBattleTable;
+  std::unique_ptr<tables::BattleTable>& m_pBattleTable = m_tables.battles;
   std::unique_ptr<tables::SpecEffectTable> m_pSpecEffectTable;
   std::unique_ptr<tables::EffectFileTable> m_pEffectFileTable;
   std::unique_ptr<tables::ExchangeTable>& m_pExchangeTable = m_tables.exchanges;
