@@ -4,21 +4,6 @@
 #include "NoticeLayer.h"
 #include "ScreenCalls.h"
 
-namespace dezi {
-int lastDifficulty = 0;
-engine::Point lastMapPosition(-9999, 9999);
-int lastDungeon = -1;
-}  // namespace dezi
-
-int WorldMapScene::m_PrevScene = 0;
-
-WorldMapScene* WorldMapScene::create() {
-  recordScreenCall("WorldMapScene::create");
-  return engine::createAutoreleased<WorldMapScene>();
-}
-
-engine::Point MapLayer::m_OldPosition(0, 0);
-bool MapLayer::m_bFirstTime = true;
 bool TrialLayer::reOpen = false;
 
 engine::Scene* QibaoTowerLayer::scene() {

@@ -349,6 +349,7 @@ public:
   int m_nServerId = -1;
   int& m_nCurDungeonId = m_state.curDungeonId;
   int& m_nCurStageId = m_state.curStageId;
+  int m_nCurStageGroup = 0;  // of the fight or sweep about to be requested; -1 an essence stage
   int m_nCurBattleId = -1;
   int m_nStageStateBefore = -1;
   std::map<std::string, int> m_mapSkillDelay;  // milliseconds

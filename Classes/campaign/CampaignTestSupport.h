@@ -1,0 +1,140 @@
+// Test support of the campaign screens: a running scene with a fresh Global
+// and the core fixture's tables, a small campaign (dungeons 1, 2 and 1001
+// with their stages) and helpers to put the player's dungeon list together.
+// Header-only; tests only.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+#include "GameTables.h"
+#include "Global.h"
+#include "GuideManager.h"
+#include "HintBox.h"
+#include "NetworkManager.h"
+#include "RecordHelpers.h"
+#include "SceneTestSupport.h"
+#include "ScreenCalls.h"
+#include "WorldMapScene.h"
+#include "MapLayer.h"
+
+namespace campaigntest {
+
+using coretest::LoadRows;
+using coretest::Row;
+
+// A dungeon row: id, level, its stages (ended by -1), the flag position and
+// the star prizes' thresholds (-1: none) and first award text.
+inline Row dungeonRow(int id, int level, std::vector<int> stages, int x, int y, std::vector<int> prizes = {-1, -1, -1}) {
+  Row r{{0, std::to_string(id)}, {1, "Dungeon " + std::to_string(id)}, {2, "About " + std::to_string(id)},
+        {4, std::to_string(level)}};
+  stages.push_back(-1);
+  for (int k = 0; k < 128; ++k)
+    r[5 + k] = std::to_string(k < static_cast<int>(stages.size()) ? stages[static_cast<size_t>(k)] : -1);
+  r[133] = std::to_string(x);
+  r[134] = std::to_string(y);
+  for (int k = 0; k < 3; ++k) {
+    r[145 + 4 * k] = std::to_string(prizes[static_cast<size_t>(k)]);
+    if (prizes[static_cast<size_t>(k)] != -1) r[146 + 4 * k] = "G2000" + std::to_string(k + 1) + ":0:" + std::to_string(k + 1);
+  }
+  return r;
+}
+
+// A stage row: id, name, cost, runs and purchases a day, enabled groups.
+inline Row stageRow(int id, const std::string& name, int cost, int runs, int buys, std::vector<bool> groups) {
+  Row r{{0, std::to_string(id)}, {1, name}, {2, "Portrait/boss_101.png"}, {6, std::to_string(runs)},
+        {7, std::to_string(buys)}, {9, std::to_string(cost)}};
+  for (int k = 0; k < 5; ++k) r[54 + k] = "-1";
+  for (int g = 0; g < 3; ++g) {
+    r[72 + 5 * g] = groups.size() > static_cast<size_t>(g) && groups[static_cast<size_t>(g)] ? "1" : "0";
+    r[74 + 5 * g] = "-1";
+  }
+  return r;
+}
+
+class CampaignScene : public coretest::RunningScene {
+public:
+  CampaignScene() : global(network) {
+    Global::setShared(&global);
+    screenCalls().clear();
+    world.tables.dungeons = LoadRows<tables::DungeonTable>({
+        dungeonRow(1, 1, {101, 102, 103}, 300, 200, {2, 4, 6}),
+        dungeonRow(2, 10, {201, 202}, 700, 400),
+        dungeonRow(1001, 25, {1101}, 300, 200),
+    });
+    world.tables.stages = LoadRows<tables::StageTable>({
+        stageRow(101, "01.Wood Path", 6, 5, 0, {true, true, true}),
+        stageRow(102, "02.Marsh", 6, 5, 2, {true, true}),
+        stageRow(103, "03.Den", 8, 5, 0, {true}),
+        stageRow(201, "01.Gate", 8, 5, 0, {true}),
+        stageRow(202, "02.Altar", 10, 5, 0, {true}),
+        stageRow(1101, "01.Return", 12, 3, 3, {true}),
+    });
+    world.setConfig({{1029, "400"}, {1000, "120"}});
+    world.heroAttr(DataContract::Level, 30);
+    world.heroAttr(DataContract::ActionPoints, 50);
+    for (int id : {1000, 1001, 1003, 1004, 1005, 1012, 5084, 11061, 11064, 2250})
+      world.dictionary[id] = "text" + std::to_string(id) + (id == 11061 ? " %d/%d" : id == 2250 ? "" : " %d");
+    resetMemory();
+  }
+  ~CampaignScene() {
+    GuideManager::GetSingletonPtr()->GuideEnd();
+    resetMemory();
+    Global::setShared(nullptr);
+  }
+
+  static void resetMemory() {
+    dezi::lastDifficulty = 0;
+    dezi::lastDungeon = -1;
+    dezi::lastDungeonCount = 0;
+    dezi::lastStageCount = 0;
+    dezi::lastStageOffset = dezi::kNoPosition;
+    dezi::lastMapPosition = dezi::kNoPosition;
+    WorldMapScene::m_PrevScene = 0;
+    MapLayer::m_OldPosition = engine::Point(0, 0);
+    MapLayer::m_bFirstTime = true;
+  }
+
+  // Lists dungeon `id` with the stage records (id, played, stars, total).
+  DataContract::DungeonInfo& listDungeon(int id, int lastStage, const std::vector<std::vector<int>>& stages) {
+    auto* d = dezi::dungeonInfoCache.info.add_info();
+    d->set_id(static_cast<uint32_t>(id));
+    d->set_laststage(lastStage);
+    for (const auto& s : stages) {
+      auto* info = d->add_info();
+      info->set_id(static_cast<uint32_t>(s[0]));
+      info->set_playedcnt(static_cast<uint32_t>(s[1]));
+      info->set_starcnt(static_cast<uint32_t>(s[2]));
+      info->set_totalplayed(static_cast<uint32_t>(s[3]));
+      if (s.size() > 4) info->set_chargecount(static_cast<uint32_t>(s[4]));
+    }
+    dezi::dungeonInfoCache.filled = true;
+    return *d;
+  }
+
+  // Sets a hero attribute the fixture gave.
+  void setHero(DataContract::AttributeCodes code, float value) {
+    for (auto& a : *world.play.m_userInfo.mutable_heroinfo()->mutable_attributes())
+      if (a.key() == code) a.set_value(value);
+  }
+
+  bool called(const std::string& call) const {
+    return std::find(screenCalls().begin(), screenCalls().end(), call) != screenCalls().end();
+  }
+  static std::string hint() { return HintBox::current() ? HintBox::current()->getHint() : ""; }
+
+  WorldMapScene* openWorldMap() {
+    WorldMapScene* map = WorldMapScene::create();
+    driver.director()->replaceScene(map);
+    driver.frame();
+    return map;
+  }
+
+  NetworkManager network;
+  Global global;
+  coretest::CoreWorld world;
+};
+
+}  // namespace campaigntest
