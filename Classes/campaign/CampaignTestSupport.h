@@ -75,8 +75,9 @@ public:
     world.setConfig({{1029, "400"}, {1000, "120"}});
     world.heroAttr(DataContract::Level, 30);
     world.heroAttr(DataContract::ActionPoints, 50);
-    for (int id : {1000, 1001, 1003, 1004, 1005, 1012, 5084, 11061, 11064, 2250})
-      world.dictionary[id] = "text" + std::to_string(id) + (id == 11061 ? " %d/%d" : id == 2250 ? "" : " %d");
+    for (int id : {1000, 1001, 1012, 5084, 11064}) world.dictionary[id] = "text" + std::to_string(id) + " %d";
+    for (int id : {1003, 1004, 1005, 2250}) world.dictionary[id] = "text" + std::to_string(id);
+    world.dictionary[11061] = "text11061 %d/%d";
     resetMemory();
   }
   ~CampaignScene() {

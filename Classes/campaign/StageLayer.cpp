@@ -557,8 +557,9 @@ namespace {
 
 // Runs used up: the purchase offer while purchases are left, else text 1003.
 void offerRunPurchase() {
-  const DataContract::StageInfo* record = findStageInfo();
-  const auto* stage = stageRow(Global::sharedGlobal()->m_nCurStageId);
+  Global* global = Global::sharedGlobal();
+  const DataContract::StageInfo* record = findStageInfo(global->m_nCurDungeonId, global->m_nCurStageId);
+  const auto* stage = stageRow(global->m_nCurStageId);
   if (record && stage) {
     const int vip = static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().vip());
     if (static_cast<int>(record->chargecount()) < stage->MaxBuyPerDay + getVipModifyConfig(vip, 11)) {

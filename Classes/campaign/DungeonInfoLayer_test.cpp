@@ -1,0 +1,230 @@
+#include "DungeonInfoLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CCProgerssBar.h"
+#include "CampaignTestSupport.h"
+#include "ConfigurableNode.h"
+#include "GameQuonType.pb.h"
+#include "GameResponder.h"
+#include "MyServerProxy.h"
+#include "NetTestSupport.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
+#include "text/Label.h"
+
+namespace {
+
+using campaigntest::CampaignScene;
+
+class DungeonInfoLayerTest : public ::testing::Test, protected CampaignScene {
+protected:
+  // Dungeon 1's stages have 3, 2 and 1 groups: six stars at most.
+  void listThreeStars(int taken = 0) {
+    listDungeon(1, 2, {{101, 1, 1, 1}, {102, 1, 1, 1}, {103, 1, 1, 1}}).set_taken(taken);
+  }
+  DungeonInfoLayer* openDungeon(WorldMapScene* scene) {
+    scene->setCurrentDungeon(1);
+    return dynamic_cast<DungeonInfoLayer*>(scene->getChildByTag(WorldMapScene::kDungeonInfoTag));
+  }
+  template <class T>
+  static std::vector<T*> all(engine::Node* root) {
+    std::vector<T*> found;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+      if (auto* t = dynamic_cast<T*>(n)) found.push_back(t);
+      for (engine::Node* child : n->getChildren()) walk(child);
+    };
+    walk(root);
+    return found;
+  }
+  DungeonPrizeLayer* openPrize(int index) {
+    DungeonPrizeLayer* dialog = DungeonPrizeLayer::create(1, 10, index);
+    if (dialog) driver.runningScene()->addChild(dialog, 0, DungeonPrizeLayer::kTag);
+    driver.frame();
+    return dialog;
+  }
+  static std::string pictureOf(engine::Node* node) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    return sprite && sprite->getTexture() ? sprite->getTexture()->getFile() : "";
+  }
+};
+
+TEST_F(DungeonInfoLayerTest, TheHeaderCountsTheStarsAndThePrizesShareTheBar) {
+  listThreeStars();
+  DungeonInfoLayer* info = openDungeon(openWorldMap());
+  ASSERT_NE(info, nullptr);
+  bool header = false;
+  for (engine::LabelTTF* label : all<engine::LabelTTF>(info->getPanel()))
+    if (std::string(label->getString()) == "text11061 3/6") header = true;
+  EXPECT_TRUE(header);
+  auto bars = all<CCProgerssBar>(info->getPanel());
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_FLOAT_EQ(bars[0]->getPercent(), 0.5f);
+  auto menus = all<engine::Menu>(info->getPanel());
+  size_t icons = 0;
+  for (engine::Menu* menu : menus) icons += menu->getChildrenCount();
+  EXPECT_EQ(icons, 3u);
+  ASSERT_NE(info->getFirstPrizeIcon(), nullptr);
+  EXPECT_EQ(info->getFirstPrizeIcon()->getTag(), 0);
+
+  // Without a third prize two icons share the bar.
+  world.tables.dungeons = campaigntest::LoadRows<tables::DungeonTable>(
+      {campaigntest::dungeonRow(1, 1, {101, 102, 103}, 300, 200, {2, 4, -1})});
+  info->updateInfo(1);
+  icons = 0;
+  for (engine::Menu* menu : all<engine::Menu>(info->getPanel())) icons += menu->getChildrenCount();
+  EXPECT_EQ(icons, 2u);
+}
+
+TEST_F(DungeonInfoLayerTest, APrizeIsLockedClaimableOrTaken) {
+  struct Case {
+    const char* name;
+    int prize;
+    int taken;
+    bool enabled;
+    const char* picture;  // of the claim button's normal image, or ""
+  } cases[] = {
+      {"three stars reach the first prize", 0, 0, true, "CommonRes/getaward.png"},
+      {"exactly the threshold is enough", 1, 0, true, ""},
+      {"six needed: locked", 2, 0, true, "CommonRes/getawardgrey.png"},
+      {"taken", 0, 1, false, ""},
+  };
+  // The second prize needs 3 here.
+  world.tables.dungeons = campaigntest::LoadRows<tables::DungeonTable>(
+      {campaigntest::dungeonRow(1, 1, {101, 102, 103}, 300, 200, {2, 3, 6})});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+    listThreeStars(c.taken);
+    openWorldMap();
+    DungeonPrizeLayer* dialog = openPrize(c.prize);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getClaimButton(), nullptr);
+    EXPECT_EQ(dialog->getClaimButton()->isEnabled(), c.enabled);
+    if (*c.picture) {
+      EXPECT_NE(pictureOf(static_cast<engine::MenuItemImage*>(dialog->getClaimButton())->getNormalImage()).find(c.picture),
+                std::string::npos);
+    }
+    EXPECT_EQ(dialog->getPrizes().size(), 1u);
+  }
+}
+
+TEST_F(DungeonInfoLayerTest, TouchingALockedPrizeTellsTheStarsNeededAndClaimsNothing) {
+  listThreeStars();
+  openWorldMap();
+  DungeonPrizeLayer* dialog = openPrize(2);
+  ASSERT_NE(dialog, nullptr);
+  engine::MenuItem* claim = dialog->getClaimButton();
+  const engine::Point at = claim->getParent()->convertToWorldSpace(claim->getPosition());
+  const int id = driver.touchBegin(at);
+  EXPECT_EQ(hint(), "text11064 6");
+  driver.touchEnd(id);
+  EXPECT_EQ(claim->getTag(), 6);
+}
+
+// What the test's Game server answers and was asked.
+struct PrizeServer {
+  int claimError = 0;
+  std::vector<std::pair<uint32_t, int32_t>> claims;
+  int listRequests = 0;
+};
+
+class PrizeGame : public GameResponder {
+public:
+  explicit PrizeGame(PrizeServer* state) {
+    Answer("GetAllStarAward", [state](const DataContract::__RPC_Game_GetAllStarAward_ARG_uint32_dungeonId_int32_index__& arg) {
+      state->claims.push_back({arg.dungeonid(), arg.index()});
+      DataContract::ItemRecievedMsg r;
+      r.set_error(state->claimError);
+      auto* item = r.add_items();
+      item->set_objectid(20001);
+      item->set_count(1);
+      return r;
+    });
+    Answer("GetDungeonInfo", [state](const DataContract::__RPC_Game_GetDungeonInfo_ARG_uint32_placeholder__&) {
+      ++state->listRequests;
+      DataContract::DungeonInfoMsg r;
+      r.set_error(DataContract::ERR_OK);
+      auto* d = r.add_info();
+      d->set_id(1);
+      d->set_laststage(2);
+      d->set_taken(1);
+      for (uint32_t id : {101u, 102u, 103u}) {
+        auto* s = d->add_info();
+        s->set_id(id);
+        s->set_playedcnt(1);
+        s->set_starcnt(1);
+        s->set_totalplayed(1);
+      }
+      return r;
+    });
+  }
+};
+
+class PrizeClaimTest : public DungeonInfoLayerTest {
+protected:
+  PrizeClaimTest() : server(serverClock.AsClock()) {
+    server.OnPeerConnected([this](const std::string&, Connection* c) {
+      if (c) peers.push_back(std::make_unique<nettest::StubProxy<PrizeGame>>(c, server, &state));
+    });
+    server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "Simple");
+    network.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
+    global.m_pServerProxy = std::make_unique<MyServerProxy>(network.GetSocket("Login&Game")->GetConnection(), global);
+  }
+  ~PrizeClaimTest() override {
+    global.m_pServerProxy.reset();
+    peers.clear();
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    return nettest::PumpUntil(network, [&] {
+      server.Run();
+      return done();
+    });
+  }
+
+  nettest::SteppedClock serverClock;
+  NetworkManager server;
+  PrizeServer state;
+  std::vector<std::unique_ptr<nettest::StubProxy<PrizeGame>>> peers;
+};
+
+TEST_F(PrizeClaimTest, AClaimDisablesTheButtonAndTheDungeonListComesAgain) {
+  listThreeStars();
+  WorldMapScene* scene = openWorldMap();
+  openDungeon(scene);
+  DungeonPrizeLayer* dialog = openPrize(0);
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnConfigureableMenuCallFunction(dialog->getClaimButton());
+  ASSERT_TRUE(pumpUntil([&] { return state.listRequests == 1 && dezi::dungeonInfoCache.info.info(0).taken() == 1; }));
+  EXPECT_EQ(state.claims, (std::vector<std::pair<uint32_t, int32_t>>{{1, 0}}));
+  EXPECT_FALSE(dialog->getClaimButton()->isEnabled());
+}
+
+TEST_F(PrizeClaimTest, ARefusedClaimKeepsTheButtonAndTheList) {
+  state.claimError = 5;
+  listThreeStars();
+  openWorldMap();
+  DungeonPrizeLayer* dialog = openPrize(0);
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnConfigureableMenuCallFunction(dialog->getClaimButton());
+  ASSERT_TRUE(pumpUntil([&] { return !state.claims.empty() && !hint().empty(); }));
+  EXPECT_TRUE(dialog->getClaimButton()->isEnabled());
+  EXPECT_EQ(state.listRequests, 0);
+}
+
+TEST_F(PrizeClaimTest, AReplyAfterTheDialogClosedDoesNotTouchIt) {
+  listThreeStars();
+  openWorldMap();
+  DungeonPrizeLayer* dialog = openPrize(0);
+  ASSERT_NE(dialog, nullptr);
+  dialog->OnConfigureableMenuCallFunction(dialog->getClaimButton());
+  dialog->removeFromParent();
+  driver.frame();  // freed
+  ASSERT_TRUE(pumpUntil([&] { return state.listRequests == 1; }));
+}
+
+}  // namespace

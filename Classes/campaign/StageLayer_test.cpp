@@ -1,0 +1,202 @@
+#include "StageLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "CampaignTestSupport.h"
+#include "ConfigurableNode.h"
+#include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
+#include "text/Label.h"
+
+namespace {
+
+using campaigntest::CampaignScene;
+
+class StageLayerTest : public ::testing::Test, protected CampaignScene {
+protected:
+  // The stage panel for stage index `index` of dungeon 1, on the world map.
+  StageDifficultyLayer* openPanel(int dungeon, int index) {
+    openWorldMap()->setCurrentDungeon(dungeon);
+    engine::TableViewCell* cell = engine::TableViewCell::create();
+    cell->setTag(index);
+    StageDifficultyLayer* panel = StageDifficultyLayer::create(dungeon, nullptr, cell);
+    if (panel) driver.runningScene()->addChild(panel, 0, StageDifficultyLayer::kTag);
+    driver.frame();
+    return panel;
+  }
+  template <class T>
+  static T* control(StageDifficultyLayer* panel, const std::string& name) {
+    return panel->getLayout()->getByName<T>(name);
+  }
+};
+
+TEST_F(StageLayerTest, TheListShowsTheUnlockedStagesAndDungeonTwoItsTextRow) {
+  struct Case {
+    const char* name;
+    int dungeon, lastStage;
+    bool listed;
+    int rows;
+  } cases[] = {
+      {"newest stage included", 1, 1, true, 2},
+      {"last stage index past the row's end", 1, 3, true, 3},
+      {"first stage only", 1, 0, true, 1},
+      {"not listed", 1, 0, false, 1},
+      {"dungeon 2 has a text row on top", 2, 1, true, 3},
+  };
+  for (const Case& c : cases) {
+    dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+    if (c.listed) listDungeon(c.dungeon, c.lastStage, {});
+    EXPECT_EQ(StageLayer::rowCount(c.dungeon), c.rows) << c.name;
+  }
+}
+
+TEST_F(StageLayerTest, RowsCarryTheirStageIndexAndTheTextRowOpensNothing) {
+  listDungeon(2, 1, {{201, 0, 0, 0}, {202, 0, 0, 0}});
+  WorldMapScene* scene = openWorldMap();
+  auto* list = dynamic_cast<StageLayer*>(scene->getChildByTag(WorldMapScene::kStageListTag));
+  list->updateStages(2);
+  engine::TableView* table = list->getTableView();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(list->tableCellSizeForIndex(table, 0).height, 64);
+  EXPECT_EQ(list->tableCellSizeForIndex(table, 1).height, 106);
+  engine::TableViewCell* text = list->tableCellAtIndex(table, 0);
+  EXPECT_EQ(text->getTag(), -1);
+  list->tableCellTouched(table, text);
+  EXPECT_EQ(driver.runningScene()->getChildByTag(StageDifficultyLayer::kTag), nullptr);
+  engine::TableViewCell* first = list->tableCellAtIndex(table, 1);
+  EXPECT_EQ(first->getTag(), 0) << "the second row is stage index 0";
+  list->tableCellTouched(table, first);
+  EXPECT_NE(driver.runningScene()->getChildByTag(StageDifficultyLayer::kTag), nullptr);
+}
+
+TEST_F(StageLayerTest, StageNumbersAreTintedByKind) {
+  world.tables.stages = campaigntest::LoadRows<tables::StageTable>({
+      campaigntest::stageRow(101, "03.Three", 6, 5, 0, {true}),
+      [] {
+        auto r = campaigntest::stageRow(102, "04.Boss", 6, 5, 0, {true});
+        r[4] = "1";
+        return r;
+      }(),
+      campaigntest::stageRow(201, "03.Other", 6, 5, 0, {true}),
+      [] {
+        auto r = campaigntest::stageRow(202, "04.Named", 6, 5, 0, {true});
+        r[4] = "1";
+        return r;
+      }(),
+  });
+  listDungeon(1, 1, {{101, 0, 0, 0}, {102, 0, 0, 0}});
+  listDungeon(2, 1, {{201, 0, 0, 0}, {202, 0, 0, 0}});
+  WorldMapScene* scene = openWorldMap();
+  auto* list = dynamic_cast<StageLayer*>(scene->getChildByTag(WorldMapScene::kStageListTag));
+  auto tintOf = [&](int dungeon, unsigned row) {
+    list->updateStages(dungeon);
+    engine::TableViewCell* cell = list->tableCellAtIndex(list->getTableView(), row);
+    engine::Node* bg = cell->getChildByTag(1000);
+    for (engine::Node* child : bg->getChildren()) {
+      auto* sprite = dynamic_cast<engine::Sprite*>(child);
+      if (sprite && sprite->getTexture() && sprite->getTexture()->getFile().find("Numbers") != std::string::npos) {
+        const engine::Color3B c = sprite->getColor();
+        return std::vector<int>{c.r, c.g, c.b};
+      }
+    }
+    return std::vector<int>{};
+  };
+  EXPECT_EQ(tintOf(1, 0), (std::vector<int>{46, 204, 64})) << "dungeon 1 is always green";
+  EXPECT_EQ(tintOf(1, 1), (std::vector<int>{46, 204, 64}));
+  EXPECT_EQ(tintOf(2, 1), (std::vector<int>{255, 220, 0})) << "03 elsewhere: yellow";
+  EXPECT_EQ(tintOf(2, 2), (std::vector<int>{255, 65, 54})) << "04, a named boss: red";
+}
+
+TEST_F(StageLayerTest, GroupRowsFollowTheEnabledGroupsAndSweepsNeedTheirStar) {
+  world.tables.stages = campaigntest::LoadRows<tables::StageTable>({
+      campaigntest::stageRow(101, "01.Two Groups", 6, 5, 0, {true, false, true}),
+  });
+  listDungeon(1, 0, {{101, 1, 1, 1}});
+  StageDifficultyLayer* panel = openPanel(1, 0);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(control<engine::Node>(panel, "challengeBk1")->isVisible());
+  EXPECT_TRUE(control<engine::Node>(panel, "challengeBk2")->isVisible());
+  EXPECT_FALSE(control<engine::Node>(panel, "challengeBk3")->isVisible());
+  EXPECT_TRUE(control<engine::MenuItem>(panel, "sweepBtn1")->isEnabled());
+  EXPECT_FALSE(control<engine::MenuItem>(panel, "sweepBtn2")->isEnabled()) << "needs two stars";
+  EXPECT_TRUE(control<engine::MenuItem>(panel, "dekaronBtn2")->isEnabled()) << "one star unlocks the next group";
+  EXPECT_FALSE(control<engine::MenuItem>(panel, "dekaronBtn3")->isEnabled());
+  EXPECT_EQ(panel->getSelectedGroup(), 1) << "the hardest unlocked group";
+  EXPECT_EQ(std::string(control<engine::LabelTTF>(panel, "stageName")->getString()), "Two Groups");
+  EXPECT_EQ(std::string(control<engine::LabelTTF>(panel, "surplus")->getString()), "text5084 4");
+  EXPECT_TRUE(control<engine::Node>(panel, "2-2")->isVisible());
+  EXPECT_FALSE(control<engine::Node>(panel, "1-2")->isVisible());
+}
+
+TEST_F(StageLayerTest, StartingAFightChecksPointsAndRunsOnTheClient) {
+  struct Case {
+    const char* name;
+    bool listed;
+    int actionPoints, played, charged;
+    std::string call;  // the screen asked for, or "" for a hint
+    const char* hint;
+  } cases[] = {
+      {"both: to the preparation", true, 50, 0, 0, "PrepareFightLayer::prepareBeforeFight 0 1 -1", ""},
+      {"too few points: the offer", true, 3, 5, 0, "LackResLayer::show 3 true", ""},
+      {"runs used, purchases left", true, 50, 5, 1, "LackResLayer::show 9 true", ""},
+      {"runs and purchases used", true, 50, 5, 2, "", "text1003"},
+      {"the stage is not listed", false, 50, 0, 0, "", "text1004"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+    if (c.listed) listDungeon(1, 1, {{101, 0, 3, 1}, {102, static_cast<int>(c.played), 1, 1, c.charged}});
+    setHero(DataContract::ActionPoints, static_cast<float>(c.actionPoints));
+    StageDifficultyLayer* panel = openPanel(1, 1);
+    ASSERT_NE(panel, nullptr);
+    screenCalls().clear();
+    HintBox::destroySelf();
+    panel->GoGameStage(1);
+    if (!c.call.empty()) {
+      EXPECT_TRUE(called(c.call)) << (screenCalls().empty() ? "" : screenCalls().back());
+    }
+    EXPECT_EQ(hint(), c.hint);
+    if (c.call.rfind("PrepareFightLayer", 0) == 0) {
+      EXPECT_EQ(global.m_nCurDungeonId, 1);
+      EXPECT_EQ(global.m_nCurStageId, 102);
+      EXPECT_EQ(dezi::lastDungeonCount, 1);
+      EXPECT_EQ(dezi::lastStageCount, 2);
+      EXPECT_FALSE(dezi::isNoPosition(dezi::lastStageOffset));
+    }
+  }
+}
+
+TEST_F(StageLayerTest, AFreeStageCanBeFoughtWithNoActionPoints) {
+  world.tables.stages = campaigntest::LoadRows<tables::StageTable>({campaigntest::stageRow(101, "01.A", 0, 5, 0, {true})});
+  listDungeon(1, 0, {{101, 0, 0, 0}});
+  setHero(DataContract::ActionPoints, 0);
+  StageDifficultyLayer* panel = openPanel(1, 0);
+  ASSERT_NE(panel, nullptr);
+  screenCalls().clear();
+  panel->GoGameStage(0);
+  EXPECT_TRUE(called("PrepareFightLayer::prepareBeforeFight 0 0 -1"));
+}
+
+TEST_F(StageLayerTest, ASweepOpensTheSweepScreenUnlessTheRunsAreUsedUp) {
+  listDungeon(1, 0, {{101, 2, 3, 4}});
+  StageDifficultyLayer* panel = openPanel(1, 0);
+  ASSERT_NE(panel, nullptr);
+  screenCalls().clear();
+  panel->onSweep(control<engine::MenuItem>(panel, "sweepBtn3"));
+  EXPECT_TRUE(called("SweepLayer::create"));
+  EXPECT_EQ(global.m_nCurStageGroup, 2);
+  EXPECT_EQ(WorldMapScene::m_PrevScene, 2);
+  EXPECT_EQ(dezi::lastStageCount, 1);
+  EXPECT_TRUE(dezi::isNoPosition(dezi::lastStageOffset)) << "a sweep keeps no scroll offset";
+
+  dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+  listDungeon(1, 0, {{101, 5, 3, 9}});
+  panel = openPanel(1, 0);
+  screenCalls().clear();
+  panel->onSweep(control<engine::MenuItem>(panel, "sweepBtn1"));
+  EXPECT_FALSE(called("SweepLayer::create"));
+  EXPECT_EQ(hint(), "text1003") << "no purchases for stage 101";
+}
+
+}  // namespace
