@@ -181,6 +181,36 @@ TEST(DevServer, GameSocketServesLoginGameAndChat) {
     EXPECT_EQ(proxy.events.back(), "NotifyKickOff 1");
 }
 
+// An account the Login accounts hold without a character has no user info
+// until it creates one; creating a second time is refused.
+TEST(DevServer, NewAccountCreatesItsCharacter) {
+    DevServer server;
+    server.GetAccounts().AddChannelSession("sv-new", "session-1");
+    server.GetAccounts().MarkWithoutCharacter("channel:sv-new");
+    NetworkManager client;
+    client.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
+    GameServerProxy proxy(client.GetSocket("Login&Game")->GetConnection(), client);
+
+    std::vector<std::string> got;
+    auto user = [&](const char* what) {
+        return [&got, what](const UserInfoMsg& m) {
+            got.push_back(std::string(what) + " " + std::to_string(m.error()) + " " + m.info().heroinfo().name());
+        };
+    };
+    proxy.CreateNewCharacter(1, "Early", user("create"), nullptr);  // before any login
+    proxy.LoginSVBySid("sv-new", "session-1", 1, [&](const ErrorCodes& e) { got.push_back("login " + std::to_string(e)); },
+                       nullptr);
+    proxy.GetUserInfo(0, user("info"), nullptr);
+    proxy.CreateNewCharacter(1001, "Ann", user("create"), nullptr);
+    proxy.CreateNewCharacter(1001, "Bob", user("create"), nullptr);
+    proxy.GetUserInfo(0, user("info"), nullptr);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return got.size() == 6; }));
+
+    const std::string fixtureName = FixtureWorld().user.heroinfo().name();
+    EXPECT_EQ(got, (std::vector<std::string>{"create 5 " + fixtureName, "login 0", "info 7 " + fixtureName,
+                                              "create 0 Ann", "create 6 Ann", "info 0 Ann"}));
+}
+
 namespace {
 
 // A provider whose answers test the skeleton's own rules.

@@ -1,6 +1,7 @@
 #include "GameService.h"
 
 #include "GameQuonType.pb.h"
+#include "LoginService.h"
 #include "NetworkManager.h"
 #include "ProxyBase.h"
 
@@ -24,7 +25,15 @@ void GameService::PushBattle(std::uint32_t dungeonId, std::uint32_t stageId) {
 }
 
 void GameService::FileAnswers() {
-    Answer("GetUserInfo", [this] { return m_world.UserInfoReply(); });
+    Answer("GetUserInfo", [this] {
+        UserInfoMsg reply = m_world.UserInfoReply();
+        const LoginService* login = dynamic_cast<const LoginService*>(this);
+        if (login && !login->GetLoggedIn().empty() && !login->HasCharacter()) reply.set_error(ERR_CHAR_NOT_EXIST);
+        return reply;
+    });
+    Answer("CreateNewCharacter", [this](const __RPC_Game_CreateNewCharacter_ARG_int32_type_string_name__& arg) {
+        return CreateNewCharacter(arg.name());
+    });
     // Seconds since 1970 on the server manager's clock.
     Answer("GetServerTime", [this]() -> int64_t {
         ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
@@ -66,6 +75,25 @@ void GameService::FileAnswers() {
         AppendRecord(m_oneWay, "SaveLog " + arg.log(), m_limits);
     });
     OnOneWay("GetChat", [this] { AppendRecord(m_oneWay, "GetChat", m_limits); });
+}
+
+UserInfoMsg GameService::CreateNewCharacter(const std::string& name) {
+    UserInfoMsg reply = m_world.UserInfoReply();
+    LoginService* login = dynamic_cast<LoginService*>(this);
+    if (!login || login->GetLoggedIn().empty()) {
+        reply.set_error(ERR_NOT_LOGIN);
+    } else if (login->HasCharacter()) {
+        reply.set_error(ERR_CHAR_EXIST);
+    } else if (name.empty()) {
+        reply.set_error(ERR_INVALID_MESSAGE);
+    } else if (name.size() > m_limits.maxAccountFieldBytes) {
+        reply.set_error(ERR_NAME_TOO_LONG);
+    } else {
+        login->CharacterCreated();
+        m_world.user.mutable_heroinfo()->set_name(name);
+        reply = m_world.UserInfoReply();
+    }
+    return reply;
 }
 
 ErrorCodes GameService::FightRequest(std::uint32_t dungeonId, std::uint32_t stageId, const FightUnitInfoMsg& info) {

@@ -1,5 +1,6 @@
 // The loopback server's "Game" service: the calls of the main road answered
-// from a FixtureWorld (user info, server time, extra data, friends and
+// from a FixtureWorld (user info, or ERR_CHAR_NOT_EXIST for an account the
+// Login accounts hold without a character, character creation, server time, extra data, friends and
 // blacklist, dungeons, formation, bag, pets, equipment, today's tasks, the
 // activities, the extra-award check, and the fight
 // request, whose battle record follows as the FightResult push), the one-way
@@ -50,6 +51,11 @@ private:
     // out as FightResult at the end of the same pass, after the reply.
     DataContract::ErrorCodes FightRequest(std::uint32_t dungeonId, std::uint32_t stageId,
                                           const DataContract::FightUnitInfoMsg& info);
+    // For the account logged in on this connection (LoginService, another
+    // base of the proxy): ERR_CHAR_EXIST when it has its character, else the
+    // character is made (the fixture's hero, named `name`) and the user info
+    // answered.
+    DataContract::UserInfoMsg CreateNewCharacter(const std::string& name);
     // A list beyond the limits is not kept.
     void SetExData(const std::string& key, const DataContract::Int64Array& value);
 

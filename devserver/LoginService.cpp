@@ -53,6 +53,39 @@ void LoginAccounts::MarkSessionLoggedIn(const std::string& sessionId) {
     if (it != m_sessions.end()) it->second.loggedIn = true;
 }
 
+bool LoginAccounts::ChangeUserSecret(const std::string& userName, const std::string& pwdDigest) {
+    const auto it = m_users.find(userName);
+    if (it == m_users.end() || pwdDigest.empty() || !Fits(pwdDigest)) return false;
+    it->second = pwdDigest;
+    return true;
+}
+
+void LoginAccounts::IssueCode(const std::string& phone) {
+    if (Fits(phone) && m_codes.size() < m_limits.maxAccounts) m_codes.insert(phone);
+}
+
+bool LoginAccounts::UseCode(const std::string& phone, const std::string& code) {
+    const auto it = m_codes.find(phone);
+    if (it == m_codes.end() || !SameSecret(code, kIdentifyCode)) return false;
+    m_codes.erase(it);
+    return true;
+}
+
+void LoginAccounts::MarkWithoutCharacter(const std::string& login) {
+    if (Fits(login) && m_withoutCharacter.size() < m_limits.maxAccounts) m_withoutCharacter.insert(login);
+}
+
+namespace {
+
+bool AllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
 // ------------------------------------------------------------- LoginService
 //
 // The server id names the game server the player chose; this server is
@@ -113,13 +146,27 @@ ErrorCodes LoginService::LoginSVOnPause(const std::string& sessionId, const int3
 // Not offered here: answered with kNotOffered, or for the record replies
 // with kNotOffered in their required fields.
 
-ErrorCodes LoginService::ChangePassword(const std::string&, const std::string&, const std::string&,
+// The password reset: the user name is the phone the code went to, pwd the
+// code, newPwd the new digest (what logins will send).
+ErrorCodes LoginService::ChangePassword(const std::string& userName, const std::string& pwd, const std::string& newPwd,
                                         const int32_t&) {
-    return kNotOffered;
+    if (userName.empty() || newPwd.empty() || !m_accounts.Fits(newPwd)) return ::DataContract::ERR_INVALID_MESSAGE;
+    if (!m_accounts.UseCode(userName, pwd)) return ::DataContract::ERR_INDENTIFYCODE_ERROR;
+    return m_accounts.ChangeUserSecret(userName, newPwd) ? ::DataContract::ERR_OK : ::DataContract::ERR_USR_NOT_EXIST;
 }
-ErrorCodes LoginService::BindingUser(const std::string&, const std::string&, const std::string&, const std::string&,
-                                     const std::string&, const int32_t&) {
-    return kNotOffered;
+
+// Binding a device account: userName is the device number, newUserName and
+// pwd (a digest) the account it becomes; phone and mail are not kept.
+ErrorCodes LoginService::BindingUser(const std::string& userName, const std::string& newUserName,
+                                     const std::string& pwd, const std::string&, const std::string&,
+                                     const int32_t&) {
+    if (newUserName.empty() || pwd.empty() || !m_accounts.Fits(newUserName) || !m_accounts.Fits(pwd))
+        return ::DataContract::ERR_INVALID_MESSAGE;
+    if (!m_accounts.HasDevice(userName)) return ::DataContract::ERR_USR_NOT_EXIST;
+    if (m_accounts.Full()) return ::DataContract::ERR_SERVER_FULL;
+    if (!m_accounts.AddUser(newUserName, pwd)) return ::DataContract::ERR_USER_NAME_IN_USE;
+    if (!m_accounts.HasCharacter("device:" + userName)) m_accounts.MarkWithoutCharacter("user:" + newUserName);
+    return ::DataContract::ERR_OK;
 }
 ErrorCodes LoginService::LoginOrvantiByUserNamePwd(const uint32_t&, const std::string&, const std::string&,
                                                    const std::string&, const int32_t&) {
@@ -128,7 +175,11 @@ ErrorCodes LoginService::LoginOrvantiByUserNamePwd(const uint32_t&, const std::s
 ErrorCodes LoginService::LoginOrvantiOnPause(const std::string&, const std::string&, const int32_t&) {
     return kNotOffered;
 }
-ErrorCodes LoginService::RequestIdentifyCode(const std::string&) { return kNotOffered; }
+ErrorCodes LoginService::RequestIdentifyCode(const std::string& phNumber) {
+    if (!AllDigits(phNumber)) return ::DataContract::ERR_INVALID_MESSAGE;
+    m_accounts.IssueCode(phNumber);
+    return ::DataContract::ERR_OK;
+}
 ErrorCodes LoginService::IsBindingUser(const std::string&, const int32_t&) { return kNotOffered; }
 ErrorCodes LoginService::LoginBontu(const std::string&, const int32_t&) { return kNotOffered; }
 ErrorCodes LoginService::LoginBontuOnPause(const std::string&, const int32_t&) { return kNotOffered; }

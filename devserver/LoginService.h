@@ -52,6 +52,23 @@ public:
     std::string SessionUser(const std::string& sessionId) const;
     void MarkSessionLoggedIn(const std::string& sessionId);
 
+    // Replaces a user's password digest; false when there is no such user or
+    // the digest is empty or too long.
+    bool ChangeUserSecret(const std::string& userName, const std::string& pwdDigest);
+    // The identifying code sent to a phone. The loopback server sends no
+    // message: every phone that asked gets kIdentifyCode, valid until used.
+    static constexpr const char* kIdentifyCode = "1234";
+    void IssueCode(const std::string& phone);
+    // True (and the code used up) when `code` is the one issued to `phone`.
+    bool UseCode(const std::string& phone, const std::string& code);
+
+    // Accounts by login name ("device:<n>", "user:<name>", "channel:<user
+    // id>", as LoginService::GetLoggedIn) that have no character yet; every
+    // other account plays the fixture's hero.
+    void MarkWithoutCharacter(const std::string& login);
+    bool HasCharacter(const std::string& login) const { return m_withoutCharacter.count(login) == 0; }
+    void CharacterCreated(const std::string& login) { m_withoutCharacter.erase(login); }
+
 private:
     struct Session {
         std::string userId;
@@ -61,6 +78,8 @@ private:
     std::set<std::string> m_devices;
     std::unordered_map<std::string, std::string> m_users;  // name to password digest
     std::unordered_map<std::string, Session> m_sessions;  // by session id
+    std::set<std::string> m_codes;             // phones with a code issued
+    std::set<std::string> m_withoutCharacter;  // login names
 };
 
 // Compares two secrets in time that depends on their lengths only.
@@ -68,8 +87,8 @@ bool SameSecret(const std::string& a, const std::string& b);
 
 class LoginService : public LoginQuonServiceProvider {
 public:
-    // The code of the calls this server does not offer: the other channels,
-    // password change, binding and identifying codes.
+    // The code of the calls this server does not offer: the other channels
+    // and the binding check.
     static constexpr ::DataContract::ErrorCodes kNotOffered = ::DataContract::ERR_NO_ACCESS;
 
     // accounts must outlive the service.
@@ -78,6 +97,10 @@ public:
     // Who logged in on this connection: "device:<n>", "user:<name>" or
     // "channel:<user id>"; empty before a successful login.
     const std::string& GetLoggedIn() const { return m_loggedIn; }
+    // Whether the account logged in on this connection has its character;
+    // false before a login.
+    bool HasCharacter() const { return !m_loggedIn.empty() && m_accounts.HasCharacter(m_loggedIn); }
+    void CharacterCreated() { m_accounts.CharacterCreated(m_loggedIn); }
 
     ::DataContract::ErrorCodes NewUserByMac(const std::string& mac, const int32_t& serverId) override;
     ::DataContract::ErrorCodes NewUserByUserNamePwd(const std::string& userName, const std::string& pwd,

@@ -77,8 +77,57 @@ const Decision kDecisions[] = {
     {"channel_relogin_empty", [](LoginService& s) { return s.LoginSVOnPause("", 1); }, ::DataContract::ERR_NOT_LOGIN,
      ""},
     {"other_channel", [](LoginService& s) { return s.LoginBontu("t", 1); }, LoginService::kNotOffered, ""},
-    {"password_change", [](LoginService& s) { return s.ChangePassword("ann", "1234", kDigest, 1); },
-     LoginService::kNotOffered, ""},
+    // A password reset needs the code sent to the phone (the user name);
+    // the new digest is what later logins send.
+    {"reset_then_login",
+     [](LoginService& s) {
+         s.NewUserByUserNamePwd("13800000000", kDigest, 1);
+         EXPECT_EQ(s.RequestIdentifyCode("13800000000"), ::DataContract::ERR_OK);
+         EXPECT_EQ(s.ChangePassword("13800000000", "1234", "0123456789abcdef0123456789abcdef", 1),
+                   ::DataContract::ERR_OK);
+         EXPECT_EQ(s.LoginByUserNamePwd("13800000000", kDigest, kDevice, 1), ::DataContract::ERR_WRONG_PWD);
+         return s.LoginByUserNamePwd("13800000000", "0123456789abcdef0123456789abcdef", kDevice, 1);
+     },
+     ::DataContract::ERR_OK, "user:13800000000"},
+    {"reset_without_code", [](LoginService& s) { return s.ChangePassword("ann", "1234", kDigest, 1); },
+     ::DataContract::ERR_INDENTIFYCODE_ERROR, ""},
+    {"reset_wrong_code",
+     [](LoginService& s) {
+         s.RequestIdentifyCode("13800000000");
+         return s.ChangePassword("13800000000", "4321", kDigest, 1);
+     },
+     ::DataContract::ERR_INDENTIFYCODE_ERROR, ""},
+    {"reset_code_used_once",
+     [](LoginService& s) {
+         s.NewUserByUserNamePwd("13800000000", kDigest, 1);
+         s.RequestIdentifyCode("13800000000");
+         s.ChangePassword("13800000000", "1234", kDigest, 1);
+         return s.ChangePassword("13800000000", "1234", kDigest, 1);
+     },
+     ::DataContract::ERR_INDENTIFYCODE_ERROR, ""},
+    {"reset_unknown_user",
+     [](LoginService& s) {
+         s.RequestIdentifyCode("13900000000");
+         return s.ChangePassword("13900000000", "1234", kDigest, 1);
+     },
+     ::DataContract::ERR_USR_NOT_EXIST, ""},
+    {"code_for_letters", [](LoginService& s) { return s.RequestIdentifyCode("138a"); },
+     ::DataContract::ERR_INVALID_MESSAGE, ""},
+    {"code_for_nothing", [](LoginService& s) { return s.RequestIdentifyCode(""); },
+     ::DataContract::ERR_INVALID_MESSAGE, ""},
+    // Binding turns the device account into a user-name account.
+    {"bind_then_login",
+     [](LoginService& s) {
+         EXPECT_EQ(s.BindingUser(kDevice, "cid", kDigest, "", "", 1), ::DataContract::ERR_OK);
+         return s.LoginByUserNamePwd("cid", kDigest, kDevice, 1);
+     },
+     ::DataContract::ERR_OK, "user:cid"},
+    {"bind_name_taken", [](LoginService& s) { return s.BindingUser(kDevice, "ann", kDigest, "", "", 1); },
+     ::DataContract::ERR_USER_NAME_IN_USE, ""},
+    {"bind_unknown_device", [](LoginService& s) { return s.BindingUser("42", "cid", kDigest, "", "", 1); },
+     ::DataContract::ERR_USR_NOT_EXIST, ""},
+    {"bind_without_digest", [](LoginService& s) { return s.BindingUser(kDevice, "cid", "", "", "", 1); },
+     ::DataContract::ERR_INVALID_MESSAGE, ""},
 };
 
 class LoginDecisions : public ::testing::TestWithParam<Decision> {};
