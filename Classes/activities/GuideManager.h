@@ -21,10 +21,14 @@ public:
   // True when the guide takes over entering the hub.
   bool EnterGameMainLayerBeforeTryGuide() const { return m_takesOverHub; }
   void setEnterGameMainLayerBeforeTryGuide(bool on) { m_takesOverHub = on; }
+  // Set: the tutorial guide is switched off (until the process ends).
+  bool isGuideOff() const { return m_guideOff; }
+  void setGuideOff(bool off) { m_guideOff = off; }
 
 private:
   bool m_newUserGuide = false;
   int m_curGuideId = -1;
   int m_curGuideType = -1;
   bool m_takesOverHub = false;
+  bool m_guideOff = false;
 };

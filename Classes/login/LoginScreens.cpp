@@ -147,7 +147,15 @@ void CNewUserInfo::RefreshMenuUI(int paneTag, engine::Node* button) {
   }
 }
 
-int BindAccountLayer::eQuitType = 0;
+engine::Scene* LoginOKLayer::scene() {
+  recordScreenCall("LoginOKLayer::scene");
+  Global::sharedGlobal()->m_nScreenId = 1015;
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  if (!scene) return nullptr;
+  scene->removeChildByTag(2);
+  scene->addChild(engine::createAutoreleased<LoginOKLayer>(), 1, 2);
+  return scene;
+}
 
 CAchievementScene* CAchievementScene::create() {
   recordScreenCall("CAchievementScene::create");

@@ -141,9 +141,14 @@ private:
   static CNewUserInfo* s_instance;
 };
 
-class BindAccountLayer {
+#include "BindAccountLayer.h"
+#include "CreateCharLayer.h"
+
+// Stand-in of the enter-game screen until it is built: screen 1015 in place
+// of the running scene's child with tag 2 (the scene stays).
+class LoginOKLayer : public engine::Layer {
 public:
-  static int eQuitType;  // 0 after logout
+  static engine::Scene* scene();
 };
 
 class CAchievementScene : public engine::Scene {

@@ -11,6 +11,10 @@ DataContract::FormationInfo* FormationLayer::getFormationInfo() {
   return info;
 }
 
+void FormationLayer::saveFormation(int configId, const std::function<void()>&) {
+  recordScreenCall("FormationLayer::saveFormation " + std::to_string(configId));
+}
+
 engine::Scene* EncyclopediaLayer::scene() {
   recordScreenCall("EncyclopediaLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1004;

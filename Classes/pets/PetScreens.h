@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "DataContract1.pb.h"
 #include "PetEquipSort.h"
@@ -21,6 +22,10 @@ public:
   // The formation shared by the formation screens; created empty on first
   // use, lives to the end of the process.
   static DataContract::FormationInfo* getFormationInfo();
+  // Writes the six values of configuration entry `configId` into the
+  // current formation and saves it on the server when anything changed,
+  // then calls `done` (may be empty).
+  static void saveFormation(int configId, const std::function<void()>& done);
 };
 
 class EncyclopediaLayer : public engine::Layer {

@@ -1,0 +1,231 @@
+#include "BindAccountLayer.h"
+
+#include <cstdlib>
+
+#include "AccountForm.h"
+#include "Global.h"
+#include "HintBox.h"
+#include "MyServerProxy.h"
+#include "SceneState.h"
+#include "Session.h"
+#include "StringUtil.h"
+#include "ConfigurableNode.h"
+#include "VisualHelpers.h"
+#include "base/Clock.h"
+#include "base/Log.h"
+#include "director/Director.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
+#include "node/NodeHandle.h"
+#include "node/Scene.h"
+#include "text/Label.h"
+#include "views/EditBox.h"
+
+int BindAccountLayer::eQuitType = 0;
+
+namespace {
+
+constexpr int kUserNameCharsKey = 1030;       // configuration: the characters a user name may use
+constexpr std::size_t kShortestPassword = 6;  // bytes
+
+void setSceneState(int state) {
+  Global::sharedGlobal()->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), state);
+}
+
+int sceneState() { return Global::sharedGlobal()->m_pSceneState->getCurSceneState(); }
+
+}  // namespace
+
+engine::Scene* BindAccountLayer::scene() {
+  Global::sharedGlobal()->m_nScreenId = 1001;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(create());
+  return scene;
+}
+
+BindAccountLayer* BindAccountLayer::create() {
+  auto* layer = new BindAccountLayer();
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+void BindAccountLayer::onEnter() {
+  engine::Layer::onEnter();
+  if (m_bBuilt) return;
+  m_bBuilt = true;
+  build();
+  m_timer.EndTime();
+  scheduleUpdate();
+}
+
+void BindAccountLayer::build() {
+  using accountform::text;
+  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+  engine::Node* panel = accountform::addFormFrame(this);
+  const engine::Size panelSize = panel->getContentSize();
+  if (engine::Node* inner = createDecoBg(6, engine::Size(panelSize.width - 30, panelSize.height - 30))) {
+    inner->setAnchorPoint(engine::Point(0, 0));
+    inner->setPosition(engine::Point(15, 15));
+    panel->addChild(inner);
+  }
+
+  engine::Menu* buttons = engine::Menu::create();
+  buttons->setPosition(engine::Point(0, 0));
+  addChild(buttons, 1, kButtonMenuTag);
+  if (auto* confirm = accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this, &BindAccountLayer::onBtnBind)) {
+    confirm->setAnchorPoint(engine::Point(1, 1));
+    confirm->setPosition(engine::Point(win.width - kGlobalMargin.x, win.height - kGlobalMargin.y));
+    buttons->addChild(confirm, 0, kConfirmTag);
+  }
+  const bool toHub = eQuitType == 1;
+  if (auto* back = accountform::makeItem(toHub ? "CommonRes/btnMain1.png" : "CommonRes/btnBack1.png",
+                                                  toHub ? "CommonRes/btnMain2.png" : "CommonRes/btnBack2.png", this, &BindAccountLayer::onBtnBack)) {
+    back->setAnchorPoint(engine::Point(1, 0));
+    back->setPosition(engine::Point(win.width - kButtonMargin.x, kButtonMargin.y));
+    buttons->addChild(back, 0, kBackTag);
+  }
+
+  engine::Node* form = engine::Node::create();
+  form->setContentSize(engine::Size(100, 280));
+  form->setAnchorPoint(engine::Point(0.5f, 0.5f));
+  form->setPosition(engine::Point(panelSize.width / 2, panelSize.height / 2));
+  panel->addChild(form, 1);
+
+  engine::LabelTTF* title = engine::LabelTTF::create(text(2055).c_str(), getDefaultFont(), 36);
+  title->setAnchorPoint(engine::Point(0.5f, 1));
+  title->setPosition(engine::Point(50, 280));
+  form->addChild(title);
+  if (!toHub) {
+    engine::LabelTTF* note = engine::LabelTTF::create(text(2100).c_str(), getDefaultFont(), 24);
+    note->setAnchorPoint(engine::Point(0.5f, 0));
+    note->setPosition(engine::Point(50, 280 + 60));
+    form->addChild(note);
+  }
+
+  float top = 280 - title->getContentSize().height - 20;
+  auto place = [&](engine::EditBox* box) {
+    box->setAnchorPoint(engine::Point(0, 1));
+    box->setPosition(engine::Point(50 - 180, top));
+    form->addChild(box);
+    top = box->boundingBox().getMinY() - 12;
+    return box;
+  };
+  m_pUserNameBox = place(accountform::makeBox(engine::Size(2 * 180, 44), 26, false));
+  // Masked like every password box, whatever screen it is on.
+  m_pPasswordBox = place(accountform::makeBox(engine::Size(2 * 180, 44), 26, true));
+  accountform::setGreyPlaceholder(m_pPasswordBox, text(2110), 24);
+  m_pPhoneBox = place(accountform::makeBox(engine::Size(2 * 180, 44), 26, false));
+  m_pMailBox = place(accountform::makeBox(engine::Size(180, 44), 26, false));
+
+  accountform::addLabelLeftOf(m_pUserNameBox, text(8215), 24, 8);
+  accountform::addLabelLeftOf(m_pPasswordBox, text(2057), 24, 8);
+  accountform::addLabelLeftOf(m_pPhoneBox, text(2059), 24, 8);
+  accountform::addLabelLeftOf(m_pMailBox, text(8216), 24, 8);
+}
+
+void BindAccountLayer::onBtnBind(engine::Object*) {
+  using accountform::text;
+  const std::string name = m_pUserNameBox ? m_pUserNameBox->getText() : "";
+  const std::string password = m_pPasswordBox ? m_pPasswordBox->getText() : "";
+  const std::string phone = m_pPhoneBox ? m_pPhoneBox->getText() : "";
+  if (name.empty()) {
+    HintBox::show(text(8217), false, false);
+    return;
+  }
+  Global* g = Global::sharedGlobal();
+  const std::string allowed = g->configuration ? g->configuration(kUserNameCharsKey) : std::string();
+  if (name.find_first_not_of(allowed) != std::string::npos) {
+    HintBox::show(text(1020), false, false);
+    return;
+  }
+  if (!phone.empty() && !accountform::allDigits(phone)) {
+    HintBox::show(text(2063), false, false);
+    return;
+  }
+  if (password.empty()) {
+    HintBox::show(text(2062), false, false);
+    return;
+  }
+  if (password.size() < kShortestPassword) {
+    HintBox::show(text(2060), false, false);
+    return;
+  }
+  if (eQuitType == 1) {
+    setSceneState(15);
+    return;
+  }
+  accountform::connectGameServer();
+}
+
+void BindAccountLayer::update(float) {
+  const int state = sceneState();
+  if (state == SceneState::kGameServerConnected) {
+    setSceneState(15);
+    return;
+  }
+  if (state == 15) {
+    setSceneState(0);
+    sendBinding();
+  }
+}
+
+void BindAccountLayer::sendBinding() {
+  Global* g = Global::sharedGlobal();
+  const std::string name = m_pUserNameBox ? m_pUserNameBox->getText() : "";
+  m_strPassword = md5Pwd(m_pPasswordBox ? m_pPasswordBox->getText() : "");
+  if (!g->m_pServerProxy) {
+    engine::logMessage("BindingUser: no game server connection");
+    return;
+  }
+  g->m_pServerProxy->BindingUser(
+      g->m_strUniqueNumber, name, m_strPassword, m_pPhoneBox ? m_pPhoneBox->getText() : "",
+      m_pMailBox ? m_pMailBox->getText() : "", g->m_nServerId,
+      engine::ifInScene(this, [name](BindAccountLayer* self, const DataContract::ErrorCodes& result) {
+        if (result != DataContract::ERR_OK) {
+          accountform::showServerError(result);
+          return;
+        }
+        self->unscheduleUpdate();
+        accountform::accountChanged(self, name, self->m_strPassword, 2065, [self] { self->onBtnBack(nullptr); });
+      }),
+      {});
+}
+
+void BindAccountLayer::onBtnBack(engine::Object*) {
+  if (eQuitType != 1) {
+    engine::Director::sharedDirector()->popScene();
+    return;
+  }
+  Global::sharedGlobal()->enterGameMain();
+  setSceneState(29);
+}
+
+void BindAccountLayer::onBtnRequestIdentifyCode(engine::Object*) {
+  const std::string phone = m_pPhoneBox ? m_pPhoneBox->getText() : "";
+  if (phone.empty()) {
+    HintBox::show(accountform::text(2112), false, false);
+    return;
+  }
+  if (!accountform::allDigits(phone)) {
+    HintBox::show(accountform::text(2063), false, false);
+    return;
+  }
+  Global* g = Global::sharedGlobal();
+  if (!g->m_pServerProxy) return;
+  g->m_pServerProxy->RequestIdentifyCode(
+      phone, engine::ifInScene(this, [](BindAccountLayer*, const DataContract::ErrorCodes& result) {
+        if (result != DataContract::ERR_OK) {
+          accountform::showServerError(result);
+          return;
+        }
+        HintBox::show(accountform::text(8007), false, false);
+      }),
+      {});
+  const std::string wait = accountform::text(8208);
+  if (m_pCountDownLabel) m_pCountDownLabel->setString(wait.c_str());
+  m_timer.BeginTime(static_cast<int>(engine::Clock::nowSeconds()), std::atoi(wait.c_str()));
+}
