@@ -61,6 +61,11 @@ function(game_benchmark)
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} benchmark::benchmark)
   set_property(GLOBAL APPEND PROPERTY GAME_BENCHMARKS ${A_NAME})
+  # Timings mean something only in the release build (make bench); the
+  # sanitizer builds leave the programs out unless asked for by name.
+  if(GAME_SANITIZE OR GAME_TSAN)
+    set_target_properties(${A_NAME} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
 endfunction()
 
 function(game_finish_benchmarks)
