@@ -15,6 +15,7 @@
 #include "CGamePlay.h"
 #include "ConfigTables.h"
 #include "GuideManager.h"
+#include "LoginScreens.h"
 #include "ObjectRules.h"
 #include "ScreenCalls.h"
 #include "base/Random.h"
@@ -117,10 +118,9 @@ TEST_F(CreateCharScreen, TakesThePlaceOfTheLoginScreenAndTheLogo) {
   EXPECT_FLOAT_EQ(layer->largeFigure()->getScaleY() * layer->largeFigure()->getContentSize().height, 640);
 
   // Back: the enter-game screen takes tag 2 again.
-  screenCalls().clear();
   tap(layer->getChildByTag(CreateCharLayer::kBackButtonTag));
-  EXPECT_EQ(screenCalls(), std::vector<std::string>{"LoginOKLayer::scene"});
-  EXPECT_EQ(dynamic_cast<CreateCharLayer*>(scene->getChildByTag(2)), nullptr);
+  EXPECT_NE(dynamic_cast<LoginOKLayer*>(scene->getChildByTag(2)), nullptr);
+  EXPECT_EQ(global.m_nScreenId, 1015);
 }
 
 TEST_F(CreateCharScreen, TheFirstFigureIsAlwaysAFemaleOne) {
