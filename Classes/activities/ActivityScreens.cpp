@@ -79,6 +79,8 @@ void CAchEffectManager::PlayEffect() {
   m_queue.pop_front();
 }
 
+engine::Point getGameCueNumberOffset(int) { return engine::Point(0, 0); }
+
 CAchievementData* CAchievementData::GetSingletonPtr() {
   static CAchievementData* data = new CAchievementData();
   return data;

@@ -49,6 +49,10 @@ private:
   std::map<int, std::vector<Pending>> m_cues;
 };
 
+// The offset of a count label on a red dot for `count`; the stand-in's is
+// (0, 0) for every count.
+engine::Point getGameCueNumberOffset(int count);
+
 // The queue of achievement-reached effects.
 class CAchEffectManager {
 public:
@@ -66,6 +70,9 @@ class CAchievementData {
 public:
   static CAchievementData* GetSingletonPtr();
   void RequestAchData();
+  // The achievement rewards that can be taken; a test sets the stand-in's.
+  int CanReceiveRewardCount() const { return m_nRewardCount; }
+  int m_nRewardCount = 0;
 };
 
 // The help layer: tag and z order 10001 on the running scene.

@@ -393,7 +393,7 @@ TEST_F(ServerCallbacksTest, APurchaseSetsTheValuesAndRunsThePendingAction) {
     EXPECT_FLOAT_EQ(world.heroValue(DataContract::ActionPoints), 120);
     EXPECT_FLOAT_EQ(world.heroValue(DataContract::BindedDiamond), 5);
     EXPECT_FLOAT_EQ(world.heroValue(DataContract::Diamond), 70);
-    EXPECT_TRUE(called("CharInfoLayer::refresh"));
+    EXPECT_STREQ(bar->valueLabel(CharInfoLayer::kAp)->getString(), "120");  // the bar was refreshed
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(GAME_CALLBACKS::s_pFunc, nullptr);
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "CGamePlay.h"
 #include "DictionaryText.h"
 #include "GuideManager.h"
 #include "TableTestUtil.h"
@@ -20,8 +21,10 @@
 #include "NetworkManager.h"
 #include "SceneState.h"
 #include "ScreenCalls.h"
+#include "base/FileUtils.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
+#include "text/Label.h"
 #include "platform/Application.h"
 #include "testkit/LogCapture.h"
 #include "testing/TestDriver.h"
@@ -163,14 +166,25 @@ TEST_F(GlobalTest, TheForegroundRefreshOpensTheHubFromTheMailAndSocialScreens) {
     m_global.enterForegroundAndRefreshUI();
     EXPECT_EQ(screenCalls(), c.second ? std::vector<std::string>{"GameMainLayer::scene"} : std::vector<std::string>{});
   }
+  // The bar's labels need the package's fonts.
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
   engine::Scene* scene = engine::Scene::create();
-  scene->addChild(CharInfoLayer::create());
+  CharInfoLayer* bar = CharInfoLayer::create();
+  scene->addChild(bar);
   m_driver.director()->replaceScene(scene);
   m_driver.frame();
+  CGamePlay play;
+  CGamePlay::install(&play);
+  DataContract::AttribItem* gold = play.m_userInfo.mutable_heroinfo()->add_attributes();
+  gold->set_key(DataContract::Gold);
+  gold->set_value(321);
   m_global.m_nScreenId = 1010;
   screenCalls().clear();
   m_global.enterForegroundAndRefreshUI();
-  EXPECT_EQ(screenCalls(), std::vector<std::string>{"CharInfoLayer::refresh"});
+  CGamePlay::install(nullptr);
+  EXPECT_TRUE(screenCalls().empty());
+  ASSERT_NE(bar->valueLabel(CharInfoLayer::kGold), nullptr);
+  EXPECT_STREQ(bar->valueLabel(CharInfoLayer::kGold)->getString(), "321");
 }
 
 TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide) {

@@ -264,8 +264,8 @@ TEST_F(ServerProxyTest, UpdateValueMarksTheDataStaleAndRefetches) {
       {4, {"GetBagInfo"}, {}},
       {5, {}, {"SocialLayer::getBlacklistFromServer false"}},
       {6, {}, {"SocialLayer::getFriendListFromServer"}},
-      {7, {}, {"CNewUserInfo::ReceiveNewMessage 0"}},
-      {8, {}, {"CNewUserInfo::ReceiveNewMessage 1"}},
+      {7, {"GetFriendRequestList"}, {}},
+      {8, {"RecieveMail"}, {}},
       {10, {}, {}},
       {11, {}, {"CGameCue::PushCueFromServer"}},
       {13, {}, {"CGameCue::PushLoveTreeGift", "LoveTreeLayer::refreshLoveTreeByServerData false"}},
@@ -282,6 +282,7 @@ TEST_F(ServerProxyTest, UpdateValueMarksTheDataStaleAndRefetches) {
   network.RegisterSendCallback([&](bool reply, const char*, const char* method) {
     if (reply) sent.push_back(method);
   });
+  CNewUserInfo::GetInstance();  // made before, so its first fetches are not counted
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     global.m_nCacheMask = 0;

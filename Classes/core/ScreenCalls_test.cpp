@@ -146,20 +146,11 @@ TEST_F(StandInScreenTest, LogoLayerKeepsWhatTheUpdateThreadReports) {
   EXPECT_TRUE(logo->updateSucceeded());
 }
 
-TEST_F(StandInScreenTest, SystemAndHelpLayersAreOnePerScene) {
+TEST_F(StandInScreenTest, HelpLayerReplacesTheLayerUnderItsTag) {
   run(engine::Scene::create());
   engine::Scene* scene = m_driver.runningScene();
-  SystemLayer::ShowSystemLayer();
-  auto* first = dynamic_cast<SystemLayer*>(scene->getChildByTag(10001));
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->getZOrder(), 10001);
-  EXPECT_TRUE(first->isTouchEnabled());
-  first->setVisible(false);
-  SystemLayer::ShowSystemLayer();
-  EXPECT_EQ(scene->getChildByTag(10001), first);  // shown again, not a second one
-  EXPECT_TRUE(first->isVisible());
-
-  HelpLayer::ShowHelper();  // replaces the layer under tag 10001
+  scene->addChild(engine::Layer::create(), HelpLayer::kTag, HelpLayer::kTag);  // the settings panel's place
+  HelpLayer::ShowHelper();
   auto* help = dynamic_cast<HelpLayer*>(scene->getChildByTag(10001));
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isTouchEnabled());

@@ -30,22 +30,32 @@ bool LackResLayer::alive() {
   return scene && scene->getChildByTag(kTag);
 }
 
-void LackResDialog::Show(int itemType, bool toLayer) {
+bool LackResDialog::Show(int itemType, bool toLayer) {
   recordScreenCall("LackResDialog::Show " + std::to_string(itemType) + (toLayer ? " true" : " false"));
   engine::Scene* scene = runningScene();
-  if (!scene) return;
+  if (!scene) return false;
   if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
   if (toLayer && itemType == 1) {
     LackResLayer::show(2, true, engine::Point(0, 0));
-    return;
+    return true;
   }
   if (toLayer && itemType == 11) {
     LackResLayer::show(0, true, engine::Point(0, 0));
-    return;
+    return true;
   }
   auto* dialog = engine::createAutoreleased<LackResDialog>();
   dialog->m_itemType = itemType;
   scene->addChild(dialog, kTag, kTag);
+  return true;
+}
+
+engine::Scene* ShopBuyDiamondLayer::scene(int page) {
+  recordScreenCall("ShopBuyDiamondLayer::scene " + std::to_string(page));
+  engine::Scene* scene = engine::Scene::create();
+  auto* layer = engine::createAutoreleased<ShopBuyDiamondLayer>();
+  layer->m_page = page;
+  scene->addChild(layer, 0, 1);
+  return scene;
 }
 
 EquipInfoLayer* EquipInfoLayer::create(const DataContract::EquipmentInfo& equipment,

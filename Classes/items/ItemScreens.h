@@ -37,11 +37,22 @@ public:
   static constexpr int kTag = 10003;
   // Closes an open one first. With `toLayer` set, item type 1 opens the
   // gold layer (kind 2) and item type 11 the diamond layer (kind 0) instead.
-  static void Show(int itemType, bool toLayer);
+  // True when something was shown (the stand-in always shows).
+  static bool Show(int itemType, bool toLayer);
   int getItemType() const { return m_itemType; }
 
 private:
   int m_itemType = 0;
+};
+
+class ShopBuyDiamondLayer : public engine::Layer {
+public:
+  // The top-up screen: page 0 charge, 1 VIP; the layer at tag 1.
+  static engine::Scene* scene(int page);
+  int getPage() const { return m_page; }
+
+private:
+  int m_page = 0;
 };
 
 class EquipInfoLayer : public engine::Layer {

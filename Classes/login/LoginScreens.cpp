@@ -77,75 +77,16 @@ void GameMainLayer::requireUpdateChat() { recordScreenCall("GameMainLayer::requi
 
 void GameMainLayer::chatNodePushWorldChannelCue() { recordScreenCall("GameMainLayer::chatNodePushWorldChannelCue"); }
 
+void GameMainLayer::refreshMailRedTip(int count) {
+  recordScreenCall("GameMainLayer::refreshMailRedTip " + std::to_string(count));
+}
+
 void GameMainLayer::onBtnFightPower(engine::Object*) {
   recordScreenCall("GameMainLayer::onBtnFightPower");
   m_bottomBarHidden = !m_bottomBarHidden;
 }
 
 engine::Point GameMenuLayer::MENU_PANE_OFFSET(0, -1234);
-
-CharInfoLayer* CharInfoLayer::s_instance = nullptr;
-
-CharInfoLayer* CharInfoLayer::create() { return engine::createAutoreleased<CharInfoLayer>(); }
-
-void CharInfoLayer::onEnter() {
-  engine::Layer::onEnter();
-  s_instance = this;
-}
-
-void CharInfoLayer::onExit() {
-  if (s_instance == this) s_instance = nullptr;
-  engine::Layer::onExit();
-}
-
-CharInfoLayer::~CharInfoLayer() {
-  if (s_instance == this) s_instance = nullptr;
-}
-
-void CharInfoLayer::refresh() { recordScreenCall("CharInfoLayer::refresh"); }
-
-void CharInfoLayer::updateAPOnce(float) { recordScreenCall("CharInfoLayer::updateAPOnce"); }
-
-CNewUserInfo* CNewUserInfo::s_instance = nullptr;
-
-CNewUserInfo* CNewUserInfo::GetInstance() {
-  if (!s_instance) s_instance = new CNewUserInfo();
-  return s_instance;
-}
-
-void CNewUserInfo::safeRelease() {
-  delete s_instance;
-  s_instance = nullptr;
-}
-
-void CNewUserInfo::ReceiveNewMessage(int promptType) {
-  recordScreenCall("CNewUserInfo::ReceiveNewMessage " + std::to_string(promptType));
-}
-
-void CNewUserInfo::RefreshMenuUI(int paneTag, engine::Node* button) {
-  if (!button) return;
-  engine::Node* dot = button->getChildByTag(20010);
-  if (!dot) return;
-  switch (paneTag) {
-    case 107: {
-      dot->setVisible(m_nUnreadMail > 0);
-      if (m_nUnreadMail <= 0) return;
-      std::string count = std::to_string(std::min(m_nUnreadMail, 99));
-      engine::Node* label = dot->getChildByTag(20011);
-      if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label)) ttf->setString(count.c_str());
-      else if (auto* bm = dynamic_cast<engine::LabelBMFont*>(label)) bm->setString(count.c_str());
-      return;
-    }
-    case 113:
-      dot->setVisible(m_nAchievementCount > 0);
-      return;
-    case 121:
-      dot->setVisible(m_nHomeCount > 0);
-      return;
-    default:
-      return;
-  }
-}
 
 engine::Scene* LoginOKLayer::scene() {
   recordScreenCall("LoginOKLayer::scene");
@@ -160,18 +101,4 @@ engine::Scene* LoginOKLayer::scene() {
 CAchievementScene* CAchievementScene::create() {
   recordScreenCall("CAchievementScene::create");
   return engine::createAutoreleased<CAchievementScene>();
-}
-
-void SystemLayer::ShowSystemLayer() {
-  recordScreenCall("SystemLayer::ShowSystemLayer");
-  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  if (!scene) return;
-  if (engine::Node* shown = scene->getChildByTag(kTag)) {
-    shown->setVisible(true);
-    if (auto* layer = dynamic_cast<engine::Layer*>(shown)) layer->setTouchEnabled(true);
-    return;
-  }
-  auto* layer = engine::createAutoreleased<SystemLayer>();
-  layer->setTouchEnabled(true);
-  scene->addChild(layer, kTag, kTag);
 }

@@ -87,6 +87,8 @@ public:
   // Schedules a one-off refresh of the hub's chat line.
   void requireUpdateChat();
   void chatNodePushWorldChannelCue();
+  // Redraws the mail button's count badge (hidden below 1).
+  void refreshMailRedTip(int count);
   // Toggles the bottom menu bar out of view and back.
   void onBtnFightPower(engine::Object* sender);
   bool bottomBarHidden() const { return m_bottomBarHidden; }
@@ -102,44 +104,9 @@ public:
   static engine::Point MENU_PANE_OFFSET;
 };
 
-// The status bar. getInstance is the bar on screen: set while it is in a
-// running scene, null otherwise.
-class CharInfoLayer : public engine::Layer {
-public:
-  static CharInfoLayer* create();
-  static CharInfoLayer* getInstance() { return s_instance; }
-  void onEnter() override;
-  void onExit() override;
-  ~CharInfoLayer() override;
-  // Redraws every value from the player state.
-  void refresh();
-  // Redraws the action points only.
-  void updateAPOnce(float dt);
+#include "CharInfoLayer.h"
 
-private:
-  static CharInfoLayer* s_instance;
-};
-
-// The new-message state (unread mail, friend invitations). Created on first
-// use, released at logout.
-class CNewUserInfo {
-public:
-  static CNewUserInfo* GetInstance();
-  static void safeRelease();
-  // Prompt type 0 friend invitation, 1 mail: fetches that data again.
-  void ReceiveNewMessage(int promptType);
-  // Pane 107 (mail): the button's red dot (child tag 20010) shown while a
-  // mail is unread, the count (capped at 99) in the dot's label (its child
-  // tag 20011); panes 113 and 121 by their own counters; others untouched.
-  void RefreshMenuUI(int paneTag, engine::Node* button);
-
-  int m_nUnreadMail = 0;
-  int m_nAchievementCount = 0;
-  int m_nHomeCount = 0;
-
-private:
-  static CNewUserInfo* s_instance;
-};
+#include "CNewUserInfo.h"
 
 #include "BindAccountLayer.h"
 #include "CreateCharLayer.h"
@@ -157,10 +124,4 @@ public:
   static CAchievementScene* create();
 };
 
-// The system-settings layer: tag and z order 10001 on the running scene.
-class SystemLayer : public engine::Layer {
-public:
-  static constexpr int kTag = 10001;
-  // Shows the layer already on the running scene again, or adds a new one.
-  static void ShowSystemLayer();
-};
+#include "SystemLayer.h"

@@ -119,6 +119,9 @@ public:
 class CInviteLayer {
 public:
   static int s_nShareHight;  // 0 after logout
+  // Keeps the invitee record the invitation panel shows.
+  static void SetInviteInfo(const DataContract::InviteeInfo& info);
+  static DataContract::InviteeInfo s_inviteInfo;
 };
 
 class InviteGiftListView {

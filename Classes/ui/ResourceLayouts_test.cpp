@@ -94,6 +94,17 @@ const std::vector<Screen> kScreens = {
     {"task/story.xml",
      {{"closeBtn", Kind::MenuItemImage}, {"storyName", Kind::Label}, {"storytext", Kind::Label},
       {"taskIconNode", Kind::Node}, {"awardNumber", Kind::Label}}},
+    // Settings, account information, gift code and rename panels
+    {"systemLayer/main.xml",
+     {{"close", Kind::MenuItemImage}, {"soundEffect", Kind::MenuItemImage}, {"bgMusic", Kind::MenuItemImage},
+      {"film", Kind::MenuItemImage}, {"logout", Kind::MenuItemImage}, {"bindAccount", Kind::Node},
+      {"accountCenter", Kind::Node}, {"accountInfo", Kind::MenuItemImage}, {"help", Kind::MenuItemImage}}},
+    {"systemLayer/accountinfo.xml",
+     {{"characterNameValue", Kind::Label}, {"characterIDValue", Kind::Label}, {"serverValue", Kind::Label},
+      {"versionValue", Kind::Label}, {"resourceValue", Kind::Label}}},
+    {"systemLayer/giftPackageExchange.xml",
+     {{"close", Kind::MenuItemImage}, {"take", Kind::MenuItemImage}, {"input", Kind::EditBox}}},
+    {"activity/rename_username.xml", {{"confirmItem", Kind::MenuItemImage}, {"input", Kind::EditBox}}},
 };
 
 const char* KindName(Kind kind) {
