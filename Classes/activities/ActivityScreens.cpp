@@ -58,6 +58,10 @@ void CGameCue::RefreshCueUI(engine::Node* node, int type, int, int subId, float 
 }
 
 void CGameCue::RefreshBuildMenu() { recordScreenCall("CGameCue::RefreshBuildMenu"); }
+void CGameCue::CheckFightResult(int dungeonId) {
+  recordScreenCall("CGameCue::CheckFightResult " + std::to_string(dungeonId));
+}
+void CGameCue::PushLevelPrizeCue(int) { recordScreenCall("CGameCue::PushLevelPrizeCue"); }
 
 void CGameCue::PushCueFromServer(bool) { recordScreenCall("CGameCue::PushCueFromServer"); }
 

@@ -35,6 +35,9 @@ public:
   // else shows it. The stand-in shows the plain red prompt for every type.
   void RefreshCueUI(engine::Node* node, int type, int placement, int subId, float scale);
   void RefreshBuildMenu();
+  // Re-evaluates the all-star cue of a dungeon after a fight.
+  void CheckFightResult(int dungeonId);
+  void PushLevelPrizeCue(int flag);
   void PushCueFromServer(bool flag);
   // Clears cue 533 and asks the server for the love tree.
   void PushLoveTreeGift();

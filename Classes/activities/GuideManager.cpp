@@ -17,3 +17,10 @@ void GuideManager::GuideEnd() {
   m_curGuideId = -1;
   m_curGuideType = -1;
 }
+
+bool GuideManager::CreateGuidePreludeLayer(int guideId) {
+  recordScreenCall("GuideManager::CreateGuidePreludeLayer " + std::to_string(guideId));
+  return m_bShowsPrelude;
+}
+
+bool GuidePrelude::m_bIsShow = false;

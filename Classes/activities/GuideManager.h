@@ -18,6 +18,13 @@ public:
   void startGuide(int guideId, int guideType);
   // Ends the running guide step.
   void GuideEnd();
+  // The running or first startable guide id, -1 for none (the stand-in:
+  // the running guide's id).
+  int CheckAllGuide() const { return m_curGuideId; }
+  // Shows the guide's prelude card; true when it did (the stand-in never
+  // does unless a test says so).
+  bool CreateGuidePreludeLayer(int guideId);
+  bool m_bShowsPrelude = false;
   // True when the guide takes over entering the hub.
   bool EnterGameMainLayerBeforeTryGuide() const { return m_takesOverHub; }
   void setEnterGameMainLayerBeforeTryGuide(bool on) { m_takesOverHub = on; }
@@ -31,4 +38,10 @@ private:
   int m_curGuideType = -1;
   bool m_takesOverHub = false;
   bool m_guideOff = false;
+};
+
+// The guide's prelude card; m_bIsShow is set while it shows.
+class GuidePrelude {
+public:
+  static bool m_bIsShow;
 };

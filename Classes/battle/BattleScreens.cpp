@@ -35,17 +35,6 @@ engine::Scene* FightLayer::scene() {
   return scene;
 }
 
-LevelUpLayer* LevelUpLayer::create(int oldLevel, int levelsGained, bool, bool, FightResultLayer* owner) {
-  recordScreenCall("LevelUpLayer::create " + std::to_string(oldLevel) + " " + std::to_string(levelsGained));
-  return engine::createAutoreleasedWith<LevelUpLayer>([&](LevelUpLayer* l) {
-    if (!l->engine::Layer::init()) return false;
-    l->m_nOldLevel = oldLevel;
-    l->m_nLevelsGained = levelsGained;
-    l->m_pOwner = owner;
-    return true;
-  });
-}
-
 int PrepareFightLayer::m_AllowRemindTimes = 1;
 bool PrepareFightLayer::m_bEnterFight = false;
 
@@ -113,3 +102,11 @@ FightVideoNode* FightVideoNode::create(const std::string& link, const engine::Fo
 }
 
 void FightVideoNode::onTap(engine::Object*) { recordScreenCall("FightVideoNode::onTap " + m_link); }
+
+engine::Scene* FightResultFriendLayer::scene() {
+  recordScreenCall("FightResultFriendLayer::scene");
+  Global::sharedGlobal()->m_nScreenId = 1045;
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<FightResultFriendLayer>(), 0, 1);
+  return scene;
+}

@@ -45,13 +45,7 @@ public:
   static engine::Scene* scene();
 };
 
-class LevelUpLayer : public engine::Layer {
-public:
-  static LevelUpLayer* create(int oldLevel, int levelsGained, bool flag1, bool flag2, FightResultLayer* owner);
-  int m_nOldLevel = 0;
-  int m_nLevelsGained = 0;
-  FightResultLayer* m_pOwner = nullptr;  // not retained
-};
+#include "LevelUpLayer.h"
 
 // The battle-preparation layer: child tag 1 of its scene.
 class PrepareFightLayer : public engine::Layer {
@@ -110,4 +104,11 @@ public:
 
 private:
   std::string m_link;
+};
+
+// The friend result after a stage fought with friends.
+class FightResultFriendLayer : public engine::Layer {
+public:
+  // Screen 1045: the layer at tag 1.
+  static engine::Scene* scene();
 };

@@ -318,9 +318,13 @@ TEST_F(DropTest, ExperienceBeyondTheLevelShowsTheLevelUp) {
     w.play.updateInfoByDrop("G3:0:151");
     EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Exp), 50);
     EXPECT_EQ(w.play.m_currentBattle.upgradeduserinfo().heroinfo().level(), 2u);
-    EXPECT_EQ(screenCalls(), std::vector<std::string>{"LevelUpLayer::create 2 1"});
-    ASSERT_EQ(w.scene->getChildrenCount(), 1u);
-    EXPECT_EQ(w.scene->getChildren()[0]->getZOrder(), 10000);
+    LevelUpLayer* panel = nullptr;
+    for (engine::Node* child : w.scene->getChildren())
+        if (auto* p = dynamic_cast<LevelUpLayer*>(child)) panel = p;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getOldLevel(), 2);
+    EXPECT_EQ(panel->getLevelsGained(), 1);
+    EXPECT_EQ(panel->getZOrder(), 10000);
 }
 
 class TaskFightTest : public ::testing::Test {
