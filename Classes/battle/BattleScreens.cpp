@@ -16,6 +16,35 @@ Character* Character::create(int characterId) {
   });
 }
 
+engine::Action* Character::runAction(engine::Action* action) {
+  if (m_pAnimation) return m_pAnimation->runAction(action);
+  return engine::Node::runAction(action);
+}
+
+void Character::callBackResetAnimation(engine::Node*, const char* animationName) {
+  if (hp < 1 || !m_pAnimation) return;
+  if (animationName && m_pAnimation->getAnimationName() != animationName) return;
+  m_pAnimation->PlayAnimation("wait", true);
+}
+
+void Character::callbackChangeRage(engine::Node*, int delta) {
+  rage += delta;
+  if (rageBar) rageBar->setValue(rage);
+}
+
+void Character::UpdateRageWithUnitInfo(const DataContract::FightUnitInfo& unit) {
+  maxRage = static_cast<int>(unit.maxrage());
+  rage = static_cast<int>(unit.rage());
+  if (rageBar) {
+    rageBar->setMaximum(maxRage);
+    rageBar->setValue(rage);
+  }
+}
+
+void Character::setEffectVisible(bool) {}
+
+void Character::cleanBuffEffect(bool) {}
+
 void Character::initAppearance() { recordScreenCall("Character::initAppearance"); }
 
 void Character::updateSuitGroup(int heroTypeId, bool showWeapons) {
@@ -26,13 +55,6 @@ engine::Point Character::getBonePosition(SpineAnimation* animation, const std::s
   engine::Point at(0, 0);
   if (!animation || !animation->getBonePosition(bone, &at)) return engine::Point(0, 0);
   return animationSpace ? at : animation->convertToWorldSpace(at);
-}
-
-engine::Scene* FightLayer::scene() {
-  recordScreenCall("FightLayer::scene");
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<FightLayer>(), 0, 1);
-  return scene;
 }
 
 int PrepareFightLayer::m_AllowRemindTimes = 1;

@@ -1,0 +1,75 @@
+#include "ActionTimeline.h"
+
+#include <algorithm>
+
+#include "actions/ActionComposite.h"
+#include "actions/ActionEase.h"
+
+namespace battle {
+namespace {
+
+bool ignored(const engine::FiniteTimeAction* a, unsigned ignore) {
+  const int tag = a->getTag();
+  return ((ignore & kIgnoreDeath) && tag == kDeathStepTag) || ((ignore & kIgnoreWayHome) && tag == kWayHomeStepTag);
+}
+
+int toMillis(float seconds) { return static_cast<int>(seconds * 1000.0f); }
+
+// Appends the entries of `a` starting at `start`; returns the time it takes.
+int walk(engine::FiniteTimeAction* a, int start, unsigned ignore, Timeline& out) {
+  if (!a || ignored(a, ignore)) return 0;
+  if (auto* seq = dynamic_cast<engine::Sequence*>(a)) {
+    int sum = 0;
+    for (engine::FiniteTimeAction* child : seq->getActions()) sum += walk(child, start + sum, ignore, out);
+    return sum;
+  }
+  if (auto* spawn = dynamic_cast<engine::Spawn*>(a)) {
+    int longest = 0;
+    for (engine::FiniteTimeAction* child : spawn->getActions()) longest = std::max(longest, walk(child, start, ignore, out));
+    return longest;
+  }
+  if (auto* repeat = dynamic_cast<engine::Repeat*>(a)) {
+    engine::FiniteTimeAction* inner = repeat->getInnerAction();
+    const int each = inner ? toMillis(inner->getDuration()) : 0;
+    int sum = 0;
+    for (unsigned k = 0; k < repeat->getTimes(); ++k) sum += walk(inner, start + static_cast<int>(k) * each, ignore, out);
+    return sum;
+  }
+  if (auto* targeted = dynamic_cast<engine::TargetedAction*>(a)) return walk(targeted->getAction(), start, ignore, out);
+  if (auto* eased = dynamic_cast<engine::ActionEase*>(a)) return walk(eased->getInnerAction(), start, ignore, out);
+  out.emplace_back(start, a);
+  return toMillis(a->getDuration());
+}
+
+}  // namespace
+
+Timeline buildTimeline(engine::FiniteTimeAction* action, unsigned ignore) {
+  Timeline out;
+  walk(action, 0, ignore, out);
+  return out;
+}
+
+int getTimelineLength(const Timeline& timeline) {
+  int end = 0;
+  for (const auto& [start, step] : timeline) end = std::max(end, start + toMillis(step->getDuration()));
+  return end;
+}
+
+void tagLeafSteps(engine::FiniteTimeAction* action, int tag) {
+  if (!action) return;
+  if (auto* seq = dynamic_cast<engine::Sequence*>(action)) {
+    for (engine::FiniteTimeAction* child : seq->getActions()) tagLeafSteps(child, tag);
+  } else if (auto* spawn = dynamic_cast<engine::Spawn*>(action)) {
+    for (engine::FiniteTimeAction* child : spawn->getActions()) tagLeafSteps(child, tag);
+  } else if (auto* repeat = dynamic_cast<engine::Repeat*>(action)) {
+    tagLeafSteps(repeat->getInnerAction(), tag);
+  } else if (auto* targeted = dynamic_cast<engine::TargetedAction*>(action)) {
+    tagLeafSteps(targeted->getAction(), tag);
+  } else if (auto* eased = dynamic_cast<engine::ActionEase*>(action)) {
+    tagLeafSteps(eased->getInnerAction(), tag);
+  } else {
+    action->setTag(tag);
+  }
+}
+
+}  // namespace battle

@@ -1,0 +1,300 @@
+// The battle scene's only layer and the driver of the playback of a battle
+// record. The server computed the fight; this layer turns the record that
+// lies in CGamePlay (m_currentBattle, with its counter m_nBattleSeq) into
+// timed engine actions: the fight's opening operations, then round by round
+// and action by action the skills (ActionTimeline.h measures how early the
+// next action may start), the operations shown on the figures, and the end
+// of the fight. Everything runs on the engine's scheduler with the fight
+// speed as its time scale, so a test steps frames and reads the scene graph
+// and the draw log back.
+//
+// Steps of the playback are actions that call members of this layer. Action
+// starts and ends carry a stamp (action, round, battle counter) taken when
+// they were scheduled and do nothing once the counter has moved on, so a step
+// left over from an older record (a next wave, a new fight) never acts on a
+// newer one. Queued operation results point into the current record and
+// carry its counter too; the per-operation text counters are cleared when a
+// new record is taken.
+//
+// Ownership: the figures are children of the layer and sit in Global's
+// fighter slots (not retained there); the HUD is a child (z-order 5000). The
+// layer has tag 1 in its scene. Game thread only; the layer lives until its
+// scene is replaced.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DataContract1.pb.h"
+#include "DataContract2.pb.h"
+#include "base/Geometry.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+
+namespace engine {
+class FiniteTimeAction;
+class Touch;
+class Event;
+}  // namespace engine
+
+class Character;
+class FightHudProtocol;
+
+class FightLayer : public engine::Layer {
+public:
+  // Screen 1005: a scene holding a new layer (tag 1) and the notice strip.
+  static engine::Scene* scene();
+  static FightLayer* create();
+
+  FightLayer();
+  ~FightLayer() override;
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
+  void update(float dt) override;
+
+  // The figure at a battle position (0 to 11), or null.
+  Character* GetFighterByPos(int position) const;
+
+  // ---- Playback steps --------------------------------------------------
+  void checkBeforFightDialog();
+  void fightBefore();
+  void actionBefore(engine::Node* node, int stampIndex);
+  void nextAction();
+  void actionEnd(engine::Node* node, int stampIndex);
+  void callNext();
+  void roundEnd();
+  void nextRound();
+  void roundBefore();
+  // The end of the fight (the last round was played, or a record without
+  // rounds): the time scale returns to 1 and the end hook runs once.
+  void fightOver();
+  // Skips the rest of the fight (the HUD's skip command).
+  void nextActionSkip();
+  void showUIlayer();
+
+  // ---- Next wave -------------------------------------------------------
+  // Takes a pushed record of the next wave: ignored when the layer has left
+  // its scene or the request was settled already; an error record shows its
+  // hint. `loadImages` false marks the wave's textures as there (the
+  // campaign's request); true loads `images` asynchronously first.
+  void acceptNextWaveRecord(const DataContract::BattleMsg& record, bool loadImages,
+                            const std::vector<std::string>& images);
+  void LoadingCallback(engine::Object* texture);
+  void checkFightReady(float dt);
+
+  // ---- Operations (the displays of one operation) ----------------------
+  engine::FiniteTimeAction* createOperationEffect(const DataContract::Operation& operation, int value, bool showName,
+                                                  bool resetAnimation, const DataContract::Skill* skill);
+  engine::FiniteTimeAction* createOperationEffectSkip(const DataContract::Operation& operation, int value,
+                                                      bool showName);
+  void callbackOperaHp(engine::Node* node, int entry);
+  void callbackOperAddBuff(engine::Node* node, int entry);
+  void callbackOperRemoveBuff(engine::Node* node, int entry);
+  void callbackOperDodge(engine::Node* node, int entry);
+  void callbackOperAbsorb(engine::Node* node, int entry);
+  void callbackOperImmunize(engine::Node* node, int entry);
+  void callbackOperDrop(engine::Node* node, int entry);
+  void callbackSuddenDeath(engine::Node* node, int entry);
+  void callBackSpeakStart(engine::Node* node, int speechId);
+  void callBackSpeakEnd();
+  void callBackAddChar(engine::Node* node, const DataContract::OperationResult& result);
+  void callBackMoveChar(engine::Node* node, const DataContract::OperationResult& result);
+  void callbackMaxHpChanged(Character* figure, const DataContract::OperationResult& result);
+  void ChangeHP(Character* figure, int change);
+  void resetHP(engine::Node* node, Character* figure);
+  void changeHPDead(Character* figure);
+  float getSpeakDelay(const DataContract::OperationResult* result) const;
+
+  // ---- One action's timeline ------------------------------------------
+  engine::FiniteTimeAction* createSkillBegin(Character* caster, int skillId);
+  engine::FiniteTimeAction* createCharMove(Character* caster, const DataContract::Skill& skill,
+                                           engine::Point& destination, const char* animation);
+  static float getTimeMovePos(const engine::Point& d, float speed);
+  float getTimeMovePosWithMinMax(const engine::Point& d, float speed) const;
+  bool isOperaCharDead(const DataContract::Action& action, Character* figure) const;
+  void callbackBulletHit(engine::Node* node, int entry);
+  float getNextActionOverlap(int actionIndex, bool moved, engine::FiniteTimeAction* tree) const;
+  // A screen-effect switch (configurations 4017 to 4023): 0 always, 1 only
+  // at fight speed 1.0, anything else never.
+  bool screenEffectAllowed(int configId) const;
+
+  // ---- Screen effects the playback locks, and sounds ------------------
+  engine::FiniteTimeAction* createShakeEffect(float stepTime, float range, int count, float decay, bool noLock);
+  void callbackShake(engine::Node* node, int entry);
+  void callBackePlaySound(const std::string& file);
+
+  // ---- Callbacks of the effect builders and the HUD --------------------
+  void callBackTimeScale(engine::Node* node, int thousandths);
+  void callBackePlayBGSound(engine::Node* node, int value);
+  void callBackRemove(engine::Node* node, engine::Node* target);
+  void callbackUnlockEffect_Shake(engine::Node* node);
+  void callbackUnlockEffect_FrontMask(engine::Node* node);
+  void callbackUnlockEffect_BackMask(engine::Node* node);
+
+  // ---- Tutorial hooks --------------------------------------------------
+  void Guide_NextAction();
+  void Guide_BreakFun();
+
+  // ---- Positions and teams --------------------------------------------
+  engine::Point calculateFightPosition(int position) const;
+  engine::Point calculateCenterPosition() const;
+  static int zOrderOfPosition(int position);
+  Character* createOneFightCharacter(const DataContract::FightUnitInfo& unit);
+  void initTeam(unsigned sides);
+  void clearUpTeam(unsigned sides);
+  void clearUpOneFightCharacter(Character* figure);
+  void resetTeam(unsigned sides);
+  void resetOneFightCharacter(Character* figure);
+  void resetRage(int sides);
+  void fixFighterZo(engine::Node* node, Character* figure);
+  void resetFightZo(engine::Node* node, Character* figure);
+  void initChangeTeam();
+
+  // ---- Scenery and bars -------------------------------------------------
+  void initBG();
+  void initAnima();
+  void initHalfBody();
+  void showRoundInfo();
+  void setHPShow(bool show);
+  void createHpBarForCharacter(int team, Character* figure);
+  void callBackSetCombatTextPos(engine::Node* text, Character* figure);
+
+  // ---- Effects ---------------------------------------------------------
+  engine::FiniteTimeAction* createSkillEffect(Character* figure, Character* other, int effectId, int buffKey,
+                                              int buffId);
+  engine::FiniteTimeAction* createSpeciEffect(Character* figure, int specEffectId, int moment, bool noLock);
+  engine::FiniteTimeAction* createBulletFlyEffect(Character* caster, Character* target, int bulletId);
+  engine::FiniteTimeAction* createBulletHitEffect(Character* caster, Character* target, int skillId, bool dodged);
+  engine::FiniteTimeAction* createDeadEffect(Character* figure, int specEffectId);
+  engine::FiniteTimeAction* createRemoveEffect(Character* figure, int buffKey);
+  engine::FiniteTimeAction* createCharColkEffect(float colourTime, float recoverTime, const std::string& colour,
+                                                 int count, Character* figure);
+  engine::FiniteTimeAction* createFrontMaskEffect(float showTime, float hideTime, const std::string& colour, int count,
+                                                  int opacity);
+  engine::FiniteTimeAction* createBackMaskEffect(float fadeIn, float fadeOut, const std::string& colour, float keep,
+                                                 int opacity);
+  engine::FiniteTimeAction* createZoomEffect(float inTime, float keepTime, float outTime, float scale,
+                                             Character* figure);
+  engine::FiniteTimeAction* createSlowMovEffect(float keepTime, float rate, Character* figure);
+  engine::FiniteTimeAction* createInvisibleEffect(float delay, float keepTime, Character* figure);
+  engine::FiniteTimeAction* createImgReverseEffect(float delay, float keepTime, Character* figure);
+  void callBackChangeWeapon(Character* figure, const DataContract::OperationResult& result);
+
+  // ---- Driver state ------------------------------------------------------
+  struct StepStamp {
+    int actionIndex;
+    int roundIndex;
+    int battleCounter;
+  };
+  struct QueuedOperation {
+    const DataContract::Operation* operation;  // inside the record of `battleCounter`
+    int value;
+    int resultIndex;
+    bool showName;
+    int battleCounter;
+  };
+  struct TextCounts {
+    int drops = 0;
+    int emphasised = 0;
+    int normal = 0;
+  };
+  struct BulletHit {
+    bool dodged;
+    int skillId;
+    Character* target;  // children of the layer; checked against the slots
+    Character* caster;
+    Character* runner;
+    int battleCounter;
+  };
+  struct ShakeParams {
+    float stepTime;
+    float range;
+    int count;
+    float decay;
+    bool noLock;
+  };
+  enum EffectLock { kShakeLock = 0, kFrontMaskLock = 1, kBackMaskLock = 2 };
+
+  bool teamChangeEnabled = false;
+  int dragSlot = -1;
+  Character* dragFigure = nullptr;
+  int highlightedSlot = -1;
+  int waveCount = 1;
+  int waveIndex = 1;
+  int roundIndex = 0;
+  int actionIndex = 0;
+  bool waveImagesLoaded = false;
+  bool waitingForWaveImages = false;
+  std::vector<std::pair<std::string, double>> recentSounds;
+  bool teamChanged = false;
+  int pendingWaveImages = 0;
+  std::array<bool, 3> effectLocks{};
+  std::vector<QueuedOperation> operationQueue;
+  std::map<const DataContract::Operation*, TextCounts> operationTextCounts;
+  std::vector<BulletHit> bulletHits;
+  std::vector<StepStamp> stepStamps;
+  std::map<Character*, int> skipHpSums;
+  std::vector<ShakeParams> shakeParams;
+  bool winSkipPending = true;
+  bool winDisplayActive = false;
+  FightHudProtocol* hud = nullptr;  // a child of the layer
+  float moveSpeed = 0;
+  float minMoveTime = 0;
+  float maxMoveTime = 0;
+  std::array<float, 12> addBuffDelays{};
+  bool fightFinished = false;
+
+  // Runs once when the fight is over (the battle end takes it from here).
+  std::function<void(FightLayer*)> onFightOver;
+  // Sees every display the playback starts, as one line ("hp 3 -120",
+  // "buff 3 1001", "text 3 -120 normal 0"): the trace that tests compare.
+  std::function<void(const std::string&)> onDisplay;
+
+  // The HUD to use instead of the bare one; set before the layer enters.
+  static std::function<FightHudProtocol*()> hudFactory;
+
+private:
+  // The stamp's step belongs to the current record.
+  bool stampIsCurrent(int stampIndex) const;
+  int addStamp(int action, int round);
+  // The record the layer plays.
+  static const DataContract::BattleMsg& record();
+  static int battleCounter();
+  // Runs an operation's display on its figure (the layer when none); false
+  // when there is nothing to show.
+  bool runOperationOn(const DataContract::Operation& operation, engine::FiniteTimeAction* effect);
+  // A queued entry still belonging to the current record, with its figure.
+  const DataContract::OperationResult* queuedResult(int entry, Character** figure) const;
+  int queueOperation(const DataContract::Operation& operation, int value, int resultIndex, bool showName);
+  engine::FiniteTimeAction* entryStep(void (FightLayer::*callback)(engine::Node*, int), int entry);
+  engine::FiniteTimeAction* combatText(Character* figure, const DataContract::Operation& operation,
+                                       const DataContract::OperationResult& result);
+  void showSign(Character* figure, engine::Node* sign);
+  void display(const std::string& line);
+  // The action tree of one action (the skills of `action`), last step the
+  // action end of `stampIndex`.
+  engine::FiniteTimeAction* buildActionTree(const DataContract::Action& action, Character* actor, bool& moved);
+  engine::FiniteTimeAction* wayHome(Character* figure, const engine::Point& d);
+  void startOpening();
+  // A monster's speech bubble (before the fight, or at its death).
+  engine::FiniteTimeAction* speechBubble(Character* figure, const std::string& text);
+  // Runs `step` after the step that is running now returns, in the same
+  // frame: chains of steps that take no time (empty positions, rounds
+  // without actions) run in a loop instead of nesting calls.
+  void chain(std::function<void()> step);
+  void resetBuffDelays() { addBuffDelays.fill(0.f); }
+  void takeNewRecord();
+  float fightSpeed() const;
+  float configFloat(int id, float fallback = 0.f) const;
+  int configInt(int id, int fallback = 0) const;
+
+  std::vector<std::function<void()>> m_chained;
+  bool m_chaining = false;
+  bool m_fightOverCalled = false;
+  bool m_inScene = false;
+};
