@@ -206,7 +206,9 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
         break;
       }
       case DataContract::REMOVE: {
-        SpineAnimation* skeleton = figure ? figure->GetSpineAnimation() : nullptr;
+        if (!figure) break;
+        group.push_back(call([this, pos] { display("remove " + std::to_string(pos)); }));
+        SpineAnimation* skeleton = figure->GetSpineAnimation();
         if (!skeleton) break;
         const float escape = skeleton->getAnimationLength("escape");
         if (escape > 0) {
@@ -225,7 +227,6 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
                               engine::MoveBy::create(std::fabs(x) / 500.f, engine::Point(x, 0)),
                               createSkillEffect(figure, nullptr, 9000, -1, -1)})})));
         }
-        group.push_back(call([this, pos] { display("remove " + std::to_string(pos)); }));
         break;
       }
       case DataContract::ADD: {
