@@ -13,7 +13,13 @@ bool ignored(const engine::FiniteTimeAction* a, unsigned ignore) {
   return ((ignore & kIgnoreDeath) && tag == kDeathStepTag) || ((ignore & kIgnoreWayHome) && tag == kWayHomeStepTag);
 }
 
-int toMillis(float seconds) { return static_cast<int>(seconds * 1000.0f); }
+// Whole milliseconds, held within a range where sums of a few children still
+// fit an int.
+int toMillis(float seconds) {
+  const float ms = seconds * 1000.0f;
+  if (!(ms > 0)) return 0;
+  return ms >= 1e8f ? 100000000 : static_cast<int>(ms);
+}
 
 // Appends the entries of `a` starting at `start`; returns the time it takes.
 int walk(engine::FiniteTimeAction* a, int start, unsigned ignore, Timeline& out) {

@@ -1,5 +1,8 @@
 #include "BattleScreens.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "FightResultLayer.h"
 #include "Global.h"
 #include "NoticeLayer.h"
@@ -28,7 +31,7 @@ void Character::callBackResetAnimation(engine::Node*, const char* animationName)
 }
 
 void Character::callbackChangeRage(engine::Node*, int delta) {
-  rage += delta;
+  rage = static_cast<int>(std::clamp<long long>(static_cast<long long>(rage) + delta, INT_MIN, INT_MAX));
   if (rageBar) rageBar->setValue(rage);
 }
 

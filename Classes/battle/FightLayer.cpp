@@ -41,15 +41,6 @@ void logAssert(const char* function, int line) {
   engine::logMessage("%s function:%s line:%d", "FightLayer", function, line);
 }
 
-engine::FiniteTimeAction* sequenceOf(const std::vector<engine::FiniteTimeAction*>& steps) {
-  std::vector<engine::FiniteTimeAction*> kept;
-  for (auto* s : steps)
-    if (s) kept.push_back(s);
-  if (kept.empty()) return nullptr;
-  if (kept.size() == 1) return kept[0];
-  return engine::Sequence::create(kept);
-}
-
 engine::FiniteTimeAction* spawnOf(const std::vector<engine::FiniteTimeAction*>& steps) {
   std::vector<engine::FiniteTimeAction*> kept;
   for (auto* s : steps)
@@ -418,7 +409,7 @@ void FightLayer::roundEnd() {
     if (engine::FiniteTimeAction* all = spawnOf(effects))
       runAction(engine::Sequence::create({all, next}));
     else
-      runAction(engine::Sequence::create({next}));
+      runAction(next);
     return;
   }
   chain([this] { nextRound(); });

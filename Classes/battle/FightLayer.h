@@ -33,6 +33,7 @@
 #include "DataContract2.pb.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
+#include "node/NodeHandle.h"
 #include "node/Scene.h"
 
 namespace engine {
@@ -206,9 +207,9 @@ public:
   struct BulletHit {
     bool dodged;
     int skillId;
-    Character* target;  // children of the layer; checked against the slots
-    Character* caster;
-    Character* runner;
+    engine::NodeHandle<Character> target;  // the figures may leave before the hit
+    engine::NodeHandle<Character> caster;
+    engine::NodeHandle<Character> runner;
     int battleCounter;
   };
   struct ShakeParams {

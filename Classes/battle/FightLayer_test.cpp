@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "BattleTestSupport.h"
+#include "PlaybackTestSupport.h"
 #include "Global.h"
 #include "ScreenCalls.h"
+#include "testkit/LogCapture.h"
 
 namespace {
 
@@ -156,6 +157,38 @@ TEST(FightLayerDriver, SpeedTwoShowsTheSameDisplaysInTheSameOrder) {
   EXPECT_EQ(atSpeed[1], atSpeed[0]);
   // Twice as fast in real time, give or take the frames' rounding.
   EXPECT_NEAR(realMs[1] * 2, realMs[0], 400);
+}
+
+TEST(FightLayerDriver, ARecordNamingWhatDoesNotExistLogsAndPlaysOn) {
+  BattleWorld world;
+  std::vector<std::string> log;
+  engine::LogCapture capture(log);
+  // A monster whose figure row is missing, a unit of position 40, a skill
+  // without a row, a caster and targets that are not on the field.
+  FightLayer* layer = world.start(parseRecord(
+      "Error: ERR_OK\n"
+      "Info { Type: UT_PET Id: 11 Position: 0 MaxHp: 100 TypeId: 50001 }\n"
+      "Info { Type: UT_MONSTER Id: 21 Position: 1 MaxHp: 100 TypeId: 101 }\n"
+      "Info { Type: UT_MONSTER Id: 22 Position: 40 MaxHp: 100 TypeId: 100 }\n"
+      "Info { Type: UT_MONSTER Id: 23 Position: 3 MaxHp: 100 TypeId: 100 }\n"
+      "Rounds { Actions { PlayerId: 0 Skills { Id: 4242 Type: Normal CasterId: 0 TargetList: 3 "
+      "Op { TargetId: 3 Result { OpType: HP Value: -1 } } } "
+      "Skills { Id: 1002 Type: Normal CasterId: 9 TargetList: 3 } "
+      "Skills { Id: 1002 Type: Normal CasterId: 0 TargetList: 1 TargetList: 3 "
+      "Op { TargetId: 1 Result { OpType: HP Value: -7 } } Op { TargetId: 3 Result { OpType: HP Value: -8 } } } } "
+      "OpAfterEnd { TargetId: 1 Result { OpType: HP Value: -9 } } }"));
+  EXPECT_EQ(layer->GetFighterByPos(1), nullptr);
+  ASSERT_NE(layer->GetFighterByPos(3), nullptr);
+  const auto failed = std::count_if(log.begin(), log.end(), [](const std::string& l) {
+    return l.find("FightLayer function:initTeam") != std::string::npos;
+  });
+  EXPECT_EQ(failed, 2);
+  ASSERT_TRUE(world.runToEnd(20));
+  // Only the skill with a row and a caster shows, and only on the figure there.
+  EXPECT_EQ(count(world.lines(), "hp "), 1);
+  EXPECT_EQ(count(world.lines(), "hp 3 -8"), 1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("4242") != std::string::npos; }),
+            1);
 }
 
 // ---- The next wave ------------------------------------------------------

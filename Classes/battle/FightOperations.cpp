@@ -3,6 +3,7 @@
 // figures that leave, join or change places, the hit-point gauges), and the
 // short form used while the rest of a fight is skipped.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,6 +24,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "director/Director.h"
+#include "node/NodeHandle.h"
 #include "sprite/Sprite.h"
 #include "text/Label.h"
 
@@ -49,6 +51,10 @@ engine::FiniteTimeAction* spawnOf(const std::vector<engine::FiniteTimeAction*>& 
 }
 
 engine::FiniteTimeAction* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
+
+// Steps that run after a figure may have left the field (a new figure took
+// its slot, a new wave was built) hold it by a weak handle.
+using FigureHandle = engine::NodeHandle<Character>;
 engine::FiniteTimeAction* wait(float s) { return engine::DelayTime::create(s); }
 
 bool emphasised(const DataContract::OperationResult& r) { return r.has_exvalue() && r.exvalue() >= 121; }
@@ -189,7 +195,9 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
               skeleton, seqOf({engine::FadeTo::create(0, 0), call([skeleton] { skeleton->PlayAnimation("wait", true); }),
                                engine::FadeIn::create(1.0f)})));
         }
-        back.push_back(seqOf({wait(0.3f), call([this, figure, change] {
+        back.push_back(seqOf({wait(0.3f), call([this, h = FigureHandle(figure), change] {
+                                Character* figure = h.alive();
+                                if (!figure) return;
                                 ChangeHP(figure, change);
                                 if (CCProgerssBar* bar = hpBarOf(figure)) bar->setVisible(true);
                                 figure->setEffectVisible(true);
@@ -246,7 +254,9 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
       case DataContract::SWAP_SUIT:
         if (figure) {
           const DataContract::OperationResult copy = r;
-          group.push_back(call([this, figure, copy] { callBackChangeWeapon(figure, copy); }));
+          group.push_back(call([this, h = FigureHandle(figure), copy] {
+            if (Character* f = h.alive()) callBackChangeWeapon(f, copy);
+          }));
         }
         break;
       case DataContract::MOVE: {
@@ -257,13 +267,17 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
       case DataContract::MAXHP_CHANGED:
         if (figure) {
           const DataContract::OperationResult copy = r;
-          group.push_back(call([this, figure, copy] { callbackMaxHpChanged(figure, copy); }));
+          group.push_back(call([this, h = FigureHandle(figure), copy] {
+            if (Character* f = h.alive()) callbackMaxHpChanged(f, copy);
+          }));
         }
         break;
       case DataContract::RAGE:
         if (figure) {
           const int delta = r.value();
-          group.push_back(call([figure, delta] { figure->callbackChangeRage(figure, delta); }));
+          group.push_back(call([h = FigureHandle(figure), delta] {
+            if (Character* f = h.alive()) f->callbackChangeRage(f, delta);
+          }));
         }
         break;
       default:
@@ -272,7 +286,9 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
   }
   closeGroup();
   if (chain.empty()) return nullptr;
-  if (reset) chain.push_back(call([figure] { figure->callBackResetAnimation(figure, nullptr); }));
+  if (reset) chain.push_back(call([h = FigureHandle(figure)] {
+      if (Character* f = h.alive()) f->callBackResetAnimation(f, nullptr);
+    }));
   return seqOf(chain);
 }
 
@@ -284,7 +300,8 @@ engine::FiniteTimeAction* FightLayer::combatText(Character* figure, const DataCo
   const int n = result.value();
   const bool big = emphasised(result);
   char text[32];
-  std::snprintf(text, sizeof text, n < 1 ? "-%d" : "+%d", n < 1 ? -n : n);
+  const long long magnitude = n < 1 ? -static_cast<long long>(n) : n;  // -INT_MIN does not fit an int
+  std::snprintf(text, sizeof text, n < 1 ? "-%lld" : "+%lld", magnitude);
   const std::string font = GameTables::current().configText(n < 1 ? (big ? 1019 : 1018) : (big ? 1021 : 1020));
   engine::Node* label = engine::LabelBMFont::create(text, font.c_str());
   if (!label) {
@@ -297,7 +314,9 @@ engine::FiniteTimeAction* FightLayer::combatText(Character* figure, const DataCo
   const int pos = figure->position;
   const std::string line = "text " + std::to_string(pos) + " " + text + (big ? " big " : " normal ") +
                            std::to_string(big ? counts.emphasised : counts.normal);
-  engine::FiniteTimeAction* place = call([this, label, figure] { callBackSetCombatTextPos(label, figure); });
+  engine::FiniteTimeAction* place = call([this, label, h = FigureHandle(figure)] {
+    if (Character* f = h.alive()) callBackSetCombatTextPos(label, f);
+  });
   engine::FiniteTimeAction* show = call([this, label, line] {
     label->setVisible(true);
     display(line);
@@ -327,7 +346,9 @@ void FightLayer::callbackOperaHp(engine::Node*, int entry) {
   if (!r || !figure) return;
   const int change = r->value();
   display("hp " + std::to_string(figure->position) + " " + std::to_string(change));
-  engine::FiniteTimeAction* gauge = seqOf({wait(0.2f), call([this, figure, change] { ChangeHP(figure, change); })});
+  engine::FiniteTimeAction* gauge = seqOf({wait(0.2f), call([this, h = FigureHandle(figure), change] {
+    if (Character* f = h.alive()) ChangeHP(f, change);
+  })});
   engine::FiniteTimeAction* text = combatText(figure, *operationQueue[entry].operation, *r);
   runAction(spawnOf({gauge, text}));
 }
@@ -357,7 +378,10 @@ void FightLayer::callbackOperAddBuff(engine::Node*, int entry) {
     const bool right = engine::random0To1() < 0.5f;
     parts.push_back(engine::TargetedAction::create(
         label,
-        seqOf({call([this, label, figure] { callBackSetCombatTextPos(label, figure); }), engine::ScaleTo::create(0, 0.8f),
+        seqOf({call([this, label, h = FigureHandle(figure)] {
+                 if (Character* f = h.alive()) callBackSetCombatTextPos(label, f);
+               }),
+               engine::ScaleTo::create(0, 0.8f),
                engine::Show::create(),
                spawnOf({ParaCurve::create(1.0f, right ? x : -x, 0.618f * x, false),
                         seqOf({engine::ScaleTo::create(0.3f, 1.25f), wait(0.1f), engine::ScaleTo::create(0.2f, 1.0f),
@@ -388,7 +412,9 @@ void FightLayer::showSign(Character* figure, engine::Node* sign) {
   sign->setPosition(engine::Point(at.x, at.y + figure->height * scale));
   sign->setVisible(false);
   addChild(sign, 2104);
-  sign->runAction(seqOf({call([this, sign, figure] { callBackSetCombatTextPos(sign, figure); }),
+  sign->runAction(seqOf({call([this, sign, h = FigureHandle(figure)] {
+                           if (Character* f = h.alive()) callBackSetCombatTextPos(sign, f);
+                         }),
                          engine::MoveBy::create(0, engine::Point(0, 5)), engine::ScaleTo::create(0, 0.5f),
                          engine::Show::create(), engine::ScaleTo::create(0.1f, 1.5f), engine::ScaleTo::create(0.1f, 0.9f),
                          wait(0.8f), spawnOf({engine::FadeOut::create(0.2f), engine::ScaleTo::create(0.2f, 0.8f)}),
@@ -465,9 +491,9 @@ void FightLayer::callbackSuddenDeath(engine::Node*, int entry) {
   Character* figure = nullptr;
   if (!queuedResult(entry, &figure) || !figure || figure->isDead) return;
   auto sum = skipHpSums.find(figure);
-  const int amount = std::abs(sum != skipHpSums.end() ? sum->second : figure->hp);
+  const long long amount = std::llabs(sum != skipHpSums.end() ? sum->second : figure->hp);
   char text[32];
-  std::snprintf(text, sizeof text, "-%d", amount);
+  std::snprintf(text, sizeof text, "-%lld", amount);
   display("death " + std::to_string(figure->position) + " " + text);
   const std::string font = GameTables::current().configText(1018);
   engine::Node* label = engine::LabelBMFont::create(text, font.c_str());
@@ -475,9 +501,13 @@ void FightLayer::callbackSuddenDeath(engine::Node*, int entry) {
   label->setVisible(false);
   addChild(label, 2104);
   std::vector<engine::FiniteTimeAction*> parts;
-  parts.push_back(seqOf({wait(0.3f), call([this, figure] { changeHPDead(figure); })}));
+  parts.push_back(seqOf({wait(0.3f), call([this, h = FigureHandle(figure)] {
+                           if (Character* f = h.alive()) changeHPDead(f);
+                         })}));
   parts.push_back(engine::TargetedAction::create(
-      label, seqOf({call([this, label, figure] { callBackSetCombatTextPos(label, figure); }),
+      label, seqOf({call([this, label, h = FigureHandle(figure)] {
+                      if (Character* f = h.alive()) callBackSetCombatTextPos(label, f);
+                    }),
                     engine::ScaleTo::create(0, 0.8f), engine::Show::create(), engine::ScaleTo::create(0.1f, 1.2f),
                     engine::ScaleTo::create(0.1f, 1.0f), wait(0.1f), engine::MoveBy::create(0.5f, engine::Point(0, 80)),
                     spawnOf({engine::MoveBy::create(0.5f, engine::Point(0, 80)), engine::FadeOut::create(0.5f)}),
@@ -504,7 +534,8 @@ engine::FiniteTimeAction* FightLayer::createOperationEffectSkip(const DataContra
     } else if (r.optype() == DataContract::DROP) {
       steps.push_back(entryStep(&FightLayer::callbackOperDrop, queueOperation(operation, value, i, showName)));
     } else if (r.optype() == DataContract::HP) {
-      skipHpSums[figure] += r.value();
+      int& sum = skipHpSums[figure];
+      sum = static_cast<int>(std::clamp<long long>(static_cast<long long>(sum) + r.value(), INT_MIN, INT_MAX));
     }
   }
   return spawnOf(steps);

@@ -6,7 +6,7 @@
 #include <deque>
 #include <functional>
 
-#include "BattleTestSupport.h"
+#include "PlaybackTestSupport.h"
 #include "FightLayer.h"
 #include "actions/ActionComposite.h"
 

@@ -17,6 +17,7 @@
 #include "actions/ActionIntervals.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "node/NodeHandle.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ engine::FiniteTimeAction* FightLayer::createCharMove(Character* caster, const Da
     const auto* other = characterRow(targetFigure);
     const float gap = (other ? other->Width * skeletonScale(targetFigure) : 0.f) +
                       skeletonScale(caster) * (own ? own->Width + own->MoveFix : 0.f);
-    const int g = static_cast<int>(gap);
+    const int g = static_cast<int>(std::clamp(gap, -1e6f, 1e6f));
     goal.x += (target % 2 == 1) ? -g : g;
     destination = goal;
   } else if (row->NeedMove == 2) {
@@ -166,7 +167,9 @@ engine::FiniteTimeAction* FightLayer::createCharMove(Character* caster, const Da
   const engine::Point d = isZero(from) ? goal - skeletonPos(caster) : goal - from;
   caster->awayPoint = goal;
   engine::FiniteTimeAction* fix =
-      targetFigure ? engine::CallFuncN::create([this, targetFigure](engine::Node* n) { fixFighterZo(n, targetFigure); })
+      targetFigure ? engine::CallFuncN::create([this, h = engine::NodeHandle<Character>(targetFigure)](engine::Node* n) {
+        if (Character* f = h.alive()) fixFighterZo(n, f);
+      })
                    : nullptr;
   if (animation) {
     engine::FiniteTimeAction* dash = seqOf({play(animation, false), wait(0.27f), moveZ(0.1f, d * 0.3f),
@@ -187,7 +190,9 @@ engine::FiniteTimeAction* FightLayer::wayHome(Character* figure, const engine::P
   return seqOf({play("run", true),
                 spawnOf({engine::EaseExponentialOut::create(static_cast<engine::ActionInterval*>(moveZ(t, d))),
                          seqOf({wait(t - configFloat(1036)),
-                                engine::CallFuncN::create([this, figure](engine::Node* n) { resetFightZo(n, figure); }),
+                                engine::CallFuncN::create([this, h = engine::NodeHandle<Character>(figure)](engine::Node* n) {
+                                  if (Character* f = h.alive()) resetFightZo(n, f);
+                                }),
                                 play("wait", true)})})});
 }
 
@@ -196,10 +201,12 @@ void FightLayer::callbackBulletHit(engine::Node*, int entry) {
   const BulletHit hit = bulletHits[entry];
   if (hit.battleCounter != battleCounter()) return;
   // The figures may have left the field since the hit was scheduled.
-  if (!hit.target || GetFighterByPos(hit.target->position) != hit.target) return;
-  if (engine::FiniteTimeAction* show = createBulletHitEffect(hit.caster, hit.target, hit.skillId, hit.dodged)) {
-    if (hit.runner && GetFighterByPos(hit.runner->position) == hit.runner)
-      hit.runner->runAction(show);
+  Character* target = hit.target.alive();
+  Character* caster = hit.caster.alive();
+  if (!target || !caster) return;
+  if (engine::FiniteTimeAction* show = createBulletHitEffect(caster, target, hit.skillId, hit.dodged)) {
+    if (Character* runner = hit.runner.alive())
+      runner->runAction(show);
     else
       runAction(show);
   }

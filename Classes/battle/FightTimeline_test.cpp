@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ActionTimeline.h"
-#include "BattleTestSupport.h"
+#include "PlaybackTestSupport.h"
 #include "FightLayer.h"
 #include "actions/ActionComposite.h"
 
