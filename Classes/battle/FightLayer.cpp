@@ -11,6 +11,8 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "GuideManager.h"
+#include "MyServerProxy.h"
+#include "CustomActions.h"
 #include "HintBox.h"
 #include "NoticeLayer.h"
 #include "ObjectRules.h"
@@ -29,6 +31,8 @@
 #include "director/Director.h"
 #include "node/NodeHandle.h"
 #include "scheduler/Scheduler.h"
+#include "render/RenderTexture.h"
+#include "sprite/ScreenBreakSprite.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
 #include "text/Label.h"
@@ -670,9 +674,75 @@ void FightLayer::Guide_NextAction() {
     play->setuseInfoAttribute(DataContract::Exp, std::max(exp, 0) + static_cast<int>(rec.stageinfo().award().exp()));
   }
   display("guide");
+  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!proxy) return;
+  engine::NodeHandle<FightLayer> self(this);
+  proxy->GetDungeonInfo(
+      1,
+      [self](const DataContract::DungeonInfoMsg& reply) {
+        if (reply.error() != DataContract::ERR_OK) return;
+        dezi::dungeonInfoCache.info = reply;
+        dezi::dungeonInfoCache.filled = true;
+        if (FightLayer* layer = self.get()) layer->startScreenBreak();
+      },
+      {});
+}
+
+void FightLayer::startScreenBreak() {
+  const float wait = configFloat(9100);
+  const float fade = configFloat(9101);
+  engine::LayerColor* white = engine::LayerColor::create(engine::Color4B(255, 255, 255, 0));
+  addChild(white, 10000);
+  white->runAction(engine::Sequence::create({engine::DelayTime::create(wait), engine::FadeTo::create(fade, 100)}));
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  if (!scene) return;
+  engine::NodeHandle<FightLayer> self(this);
+  scene->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(wait), CCShake::create(fade, 10, false), engine::CallFunc::create([self] {
+         if (FightLayer* layer = self.get()) layer->Guide_BreakFun();
+       })}));
+  display("guide break");
 }
 
 void FightLayer::Guide_BreakFun() {
-  GuideManager::GetSingletonPtr()->GuideEnd();
-  GuideManager::GetSingletonPtr()->EnterGameMainLayerBeforeTryGuide();
+  engine::Director* director = engine::Director::sharedDirector();
+  engine::Scene* scene = director->getRunningScene();
+  if (!scene) return;
+  // Removing the scene's children below takes this layer with them.
+  retain();
+  const engine::Size win = director->getWinSize();
+  engine::RenderTexture* shot = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+  engine::ScreenBreakSprite* shards = nullptr;
+  if (shot) {
+    shot->begin();
+    scene->visit();
+    shot->end();
+    // Rendered once more, so the picture stands upright.
+    engine::RenderTexture* upright =
+        engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    engine::Sprite* picture = engine::Sprite::createWithTexture(shot->getTexture());
+    if (upright && picture) {
+      picture->setPosition(engine::Point(win.width / 2, win.height / 2));
+      picture->setFlipY(true);
+      upright->begin();
+      picture->visit();
+      upright->end();
+      shards = engine::ScreenBreakSprite::create(upright->getTexture());
+    }
+  }
+  const engine::Point centre = convertToWorldSpace(engine::Point(win.width / 2, win.height / 2));
+  display("guide shatter");
+  scene->removeAllChildrenWithCleanup(true);
+  if (shards) {
+    shards->setPosition(centre);
+    scene->addChild(shards);
+    shards->breakWith(configFloat(9102), configFloat(9103), [] {
+      GuideManager::GetSingletonPtr()->GuideEnd();
+      GuideManager::GetSingletonPtr()->EnterGameMainLayerBeforeTryGuide();
+    });
+  } else {
+    GuideManager::GetSingletonPtr()->GuideEnd();
+    GuideManager::GetSingletonPtr()->EnterGameMainLayerBeforeTryGuide();
+  }
+  autorelease();
 }

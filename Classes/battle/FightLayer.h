@@ -139,6 +139,9 @@ public:
 
   // ---- Tutorial hooks --------------------------------------------------
   void Guide_NextAction();
+  // After the guide's dungeon list came: the screen whitens and shakes,
+  // then breaks.
+  void startScreenBreak();
   void Guide_BreakFun();
 
   // ---- Positions and teams --------------------------------------------

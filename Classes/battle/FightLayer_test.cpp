@@ -8,6 +8,8 @@
 #include "Global.h"
 #include "ScreenCalls.h"
 #include "testkit/LogCapture.h"
+#include "GuideManager.h"
+#include "sprite/ScreenBreakSprite.h"
 
 namespace {
 
@@ -335,6 +337,38 @@ TEST(FightLayerEffects, TheSameSoundIsNotStartedTwiceWithinATenthOfASecond) {
   layer->callBackePlaySound("audio/hit");
   EXPECT_EQ(world.lines(), (std::vector<std::string>{"sound audio/hit.ogg", "sound audio/other.ogg",
                                                      "sound audio/hit.ogg"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FightLayerGuide, TheFirstGuideAddsTheStageExperienceAndTheScreenBreaksIntoTheHubGuide) {
+  BattleWorld world;
+  DataContract::BattleMsg record = loadRecord("no_rounds.txtpb");
+  record.mutable_stageinfo()->mutable_award()->set_exp(40);
+  world.heroAttr(DataContract::Exp, 100);
+  world.setConfig({{9100, "0.5"}, {9101, "0.5"}, {9102, "300"}, {9103, "900"}});
+  FightLayer* layer = world.start(record);
+  GuideManager* guide = GuideManager::GetSingletonPtr();
+
+  guide->startGuide(7, 2);  // another guide: nothing
+  layer->Guide_NextAction();
+  EXPECT_EQ(world.play.getuseInfoAttribute(DataContract::Exp), 100);
+
+  guide->startGuide(7, 1);
+  layer->Guide_NextAction();
+  EXPECT_EQ(world.play.getuseInfoAttribute(DataContract::Exp), 140);
+
+  layer->startScreenBreak();
+  world.run(0.4f);
+  EXPECT_EQ(world.driver.runningScene()->getChildByTag(1), layer);
+  world.run(0.8f);  // after the wait and the shake the scene breaks
+  engine::Scene* scene = world.driver.runningScene();
+  ASSERT_EQ(scene->getChildrenCount(), 1u);
+  EXPECT_NE(dynamic_cast<engine::ScreenBreakSprite*>(scene->getChildren()[0]), nullptr);
+  world.run(5);
+  EXPECT_EQ(guide->getCurGuideType(), -1);
 }
 
 }  // namespace
