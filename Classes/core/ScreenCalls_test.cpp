@@ -77,7 +77,7 @@ TEST_F(StandInScreenTest, EachSceneHasItsTagsScreenNumberAndRecord) {
   const SceneCase cases[] = {
       {"LoadingLayer::scene", [] { return LoadingLayer::scene(); }, 1012, 2, is<LoadingLayer>(), false},
       {"GameMainLayer::scene", [] { return GameMainLayer::scene(); }, 1010, 2, is<GameMainLayer>(), true},
-      {"FightLayer::scene", [] { return FightLayer::scene(); }, -1, 1, is<FightLayer>(), false},
+      {"FightLayer::scene", [] { return FightLayer::scene(); }, 1005, 1, is<FightLayer>(), true},
       {"PrepareFightLayer::scene 1 -1", [] { return PrepareFightLayer::scene(DataContract::BT_PVP, -1); }, -1, 1,
        is<PrepareFightLayer>(), false},
       {"FightRankScene::create 1", [] { return FightRankScene::create(1); }, -1, -1, nullptr, false},
