@@ -73,7 +73,11 @@ inline DemoBattle::DemoBattle(const std::string& resources) : driver(demobattle:
         return true;
       },
       {});
-#define DEMO_TABLE_TAKE(T) global.m_p##T = std::move(loaded.m_p##T);
+  // The rules' tables go to the holder the game reads them through; Global
+  // keeps the rest.
+  loaded.moveInto(global.m_tables);
+#define DEMO_TABLE_TAKE(T) \
+  if (loaded.m_p##T) global.m_p##T = std::move(loaded.m_p##T);
   GAME_TABLE_LIST(DEMO_TABLE_TAKE)
 #undef DEMO_TABLE_TAKE
   driver.director()->runWithScene(engine::Scene::create());
