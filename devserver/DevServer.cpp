@@ -1,5 +1,7 @@
 #include "DevServer.h"
 
+#include <climits>
+#include <string>
 #include <utility>
 
 #include "ChatQuonServiceProvider.h"
@@ -28,7 +30,7 @@ public:
         ServerList::ServerInfo* self = list.add_servers();
         self->set_name(m_server.m_options.world.serverName);
         self->set_address(m_server.m_gameEndpoint);
-        self->set_state(SS_RECOMMEND);
+        self->set_state(m_server.m_options.world.serverState);
         self->set_serverid(m_server.m_options.world.serverId);
         if (!m_server.m_options.world.resourceUrl.empty()) {
             ServerList::ServerInfo* resource = list.add_servers();
@@ -36,6 +38,13 @@ public:
             resource->set_address(m_server.m_options.world.resourceUrl);
             resource->set_state(SS_FINE);
             resource->set_serverid(0);
+        }
+        if (!m_server.m_options.world.announcementUrl.empty()) {
+            ServerList::ServerInfo* notice = list.add_servers();
+            notice->set_name("Announcement");
+            notice->set_address(m_server.m_options.world.announcementUrl);
+            notice->set_state(SS_FINE);
+            notice->set_serverid(0);
         }
         return list;
     }
@@ -119,7 +128,24 @@ void DevServer::OnPeer(const std::string& socketName, Connection* connection) {
         proxy = m_gameProxies.back().get();
     }
     if (!proxy) return;
+    // The call log sits in front of the proxy's routing; the server owns the
+    // proxy and outlives the connection's deliveries (they happen in Poll).
+    connection->OnRecieved([this, proxy](MessageQueue& message) {
+        RecordCall(message);
+        proxy->OnRecieved(message);
+    });
     for (const auto& entry : m_overrides) ApplyOverride(*proxy, entry.first.first, entry.first.second, entry.second);
+}
+
+void DevServer::RecordCall(const MessageQueue& message) {
+    if (message.empty()) return;
+    ServiceDesc header;
+    const zmq::message_t& front = message.front();
+    if (front.size() > static_cast<std::size_t>(INT_MAX) ||
+        !header.ParsePartialFromArray(front.data(), static_cast<int>(front.size())))
+        return;
+    if (header.servicename() == "HeartBeat") return;
+    AppendRecord(m_calls, header.servicename() + " " + std::to_string(header.id()), m_options.limits);
 }
 
 void DevServer::OverrideAnswer(const std::string& service, std::uint32_t methodId, Responder responder) {

@@ -41,6 +41,10 @@ struct DevWorld {
     // The one game server of the list: the game socket itself.
     std::string serverName = "Loopback";
     std::int32_t serverId = 1;
+    ServerStatus serverState = SS_RECOMMEND;
+    // The server list's "Announcement" entry (the announcement page's
+    // address); empty, the list has no such entry.
+    std::string announcementUrl;
     // Speaker name of the lines the Chat provider broadcasts.
     std::string chatSender = "Loopback";
     // The server list's "Resource" entry: the base address of the resource
@@ -95,6 +99,10 @@ public:
     // The start-up reports received by SendMessage, oldest first; the newest
     // limits.maxRecords, each cut to limits.maxRecordBytes.
     const std::vector<std::string>& Reports() const { return m_reports; }
+    // The calls received on both sockets, oldest first, as "<service>
+    // <method number>" ("Directory 4000", "Login 2126"), answered or not;
+    // heartbeats are left out. The newest limits.maxRecords.
+    const std::vector<std::string>& Calls() const { return m_calls; }
     // The number of client connections seen on each socket.
     std::size_t DirectoryPeers() const;
     std::size_t GamePeers() const;
@@ -124,6 +132,7 @@ private:
 
     std::string Bind(const char* name, int port, const char* encrypter);
     void OnPeer(const std::string& socketName, Connection* connection);
+    void RecordCall(const MessageQueue& message);
     void ApplyOverride(ProxyBase& proxy, const std::string& service, std::uint32_t methodId,
                        const Responder& responder);
 
@@ -135,6 +144,7 @@ private:
     std::string m_gameEndpoint;
     std::uint64_t m_nextUniqueNumber;
     std::vector<std::string> m_reports;
+    std::vector<std::string> m_calls;
     std::vector<std::unique_ptr<DirectoryProxy>> m_directoryProxies;
     std::vector<std::unique_ptr<GameProxy>> m_gameProxies;
     std::map<std::pair<std::string, std::uint32_t>, Responder> m_overrides;

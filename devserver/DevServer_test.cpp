@@ -82,6 +82,27 @@ TEST(DevServer, AnswersTheDirectoryQuestions) {
     EXPECT_EQ(serverLog, (std::vector<std::string>{"GetVersion called from client.", "GetUniqueNumber called from client.",
                                                    "GetUniqueNumber called from client.",
                                                    "GetServerList called from client."}));
+    // The call log has numbers, one-way calls included, in arrival order.
+    EXPECT_EQ(server.Calls(), (std::vector<std::string>{"Directory 4002", "Directory 4001", "Directory 4001",
+                                                        "Directory 4000", "Directory 4003"}));
+}
+
+TEST(DevServer, TheServerListCarriesTheWorldsServerStateAndAnnouncement) {
+    DevServer::Options options;
+    options.world.serverState = SS_MAINTAIN;
+    options.world.announcementUrl = "http://127.0.0.1/notice.html";
+    DevServer server(options);
+    NetworkManager client;
+    client.Connect("Directory", server.DirectoryEndpoint(), ZMQ_DEALER, false, "");
+    ClientProxy proxy(client.GetSocket("Directory")->GetConnection(), client);
+    ServerList list;
+    bool answered = false;
+    proxy.GetServerList("1.0.0", [&](const ServerList& l) { list = l; answered = true; }, nullptr);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return answered; }));
+    ASSERT_EQ(list.servers_size(), 2);
+    EXPECT_EQ(list.servers(0).state(), SS_MAINTAIN);
+    EXPECT_EQ(list.servers(1).name(), "Announcement");
+    EXPECT_EQ(list.servers(1).address(), "http://127.0.0.1/notice.html");
 }
 
 // The answer's header is the request's, serialised again unchanged (fields
@@ -110,6 +131,8 @@ TEST(DevServer, AnswersUnderTheRequestHeader) {
     ASSERT_TRUE(ret.ParseFromString(got[1]));
     EXPECT_EQ(ret.returnvalue(), "1.0.0;1");
     EXPECT_TRUE(dealer.Receive(std::chrono::milliseconds(20)).empty());
+    // Both reached the log, the unreadable one too.
+    EXPECT_EQ(server.Calls(), (std::vector<std::string>{"Directory 4002", "Directory 4002"}));
 }
 
 // A world line spoken on the scrambled game connection comes back to the

@@ -257,6 +257,10 @@ public:
   // Shows the red error hint of a server error code (the message helpers
   // install it); unset, the error is only logged.
   std::function<void(int code)> showErrorHint;
+  // The directory endpoint the loading scene connects to: the probe of
+  // "ip.config" (getDirectoryServer, which blocks) unless a host or test
+  // sets its own.
+  std::function<std::string()> directoryServer;
 
   uint32_t& m_nCacheMask = m_state.netMask;
   std::map<std::string, int> m_mapNetMask;

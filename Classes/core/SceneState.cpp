@@ -15,4 +15,5 @@ bool SceneState::init() {
 void SceneState::setSceneState(engine::Scene* scene, EnumSceneState state) {
   m_pScene = scene;
   m_eState = state;
+  if (onChange) onChange(state);
 }
