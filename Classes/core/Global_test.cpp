@@ -230,6 +230,10 @@ TEST_F(GlobalTest, TextInputReachesTheMailBeingWritten) {
 }
 
 TEST_F(GlobalTest, PageFinishedShowsTheAnnouncementBackgroundOrLogsWhatIsMissing) {
+  // The logo's and the panel's layout and pictures, and the panel's size.
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+  m_config[2047] = "700;500";
   std::vector<std::string> lines;
   engine::LogCapture capture(lines);
   engine::Scene* scene = engine::Scene::create();
@@ -240,10 +244,13 @@ TEST_F(GlobalTest, PageFinishedShowsTheAnnouncementBackgroundOrLogsWhatIsMissing
   scene->addChild(logo, 0, 1);
   m_global.HandlePageFinished();
   SystemAnnouncementLayer* announcement = SystemAnnouncementLayer::create();
+  ASSERT_NE(announcement, nullptr);
   logo->setAnnouncement(announcement);
   m_global.HandlePageFinished();
   EXPECT_TRUE(announcement->bgVisible());
-  EXPECT_EQ(lines, (std::vector<std::string>{"pLogoLayer = NULL!!!!!!!!!!", "SystemAnnouncementLayer = NULL!!!!!!!!!!"}));
+  // The panel opens its web view through the Java bridge, which is absent here.
+  EXPECT_EQ(lines, (std::vector<std::string>{"pLogoLayer = NULL!!!!!!!!!!", "SystemAnnouncementLayer = NULL!!!!!!!!!!",
+                                             "D/JniHelper: No Java virtual machine to get the environment from"}));
 }
 
 TEST_F(GlobalTest, WithoutTheJavaBridgeTheStartHasNetworkAndEnoughMemory) {

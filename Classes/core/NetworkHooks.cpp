@@ -194,8 +194,15 @@ void NetworkHooks::onSceneChanged(engine::Scene* scene) {
 void NetworkHooks::onUnavailableConfirmed(engine::Object*) {
   if (m_global.m_pNetDialog) m_global.m_pNetDialog->removeFromParentAndCleanup(true);
   BlockingLayerHelper().removeTemporaryBlockingLayer();
-  if (m_global.m_nScreenId == 1012) return;  // the loading screen starts over by itself
   engine::Director* director = engine::Director::sharedDirector();
+  // The loading scene's screens (loading 1012, enter-game 1015, account
+  // 1014, character creation 1003) wait for the lost reply's scene state
+  // for ever: they start over.
+  const int screen = m_global.m_nScreenId;
+  if (screen == 1012 || screen == 1015 || screen == 1014 || screen == 1003) {
+    director->replaceScene(LoadingLayer::scene());
+    return;
+  }
   GuideManager* guide = GuideManager::GetSingletonPtr();
   if (guide->getCurGuideId() != -1) {
     guide->GuideEnd();

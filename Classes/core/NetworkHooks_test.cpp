@@ -287,14 +287,22 @@ TEST_F(NetworkHooksTest, ATimeOutShowsTheMessageAndDropsTheWaitingCallbacks) {
   EXPECT_NE(network.GetSocket("Login&Game"), nullptr);
 }
 
-TEST_F(NetworkHooksTest, ATimeOutOnTheLoadingScreenIsOnlyConfirmed) {
-  global.m_nScreenId = 1012;
-  network.NotifyServiceUnavaliable("Directory");
-  engine::Scene* before = scene();
-  global.m_pNetDialog->okMenuItemCallback(nullptr);
-  driver.frame();
-  EXPECT_EQ(global.m_pNetDialog->getParent(), nullptr);
-  EXPECT_EQ(scene(), before);
+// The loading, enter-game, account and character-creation screens would
+// wait for the lost reply for ever: confirming starts the game over.
+TEST_F(NetworkHooksTest, ATimeOutOnTheLoadingOrLoginScreensRestartsFromTheLoadingScene) {
+  for (int screen : {1012, 1015, 1014, 1003}) {
+    SCOPED_TRACE(screen);
+    show(engine::Scene::create());
+    global.m_nScreenId = screen;
+    network.NotifyServiceUnavaliable("Directory");
+    screenCalls().clear();
+    global.m_pNetDialog->okMenuItemCallback(nullptr);
+    EXPECT_EQ(screenCalls(), std::vector<std::string>{"LoadingLayer::scene"});
+    driver.frame();
+    EXPECT_EQ(global.m_pNetDialog->getParent(), nullptr);
+    EXPECT_NE(dynamic_cast<LoadingLayerScene*>(scene()), nullptr);
+    EXPECT_EQ(global.m_nScreenId, 1012);
+  }
 }
 
 // The session logs in again on a resumed game connection (and only there),

@@ -9,55 +9,6 @@
 #include "director/Director.h"
 #include "text/Label.h"
 
-engine::Scene* LogoLayer1::scene() {
-  recordScreenCall("LogoLayer1::scene");
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<LogoLayer1>());
-  return scene;
-}
-
-SystemAnnouncementLayer* SystemAnnouncementLayer::create() {
-  return engine::createAutoreleased<SystemAnnouncementLayer>();
-}
-
-void SystemAnnouncementLayer::setBGVisible(bool visible) {
-  recordScreenCall(visible ? "SystemAnnouncementLayer::setBGVisible true" : "SystemAnnouncementLayer::setBGVisible false");
-  m_bgVisible = visible;
-}
-
-CLogoLayer* CLogoLayer::create() {
-  return engine::createAutoreleased<CLogoLayer>();
-}
-
-void CLogoLayer::setAnnouncement(SystemAnnouncementLayer* layer) {
-  if (m_announcement) m_announcement->removeFromParent();
-  m_announcement = layer;
-  if (layer) addChild(layer);
-}
-
-void CLogoLayer::onError(const char* text) {
-  std::lock_guard<std::mutex> lock(m_errorLock);
-  m_error = text ? text : "";
-  m_failed = true;
-}
-
-std::string CLogoLayer::updateError() const {
-  std::lock_guard<std::mutex> lock(m_errorLock);
-  return m_error;
-}
-
-engine::Scene* LoadingLayer::scene() {
-  recordScreenCall("LoadingLayer::scene");
-  Global::sharedGlobal()->m_nScreenId = 1012;
-  // Every way back here ends the session.
-  Global::sharedGlobal()->onLogout();
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::Layer::create(), 0, 0);
-  scene->addChild(CLogoLayer::create(), 0, 1);
-  scene->addChild(engine::createAutoreleased<LoadingLayer>(), 0, 2);
-  return scene;
-}
-
 engine::Scene* GameMainLayer::scene() {
   recordScreenCall("GameMainLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1010;

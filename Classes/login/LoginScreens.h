@@ -18,66 +18,10 @@ namespace engine {
 class Object;
 }
 
-class LogoLayer1 : public engine::Layer {
-public:
-  // The logo scene shown first.
-  static engine::Scene* scene();
-};
-
-class SystemAnnouncementLayer : public engine::Layer {
-public:
-  static SystemAnnouncementLayer* create();
-  void setBGVisible(bool visible);
-  bool bgVisible() const { return m_bgVisible; }
-
-private:
-  bool m_bgVisible = false;
-};
-
-// The logo layer: the loading scene's child with tag 1. The resource-update
-// thread reports through the delegate members and the table thread writes
-// the progress; the game thread reads both each frame, so the stored values
-// are atomics.
-class CLogoLayer : public engine::Layer, public ResourceManagerDelegateProtocol {
-public:
-  static CLogoLayer* create();
-  // Null when it has none.
-  SystemAnnouncementLayer* announcement() const { return m_announcement; }
-  void setAnnouncement(SystemAnnouncementLayer* layer);
-  // 1: the resource update is shown, 2: table loading.
-  void SetProgressStatus(int status) { m_status = status; }
-  int progressStatus() const { return m_status; }
-
-  // Any thread: only stores the values.
-  void onError(const char* text) override;
-  void onProgress(int percent) override { m_percent = percent; }
-  void onSuccess() override { m_succeeded = true; }
-  int updatePercent() const { return m_percent; }
-  bool updateSucceeded() const { return m_succeeded; }
-  bool updateFailed() const { return m_failed; }
-  std::string updateError() const;
-
-  std::atomic<float> m_fProgress{0};  // 0 to 1; written by the table thread
-
-private:
-  SystemAnnouncementLayer* m_announcement = nullptr;  // a child
-  int m_status = 0;
-  std::atomic<int> m_percent{0};
-  std::atomic<bool> m_succeeded{false};
-  std::atomic<bool> m_failed{false};
-  mutable std::mutex m_errorLock;
-  std::string m_error;  // guarded by m_errorLock
-};
-
-// The loading layer: the loading scene's child with tag 2, the parent of the
-// mobile-network confirmation (z order 3). The stand-in runs no loading
-// state machine.
-class LoadingLayer : public engine::Layer {
-public:
-  // Screen 1012: the login background (tag 0), the logo layer (tag 1) and
-  // the loading layer (tag 2).
-  static engine::Scene* scene();
-};
+#include "LogoLayers.h"
+#include "SystemAnnouncementLayer.h"
+#include "CLogoLayer.h"
+#include "LoadingLayer.h"
 
 class GameMainLayer : public engine::Layer {
 public:

@@ -1,0 +1,217 @@
+// The loading scene's pieces on a running scene: the version and server-list
+// replies, the scrolling background, the logo layer's progress and the
+// splash timing. The whole state machine against the loopback server is
+// played by the scenario files (proj.linux/scenarios: boot and the others).
+#include "LoadingLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "CCProgerssBar.h"
+#include "CLogoLayer.h"
+#include "Global.h"
+#include "LoginBgLayer.h"
+#include "LogoLayers.h"
+#include "NetworkManager.h"
+#include "ResourceManager.h"
+#include "SceneState.h"
+#include "SceneTestSupport.h"
+#include "director/Director.h"
+#include "director/Transition.h"
+#include "text/Label.h"
+
+namespace {
+
+class LoadingTest : public testing::Test, protected coretest::RunningScene {
+protected:
+  LoadingTest() : global(network) {
+    Global::setShared(&global);
+    global.dictionary = [](int id) { return "text " + std::to_string(id); };
+  }
+  ~LoadingTest() override { Global::setShared(nullptr); }
+  int state() const { return global.m_pSceneState->getCurSceneState(); }
+
+  NetworkManager network;
+  Global global;
+};
+
+TEST(LoadingVersion, TheResourceVersionFollowsTheFirstSemicolon) {
+  struct Case {
+    const char* text;
+    const char* game;
+    const char* resource;
+  };
+  const Case cases[] = {
+      {"1.0.1;2", "1.0.1", "2"},
+      {"1.0.1;0", "1.0.1", "0"},
+      // No separator: the whole text is the game version and there is no
+      // resource version, so nothing is updated.
+      {"1.0.1", "1.0.1", ""},
+      {"1.0.1;", "1.0.1", ""},
+      {";", "", ""},
+      {"1.0.1;2;3", "1.0.1", "2;3"},
+  };
+  for (const Case& c : cases) {
+    std::string game = "old", resource = "old";
+    LoadingLayer::splitVersion(c.text, game, resource);
+    EXPECT_EQ(game, c.game) << c.text;
+    EXPECT_EQ(resource, c.resource) << c.text;
+  }
+}
+
+TEST_F(LoadingTest, TheServerListChoosesTheDefaultServer) {
+  struct Entry {
+    const char* name;
+    ServerStatus state;
+  };
+  struct Case {
+    const char* remembered;
+    std::vector<Entry> servers;
+    long random;
+    const char* chosen;  // "" none
+  };
+  const std::vector<Case> cases = {
+      {"", {{"A", SS_FINE}, {"B", SS_FINE}}, 0, "A"},
+      {"", {{"A", SS_FINE}, {"B", SS_RECOMMEND}, {"C", SS_RECOMMEND}}, 0, "B"},
+      {"", {{"A", SS_FINE}, {"B", SS_RECOMMEND}, {"C", SS_RECOMMEND}}, 7, "C"},
+      {"C", {{"A", SS_RECOMMEND}, {"C", SS_MAINTAIN}}, 0, "C"},
+      // Remembered but no longer listed: none is chosen.
+      {"Gone", {{"A", SS_RECOMMEND}}, 0, ""},
+      {"", {}, 0, ""},
+  };
+  static long s_random;
+  for (const Case& c : cases) {
+    ServerList list;
+    for (const Entry& e : c.servers) {
+      ServerList::ServerInfo* s = list.add_servers();
+      s->set_name(e.name);
+      s->set_address(std::string("tcp://127.0.0.1:") + std::to_string(7000 + list.servers_size()));
+      s->set_state(e.state);
+      s->set_serverid(list.servers_size());
+    }
+    global.m_strServerName = c.remembered;
+    global.m_strServerAddr = "tcp://stale:1";
+    s_random = c.random;
+    LoadingLayer::takeServerList(list, [] { return s_random; });
+    EXPECT_EQ(global.m_serverList.servers_size(), static_cast<int>(c.servers.size()));
+    if (*c.chosen) {
+      EXPECT_EQ(global.m_strServerName, c.chosen);
+      int index = 0;
+      while (c.servers[index].name != std::string(c.chosen)) ++index;
+      EXPECT_EQ(global.m_strServerAddr, list.servers(index).address());
+      EXPECT_EQ(global.m_nServerId, index + 1);
+    } else {
+      EXPECT_EQ(global.m_strServerAddr, "") << c.remembered;
+    }
+  }
+
+  // The two named entries are addresses, not servers.
+  ServerList list;
+  for (const char* name : {"Resource", "Loopback", "Announcement"}) {
+    ServerList::ServerInfo* s = list.add_servers();
+    s->set_name(name);
+    s->set_address(std::string("http://127.0.0.1/") + name);
+    s->set_state(SS_FINE);
+    s->set_serverid(3);
+  }
+  global.m_strServerName.clear();
+  LoadingLayer::takeServerList(list, [] { return 0L; });
+  ASSERT_EQ(global.m_serverList.servers_size(), 1);
+  EXPECT_EQ(global.m_serverList.servers(0).name(), "Loopback");
+  EXPECT_EQ(global.m_strAnnounceUrl, "http://127.0.0.1/Announcement");
+  EXPECT_EQ(ResourceManager::instance().m_strResServerUrl, "http://127.0.0.1/Resource");
+}
+
+TEST_F(LoadingTest, TheBackgroundPairsSlideAtTheirSpeedsAndWrap) {
+  LoginBgLayer* bg = LoginBgLayer::create();
+  scene->addChild(bg);
+  const float width = LoginBgLayer::kPictureWidth * bg->m_fScale;
+  EXPECT_FLOAT_EQ(bg->m_fScale, driver.director()->getWinSize().height / 768);
+  for (int i = 0; i < 12; ++i) {
+    engine::Node* s = bg->getChildByTag(200 + i);
+    ASSERT_NE(s, nullptr) << i;
+    EXPECT_EQ(s->getZOrder(), 5 - i / 2) << i;
+    EXPECT_FLOAT_EQ(s->getPositionX(), i % 2 ? width : 0) << i;
+  }
+  // A long frame moves by 0.04 s at most: the front pair by 3 units, the
+  // fourth slower than the fifth.
+  bg->update(0.5f);
+  const float expected[6] = {3, 2.55f, 2.1f, 1.05f, 1.35f, 0.45f};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(bg->getChildByTag(200 + 2 * k)->getPositionX(), -expected[k], 1e-3) << k;
+    EXPECT_NEAR(bg->getChildByTag(201 + 2 * k)->getPositionX(), width - expected[k], 1e-3) << k;
+  }
+  // A picture that leaves on the left comes back behind its partner.
+  bg->getChildByTag(200)->setPositionX(-width + 1);
+  bg->getChildByTag(201)->setPositionX(1);
+  bg->update(0.04f);
+  EXPECT_NEAR(bg->getChildByTag(201)->getPositionX(), -2, 1e-3);
+  EXPECT_NEAR(bg->getChildByTag(200)->getPositionX(), width - 2, 1e-3);
+}
+
+TEST_F(LoadingTest, AFullBarMovesTheLoadingSceneOn) {
+  CLogoLayer* logo = CLogoLayer::create();
+  scene->addChild(logo, 0, 1);
+  EXPECT_EQ(logo->progressBar(), nullptr);
+  driver.frame();  // nothing without a bar
+
+  // The update's progress arrives in percent from its thread.
+  logo->SetProgressStatus(CLogoLayer::kUpdating);
+  ASSERT_NE(logo->progressBar(), nullptr);
+  auto* label = dynamic_cast<engine::LabelTTF*>(logo->getChildByTag(2));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(std::string(label->getString()), "text 8000");
+  logo->onProgress(50);
+  driver.frame();
+  EXPECT_FLOAT_EQ(logo->progressBar()->getPercent(), 0.5f);
+  EXPECT_EQ(state(), 0);
+  logo->onProgress(100);
+  driver.frame();
+  EXPECT_EQ(state(), SceneState::kLoadTables);
+  EXPECT_EQ(logo->m_fProgress, 0.0f);
+  ASSERT_NE(logo->progressBar(), nullptr);  // the same bar serves the tables
+
+  global.m_pSceneState->setSceneState(scene, SceneState::kWaiting);
+  logo->SetProgressStatus(CLogoLayer::kLoadingTables);
+  EXPECT_EQ(std::string(label->getString()), "text 8001");
+  logo->m_fProgress = 1;
+  driver.frame();
+  EXPECT_EQ(state(), SceneState::kTablesLoaded);
+  EXPECT_EQ(logo->progressStatus(), CLogoLayer::kDone);
+  EXPECT_EQ(logo->progressBar(), nullptr);
+  for (int tag : {0, 1, 2}) EXPECT_EQ(logo->getChildByTag(tag), nullptr) << tag;
+}
+
+TEST_F(LoadingTest, TheSplashLogosLeadToTheLoadingScene) {
+  driver.director()->replaceScene(LogoLayer1::scene());
+  driver.frame();
+  auto holds = [this](auto* probe) {
+    engine::Scene* s = driver.runningScene();
+    using T = std::remove_pointer_t<decltype(probe)>;
+    for (engine::Node* child : s->getChildren())
+      if (dynamic_cast<T*>(child)) return true;
+    return false;
+  };
+  EXPECT_TRUE(holds(static_cast<LogoLayer1*>(nullptr)));
+  // Logo 1 for 1 s, a 1 s cross-fade, logo 2 for 1.5 s after it.
+  driver.runFor(0.9f);
+  EXPECT_TRUE(holds(static_cast<LogoLayer1*>(nullptr)));
+  driver.runFor(0.6f);
+  EXPECT_NE(dynamic_cast<engine::TransitionScene*>(driver.runningScene()), nullptr);
+  driver.runFor(0.8f);
+  EXPECT_TRUE(holds(static_cast<LogoLayer2*>(nullptr)));
+  driver.runFor(1.0f);
+  EXPECT_TRUE(holds(static_cast<LogoLayer2*>(nullptr)));
+  driver.runFor(0.5f);
+  engine::Scene* loading = driver.runningScene();
+  ASSERT_NE(dynamic_cast<LoadingLayerScene*>(loading), nullptr);
+  EXPECT_NE(dynamic_cast<LoginBgLayer*>(loading->getChildByTag(0)), nullptr);
+  EXPECT_NE(dynamic_cast<CLogoLayer*>(loading->getChildByTag(1)), nullptr);
+  EXPECT_NE(dynamic_cast<LoadingLayer*>(loading->getChildByTag(2)), nullptr);
+  EXPECT_EQ(global.m_nScreenId, LoadingLayer::kScreenId);
+}
+
+}  // namespace
