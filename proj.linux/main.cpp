@@ -1,71 +1,110 @@
-// Desktop host of the game library. It starts the library the way the
-// Android side does: the renderer's first init with the device frame (which
-// creates GameApp: design resolution, search paths, analytics), the channel
-// SDK's initialisation report (which runs Global::Init), and, having no film
-// player, the film's end at once. It then runs frames until the logo scene
-// runs and prints the scene-state and screen trace it passed, and walks the
-// first network road against the loopback server (DirectoryDemo.h), whose
-// server list points at a loopback HTTP server with a resource update that
-// the resource manager then fetches (UpdateDemo.h). The
-// package is the source tree's Resources/ with the build's generated
-// pictures (<build>/Resources) searched after each of its entries.
-// Exits 0 when both got where they should, 1 otherwise.
+// Desktop host of the game library: `make run`. It starts the library the
+// way the Android side does (the renderer's first init with the device
+// frame, which creates GameApp; the channel SDK's initialisation report,
+// which runs Global::Init; having no film player, the film's end at once)
+// and then renders frames at 60 per second, playing the main road so far
+// against the loopback server (devserver, on a thread of its own) and a
+// loopback HTTP server with one newer resource version: logos, the loading
+// scene's states, the announcement, the resource update (a later run finds
+// it done), the tables and the enter-game screen. Where the road needs the
+// player, the host acts (it closes the announcement once its close button
+// shows). It prints the scene-state, screen and scene trace as it goes and
+// ends with one line saying where the road ended.
+//
+// The package is the source tree's Resources/ with the build's generated
+// pictures (<build>/Resources) searched after each of its entries; the user
+// data (user defaults, downloads) is a folder of the build, kept between
+// runs like an installed app's. Exits 0 when the road reached its end, 1
+// otherwise.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "DirectoryDemo.h"
+#include "CLogoLayer.h"
+#include "CVersion.h"
+#include "DevServerThread.h"
 #include "GameApp.h"
 #include "GameJni.h"
-#include "HttpUpdateServer.h"
-#include "UpdateDemo.h"
 #include "Global.h"
+#include "HttpUpdateServer.h"
 #include "LoginScreens.h"
 #include "NetworkManager.h"
+#include "ResourceManager.h"
 #include "SceneState.h"
 #include "ScreenCalls.h"
+#include "SystemAnnouncementLayer.h"
+#include "UpdateDemo.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
+#include "director/Transition.h"
 #include "director/View.h"
 #include "platform/JavaRenderer.h"
 
 namespace {
 
-// One trace line per change of the scene-state number, the shown screen
-// number or the running scene, and one per screen call.
+engine::Scene* running() { return engine::Director::sharedDirector()->getRunningScene(); }
+
+// The class of the running scene's child with `tag`, or "".
+template <class T>
+T* childAt(int tag) {
+  engine::Scene* s = running();
+  return s ? dynamic_cast<T*>(s->getChildByTag(tag)) : nullptr;
+}
+
+std::string describe(engine::Scene* scene) {
+  if (!scene) return "none";
+  if (dynamic_cast<LoadingLayerScene*>(scene)) return "loading scene";
+  if (dynamic_cast<engine::TransitionScene*>(scene)) return "cross-fade";
+  for (engine::Node* child : scene->getChildren()) {
+    if (dynamic_cast<LogoLayer1*>(child)) return "logo 1";
+    if (dynamic_cast<LogoLayer2*>(child)) return "logo 2";
+  }
+  return "a scene of " + std::to_string(scene->getChildrenCount()) + " children";
+}
+
+// One trace line per scene-state value stored, per change of the screen
+// number or of the running scene, and per screen call.
 class Trace {
 public:
   explicit Trace(std::FILE* out) : m_out(out) {}
-  void step(const char* when) {
-    Global* g = Global::sharedGlobal();
-    auto& calls = screenCalls();
-    for (; m_calls < calls.size(); ++m_calls) std::fprintf(m_out, "[%s] screen call %s\n", when, calls[m_calls].c_str());
-    int state = g->m_pSceneState->getCurSceneState();
-    if (state != m_state) std::fprintf(m_out, "[%s] scene state %d\n", when, m_state = state);
-    if (g->m_nScreenId != m_screen) std::fprintf(m_out, "[%s] screen %d\n", when, m_screen = g->m_nScreenId);
-    engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-    if (running != m_scene) {
-      m_scene = running;
-      std::fprintf(m_out, "[%s] running scene %s\n", when, running ? describe(running).c_str() : "none");
-    }
+  void attach(Global& g) {
+    g.m_pSceneState->onChange = [this](int state) { m_pendingStates.push_back(state); };
   }
-  static std::string describe(engine::Scene* scene) {
-    for (engine::Node* child : scene->getChildren())
-      if (dynamic_cast<LogoLayer1*>(child)) return "logo (LogoLayer1)";
-    return "scene of " + std::to_string(scene->getChildrenCount()) + " children";
+  void step(const std::string& when) {
+    Global* g = Global::sharedGlobal();
+    for (int state : m_pendingStates) std::fprintf(m_out, "[%s] scene state %d\n", when.c_str(), state);
+    m_pendingStates.clear();
+    auto& calls = screenCalls();
+    for (; m_calls < calls.size(); ++m_calls)
+      std::fprintf(m_out, "[%s] screen call %s\n", when.c_str(), calls[m_calls].c_str());
+    if (g->m_nScreenId != m_screen) std::fprintf(m_out, "[%s] screen %d\n", when.c_str(), m_screen = g->m_nScreenId);
+    engine::Scene* scene = running();
+    if (scene != m_scene) {
+      m_scene = scene;
+      std::fprintf(m_out, "[%s] running scene: %s\n", when.c_str(), describe(scene).c_str());
+    }
+    std::fflush(m_out);
   }
 
 private:
   std::FILE* m_out;
+  std::vector<int> m_pendingStates;
   size_t m_calls = 0;
-  int m_state = -1, m_screen = -1;
+  int m_screen = -1;
   engine::Scene* m_scene = nullptr;
 };
 
-bool logoRunning() {
-  engine::Scene* s = engine::Director::sharedDirector()->getRunningScene();
-  return s && Trace::describe(s) == "logo (LogoLayer1)";
-}
+// One leg of the road: what the player does each frame (may be empty) and
+// when the leg is done.
+struct Leg {
+  const char* name;
+  std::function<void()> act;
+  std::function<bool()> done;
+};
 
 }  // namespace
 
@@ -73,8 +112,30 @@ int main() {
   std::filesystem::create_directories(GAME_DESKTOP_DATA_DIR);
   engine::FileUtils::configure(GAME_DESKTOP_PACKAGE_DIR, GAME_DESKTOP_DATA_DIR);
   Trace trace(stdout);
-  Global::sharedGlobal();  // over the process's network manager, as on the device
-  trace.step("start");
+  Global* global = Global::sharedGlobal();  // over the process's network manager, as on the device
+  trace.attach(*global);
+
+  // The resource server of the directory's "Resource" entry, with one newer
+  // resource version than the package's, and the loopback game servers.
+  DemoRelease release;
+  release.files["iphone/whatsnew.txt"] = "Resource version 2, from the loopback update server.\n";
+  httpserve::HttpUpdateServer updates;
+  PublishRelease(updates, release);
+  if (!updates.Start()) {
+    std::printf("the update server did not start\n");
+    return 1;
+  }
+  DevServer::Options options;
+  options.scrambleKey = NetworkManager::Instance().ScrambleKey;
+  options.world.version = release.gameVersion + ";" + release.toResource;
+  options.world.resourceUrl = updates.BaseUrl();
+  DevServerThread server(options);
+  std::printf("[host] devserver: directory %s, game %s; updates at %s\n", server.DirectoryEndpoint().c_str(),
+              server.GameEndpoint().c_str(), updates.BaseUrl().c_str());
+  global->directoryServer = [&server] { return server.DirectoryEndpoint(); };
+  // The desktop is on a wired network: the update starts without asking, as
+  // on Wi-Fi.
+  ResourceManager::DefaultSetup().hooks.getNetStats = [] { return 1; };
 
   Java_com_zarn_engine_EngineRenderer_nativeInit(nullptr, nullptr, 1280, 720);
   // The package is split over two roots here: the source tree's assets and
@@ -84,41 +145,55 @@ int main() {
   files->setSearchPaths(withPackageOverlay(files->getSearchPaths(), GAME_DESKTOP_PICTURES_DIR));
   const engine::Size design = engine::View::sharedOpenGLView()->getDesignResolutionSize();
   std::printf("[init] frame 1280x720, design %.2fx%.2f, %zu search paths\n", design.width, design.height,
-              engine::FileUtils::sharedFileUtils()->getSearchPaths().size());
+              files->getSearchPaths().size());
   trace.step("init");
   Java_com_zarn_tamsu_InterfaceSorvisdk_nativeInitSuccess(nullptr, nullptr);
   trace.step("sdk");
-  if (!engine::Director::sharedDirector()->getRunningScene() && !engine::Director::sharedDirector()->getNextScene()) {
+  if (!running() && !engine::Director::sharedDirector()->getNextScene()) {
     std::printf("[film] no film player on the desktop: the film ends at once\n");
     Java_com_zarn_tamsu_tamsuVideoDelegate_nativePlayVideoFinish(nullptr, nullptr, JNI_FALSE);
   }
-  int frames = 0;
-  for (; frames < 10 && !logoRunning(); ++frames) {
-    Java_com_zarn_engine_EngineRenderer_nativeRender(nullptr, nullptr);
-    trace.step(("frame " + std::to_string(frames + 1)).c_str());
-  }
-  if (!logoRunning()) {
-    std::printf("the logo scene did not come\n");
-    return 1;
-  }
-  std::printf("[boot] logo scene after %d frame(s)\n", frames);
 
-  // The resource server of the directory's "Resource" entry, with one newer
-  // resource version than the package's.
-  DemoRelease release;
-  release.files["iphone/whatsnew.txt"] = "Resource version 2, from the loopback update server.\n";
-  httpserve::HttpUpdateServer updates;
-  PublishRelease(updates, release);
-  if (!updates.Start()) {
-    std::printf("the update server did not start\n");
-    return 1;
+  bool announcementClosed = false;
+  const std::vector<Leg> road = {
+      {"logos", nullptr, [] { return dynamic_cast<LoadingLayerScene*>(running()) != nullptr; }},
+      {"announcement",
+       [&announcementClosed] {
+         CLogoLayer* logo = childAt<CLogoLayer>(1);
+         SystemAnnouncementLayer* panel = logo ? logo->announcement() : nullptr;
+         if (panel && panel->bgVisible()) {
+           std::printf("[player] closes the announcement\n");
+           panel->onMenuClose(nullptr);
+           announcementClosed = true;
+         }
+       },
+       [&announcementClosed] { return announcementClosed; }},
+      {"enter-game screen", nullptr, [] { return childAt<LoginOKLayer>(2) != nullptr; }},
+  };
+
+  using Clock = std::chrono::steady_clock;
+  const auto frameTime = std::chrono::microseconds(16667);
+  const auto giveUp = Clock::now() + std::chrono::seconds(60);
+  auto next = Clock::now();
+  int frame = 0;
+  std::size_t leg = 0;
+  while (leg < road.size()) {
+    if (Clock::now() > giveUp) {
+      std::printf("[road] stopped: \"%s\" did not come within 60 s\n", road[leg].name);
+      return 1;
+    }
+    Java_com_zarn_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+    ++frame;
+    trace.step("frame " + std::to_string(frame));
+    if (road[leg].act) road[leg].act();
+    while (leg < road.size() && road[leg].done()) {
+      std::printf("[road] %s reached at frame %d\n", road[leg].name, frame);
+      ++leg;
+    }
+    next += frameTime;
+    std::this_thread::sleep_until(next);
   }
-  DevWorld world;
-  world.version = release.gameVersion + ";" + release.toResource;
-  world.resourceUrl = updates.BaseUrl();
-  DirectoryReplies replies;
-  if (RunDirectoryDemo(NetworkManager::Instance(), stdout, world, &replies) != 0) return 1;
-  if (RunUpdateDemo(replies.version, replies.servers, stdout) != 0) return 1;
-  std::printf("[update] whatsnew.txt is read from %s\n", files->fullPathForFilename("whatsnew.txt").c_str());
+  std::printf("[road] the main road so far ends at the enter-game screen (frame %d, resource version %s)\n", frame,
+              CVersion::GetSingletonPtr()->m_LResVer.c_str());
   return 0;
 }

@@ -1,0 +1,171 @@
+// The screen-flow driver: the whole game, booted as the desktop host boots
+// it (the renderer's first init creating GameApp, the channel SDK's ready
+// report running Global::Init, no film), against the loopback server over
+// real ZeroMQ sockets on 127.0.0.1, inside an engine test driver with the
+// package's Resources/ and the build's pictures on the search path. A test
+// (or the scenario runner, FlowScenario.h) steps it frame by frame and acts
+// as the player: taps a control by its layout name or by a tag path,
+// presses the back key, types into an edit box, and runs until a scene
+// state, a screen number or a logged call comes.
+//
+// What it keeps: the scene-state trace (every value stored, in order, through
+// SceneState::onChange), the screen-number trace (every change, read after
+// each frame), and it reads the loopback server's log of received calls
+// ("Directory 4000") and the stand-in screens' calls (ScreenCalls.h).
+//
+// The driver owns the engine test driver, the loopback server, the client's
+// network manager and the Global under test, installed as the shared one
+// for the driver's life; the director owns the scenes. The client and the
+// server run on the caller's thread: every frame polls the server first.
+// The writable path is one folder per process, emptied for each driver
+// (the process's resource manager keeps the path it was first made with).
+// Time is the test driver's manual clock, shared by the engine, the client's
+// network manager and the server, so reply time-outs and timers move only
+// with frames. One driver at a time (the engine's singletons); game thread
+// only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DevServer.h"
+#include "UpdateDemo.h"
+#include "base/Geometry.h"
+
+class GameApp;
+class Global;
+namespace httpserve {
+class HttpUpdateServer;
+}
+class NetworkManager;
+
+namespace engine {
+class Node;
+class Scene;
+class TestDriver;
+}  // namespace engine
+
+class FlowDriver {
+public:
+    struct Options {
+        // What the loopback server answers (its version text, unique
+        // numbers, server name and id, "Resource" address).
+        DevWorld world;
+        // The device's frame in pixels, as the host's.
+        engine::Size frameSize{1280, 720};
+        // Wall-clock bound of one run-until, for a reply that never comes.
+        double untilWallSeconds = 30;
+        // Runs once the engine is fresh and before the Global is made: user
+        // defaults the Global reads when it is created, server answers
+        // (global() is not there yet).
+        std::function<void(FlowDriver&)> prepare;
+        // Serves this release from a loopback HTTP server named by the server
+        // list's "Resource" entry, and announces its versions in GetVersion's
+        // reply (the world's version and resource address are replaced).
+        bool serveUpdate = false;
+        DemoRelease release;
+    };
+    // What a run-until waits for: the frames it stepped and whether it came.
+    struct Outcome {
+        bool reached = false;
+        int frames = 0;
+    };
+
+    FlowDriver();
+    explicit FlowDriver(Options options);
+    ~FlowDriver();
+    FlowDriver(const FlowDriver&) = delete;
+    FlowDriver& operator=(const FlowDriver&) = delete;
+
+    // Boots the game and steps frames until its first scene runs. Server
+    // answers and user defaults a test wants must be set before. False when
+    // no scene came within ten frames.
+    bool start();
+
+    // One frame of `dt` seconds: the server's pass, then the engine's frame
+    // (which pumps the client's network), then the traces.
+    void frame(float dt = 1.0f / 60);
+    void frames(int count, float dt = 1.0f / 60);
+    // Frames of 1/60 s for `seconds` of game time.
+    void runFor(float seconds);
+
+    // Steps frames until `done` holds (checked before each frame) or the
+    // game-time limit (seconds) or the wall-clock bound passes. While a reply
+    // is awaited on one of Global's proxies the frames are of 0 s, so a
+    // waiting call is never timed out by the wait itself; passing a reply
+    // time-out takes runFor.
+    Outcome runUntil(const std::function<bool()>& done, float gameSeconds = 600);
+    // The state is current, or was stored since the call began (a state set
+    // and replaced within one frame counts).
+    Outcome runUntilState(int state, float gameSeconds = 600);
+    Outcome runUntilScreen(int screen, float gameSeconds = 600);
+    // A call the server received, "<service> <method number>".
+    Outcome runUntilServerCall(const std::string& call, float gameSeconds = 600);
+    // A stand-in screen's call line (ScreenCalls.h), exactly.
+    Outcome runUntilScreenCall(const std::string& call, float gameSeconds = 600);
+
+    // The player's input. Each returns false, and does nothing, when the
+    // target is not on screen; the error text says what was missing.
+    // A control of a layout in the running scene by its name (the layout
+    // added last wins); the tap lands at the middle of its box.
+    bool tap(const std::string& controlName);
+    // The node at the tag path below the running scene ({2, 1}: its child
+    // with tag 2, that one's child with tag 1).
+    bool tapPath(const std::vector<int>& tags);
+    // A touch at a world point.
+    void tapAt(const engine::Point& point);
+    // False when no screen took the key.
+    bool back();
+    // Taps the confirm button of the message box drawn last: a Dialog's
+    // confirm button or the network message's OK (NoTouchLayer_Dialog).
+    bool confirm();
+    // Such a message box is on screen.
+    bool messageShown() const;
+    // Types into an edit box found by layout name ("#2/5" form: a tag path),
+    // as the keyboard delivers it.
+    bool type(const std::string& target, const std::string& text);
+    const std::string& error() const { return m_error; }
+
+    // Lookups in the running scene: the control of that name in the layout
+    // added last, the node at a tag path; null when absent.
+    engine::Node* control(const std::string& name) const;
+    engine::Node* nodeAt(const std::vector<int>& tags) const;
+    // The node's class name, demangled ("LoginOKLayer").
+    static std::string className(const engine::Node* node);
+
+    const std::vector<int>& stateTrace() const { return m_states; }
+    const std::vector<int>& screenTrace() const { return m_screens; }
+    const std::vector<std::string>& serverCalls() const { return m_server->Calls(); }
+    const std::vector<std::string>& screenCalls() const;
+    // Every hint text shown (HintBox), in order, read after each frame.
+    const std::vector<std::string>& hintTrace() const { return m_hints; }
+    // The traces and the running scene's tree, for a failure message.
+    std::string describe() const;
+
+    DevServer& server() { return *m_server; }
+    Global& global() { return *m_global; }
+    NetworkManager& network() { return *m_network; }
+    engine::TestDriver& engine() { return *m_engine; }
+    engine::Scene* runningScene() const;
+
+private:
+    bool awaitingReply() const;
+    void noteScreen();
+
+    Options m_options;
+    std::unique_ptr<engine::TestDriver> m_engine;  // first made, last gone
+    std::unique_ptr<httpserve::HttpUpdateServer> m_updates;
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<NetworkManager> m_network;
+    std::unique_ptr<Global> m_global;
+    std::unique_ptr<GameApp> m_app;
+    std::vector<int> m_states;
+    std::vector<int> m_screens;
+    std::vector<std::string> m_hints;
+    std::string m_error;
+};
+
+// "2/1/5" to {2, 1, 5}; false for anything but integers between slashes.
+bool parseTagPath(const std::string& text, std::vector<int>& tags);

@@ -1,0 +1,140 @@
+// The screen-flow driver on the booted game: the player's input reaches the
+// controls a layout put on screen, and a run-until never times out the
+// call it waits for.
+#include "FlowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "ConfigurableNode.h"
+#include "Global.h"
+#include "LayoutDocuments.h"
+#include "MyDirectoryProxy.h"
+#include "NetworkManager.h"
+#include "NoTouchLayer.h"
+#include "ScreenCalls.h"
+#include "menu/MenuItem.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+#include "views/EditBox.h"
+
+namespace {
+
+// Two buttons and an edit box centred on a 400 x 300 panel.
+const char* const kPanel =
+    "<Node name='root' size='400,300'/>"
+    "<Menu name='menu'>"
+    "  <MenuItemImage name='go' image='login_layer/closeBtn2.png' relation='root' anchor='Center' re_anchor='Center'/>"
+    "  <MenuItemImage name='hidden' image='login_layer/closeBtn2.png' relation='root' anchor='BottomLeft'"
+    "      re_anchor='BottomLeft'/>"
+    "</Menu>"
+    "<EditBox name='name' size='200,40' image='login_layer/closeBtn2.png' relation='root' anchor='Top'"
+    "    re_anchor='Top'/>";
+
+class FlowDriverTest : public testing::Test {
+protected:
+    FlowDriverTest()
+        : documents([](const std::string& name, std::string* bytes) {
+              if (name != "panel.xml") return false;
+              *bytes = kPanel;
+              return true;
+          }) {}
+
+    // A panel at `at` (world point of its bottom-left corner) on the running
+    // scene, its "go" button counting taps in `taps`.
+    ConfigurableNode* addPanel(const engine::Point& at, int& taps, int z) {
+        ConfigurableNode* panel = ConfigurableNode::create(engine::Size(400, 300), "panel.xml", nullptr, documents);
+        panel->setPosition(at);
+        flow.runningScene()->addChild(panel, z);
+        panel->getByName<engine::MenuItem>("go")->setCallback([&taps](engine::Object*) { ++taps; });
+        panel->getByName("hidden")->setVisible(false);
+        return panel;
+    }
+
+    LayoutDocumentCache documents;
+    FlowDriver flow;
+};
+
+TEST_F(FlowDriverTest, PlayerInputReachesTheControlsOnScreen) {
+    ASSERT_TRUE(flow.start()) << flow.error();
+    int below = 0, above = 0;
+    addPanel(engine::Point(0, 0), below, 1);
+    ConfigurableNode* top = addPanel(engine::Point(300, 200), above, 2);
+    flow.frame();
+
+    // By name: the layout added last; the tap lands where its button is.
+    EXPECT_TRUE(flow.tap("go")) << flow.error();
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    // By tag path: the same button through the scene's children.
+    top->setTag(77);
+    engine::Node* menu = top->getByName("menu");
+    menu->setTag(5);
+    top->getByName("go")->setTag(9);
+    EXPECT_TRUE(flow.tapPath({77, 5, 9})) << flow.error();
+    EXPECT_EQ(above, 2);
+
+    // What is not there or not shown is refused, and nothing is tapped.
+    EXPECT_FALSE(flow.tap("nowhere"));
+    EXPECT_EQ(flow.error(), "no control \"nowhere\" in a layout on screen");
+    EXPECT_FALSE(flow.tap("hidden"));
+    EXPECT_EQ(flow.error(), "control \"hidden\" is hidden");
+    EXPECT_FALSE(flow.tapPath({77, 5, 4}));
+    EXPECT_EQ(above + below, 2);
+
+    // Typing: by name and by tag path, as the keyboard delivers it.
+    EXPECT_TRUE(flow.type("name", "Aldric")) << flow.error();
+    EXPECT_EQ(top->getByName<engine::EditBox>("name")->getText(), std::string("Aldric"));
+    top->getByName("name")->setTag(8);
+    EXPECT_TRUE(flow.type("#77/8", "Brann")) << flow.error();
+    EXPECT_EQ(top->getByName<engine::EditBox>("name")->getText(), std::string("Brann"));
+    EXPECT_FALSE(flow.type("go", "x"));
+    EXPECT_EQ(flow.error(), "no edit box \"go\" on screen");
+
+    // The back key goes to a layer that takes it.
+    auto* keys = engine::Layer::create();
+    flow.runningScene()->addChild(keys);
+    keys->setKeypadEnabled(true);
+    EXPECT_TRUE(flow.back());
+}
+
+TEST(FlowDriverWait, ARunUntilNeverTimesOutTheCallItWaitsFor) {
+    FlowDriver::Options options;
+    options.untilWallSeconds = 0.3;
+    options.prepare = [](FlowDriver& flow) {
+        flow.server().OverrideAnswer("Directory", 4002,
+                                     [](const ServiceDesc&, const std::string&) { return std::vector<std::string>{}; });
+    };
+    FlowDriver flow(options);
+    ASSERT_TRUE(flow.start()) << flow.error();
+    // The loading scene asks the version, which never comes.
+    ASSERT_TRUE(flow.runUntil([&flow] { return flow.global().m_pDirectoryProxy &&
+                                               flow.global().m_pDirectoryProxy->GetWaitingCallbackCount() == 1; })
+                    .reached);
+
+    const FlowDriver::Outcome waited = flow.runUntil([] { return false; }, 60);
+    EXPECT_FALSE(waited.reached);
+    EXPECT_GT(waited.frames, 0);
+    EXPECT_EQ(flow.global().m_pDirectoryProxy->GetWaitingCallbackCount(), 1u);
+    EXPECT_EQ(flow.global().m_pNetDialog->getParent(), nullptr);
+
+    // Game time passing lets the reply time out: the network message shows.
+    flow.runFor(11);
+    EXPECT_EQ(flow.global().m_pDirectoryProxy->GetWaitingCallbackCount(), 0u);
+    EXPECT_NE(flow.global().m_pNetDialog->getParent(), nullptr);
+    EXPECT_TRUE(flow.messageShown());
+    EXPECT_EQ(flow.serverCalls(), std::vector<std::string>{"Directory 4002"});
+}
+
+TEST(FlowDriverTags, PathsAreIntegersBetweenSlashes) {
+    std::vector<int> tags;
+    EXPECT_TRUE(parseTagPath("2", tags));
+    EXPECT_EQ(tags, std::vector<int>{2});
+    EXPECT_TRUE(parseTagPath("2/-1/10009", tags));
+    EXPECT_EQ(tags, (std::vector<int>{2, -1, 10009}));
+    for (const char* bad : {"", "/", "2/", "/2", "2//1", "a", "2/1x"}) EXPECT_FALSE(parseTagPath(bad, tags)) << bad;
+}
+
+}  // namespace

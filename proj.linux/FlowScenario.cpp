@@ -1,0 +1,404 @@
+#include "FlowScenario.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "AndroidInterface.h"
+#include "FlowDriver.h"
+#include "Global.h"
+#include "SceneState.h"
+#include "base/UserDefault.h"
+#include "testing/TestDriver.h"
+
+namespace {
+
+struct Line {
+    int number = 0;
+    std::vector<std::string> words;
+    std::string text;  // the whole line, trimmed
+
+    // The words from `from` on, joined by one blank.
+    std::string rest(std::size_t from) const {
+        std::string out;
+        for (std::size_t i = from; i < words.size(); ++i) out += (out.empty() ? "" : " ") + words[i];
+        return out;
+    }
+};
+
+class Failure {
+public:
+    explicit Failure(std::string what) : m_what(std::move(what)) {}
+    const std::string& what() const { return m_what; }
+
+private:
+    std::string m_what;
+};
+
+std::string trim(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+std::vector<Line> readLines(const std::string& text) {
+    std::vector<Line> lines;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        Line line;
+        line.number = number;
+        line.text = trim(raw);
+        if (line.text.empty() || line.text[0] == '#') continue;
+        std::istringstream words(line.text);
+        for (std::string w; words >> w;) line.words.push_back(w);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int toInt(const std::string& word) {
+    char* end = nullptr;
+    const long value = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != '\0') throw Failure("\"" + word + "\" is not a whole number");
+    return static_cast<int>(value);
+}
+
+float toSeconds(const std::string& word) {
+    char* end = nullptr;
+    const float value = std::strtof(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || value < 0) throw Failure("\"" + word + "\" is not a number of seconds");
+    return value;
+}
+
+// Items split at commas, each trimmed; empty items dropped.
+std::vector<std::string> splitList(const std::string& text, bool blanksToo) {
+    std::vector<std::string> items;
+    std::string item;
+    auto flush = [&] {
+        std::string t = trim(item);
+        if (!t.empty()) items.push_back(t);
+        item.clear();
+    };
+    for (char c : text) {
+        if (c == ',' || (blanksToo && std::isspace(static_cast<unsigned char>(c)))) flush();
+        else item += c;
+    }
+    flush();
+    return items;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& i : items) out += (out.empty() ? "" : ", ") + i;
+    return out;
+}
+
+std::vector<std::string> asText(const std::vector<int>& values) {
+    std::vector<std::string> out;
+    for (int v : values) out.push_back(std::to_string(v));
+    return out;
+}
+
+bool inOrder(const std::vector<std::string>& trace, const std::vector<std::string>& wanted) {
+    std::size_t at = 0;
+    for (const std::string& t : trace)
+        if (at < wanted.size() && t == wanted[at]) ++at;
+    return at == wanted.size();
+}
+
+std::vector<int> tagPath(const std::string& word) {
+    std::vector<int> tags;
+    const std::string path = !word.empty() && word[0] == '#' ? word.substr(1) : word;
+    if (!parseTagPath(path, tags)) throw Failure("\"" + word + "\" is not a tag path like #2/1");
+    return tags;
+}
+
+void need(const Line& line, std::size_t words) {
+    if (line.words.size() < words) throw Failure("\"" + line.text + "\" is missing a word");
+}
+
+// Set-up lines change the server's world or run once the engine is fresh.
+struct Setup {
+    FlowDriver::Options options;
+    std::vector<std::function<void(FlowDriver&)>> prepare;
+};
+
+bool applySetup(const Line& line, Setup& setup) {
+    const std::string& verb = line.words[0];
+    if (verb == "world") {
+        need(line, 3);
+        const std::string& key = line.words[1];
+        DevWorld& world = setup.options.world;
+        if (key == "version") world.version = line.rest(2);
+        else if (key == "unique") world.firstUniqueNumber = std::strtoull(line.words[2].c_str(), nullptr, 10);
+        else if (key == "server") {
+            need(line, 4);
+            world.serverName = line.words[2];
+            world.serverId = toInt(line.words[3]);
+        } else if (key == "resource") world.resourceUrl = line.words[2];
+        else if (key == "state") world.serverState = static_cast<ServerStatus>(toInt(line.words[2]));
+        else if (key == "announcement") world.announcementUrl = line.words[2];
+        else if (key == "update") {
+            setup.options.serveUpdate = true;
+            setup.options.release.files[line.words[2]] = line.rest(3) + "\n";
+        }
+        else throw Failure("unknown world setting \"" + key + "\"");
+        return true;
+    }
+    if (verb == "default") {
+        need(line, 3);
+        const std::string key = line.words[1];
+        const std::string value = line.rest(2);
+        setup.prepare.push_back([key, value](FlowDriver&) {
+            engine::UserDefault* d = engine::UserDefault::sharedUserDefault();
+            char* end = nullptr;
+            const long number = std::strtol(value.c_str(), &end, 10);
+            if (value == "true" || value == "false") d->setBoolForKey(key.c_str(), value == "true");
+            else if (!value.empty() && *end == '\0') d->setIntegerForKey(key.c_str(), static_cast<int>(number));
+            else d->setStringForKey(key.c_str(), value);
+            d->flush();
+        });
+        return true;
+    }
+    if (verb == "mute") {
+        need(line, 3);
+        const std::string service = line.words[1];
+        const auto method = static_cast<std::uint32_t>(toInt(line.words[2]));
+        setup.prepare.push_back([service, method](FlowDriver& flow) {
+            flow.server().OverrideAnswer(service, method, [](const ServiceDesc&, const std::string&) {
+                return std::vector<std::string>{};
+            });
+        });
+        return true;
+    }
+    return false;
+}
+
+class Runner {
+public:
+    explicit Runner(FlowDriver& flow) : m_flow(flow) {}
+
+    void run(const Line& line) {
+        const std::string& verb = line.words[0];
+        if (verb == "start") {
+            if (!m_flow.start()) throw Failure(m_flow.error());
+        } else if (verb == "step") {
+            need(line, 2);
+            const int count = toInt(line.words[1]);
+            m_flow.frames(count, line.words.size() > 2 ? toSeconds(line.words[2]) : 1.0f / 60);
+        } else if (verb == "run") {
+            need(line, 2);
+            m_flow.runFor(toSeconds(line.words[1]));
+        } else if (verb == "until") {
+            until(line);
+        } else if (verb == "tap") {
+            need(line, 2);
+            const bool ok = line.words[1][0] == '#' ? m_flow.tapPath(tagPath(line.words[1])) : m_flow.tap(line.rest(1));
+            if (!ok) throw Failure(m_flow.error());
+        } else if (verb == "page-finished") {
+            AndroidInterface::getInstane()->pageFinished();
+        } else if (verb == "confirm") {
+            if (!m_flow.confirm()) throw Failure(m_flow.error());
+        } else if (verb == "back") {
+            if (!m_flow.back()) throw Failure(m_flow.error());
+        } else if (verb == "type") {
+            need(line, 2);
+            if (!m_flow.type(line.words[1], line.rest(2))) throw Failure(m_flow.error());
+        } else if (verb == "expect") {
+            expect(line);
+        } else {
+            throw Failure("unknown step \"" + verb + "\"");
+        }
+    }
+
+private:
+    // The condition of an until or the check of an expect, from word `at`.
+    std::function<bool()> condition(const Line& line, std::size_t at, std::size_t* used) {
+        need(line, at + 1);
+        const std::string& what = line.words[at];
+        if (what == "message") {
+            *used = at + 1;
+            return [this] { return m_flow.messageShown(); };
+        }
+        need(line, at + 2);
+        *used = at + 2;
+        if (what == "state") {
+            // A state that comes and goes within one frame counts too.
+            const int n = toInt(line.words[at + 1]);
+            const std::size_t from = m_flow.stateTrace().size();
+            const bool now = line.words[0] == "expect";
+            return [this, n, from, now] {
+                if (m_flow.global().m_pSceneState->getCurSceneState() == n) return true;
+                if (now) return false;
+                const auto& trace = m_flow.stateTrace();
+                return std::find(trace.begin() + static_cast<std::ptrdiff_t>(from), trace.end(), n) != trace.end();
+            };
+        }
+        if (what == "screen") {
+            const int n = toInt(line.words[at + 1]);
+            return [this, n] { return m_flow.global().m_nScreenId == n; };
+        }
+        if (what == "call") {
+            need(line, at + 3);
+            const std::string call = line.words[at + 1] + " " + line.words[at + 2];
+            *used = at + 3;
+            return [this, call] {
+                const auto& calls = m_flow.serverCalls();
+                return std::find(calls.begin(), calls.end(), call) != calls.end();
+            };
+        }
+        if (what == "screencall") {
+            std::size_t end = line.words.size();
+            if (end >= at + 3 && line.words[end - 2] == "within") end -= 2;
+            std::string call;
+            for (std::size_t i = at + 1; i < end; ++i) call += (call.empty() ? "" : " ") + line.words[i];
+            *used = end;
+            return [this, call] {
+                const auto& calls = m_flow.screenCalls();
+                return std::find(calls.begin(), calls.end(), call) != calls.end();
+            };
+        }
+        if (what == "node") {
+            need(line, at + 3);
+            const std::vector<int> tags = tagPath(line.words[at + 1]);
+            const std::string cls = line.words[at + 2];
+            *used = at + 3;
+            return [this, tags, cls] { return FlowDriver::className(m_flow.nodeAt(tags)) == cls; };
+        }
+        if (what == "hint") {
+            const int id = toInt(line.words[at + 1]);
+            return [this, id] {
+                Global& g = m_flow.global();
+                const std::string text = g.dictionary ? g.dictionary(id) : std::string();
+                const auto& hints = m_flow.hintTrace();
+                return !text.empty() && std::find(hints.begin(), hints.end(), text) != hints.end();
+            };
+        }
+        if (what == "control") {
+            const std::string name = line.words[at + 1];
+            return [this, name] {
+                engine::Node* node = m_flow.control(name);
+                for (engine::Node* n = node; n; n = n->getParent())
+                    if (!n->isVisible()) return false;
+                return node != nullptr;
+            };
+        }
+        throw Failure("unknown condition \"" + what + "\"");
+    }
+
+    void until(const Line& line) {
+        std::size_t used = 0;
+        std::function<bool()> done = condition(line, 1, &used);
+        float limit = 600;
+        if (used + 2 == line.words.size() && line.words[used] == "within") limit = toSeconds(line.words[used + 1]);
+        else if (used != line.words.size()) throw Failure("unexpected words after the condition: " + line.rest(used));
+        const FlowDriver::Outcome outcome = m_flow.runUntil(done, limit);
+        if (!outcome.reached)
+            throw Failure("\"" + line.rest(1) + "\" did not come (" + std::to_string(outcome.frames) + " frames)");
+    }
+
+    std::vector<std::string> trace(const std::string& name) {
+        if (name == "states") return asText(m_flow.stateTrace());
+        if (name == "screens") return asText(m_flow.screenTrace());
+        if (name == "calls") return m_flow.serverCalls();
+        if (name == "screencalls") return m_flow.screenCalls();
+        throw Failure("unknown trace \"" + name + "\"");
+    }
+
+    void expect(const Line& line) {
+        need(line, 2);
+        std::size_t at = 1;
+        const bool negated = line.words[1] == "no";
+        if (negated) ++at;
+        need(line, at + 1);
+        const std::string& what = line.words[at];
+        if (what == "states" || what == "screens" || what == "calls" || what == "screencalls") {
+            const bool numbers = what == "states" || what == "screens";
+            const std::vector<std::string> got = trace(what);
+            const bool exact = !negated && line.words.size() > at + 1 && line.words[at + 1] == "=";
+            const std::vector<std::string> wanted = splitList(line.rest(exact ? at + 2 : at + 1), numbers);
+            if (negated) {
+                for (const std::string& w : wanted)
+                    if (std::find(got.begin(), got.end(), w) != got.end())
+                        throw Failure(what + " hold " + w + ": " + joined(got));
+            } else if (exact ? got != wanted : !inOrder(got, wanted)) {
+                throw Failure(what + " are " + joined(got) + "; expected " + (exact ? "exactly " : "in order ") +
+                              joined(wanted));
+            }
+            return;
+        }
+        if (what == "file") {
+            need(line, at + 2);
+            const std::string path = m_flow.engine().writablePath() + line.words[at + 1];
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec) == negated)
+                throw Failure(std::string(negated ? "there is a file " : "there is no file ") + line.words[at + 1]);
+            return;
+        }
+        std::size_t used = 0;
+        std::function<bool()> holds = condition(line, at, &used);
+        if (used != line.words.size()) throw Failure("unexpected words: " + line.rest(used));
+        if (holds() == negated) {
+            std::string detail;
+            if (what == "state") detail = " (it is " + std::to_string(m_flow.global().m_pSceneState->getCurSceneState()) + ")";
+            if (what == "screen") detail = " (it is " + std::to_string(m_flow.global().m_nScreenId) + ")";
+            if (what == "node") detail = " (it is " + FlowDriver::className(m_flow.nodeAt(tagPath(line.words[at + 1]))) + ")";
+            throw Failure("\"" + line.rest(1) + "\" does not hold" + detail);
+        }
+    }
+
+    FlowDriver& m_flow;
+};
+
+}  // namespace
+
+ScenarioResult runScenario(const std::string& name, const std::string& text) {
+    ScenarioResult result;
+    const std::vector<Line> lines = readLines(text);
+    Setup setup;
+    std::size_t first = 0;
+    try {
+        for (; first < lines.size(); ++first) {
+            if (!applySetup(lines[first], setup)) break;
+        }
+    } catch (const Failure& f) {
+        result.message = name + ":" + std::to_string(lines[first].number) + ": " + f.what();
+        return result;
+    }
+    setup.options.prepare = [&setup](FlowDriver& flow) {
+        for (auto& p : setup.prepare) p(flow);
+    };
+    FlowDriver flow(setup.options);
+    Runner runner(flow);
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        try {
+            Setup late;
+            if (applySetup(lines[i], late))
+                throw Failure("set-up lines go before the first step");
+            runner.run(lines[i]);
+        } catch (const Failure& f) {
+            result.message = name + ":" + std::to_string(lines[i].number) + ": " + f.what() + "\n" + flow.describe();
+            return result;
+        }
+    }
+    result.passed = true;
+    return result;
+}
+
+ScenarioResult runScenarioFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {false, path + ": cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::size_t slash = path.find_last_of('/');
+    return runScenario(slash == std::string::npos ? path : path.substr(slash + 1), text.str());
+}

@@ -1,0 +1,84 @@
+// The scenario runner: reads a short scenario file, plays it on a fresh
+// FlowDriver (the whole game against the loopback server) and says where it
+// failed. One test program runs every file of proj.linux/scenarios/, so a
+// new flow costs a file.
+//
+// Scenario files (".flow"): one step per line; blank lines and lines that
+// start with "#" are skipped; words are separated by blanks. A list is split
+// at commas; a list of numbers may also be split at blanks.
+//
+// Set-up, before "start" (each once or more, in any order):
+//   world version <text>        GetVersion's reply ("1.0.0;1")
+//   world unique <number>       the first device number GetUniqueNumber hands out
+//   world server <name> <id>    the name and id of the one game server listed
+//   world state <n>             that server's state (1 fine, 3 maintenance,
+//                               5 recommended, the default)
+//   world resource <address>    the server list's "Resource" entry
+//   world announcement <address>  the server list's "Announcement" entry (none
+//                               by default: the panel shows at once)
+//   world update <file> <text>  serve a resource update with that file (one
+//                               line of text) from a loopback HTTP server:
+//                               GetVersion then announces resource version 2
+//                               over the package's 1, and the server list's
+//                               "Resource" entry points at that server
+//   default <key> <value>       a user default before the game starts:
+//                               true / false a bool, digits an integer, else text
+//   mute <service> <method>     the server never answers that call
+//
+// Steps:
+//   start                       boot as the device does, up to the first scene
+//   step <n> [<seconds>]        n frames of 1/60 s (or of the given seconds)
+//   run <seconds>               frames of 1/60 s for that much game time
+//                               (the way to let a reply time out)
+//   until <what> [within <s>]   frames until it holds; fails after <s> seconds
+//                               of game time (default 600) or 30 s of wall
+//                               time. While a reply is awaited the frames are
+//                               of 0 s, so waiting never times a call out.
+//     (until state <n> also holds when n was stored and replaced again
+//     within a frame since the step began)
+//     <what>: state <n> | screen <n> | call <service> <method>
+//             | screencall <text> | node <tag path> <Class> | control <name>
+//             | message (a message box with a confirm button is up)
+//             | hint <dictionary id> (that text was shown as a hint)
+//   tap <control name>          a control of a layout on screen (the layout
+//                               added last wins), tapped at its middle
+//   tap #<tag path>             the node at the tag path: #2/1 is the running
+//                               scene's child with tag 2, then its child tag 1
+//   back                        the back key
+//   confirm                     the confirm button of the message box drawn
+//                               last (a Dialog, or the network message's OK)
+//   page-finished               the platform's web view reports its page loaded
+//   type <edit box> <text...>   the keyboard delivers the text (the rest of
+//                               the line); the box by layout name or #path
+//   expect <trace> <list>       the trace holds the list in that order, other
+//                               items between allowed
+//   expect <trace> = <list>     the trace is exactly the list
+//   expect no <trace> <list>    none of the items is in the trace
+//     <trace>: states | screens | calls ("Directory 4000") | screencalls
+//   expect state <n>            the scene state now
+//   expect screen <n>           the screen number now
+//   expect node <tag path> <Class>    the node there is of that class
+//   expect control <name>       a visible control of that name is on screen
+//   expect no control <name>    none is
+//   expect message | expect no message
+//   expect hint <dictionary id> that text was shown as a hint
+//   expect file <path>          the file exists below the writable path
+//                               ("tempData/iphone/whatsnew.txt"); "no": not
+//
+// The traces: every scene-state value stored, in order; every change of the
+// screen number; the calls the loopback server received, "<service>
+// <method number>"; the stand-in screens' calls (ScreenCalls.h).
+//
+// Game thread; one scenario at a time (FlowDriver's rule).
+#pragma once
+
+#include <string>
+
+struct ScenarioResult {
+    bool passed = false;
+    // On failure: "<name>:<line>: <what>", then the traces and the scene.
+    std::string message;
+};
+
+ScenarioResult runScenario(const std::string& name, const std::string& text);
+ScenarioResult runScenarioFile(const std::string& path);

@@ -1,0 +1,84 @@
+// The scenario files of scenarios/, one test each, and the runner's own
+// reports: where a file is wrong and what a failed step shows.
+#include "FlowScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> scenarioFiles() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(GAME_FLOW_SCENARIO_DIR, ec))
+        if (entry.path().extension() == ".flow") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string testName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = std::filesystem::path(info.param).stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class ScenarioFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(ScenarioFile, Passes) {
+    const ScenarioResult result = runScenarioFile(GetParam());
+    EXPECT_TRUE(result.passed) << result.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, ScenarioFile, testing::ValuesIn(scenarioFiles()), testName);
+
+TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"# a comment\n\nbogus step", "t:3: unknown step \"bogus\""},
+        {"step many", "t:1: \"many\" is not a whole number"},
+        {"until state", "t:1: \"until state\" is missing a word"},
+        {"until weather 3", "t:1: unknown condition \"weather\""},
+        {"world colour red", "t:1: unknown world setting \"colour\""},
+        {"step 1\nworld version 2;2", "t:2: set-up lines go before the first step"},
+        {"tap #2/x", "t:1: \"#2/x\" is not a tag path like #2/1"},
+        {"tap nothing", "t:1: no control \"nothing\" in a layout on screen"},
+        {"expect calls = Directory 4000", "t:1: calls are ; expected exactly Directory 4000"},
+        {"until state 3 within 0.11", "t:1: \"state 3 within 0.11\" did not come (7 frames)"},
+    };
+    for (const Case& c : cases) {
+        const ScenarioResult result = runScenario("t", c.text);
+        EXPECT_FALSE(result.passed) << c.text;
+        EXPECT_EQ(result.message.substr(0, result.message.find('\n')), c.message) << c.text;
+    }
+}
+
+TEST(ScenarioRunner, AFailedExpectationShowsTheTracesAndTheScene) {
+    const ScenarioResult result = runScenario("boot", "start\nexpect calls Directory 9999\n");
+    ASSERT_FALSE(result.passed);
+    EXPECT_EQ(result.message.rfind("boot:2: calls are ", 0), 0u) << result.message;
+    for (const char* part : {"\nscene states:", "\nscreens:", "\nserver calls:", "\nscreen calls:", "\nrunning scene:\n"})
+        EXPECT_NE(result.message.find(part), std::string::npos) << part << " in " << result.message;
+}
+
+TEST(ScenarioRunner, TraceExpectationsInOrderExactlyAndAbsent) {
+    // Before start the traces hold only the screen number -1.
+    const ScenarioResult passing = runScenario("t",
+                                               "expect screens = -1\n"
+                                               "expect screens -1\n"
+                                               "expect no calls Directory 4000, Login 2126\n"
+                                               "expect no screens 1012\n"
+                                               "expect states\n");
+    EXPECT_TRUE(passing.passed) << passing.message;
+    const ScenarioResult absent = runScenario("t", "expect no screens 1012, -1");
+    EXPECT_EQ(absent.message.substr(0, absent.message.find('\n')), "t:1: screens hold -1: -1");
+}
+
+}  // namespace
