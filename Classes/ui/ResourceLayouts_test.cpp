@@ -66,6 +66,8 @@ const std::vector<Screen> kScreens = {
     // Object description dialog
     {"QibaoTower/itemDes.xml", {{"mainBg", Kind::Node}, {"closeItem", Kind::MenuItemImage}}},
     {"QibaoTower/itemDes2.xml", {{"mainBg", Kind::Node}, {"closeItem", Kind::MenuItemImage}}},
+    // Announcement panel
+    {"systemAnnounceBg.xml", {{"menu", Kind::Menu}, {"close", Kind::MenuItemImage}}},
     // Campaign: stage panel, essence-stage panel, star prize, map offsets, task teaser and story
     {"gameStage/stageInfo.xml",
      {{"closeBtn", Kind::MenuItemImage}, {"headIco", Kind::Node}, {"stageName", Kind::Label},
