@@ -263,7 +263,7 @@ TEST_F(ServerProxyTest, UpdateValueMarksTheDataStaleAndRefetches) {
       {3, {"GetAllPetsInfo"}, {}},
       {4, {"GetBagInfo"}, {}},
       {5, {}, {"SocialLayer::getBlacklistFromServer false"}},
-      {6, {}, {"SocialLayer::getFriendListFromServer"}},
+      {6, {"GetFriendList"}, {"SocialLayer::getFriendListFromServer"}},
       {7, {"GetFriendRequestList"}, {}},
       {8, {"RecieveMail"}, {}},
       {10, {}, {}},

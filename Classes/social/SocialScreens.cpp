@@ -4,7 +4,9 @@
 #include "GameState.h"
 #include "Global.h"
 #include "NoticeLayer.h"
+#include "SceneState.h"
 #include "ScreenCalls.h"
+#include "director/Director.h"
 #include "views/TableView.h"
 
 LoveTreeLayer* LoveTreeLayer::create() { return engine::createAutoreleased<LoveTreeLayer>(); }
@@ -43,10 +45,44 @@ void SocialLayer::setLoveTreeLayer(LoveTreeLayer* panel) {
   if (panel) addChild(panel);
 }
 
-void SocialLayer::getFriendListFromServer() { recordScreenCall("SocialLayer::getFriendListFromServer"); }
+void SocialLayer::getFriendListFromServer() {
+  recordScreenCall("SocialLayer::getFriendListFromServer");
+  Global* g = Global::sharedGlobal();
+  g->resetNetMask(DataContract::MASK_FRIENDLIST);
+  g->GetCachedFriendList(0, [](const DataContract::FriendListMsg&) {});
+}
 
-void SocialLayer::getBlacklistFromServer(bool flag) {
-  recordScreenCall(std::string("SocialLayer::getBlacklistFromServer ") + (flag ? "true" : "false"));
+namespace {
+
+// Drops the lines of blacklisted senders from one chat list.
+void dropBlacklisted(ChatRecordList& list, const std::vector<DataContract::UserInfo>& blackList) {
+  for (size_t i = list.size(); i-- > 0;) {
+    const std::string& from = list.at(i)->m_strFrom;
+    for (const DataContract::UserInfo& user : blackList) {
+      if (user.heroinfo().name() != from) continue;
+      list.clear(static_cast<int>(i), 1);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void SocialLayer::getBlacklistFromServer(bool login) {
+  recordScreenCall(std::string("SocialLayer::getBlacklistFromServer ") + (login ? "true" : "false"));
+  if (!login) return;
+  Global* g = Global::sharedGlobal();
+  g->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), 40);
+  g->GetCachedBlackList(0, [g](const DataContract::FriendListMsg& reply) {
+    if (reply.error() != DataContract::ERR_OK) {
+      g->m_state.blackList.clear();
+      if (g->showErrorHint) g->showErrorHint(reply.error());
+    }
+    dropBlacklisted(g->m_worldChat, g->m_state.blackList);
+    dropBlacklisted(g->m_personalChat, g->m_state.blackList);
+    dropBlacklisted(g->m_consortChat, g->m_state.blackList);
+    g->loadArchive();
+  });
 }
 
 void SocialLayer::getRevengeListFromServer() { recordScreenCall("SocialLayer::getRevengeListFromServer"); }

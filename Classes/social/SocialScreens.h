@@ -43,8 +43,13 @@ public:
   LoveTreeLayer* getLoveTreeLayer() const { return m_pLoveTree; }
   void setLoveTreeLayer(LoveTreeLayer* panel);
 
-  void getFriendListFromServer();
-  void getBlacklistFromServer(bool flag);
+  // Marks the friend list stale and fetches it again.
+  static void getFriendListFromServer();
+  // With `login` (the login road): scene state 40, the blacklist through the
+  // cache, and on its reply (an error empties the list and shows its hint)
+  // blacklisted senders' lines leave the chat records and the archives are
+  // fetched (Global::loadArchive). Without it the stand-in records the call.
+  static void getBlacklistFromServer(bool login);
   void getRevengeListFromServer();
   void onMarriageStatusChanged();
   void requireUpdateChat();
