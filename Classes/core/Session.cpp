@@ -65,6 +65,13 @@ std::string md5Pwd(const std::string& password, const std::string& salt) {
 
 int getNewVersionLinkId() { return 7606; }
 
+int storedLoginStyle(const std::string& stored) {
+  // Only 0 (device number) and 1 (account) have a login road; anything
+  // else (-1, a style of another build, damage) would leave the loading
+  // scene with nothing to move it on.
+  return stored == "1" ? 1 : 0;
+}
+
 bool isServerAddress(const std::string& address) {
   static const std::string kScheme = "tcp://";
   if (address.compare(0, kScheme.size(), kScheme) != 0) return false;
@@ -97,8 +104,7 @@ void Global::loadUserLoadData() {
     return;
   }
   const std::string style = defaults().getStringForKey(serverKey(m_strServerName, "LastLoginStyle").c_str());
-  m_nLoginStyle = style.empty() ? 0 : std::atoi(style.c_str());
-  if (m_nLoginStyle == -1) m_nLoginStyle = 0;
+  m_nLoginStyle = storedLoginStyle(style);
   m_strUniqueNumber = defaults().getStringForKey(serverKey(m_strServerName, "UniqueNumber").c_str());
   m_strUserName = defaults().getStringForKey(serverKey(m_strServerName, "UserName").c_str());
   m_strPassword = m_pCredentials->get(serverKey(m_strServerName, "PassWord"));

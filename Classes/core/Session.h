@@ -27,6 +27,10 @@ bool isServerAddress(const std::string& address);
 // The configuration key of the web address the update dialog opens.
 int getNewVersionLinkId();
 
+// A login style as stored per server ("LastLoginStyle"): 1 (account) for
+// "1", else 0 (device number), also for an absent, unknown or damaged value.
+int storedLoginStyle(const std::string& stored);
+
 // The server clock's timer bodies (see Session.cpp).
 void updateServerTimeByclient();
 void updateServerTimeByServer();

@@ -111,7 +111,7 @@ TEST_F(AccountDataTest, StoredLoginStyleAsLoaded) {
   const struct {
     const char* stored;  // null: absent
     int loaded;
-  } cases[] = {{nullptr, 0}, {"-1", 0}, {"0", 0}, {"1", 1}};  // absent first: no key can be removed
+  } cases[] = {{nullptr, 0}, {"-1", 0}, {"0", 0}, {"1", 1}, {"2", 0}, {"7", 0}, {"x", 0}, {"", 0}};  // absent first: no key can be removed
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(absent)");
     defaults().setStringForKey("LastLoginServerName", "Loopback");
