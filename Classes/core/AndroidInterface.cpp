@@ -287,15 +287,29 @@ SorviHelper* SorviHelper::getInstance() {
   return &instance;
 }
 
-void SorviHelper::login() { callStaticVoid(kSorviSdk, "login", "()V"); }
+namespace {
+SorviHelper::FakeSdk& fakeSdk() {
+  static SorviHelper::FakeSdk fake;
+  return fake;
+}
+}  // namespace
+
+void SorviHelper::setFakeSdk(FakeSdk fake) { fakeSdk() = std::move(fake); }
+
+void SorviHelper::login() {
+  if (fakeSdk()) return fakeSdk()("login");
+  callStaticVoid(kSorviSdk, "login", "()V");
+}
 
 void SorviHelper::logout() {
   engine::platformLog(engine::kLogDebug, kTag, "Java_com_zarn_tamsu_logoutSorvi_jni");
+  if (fakeSdk()) return fakeSdk()("logout");
   callStaticVoid(kSorviSdk, "loginout", "()V");
 }
 
 void SorviHelper::destroy() {
   engine::platformLog(engine::kLogDebug, kTag, "Java_com_zarn_tamsu_destroySorvi_jni");
+  if (fakeSdk()) return fakeSdk()("destroy");
   callStaticVoid(kSorviSdk, "destroySDK", "()V");
 }
 

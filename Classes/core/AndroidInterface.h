@@ -11,6 +11,7 @@
 // Game (GL) thread; a thread not yet attached to the VM is attached.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/Object.h"
@@ -67,6 +68,12 @@ public:
   void login();
   void logout();
   void destroy();
+  // Where there is no Android channel SDK (the desktop host, tests): a fake
+  // SDK that receives "login", "logout" and "destroy" instead of the Java
+  // side and reports back through Global's handlers as the SDK would. Empty
+  // (the default): the calls go to Java. Game thread only.
+  using FakeSdk = std::function<void(const std::string& call)>;
+  static void setFakeSdk(FakeSdk fake);
 };
 
 class CCWebViewForAndroid : public engine::Object {
