@@ -39,13 +39,13 @@ void GameMainLayer::onBtnFightPower(engine::Object*) {
 
 engine::Point GameMenuLayer::MENU_PANE_OFFSET(0, -1234);
 
-engine::Scene* LoginOKLayer::scene() {
-  recordScreenCall("LoginOKLayer::scene");
-  Global::sharedGlobal()->m_nScreenId = 1015;
+engine::Scene* LoginLayer::scene() {
+  recordScreenCall("LoginLayer::scene");
+  Global::sharedGlobal()->m_nScreenId = 1014;
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   if (!scene) return nullptr;
   scene->removeChildByTag(2);
-  scene->addChild(engine::createAutoreleased<LoginOKLayer>(), 1, 2);
+  scene->addChild(engine::createAutoreleased<LoginLayer>(), 1, 2);
   return scene;
 }
 

@@ -5,6 +5,10 @@
 // except where a member says otherwise.
 #pragma once
 
+#include "LoginBaseLayer.h"
+#include "ChooseServerLayer.h"
+#include "LoginOKLayer.h"
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -55,9 +59,9 @@ public:
 #include "BindAccountLayer.h"
 #include "CreateCharLayer.h"
 
-// Stand-in of the enter-game screen until it is built: screen 1015 in place
-// of the running scene's child with tag 2 (the scene stays).
-class LoginOKLayer : public engine::Layer {
+// Stand-in of the account screen until it is built: screen 1014 in place of
+// the running scene's child with tag 2 (the scene stays).
+class LoginLayer : public engine::Layer {
 public:
   static engine::Scene* scene();
 };

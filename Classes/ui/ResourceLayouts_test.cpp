@@ -59,6 +59,7 @@ const std::vector<Screen> kScreens = {
     {"cellBg1.xml", {{"bg", Kind::Node}}},
     {"cellBg2.xml", {{"bg", Kind::Node}}},
     {"cellBg6.xml", {{"bg", Kind::Node}}},
+    {"cellBg8.xml", {{"bg", Kind::Node}}},
     // Share pop-up
     {"shareApp/shareApp.xml",
      {{"bg", Kind::Node}, {"menu", Kind::Menu}, {"sina", Kind::MenuItemImage}, {"tencent", Kind::MenuItemImage},
