@@ -78,4 +78,21 @@ void tagLeafSteps(engine::FiniteTimeAction* action, int tag) {
   }
 }
 
+engine::FiniteTimeAction* seqOf(const std::vector<engine::FiniteTimeAction*>& steps) {
+  std::vector<engine::FiniteTimeAction*> kept;
+  for (auto* s : steps)
+    if (s) kept.push_back(s);
+  if (kept.empty()) return nullptr;
+  return engine::Sequence::create(kept);
+}
+
+engine::FiniteTimeAction* spawnOf(const std::vector<engine::FiniteTimeAction*>& steps) {
+  std::vector<engine::FiniteTimeAction*> kept;
+  for (auto* s : steps)
+    if (s) kept.push_back(s);
+  if (kept.empty()) return nullptr;
+  if (kept.size() == 1) return kept[0];
+  return engine::Spawn::create(kept);
+}
+
 }  // namespace battle

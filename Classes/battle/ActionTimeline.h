@@ -39,4 +39,10 @@ int getTimelineLength(const Timeline& timeline);
 // Tags every leaf of the tree (the composites keep their own tags).
 void tagLeafSteps(engine::FiniteTimeAction* action, int tag);
 
+// A sequence, or a spawn, of the steps that are not null: null when none is
+// left; a spawn of one step is that step. The builders' optional steps go
+// through these, so a missing effect leaves no hole.
+engine::FiniteTimeAction* seqOf(const std::vector<engine::FiniteTimeAction*>& steps);
+engine::FiniteTimeAction* spawnOf(const std::vector<engine::FiniteTimeAction*>& steps);
+
 }  // namespace battle

@@ -1,3 +1,4 @@
+#include "ActionTimeline.h"
 #include "FightLayer.h"
 
 #include <algorithm>
@@ -45,14 +46,7 @@ void logAssert(const char* function, int line) {
   engine::logMessage("%s function:%s line:%d", "FightLayer", function, line);
 }
 
-engine::FiniteTimeAction* spawnOf(const std::vector<engine::FiniteTimeAction*>& steps) {
-  std::vector<engine::FiniteTimeAction*> kept;
-  for (auto* s : steps)
-    if (s) kept.push_back(s);
-  if (kept.empty()) return nullptr;
-  if (kept.size() == 1) return kept[0];
-  return engine::Spawn::create(kept);
-}
+using battle::spawnOf;
 
 // The node a figure's actions run on: its skeletal animation.
 engine::Node* runnerOf(Character* figure) {

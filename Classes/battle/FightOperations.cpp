@@ -33,22 +33,8 @@ namespace {
 constexpr int kHpBarTag = 100;
 constexpr int kTrailBarTag = 101;
 
-engine::FiniteTimeAction* seqOf(const std::vector<engine::FiniteTimeAction*>& steps) {
-  std::vector<engine::FiniteTimeAction*> kept;
-  for (auto* s : steps)
-    if (s) kept.push_back(s);
-  if (kept.empty()) return nullptr;
-  return engine::Sequence::create(kept);
-}
-
-engine::FiniteTimeAction* spawnOf(const std::vector<engine::FiniteTimeAction*>& steps) {
-  std::vector<engine::FiniteTimeAction*> kept;
-  for (auto* s : steps)
-    if (s) kept.push_back(s);
-  if (kept.empty()) return nullptr;
-  if (kept.size() == 1) return kept[0];
-  return engine::Spawn::create(kept);
-}
+using battle::seqOf;
+using battle::spawnOf;
 
 engine::FiniteTimeAction* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 

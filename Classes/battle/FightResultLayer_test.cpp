@@ -280,10 +280,14 @@ TEST_F(ResultTest, ContinueLeadsBackToWhereTheFightBegan) {
         screenCalls().clear();
         w.replies.clear();
         layer->continueItem()->activate();
-        if (c.task == 0 && c.activity == -1 && !c.friends) ASSERT_TRUE(w.answered(2));  // 8201, dungeons
+        if (c.task == 0 && c.activity == -1 && !c.friends) {
+            ASSERT_TRUE(w.answered(2));  // 8201, dungeons
+        }
         w.driver.frame();
         EXPECT_TRUE(shown(c.screen)) << (screenCalls().empty() ? "" : screenCalls().back());
-        if (c.task) EXPECT_EQ(ActivityMainLayer::m_sActivityType, -1);
+        if (c.task) {
+            EXPECT_EQ(ActivityMainLayer::m_sActivityType, -1);
+        }
         GuideManager::GetSingletonPtr()->GuideEnd();
     }
 }

@@ -21,22 +21,8 @@
 
 namespace {
 
-engine::FiniteTimeAction* seqOf(const std::vector<engine::FiniteTimeAction*>& steps) {
-  std::vector<engine::FiniteTimeAction*> kept;
-  for (auto* s : steps)
-    if (s) kept.push_back(s);
-  if (kept.empty()) return nullptr;
-  return engine::Sequence::create(kept);
-}
-
-engine::FiniteTimeAction* spawnOf(const std::vector<engine::FiniteTimeAction*>& steps) {
-  std::vector<engine::FiniteTimeAction*> kept;
-  for (auto* s : steps)
-    if (s) kept.push_back(s);
-  if (kept.empty()) return nullptr;
-  if (kept.size() == 1) return kept[0];
-  return engine::Spawn::create(kept);
-}
+using battle::seqOf;
+using battle::spawnOf;
 
 engine::FiniteTimeAction* wait(float s) { return engine::DelayTime::create(std::max(s, 0.f)); }
 
