@@ -286,7 +286,8 @@ engine::TableViewCell* StageLayer::tableCellAtIndex(engine::TableView* table, un
   }
   float portraitWidth = 0;
   if (engine::Sprite* portrait = engine::Sprite::create(stage->BossPortrait.c_str())) {
-    portrait->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    // Its left edge on the background's: the name and stars start beside it.
+    portrait->setAnchorPoint(engine::Point(0, 0.5f));
     portrait->setPosition(engine::Point(0, bgSize.height / 2));
     bg->addChild(portrait, 2);
     portraitWidth = portrait->getContentSize().width;

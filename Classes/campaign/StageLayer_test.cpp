@@ -108,6 +108,37 @@ TEST_F(StageLayerTest, StageNumbersAreTintedByKind) {
   EXPECT_EQ(tintOf(2, 2), (std::vector<int>{255, 65, 54})) << "04, a named boss: red";
 }
 
+TEST_F(StageLayerTest, TheNameAndStarsStartBesideTheBossPortrait) {
+  listDungeon(1, 0, {{101, 0, 1, 1}});
+  WorldMapScene* scene = openWorldMap();
+  auto* list = dynamic_cast<StageLayer*>(scene->getChildByTag(WorldMapScene::kStageListTag));
+  list->updateStages(1);
+  engine::TableViewCell* cell = list->tableCellAtIndex(list->getTableView(), 0);
+  engine::Node* bg = cell->getChildByTag(1000);
+  ASSERT_NE(bg, nullptr);
+  engine::Node* portrait = nullptr;
+  engine::Node* name = nullptr;
+  std::vector<engine::Node*> stars;
+  for (engine::Node* child : bg->getChildren()) {
+    if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) {
+      if (std::string(label->getString()) == "Wood Path") name = label;
+      continue;
+    }
+    auto* sprite = dynamic_cast<engine::Sprite*>(child);
+    const std::string file = sprite && sprite->getTexture() ? sprite->getTexture()->getFile() : "";
+    if (file.find("Portrait") != std::string::npos) portrait = sprite;
+    if (file.find("Map/star") != std::string::npos) stars.push_back(sprite);
+  }
+  ASSERT_NE(portrait, nullptr);
+  ASSERT_NE(name, nullptr);
+  ASSERT_EQ(stars.size(), 3u);
+  const engine::Rect face = portrait->boundingBox();
+  EXPECT_FLOAT_EQ(face.getMinX(), 0) << "the portrait's left edge on the background's";
+  EXPECT_FLOAT_EQ(face.getMidY(), bg->getContentSize().height / 2);
+  EXPECT_FLOAT_EQ(name->boundingBox().getMinX(), face.getMaxX() + 6);
+  EXPECT_FLOAT_EQ(stars.front()->boundingBox().getMinX(), face.getMaxX() + 6);
+}
+
 TEST_F(StageLayerTest, GroupRowsFollowTheEnabledGroupsAndSweepsNeedTheirStar) {
   world.tables.stages = campaigntest::LoadRows<tables::StageTable>({
       campaigntest::stageRow(101, "01.Two Groups", 6, 5, 0, {true, false, true}),
