@@ -78,6 +78,10 @@ bool DungeonInfoLayer::init() { return engine::Layer::init(); }
 
 void DungeonInfoLayer::onEnter() {
   engine::Layer::onEnter();
+  buildPanel();
+}
+
+void DungeonInfoLayer::buildPanel() {
   if (m_panel) return;
   const engine::Size size = WorldMapScene::getDungeonPanelSize();
   engine::Scale9Sprite* panel =
@@ -93,7 +97,7 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
   const GameTables& tables = GameTables::current();
   const auto* row = findRow(tables.dungeons, dungeonId);
   if (!row) return;
-  if (!m_panel) onEnter();  // built before it entered the scene
+  buildPanel();
   for (int tag : {kDescriptionTag, kPrizeMenuTag, kStarsTag, kTeaserTag}) m_panel->removeChildByTag(tag);
   m_firstPrize = nullptr;
   const engine::Point m = kGlobalMargin;
@@ -216,7 +220,7 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
 }
 
 void DungeonInfoLayer::makeVisible() {
-  if (!m_panel) onEnter();
+  buildPanel();
   const float shift = m_panel->getPositionX() + m_panel->getContentSize().width / 2;
   setPosition(engine::Point(-shift, 0));
   setVisible(true);

@@ -37,6 +37,10 @@ public:
   engine::Node* getFirstPrizeIcon() const { return m_firstPrize; }
 
 private:
+  // The panel, once: on entering, or on the first update or entrance of a
+  // layer that has not entered yet (which must not pass as running).
+  void buildPanel();
+
   engine::Node* m_panel = nullptr;       // a child
   engine::Node* m_firstPrize = nullptr;  // in the panel's prize menu
 };

@@ -13,6 +13,7 @@
 #include "NetTestSupport.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
+#include "node/NodeHandle.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
 #include "text/Label.h"
@@ -78,6 +79,24 @@ TEST_F(DungeonInfoLayerTest, TheHeaderCountsTheStarsAndThePrizesShareTheBar) {
   icons = 0;
   for (engine::Menu* menu : all<engine::Menu>(info->getPanel())) icons += menu->getChildrenCount();
   EXPECT_EQ(icons, 2u);
+}
+
+TEST_F(DungeonInfoLayerTest, APanelFilledBeforeItEntersIsNotTakenForRunning) {
+  listThreeStars();
+  openWorldMap();
+  DungeonInfoLayer* info = DungeonInfoLayer::create();
+  info->updateInfo(1);
+  info->makeVisible();
+  ASSERT_NE(info->getPanel(), nullptr);
+  EXPECT_FALSE(info->isRunning()) << "not in a scene yet";
+  EXPECT_EQ(engine::NodeHandle<DungeonInfoLayer>(info).get(), nullptr);
+  engine::Node* panel = info->getPanel();
+  driver.runningScene()->addChild(info);
+  EXPECT_TRUE(info->isRunning());
+  EXPECT_EQ(info->getPanel(), panel) << "entering keeps the panel it has";
+  EXPECT_EQ(info->getChildrenCount(), 1u);
+  info->removeFromParent();
+  EXPECT_FALSE(info->isRunning());
 }
 
 TEST_F(DungeonInfoLayerTest, APrizeIsLockedClaimableOrTaken) {
