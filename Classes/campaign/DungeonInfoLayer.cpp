@@ -137,14 +137,11 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
   for (const auto& config : row->StarConfig)
     if (config.StarId != -1) ++shown;
   engine::Node* previous = nullptr;
-  for (int k = 0, i = 0; k < 3; ++k) {
+  for (int k = 0; k < 3; ++k) {
     const int need = row->StarConfig[static_cast<size_t>(k)].StarId;
     if (need == -1) continue;
     engine::MenuItemImage* icon = createStarPrizeItemImage(entry, need, k);
-    if (!icon || !barBack) {
-      ++i;
-      continue;
-    }
+    if (!icon || !barBack) continue;
     icon->setTag(k);
     icon->setScale(0.7f);
     icon->setCallback([this](engine::Object* sender) { ShowStarPrizeLayer(sender); });
@@ -163,7 +160,6 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
     prizes->addChild(icon);
     if (!m_firstPrize) m_firstPrize = icon;
     previous = icon;
-    ++i;
   }
 
   // The next main task through this dungeon.
