@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
+#include "base/Geometry.h"
 #include "node/Layer.h"
+#include "node/Scene.h"
 
 namespace engine {
 class MenuItem;
@@ -38,6 +40,8 @@ public:
   // Re-evaluates the all-star cue of a dungeon after a fight.
   void CheckFightResult(int dungeonId);
   void PushLevelPrizeCue(int flag);
+  // Asks the server-side cues again (the hub's first entry).
+  void GameCueInit();
   void PushCueFromServer(bool flag);
   // Clears cue 533 and asks the server for the love tree.
   void PushLoveTreeGift();
@@ -93,13 +97,21 @@ public:
   // none.
   static const DataContract::ActivityData* getActivityDataByType(DataContract::ActivityType type);
   static void setActivityData(const DataContract::ActivityInfoMsg& data);
+  // True while the kept data lists an activity.
+  static bool hasActivity() { return s_data.items_size() > 0; }
+  static engine::Scene* scene();
 
 private:
   static DataContract::ActivityInfoMsg s_data;
 };
 
-class ActivityMainLayer {
+// The activity overlay (the hub's child with tag 10011).
+class ActivityMainLayer : public engine::Layer {
 public:
+  static ActivityMainLayer* create();
+  // Redraws the cues of an activity kind's buttons.
+  void RefreshGameCue(int kind, bool all);
+  void OpenEatPeachAction();
   // The activity the player came from: -1 none, 11 the tower activity.
   static int m_sActivityType;
   static bool s_bIsOpening;  // false after logout
@@ -119,4 +131,31 @@ public:
 class ScrollLabel {
 public:
   static int HelpTextID;  // -1 after logout
+};
+
+// The daily sign-in screen for a day.
+class SignUpLayer : public engine::Layer {
+public:
+  static engine::Scene* scene(int day, int flag);
+};
+
+// The monthly sign-in calendar.
+class CContinuousLoginReward : public engine::Layer {
+public:
+  static CContinuousLoginReward* create(bool flag);
+};
+
+class FirstRechargeLayer : public engine::Layer {
+public:
+  static FirstRechargeLayer* create();
+};
+
+class LvPrizeLayer : public engine::Layer {
+public:
+  static LvPrizeLayer* create();
+};
+
+class OpenServerActivityLayer {
+public:
+  static void ShowOpenServerActivityLayer();
 };

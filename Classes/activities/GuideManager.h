@@ -25,6 +25,8 @@ public:
   // does unless a test says so).
   bool CreateGuidePreludeLayer(int guideId);
   bool m_bShowsPrelude = false;
+  // Starts a due guide; true when one started (the stand-in starts none).
+  bool TryGuideStart() { return false; }
   // True when the guide takes over entering the hub.
   bool EnterGameMainLayerBeforeTryGuide() const { return m_takesOverHub; }
   void setEnterGameMainLayerBeforeTryGuide(bool on) { m_takesOverHub = on; }

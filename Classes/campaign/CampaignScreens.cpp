@@ -23,3 +23,8 @@ engine::Scene* WorldBossLayer::scene() {
   NoticeLayer::AddTo(scene);
   return scene;
 }
+
+TrialLayer* TrialLayer::create() {
+  recordScreenCall("TrialLayer::create");
+  return engine::createAutoreleased<TrialLayer>();
+}

@@ -13,8 +13,10 @@
 #include "MapLayer.h"
 #include "WorldMapScene.h"
 
-class TrialLayer {
+// The trial hub overlay (tag 6 on the running scene).
+class TrialLayer : public engine::Layer {
 public:
+  static TrialLayer* create();
   static bool reOpen;  // false after logout
 };
 

@@ -140,3 +140,10 @@ void SlotMachineLayer::updateLight(float) {
   }
   ++m_nUpdateCounter;
 }
+
+engine::Scene* EquipLayer::scene(int page) {
+  recordScreenCall("EquipLayer::scene " + std::to_string(page));
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<EquipLayer>(), 0, 2);
+  return scene;
+}

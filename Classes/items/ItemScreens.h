@@ -120,3 +120,9 @@ private:
   ConfigurableNode* m_pLayout = nullptr;  // a child when set
   std::map<int, bool> m_lit;
 };
+
+// The equipment screen on a page.
+class EquipLayer : public engine::Layer {
+public:
+  static engine::Scene* scene(int page);
+};

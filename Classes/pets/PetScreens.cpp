@@ -1,5 +1,7 @@
 #include "PetScreens.h"
 
+#include <string>
+
 #include "ConfigurableNode.h"
 #include "GameException.h"
 #include "Global.h"
@@ -94,4 +96,28 @@ PetEvolutionLayer* PetEvolutionLayer::create() { return engine::createAutoreleas
 
 void PetEvolutionLayer::onPetSortSelected(PetSortType type) {
   recordScreenCall("PetEvolutionLayer::onPetSortSelected " + std::to_string(static_cast<int>(type)));
+}
+
+engine::Scene* PetLineupLayer::scene(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int flag) {
+  recordScreenCall("PetLineupLayer::scene " + std::to_string(slot) + " " + std::to_string(flag));
+  engine::Scene* scene = engine::Scene::create();
+  PetLineupLayer* layer = engine::createAutoreleasedWith<PetLineupLayer>([&](PetLineupLayer* l) {
+    if (!l->engine::Layer::init()) return false;
+    l->m_user = user;
+    l->m_nMode = slot;
+    l->m_pReturnTo = returnTo;
+    l->m_nKind = flag;
+    return true;
+  });
+  if (layer) scene->addChild(layer, 0, 2);
+  return scene;
+}
+
+void PetLineupLayer::doNextAction(int code) { recordScreenCall("PetLineupLayer::doNextAction " + std::to_string(code)); }
+
+engine::Scene* PetLayer::scene(int tab) {
+  recordScreenCall("PetLayer::scene " + std::to_string(tab));
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(engine::createAutoreleased<PetLayer>(), 0, 2);
+  return scene;
 }

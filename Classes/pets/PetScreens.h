@@ -40,6 +40,11 @@ public:
   // Null when initialisation fails.
   static PetLineupLayer* create(const DataContract::UserInfo& user, int mode, engine::Node* returnTo, int kind);
   static PetLineupLayer* createWithPetTypeId(int petTypeId, engine::Node* returnTo, int mode, int kind);
+  // Screen 1052: the lineup of `user` on `slot` as the scene's child with
+  // tag 2.
+  static engine::Scene* scene(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int flag);
+  // Points the tutorial pointer at the button of a figure tip bit (0 to 14).
+  void doNextAction(int code);
   // A blocker at touch priority -150 under the content; the menu and scroll
   // view at -151.
   void resetTouchPriority();
@@ -113,4 +118,10 @@ public:
 
 private:
   ConfigurableNode* m_pLayout = nullptr;  // a child when set
+};
+
+// The pet screen on a tab.
+class PetLayer : public engine::Layer {
+public:
+  static engine::Scene* scene(int tab);
 };

@@ -93,6 +93,7 @@ void SocialLayer::requireUpdateChat() { recordScreenCall("SocialLayer::requireUp
 
 void SocialLayer::chatNodePushWorldChannelCue() { recordScreenCall("SocialLayer::chatNodePushWorldChannelCue"); }
 
+int SocialLayer::s_eAction = 0;
 ChatNode* ChatNode::s_instance = nullptr;
 bool ChatNode::Chat_opened = false;
 bool ChatNode::SetGameCue_Blink = false;
@@ -149,3 +150,35 @@ void CInviteLayer::SetInviteInfo(const DataContract::InviteeInfo& info) {
   s_inviteInfo = info;
 }
 int InviteGiftListView::m_nCount = 0;
+
+void ChatNode::onShown() {
+  recordScreenCall("ChatNode::onShown");
+  Chat_opened = true;
+}
+
+void ChatNode::updateChat() { recordScreenCall("ChatNode::updateChat"); }
+
+void ChatNode::chatCreateCallBack() { recordScreenCall("ChatNode::chatCreateCallBack"); }
+
+void ChatNode::openChatPersonLayerAction() { recordScreenCall("ChatNode::openChatPersonLayerAction"); }
+
+void ChatNode::setChannelTalkTo(int channel) {
+  recordScreenCall("ChatNode::setChannelTalkTo " + std::to_string(channel));
+  s_eChannelTalkTo = channel;
+}
+
+void ChatNode::menuCallbackChannelSelected(int tab) {
+  recordScreenCall("ChatNode::menuCallbackChannelSelected " + std::to_string(tab));
+  m_channel = tab;
+}
+
+engine::Node* ChatNode::worldChannelButton() {
+  constexpr int kWorldButtonTag = 1;
+  engine::Node* button = getChildByTag(kWorldButtonTag);
+  if (!button) {
+    button = engine::Node::create();
+    button->setContentSize(engine::Size(80, 40));
+    addChild(button, 0, kWorldButtonTag);
+  }
+  return button;
+}

@@ -57,6 +57,7 @@ public:
 
   // The social screen while it exists, else null.
   static SocialLayer* s_sharedInstance;
+  static int s_eAction;  // the list the screen opens on
   static DataContract::FriendListMsg s_obFriendList;
   static BlackListView s_obBlackList;
   static DataContract::FriendListMsg s_obInvitationList;
@@ -76,6 +77,18 @@ public:
   void setCurrentChannel(int channel) { m_channel = channel; }
   // The table cell of one chat line; the record retains it.
   static engine::Node* createChatCell(ChatRecordUnit* record);
+  // Entry steps of the window as the hub opens it.
+  void onShown();
+  void updateChat();
+  void chatCreateCallBack();
+  void openChatPersonLayerAction();
+  void setChannelTalkTo(int channel);
+  void menuCallbackChannelSelected(int tab);
+  // The world-channel button (a child of the window).
+  engine::Node* worldChannelButton();
+  // The text in the input box.
+  void setInputText(const std::string& text) { m_input = text; }
+  const std::string& inputText() const { return m_input; }
 
   static bool Chat_opened;
   static bool SetGameCue_Blink;
@@ -88,6 +101,7 @@ public:
 private:
   static ChatNode* s_instance;  // retained
   int m_channel = 0;
+  std::string m_input;
 };
 
 class ChatPersonDelegate {
