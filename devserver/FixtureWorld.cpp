@@ -147,6 +147,42 @@ TaskListMsg FixtureWorld::TaskListReply() const {
     return reply;
 }
 
+AttributeMsg FixtureWorld::UserAttrReply(const std::vector<std::int32_t>& codes) const {
+    AttributeMsg reply;
+    reply.set_error(ERR_OK);
+    for (std::int32_t code : codes) {
+        auto it = userAttributes.find(code);
+        if (it == userAttributes.end()) continue;
+        KeyCountPair* pair = reply.add_data();
+        pair->set_objectid(code);
+        pair->set_count(it->second);
+    }
+    return reply;
+}
+
+AchievementTraceList FixtureWorld::AchievementReply(std::uint32_t type) const {
+    AchievementTraceList reply;
+    reply.set_error(ERR_OK);
+    auto it = achievements.find(type);
+    if (it != achievements.end())
+        for (const AchTraceItem& item : it->second) *reply.add_achlist() = item;
+    return reply;
+}
+
+SignInInfoMsg FixtureWorld::SignInReply() const {
+    SignInInfoMsg reply;
+    reply.set_error(signInTaken ? ERR_AWARD_HAS_TAKEN : ERR_OK);
+    reply.set_day(signInTaken ? -1 : signInDay);
+    return reply;
+}
+
+MonthSignInInfoMsg FixtureWorld::MonthSignInReply() const {
+    MonthSignInInfoMsg reply;
+    reply.set_error(signInTaken ? ERR_AWARD_HAS_TAKEN : ERR_OK);
+    reply.set_day(0);
+    return reply;
+}
+
 ActivityInfoMsg FixtureWorld::ActivityInfoReply() const {
     ActivityInfoMsg reply;
     reply.set_error(ERR_OK);

@@ -68,6 +68,24 @@ struct FixtureWorld {
     // ERR_ITEM_DO_NOT_EXIST.
     DataContract::ErrorCodes ExtraAwardInfo(std::int32_t eventType, const std::vector<std::string>& args) const;
 
+    // What the hub asks on entry: the attribute counts it caches (33 PvP
+    // medals, 34 PvP challenges left, 35 task medals), the open-service time
+    // in seconds (-1: none), the achievement lists by type, and the sign-in
+    // state. With signInTaken the day's and the month's sign-in awards are
+    // already taken, so neither sign-in screen replaces the hub; otherwise
+    // the daily one opens on signInDay.
+    std::map<std::int32_t, std::uint32_t> userAttributes{{33, 0}, {34, 5}, {35, 0}};
+    std::int64_t openServiceTime = -1;
+    std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>> achievements;
+    bool signInTaken = true;
+    std::int32_t signInDay = 0;
+
+    // Only the codes asked for that the world has.
+    DataContract::AttributeMsg UserAttrReply(const std::vector<std::int32_t>& codes) const;
+    DataContract::AchievementTraceList AchievementReply(std::uint32_t type) const;
+    DataContract::SignInInfoMsg SignInReply() const;
+    DataContract::MonthSignInInfoMsg MonthSignInReply() const;
+
     bool HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const;
     // A won battle on the stage: the fighters sent (or the formation's when
     // none were), one monster, one round in which the first fighter strikes

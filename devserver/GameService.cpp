@@ -57,6 +57,17 @@ void GameService::FileAnswers() {
     Answer("GetEquipmentList", [this] { return m_world.EquipmentReply(); });
     Answer("GetTodayQuonTask", [this] { return m_world.TaskListReply(); });
     Answer("GetActivityInfo", [this] { return m_world.ActivityInfoReply(); });
+    Answer("GetUserAttr", [this](const __RPC_Game_GetUserAttr_ARG_Int32Array_attributeCodes__& arg) {
+        return m_world.UserAttrReply(
+            std::vector<std::int32_t>(arg.attributecodes().items().begin(), arg.attributecodes().items().end()));
+    });
+    Answer("GetOpenServeiceTime", [this]() -> int64_t { return m_world.openServiceTime; });
+    Answer("RequestAchievementListFromType",
+           [this](const __RPC_Game_RequestAchievementListFromType_ARG_uint32_placeholder__& arg) {
+               return m_world.AchievementReply(arg.placeholder());
+           });
+    Answer("GetSignInInfo", [this] { return m_world.SignInReply(); });
+    Answer("GetMonthSignInInfo", [this] { return m_world.MonthSignInReply(); });
     Answer("GetExtraAwardInfo", [this](const __RPC_Game_GetExtraAwardInfo_ARG_int32_eventType_StringArray_args__& arg) {
         return m_world.ExtraAwardInfo(arg.eventtype(),
                                       std::vector<std::string>(arg.args().items().begin(), arg.args().items().end()));

@@ -206,12 +206,11 @@ TEST_F(ChatRecordTest, PrefixesSplitIntoVipGameMasterAndText) {
 
 TEST_F(ChatRecordTest, UnreadLineShowsTheHubMarkOnlyForOthersLines) {
   engine::Scene* scene = engine::Scene::create();
-  auto* hub = engine::createAutoreleased<GameMainLayer>();
-  engine::Node* inner = engine::Node::create();
-  engine::Node* mark = engine::Node::create();
-  mark->setVisible(false);
-  inner->addChild(mark, 0, 22222);
-  hub->addChild(inner, 0, 1);
+  GameMainLayer* hub = GameMainLayer::create();
+  ASSERT_NE(hub, nullptr);
+  engine::Node* mark = hub->getChildByTag(1)->getChildByTag(22222);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->isVisible());
   scene->addChild(hub, 0, 2);
   driver.director()->runWithScene(scene);
   driver.frame();

@@ -208,7 +208,8 @@ TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide
 
   backKeyClick();
   m_driver.frame();
-  EXPECT_EQ(screenCalls(), std::vector<std::string>{"GameMainLayer::scene"});
+  ASSERT_FALSE(screenCalls().empty());
+  EXPECT_EQ(screenCalls().front(), "GameMainLayer::scene");
   EXPECT_EQ(m_global.m_nScreenId, 1010);
   ASSERT_NE(m_driver.runningScene(), first);
   EXPECT_NE(dynamic_cast<GameMainLayer*>(m_driver.runningScene()->getChildByTag(2)), nullptr);

@@ -214,7 +214,8 @@ TEST_F(ServerProxyTest, WorldLineCues) {
     server.PushChatLine(*clock.now / kSecond - c.age, c.blacklisted ? "rude" : "friend", "line");
     pushed();
     EXPECT_EQ(global.m_chatRecords.m_worldChat.size(), before + 1) << "always stored";
-    EXPECT_EQ(ChatNode::SetGameCue_Blink, c.blink);
+    // The hub's world-channel cue blinks the chat button as well.
+    EXPECT_EQ(ChatNode::SetGameCue_Blink, c.blink || c.cue);
     EXPECT_EQ(called("GameMainLayer::chatNodePushWorldChannelCue"), c.cue);
     EXPECT_EQ(called("GameMainLayer::requireUpdateChat"), c.refreshed);
     EXPECT_EQ(called("CGameCue::pushPrivateChatCue"), c.refreshed);
@@ -373,6 +374,7 @@ TEST_F(ServerProxyTest, AReachedAchievementPaysItsRewardsAndPlaysItsEffect) {
   greet();
   countPushes();
   show(GameMainLayer::scene());
+  screenCalls().clear();  // the hub's own entry
   auto progress = [&](uint32_t id, uint32_t rate, uint32_t reach) {
     DataContract::AchTraceItem item;
     item.set_achid(id);
@@ -385,7 +387,8 @@ TEST_F(ServerProxyTest, AReachedAchievementPaysItsRewardsAndPlaysItsEffect) {
   progress(1, 2, 3);  // not reached yet: nothing
   progress(99, 1, 1);  // not in the table: nothing
   EXPECT_EQ(getItemCount(30001), before);
-  EXPECT_TRUE(screenCalls().empty());
+  EXPECT_TRUE(std::none_of(screenCalls().begin(), screenCalls().end(),
+                           [](const std::string& c) { return c.rfind("CAchEffectManager", 0) == 0; }));
   progress(1, 3, 3);
   EXPECT_EQ(getItemCount(30001), before + 5);
   EXPECT_TRUE(called("CAchEffectManager::PlayEffect 1"));

@@ -482,8 +482,9 @@ TEST(RecordHelpers, SuitGroupAndTopMenu) {
     w.driver.director()->replaceScene(GameMainLayer::scene());
     w.driver.frame();
     screenCalls().clear();
+    w.global.m_bMenuBarShown = false;
     w.global.ShowTopMenu();
-    EXPECT_EQ(screenCalls(), std::vector<std::string>{"GameMainLayer::onBtnFightPower"});
+    EXPECT_TRUE(w.global.m_bMenuBarShown);
     screenCalls().clear();
 
     // Asking for the world-boss state without a game connection opens

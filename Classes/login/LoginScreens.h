@@ -27,30 +27,8 @@ class Object;
 #include "CLogoLayer.h"
 #include "LoadingLayer.h"
 
-class GameMainLayer : public engine::Layer {
-public:
-  // Screen 1010: the hub layer at tag 2 (its child with tag 1 holds the
-  // hidden chat mark, tag 22222) and the notice strip.
-  static engine::Scene* scene();
-  // Schedules a one-off refresh of the hub's chat line.
-  void requireUpdateChat();
-  void chatNodePushWorldChannelCue();
-  // Redraws the mail button's count badge (hidden below 1).
-  void refreshMailRedTip(int count);
-  // Toggles the bottom menu bar out of view and back.
-  void onBtnFightPower(engine::Object* sender);
-  bool bottomBarHidden() const { return m_bottomBarHidden; }
-
-private:
-  bool m_bottomBarHidden = false;
-};
-
-class GameMenuLayer {
-public:
-  // The hub's menu-panel offset; (0, -1234) when the hub is entered and at
-  // logout.
-  static engine::Point MENU_PANE_OFFSET;
-};
+#include "GameMainLayer.h"
+#include "HubFigures.h"
 
 #include "CharInfoLayer.h"
 

@@ -108,6 +108,17 @@ const std::vector<Screen> kScreens = {
     {"systemLayer/giftPackageExchange.xml",
      {{"close", Kind::MenuItemImage}, {"take", Kind::MenuItemImage}, {"input", Kind::EditBox}}},
     {"activity/rename_username.xml", {{"confirmItem", Kind::MenuItemImage}, {"input", Kind::EditBox}}},
+    // Main hub: top menu and special-activity column
+    {"template/GameMainLayer/topMenu.xml",
+     {{"bottomBgBg", Kind::Node}, {"petBtn", Kind::MenuItemImage}, {"equipBtn", Kind::MenuItemImage},
+      {"achBtn", Kind::MenuItemImage}, {"activityBtn", Kind::MenuItemImage}, {"teamBtn", Kind::MenuItemImage},
+      {"packetBtn", Kind::MenuItemImage}, {"socialBtn", Kind::MenuItemImage}, {"emailBtn", Kind::MenuItemImage},
+      {"chatBtn", Kind::MenuItemImage}, {"emailRedTip", Kind::Node}, {"lable1", Kind::Label},
+      {"achRedTip", Kind::Node}}},
+    {"template/GameMainLayer/topActivity.xml",
+     {{"firstChargeBtn", Kind::MenuItemImage}, {"wonderfulBtn", Kind::MenuItemImage},
+      {"levelPrizeBtn", Kind::MenuItemImage}, {"trialBtn", Kind::MenuItemImage},
+      {"openServerActivityBtn", Kind::MenuItemImage}}},
 };
 
 const char* KindName(Kind kind) {
