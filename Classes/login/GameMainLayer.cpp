@@ -103,6 +103,18 @@ T* control(ConfigurableNode* layout, const char* name) {
   }
 }
 
+// Menu items call the hub through a weak handle: an item's target would be
+// retained, and the hub holds its items, so the two would never be freed.
+using Handler = void (GameMainLayer::*)(engine::Object*);
+void bindTap(engine::MenuItem* item, GameMainLayer* hub, Handler handler) {
+  if (!item) return;
+  item->setTarget(nullptr, nullptr);
+  HubHandle self(hub);
+  item->setCallback([self, handler](engine::Object* sender) {
+    if (GameMainLayer* h = self.get()) (h->*handler)(sender);
+  });
+}
+
 engine::ScrollView* menuScrollView(engine::Node* hubLayer) {
   engine::Node* menuLayer = hubLayer->getChildByTag(GameMainLayer::kMenuLayerTag);
   engine::Node* panel = menuLayer ? menuLayer->getChildByTag(0) : nullptr;
@@ -138,9 +150,7 @@ GameMainLayer* GameMainLayer::create() {
   return engine::createAutoreleasedWith<GameMainLayer>([](GameMainLayer* layer) { return layer->init(); });
 }
 
-GameMainLayer::~GameMainLayer() {
-  if (m_quitDialog) m_quitDialog->release();
-}
+GameMainLayer::~GameMainLayer() = default;
 
 bool GameMainLayer::init() {
   if (!engine::Layer::init()) return false;
@@ -349,27 +359,27 @@ void GameMainLayer::updateFlog(float dt) {
 // -- top menu
 
 void GameMainLayer::createTopButton() {
-  auto bind = [this](ConfigurableNode* layout, const char* name, engine::SEL_MenuHandler selector, int tag) {
+  auto bind = [this](ConfigurableNode* layout, const char* name, Handler handler, int tag) {
     engine::MenuItem* item = control<engine::MenuItem>(layout, name);
     if (!item) return item;
-    item->setTarget(this, selector);
+    bindTap(item, this, handler);
     if (tag >= 0) item->setTag(tag);
     return item;
   };
-  m_petBtn = bind(m_topMenu, "petBtn", menu_selector(GameMainLayer::OnPetOrEquip), 0);
-  m_equipBtn = bind(m_topMenu, "equipBtn", menu_selector(GameMainLayer::OnPetOrEquip), 1);
-  bind(m_topMenu, "achBtn", menu_selector(GameMainLayer::OnPetOrEquip), 3);
-  m_activityBtn = bind(m_topMenu, "activityBtn", menu_selector(GameMainLayer::OnBtnActivity), 10);
-  bind(m_topMenu, "teamBtn", menu_selector(GameMainLayer::onBtnTeam), -1);
-  m_bagBtn = bind(m_topMenu, "packetBtn", menu_selector(GameMainLayer::onBtnBag), -1);
-  bind(m_topMenu, "socialBtn", menu_selector(GameMainLayer::onBtnSocial), 8);
-  m_mailBtn = bind(m_topMenu, "emailBtn", menu_selector(GameMainLayer::onBtnMail), 9);
+  m_petBtn = bind(m_topMenu, "petBtn", &GameMainLayer::OnPetOrEquip, 0);
+  m_equipBtn = bind(m_topMenu, "equipBtn", &GameMainLayer::OnPetOrEquip, 1);
+  bind(m_topMenu, "achBtn", &GameMainLayer::OnPetOrEquip, 3);
+  m_activityBtn = bind(m_topMenu, "activityBtn", &GameMainLayer::OnBtnActivity, 10);
+  bind(m_topMenu, "teamBtn", &GameMainLayer::onBtnTeam, -1);
+  m_bagBtn = bind(m_topMenu, "packetBtn", &GameMainLayer::onBtnBag, -1);
+  bind(m_topMenu, "socialBtn", &GameMainLayer::onBtnSocial, 8);
+  m_mailBtn = bind(m_topMenu, "emailBtn", &GameMainLayer::onBtnMail, 9);
   m_firstChargeBtn = dynamic_cast<engine::MenuItemSprite*>(
-      bind(m_topActivity, "firstChargeBtn", menu_selector(GameMainLayer::onFirstRecharge), -1));
-  m_wonderfulBtn = bind(m_topActivity, "wonderfulBtn", menu_selector(GameMainLayer::onWonderfulActivity), -1);
-  bind(m_topActivity, "levelPrizeBtn", menu_selector(GameMainLayer::OnBtnLevelPrize), -1);
-  bind(m_topActivity, "trialBtn", menu_selector(GameMainLayer::OnBtnTrial), -1);
-  bind(m_topActivity, "openServerActivityBtn", menu_selector(GameMainLayer::onBtnOpenServerActivity), -1);
+      bind(m_topActivity, "firstChargeBtn", &GameMainLayer::onFirstRecharge, -1));
+  m_wonderfulBtn = bind(m_topActivity, "wonderfulBtn", &GameMainLayer::onWonderfulActivity, -1);
+  bind(m_topActivity, "levelPrizeBtn", &GameMainLayer::OnBtnLevelPrize, -1);
+  bind(m_topActivity, "trialBtn", &GameMainLayer::OnBtnTrial, -1);
+  bind(m_topActivity, "openServerActivityBtn", &GameMainLayer::onBtnOpenServerActivity, -1);
 
   if (m_firstChargeBtn) {
     engine::Node* holder = engine::Node::create();
@@ -460,8 +470,7 @@ void GameMainLayer::onUserInfo(int error) {
     hint(error);
     return;
   }
-  if (engine::MenuItem* chat = control<engine::MenuItem>(m_topMenu, "chatBtn"))
-    chat->setTarget(this, menu_selector(GameMainLayer::OnBtnChat));
+  bindTap(control<engine::MenuItem>(m_topMenu, "chatBtn"), this, &GameMainLayer::OnBtnChat);
   CGamePlay* play = CGamePlay::getInstance();
   play->updateStuntmanLockState();
   play->initUseInfo();
@@ -488,8 +497,8 @@ void GameMainLayer::onUserInfo(int error) {
         level->setPosition(engine::Point(b.width + 35, b.height / 2 - 6));
         badge->addChild(level);
       }
-      engine::MenuItemSprite* item =
-          engine::MenuItemSprite::create(badge, nullptr, this, menu_selector(GameMainLayer::onVIP));
+      engine::MenuItemSprite* item = engine::MenuItemSprite::create(badge, nullptr);
+      bindTap(item, this, &GameMainLayer::onVIP);
       item->setScale(0.9f);
       Layout(item, kAnchorTop, bar, kAnchorBottom, engine::Point(-5, 0), true);
       engine::Menu* menu = engine::Menu::createWithItem(item);
@@ -557,9 +566,9 @@ void GameMainLayer::addCharInfo() {
       }
       continue;
     }
-    engine::MenuItemImage* add = engine::MenuItemImage::create(
-        "GameMainLayer/PetAdd.png", "GameMainLayer/PetAdd.png", this, menu_selector(GameMainLayer::showPetInfo));
+    engine::MenuItemImage* add = engine::MenuItemImage::create("GameMainLayer/PetAdd.png", "GameMainLayer/PetAdd.png");
     if (!add) continue;
+    bindTap(add, this, &GameMainLayer::showPetInfo);
     add->setTag(6 + i);
     Layout(add, kAnchorBottom, this, kAnchorBottom, engine::Point(offset.x, m_baseline - 15), true);
     menu->addChild(add);
@@ -574,7 +583,7 @@ void GameMainLayer::addCharInfo() {
             engine::Sequence::create(forward, forward->reverse(), nullptr)));
       }
     } else {
-      add->setTarget(nullptr, nullptr);
+      add->setCallback(nullptr);
       const std::string text = formatDictionaryText(2154, {configInt(2031 + i)});
       engine::LabelTTF* lock = engine::LabelTTF::create(text.c_str(), getDefaultFont(), 20);
       Layout(lock, kAnchorCenter, add, kAnchorCenter, engine::Point(-21, -22), true);
@@ -612,9 +621,9 @@ void GameMainLayer::createFightPower() {
   applyBottomBar(g->m_bMenuBarShown);
   engine::Node* bar = control<engine::Node>(m_topMenu, "bottomBgBg");
   if (bar && !m_fightButton) {
-    m_fightButton = engine::MenuItemImage::create("GameMainLayer/fight_bg.png", "GameMainLayer/fight_bg.png", this,
-                                                  menu_selector(GameMainLayer::onBtnFightPower));
+    m_fightButton = engine::MenuItemImage::create("GameMainLayer/fight_bg.png", "GameMainLayer/fight_bg.png");
     if (m_fightButton) {
+      bindTap(m_fightButton, this, &GameMainLayer::onBtnFightPower);
       if (engine::Sprite* letters = engine::Sprite::create("GameMainLayer/fight_letter.png")) {
         Layout(letters, kAnchorBottomLeft, m_fightButton, kAnchorBottomLeft, engine::Point(20, 0), true);
         m_fightButton->addChild(letters, 1);
@@ -633,8 +642,12 @@ void GameMainLayer::createFightPower() {
   }
 
   const DataContract::UserInfo& user = CGamePlay::getInstance()->m_userInfo;
-  int value = truncToInt(getAttribute(user.heroinfo().attributes(), DataContract::Power));
-  for (const auto& pet : user.petinfo()) value += truncToInt(getAttribute(pet.attributes(), DataContract::Power));
+  // An absent attribute reads -1; it counts as no power.
+  auto power = [](const DataContract::CreatureBaseInfo& c) {
+    return std::max(0, truncToInt(getAttribute(c.attributes(), DataContract::Power)));
+  };
+  int value = power(user.heroinfo());
+  for (const auto& pet : user.petinfo()) value += power(pet);
   CGamePlay* play = CGamePlay::getInstance();
   if (play->m_nLastFightPower == -1) {
     m_nFightValue = value;
@@ -722,8 +735,7 @@ void GameMainLayer::updateSpecialActivityLayout() {
                            : triple         ? "GameMainLayer/sanbeichongzhi.png"
                                             : "GameMainLayer/chongzhi.png";
     if (engine::Sprite* s = engine::Sprite::create(selected)) m_firstChargeBtn->setSelectedImage(s);
-    m_firstChargeBtn->setTarget(this, firstChargeDone ? menu_selector(GameMainLayer::onRecharge)
-                                                      : menu_selector(GameMainLayer::onFirstRecharge));
+    bindTap(m_firstChargeBtn, this, firstChargeDone ? &GameMainLayer::onRecharge : &GameMainLayer::onFirstRecharge);
     Layout(m_firstChargeBtn, kAnchorTopLeft, m_topActivity, kAnchorTopLeft,
            m_topActivity->getOriginOffsetByName("firstChargeBtn"), true);
     previous = m_firstChargeBtn;
@@ -934,18 +946,18 @@ void GameMainLayer::keyBackClicked() {
   if ((g->m_pWaitingLayer && g->m_pWaitingLayer->getParent()) || (g->m_pNetDialog && g->m_pNetDialog->getParent()))
     return;
   if (scene->getTemporaryBlockingLayer()) return;
-  if (m_quitDialog) {
-    m_quitDialog->removeFromParent();
-    m_quitDialog->release();
-    m_quitDialog = nullptr;
-  }
+  // The quit dialog keeps a blocker of its own rather than the scene's slot:
+  // while it is shown a second press does nothing.
+  Dialog* shown = m_quitDialog.alive();
+  if (shown && shown->getParent() == scene) return;
+  if (shown) shown->removeFromParent();
+  m_quitDialog.reset();
   const std::string text = dictionaryText(1021);
   Dialog* dialog = Dialog::createWithParams(1, text.c_str(), this, menu_selector(GameMainLayer::onConfirmQuit),
                                             engine::Size(0, 0), nullptr, -1000);
   if (!dialog) return;
   scene->addChild(dialog, 1000000);
-  dialog->retain();
-  m_quitDialog = dialog;
+  m_quitDialog = engine::NodeHandle<Dialog>(dialog);
 }
 
 void GameMainLayer::onConfirmQuit(engine::Object*) {

@@ -16,7 +16,9 @@
 #include <string>
 
 #include "base/Geometry.h"
+#include "Dialog.h"
 #include "node/Layer.h"
+#include "node/NodeHandle.h"
 #include "node/Scene.h"
 #include "sprite/Sprite.h"
 
@@ -95,7 +97,7 @@ public:
   ConfigurableNode* topMenu() const { return m_topMenu; }
   ConfigurableNode* topActivity() const { return m_topActivity; }
   engine::Node* arrow() const { return m_arrow; }
-  Dialog* quitDialog() const { return m_quitDialog; }
+  Dialog* quitDialog() const { return m_quitDialog.alive(); }
   int shownFightPower() const { return m_nFightValue; }
   int fightPowerToCount() const { return m_nFightDiff; }
   LabelAtlas* fightPowerLabel() const { return m_fightLabel; }
@@ -128,7 +130,7 @@ private:
   void updateNoAction(float dt);
   void showDungeonGuide();
   void showDungeonGuideArrow();
-  void WorldBossRefreshTick(float dt) {}
+  void WorldBossRefreshTick(float) {}
   void delayedTrial(float dt);
   void delayedPeach(float dt);
   // Buttons.
@@ -159,7 +161,9 @@ private:
   engine::MenuItem* m_wonderfulBtn = nullptr;
   engine::MenuItem* m_mailBtn = nullptr;
   engine::MenuItem* m_bagBtn = nullptr;
-  Dialog* m_quitDialog = nullptr;  // retained while remembered
+  // The dialog (a child of the running scene) targets the hub, so the hub
+  // only remembers it.
+  engine::NodeHandle<Dialog> m_quitDialog;
   int64_t m_openServiceTime = 0;
   ConfigurableNode* m_topMenu = nullptr;      // a child
   ConfigurableNode* m_topActivity = nullptr;  // a child

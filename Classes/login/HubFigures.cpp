@@ -27,6 +27,7 @@
 #include "base/Random.h"
 #include "director/Director.h"
 #include "menu/Menu.h"
+#include "node/NodeHandle.h"
 #include "node/Scene.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Sprite.h"
@@ -111,7 +112,9 @@ uint32_t computeTipBits(const DataContract::CreatureBaseInfo& creature, bool isH
   if (petRow) {
     const int cap = std::min(configInt(3037) + heroLevel, petRow->MaxLevel);
     if (level < cap) {
-      const int need = petExp(*petRow, level) - truncToInt(getAttribute(creature.attributes(), DataContract::Exp));
+      // An absent attribute reads -1; it counts as no experience.
+      const int own = std::max(0, truncToInt(getAttribute(creature.attributes(), DataContract::Exp)));
+      const int need = petExp(*petRow, level) - own;
       int sum = 0;
       for (const auto& pet : allPets.pets()) {
         if (sum >= need) break;
@@ -157,7 +160,7 @@ uint32_t computeTipBits(const DataContract::CreatureBaseInfo& creature, bool isH
                                                    DataContract::MaxHp};
     bool below = false;
     for (int k = 0; k < 4; ++k) {
-      const float v = getAttribute(creature.fosterattr(), codes[k]);
+      const float v = std::max(0.0f, getAttribute(creature.fosterattr(), codes[k]));  // absent: -1
       if (v < static_cast<float>(limits[k])) below = true;
     }
     bool held = below;
@@ -472,8 +475,13 @@ void CharacterNode::genTipAnim() {
     steps.push_back(plateSequence());
     SpineAnimation* bubble = SpineAnimation::create("maopao.json", "actor/maopao.atlas", hub::tipBubbleSkin(p));
     if (!bubble) continue;
-    TipMenuItem* item = TipMenuItem::create(bubble, engine::Size(100, 100), this,
-                                            menu_selector(CharacterNode::gotoTip));
+    // Through a weak handle: a target would be retained by the item the
+    // node holds.
+    TipMenuItem* item = TipMenuItem::create(bubble, engine::Size(100, 100), nullptr, nullptr);
+    engine::NodeHandle<CharacterNode> self(this);
+    item->setCallback([self](engine::Object* sender) {
+      if (CharacterNode* node = self.get()) node->gotoTip(sender);
+    });
     item->setVisible(false);
     item->setTag(bit);
     item->setScale(m_plate->getScale());
@@ -498,7 +506,10 @@ void CharacterNode::genTipAnim() {
     steps.push_back(engine::TargetedAction::create(menu, engine::RemoveSelf::create(true)));
   }
   if (steps.empty()) return;
-  steps.push_back(engine::CallFunc::create(this, callfunc_selector(CharacterNode::genTipAnim)));
+  engine::NodeHandle<CharacterNode> self(this);
+  steps.push_back(engine::CallFunc::create([self] {
+    if (CharacterNode* node = self.get()) node->genTipAnim();
+  }));
   runAction(engine::Sequence::create(steps));
 }
 

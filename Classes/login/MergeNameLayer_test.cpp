@@ -36,11 +36,15 @@ protected:
         dialog = MergeNameLayer::create();
         hub->addChild(dialog, 10004);
         w.driver.frame();
+        // The hub's own entry calls are answered first.
+        w.driver.runFor(0.3f);
+        while (w.answered(w.replies.size() + 1, std::chrono::milliseconds(200))) {
+        }
         w.global.m_state.netMask = 0;
     }
     void confirm() {
         dialog->layout()->getByName<engine::MenuItem>("confirmItem")->activate();
-        ASSERT_TRUE(w.answered(sent.size() + 1));
+        ASSERT_TRUE(w.answered(w.replies.size() + 1));
     }
 
     playtest::PlayServer w;
