@@ -281,7 +281,11 @@ TEST_F(ResultTest, ContinueLeadsBackToWhereTheFightBegan) {
         w.replies.clear();
         layer->continueItem()->activate();
         if (c.task == 0 && c.activity == -1 && !c.friends) {
-            ASSERT_TRUE(w.answered(2));  // 8201, dungeons
+            // 8201, then the dungeons; replies to an earlier case's screens
+            // (the hub's entry calls) may come in between.
+            ASSERT_TRUE(servertest::PumpWithServer(w.network, w.server, [&] {
+                return std::count(w.replies.begin(), w.replies.end(), std::string("GetDungeonInfo")) > 0;
+            }));
         }
         w.driver.frame();
         EXPECT_TRUE(shown(c.screen)) << (screenCalls().empty() ? "" : screenCalls().back());
