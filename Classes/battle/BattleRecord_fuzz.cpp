@@ -12,6 +12,7 @@
 
 #include "DemoBattleSupport.h"
 #include "base/Log.h"
+#include "text/Label.h"
 
 namespace {
 
@@ -37,5 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Ten minutes of playback at 30 frames per second.
   battle.runToEnd(18000);
   battle.leave();
+  // The bitmap-font cache is a function-level static map: left filled, its
+  // fonts would be lost when the map goes at exit.
+  engine::BMFontConfiguration::purgeCache();
   return 0;
 }
