@@ -240,16 +240,7 @@ void FightLayer::fightBefore() {
     if (engine::FiniteTimeAction* bubble = speechBubble(figure, monster->FightDialog)) opening.push_back(bubble);
   }
   resetBuffDelays();
-  for (const DataContract::Operation& op : record().opbeforestart()) {
-    engine::FiniteTimeAction* effect = createOperationEffect(op, -1, true, true, nullptr);
-    if (!effect) continue;
-    Character* figure = GetFighterByPos(static_cast<int>(op.targetid()));
-    if (!figure) {
-      logAssert(__func__, __LINE__);
-      continue;
-    }
-    opening.push_back(engine::TargetedAction::create(runnerOf(figure), effect));
-  }
+  appendOperationEffects(record().opbeforestart(), opening, __func__, __LINE__);
   const int stamp = addStamp(actionIndex, roundIndex);
   engine::FiniteTimeAction* start = engine::CallFunc::create([this, stamp] { actionBefore(this, stamp); });
   if (opening.empty()) {
@@ -363,16 +354,7 @@ void FightLayer::actionEnd(engine::Node*, int stampIndex) {
   const DataContract::Round& round = rec.rounds(stamp.roundIndex);
   if (stamp.actionIndex >= round.actions_size()) return;
   std::vector<engine::FiniteTimeAction*> effects;
-  for (const DataContract::Operation& op : round.actions(stamp.actionIndex).opafterend()) {
-    engine::FiniteTimeAction* effect = createOperationEffect(op, -1, true, true, nullptr);
-    if (!effect) continue;
-    Character* figure = GetFighterByPos(static_cast<int>(op.targetid()));
-    if (!figure) {
-      logAssert(__func__, __LINE__);
-      continue;
-    }
-    effects.push_back(engine::TargetedAction::create(runnerOf(figure), effect));
-  }
+  appendOperationEffects(round.actions(stamp.actionIndex).opafterend(), effects, __func__, __LINE__);
   if (engine::FiniteTimeAction* all = spawnOf(effects)) runAction(all);
 }
 
@@ -384,22 +366,29 @@ void FightLayer::callNext() {
   chain([this, stamp] { actionBefore(this, stamp); });
 }
 
+// Each operation's effect, run on its target's figure; an operation whose
+// target is not on the field is logged (as the caller's) and left out.
+void FightLayer::appendOperationEffects(const google::protobuf::RepeatedPtrField<DataContract::Operation>& operations,
+                                        std::vector<engine::FiniteTimeAction*>& out, const char* caller, int line) {
+  for (const DataContract::Operation& op : operations) {
+    engine::FiniteTimeAction* effect = createOperationEffect(op, -1, true, true, nullptr);
+    if (!effect) continue;
+    Character* figure = GetFighterByPos(static_cast<int>(op.targetid()));
+    if (!figure) {
+      logAssert(caller, line);
+      continue;
+    }
+    out.push_back(engine::TargetedAction::create(runnerOf(figure), effect));
+  }
+}
+
 void FightLayer::roundEnd() {
   const int finished = roundIndex;
   ++roundIndex;
   const DataContract::BattleMsg& rec = record();
   if (finished < rec.rounds_size() && rec.rounds(finished).opafterend_size() > 0) {
     std::vector<engine::FiniteTimeAction*> effects;
-    for (const DataContract::Operation& op : rec.rounds(finished).opafterend()) {
-      engine::FiniteTimeAction* effect = createOperationEffect(op, -1, true, true, nullptr);
-      if (!effect) continue;
-      Character* figure = GetFighterByPos(static_cast<int>(op.targetid()));
-      if (!figure) {
-        logAssert(__func__, __LINE__);
-        continue;
-      }
-      effects.push_back(engine::TargetedAction::create(runnerOf(figure), effect));
-    }
+    appendOperationEffects(rec.rounds(finished).opafterend(), effects, __func__, __LINE__);
     const int counter = battleCounter();
     engine::FiniteTimeAction* next = engine::CallFunc::create([this, counter] {
       if (counter == battleCounter()) nextRound();
@@ -427,16 +416,7 @@ void FightLayer::roundBefore() {
   const DataContract::BattleMsg& rec = record();
   if (roundIndex >= rec.rounds_size()) return;
   std::vector<engine::FiniteTimeAction*> effects;
-  for (const DataContract::Operation& op : rec.rounds(roundIndex).opbeforestart()) {
-    engine::FiniteTimeAction* effect = createOperationEffect(op, -1, true, true, nullptr);
-    if (!effect) continue;
-    Character* figure = GetFighterByPos(static_cast<int>(op.targetid()));
-    if (!figure) {
-      logAssert(__func__, __LINE__);
-      continue;
-    }
-    effects.push_back(engine::TargetedAction::create(runnerOf(figure), effect));
-  }
+  appendOperationEffects(rec.rounds(roundIndex).opbeforestart(), effects, __func__, __LINE__);
   actionIndex = 0;
   const int stamp = addStamp(0, roundIndex);
   resetBuffDelays();

@@ -69,6 +69,8 @@ public:
   void actionEnd(engine::Node* node, int stampIndex);
   void callNext();
   void roundEnd();
+  void appendOperationEffects(const google::protobuf::RepeatedPtrField<DataContract::Operation>& operations,
+                              std::vector<engine::FiniteTimeAction*>& out, const char* caller, int line);
   void nextRound();
   void roundBefore();
   // The end of the fight (the last round was played, or a record without
