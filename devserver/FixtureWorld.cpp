@@ -195,6 +195,19 @@ ErrorCodes FixtureWorld::ExtraAwardInfo(std::int32_t eventType, const std::vecto
     return ERR_ITEM_DO_NOT_EXIST;
 }
 
+ErrorCodes FixtureWorld::Rename(const std::string& name, std::size_t maxBytes) {
+    if (!user.ablemodifyname()) return ERR_UNABLE_RENAME;
+    if (name.empty()) return ERR_INVALID_MESSAGE;
+    if (name.size() > maxBytes) return ERR_NAME_TOO_LONG;
+    if (name == user.heroinfo().name()) return ERR_NAME_IN_USE;
+    for (const std::vector<UserInfo>* players : {&friends, &blacklist})
+        for (const UserInfo& other : *players)
+            if (other.heroinfo().name() == name) return ERR_NAME_IN_USE;
+    user.mutable_heroinfo()->set_name(name);
+    user.set_ablemodifyname(false);
+    return ERR_OK;
+}
+
 UserInfoMsg FixtureWorld::UserInfoReply() const {
     UserInfoMsg reply;
     reply.set_error(ERR_OK);

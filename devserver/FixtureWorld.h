@@ -86,6 +86,14 @@ struct FixtureWorld {
     DataContract::SignInInfoMsg SignInReply() const;
     DataContract::MonthSignInInfoMsg MonthSignInReply() const;
 
+    // A new name for the hero, asked for while user.AbleModifyName is set
+    // (after a server merge): ERR_UNABLE_RENAME when it is not,
+    // ERR_INVALID_MESSAGE for an empty name, ERR_NAME_TOO_LONG beyond
+    // maxBytes, ERR_NAME_IN_USE for a friend's or the blacklisted player's
+    // name and for the hero's own (the merge left another player with it).
+    // On ERR_OK the hero takes the name and the mark is cleared.
+    DataContract::ErrorCodes Rename(const std::string& name, std::size_t maxBytes);
+
     bool HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const;
     // A won battle on the stage: the fighters sent (or the formation's when
     // none were), one monster, one round in which the first fighter strikes

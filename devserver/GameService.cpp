@@ -35,6 +35,9 @@ void GameService::FileAnswers() {
         return CreateNewCharacter(arg.name());
     });
     // Seconds since 1970 on the server manager's clock.
+    Answer("PlayerRename", [this](const __RPC_Game_PlayerRename_ARG_string_newName__& arg) {
+        return m_world.Rename(arg.newname(), m_limits.maxAccountFieldBytes);
+    });
     Answer("GetServerTime", [this]() -> int64_t {
         ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
         return proxy ? proxy->GetManager().Now() / 1000000000 : 0;

@@ -3,7 +3,8 @@
 // Login accounts hold without a character, character creation, server time, extra data, friends and
 // blacklist, dungeons, formation, bag, pets, equipment, today's tasks, the
 // activities, the extra-award check, the hub's entry calls (attributes,
-// open-service time, achievements, daily and monthly sign-in), and the fight
+// open-service time, achievements, daily and monthly sign-in), the rename
+// after a server merge (FixtureWorld::Rename), and the fight
 // request, whose battle record follows as the FightResult push), the one-way
 // calls recorded as they arrive, and every other call left to the
 // responder's well-formed defaults. Pushes go out through the responder

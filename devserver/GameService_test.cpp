@@ -297,6 +297,41 @@ TEST_F(GameLoop, UnansweredCallReportsServiceUnavailable) {
     EXPECT_EQ(hooks, (std::vector<std::string>{"send call Game GetUserInfo", "send call Game GetServerTime"}));
 }
 
+// A rename is answered only while the world asks for one (after a server
+// merge); the names of other players and the hero's own are in use, and the
+// accepted name is the one the next user info carries.
+TEST_F(GameLoop, RenameAfterAServerMerge) {
+    auto rename = [&](const std::string& name) {
+        ErrorCodes code = ERR_UNKNOWN;
+        bool answered = false;
+        proxy->PlayerRename(name, [&](const ErrorCodes& c) { code = c, answered = true; }, nullptr);
+        EXPECT_TRUE(Pump([&] { return answered; })) << name;
+        return code;
+    };
+    EXPECT_EQ(rename("Anna"), ERR_UNABLE_RENAME);
+    world.user.set_ablemodifyname(true);
+    const struct {
+        std::string name;
+        ErrorCodes code;
+    } refused[] = {
+        {"", ERR_INVALID_MESSAGE},
+        {std::string(257, 'n'), ERR_NAME_TOO_LONG},
+        {"Loopback", ERR_NAME_IN_USE},  // the hero's own
+        {"Fern", ERR_NAME_IN_USE},      // a friend's
+        {"Grumble", ERR_NAME_IN_USE},   // the blacklisted player's
+    };
+    for (const auto& c : refused) EXPECT_EQ(rename(c.name), c.code) << c.name;
+    EXPECT_EQ(world.user.heroinfo().name(), "Loopback");
+    EXPECT_EQ(rename("Anna"), ERR_OK);
+    UserInfoMsg info;
+    bool got = false;
+    proxy->GetUserInfo(0, [&](const UserInfoMsg& m) { info = m, got = true; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return got; }));
+    EXPECT_EQ(info.info().heroinfo().name(), "Anna");
+    EXPECT_FALSE(info.info().ablemodifyname());
+    EXPECT_EQ(rename("Berta"), ERR_UNABLE_RENAME);
+}
+
 // Calls the world does not know get complete default replies, so they parse.
 TEST_F(GameLoop, UnknownCallsGetWellFormedDefaults) {
     int answers = 0;
@@ -309,7 +344,7 @@ TEST_F(GameLoop, UnknownCallsGetWellFormedDefaults) {
     proxy->BuyActionPoints(5, [&](const BuyAPMsg& m) { actionPoints = m, ++answers; }, nullptr);
     proxy->MonthSignIn(-1, [&](const ItemRecievedMsg& m) { items = m, ++answers; }, nullptr);
     proxy->GetObjectCount(1, [&](const int32_t& c) { count = c, ++answers; }, nullptr);
-    proxy->PlayerRename("", [&](const ErrorCodes& c) { code = c, ++answers; }, nullptr);
+    proxy->GetOrderSerial("", [&](const ErrorCodes& c) { code = c, ++answers; }, nullptr);
     ASSERT_TRUE(Pump([&] { return answers == 5; }));
     EXPECT_TRUE(tower.has_error());
     EXPECT_TRUE(actionPoints.has_diamond());
