@@ -16,6 +16,7 @@
 #include "CredentialStore.h"
 #include "CVersion.h"
 #include "GuideManager.h"
+#include "HintBox.h"
 #include "TaskLayer.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
@@ -24,6 +25,7 @@
 #include "NetworkHooks.h"
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
+#include "ObjectRules.h"
 #include "SceneState.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
@@ -130,6 +132,9 @@ void Global::Init() {
   m_pWaitingLayer->retain();
   m_pNetDialog = NoTouchLayer_Dialog::create();
   m_pNetDialog->retain();
+  // The screens report a server's error code through this; a host or test
+  // that set its own keeps it.
+  if (!showErrorHint) showErrorHint = [](int code) { HintBox::show(errorString(code, true), false, false); };
 
   if (!defaults().getBoolForKey("FirstLogin")) {
     defaults().setBoolForKey("SoundMusicOn", true);

@@ -254,8 +254,9 @@ public:
   // On screens 1018 (mail), 1027, 1031 and 1033 (social) opens the hub,
   // then redraws the status bar when one is shown. No flow calls it.
   void enterForegroundAndRefreshUI();
-  // Shows the red error hint of a server error code (the message helpers
-  // install it); unset, the error is only logged.
+  // Shows the error hint of a server error code (errorString with the
+  // redirect flag); Init installs it unless it is set already. Unset, the
+  // error is only logged.
   std::function<void(int code)> showErrorHint;
   // The directory endpoint the loading scene connects to: the probe of
   // "ip.config" (getDirectoryServer, which blocks) unless a host or test

@@ -9,6 +9,8 @@
 #include "CGamePlay.h"
 #include "DictionaryText.h"
 #include "GuideManager.h"
+#include "HintBox.h"
+#include "ObjectRules.h"
 #include "TableTestUtil.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
@@ -283,6 +285,13 @@ TEST_F(GlobalTest, InitMakesTheNetworkLayersOnlyOnceTheChannelSdkIsReady) {
   fresh.Init();
   EXPECT_NE(fresh.m_pNetDialog, nullptr);
   EXPECT_NE(fresh.m_pWaitingLayer, nullptr);
+  // A server's error code reaches the player as a hint.
+  ASSERT_TRUE(fresh.showErrorHint);
+  m_driver.director()->runWithScene(engine::Scene::create());
+  m_driver.frame();
+  fresh.showErrorHint(DataContract::ERR_NAME_IN_USE);
+  ASSERT_NE(HintBox::current(), nullptr);
+  EXPECT_EQ(HintBox::current()->getHint(), errorString(DataContract::ERR_NAME_IN_USE, false));
 }
 
 }  // namespace
