@@ -18,6 +18,7 @@
 #include "StageDropList.h"
 #include "StageEssencePrizeLayer.h"
 #include "StageLayer.h"
+#include "StageRecords.h"
 #include "TextFormat.h"
 #include "WorldMapScene.h"
 #include "actions/ActionComposite.h"
@@ -112,13 +113,9 @@ DungeonFlag* DungeonFlag::create(int dungeonId, int difficulty) {
   if (!entry) return nullptr;
 
   int look = 0;
-  const auto* row = findRow(GameTables::current().dungeons, dungeonId);
-  const int last = static_cast<int>(entry->laststage());
-  if (row && last >= 0 && last < 128) {
-    const int newest = row->Stages[static_cast<size_t>(last)];
-    for (const auto& s : entry->info())
-      if (newest != -1 && static_cast<int>(s.id()) == newest && s.starcnt() == 0) look = 1;
-  }
+  const int newest = stageIdAt(dungeonId, static_cast<int>(entry->laststage()));
+  for (const auto& s : entry->info())
+    if (newest != -1 && static_cast<int>(s.id()) == newest && s.starcnt() == 0) look = 1;
   if (look == 0) {
     int stages = 0, threeStar = 0, sum = 0, max = 0;
     bool taken = false;
@@ -509,11 +506,4 @@ int MapLayer::getDungeonCount() const {
   return count;
 }
 
-int MapLayer::getStageCount() {
-  const DataContract::DungeonInfo* entry = findDungeonInfo(dezi::lastDungeon);
-  if (!entry) return 0;
-  const int last = static_cast<int>(entry->laststage());
-  const auto* row = findRow(GameTables::current().dungeons, dezi::lastDungeon);
-  const bool hasStage = row && last >= 0 && last < 128 && row->Stages[static_cast<size_t>(last)] != -1;
-  return hasStage ? last + 1 : last;
-}
+int MapLayer::getStageCount() { return openStageCount(dezi::lastDungeon); }

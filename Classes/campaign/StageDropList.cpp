@@ -10,6 +10,7 @@
 #include "GameCallbacks.h"
 #include "GameTables.h"
 #include "Layout.h"
+#include "StageRecords.h"
 #include "ObjectIcons.h"
 #include "RecordHelpers.h"
 #include "SplitFields.h"
@@ -115,16 +116,6 @@ std::vector<DropIcon> chooseDropIcons(const DataContract::StageInfo* record, int
   }
   return icons;
 }
-
-namespace {
-
-const DataContract::StageInfo* stageRecordAt(int dungeonId, int stageIndex) {
-  const DataContract::DungeonInfo* dungeon = findDungeonInfo(dungeonId);
-  if (!dungeon || stageIndex < 0 || stageIndex >= dungeon->info_size()) return nullptr;
-  return &dungeon->info(stageIndex);
-}
-
-}  // namespace
 
 void RefreshDroplist(int dungeonId, int stageIndex, int group, ConfigurableNode* layout,
                      const std::vector<ObjectData>& regular, const std::vector<std::vector<ObjectData>>& first,

@@ -19,6 +19,7 @@
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "StageDropList.h"
+#include "StageRecords.h"
 #include "StringUtil.h"
 #include "SweepLayer.h"
 #include "TextFormat.h"
@@ -47,23 +48,7 @@ const engine::Rect kPanelInset(32, 32, 320, 320);
 
 std::string formatted(int textId, int value) { return formatText(dictionaryText(textId), {value}); }
 
-const tables::DungeonTableRecord* dungeonRow(int id) { return findRow(GameTables::current().dungeons, id); }
 const tables::StageTableRecord* stageRow(int id) { return findRow(GameTables::current().stages, id); }
-
-// The stage id at `index` of the dungeon's row, -1 past its end.
-int stageIdAt(int dungeonId, int index) {
-  const auto* row = dungeonRow(dungeonId);
-  if (!row || index < 0 || index >= 128) return -1;
-  return row->Stages[static_cast<size_t>(index)];
-}
-
-// The record at the stage's position in the server's list: the panels take
-// records by position, not by id. Null past the list's end (not played).
-const DataContract::StageInfo* recordAt(int dungeonId, int index) {
-  const DataContract::DungeonInfo* entry = findDungeonInfo(dungeonId);
-  if (!entry || index < 0 || index >= entry->info_size()) return nullptr;
-  return &entry->info(index);
-}
 
 int dailyRunLimit(int stageId) {
   const auto* row = stageRow(stageId);
@@ -210,12 +195,7 @@ void StageLayer::guideHook() {
 }
 
 int StageLayer::rowCount(int dungeonId) {
-  const DataContract::DungeonInfo* entry = findDungeonInfo(dungeonId);
-  int rows = 1;
-  if (entry) {
-    const int last = static_cast<int>(entry->laststage());
-    rows = stageIdAt(dungeonId, last) != -1 ? last + 1 : last;
-  }
+  const int rows = findDungeonInfo(dungeonId) ? openStageCount(dungeonId) : 1;
   return dungeonId == 2 ? rows + 1 : rows;
 }
 
@@ -259,7 +239,7 @@ engine::TableViewCell* StageLayer::tableCellAtIndex(engine::TableView* table, un
   const int index = static_cast<int>(idx) - (m_dungeon == 2 ? 1 : 0);
   const int stageId = stageIdAt(m_dungeon, index);
   const auto* stage = stageRow(stageId);
-  const DataContract::StageInfo* record = recordAt(m_dungeon, index);
+  const DataContract::StageInfo* record = stageRecordAt(m_dungeon, index);
   engine::Scale9Sprite* bg = engine::Scale9Sprite::create("Map/stageBackground.png", engine::Rect(), kStageInset);
   if (!bg || !stage) return cell;  // a stage the table lacks gives an empty row
   cell->setTag(index);
@@ -436,7 +416,7 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
     bind(numbered("sweepBtn", n), &StageDifficultyLayer::onSweep, n - 1);
   }
 
-  const DataContract::StageInfo* record = recordAt(m_dungeon, m_stageIndex);
+  const DataContract::StageInfo* record = stageRecordAt(m_dungeon, m_stageIndex);
   const unsigned stars = record ? record->starcnt() : 0;
   for (int n = 1; n <= 3; ++n)
     for (const char* base : kRowControls)
@@ -497,7 +477,7 @@ void StageDifficultyLayer::onExit() {
 void StageDifficultyLayer::notifyRefresh(engine::Object*) { refresh(); }
 
 void StageDifficultyLayer::refresh() {
-  const DataContract::StageInfo* record = recordAt(m_dungeon, m_stageIndex);
+  const DataContract::StageInfo* record = stageRecordAt(m_dungeon, m_stageIndex);
   const int played = record ? static_cast<int>(record->playedcnt()) : 0;
   if (auto* surplus = control<engine::LabelTTF>(m_layout, "surplus"))
     surplus->setString(std::string(formatted(5084, dailyRunLimit(m_stageId) - played)).c_str());
