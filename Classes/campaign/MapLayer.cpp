@@ -200,7 +200,7 @@ void MapLayer::onEnter() {
     if (!m_map) m_map = engine::Sprite::create();
     m_map->setAnchorPoint(engine::Point(0, 0));
     m_map->setPosition(engine::Point(-kMarginX, -kMarginY));
-    addChild(m_map, -1);
+    addChild(m_map, -1, kMapTag);
   }
   WorldMapScene* scene = worldMap(this);
   updateFlags(scene ? scene->getCurrentDifficulty() : dezi::lastDifficulty);
@@ -254,6 +254,7 @@ void MapLayer::updateFlags(int difficulty) {
       if (!flag) continue;
       flag->setAnchorPoint(engine::Point(0.5f, 0));
       flag->setPosition(engine::Point(static_cast<float>(row.Postion_X), static_cast<float>(row.Postion_Y)));
+      flag->setTag(row.Id);
       m_flags.push_back(flag);
       if (!row.RouteImage.empty()) {
         if (engine::Sprite* route = engine::Sprite::create(row.RouteImage.c_str())) {
@@ -288,7 +289,7 @@ void MapLayer::updateFlags(int difficulty) {
   menu->setAnchorPoint(engine::Point(0, 0));
   menu->setPosition(engine::Point(0, 0));
   menu->setTouchPriority(kFlagMenuPriority);
-  m_map->addChild(menu, kFlagMenuZ);
+  m_map->addChild(menu, kFlagMenuZ, kFlagMenuTag);
   if (!m_flags.empty()) m_firstFlag = m_flags.front();
 
   WorldMapScene* scene = worldMap(this);

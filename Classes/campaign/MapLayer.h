@@ -46,6 +46,11 @@ public:
   // Border of the picture kept outside the window when a drag ends.
   static constexpr float kMarginX = 18;
   static constexpr float kMarginY = 24;
+  // Tags that reach a flag from the layer: the picture, its flag menu, and
+  // each flag tagged with its dungeon id (the screen-flow driver taps a flag
+  // at #1001/1/5000/<dungeon id>).
+  static constexpr int kMapTag = 1;
+  static constexpr int kFlagMenuTag = 5000;
 
   static MapLayer* create();
   bool init() override;
