@@ -36,13 +36,7 @@ class Object;
 
 #include "BindAccountLayer.h"
 #include "CreateCharLayer.h"
-
-// Stand-in of the account screen until it is built: screen 1014 in place of
-// the running scene's child with tag 2 (the scene stays).
-class LoginLayer : public engine::Layer {
-public:
-  static engine::Scene* scene();
-};
+#include "LoginLayer.h"
 
 class CAchievementScene : public engine::Scene {
 public:
