@@ -94,6 +94,9 @@ DevServer::DevServer(Options options)
       m_manager(m_options.clock),
       m_accounts(m_options.limits),
       m_nextUniqueNumber(m_options.world.firstUniqueNumber) {
+    for (const auto& session : m_options.world.channelSessions)
+        m_accounts.AddChannelSession(session.first, session.second);
+    for (const std::string& login : m_options.world.withoutCharacter) m_accounts.MarkWithoutCharacter(login);
     m_manager.ScrambleKey = m_options.scrambleKey;
     m_manager.MaxFrameSize = m_options.limits.maxFrameBytes;
     m_manager.OnPeerConnected(

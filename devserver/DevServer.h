@@ -50,6 +50,13 @@ struct DevWorld {
     // The server list's "Resource" entry: the base address of the resource
     // update's HTTP server; empty, the list has no such entry.
     std::string resourceUrl;
+    // Channel sessions the channel has issued, {user id, session id}: a
+    // channel login (Login 2126) is accepted only with one of them.
+    std::vector<std::pair<std::string, std::string>> channelSessions;
+    // Accounts without a character yet, by login name ("channel:<user id>",
+    // "device:<n>", "user:<name>"); every other account plays the fixture's
+    // hero.
+    std::vector<std::string> withoutCharacter;
 };
 
 class DevServer {

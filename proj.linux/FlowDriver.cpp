@@ -129,6 +129,8 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)) {
     ResourceManager::Setup& update = ResourceManager::DefaultSetup();
     if (update.writablePath.empty()) update.writablePath = m_engine->writablePath();
     update.hooks.getNetStats = [] { return 1; };
+    if (m_options.channelLogin.report == Options::ChannelLogin::Success && m_options.channelLogin.issued)
+        serverOptions.world.channelSessions.emplace_back(m_options.channelLogin.userId, m_options.channelLogin.sessionId);
     m_server = std::make_unique<DevServer>(serverOptions);
     if (m_options.prepare) m_options.prepare(*this);
     m_network = std::make_unique<NetworkManager>(clock);
@@ -145,12 +147,17 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)) {
         const auto* row = findRow(global->m_pDictionaryTable, id);
         return row ? row->Text : std::string();
     });
+    SorviHelper::setFakeSdk([this](const std::string& call) {
+        m_sdkCalls.push_back(call);
+        if (call == "login" && m_options.channelLogin.report != Options::ChannelLogin::None) m_sdkLoginDue = true;
+    });
     noteScreen();
 }
 
 FlowDriver::~FlowDriver() {
     if (m_global && m_global->m_pSceneState) m_global->m_pSceneState->onChange = nullptr;
     m_app.reset();
+    SorviHelper::setFakeSdk(nullptr);
     setDictionaryLookup(nullptr);
     Global::setShared(nullptr);
     m_global.reset();
@@ -182,6 +189,13 @@ bool FlowDriver::start() {
 
 void FlowDriver::frame(float dt) {
     m_server->Poll();
+    if (m_sdkLoginDue) {
+        // The SDK's report comes through the platform bridge, as from Java.
+        m_sdkLoginDue = false;
+        const Options::ChannelLogin& login = m_options.channelLogin;
+        AndroidInterface::getInstane()->SorviSdkLogin(login.report == Options::ChannelLogin::Success, login.userId,
+                                                      login.sessionId);
+    }
     m_engine->frame(dt);
     noteScreen();
 }
@@ -383,6 +397,8 @@ std::string FlowDriver::describe() const {
     for (const std::string& c : m_server->Calls()) out += " [" + c + "]";
     out += "\nscreen calls:";
     for (const std::string& c : ::screenCalls()) out += " [" + c + "]";
+    out += "\nchannel SDK calls:";
+    for (const std::string& c : m_sdkCalls) out += " [" + c + "]";
     out += "\nhints:";
     for (const std::string& h : m_hints) out += " [" + h + "]";
     out += "\nrunning scene:\n";

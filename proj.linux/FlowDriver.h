@@ -11,7 +11,8 @@
 // What it keeps: the scene-state trace (every value stored, in order, through
 // SceneState::onChange), the screen-number trace (every change, read after
 // each frame), and it reads the loopback server's log of received calls
-// ("Directory 4000") and the stand-in screens' calls (ScreenCalls.h).
+// ("Directory 4000") and the stand-in screens' calls (ScreenCalls.h), and
+// keeps the calls the game made on the fake channel SDK.
 //
 // The driver owns the engine test driver, the loopback server, the client's
 // network manager and the Global under test, installed as the shared one
@@ -66,6 +67,18 @@ public:
         // reply (the world's version and resource address are replaced).
         bool serveUpdate = false;
         DemoRelease release;
+        // The fake channel SDK that stands in for the Java side: it records
+        // each call ("login", "logout", "destroy") and answers a login in
+        // the next frame with this report, as the SDK's login screen would
+        // once the player is through. None: it never reports.
+        struct ChannelLogin {
+            enum Report { None, Success, Failure } report = None;
+            std::string userId;
+            std::string sessionId;
+            // The channel issued the session, so the loopback server accepts
+            // it; false: a session it refuses.
+            bool issued = true;
+        } channelLogin;
     };
     // What a run-until waits for: the frames it stepped and whether it came.
     struct Outcome {
@@ -139,6 +152,8 @@ public:
     const std::vector<int>& screenTrace() const { return m_screens; }
     const std::vector<std::string>& serverCalls() const { return m_server->Calls(); }
     const std::vector<std::string>& screenCalls() const;
+    // The calls the game made on the fake channel SDK, in order.
+    const std::vector<std::string>& sdkCalls() const { return m_sdkCalls; }
     // Every hint text shown (HintBox), in order, read after each frame.
     const std::vector<std::string>& hintTrace() const { return m_hints; }
     // The traces and the running scene's tree, for a failure message.
@@ -150,8 +165,10 @@ public:
     engine::TestDriver& engine() { return *m_engine; }
     engine::Scene* runningScene() const;
 
-private:
+    // A call of the game awaits its reply (on any of Global's proxies).
     bool awaitingReply() const;
+
+private:
     void noteScreen();
 
     Options m_options;
@@ -164,6 +181,8 @@ private:
     std::vector<int> m_states;
     std::vector<int> m_screens;
     std::vector<std::string> m_hints;
+    std::vector<std::string> m_sdkCalls;
+    bool m_sdkLoginDue = false;
     std::string m_error;
 };
 

@@ -12,6 +12,7 @@
 #include "AndroidInterface.h"
 #include "FlowDriver.h"
 #include "Global.h"
+#include "NetworkManager.h"
 #include "SceneState.h"
 #include "base/UserDefault.h"
 #include "testing/TestDriver.h"
@@ -147,11 +148,30 @@ bool applySetup(const Line& line, Setup& setup) {
         } else if (key == "resource") world.resourceUrl = line.words[2];
         else if (key == "state") world.serverState = static_cast<ServerStatus>(toInt(line.words[2]));
         else if (key == "announcement") world.announcementUrl = line.words[2];
+        else if (key == "new") world.withoutCharacter.push_back(line.words[2]);
         else if (key == "update") {
             setup.options.serveUpdate = true;
             setup.options.release.files[line.words[2]] = line.rest(3) + "\n";
         }
         else throw Failure("unknown world setting \"" + key + "\"");
+        return true;
+    }
+    if (verb == "sdk") {
+        need(line, 2);
+        using Login = FlowDriver::Options::ChannelLogin;
+        Login& login = setup.options.channelLogin;
+        const std::string& how = line.words[1];
+        if (how == "fail") {
+            login = Login();
+            login.report = Login::Failure;
+            return true;
+        }
+        if (how != "login" && how != "forged") throw Failure("unknown sdk report \"" + how + "\"");
+        need(line, 4);
+        login.report = Login::Success;
+        login.userId = line.words[2];
+        login.sessionId = line.words[3];
+        login.issued = how == "login";
         return true;
     }
     if (verb == "default") {
@@ -229,6 +249,10 @@ private:
             *used = at + 1;
             return [this] { return m_flow.messageShown(); };
         }
+        if (what == "idle") {
+            *used = at + 1;
+            return [this] { return !m_flow.awaitingReply(); };
+        }
         need(line, at + 2);
         *used = at + 2;
         if (what == "state") {
@@ -283,6 +307,10 @@ private:
                 return !text.empty() && std::find(hints.begin(), hints.end(), text) != hints.end();
             };
         }
+        if (what == "connection") {
+            const std::string name = line.words[at + 1];
+            return [this, name] { return m_flow.network().GetSocket(name) != nullptr; };
+        }
         if (what == "control") {
             const std::string name = line.words[at + 1];
             return [this, name] {
@@ -311,6 +339,7 @@ private:
         if (name == "screens") return asText(m_flow.screenTrace());
         if (name == "calls") return m_flow.serverCalls();
         if (name == "screencalls") return m_flow.screenCalls();
+        if (name == "sdkcalls") return m_flow.sdkCalls();
         throw Failure("unknown trace \"" + name + "\"");
     }
 
@@ -321,7 +350,7 @@ private:
         if (negated) ++at;
         need(line, at + 1);
         const std::string& what = line.words[at];
-        if (what == "states" || what == "screens" || what == "calls" || what == "screencalls") {
+        if (what == "states" || what == "screens" || what == "calls" || what == "screencalls" || what == "sdkcalls") {
             const bool numbers = what == "states" || what == "screens";
             const std::vector<std::string> got = trace(what);
             const bool exact = !negated && line.words.size() > at + 1 && line.words[at + 1] == "=";

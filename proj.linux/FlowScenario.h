@@ -24,6 +24,15 @@
 //   default <key> <value>       a user default before the game starts:
 //                               true / false a bool, digits an integer, else text
 //   mute <service> <method>     the server never answers that call
+//   world new <login>           that account has no character yet
+//                               ("channel:<user id>", "device:<n>")
+//   sdk login <user id> <session>   the fake channel SDK answers each login
+//                               in the next frame with that user and a
+//                               session the loopback server has issued
+//   sdk forged <user id> <session>  the same with a session the server
+//                               never issued (it refuses the login)
+//   sdk fail                    the SDK reports a failed login (without an
+//                               sdk line it never reports)
 //
 // Steps:
 //   start                       boot as the device does, up to the first scene
@@ -39,7 +48,10 @@
 //     <what>: state <n> | screen <n> | call <service> <method>
 //             | screencall <text> | node <tag path> <Class> | control <name>
 //             | message (a message box with a confirm button is up)
+//             | idle (no call of the game awaits its reply)
 //             | hint <dictionary id> (that text was shown as a hint)
+//             | connection <name> (the game has that connection open:
+//               "Login&Game")
 //   tap <control name>          a control of a layout on screen (the layout
 //                               added last wins), tapped at its middle
 //   tap #<tag path>             the node at the tag path: #2/1 is the running
@@ -55,6 +67,7 @@
 //   expect <trace> = <list>     the trace is exactly the list
 //   expect no <trace> <list>    none of the items is in the trace
 //     <trace>: states | screens | calls ("Directory 4000") | screencalls
+//             | sdkcalls (the fake channel SDK's: "login", "destroy")
 //   expect state <n>            the scene state now
 //   expect screen <n>           the screen number now
 //   expect node <tag path> <Class>    the node there is of that class
@@ -67,7 +80,8 @@
 //
 // The traces: every scene-state value stored, in order; every change of the
 // screen number; the calls the loopback server received, "<service>
-// <method number>"; the stand-in screens' calls (ScreenCalls.h).
+// <method number>"; the stand-in screens' calls (ScreenCalls.h); the calls
+// the game made on the fake channel SDK.
 //
 // Game thread; one scenario at a time (FlowDriver's rule).
 #pragma once

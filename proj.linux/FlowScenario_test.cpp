@@ -47,6 +47,8 @@ TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
         {"until state", "t:1: \"until state\" is missing a word"},
         {"until weather 3", "t:1: unknown condition \"weather\""},
         {"world colour red", "t:1: unknown world setting \"colour\""},
+        {"sdk maybe", "t:1: unknown sdk report \"maybe\""},
+        {"sdk login sorvi-7", "t:1: \"sdk login sorvi-7\" is missing a word"},
         {"step 1\nworld version 2;2", "t:2: set-up lines go before the first step"},
         {"tap #2/x", "t:1: \"#2/x\" is not a tag path like #2/1"},
         {"tap nothing", "t:1: no control \"nothing\" in a layout on screen"},
@@ -75,6 +77,9 @@ TEST(ScenarioRunner, TraceExpectationsInOrderExactlyAndAbsent) {
                                                "expect screens -1\n"
                                                "expect no calls Directory 4000, Login 2126\n"
                                                "expect no screens 1012\n"
+                                               "expect sdkcalls =\n"
+                                               "expect no connection Login&Game\n"
+                                               "expect idle\n"
                                                "expect states\n");
     EXPECT_TRUE(passing.passed) << passing.message;
     const ScenarioResult absent = runScenario("t", "expect no screens 1012, -1");

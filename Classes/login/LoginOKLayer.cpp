@@ -191,6 +191,7 @@ bool LoginOKLayer::init() {
   enter->setSoundNumber(kEnterSound);
   enter->setPosition(engine::Point(win.width / 2, win.height / 2 - winHeight / 6));
   enter->pulse();
+  enter->setTag(kEnterButtonTag);
   m_pEnterBtn = enter;
   items.push_back(enter);
 
@@ -220,7 +221,7 @@ bool LoginOKLayer::init() {
 #endif
   m_pMenu = engine::Menu::createWithItems(items);
   m_pMenu->setPosition(engine::Point(0, 0));
-  addChild(m_pMenu);
+  addChild(m_pMenu, 0, kMenuTag);
 
   // The change-account button and the account label, hidden.
   if (engine::Scale9Sprite* background = engine::Scale9Sprite::create("login_layer/serverBtnBg.png")) {

@@ -52,6 +52,10 @@ public:
   static constexpr int kMaintenanceText = 9002;
   static constexpr int kQuitDialogZOrder = 1000000;
   static constexpr int kUnlockStart = 20;
+  // The menu of the enter-game button (and the developer tap areas), and
+  // the button's tag in it: a flow reaches the button at #2/10/1.
+  static constexpr int kMenuTag = 10;
+  static constexpr int kEnterButtonTag = 1;
 
   // Shows a new screen at tag 2 of the running scene in place of the one
   // there (a logo layer is added at tag 1 when the scene has none) and
