@@ -8,6 +8,7 @@
 #include "ApCounter.h"
 #include "ConfigTexts.h"
 #include "DerivedIndexes.h"
+#include "InterDataCarrier.h"
 #include "LayoutDocuments.h"
 #include "NetTick.h"
 #include "PreloadList.h"
@@ -55,6 +56,9 @@ const char* const kFilm = "iphone/video/quillora.mp4";
 
 Global::Global(NetworkManager& network) : m_network(network) {
   g_gameThread = std::this_thread::get_id();
+  // The tables' texts are GBK in the files and UTF-8 in the game: the C
+  // library's converter does it, unless a converter is installed already.
+  if (!tables::iconv_open_) tables::UseSystemIconv();
   dictionary = [](int id) { return dictionaryText(id); };
   configuration = [this](int id) { return m_tables.configText(id); };
   installSoundFunctions();

@@ -311,4 +311,18 @@ TEST(GlobalTables, ConfigurationAndDictionaryComeFromTheLoadedTables) {
   setDictionaryLookup(nullptr);
 }
 
+TEST(GlobalTables, PackageTextsReachTheGameAsUtf8) {
+  // The package's tables are GBK; names and texts sent to the server or
+  // drawn must be UTF-8.
+  engine::TestDriver::Options options;
+  options.packageRoot = GAME_RESOURCES_DIR;
+  engine::TestDriver driver(options);
+  NetworkManager network;
+  Global global(network);
+  global.PreLoadTable();
+  const auto* row = findRow(global.m_pDictionaryTable, 1002);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->Text, "\xe4\xbd\x93\xe5\x8a\x9b\xe4\xb8\x8d\xe8\xb6\xb3");  // "not enough action points"
+}
+
 }  // namespace
