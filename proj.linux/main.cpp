@@ -6,10 +6,16 @@
 // against the loopback server (devserver, on a thread of its own) and a
 // loopback HTTP server with one newer resource version: logos, the loading
 // scene's states, the announcement, the resource update (a later run finds
-// it done), the tables and the enter-game screen. Where the road needs the
-// player, the host acts (it closes the announcement once its close button
-// shows). It prints the scene-state, screen and scene trace as it goes and
-// ends with one line saying where the road ended.
+// it done), the tables, the enter-game screen, the channel login through a
+// fake channel SDK (the desktop has no Java side; the SDK's login screen
+// answers at once with the desktop player's session), character creation on
+// a fresh device (no login stored in the user data yet: the loopback
+// server's account has no character) and the hand-over to the hub. Where
+// the road needs the player, the host acts (it closes the announcement once
+// its close button shows, taps the enter button, creates the character with
+// the random name the screen rolled). It prints the scene-state, screen and
+// scene trace as it goes and ends with one line saying where the road
+// ended.
 //
 // The package is the source tree's Resources/ with the build's generated
 // pictures (<build>/Resources) searched after each of its entries; the user
@@ -24,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "AndroidInterface.h"
 #include "CLogoLayer.h"
 #include "CVersion.h"
 #include "DevServerThread.h"
@@ -114,6 +121,9 @@ int main() {
   Trace trace(stdout);
   Global* global = Global::sharedGlobal();  // over the process's network manager, as on the device
   trace.attach(*global);
+  // Nothing is remembered of a login yet: the player has never entered a
+  // server on this device.
+  const bool freshDevice = global->m_strServerName.empty();
 
   // The resource server of the directory's "Resource" entry, with one newer
   // resource version than the package's, and the loopback game servers.
@@ -129,6 +139,12 @@ int main() {
   options.scrambleKey = NetworkManager::Instance().ScrambleKey;
   options.world.version = release.gameVersion + ";" + release.toResource;
   options.world.resourceUrl = updates.BaseUrl();
+  // The channel account of the desktop player; the loopback server forgets
+  // everything between runs, so a device that has logged in before plays
+  // the server's fixture hero, and a fresh one creates a character.
+  const std::string channelUser = "desktop-player", channelSession = "desktop-session";
+  options.world.channelSessions.emplace_back(channelUser, channelSession);
+  if (freshDevice) options.world.withoutCharacter.push_back("channel:" + channelUser);
   DevServerThread server(options);
   std::printf("[host] devserver: directory %s, game %s; updates at %s\n", server.DirectoryEndpoint().c_str(),
               server.GameEndpoint().c_str(), updates.BaseUrl().c_str());
@@ -136,6 +152,13 @@ int main() {
   // The desktop is on a wired network: the update starts without asking, as
   // on Wi-Fi.
   ResourceManager::DefaultSetup().hooks.getNetStats = [] { return 1; };
+  // The fake channel SDK: its login screen is passed at once, and the
+  // report comes in the next frame, as the Java side's would.
+  bool sdkLoginDue = false;
+  SorviHelper::setFakeSdk([&sdkLoginDue](const std::string& call) {
+    std::printf("[sdk] %s\n", call.c_str());
+    if (call == "login") sdkLoginDue = true;
+  });
 
   Java_com_zarn_engine_EngineRenderer_nativeInit(nullptr, nullptr, 1280, 720);
   // The package is split over two roots here: the source tree's assets and
@@ -154,7 +177,7 @@ int main() {
     Java_com_zarn_tamsu_tamsuVideoDelegate_nativePlayVideoFinish(nullptr, nullptr, JNI_FALSE);
   }
 
-  bool announcementClosed = false;
+  bool announcementClosed = false, entered = false, created = false;
   const std::vector<Leg> road = {
       {"logos", nullptr, [] { return dynamic_cast<LoadingLayerScene*>(running()) != nullptr; }},
       {"announcement",
@@ -169,6 +192,34 @@ int main() {
        },
        [&announcementClosed] { return announcementClosed; }},
       {"enter-game screen", nullptr, [] { return childAt<LoginOKLayer>(2) != nullptr; }},
+      {"channel login",
+       [&entered] {
+         LoginOKLayer* screen = childAt<LoginOKLayer>(2);
+         if (entered || !screen) return;
+         std::printf("[player] taps the enter button\n");
+         screen->onMenuEnterGame(nullptr);
+         entered = true;
+       },
+       [] {
+         const int state = Global::sharedGlobal()->m_pSceneState->getCurSceneState();
+         return state == SceneState::kNoCharacter || state == SceneState::kInGame || childAt<CreateCharLayer>(2);
+       }},
+      {"character creation",
+       [&created, freshDevice] {
+         CreateCharLayer* screen = childAt<CreateCharLayer>(2);
+         if (!freshDevice || created || !screen) return;
+         std::printf("[player] creates the character\n");
+         screen->callBackCreateChar(nullptr);
+         created = true;
+       },
+       [&created, freshDevice] {
+         return !freshDevice || (created && Global::sharedGlobal()->m_pSceneState->getCurSceneState() >= 30);
+       }},
+      {"hand-over to the hub", nullptr,
+       [] {
+         return Global::sharedGlobal()->m_pSceneState->getCurSceneState() == SceneState::kInGame &&
+                childAt<GameMainLayer>(GameMainLayer::kLayerTag) != nullptr;
+       }},
   };
 
   using Clock = std::chrono::steady_clock;
@@ -182,6 +233,11 @@ int main() {
       std::printf("[road] stopped: \"%s\" did not come within 60 s\n", road[leg].name);
       return 1;
     }
+    if (sdkLoginDue) {
+      sdkLoginDue = false;
+      std::printf("[sdk] the desktop player logs in\n");
+      AndroidInterface::getInstane()->SorviSdkLogin(true, channelUser, channelSession);
+    }
     Java_com_zarn_engine_EngineRenderer_nativeRender(nullptr, nullptr);
     ++frame;
     trace.step("frame " + std::to_string(frame));
@@ -193,7 +249,9 @@ int main() {
     next += frameTime;
     std::this_thread::sleep_until(next);
   }
-  std::printf("[road] the main road so far ends at the enter-game screen (frame %d, resource version %s)\n", frame,
-              CVersion::GetSingletonPtr()->m_LResVer.c_str());
+  std::printf("[road] the main road so far ends at the hand-over to the hub (frame %d, resource version %s, %s)\n",
+              frame, CVersion::GetSingletonPtr()->m_LResVer.c_str(),
+              freshDevice ? "a character created" : "the account's character");
+  SorviHelper::setFakeSdk(nullptr);
   return 0;
 }
