@@ -135,6 +135,10 @@ struct Setup {
 
 bool applySetup(const Line& line, Setup& setup) {
     const std::string& verb = line.words[0];
+    if (verb == "world" && line.words.size() == 2 && line.words[1] == "rename") {
+        setup.prepare.push_back([](FlowDriver& flow) { flow.server().GetFixture().user.set_ablemodifyname(true); });
+        return true;
+    }
     if (verb == "world") {
         need(line, 3);
         const std::string& key = line.words[1];
@@ -233,6 +237,10 @@ public:
         } else if (verb == "type") {
             need(line, 2);
             if (!m_flow.type(line.words[1], line.rest(2))) throw Failure(m_flow.error());
+        } else if (verb == "push") {
+            need(line, 2);
+            if (line.words[1] != "kick-off") throw Failure("unknown push \"" + line.words[1] + "\"");
+            m_flow.server().PushKickOff(line.words.size() > 2 ? static_cast<std::uint32_t>(toInt(line.words[2])) : 0);
         } else if (verb == "expect") {
             expect(line);
         } else {

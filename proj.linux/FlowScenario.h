@@ -21,6 +21,9 @@
 //                               GetVersion then announces resource version 2
 //                               over the package's 1, and the server list's
 //                               "Resource" entry points at that server
+//   world rename                the hero must choose a new name (a server
+//                               merge): the user info says so until the
+//                               server accepts a name (PlayerRename)
 //   default <key> <value>       a user default before the game starts:
 //                               true / false a bool, digits an integer, else text
 //   mute <service> <method>     the server never answers that call
@@ -60,6 +63,8 @@
 //   confirm                     the confirm button of the message box drawn
 //                               last (a Dialog, or the network message's OK)
 //   page-finished               the platform's web view reports its page loaded
+//   push kick-off [<code>]      the server pushes NotifyKickOff (1066) to
+//                               every client of its game socket
 //   type <edit box> <text...>   the keyboard delivers the text (the rest of
 //                               the line); the box by layout name or #path
 //   expect <trace> <list>       the trace holds the list in that order, other

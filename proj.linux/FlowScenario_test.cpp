@@ -54,6 +54,7 @@ TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
         {"tap nothing", "t:1: no control \"nothing\" in a layout on screen"},
         {"expect calls = Directory 4000", "t:1: calls are ; expected exactly Directory 4000"},
         {"until state 3 within 0.11", "t:1: \"state 3 within 0.11\" did not come (7 frames)"},
+        {"push weather", "t:1: unknown push \"weather\""},
     };
     for (const Case& c : cases) {
         const ScenarioResult result = runScenario("t", c.text);
@@ -68,6 +69,20 @@ TEST(ScenarioRunner, AFailedExpectationShowsTheTracesAndTheScene) {
     EXPECT_EQ(result.message.rfind("boot:2: calls are ", 0), 0u) << result.message;
     for (const char* part : {"\nscene states:", "\nscreens:", "\nserver calls:", "\nscreen calls:", "\nrunning scene:\n"})
         EXPECT_NE(result.message.find(part), std::string::npos) << part << " in " << result.message;
+}
+
+// A kick-off pushed while no game client is connected reaches nobody: the
+// loading scene goes on with its directory connection and shows nothing.
+TEST(ScenarioRunner, AKickOffWithoutAGameClientReachesNobody) {
+    const ScenarioResult result = runScenario("t",
+                                              "start\n"
+                                              "until connection Directory\n"
+                                              "expect no connection Login&Game\n"
+                                              "push kick-off 1\n"
+                                              "step 2\n"
+                                              "expect connection Directory\n"
+                                              "expect no message\n");
+    EXPECT_TRUE(result.passed) << result.message;
 }
 
 TEST(ScenarioRunner, TraceExpectationsInOrderExactlyAndAbsent) {

@@ -167,9 +167,10 @@ bool CharInfoLayer::init() {
       m_settingTapArea->setTipCallbacks([this](engine::MenuItem*) { onSetting(nullptr); }, nullptr, nullptr);
       items.push_back(m_settingTapArea);
     }
+    setting->setTag(kSettingButtonTag);
     engine::Menu* menu = engine::Menu::createWithItems(items);
     menu->setPosition(Point(0, 0));
-    addChild(menu);
+    addChild(menu, 0, kSettingMenuTag);
     m_slots[kSetting].node = setting;
   }
 

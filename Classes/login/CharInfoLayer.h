@@ -41,6 +41,10 @@ public:
   static constexpr int kTouchPriority = -1;
   static constexpr int kHelpMarkerTag = 1000;
   static constexpr int kIconTag = 1;
+  // The menu of the settings button (on the bar) and the button in it, so
+  // a flow can find it by tag path.
+  static constexpr int kSettingMenuTag = 1001;
+  static constexpr int kSettingButtonTag = 1;
 
   static CharInfoLayer* create();
   static CharInfoLayer* getInstance() { return instance; }
