@@ -10,7 +10,9 @@
 // fake channel SDK (the desktop has no Java side; the SDK's login screen
 // answers at once with the desktop player's session), character creation on
 // a fresh device (no login stored in the user data yet: the loopback
-// server's account has no character) and the hand-over to the hub. Where
+// server's account has no character), the hand-over to the hub and three
+// seconds on the hub (its entry calls, the sign-in check, its animations),
+// the player idle. Where
 // the road needs the player, the host acts (it closes the announcement once
 // its close button shows, taps the enter button, creates the character with
 // the random name the screen rolled). It prints the scene-state, screen and
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "AndroidInterface.h"
+#include "CGamePlay.h"
 #include "CLogoLayer.h"
 #include "CVersion.h"
 #include "DevServerThread.h"
@@ -66,6 +69,7 @@ std::string describe(engine::Scene* scene) {
   if (!scene) return "none";
   if (dynamic_cast<LoadingLayerScene*>(scene)) return "loading scene";
   if (dynamic_cast<engine::TransitionScene*>(scene)) return "cross-fade";
+  if (dynamic_cast<GameMainLayer*>(scene->getChildByTag(GameMainLayer::kLayerTag))) return "hub";
   for (engine::Node* child : scene->getChildren()) {
     if (dynamic_cast<LogoLayer1*>(child)) return "logo 1";
     if (dynamic_cast<LogoLayer2*>(child)) return "logo 2";
@@ -178,6 +182,9 @@ int main() {
   }
 
   bool announcementClosed = false, entered = false, created = false;
+  // Frames of 1/60 s the player stays idle on the hub before the road ends.
+  constexpr int kHubIdleFrames = 180;
+  int hubFrames = 0;
   const std::vector<Leg> road = {
       {"logos", nullptr, [] { return dynamic_cast<LoadingLayerScene*>(running()) != nullptr; }},
       {"announcement",
@@ -220,6 +227,8 @@ int main() {
          return Global::sharedGlobal()->m_pSceneState->getCurSceneState() == SceneState::kInGame &&
                 childAt<GameMainLayer>(GameMainLayer::kLayerTag) != nullptr;
        }},
+      {"three idle seconds on the hub", [&hubFrames] { ++hubFrames; },
+       [&hubFrames] { return hubFrames >= kHubIdleFrames && childAt<GameMainLayer>(GameMainLayer::kLayerTag); }},
   };
 
   using Clock = std::chrono::steady_clock;
@@ -249,8 +258,9 @@ int main() {
     next += frameTime;
     std::this_thread::sleep_until(next);
   }
-  std::printf("[road] the main road so far ends at the hand-over to the hub (frame %d, resource version %s, %s)\n",
-              frame, CVersion::GetSingletonPtr()->m_LResVer.c_str(),
+  const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
+  std::printf("[road] the main road so far ends on the hub, %s level %u (frame %d, resource version %s, %s)\n",
+              hero.name().c_str(), hero.level(), frame, CVersion::GetSingletonPtr()->m_LResVer.c_str(),
               freshDevice ? "a character created" : "the account's character");
   SorviHelper::setFakeSdk(nullptr);
   return 0;
