@@ -135,6 +135,15 @@ struct Setup {
 
 bool applySetup(const Line& line, Setup& setup) {
     const std::string& verb = line.words[0];
+    if (verb == "world" && line.words.size() == 3 && line.words[1] == "sign-in") {
+        const int day = toInt(line.words[2]);
+        setup.prepare.push_back([day](FlowDriver& flow) {
+            FixtureWorld& world = flow.server().GetFixture();
+            world.signInTaken = false;
+            world.signInDay = day;
+        });
+        return true;
+    }
     if (verb == "world" && line.words.size() == 2 && line.words[1] == "rename") {
         setup.prepare.push_back([](FlowDriver& flow) { flow.server().GetFixture().user.set_ablemodifyname(true); });
         return true;

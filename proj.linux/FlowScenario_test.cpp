@@ -55,6 +55,7 @@ TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
         {"expect calls = Directory 4000", "t:1: calls are ; expected exactly Directory 4000"},
         {"until state 3 within 0.11", "t:1: \"state 3 within 0.11\" did not come (7 frames)"},
         {"push weather", "t:1: unknown push \"weather\""},
+        {"world sign-in today", "t:1: \"today\" is not a whole number"},
     };
     for (const Case& c : cases) {
         const ScenarioResult result = runScenario("t", c.text);
