@@ -37,6 +37,9 @@ FixtureWorld::FixtureWorld() {
     AddAttribute(hero, PhyAttack, 120);
     AddAttribute(hero, PhyDefence, 60);
     AddAttribute(hero, MaxHp, 1500);
+    // What the campaign reads of the hero: its level and action points.
+    AddAttribute(hero, Level, 12);
+    AddAttribute(hero, ActionPoints, 60);
     hero.set_vip(1);
 
     const std::uint32_t equipTypes[] = {20001, 21001, 22001};
@@ -93,10 +96,10 @@ FixtureWorld::FixtureWorld() {
 
     DungeonInfo dungeon;
     dungeon.set_id(kDungeonId);
-    dungeon.set_laststage(102);
+    dungeon.set_laststage(2);  // an index of the dungeon's stages: 103 is the newest
     dungeon.set_completed(0);
     dungeon.set_locked(false);
-    const std::uint32_t stars[] = {3, 1, 0};
+    const std::uint32_t stars[] = {1, 1, 0};  // 101 has one stage group, 102 three
     for (std::uint32_t i = 0; i < 3; ++i) {
         StageInfo* stage = dungeon.add_info();
         stage->set_id(101 + i);
@@ -206,6 +209,39 @@ ErrorCodes FixtureWorld::Rename(const std::string& name, std::size_t maxBytes) {
     user.mutable_heroinfo()->set_name(name);
     user.set_ablemodifyname(false);
     return ERR_OK;
+}
+
+void FixtureWorld::Give(std::int32_t objectId, std::uint32_t count) {
+    const std::map<std::int32_t, AttributeCodes> currencies = {{1, Gold}, {2, Diamond}, {3, Exp}};
+    const auto currency = currencies.find(objectId);
+    if (currency != currencies.end()) {
+        CreatureBaseInfo& hero = *user.mutable_heroinfo();
+        for (AttribItem& item : *hero.mutable_attributes()) {
+            if (item.key() == currency->second) {
+                item.set_value(item.value() + static_cast<float>(count));
+                return;
+            }
+        }
+        AddAttribute(hero, currency->second, static_cast<float>(count));
+        return;
+    }
+    for (ItemInfo& held : *bag.mutable_items()) {
+        if (held.typeid_() == static_cast<std::uint32_t>(objectId) && !held.has_uuid()) {
+            held.set_count(held.count() + count);
+            return;
+        }
+    }
+    ItemInfo* entry = bag.add_items();
+    entry->set_typeid_(static_cast<std::uint32_t>(objectId));
+    entry->set_count(count);
+}
+
+ItemRecievedMsg FixtureWorld::ClaimStarPrize(std::uint32_t dungeonId, std::int32_t index) {
+    ItemRecievedMsg reply = ::ClaimStarPrize(dungeons, dungeonId, index);
+    if (reply.error() == ERR_OK) {
+        for (const KeyCountPair& item : reply.items()) Give(item.objectid(), item.count());
+    }
+    return reply;
 }
 
 UserInfoMsg FixtureWorld::UserInfoReply() const {

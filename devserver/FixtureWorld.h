@@ -19,6 +19,7 @@
 
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "FixtureCampaign.h"
 
 struct FixtureWorld {
     // Ids of the fixture's own objects (not type ids).
@@ -67,6 +68,13 @@ struct FixtureWorld {
     // ERR_OK when event type 1 names a user of extraAwardUsers, else
     // ERR_ITEM_DO_NOT_EXIST.
     DataContract::ErrorCodes ExtraAwardInfo(std::int32_t eventType, const std::vector<std::string>& args) const;
+
+    // Hands an object to the player: a currency (1 gold, 2 diamonds, 3
+    // experience) to the hero's attribute, anything else to the bag.
+    void Give(std::int32_t objectId, std::uint32_t count);
+    // The star-prize claim (GetAllStarAward), answered from `dungeons` by
+    // FixtureCampaign's rule; on ERR_OK the prize's items are given.
+    DataContract::ItemRecievedMsg ClaimStarPrize(std::uint32_t dungeonId, std::int32_t index);
 
     // What the hub asks on entry: the attribute counts it caches (33 PvP
     // medals, 34 PvP challenges left, 35 task medals), the open-service time

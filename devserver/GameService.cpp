@@ -76,6 +76,11 @@ void GameService::FileAnswers() {
                                       std::vector<std::string>(arg.args().items().begin(), arg.args().items().end()));
     });
 
+    // The star-prize claim, from the dungeon list the fights keep.
+    Answer("GetAllStarAward", [this](const __RPC_Game_GetAllStarAward_ARG_uint32_dungeonId_int32_index__& arg) {
+        return m_world.ClaimStarPrize(arg.dungeonid(), arg.index());
+    });
+
     OnOneWay("SetExData", [this](const __RPC_Game_SetExData_ARG_string_key_Int64Array_value__& arg) {
         SetExData(arg.key(), arg.value());
     });

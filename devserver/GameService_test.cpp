@@ -333,6 +333,34 @@ TEST_F(GameLoop, RenameAfterAServerMerge) {
 }
 
 // Calls the world does not know get complete default replies, so they parse.
+// The star-prize claim answers from the dungeon list the fights keep:
+// refused below the prize's stars, then given once, its items to the hero,
+// and the next GetDungeonInfo shows the prize taken.
+TEST_F(GameLoop, AStarPrizeIsClaimedOnceFromTheDungeonList) {
+    std::vector<ItemRecievedMsg> claims;
+    auto note = [&](const ItemRecievedMsg& m) { claims.push_back(m); };
+    proxy->GetAllStarAward(FixtureWorld::kDungeonId, 0, note, nullptr);  // two stars of the three it needs
+    ASSERT_TRUE(Pump([&] { return claims.size() == 1; }));
+    EXPECT_EQ(claims[0].error(), ERR_STAGE_NOT_COMPLETED);
+
+    world.dungeons.at(0).mutable_info(2)->set_starcnt(1);
+    proxy->GetAllStarAward(FixtureWorld::kDungeonId, 0, note, nullptr);
+    proxy->GetAllStarAward(FixtureWorld::kDungeonId, 0, note, nullptr);
+    DungeonInfoMsg list;
+    proxy->GetDungeonInfo(0, [&](const DungeonInfoMsg& m) { list = m; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return claims.size() == 3 && list.info_size() > 0; }));
+    EXPECT_EQ(claims[1].error(), ERR_OK);
+    ASSERT_EQ(claims[1].items_size(), 1);
+    EXPECT_EQ(claims[1].items(0).objectid(), 1);
+    EXPECT_EQ(claims[1].items(0).count(), 5000u);
+    EXPECT_EQ(claims[2].error(), ERR_AWARD_HAS_TAKEN);
+    EXPECT_EQ(list.info(0).taken(), 1);
+    float gold = -1;
+    for (const AttribItem& a : world.user.heroinfo().attributes())
+        if (a.key() == Gold) gold = a.value();
+    EXPECT_EQ(gold, 5000.0f) << "the prize's gold is the hero's";
+}
+
 TEST_F(GameLoop, UnknownCallsGetWellFormedDefaults) {
     int answers = 0;
     TowerDataMsg tower;
