@@ -15,6 +15,7 @@
 #include "ConfigurableNode.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
+#include "GameState.h"
 #include "GameTables.h"
 #include "GameApp.h"
 #include "HttpUpdateServer.h"
@@ -137,6 +138,10 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)) {
     m_network->ScrambleKey = serverOptions.scrambleKey;
     m_global = std::make_unique<Global>(*m_network);
     Global::setShared(m_global.get());
+    // The rules read the tables and the game state through their holders, as
+    // the device's Global installs its own.
+    GameTables::install(&m_global->m_tables);
+    GameState::install(&m_global->m_state);
     ::screenCalls().clear();
     m_global->directoryServer = [this] { return m_server->DirectoryEndpoint(); };
     m_global->m_pSceneState->onChange = [this](int state) { m_states.push_back(state); };
@@ -159,6 +164,8 @@ FlowDriver::~FlowDriver() {
     m_app.reset();
     SorviHelper::setFakeSdk(nullptr);
     setDictionaryLookup(nullptr);
+    GameTables::install(nullptr);
+    GameState::install(nullptr);
     Global::setShared(nullptr);
     m_global.reset();
     m_network.reset();
