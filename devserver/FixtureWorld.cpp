@@ -99,7 +99,7 @@ FixtureWorld::FixtureWorld() {
     dungeon.set_laststage(2);  // an index of the dungeon's stages: 103 is the newest
     dungeon.set_completed(0);
     dungeon.set_locked(false);
-    const std::uint32_t stars[] = {1, 1, 0};  // 101 has one stage group, 102 three
+    const std::uint32_t stars[] = {1, 2, 0};  // of 1, 3 and 3 stage groups: 3 stars, the first prize
     for (std::uint32_t i = 0; i < 3; ++i) {
         StageInfo* stage = dungeon.add_info();
         stage->set_id(101 + i);

@@ -333,17 +333,17 @@ TEST_F(GameLoop, RenameAfterAServerMerge) {
 }
 
 // Calls the world does not know get complete default replies, so they parse.
-// The star-prize claim answers from the dungeon list the fights keep:
-// refused below the prize's stars, then given once, its items to the hero,
+// The star-prize claim answers from the dungeon list the fights keep
+// (dungeon 1 has three stars): refused below the prize's stars, the first
+// prize given once, its items to the hero,
 // and the next GetDungeonInfo shows the prize taken.
 TEST_F(GameLoop, AStarPrizeIsClaimedOnceFromTheDungeonList) {
     std::vector<ItemRecievedMsg> claims;
     auto note = [&](const ItemRecievedMsg& m) { claims.push_back(m); };
-    proxy->GetAllStarAward(FixtureWorld::kDungeonId, 0, note, nullptr);  // two stars of the three it needs
+    proxy->GetAllStarAward(FixtureWorld::kDungeonId, 1, note, nullptr);  // three stars of the six it needs
     ASSERT_TRUE(Pump([&] { return claims.size() == 1; }));
     EXPECT_EQ(claims[0].error(), ERR_STAGE_NOT_COMPLETED);
 
-    world.dungeons.at(0).mutable_info(2)->set_starcnt(1);
     proxy->GetAllStarAward(FixtureWorld::kDungeonId, 0, note, nullptr);
     proxy->GetAllStarAward(FixtureWorld::kDungeonId, 0, note, nullptr);
     DungeonInfoMsg list;
