@@ -5,6 +5,7 @@
 #include "BlockingLayer.h"
 #include "Global.h"
 #include "HintBox.h"
+#include "MyServerProxy.h"
 #include "NetworkManager.h"
 #include "ObjectRules.h"
 #include "Session.h"
@@ -15,6 +16,8 @@
 #include "actions/ActionInstants.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
+#include "node/NodeHandle.h"
 #include "sprite/Scale9Sprite.h"
 #include "text/Label.h"
 
@@ -23,6 +26,7 @@ namespace accountform {
 namespace {
 
 constexpr float kMenuPanelWidth = 136;  // the right-hand menu panel the forms leave room for
+constexpr std::size_t kShortestPassword = 6;  // bytes
 
 }  // namespace
 
@@ -70,10 +74,75 @@ engine::Node* addFormFrame(engine::Node* layer) {
   return panel;
 }
 
+void FormLayer::onEnter() {
+  engine::Layer::onEnter();
+  if (m_bBuilt) return;
+  m_bBuilt = true;
+  build();
+  m_timer.EndTime();
+  scheduleUpdate();
+  entered();
+}
+
+void addFormButtons(engine::Node* layer, engine::MenuItem* confirm, engine::MenuItem* back) {
+  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+  engine::Menu* buttons = engine::Menu::create();
+  buttons->setPosition(engine::Point(0, 0));
+  layer->addChild(buttons, 1, kButtonMenuTag);
+  if (confirm) {
+    confirm->setAnchorPoint(engine::Point(1, 1));
+    confirm->setPosition(engine::Point(win.width - kGlobalMargin.x, win.height - kGlobalMargin.y));
+    buttons->addChild(confirm, 0, kConfirmTag);
+  }
+  if (back) {
+    back->setAnchorPoint(engine::Point(1, 0));
+    back->setPosition(engine::Point(win.width - kButtonMargin.x, kButtonMargin.y));
+    buttons->addChild(back, 0, kBackTag);
+  }
+}
+
+engine::Node* addFormNode(engine::Node* panel, const engine::Point& centre, float* titleBottom) {
+  engine::Node* form = engine::Node::create();
+  form->setContentSize(engine::Size(100, 280));
+  form->setAnchorPoint(engine::Point(0.5f, 0.5f));
+  form->setPosition(centre);
+  panel->addChild(form, 1);
+  engine::LabelTTF* title = engine::LabelTTF::create(text(2055).c_str(), getDefaultFont(), 36);
+  title->setAnchorPoint(engine::Point(0.5f, 1));
+  title->setPosition(engine::Point(50, 280));
+  form->addChild(title);
+  if (titleBottom) *titleBottom = 280 - title->getContentSize().height;
+  return form;
+}
+
 bool allDigits(const std::string& digits) {
   if (digits.empty()) return false;
   for (char c : digits)
     if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool checkPhone(const std::string& phone) {
+  if (phone.empty()) {
+    HintBox::show(text(2112), false, false);
+    return false;
+  }
+  if (!allDigits(phone)) {
+    HintBox::show(text(2063), false, false);
+    return false;
+  }
+  return true;
+}
+
+bool checkPassword(const std::string& password) {
+  if (password.empty()) {
+    HintBox::show(text(2062), false, false);
+    return false;
+  }
+  if (password.size() < kShortestPassword) {
+    HintBox::show(text(2060), false, false);
+    return false;
+  }
   return true;
 }
 
@@ -97,6 +166,39 @@ void connectGameServer() {
   } catch (const zmq::error_t& e) {
     engine::logMessage("connecting the game server failed: %s", e.what());
   }
+}
+
+bool requestIdentifyCode(engine::Node* owner, const std::string& phone) {
+  if (!checkPhone(phone)) return false;
+  Global* g = Global::sharedGlobal();
+  if (!g->m_pServerProxy) {
+    engine::logMessage("RequestIdentifyCode: no game server connection");
+    return false;
+  }
+  g->m_pServerProxy->RequestIdentifyCode(
+      phone, engine::ifInScene(owner, [](engine::Node*, const DataContract::ErrorCodes& result) {
+        if (result != DataContract::ERR_OK) {
+          showServerError(result);
+          return;
+        }
+        HintBox::show(text(8007), false, false);
+      }),
+      {});
+  return true;
+}
+
+std::function<void(const DataContract::ErrorCodes&)> changeReply(engine::Node* owner, const std::string& userName,
+                                                                 const std::string& digest, int hintId,
+                                                                 std::function<void()> back) {
+  return engine::ifInScene(owner, [userName, digest, hintId, back = std::move(back)](
+                                      engine::Node* self, const DataContract::ErrorCodes& result) {
+    if (result != DataContract::ERR_OK) {
+      showServerError(result);
+      return;
+    }
+    self->unscheduleUpdate();
+    accountChanged(self, userName, digest, hintId, back);
+  });
 }
 
 void accountChanged(engine::Node* owner, const std::string& userName, const std::string& digest, int hintId,

@@ -26,7 +26,6 @@ int BindAccountLayer::eQuitType = 0;
 namespace {
 
 constexpr int kUserNameCharsKey = 1030;       // configuration: the characters a user name may use
-constexpr std::size_t kShortestPassword = 6;  // bytes
 
 void setSceneState(int state) {
   Global::sharedGlobal()->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), state);
@@ -53,18 +52,8 @@ BindAccountLayer* BindAccountLayer::create() {
   return layer;
 }
 
-void BindAccountLayer::onEnter() {
-  engine::Layer::onEnter();
-  if (m_bBuilt) return;
-  m_bBuilt = true;
-  build();
-  m_timer.EndTime();
-  scheduleUpdate();
-}
-
 void BindAccountLayer::build() {
   using accountform::text;
-  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   engine::Node* panel = accountform::addFormFrame(this);
   const engine::Size panelSize = panel->getContentSize();
   if (engine::Node* inner = createDecoBg(6, engine::Size(panelSize.width - 30, panelSize.height - 30))) {
@@ -73,32 +62,15 @@ void BindAccountLayer::build() {
     panel->addChild(inner);
   }
 
-  engine::Menu* buttons = engine::Menu::create();
-  buttons->setPosition(engine::Point(0, 0));
-  addChild(buttons, 1, kButtonMenuTag);
-  if (auto* confirm = accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this, &BindAccountLayer::onBtnBind)) {
-    confirm->setAnchorPoint(engine::Point(1, 1));
-    confirm->setPosition(engine::Point(win.width - kGlobalMargin.x, win.height - kGlobalMargin.y));
-    buttons->addChild(confirm, 0, kConfirmTag);
-  }
   const bool toHub = eQuitType == 1;
-  if (auto* back = accountform::makeItem(toHub ? "CommonRes/btnMain1.png" : "CommonRes/btnBack1.png",
-                                                  toHub ? "CommonRes/btnMain2.png" : "CommonRes/btnBack2.png", this, &BindAccountLayer::onBtnBack)) {
-    back->setAnchorPoint(engine::Point(1, 0));
-    back->setPosition(engine::Point(win.width - kButtonMargin.x, kButtonMargin.y));
-    buttons->addChild(back, 0, kBackTag);
-  }
+  accountform::addFormButtons(
+      this, accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this, &BindAccountLayer::onBtnBind),
+      accountform::makeItem(toHub ? "CommonRes/btnMain1.png" : "CommonRes/btnBack1.png",
+                            toHub ? "CommonRes/btnMain2.png" : "CommonRes/btnBack2.png", this, &BindAccountLayer::onBtnBack));
 
-  engine::Node* form = engine::Node::create();
-  form->setContentSize(engine::Size(100, 280));
-  form->setAnchorPoint(engine::Point(0.5f, 0.5f));
-  form->setPosition(engine::Point(panelSize.width / 2, panelSize.height / 2));
-  panel->addChild(form, 1);
-
-  engine::LabelTTF* title = engine::LabelTTF::create(text(2055).c_str(), getDefaultFont(), 36);
-  title->setAnchorPoint(engine::Point(0.5f, 1));
-  title->setPosition(engine::Point(50, 280));
-  form->addChild(title);
+  float titleBottom = 0;
+  engine::Node* form =
+      accountform::addFormNode(panel, engine::Point(panelSize.width / 2, panelSize.height / 2), &titleBottom);
   if (!toHub) {
     engine::LabelTTF* note = engine::LabelTTF::create(text(2100).c_str(), getDefaultFont(), 24);
     note->setAnchorPoint(engine::Point(0.5f, 0));
@@ -106,7 +78,7 @@ void BindAccountLayer::build() {
     form->addChild(note);
   }
 
-  float top = 280 - title->getContentSize().height - 20;
+  float top = titleBottom - 20;
   auto place = [&](engine::EditBox* box) {
     box->setAnchorPoint(engine::Point(0, 1));
     box->setPosition(engine::Point(50 - 180, top));
@@ -142,18 +114,9 @@ void BindAccountLayer::onBtnBind(engine::Object*) {
     HintBox::show(text(1020), false, false);
     return;
   }
-  if (!phone.empty() && !accountform::allDigits(phone)) {
-    HintBox::show(text(2063), false, false);
-    return;
-  }
-  if (password.empty()) {
-    HintBox::show(text(2062), false, false);
-    return;
-  }
-  if (password.size() < kShortestPassword) {
-    HintBox::show(text(2060), false, false);
-    return;
-  }
+  // An empty phone passes; one that is given must be digits.
+  if (!phone.empty() && !accountform::checkPhone(phone)) return;
+  if (!accountform::checkPassword(password)) return;
   if (eQuitType == 1) {
     setSceneState(15);
     return;
@@ -184,14 +147,7 @@ void BindAccountLayer::sendBinding() {
   g->m_pServerProxy->BindingUser(
       g->m_strUniqueNumber, name, m_strPassword, m_pPhoneBox ? m_pPhoneBox->getText() : "",
       m_pMailBox ? m_pMailBox->getText() : "", g->m_nServerId,
-      engine::ifInScene(this, [name](BindAccountLayer* self, const DataContract::ErrorCodes& result) {
-        if (result != DataContract::ERR_OK) {
-          accountform::showServerError(result);
-          return;
-        }
-        self->unscheduleUpdate();
-        accountform::accountChanged(self, name, self->m_strPassword, 2065, [self] { self->onBtnBack(nullptr); });
-      }),
+      accountform::changeReply(this, name, m_strPassword, 2065, [this] { onBtnBack(nullptr); }),
       {});
 }
 
@@ -205,26 +161,7 @@ void BindAccountLayer::onBtnBack(engine::Object*) {
 }
 
 void BindAccountLayer::onBtnRequestIdentifyCode(engine::Object*) {
-  const std::string phone = m_pPhoneBox ? m_pPhoneBox->getText() : "";
-  if (phone.empty()) {
-    HintBox::show(accountform::text(2112), false, false);
-    return;
-  }
-  if (!accountform::allDigits(phone)) {
-    HintBox::show(accountform::text(2063), false, false);
-    return;
-  }
-  Global* g = Global::sharedGlobal();
-  if (!g->m_pServerProxy) return;
-  g->m_pServerProxy->RequestIdentifyCode(
-      phone, engine::ifInScene(this, [](BindAccountLayer*, const DataContract::ErrorCodes& result) {
-        if (result != DataContract::ERR_OK) {
-          accountform::showServerError(result);
-          return;
-        }
-        HintBox::show(accountform::text(8007), false, false);
-      }),
-      {});
+  if (!accountform::requestIdentifyCode(this, m_pPhoneBox ? m_pPhoneBox->getText() : "")) return;
   const std::string wait = accountform::text(8208);
   if (m_pCountDownLabel) m_pCountDownLabel->setString(wait.c_str());
   m_timer.BeginTime(static_cast<int>(engine::Clock::nowSeconds()), std::atoi(wait.c_str()));

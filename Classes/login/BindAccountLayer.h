@@ -13,8 +13,7 @@
 
 #include <string>
 
-#include "ConfigTexts.h"
-#include "node/Layer.h"
+#include "AccountForm.h"
 
 namespace engine {
 class EditBox;
@@ -22,18 +21,17 @@ class LabelTTF;
 class Scene;
 }  // namespace engine
 
-class BindAccountLayer : public engine::Layer {
+class BindAccountLayer : public accountform::FormLayer {
 public:
   static int eQuitType;  // the quit mode; 0 after logout
-  static constexpr int kConfirmTag = 1;  // in the button menu (tag 10)
-  static constexpr int kBackTag = 2;
-  static constexpr int kButtonMenuTag = 10;
+  static constexpr int kConfirmTag = accountform::kConfirmTag;  // in the button menu
+  static constexpr int kBackTag = accountform::kBackTag;
+  static constexpr int kButtonMenuTag = accountform::kButtonMenuTag;
 
   // Screen 1001: a new scene holding a new layer.
   static engine::Scene* scene();
   static BindAccountLayer* create();
 
-  void onEnter() override;
   // Scene state 14: 15; 15: 0 and the binding request.
   void update(float dt) override;
 
@@ -49,15 +47,11 @@ public:
   engine::EditBox* mailBox() const { return m_pMailBox; }
 
 private:
-  void build();
+  void build() override;
   void sendBinding();
 
   engine::EditBox* m_pUserNameBox = nullptr;  // children of the form node
   engine::EditBox* m_pPasswordBox = nullptr;
   engine::EditBox* m_pPhoneBox = nullptr;
   engine::EditBox* m_pMailBox = nullptr;
-  engine::LabelTTF* m_pCountDownLabel = nullptr;  // a slot no build fills
-  std::string m_strPassword;                      // the password's digest
-  CGameTimer m_timer;
-  bool m_bBuilt = false;
 };

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kCodeBytes = 4;
-constexpr std::size_t kShortestPassword = 6;  // bytes
 
 int nowSeconds() { return static_cast<int>(engine::Clock::nowSeconds()); }
 
@@ -45,19 +44,10 @@ engine::Scene* CResetPasswordLayer::scene() {
   return scene;
 }
 
-void CResetPasswordLayer::onEnter() {
-  engine::Layer::onEnter();
-  if (m_bBuilt) return;
-  m_bBuilt = true;
-  build();
-  m_timer.EndTime();
-  scheduleUpdate();
-  accountform::connectGameServer();
-}
+void CResetPasswordLayer::entered() { accountform::connectGameServer(); }
 
 void CResetPasswordLayer::build() {
   using accountform::text;
-  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   engine::Node* panel = accountform::addFormFrame(this);
   const engine::Size panelSize = panel->getContentSize();
   const engine::Size innerSize(panelSize.width - 2 * kGlobalMargin.x, panelSize.height - 2 * kGlobalMargin.y);
@@ -68,33 +58,14 @@ void CResetPasswordLayer::build() {
     panel->addChild(inner);
   }
 
-  // Confirm at the top right, back at the bottom right.
-  engine::Menu* buttons = engine::Menu::create();
-  buttons->setPosition(engine::Point(0, 0));
-  addChild(buttons, 1, kButtonMenuTag);
-  if (auto* confirm = accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this, &CResetPasswordLayer::onBtnBind)) {
-    confirm->setAnchorPoint(engine::Point(1, 1));
-    confirm->setPosition(engine::Point(win.width - kGlobalMargin.x, win.height - kGlobalMargin.y));
-    buttons->addChild(confirm, 0, kConfirmTag);
-  }
-  if (auto* back = accountform::makeItem("CommonRes/btnBack1.png", "CommonRes/btnBack2.png", this, &CResetPasswordLayer::onBtnBack)) {
-    back->setAnchorPoint(engine::Point(1, 0));
-    back->setPosition(engine::Point(win.width - kButtonMargin.x, kButtonMargin.y));
-    buttons->addChild(back, 0, kBackTag);
-  }
+  accountform::addFormButtons(
+      this,
+      accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this, &CResetPasswordLayer::onBtnBind),
+      accountform::makeItem("CommonRes/btnBack1.png", "CommonRes/btnBack2.png", this, &CResetPasswordLayer::onBtnBack));
 
-  // The form: a 100 x 280 node centred in the inner panel.
-  engine::Node* form = engine::Node::create();
-  form->setContentSize(engine::Size(100, 280));
-  form->setAnchorPoint(engine::Point(0.5f, 0.5f));
-  form->setPosition(engine::Point(kGlobalMargin.x + innerSize.width / 2, kGlobalMargin.y + innerSize.height / 2));
-  panel->addChild(form, 1);
-
-  engine::LabelTTF* title = engine::LabelTTF::create(text(2055).c_str(), getDefaultFont(), 36);
-  title->setAnchorPoint(engine::Point(0.5f, 1));
-  title->setPosition(engine::Point(50, 280));
-  form->addChild(title);
-  float y = 280 - title->getContentSize().height;
+  float y = 0;
+  engine::Node* form = accountform::addFormNode(
+      panel, engine::Point(kGlobalMargin.x + innerSize.width / 2, kGlobalMargin.y + innerSize.height / 2), &y);
 
   m_pPhoneBox = accountform::makeBox(engine::Size(2 * 180, 44), 26, false);
   m_pPhoneBox->setAnchorPoint(engine::Point(0.5f, 1));
@@ -148,29 +119,7 @@ void CResetPasswordLayer::update(float) {
 }
 
 void CResetPasswordLayer::onBtnRequestIdentifyCode(engine::Object*) {
-  const std::string phone = m_pPhoneBox ? m_pPhoneBox->getText() : "";
-  if (phone.empty()) {
-    HintBox::show(accountform::text(2112), false, false);
-    return;
-  }
-  if (!accountform::allDigits(phone)) {
-    HintBox::show(accountform::text(2063), false, false);
-    return;
-  }
-  Global* g = Global::sharedGlobal();
-  if (!g->m_pServerProxy) {
-    engine::logMessage("RequestIdentifyCode: no game server connection");
-    return;
-  }
-  g->m_pServerProxy->RequestIdentifyCode(
-      phone, engine::ifInScene(this, [](CResetPasswordLayer*, const DataContract::ErrorCodes& result) {
-        if (result != DataContract::ERR_OK) {
-          accountform::showServerError(result);
-          return;
-        }
-        HintBox::show(accountform::text(8007), false, false);
-      }),
-      {});
+  if (!accountform::requestIdentifyCode(this, m_pPhoneBox ? m_pPhoneBox->getText() : "")) return;
   if (m_pCountDownLabel) m_pCountDownLabel->setString(std::to_string(kCountDown).c_str());
   if (m_pRequestMenu) m_pRequestMenu->setEnabled(false);
   m_timer.BeginTime(nowSeconds(), kCountDown);
@@ -181,26 +130,12 @@ void CResetPasswordLayer::onBtnBind(engine::Object*) {
   const std::string phone = m_pPhoneBox ? m_pPhoneBox->getText() : "";
   const std::string code = m_pCodeBox ? m_pCodeBox->getText() : "";
   const std::string password = m_pNewPwdBox ? m_pNewPwdBox->getText() : "";
-  if (phone.empty()) {
-    HintBox::show(text(2112), false, false);
-    return;
-  }
-  if (!accountform::allDigits(phone)) {
-    HintBox::show(text(2063), false, false);
-    return;
-  }
+  if (!accountform::checkPhone(phone)) return;
   if (code.size() != kCodeBytes) {
     HintBox::show(text(8005), false, false);
     return;
   }
-  if (password.empty()) {
-    HintBox::show(text(2062), false, false);
-    return;
-  }
-  if (password.size() < kShortestPassword) {
-    HintBox::show(text(2060), false, false);
-    return;
-  }
+  if (!accountform::checkPassword(password)) return;
   Global* g = Global::sharedGlobal();
   m_strPassword = md5Pwd(password);
   if (!g->m_pServerProxy) {
@@ -211,15 +146,7 @@ void CResetPasswordLayer::onBtnBind(engine::Object*) {
   // logs in.
   g->m_pServerProxy->ChangePassword(
       phone, code, m_strPassword, g->m_nServerId,
-      engine::ifInScene(this, [phone](CResetPasswordLayer* self, const DataContract::ErrorCodes& result) {
-        if (result != DataContract::ERR_OK) {
-          accountform::showServerError(result);
-          return;
-        }
-        self->unscheduleUpdate();
-        accountform::accountChanged(self, phone, self->m_strPassword, 8207,
-                                    [self] { self->onBtnBack(nullptr); });
-      }),
+      accountform::changeReply(this, phone, m_strPassword, 8207, [this] { onBtnBack(nullptr); }),
       {});
 }
 

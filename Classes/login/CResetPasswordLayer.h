@@ -12,8 +12,7 @@
 
 #include <string>
 
-#include "ConfigTexts.h"
-#include "node/Layer.h"
+#include "AccountForm.h"
 
 namespace engine {
 class EditBox;
@@ -22,18 +21,17 @@ class Menu;
 class Scene;
 }  // namespace engine
 
-class CResetPasswordLayer : public engine::Layer {
+class CResetPasswordLayer : public accountform::FormLayer {
 public:
   static constexpr int kCountDown = 35;  // seconds before a code can be asked again
-  static constexpr int kConfirmTag = 1;  // in the button menu (tag 10)
-  static constexpr int kBackTag = 2;
-  static constexpr int kButtonMenuTag = 10;
+  static constexpr int kConfirmTag = accountform::kConfirmTag;  // in the button menu
+  static constexpr int kBackTag = accountform::kBackTag;
+  static constexpr int kButtonMenuTag = accountform::kButtonMenuTag;
 
   static CResetPasswordLayer* create();
   // Screen 1028: a new scene holding a new layer (no flow calls it).
   static engine::Scene* scene();
 
-  void onEnter() override;
   // The count-down.
   void update(float dt) override;
 
@@ -48,14 +46,12 @@ public:
   engine::LabelTTF* countDownLabel() const { return m_pCountDownLabel; }
 
 private:
-  void build();
+  void build() override;
+  // Connects "Login&Game" once the form is built.
+  void entered() override;
 
   engine::EditBox* m_pNewPwdBox = nullptr;  // children of the form node
   engine::EditBox* m_pPhoneBox = nullptr;
   engine::EditBox* m_pCodeBox = nullptr;
   engine::Menu* m_pRequestMenu = nullptr;
-  engine::LabelTTF* m_pCountDownLabel = nullptr;  // on the request button
-  std::string m_strPassword;                      // the new password's digest
-  CGameTimer m_timer;
-  bool m_bBuilt = false;
 };

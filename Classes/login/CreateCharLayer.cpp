@@ -50,7 +50,6 @@ namespace {
 
 constexpr int kFigureCount = 6;
 constexpr int kSceneTag = 2;
-constexpr int kLogoTag = 1;
 // Configuration keys.
 constexpr int kBackOffsetKey = 1002;      // "x;y" from the top-left corner
 constexpr int kNameLengthKey = 3000;      // the longest name, multi-byte characters counting twice
@@ -144,12 +143,8 @@ std::string randomCharacterName(const tables::RandomName* table, bool female) {
 // ------------------------------------------------------------------ scene
 
 engine::Scene* CreateCharLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1003;
-  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  if (!running) return nullptr;
-  running->removeChildByTag(kSceneTag);
-  running->removeChildByTag(kLogoTag);
-  running->addChild(create(), 1, kSceneTag);
+  engine::Scene* running = clearScreenSlot(1003, true);
+  if (CreateCharLayer* layer = running ? create() : nullptr) running->addChild(layer, 1, kSceneTag);
   return running;
 }
 

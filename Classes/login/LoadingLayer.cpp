@@ -97,6 +97,15 @@ LoadingLayerScene::~LoadingLayerScene() {
   for (const char* picture : kPurgedPictures) cache->removeTextureForKey(picture);
 }
 
+engine::Scene* clearScreenSlot(int screenId, bool dropLogo) {
+  Global::sharedGlobal()->m_nScreenId = screenId;
+  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+  if (!running) return nullptr;
+  running->removeChildByTag(2);
+  if (dropLogo) running->removeChildByTag(1);
+  return running;
+}
+
 engine::Scene* LoadingLayer::scene() {
   recordScreenCall("LoadingLayer::scene");
   Global* g = Global::sharedGlobal();

@@ -34,6 +34,13 @@ public:
   static const char* const kPurgedPictures[24];
 };
 
+// The login road's screens take the loading scene's slot of the current
+// screen instead of replacing the scene: writes the screen number, removes
+// the running scene's screen at tag 2 and, with `dropLogo`, its logo layer
+// at tag 1, and returns the running scene (null when none runs) for the
+// caller to add its screen at z 1, tag 2.
+engine::Scene* clearScreenSlot(int screenId, bool dropLogo);
+
 class LoadingLayer : public engine::Layer {
 public:
   static constexpr int kScreenId = 1012;

@@ -9,6 +9,7 @@
 #include "DirectoryProbe.h"
 #include "Global.h"
 #include "HintBox.h"
+#include "LoadingLayer.h"
 #include "LoginScreens.h"
 #include "MyDirectoryProxy.h"
 #include "NetworkManager.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kSceneTag = 2;
-constexpr int kLogoTag = 1;
 constexpr int kBackOffsetKey = 1002;  // configuration: "x;y" from the top-left corner
 
 void setSceneState(int state) {
@@ -48,12 +48,8 @@ engine::ControlButton* makeButton(const char* normal, const char* highlighted, e
 }  // namespace
 
 engine::Scene* LoginLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1014;
-  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  if (!running) return nullptr;
-  running->removeChildByTag(kSceneTag);
-  running->removeChildByTag(kLogoTag);
-  running->addChild(create(), 1, kSceneTag);
+  engine::Scene* running = clearScreenSlot(1014, true);
+  if (LoginLayer* layer = running ? create() : nullptr) running->addChild(layer, 1, kSceneTag);
   return running;
 }
 
