@@ -38,10 +38,17 @@ run: deps
 	@cmake --build --preset release -j $(JOBS) --target game-linux
 	build/release/proj.linux/game-linux
 
+# Each program ends with its "RATIO ..." lines (the measurement against the
+# baseline it names, and whether its goal is met); they are gathered again
+# after the last program, where the programs' own output cannot bury them.
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
-	@cmake --build --preset release --target run_benchmarks
+	@{ cmake --build --preset release --target run_benchmarks; echo $$? > build/release/bench.status; } 2>&1 \
+	  | tee build/release/bench.log
+	@echo "== benchmark ratios against their goals (build/release/bench.log) =="
+	@grep -a '^RATIO ' build/release/bench.log || echo "no ratio lines"
+	@exit $$(cat build/release/bench.status)
 
 debug: deps
 	@cmake --preset debug >/dev/null

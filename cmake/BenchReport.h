@@ -37,30 +37,53 @@ inline std::string format(const char* fmt, ...) {
     return out;
 }
 
-// The console output, keeping the median real time of each benchmark run
-// with repetitions (in that benchmark's time unit) by its function name.
+// The line each program prints for a goal it measures, which `make bench`
+// gathers at its end: "RATIO <name>: <ratio> (goal: at most <goal>[, <also>])
+// met" or "... NOT met". `also` names a second condition of the goal and
+// `alsoMet` says whether it holds. A ratio that could not be measured (0 or
+// less) is not met.
+inline std::string ratioLine(const std::string& name, double ratio, double goal, const std::string& also = "",
+                             bool alsoMet = true) {
+  const bool met = ratio > 0 && ratio <= goal && alsoMet;
+  return format("RATIO %s: %.2f (goal: at most %.2f%s%s) %s\n", name.c_str(), ratio, goal, also.empty() ? "" : ", ",
+                also.c_str(), met ? "met" : "NOT met");
+}
+
+// The console output, keeping by function name the median real time of
+// each benchmark run with repetitions and the CPU time of each plain run
+// (in that benchmark's time unit).
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration) {
+                m_cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     // The median of the benchmark `name`; 0 when it did not run.
-    double median(const std::string& name) const {
-        const auto it = m_medians.find(name);
-        return it == m_medians.end() ? 0 : it->second;
-    }
+    double median(const std::string& name) const { return find(m_medians, name); }
+
+    // The CPU time per iteration of the last run of `name` (the thread's
+    // CPU clock, read at the start and the end of the run, so a short
+    // iteration carries no clock reads of its own); 0 when it did not run.
+    double cpuTime(const std::string& name) const { return find(m_cpuTimes, name); }
 
     // Writes `line` to the console output, after the runs reported so far.
     void print(const std::string& line) { GetOutputStream() << line << std::flush; }
 
 private:
+    static double find(const std::map<std::string, double>& times, const std::string& name) {
+        const auto it = times.find(name);
+        return it == times.end() ? 0 : it->second;
+    }
+
     std::map<std::string, double> m_medians;
+    std::map<std::string, double> m_cpuTimes;
 };
 
 // The whole of a benchmark program's main: `defaults` are flags placed

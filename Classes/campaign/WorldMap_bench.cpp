@@ -7,16 +7,12 @@
 // within 3x of the bare sprites.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstdio>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
-#include "CsvTestWriter.h"
+#include "BenchSupport.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "MapLayer.h"
@@ -34,26 +30,9 @@ namespace {
 constexpr int kDungeons = 100;
 constexpr int kStagesPerDungeon = 20;
 
-double ThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-using Row = std::map<int, std::string>;
-
-template <class Table>
-std::unique_ptr<Table> tableOf(const std::vector<Row>& rows, int width) {
-  std::vector<std::string> header;
-  for (int c = 0; c < width; ++c) header.push_back("c" + std::to_string(c));
-  std::string csv = tables::test::CsvLine(header);
-  for (const Row& row : rows) {
-    std::vector<std::string> cells(static_cast<size_t>(width));
-    for (const auto& [column, value] : row) cells[static_cast<size_t>(column)] = value;
-    csv += tables::test::CsvLine(cells);
-  }
-  return std::make_unique<Table>(csv.data(), static_cast<unsigned>(csv.size()));
-}
+using benchsupport::Row;
+using benchsupport::tableOf;
+using benchsupport::threadSeconds;
 
 struct BenchWorld : coretest::RunningScene {
   BenchWorld() : global(network) {
@@ -100,12 +79,6 @@ BenchWorld& World() {
   return w;
 }
 
-int countNodes(engine::Node* node) {
-  int n = 0;
-  for (engine::Node* child : node->getChildren()) n += 1 + countNodes(child);
-  return n;
-}
-
 void clearScene(BenchWorld& w) {
   w.driver.director()->replaceScene(engine::Scene::create());
   w.driver.frame();
@@ -117,18 +90,18 @@ int mapNodes = 0;
 
 void BM_OpenWorldMapBesideBareSprites(benchmark::State& state) {
   BenchWorld& w = World();
-  double mapTime = 0, spriteTime = 0;
+  benchsupport::PairedTimes times;
   for (auto _ : state) {
     MapLayer::m_bFirstTime = true;
-    const double t0 = ThreadSeconds();
+    const double t0 = threadSeconds();
     WorldMapScene* map = WorldMapScene::create();
     w.driver.director()->replaceScene(map);
     w.driver.frame();
-    const double t1 = ThreadSeconds();
-    mapNodes = countNodes(map);
+    const double t1 = threadSeconds();
+    mapNodes = benchsupport::countNodesBelow(map);
     clearScene(w);
 
-    const double t2 = ThreadSeconds();
+    const double t2 = threadSeconds();
     engine::Scene* scene = engine::Scene::create();
     for (int i = 0; i < mapNodes; ++i) {
       engine::Sprite* sprite = engine::Sprite::create("Map/Flag00.png");
@@ -137,17 +110,12 @@ void BM_OpenWorldMapBesideBareSprites(benchmark::State& state) {
     }
     w.driver.director()->replaceScene(scene);
     w.driver.frame();
-    const double t3 = ThreadSeconds();
+    const double t3 = threadSeconds();
     clearScene(w);
-    mapTime += t1 - t0;
-    spriteTime += t3 - t2;
+    times.subject += t1 - t0;
+    times.baseline += t3 - t2;
   }
-  const double n = static_cast<double>(state.iterations());
-  mapOpen = mapTime / n;
-  spritesOpen = spriteTime / n;
-  state.counters["map_ms"] = mapOpen * 1e3;
-  state.counters["sprites_ms"] = spritesOpen * 1e3;
-  state.counters["ratio"] = mapOpen / spritesOpen;
+  times.finish(state, "map", "sprites", "ms", &mapOpen, &spritesOpen);
   state.counters["nodes"] = mapNodes;
 }
 BENCHMARK(BM_OpenWorldMapBesideBareSprites)->Unit(benchmark::kMillisecond);
@@ -159,5 +127,8 @@ int main(int argc, char** argv) {
     std::printf("world map of %d dungeons x %d stages: tap to first frame %.2f ms beside %.2f ms for %d bare "
                 "sprites, ratio %.2f (goal: at most 3)\n",
                 kDungeons, kStagesPerDungeon, mapOpen * 1e3, spritesOpen * 1e3, mapNodes, mapOpen / spritesOpen);
+    std::printf("%s", benchreport::ratioLine("WorldMap_bench (open the map / bare sprites)",
+                                             spritesOpen > 0 ? mapOpen / spritesOpen : 0, 3)
+                          .c_str());
   });
 }

@@ -7,16 +7,13 @@
 // counted too, so that the frame time per drawn node can be compared.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchSupport.h"
 #include "GameTables.h"
 #include "ObjectIcons.h"
 #include "SceneTestSupport.h"
@@ -31,17 +28,11 @@ namespace {
 
 constexpr int kIcons = 200;  // a bag page: 20 columns of 10 rows
 
-double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using benchsupport::threadSeconds;
 
 struct BenchWorld : coretest::RunningScene {
     BenchWorld() {
-        std::ifstream file(std::string(GAME_RESOURCES_DIR) + "ItemTable.csv", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        tables.items = std::make_unique<tables::ItemTable>(bytes.data(), static_cast<unsigned>(bytes.size()));
+        tables.items = benchsupport::plainLoad<tables::ItemTable>(GAME_RESOURCES_DIR);
         for (const auto& [id, row] : tables.items->records) ids.push_back(id);
         if (ids.empty()) std::abort();
         GameTables::install(&tables);
@@ -62,20 +53,14 @@ double buildPerIcon = 0;                 // seconds, last run
 double iconFrame = 0, spriteFrame = 0;  // seconds per frame, last run
 int iconNodes = 0;                       // nodes of the icon screen below its holder
 
-int countNodes(engine::Node* node) {
-    int n = 0;
-    for (engine::Node* child : node->getChildren()) n += 1 + countNodes(child);
-    return n;
-}
-
 void BM_BuildBagPageOfItemIcons(benchmark::State& state) {
     BenchWorld& w = World();
     double total = 0;
     for (auto _ : state) {
-        const double t0 = ThreadSeconds();
+        const double t0 = threadSeconds();
         for (int i = 0; i < kIcons; ++i)
             benchmark::DoNotOptimize(createItemIcon(engine::Size(80, 80), w.id(i), 0, 1 + i % 5));
-        total += ThreadSeconds() - t0;
+        total += threadSeconds() - t0;
         engine::AutoreleasePool::clear();  // the icons go, untimed
     }
     buildPerIcon = total / static_cast<double>(state.iterations()) / kIcons;
@@ -96,31 +81,26 @@ void BM_FrameOfIconScreenBesideBareSprites(benchmark::State& state) {
         sprite->setPosition(BenchWorld::cell(i));
         sprites->addChild(sprite);
     }
-    iconNodes = countNodes(icons);
+    iconNodes = benchsupport::countNodesBelow(icons);
     w.scene->addChild(icons);
     w.scene->addChild(sprites);
-    double iconTime = 0, spriteTime = 0;
+    benchsupport::PairedTimes times;
     for (auto _ : state) {
         icons->setVisible(true);
         sprites->setVisible(false);
-        const double t0 = ThreadSeconds();
+        const double t0 = threadSeconds();
         w.driver.frame(1.0f / 60);
-        const double t1 = ThreadSeconds();
+        const double t1 = threadSeconds();
         icons->setVisible(false);
         sprites->setVisible(true);
         w.driver.frame(1.0f / 60);
-        const double t2 = ThreadSeconds();
-        iconTime += t1 - t0;
-        spriteTime += t2 - t1;
+        const double t2 = threadSeconds();
+        times.subject += t1 - t0;
+        times.baseline += t2 - t1;
     }
     w.scene->removeChild(icons, true);
     w.scene->removeChild(sprites, true);
-    const double n = static_cast<double>(state.iterations());
-    iconFrame = iconTime / n;
-    spriteFrame = spriteTime / n;
-    state.counters["icon_frame_us"] = iconFrame * 1e6;
-    state.counters["sprite_frame_us"] = spriteFrame * 1e6;
-    state.counters["ratio"] = iconFrame / spriteFrame;
+    times.finish(state, "icon_frame", "sprite_frame", "us", &iconFrame, &spriteFrame);
     state.counters["icon_nodes"] = iconNodes;
 }
 BENCHMARK(BM_FrameOfIconScreenBesideBareSprites)->Unit(benchmark::kMicrosecond);
@@ -135,5 +115,8 @@ int main(int argc, char** argv) {
                     kIcons, buildPerIcon * 1e6, iconFrame * 1e6, spriteFrame * 1e6, kIcons, iconFrame / spriteFrame,
                     iconNodes, iconFrame * 1e6 / iconNodes, spriteFrame * 1e6 / kIcons,
                     (iconFrame / iconNodes) / (spriteFrame / kIcons));
+        std::printf("%s", benchreport::ratioLine("icons_bench (icon screen frame / bare sprites)",
+                                                 spriteFrame > 0 ? iconFrame / spriteFrame : 0, 2)
+                              .c_str());
     });
 }

@@ -141,5 +141,6 @@ int main(int argc, char** argv) {
         reporter.print(benchreport::format(
             "update of %d files (%.1f MB packed): %.1f ms, plain libcurl %.1f ms, ratio %.3f (goal <= 1.3)\n", kFiles,
             TheSite().wireBytes / 1e6, update, plain, update / plain));
+        reporter.print(benchreport::ratioLine("core_bench (resource update / plain libcurl)", update / plain, 1.3));
       });
 }

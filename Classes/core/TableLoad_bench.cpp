@@ -4,45 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "BenchReport.h"
+#include "BenchSupport.h"
 #include "TableLoad.h"
 
 namespace {
 
 bool readDemo(const std::string& name, std::string* bytes) {
-  std::ifstream in(std::string(GAME_RESOURCES_DIR) + name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *bytes = s.str();
-  return true;
+  return benchsupport::readFile(std::string(GAME_RESOURCES_DIR) + name, bytes);
 }
 
-template <class T>
-std::unique_ptr<T> plainLoad() {
-  std::string bytes;
-  if (!readDemo(T::Filename(), &bytes)) return std::make_unique<T>(nullptr, 0u);
-  return std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
-}
-
-void BM_TablesAlone(benchmark::State& state) {
-  for (auto _ : state) {
-    LoadedTables t;
-#define PLAIN_LOAD(T) t.m_p##T = plainLoad<tables::T>();
-    GAME_TABLE_LIST(PLAIN_LOAD)
-#undef PLAIN_LOAD
-    benchmark::DoNotOptimize(t.m_pMonthSignTable.get());
-    state.PauseTiming();
-    t = LoadedTables();  // freeing the set is not part of the load
-    state.ResumeTiming();
-  }
-}
+void BM_TablesAlone(benchmark::State& state) { benchsupport::timePlainLoadAll(state, GAME_RESOURCES_DIR); }
 
 // The caller blocks until the last progress step instead of spinning: a
 // spinning waiter takes a core from the thread it waits for (the game
@@ -117,5 +93,6 @@ int main(int argc, char** argv) {
               "table thread %.2f ms (%.2f ms of it before the thread first ran), tables alone %.2f ms, "
               "ratio %.2f (goal: at most 1.2)\n",
               threaded, start, alone, threaded / alone));
+        reporter.print(benchreport::ratioLine("table_load_bench (table thread / tables alone)", threaded / alone, 1.2));
       });
 }

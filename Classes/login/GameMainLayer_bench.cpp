@@ -2,17 +2,18 @@
 // cycles, the fog, the ambient animation, the top menu, the special-activity
 // column, the menu panel, the status bar and the fight-power counter) beside
 // one frame of the engine with the same number of bare nodes, in the same
-// run. Frames are timed in the thread's CPU time. Goal: the hub's frame
-// within 2x of the bare nodes' and under 1 ms.
+// run. Frames are timed in the thread's CPU time, read at the start and
+// the end of each run only (a clock read costs about as much as a frame of
+// bare nodes). Goal: the hub's frame within 2x of the bare nodes' and
+// under 1 ms.
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "BenchReport.h"
+#include "BenchSupport.h"
 #include "CoreTestSupport.h"
 #include "GameMainLayer.h"
 #include "Global.h"
@@ -21,18 +22,6 @@
 #include "node/Scene.h"
 
 namespace {
-
-double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-int countNodes(engine::Node* node) {
-    int n = 0;
-    for (engine::Node* child : node->getChildren()) n += 1 + countNodes(child);
-    return n;
-}
 
 struct HubBenchWorld : coretest::RunningScene, coretest::CoreWorld {
     HubBenchWorld() {
@@ -82,22 +71,14 @@ HubBenchWorld& World() {
     return w;
 }
 
-double hubFrame = 0, bareFrame = 0;  // seconds per frame, last run
 int hubNodes = 0;
 
 void BM_HubFrame(benchmark::State& state) {
     HubBenchWorld& w = World();
     w.driver.director()->replaceScene(GameMainLayer::scene());
     w.driver.frames(30);  // built, counting done, bubbles started
-    hubNodes = countNodes(w.driver.runningScene());
-    double total = 0;
-    for (auto _ : state) {
-        const double t0 = ThreadSeconds();
-        w.driver.frame(1.0f / 60);
-        total += ThreadSeconds() - t0;
-    }
-    hubFrame = total / static_cast<double>(state.iterations());
-    state.counters["frame_us"] = hubFrame * 1e6;
+    hubNodes = benchsupport::countNodesBelow(w.driver.runningScene());
+    for (auto _ : state) w.driver.frame(1.0f / 60);
     state.counters["nodes"] = hubNodes;
 }
 BENCHMARK(BM_HubFrame)->Unit(benchmark::kMicrosecond);
@@ -112,23 +93,22 @@ void BM_BareNodesFrame(benchmark::State& state) {
     }
     w.driver.director()->replaceScene(scene);
     w.driver.frames(2);
-    double total = 0;
-    for (auto _ : state) {
-        const double t0 = ThreadSeconds();
-        w.driver.frame(1.0f / 60);
-        total += ThreadSeconds() - t0;
-    }
-    bareFrame = total / static_cast<double>(state.iterations());
-    state.counters["frame_us"] = bareFrame * 1e6;
+    for (auto _ : state) w.driver.frame(1.0f / 60);
 }
 BENCHMARK(BM_BareNodesFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
-        std::printf("hub frame %.1f us (%d nodes) beside %.1f us for as many bare nodes, ratio %.2f "
-                    "(goal: at most 2, and under 1000 us)\n",
-                    hubFrame * 1e6, hubNodes, bareFrame * 1e6, hubFrame / bareFrame);
+    benchreport::MedianReporter reporter;
+    return benchreport::runBenchmarks(argc, argv, {}, &reporter, [&reporter] {
+        const double hub = reporter.cpuTime("BM_HubFrame"), bare = reporter.cpuTime("BM_BareNodesFrame");
+        const double ratio = bare > 0 ? hub / bare : 0;
+        reporter.print(benchreport::format(
+            "hub frame %.2f us (%d nodes) beside %.2f us for as many bare nodes, ratio %.2f "
+            "(goal: at most 2, and under 1000 us)\n",
+            hub, hubNodes, bare, ratio));
+        reporter.print(benchreport::ratioLine("GameMainLayer_bench (hub frame / bare nodes)", ratio, 2,
+                                              "frame under 1000 us", hub > 0 && hub < 1000));
     });
 }

@@ -155,5 +155,6 @@ int main(int argc, char** argv) {
             reporter.print(benchreport::format(
                 "median round trip: generated call %.0f ns, raw cppzmq %.0f ns, ratio %.3f (goal within 1.10)\n",
                 framework, raw, framework / raw));
+            reporter.print(benchreport::ratioLine("net_bench (generated call / raw cppzmq)", framework / raw, 1.10));
         });
 }

@@ -80,5 +80,6 @@ int main(int argc, char** argv) {
             "median construction: Script %.0f ns, bare interpreter %.0f ns, ratio %.1f (goal <= 20); "
             "main.chai run %.0f ns; node event delivery %.0f ns\n",
             full, bare, full / bare, reporter.median("BM_RunMainChai"), reporter.median("BM_NodeEventDelivery")));
+        reporter.print(benchreport::ratioLine("script_bench (Script / bare interpreter)", full / bare, 20));
     });
 }

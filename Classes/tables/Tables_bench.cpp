@@ -239,6 +239,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
           bytes / pairedRaw / 1e6, bytes / pairedLayer / 1e6, pairedLayer / pairedRaw);
       std::printf("of which the reader alone (parse and cell copies, no records): ratio %.2f\n",
                   pairedReader / pairedRaw);
+      std::printf("%s", benchreport::ratioLine("tables_bench (table layer / raw libcsv)", pairedLayer / pairedRaw, 2)
+                            .c_str());
     }
   }
 

@@ -143,5 +143,8 @@ int main(int argc, char** argv) {
         std::printf("screen of 200 controls (%zu bytes): pugixml parse %.1f us, whole build %.1f us, ratio %.2f "
                     "(goal: at most 5)\n",
                     Screen().size(), pairedParse * 1e6, pairedBuild * 1e6, pairedBuild / pairedParse);
+        std::printf("%s", benchreport::ratioLine("ui_bench (layout build / pugixml parse)",
+                                                 pairedParse > 0 ? pairedBuild / pairedParse : 0, 5)
+                              .c_str());
     });
 }

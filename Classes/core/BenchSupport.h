@@ -1,0 +1,114 @@
+// What the benchmark programs share (engine and game side; BenchReport.h
+// holds the reporting): the thread's CPU clock, node counts, the plain load
+// of package tables that several benchmarks take as their baseline, and
+// design tables built from rows in memory. Header-only; benchmarks only; the
+// thread that runs the benchmark.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CsvTestWriter.h"
+#include "TableLoad.h"
+#include "node/Node.h"
+
+namespace benchsupport {
+
+// Seconds of CPU time of the calling thread: a frame timed by it is not
+// skewed by other processes of a busy machine.
+inline double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Thread CPU seconds of a measured subject and of its baseline, summed over
+// a benchmark's iterations; finish() turns them into means per iteration.
+struct PairedTimes {
+  double subject = 0, baseline = 0;
+
+  // The means in seconds, also put on the state's counters in `unit` ("ms"
+  // or "us") as <subjectName>_<unit>, <baselineName>_<unit> and "ratio".
+  void finish(benchmark::State& state, const std::string& subjectName, const std::string& baselineName,
+              const std::string& unit, double* subjectMean, double* baselineMean) const {
+    const double n = static_cast<double>(state.iterations());
+    *subjectMean = n > 0 ? subject / n : 0;
+    *baselineMean = n > 0 ? baseline / n : 0;
+    const double scale = unit == "ms" ? 1e3 : 1e6;
+    state.counters[subjectName + "_" + unit] = *subjectMean * scale;
+    state.counters[baselineName + "_" + unit] = *baselineMean * scale;
+    state.counters["ratio"] = *baselineMean > 0 ? *subjectMean / *baselineMean : 0;
+  }
+};
+
+// The nodes below `node` (itself not counted).
+inline int countNodesBelow(const engine::Node* node) {
+  int n = 0;
+  for (const engine::Node* child : node->getChildren()) n += 1 + countNodesBelow(child);
+  return n;
+}
+
+// The whole file at `path`; false when it cannot be opened.
+inline bool readFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *bytes = s.str();
+  return true;
+}
+
+// One table read from `packageRoot` (ending in '/') and constructed, nothing
+// else; a missing file gives an empty table, as the table thread makes it.
+template <class T>
+std::unique_ptr<T> plainLoad(const std::string& packageRoot) {
+  std::string bytes;
+  if (!readFile(packageRoot + T::Filename(), &bytes)) return std::make_unique<T>(nullptr, 0u);
+  return std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+// Every design table of the game, each read and constructed in the table
+// thread's order with nothing around it: the baseline of the start-up
+// benchmarks.
+inline void plainLoadAll(const std::string& packageRoot, LoadedTables& out) {
+#define BENCH_PLAIN_LOAD(T) out.m_p##T = plainLoad<tables::T>(packageRoot);
+  GAME_TABLE_LIST(BENCH_PLAIN_LOAD)
+#undef BENCH_PLAIN_LOAD
+}
+
+// The body of a benchmark timing plainLoadAll; freeing the set is not timed.
+inline void timePlainLoadAll(benchmark::State& state, const std::string& packageRoot) {
+  for (auto _ : state) {
+    LoadedTables t;
+    plainLoadAll(packageRoot, t);
+    benchmark::DoNotOptimize(t.m_pMonthSignTable.get());
+    state.PauseTiming();
+    t = LoadedTables();
+    state.ResumeTiming();
+  }
+}
+
+// A table of `width` columns ("c0".."c<width-1>" as its header) built from
+// rows given as column -> cell; cells not given are empty.
+using Row = std::map<int, std::string>;
+template <class Table>
+std::unique_ptr<Table> tableOf(const std::vector<Row>& rows, int width) {
+  std::vector<std::string> header;
+  for (int c = 0; c < width; ++c) header.push_back("c" + std::to_string(c));
+  std::string csv = tables::test::CsvLine(header);
+  for (const Row& row : rows) {
+    std::vector<std::string> cells(static_cast<size_t>(width));
+    for (const auto& [column, value] : row) cells[static_cast<size_t>(column)] = value;
+    csv += tables::test::CsvLine(cells);
+  }
+  return std::make_unique<Table>(csv.data(), static_cast<unsigned>(csv.size()));
+}
+
+}  // namespace benchsupport
