@@ -40,17 +40,15 @@ TEST_F(HubTest, FirstEntryAsksTheServerAndALaterEntryBuildsNothing) {
     GameMainLayer* hub = enterHub();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(global.m_nScreenId, 1010);
-    ASSERT_TRUE(more(4));
     for (const char* m : {"GetUserAttr", "GetOpenServeiceTime", "RequestAchievementListFromType"})
-        EXPECT_TRUE(asked(m)) << m;
+        EXPECT_TRUE(replyTo(m)) << m;
     EXPECT_EQ(play.m_nPvPCount, 5) << "the fixture world's challenges left";
     EXPECT_NE(hub->getChildByTag(GameMainLayer::kStatusBarTag), nullptr);
     // The sign-in check follows 0.2 s later; the fixture's answer keeps the
     // daily screen away, and so does the month's.
     driver.runFor(0.25f);
-    ASSERT_TRUE(more(2));
-    EXPECT_TRUE(asked("GetSignInInfo"));
-    EXPECT_TRUE(asked("GetMonthSignInInfo"));
+    EXPECT_TRUE(replyTo("GetSignInInfo"));
+    EXPECT_TRUE(replyTo("GetMonthSignInInfo"));
     EXPECT_FALSE(called("SignUpLayer::scene 0 1"));
     EXPECT_FALSE(called("CContinuousLoginReward::create true"));
 

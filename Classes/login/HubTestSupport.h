@@ -97,6 +97,12 @@ public:
     }
     // Pumps until `n` more replies have been handled.
     bool more(size_t n) { return answered(replies.size() + n); }
+    // Pumps until the reply to `method` has been handled (replies of other
+    // calls may come before it, in any order).
+    bool replyTo(const std::string& method) {
+        return servertest::PumpWithServer(network, server, [&] { return asked(method); },
+                                          std::chrono::milliseconds(10000));
+    }
     bool asked(const std::string& method) const {
         for (const std::string& r : replies)
             if (r == method) return true;
