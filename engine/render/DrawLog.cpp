@@ -1,5 +1,7 @@
 #include "render/DrawLog.h"
 
+#include <algorithm>
+
 #include "director/Director.h"
 #include "node/Node.h"
 #include "sprite/Texture2D.h"
@@ -24,24 +26,46 @@ DrawEntry& DrawLog::beginDraw(const Node* node, const std::string& type, const s
     m_scratch = DrawEntry();
     return m_scratch;
   }
-  if (m_entries.size() >= m_capacity)
-    m_entries.erase(m_entries.begin(), m_entries.begin() + static_cast<long>(m_entries.size() / 2));
-  DrawEntry e;
+  if (m_count >= m_capacity) {
+    // The oldest half goes; its places are written next.
+    const size_t dropped = m_count / 2;
+    m_first = (m_first + dropped) % m_entries.size();
+    m_count -= dropped;
+  }
+  if (m_count == m_entries.size()) {
+    inOrder();
+    m_entries.emplace_back();
+    m_openSlot = m_entries.size() - 1;
+  } else {
+    m_openSlot = (m_first + m_count) % m_entries.size();
+  }
+  ++m_count;
+  DrawEntry& e = m_entries[m_openSlot];
+  // Assigned field by field so a reused place keeps its string storage.
   e.node = node;
-  e.type = type;
-  e.shader = shader;
-  e.detail = detail;
+  e.type.assign(type);
+  e.shader.assign(shader);
+  e.detail.assign(detail);
+  e.uniforms.clear();
+  e.textures.clear();
   e.target = currentTarget();
   e.viewport = m_viewport;
   e.frame = Director::sharedDirector()->getTotalFrames();
-  if (node) {
-    e.tag = node->getTag();
-    e.visible = node->isEffectivelyVisible();
-    e.modelView = node->getModelViewMatrix();
-  }
-  m_entries.push_back(std::move(e));
+  e.tag = node ? node->getTag() : 0;
+  e.visible = node ? node->isEffectivelyVisible() : true;
+  e.modelView = node ? node->getModelViewMatrix() : Mat4();
   m_open = true;
-  return m_entries.back();
+  return e;
+}
+
+void DrawLog::inOrder() const {
+  if (m_first == 0 && m_count == m_entries.size()) return;
+  const size_t size = m_entries.size();
+  const size_t openLogical = (m_openSlot + size - m_first) % size;
+  std::rotate(m_entries.begin(), m_entries.begin() + static_cast<long>(m_first), m_entries.end());
+  m_entries.resize(m_count);
+  m_first = 0;
+  m_openSlot = openLogical;
 }
 
 void DrawLog::recordUniform(const std::string& name, std::vector<float> values) {
@@ -53,6 +77,7 @@ void DrawLog::recordTextureBinding(unsigned int unit, const Texture2D* texture) 
 }
 
 std::vector<const DrawEntry*> DrawLog::entriesFor(const Node* node) const {
+  inOrder();
   std::vector<const DrawEntry*> out;
   for (const auto& e : m_entries)
     if (e.node == node) out.push_back(&e);
@@ -60,6 +85,7 @@ std::vector<const DrawEntry*> DrawLog::entriesFor(const Node* node) const {
 }
 
 std::vector<const DrawEntry*> DrawLog::entriesForTarget(int target) const {
+  inOrder();
   std::vector<const DrawEntry*> out;
   for (const auto& e : m_entries)
     if (e.target == target) out.push_back(&e);
@@ -68,6 +94,8 @@ std::vector<const DrawEntry*> DrawLog::entriesForTarget(int target) const {
 
 void DrawLog::clear() {
   m_entries.clear();
+  m_first = 0;
+  m_count = 0;
   m_stateEvents.clear();
   m_open = false;
 }

@@ -9,8 +9,11 @@
 //
 // The log keeps at most `capacity` entries (20000 by default, a few
 // megabytes; the oldest half is dropped when it is full) so a long-running
-// game does not grow without bound, and can be switched off. Game thread
-// only; shared() is a thin accessor over one instance.
+// game does not grow without bound, and can be switched off. A full log
+// records into the places of the entries it dropped, reusing their storage,
+// so drawing does not allocate for every entry once the log is full; the
+// readers see the entries in order all the same. Game thread only; shared()
+// is a thin accessor over one instance.
 #pragma once
 
 #include <cstddef>
@@ -62,7 +65,7 @@ public:
   void setEnabled(bool on) { m_enabled = on; }
   bool isEnabled() const { return m_enabled; }
   // The open entry, or null.
-  DrawEntry* openEntry() { return m_open && !m_entries.empty() ? &m_entries.back() : nullptr; }
+  DrawEntry* openEntry() { return m_open ? &m_entries[m_openSlot] : nullptr; }
   void recordUniform(const std::string& name, std::vector<float> values);
   void recordTextureBinding(unsigned int unit, const Texture2D* texture);
 
@@ -82,19 +85,36 @@ public:
   }
   int currentTarget() const { return m_targets.empty() ? 0 : m_targets.back(); }
 
-  const std::vector<DrawEntry>& entries() const { return m_entries; }
+  // Oldest first. The reference stays valid until the next beginDraw.
+  const std::vector<DrawEntry>& entries() const {
+    inOrder();
+    return m_entries;
+  }
   // Entries of one node, in order (pointer comparison).
   std::vector<const DrawEntry*> entriesFor(const Node* node) const;
   std::vector<const DrawEntry*> entriesForTarget(int target) const;
   // Drops the entries and state events (settings stay).
   void clear();
-  void setCapacity(size_t n) { m_capacity = n < 2 ? 2 : n; }
+  void setCapacity(size_t n) {
+    inOrder();
+    m_capacity = n < 2 ? 2 : n;
+  }
   size_t capacity() const { return m_capacity; }
   // Back to a fresh log: cleared, enabled, default capacity, no target.
   void reset();
 
 private:
-  std::vector<DrawEntry> m_entries;
+  // Brings the kept entries to the front of m_entries in order and drops the
+  // places of dropped ones; mutable state, the order seen does not change.
+  void inOrder() const;
+
+  // The kept entries are m_entries[(m_first + i) % m_entries.size()] for
+  // i < m_count; the other places hold dropped entries whose storage is
+  // reused. When m_first is 0 and m_count is the size, they are in order.
+  mutable std::vector<DrawEntry> m_entries;
+  mutable size_t m_first = 0;
+  size_t m_count = 0;
+  mutable size_t m_openSlot = 0;  // the open entry's place, while m_open
   std::vector<int> m_targets;
   static constexpr size_t kDefaultCapacity = 20000;
   std::vector<std::string> m_stateEvents;

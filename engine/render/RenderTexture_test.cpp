@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/FileUtils.h"
 #include "director/Director.h"
@@ -119,6 +121,45 @@ TEST(DrawLogTest, CapacityDropsTheOldestHalfAndTheLogCanBeSwitchedOff) {
   log.recordUniform("u", {1});
   EXPECT_EQ(log.entries().size(), 3u);
   EXPECT_EQ(log.openEntry(), nullptr);
+}
+
+// A full log writes into the places of the entries it dropped: it must keep
+// exactly what a plain list dropping its oldest half keeps, in order, and a
+// reused place must carry nothing of the entry it held, whether the log is
+// read between draws (which puts it in order) or only at the end.
+TEST(DrawLogTest, AFullLogKeepsWhatDroppingTheOldestHalfKeeps) {
+  TestDriver driver;
+  for (const bool readBetweenDraws : {false, true}) {
+    for (const size_t capacity : {size_t{2}, size_t{5}, size_t{8}}) {
+      SCOPED_TRACE(testing::Message() << "capacity " << capacity << (readBetweenDraws ? ", read between draws" : ""));
+      DrawLog log;
+      log.setCapacity(capacity);
+      std::vector<std::string> kept;  // the plain list
+      for (int i = 0; i < 40; ++i) {
+        if (kept.size() >= capacity) kept.erase(kept.begin(), kept.begin() + static_cast<long>(kept.size() / 2));
+        kept.push_back(std::to_string(i));
+        log.beginDraw(nullptr, "T", i % 3 == 0 ? "a shader key longer than any short string" : "",
+                      std::to_string(i));
+        if (i % 2 == 0) log.recordUniform("u_even", {static_cast<float>(i)});
+        ASSERT_NE(log.openEntry(), nullptr);
+        EXPECT_EQ(log.openEntry()->detail, std::to_string(i));
+        log.endDraw();
+        if (readBetweenDraws) {
+          ASSERT_EQ(log.entries().size(), kept.size());
+        }
+      }
+      const std::vector<DrawEntry>& entries = log.entries();
+      ASSERT_EQ(entries.size(), kept.size());
+      for (size_t k = 0; k < kept.size(); ++k) {
+        const int i = std::stoi(kept[k]);
+        EXPECT_EQ(entries[k].detail, kept[k]);
+        EXPECT_EQ(entries[k].shader, i % 3 == 0 ? "a shader key longer than any short string" : "");
+        EXPECT_EQ(entries[k].uniforms.size(), i % 2 == 0 ? 1u : 0u) << kept[k];
+        EXPECT_TRUE(entries[k].textures.empty());
+      }
+      EXPECT_EQ(log.entriesFor(nullptr).size(), kept.size());
+    }
+  }
 }
 
 TEST_F(RenderTextureTest, ColourLayersAndHiddenBranchesInTheDrawLog) {

@@ -184,7 +184,9 @@ void ShaderProgram::setUniformsForBuiltins(const Mat4& modelView) {
   if (!m_hasMvp) return;
   // Kept out of the draw log: every draw sets it and tests look for the
   // uniforms callers set.
-  m_values["u_MVPMatrix"] = std::vector<float>(modelView.m, modelView.m + 16);
+  // Assigned in place: every draw of a sprite comes here.
+  static const std::string kMvp = "u_MVPMatrix";
+  m_values[kMvp].assign(modelView.m, modelView.m + 16);
 }
 
 ShaderCache* ShaderCache::sharedShaderCache() {
