@@ -1,5 +1,7 @@
 #include "FixtureWorld.h"
 
+#include <algorithm>
+
 using namespace DataContract;
 
 namespace {
@@ -108,6 +110,18 @@ FixtureWorld::FixtureWorld() {
         stage->set_totalplayed(stars[i] ? 2 : 0);
     }
     dungeons.push_back(dungeon);
+    // The second dungeon, open, its one stage never played.
+    DungeonInfo second;
+    second.set_id(kSecondDungeonId);
+    second.set_laststage(0);
+    second.set_completed(0);
+    second.set_locked(false);
+    StageInfo* levelUp = second.add_info();
+    levelUp->set_id(kLevelUpStage);
+    levelUp->set_playedcnt(0);
+    levelUp->set_starcnt(0);
+    levelUp->set_totalplayed(0);
+    dungeons.push_back(second);
 
     friends.push_back(OtherPlayer(1101, "Fern", 2, 15));
     friends.push_back(OtherPlayer(1102, "Oskar", 1, 9));
@@ -325,7 +339,29 @@ bool FixtureWorld::HasStage(std::uint32_t dungeonId, std::uint32_t stageId) cons
     return false;
 }
 
-BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t, const FightUnitInfoMsg& fighters) const {
+namespace {
+
+void AddDrop(google::protobuf::RepeatedPtrField<KeyCountPair>* list, std::int32_t objectId, std::uint32_t count) {
+    KeyCountPair* pair = list->Add();
+    pair->set_objectid(objectId);
+    pair->set_count(count);
+    pair->set_exdata(0);
+}
+
+// Adds `delta` to the hero attribute, adding the attribute when missing.
+void AddToAttribute(CreatureBaseInfo& card, AttributeCodes key, float delta) {
+    for (AttribItem& item : *card.mutable_attributes()) {
+        if (item.key() == key) {
+            item.set_value(item.value() + delta);
+            return;
+        }
+    }
+    AddAttribute(card, key, delta);
+}
+
+}  // namespace
+
+BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const FightUnitInfoMsg& fighters) const {
     BattleMsg battle;
     battle.set_error(ERR_OK);
     if (fighters.info_size() > 0) {
@@ -347,6 +383,9 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t, const FightUnitInfo
             pet->set_typeid_(card.typeid_());
         }
     }
+    const bool lost = stageId == kLostStage;
+    auto wave = stageWaves.find(stageId);
+    const bool firstOfTwo = stageId == kTwoWaveStage && (wave == stageWaves.end() || wave->second < 2);
     const std::uint32_t striker = battle.info(0).position();
     const std::uint32_t monsterPosition = 1;  // odd: the opponents' side
     FightUnitInfo* monster = battle.add_info();
@@ -357,26 +396,86 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t, const FightUnitInfo
     monster->set_maxhp(120);
     monster->set_hp(120);
 
+    const std::uint32_t actor = lost ? monsterPosition : striker;
+    const std::uint32_t target = lost ? striker : monsterPosition;
     Action* action = battle.add_rounds()->add_actions();
-    action->set_playerid(striker);
+    action->set_playerid(actor);
     Skill* skill = action->add_skills();
     skill->set_id(1001);
     skill->set_type(Normal);
-    skill->set_casterid(striker);
-    skill->add_targetlist(monsterPosition);
+    skill->set_casterid(actor);
+    skill->add_targetlist(target);
     Operation* hit = skill->add_op();
-    hit->set_targetid(monsterPosition);
+    hit->set_targetid(target);
     OperationResult* damage = hit->add_result();
     damage->set_optype(HP);
-    damage->set_value(-120);
+    damage->set_value(lost ? -1500 : -120);
     OperationResult* death = hit->add_result();
     death->set_optype(DIE);
     death->set_value(0);
 
-    battle.mutable_stageinfo()->set_star(3);
-    battle.set_result(BR_BATTLE_WIN);
+    StageCompleteInfo& stage = *battle.mutable_stageinfo();
+    Award& award = *stage.mutable_award();
+    if (lost) {
+        stage.set_star(0);
+        battle.set_result(BR_BATTLE_LOSE);
+    } else if (firstOfTwo) {
+        stage.set_star(0);
+        AddDrop(stage.mutable_treasure(), 1, 200);
+        AddDrop(stage.mutable_treasure(), 3, 50);
+        battle.set_result(BR_BATTLE_WIN);
+    } else {
+        stage.set_star(stageId == kTwoWaveStage ? 2 : 3);
+        AddDrop(stage.mutable_treasure(), 10, 1);
+        award.set_money(500);
+        award.set_exp(stageId == kLevelUpStage ? 5000 : 100);
+        award.set_diamond(0);
+        AddDrop(award.mutable_items(), 10, 1);
+        battle.set_result(BR_STAGE_WIN);
+        if (stageId == kLevelUpStage) {
+            UserInfo upgraded = user;
+            CreatureBaseInfo& hero = *upgraded.mutable_heroinfo();
+            hero.set_level(hero.level() + 1);
+            AddToAttribute(hero, Gold, static_cast<float>(award.money()));
+            *battle.mutable_upgradeduserinfo() = upgraded;
+        }
+    }
     battle.set_type(BT_NORMAL);
     battle.set_deadcount(0);
-    battle.set_totaldamage(120);
+    battle.set_totaldamage(lost ? 0 : 120);
     return battle;
+}
+
+void FixtureWorld::Settle(std::uint32_t stageId, const BattleMsg& battle) {
+    if (battle.result() == BR_BATTLE_WIN) {
+        stageWaves[stageId] = stageWaves.count(stageId) ? stageWaves[stageId] + 1 : 2;
+        return;
+    }
+    stageWaves.erase(stageId);
+    if (battle.result() != BR_STAGE_WIN || battle.type() != BT_NORMAL) return;
+    const Award& award = battle.stageinfo().award();
+    CreatureBaseInfo& hero = *user.mutable_heroinfo();
+    AddToAttribute(hero, Gold, static_cast<float>(award.money()));
+    AddToAttribute(hero, Exp, static_cast<float>(award.exp()));
+    if (battle.has_upgradeduserinfo()) hero.set_level(battle.upgradeduserinfo().heroinfo().level());
+    for (const KeyCountPair& item : award.items()) {
+        ItemInfo* entry = nullptr;
+        for (ItemInfo& held : *bag.mutable_items()) {
+            if (held.typeid_() == static_cast<std::uint32_t>(item.objectid())) entry = &held;
+        }
+        if (!entry) {
+            entry = bag.add_items();
+            entry->set_typeid_(static_cast<std::uint32_t>(item.objectid()));
+            entry->set_count(0);
+        }
+        entry->set_count(entry->count() + item.count());
+    }
+    for (DungeonInfo& d : dungeons) {
+        for (StageInfo& s : *d.mutable_info()) {
+            if (s.id() != stageId) continue;
+            s.set_playedcnt(s.playedcnt() + 1);
+            s.set_totalplayed(s.totalplayed() + 1);
+            s.set_starcnt(std::max(s.starcnt(), battle.stageinfo().star()));
+        }
+    }
 }

@@ -3,7 +3,8 @@
 // dungeon, two friends, one blacklisted player and the extra-data lists; and
 // the battle record it hands out for a fight. Type ids are those of the demo
 // tables in Resources/ (hero type 1, pets 50001, 50003 and 50004, equipment
-// 20001, 21001 and 22001, dungeon 1 with stages 101 to 103, monster 100).
+// 20001, 21001 and 22001, dungeon 1 with stages 101 to 103, dungeon 2 with
+// stage 201, monster 100).
 //
 // A plain value, changed only by the service's calls (extra data); one per
 // server, shared by every connection of it and used on the server's thread
@@ -28,6 +29,13 @@ struct FixtureWorld {
     static constexpr std::uint64_t kFirstEquipId = 3001;  // then 3002, 3003
     static constexpr std::uint32_t kDungeonId = 1;
     static constexpr std::uint32_t kMonsterTypeId = 100;
+    // The stages' battles: 101 won in one wave, 102 won in two waves, 103
+    // lost, 201 (dungeon 2) won with an award that levels the hero up.
+    static constexpr std::uint32_t kWonStage = 101;
+    static constexpr std::uint32_t kTwoWaveStage = 102;
+    static constexpr std::uint32_t kLostStage = 103;
+    static constexpr std::uint32_t kSecondDungeonId = 2;
+    static constexpr std::uint32_t kLevelUpStage = 201;
 
     FixtureWorld();
 
@@ -103,9 +111,21 @@ struct FixtureWorld {
     DataContract::ErrorCodes Rename(const std::string& name, std::size_t maxBytes);
 
     bool HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const;
-    // A won battle on the stage: the fighters sent (or the formation's when
-    // none were), one monster, one round in which the first fighter strikes
-    // the monster dead, three stars.
+    // The battle record of the stage's next wave: the fighters sent (or the
+    // formation's when none were), one monster, one round. Won stages: the
+    // first fighter strikes the monster dead; the lost stage: the monster
+    // strikes the first fighter dead. The first wave of the two-wave stage
+    // ends BR_BATTLE_WIN with a chest (gold and experience); every other won
+    // record ends BR_STAGE_WIN with its award (gold, experience, an item; on
+    // the level-up stage enough experience for one level and the upgraded
+    // user info). Computed by nothing: fixture data.
     DataContract::BattleMsg Battle(std::uint32_t dungeonId, std::uint32_t stageId,
                                    const DataContract::FightUnitInfoMsg& fighters) const;
+    // What the server keeps of a record it sent: a won wave moves the stage
+    // to its next wave; a won stage adds its award to the hero (Gold, Exp,
+    // the level of the upgraded user info), its items to the bag and a run
+    // to the stage; any other end starts the stage over.
+    void Settle(std::uint32_t stageId, const DataContract::BattleMsg& battle);
+    // The wave the stage's next record is for, from 1.
+    std::map<std::uint32_t, int> stageWaves;
 };

@@ -105,7 +105,19 @@ TEST(GameResponderLoop, EveryCallGetsACompleteReply) {
         Loop loop(c.make);
         const std::vector<const GameMethod*> calls = loop.SendEveryMethod();
         ASSERT_EQ(calls.size(), 177u);
-        const std::vector<Frames> got = loop.Receive(calls.size());
+        // The fixture accepts five of the six fight requests (the default
+        // FightRequest names no stage it has); each record follows its reply
+        // as the FightResult push.
+        const bool fixture = std::string(c.what) == "fixture service";
+        const std::size_t records = fixture ? 5 : 0;
+        std::vector<Frames> got;
+        std::size_t pushed = 0;
+        for (const Frames& f : loop.Receive(calls.size() + records)) {
+            ServiceDesc header;
+            if (!f.empty() && header.ParseFromString(f[0]) && header.id() == 1015) ++pushed;
+            else got.push_back(f);
+        }
+        EXPECT_EQ(pushed, records);
         ASSERT_EQ(got.size(), calls.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
             const GameMethod& m = *calls[i];

@@ -1,5 +1,7 @@
 #include "GameService.h"
 
+#include <algorithm>
+
 #include "GameQuonType.pb.h"
 #include "LoginService.h"
 #include "NetworkManager.h"
@@ -47,6 +49,24 @@ void GameService::FileAnswers() {
     Answer("FightRequest",
            [this](const __RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__&
                       arg) { return FightRequest(arg.dungeonid(), arg.stageid(), arg.info()); });
+    // The other five fight requests: accepted, and the fixture's record of
+    // the first stage follows, of the request's battle type.
+    Answer("JoinActivity", [this](const __RPC_Game_JoinActivity_ARG_int32_id_int32_stageId_FightUnitInfoMsg_info__& arg) {
+        return AcceptFight(BT_ACTIVITY, arg.info(), 0);
+    });
+    Answer("Towerchallange", [this](const __RPC_Game_Towerchallange_ARG_FightUnitInfoMsg_info__& arg) {
+        return AcceptFight(BT_QIBAOTOWER, arg.info(), 0);
+    });
+    Answer("WhosSwardMaster",
+           [this](const __RPC_Game_WhosSwardMaster_ARG_int32_myRanking_int64_uuid_int32_ranking_FightUnitInfoMsg_info_int32_t__&
+                      arg) { return AcceptFight(BT_PVP, arg.info(), arg.ranking()); });
+    Answer("Revenge", [this](const __RPC_Game_Revenge_ARG_int64_uuid_int32_index_FightUnitInfoMsg_info__& arg) {
+        return AcceptFight(BT_PVP, arg.info(), 0);
+    });
+    Answer("KillWorldBoss",
+           [this](const __RPC_Game_KillWorldBoss_ARG_int32_id_FightUnitInfoMsg_info_int32_money_int32_t__& arg) {
+               return AcceptFight(BT_BOSS, arg.info(), 0);
+           });
     Answer("GetDungeonInfo", [this] { return m_world.DungeonInfoReply(); });
     Answer("GetFormation", [this] { return m_world.FormationReply(); });
     Answer("GetBagInfo", [this] { return m_world.BagReply(); });
@@ -120,16 +140,39 @@ ErrorCodes GameService::FightRequest(std::uint32_t dungeonId, std::uint32_t stag
     for (const FightUnitInfo& unit : info.info()) {
         if (!OnPlayersSide(unit.position())) return ERR_FIGHT_POS_ERROR;
     }
-    ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
-    if (!proxy) return ERR_OK;
-    // The reply goes out when this returns; the record follows it at the end
-    // of the pass, unless the connection's proxy is gone by then.
-    std::weak_ptr<int> alive = m_alive;
     BattleMsg battle = m_world.Battle(dungeonId, stageId, info);
+    m_world.Settle(stageId, battle);
+    PushAtEndOfPass(battle);
+    return ERR_OK;
+}
+
+ErrorCodes GameService::AcceptFight(BattleType type, const FightUnitInfoMsg& info, std::int32_t ranking) {
+    for (const FightUnitInfo& unit : info.info()) {
+        if (!OnPlayersSide(unit.position())) return ERR_FIGHT_POS_ERROR;
+    }
+    BattleMsg battle = m_world.Battle(FixtureWorld::kDungeonId, FixtureWorld::kWonStage, info);
+    battle.set_type(type);
+    battle.clear_upgradeduserinfo();
+    if (type == BT_PVP) {
+        // A won challenge: the opponent's rank becomes the player's.
+        battle.set_result(BR_BATTLE_WIN);
+        battle.set_newranking(static_cast<std::uint32_t>(std::max(ranking, 0)));
+    } else if (type == BT_BOSS) {
+        battle.set_result(BR_BATTLE_LOSE);  // the boss outlives one fight
+    }
+    PushAtEndOfPass(battle);
+    return ERR_OK;
+}
+
+void GameService::PushAtEndOfPass(const BattleMsg& battle) {
+    ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
+    if (!proxy) return;
+    // The reply goes out when the answer returns; the record follows it at
+    // the end of the pass, unless the connection's proxy is gone by then.
+    std::weak_ptr<int> alive = m_alive;
     proxy->GetManager().RegisterEndTickCallback([this, alive, battle] {
         if (alive.lock()) FightResult(battle);
     });
-    return ERR_OK;
 }
 
 // A list beyond the limits (too long, under too long a key, or a new key

@@ -4,8 +4,8 @@
 // blacklist, dungeons, formation, bag, pets, equipment, today's tasks, the
 // activities, the extra-award check, the hub's entry calls (attributes,
 // open-service time, achievements, daily and monthly sign-in), the rename
-// after a server merge (FixtureWorld::Rename), and the fight
-// request, whose battle record follows as the FightResult push), the one-way
+// after a server merge (FixtureWorld::Rename), and the six fight requests,
+// whose battle record follows as the FightResult push), the one-way
 // calls recorded as they arrive, and every other call left to the
 // responder's well-formed defaults. Pushes go out through the responder
 // (Push, FightResult, UpdateValue, NotifyKickOff); PushBattle sends the
@@ -58,6 +58,13 @@ private:
     // character is made (the fixture's hero, named `name`) and the user info
     // answered.
     DataContract::UserInfoMsg CreateNewCharacter(const std::string& name);
+    // The arena, revenge, activity, tower and world-boss requests:
+    // ERR_FIGHT_POS_ERROR for a fighter off the player's side; on ERR_OK the
+    // first stage's won record, of `type`, goes out as FightResult at the
+    // end of the pass (PvP: won, NewRanking = `ranking`; world boss: lost).
+    DataContract::ErrorCodes AcceptFight(DataContract::BattleType type, const DataContract::FightUnitInfoMsg& info,
+                                         std::int32_t ranking);
+    void PushAtEndOfPass(const DataContract::BattleMsg& battle);
     // A list beyond the limits is not kept.
     void SetExData(const std::string& key, const DataContract::Int64Array& value);
 

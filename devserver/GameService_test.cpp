@@ -97,6 +97,13 @@ protected:
     std::vector<std::string> unavailable;
 };
 
+float getAttributeValue(const CreatureBaseInfo& card, AttributeCodes key) {
+    for (const AttribItem& item : card.attributes()) {
+        if (item.key() == key) return item.value();
+    }
+    return -1.0f;
+}
+
 FightUnitInfoMsg HeroAlone() {
     FightUnitInfoMsg fighters;
     fighters.set_error(ERR_OK);
@@ -156,7 +163,7 @@ TEST_F(GameLoop, MainRoadReadsOfTheWorld) {
     ASSERT_EQ(exData.data_size(), 3);
     EXPECT_EQ(exData.data(0).items_size(), 1);
     EXPECT_EQ(exData.data(2).items_size(), 0);
-    ASSERT_EQ(dungeons.info_size(), 1);
+    ASSERT_EQ(dungeons.info_size(), 2);
     EXPECT_EQ(dungeons.info(0).info_size(), 3);
     EXPECT_EQ(pets.info().pets_size(), 3);
     EXPECT_EQ(pets.info().currentpets_size(), 4);
@@ -223,7 +230,7 @@ TEST_F(GameLoop, FightRequestThenFightResult) {
     ASSERT_EQ(battle.info_size(), 2);  // the hero sent and the monster
     EXPECT_EQ(battle.info(0).id(), FixtureWorld::kHeroId);
     EXPECT_EQ(battle.info(1).position() % 2, 1u);
-    EXPECT_EQ(battle.result(), BR_BATTLE_WIN);
+    EXPECT_EQ(battle.result(), BR_STAGE_WIN);
     EXPECT_EQ(battle.stageinfo().star(), 3u);
     ASSERT_EQ(battle.rounds_size(), 1);
     EXPECT_EQ(battle.rounds(0).actions(0).playerid(), 0u);
@@ -241,6 +248,72 @@ TEST_F(GameLoop, FightRequestThenFightResult) {
     EXPECT_EQ(refusals, (std::vector<ErrorCodes>{ERR_STAGE_ID_NOT_EXIST, ERR_FIGHT_POS_ERROR}));
     Settle();
     EXPECT_EQ(proxy->battles.size(), 1u);
+}
+
+// Each stage's records in the order the server sends them, and what the
+// world keeps of them.
+TEST(FixtureBattles, EachStageEndsItsOwnWay) {
+    struct Case {
+        std::uint32_t dungeon, stage;
+        std::vector<BattleResult> results;  // one record per request
+        std::uint32_t award;                // experience of the last record
+        bool upgraded;
+    };
+    const Case cases[] = {
+        {FixtureWorld::kDungeonId, FixtureWorld::kWonStage, {BR_STAGE_WIN}, 100, false},
+        {FixtureWorld::kDungeonId, FixtureWorld::kTwoWaveStage, {BR_BATTLE_WIN, BR_STAGE_WIN}, 100, false},
+        {FixtureWorld::kDungeonId, FixtureWorld::kLostStage, {BR_BATTLE_LOSE, BR_BATTLE_LOSE}, 0, false},
+        {FixtureWorld::kSecondDungeonId, FixtureWorld::kLevelUpStage, {BR_STAGE_WIN}, 5000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        FixtureWorld world;
+        ASSERT_TRUE(world.HasStage(c.dungeon, c.stage));
+        const std::uint32_t level = world.user.heroinfo().level();
+        BattleMsg battle;
+        for (BattleResult expected : c.results) {
+            battle = world.Battle(c.dungeon, c.stage, FightUnitInfoMsg());
+            world.Settle(c.stage, battle);
+            EXPECT_EQ(battle.result(), expected);
+            EXPECT_TRUE(battle.IsInitialized());
+        }
+        EXPECT_EQ(battle.stageinfo().award().exp(), c.award);
+        EXPECT_EQ(battle.has_upgradeduserinfo(), c.upgraded);
+        const bool won = battle.result() == BR_STAGE_WIN;
+        EXPECT_EQ(world.user.heroinfo().level(), level + (c.upgraded ? 1u : 0u));
+        EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Exp), won ? static_cast<float>(c.award) : -1.0f);
+        EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Gold), won ? 500.0f : -1.0f);
+        // After a stage's end its next fight starts from the first wave.
+        EXPECT_EQ(world.stageWaves.count(c.stage), 0u);
+    }
+    // The first wave of the two-wave stage drops a chest; experience in it
+    // is for the award, not for flying.
+    FixtureWorld world;
+    const BattleMsg wave = world.Battle(FixtureWorld::kDungeonId, FixtureWorld::kTwoWaveStage, FightUnitInfoMsg());
+    ASSERT_EQ(wave.stageinfo().treasure_size(), 2);
+    EXPECT_EQ(wave.stageinfo().treasure(1).objectid(), 3);
+}
+
+// The other five fight requests are accepted, each followed by a record of
+// its battle type.
+TEST_F(GameLoop, EveryFightRequestIsFollowedByItsRecord) {
+    std::vector<ErrorCodes> codes;
+    auto note = [&](const ErrorCodes& c) { codes.push_back(c); };
+    proxy->JoinActivity(1000, 101, HeroAlone(), note, nullptr);
+    proxy->Towerchallange(HeroAlone(), note, nullptr);
+    proxy->WhosSwardMaster(8, 1101, 5, HeroAlone(), 0, note, nullptr);
+    proxy->Revenge(1101, 0, HeroAlone(), note, nullptr);
+    proxy->KillWorldBoss(1, HeroAlone(), 1, 0, note, nullptr);
+    ASSERT_TRUE(Pump([&] { return proxy->battles.size() == 5; }));
+    EXPECT_EQ(codes, std::vector<ErrorCodes>(5, ERR_OK));
+    std::vector<std::pair<BattleType, BattleResult>> got;
+    for (const BattleMsg& b : proxy->battles) got.emplace_back(b.type(), b.result());
+    EXPECT_EQ(got, (std::vector<std::pair<BattleType, BattleResult>>{{BT_ACTIVITY, BR_STAGE_WIN},
+                                                                       {BT_QIBAOTOWER, BR_STAGE_WIN},
+                                                                       {BT_PVP, BR_BATTLE_WIN},
+                                                                       {BT_PVP, BR_BATTLE_WIN},
+                                                                       {BT_BOSS, BR_BATTLE_LOSE}}));
+    EXPECT_EQ(proxy->battles.at(2).newranking(), 5u);
 }
 
 TEST_F(GameLoop, OneWayCallsReachTheServer) {

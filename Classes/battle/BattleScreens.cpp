@@ -60,30 +60,6 @@ engine::Point Character::getBonePosition(SpineAnimation* animation, const std::s
   return animationSpace ? at : animation->convertToWorldSpace(at);
 }
 
-int PrepareFightLayer::m_AllowRemindTimes = 1;
-bool PrepareFightLayer::m_bEnterFight = false;
-
-engine::Scene* PrepareFightLayer::scene(DataContract::BattleType type, int revengeIndex) {
-  recordScreenCall("PrepareFightLayer::scene " + std::to_string(type) + " " + std::to_string(revengeIndex));
-  engine::Scene* scene = engine::Scene::create();
-  auto* layer = engine::createAutoreleased<PrepareFightLayer>();
-  layer->m_type = type;
-  layer->m_revengeIndex = revengeIndex;
-  scene->addChild(layer, 0, 1);
-  return scene;
-}
-
-void PrepareFightLayer::prepareBeforeFight(int a, int b, int c) {
-  recordScreenCall("PrepareFightLayer::prepareBeforeFight " + std::to_string(a) + " " + std::to_string(b) + " " +
-                   std::to_string(c));
-}
-
-void PrepareFightLayer::EnterFight(int a, int b, int fightParam) {
-  recordScreenCall("PrepareFightLayer::EnterFight " + std::to_string(a) + " " + std::to_string(b) + " " +
-                   std::to_string(fightParam));
-  m_nFightParam = fightParam;
-}
-
 int FightRankScene::m_eLayer = -1;
 
 FightRankScene* FightRankScene::create(int flag) {

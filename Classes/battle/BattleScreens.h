@@ -87,28 +87,7 @@ private:
 
 #include "LevelUpLayer.h"
 
-// The battle-preparation layer: child tag 1 of its scene.
-class PrepareFightLayer : public engine::Layer {
-public:
-  static engine::Scene* scene(DataContract::BattleType type, int revengeIndex);
-  // The entry to a fight against the computer (0, 0, -1 for a campaign
-  // stage).
-  static void prepareBeforeFight(int a, int b, int c);
-  // Keeps `fightParam` (the third argument) for a rebuilt preparation.
-  void EnterFight(int a, int b, int fightParam);
-  int getFightParam() const { return m_nFightParam; }
-  void setFightParam(int param) { m_nFightParam = param; }
-  DataContract::BattleType getBattleType() const { return m_type; }
-  int getRevengeIndex() const { return m_revengeIndex; }
-
-  static int m_AllowRemindTimes;  // 1 after logout
-  static bool m_bEnterFight;      // false after logout
-
-private:
-  DataContract::BattleType m_type = DataContract::BT_NORMAL;
-  int m_revengeIndex = -1;
-  int m_nFightParam = 0;
-};
+#include "PrepareFightLayer.h"
 
 class FightRankScene : public engine::Scene {
 public:

@@ -6,6 +6,8 @@
 
 bool TrialLayer::reOpen = false;
 
+void QibaoTowerLayer::refresh() { recordScreenCall("QibaoTowerLayer::refresh"); }
+
 engine::Scene* QibaoTowerLayer::scene() {
   recordScreenCall("QibaoTowerLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1037;

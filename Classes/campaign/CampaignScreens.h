@@ -24,6 +24,8 @@ class QibaoTowerLayer : public engine::Layer {
 public:
   // Screen 1037: the layer at tag 9 and the notice strip.
   static engine::Scene* scene();
+  // Asks for the tower data again (a challenge found it stale).
+  void refresh();
 };
 
 class WorldBossLayer : public engine::Layer {

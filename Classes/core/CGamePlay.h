@@ -145,4 +145,6 @@ public:
     int m_nLastFightPower = -1;
     bool m_bAllTasksDone = false;
     bool m_bArenaRequest = true;
+    // The arena fight being requested changes no ranking (practise, revenge).
+    bool m_bPvpWithoutRanking = false;
 };

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "Global.h"
 #include "MultiThreadLoader.h"
 #include "NetworkManager.h"
+#include "LoginScreens.h"
 #include "NoTouchLayer.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -61,6 +63,17 @@ void NetTick::fightRequestTick(float) {
 void NetTick::onTimeoutConfirmed() {
   if (m_global.m_pNetDialog) m_global.m_pNetDialog->removeFromParentAndCleanup(false);
   removeTemporaryBlocker();
-  // The battle screens' re-login and return to the fight preparation or the
-  // loading scene belong to those screens, which are not built yet.
+  engine::Director* director = engine::Director::sharedDirector();
+  engine::Scene* scene = director->getRunningScene();
+  engine::Node* layer = scene ? scene->getChildByTag(1) : nullptr;
+  // On the preparation: log in again and prepare afresh; in a battle: log
+  // in again and start over from the loading scene; anywhere else (the
+  // battle loading screen among them) nothing more.
+  if (dynamic_cast<PrepareFightLayer*>(layer)) {
+    m_global.ReGetUserInfo();
+    if (engine::Scene* next = PrepareFightLayer::scene(DataContract::BT_NORMAL, -1)) director->replaceScene(next);
+  } else if (dynamic_cast<FightLayer*>(layer)) {
+    m_global.ReGetUserInfo();
+    director->replaceScene(LoadingLayer::scene());
+  }
 }

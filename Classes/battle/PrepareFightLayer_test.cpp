@@ -1,0 +1,286 @@
+// The battle preparation against the loopback server on real 127.0.0.1
+// sockets: a stage fight from its entry through the accepted request, the
+// pushed record and the loading screen's hand-over; which entry opens the
+// preparation screen; the record and the battle time-out settling a request
+// exactly once, in every order; the refused requests by error code; the
+// time-out's confirmation by screen; and the lineup's drops, each saving
+// the formation.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BattleScreens.h"
+#include "BlockingLayer.h"
+#include "CampaignScreens.h"
+#include "Dialog.h"
+#include "FightResultLayer.h"
+#include "FightLoadingLayer.h"
+#include "HintBox.h"
+#include "NetTick.h"
+#include "NoTouchLayer.h"
+#include "PlayTestSupport.h"
+#include "PrepareFightLayer.h"
+#include "PrepareFightUnit.h"
+
+using DataContract::BattleMsg;
+using playtest::PlayServer;
+using tables::test::LoadRows;
+using tables::test::Row;
+
+namespace {
+
+// A stage row: id, name, friends offered.
+Row stageRow(int id, const char* name, int friends) {
+  return {{0, std::to_string(id)}, {1, name}, {10, std::to_string(friends)}};
+}
+
+class PrepareFightTest : public ::testing::Test {
+protected:
+  PrepareFightTest() {
+    w.setConfig({{5020, "15"}, {4034, "30"}});
+    w.global.configuration = [this](int id) { return w.tables.configText(id); };
+    w.tables.stages = LoadRows<tables::StageTable>({stageRow(101, "01.Forest Path", 0), stageRow(103, "03.Den", 1)});
+    w.global.m_nCurDungeonId = 1;
+    w.global.m_nCurStageId = 101;
+    w.play.initUseInfo(w.server.GetFixture().user);
+    w.global.m_pNetDialog = NoTouchLayer_Dialog::create();
+    w.global.m_pNetDialog->retain();
+    PrepareFightLayer::m_AllowRemindTimes = 1;
+    PrepareFightLayer::m_bEnterFight = false;
+  }
+  ~PrepareFightTest() override { w.global.m_pServerProxy.reset(); }
+
+  engine::Scene* running() const { return engine::Director::sharedDirector()->getRunningScene(); }
+  template <class T>
+  T* shown() const {
+    return running() ? dynamic_cast<T*>(running()->getChildByTag(1)) : nullptr;
+  }
+  void show(engine::Scene* scene) {
+    engine::Director::sharedDirector()->replaceScene(scene);
+    w.driver.frame();
+  }
+  bool blocked() const { return running() && running()->getTemporaryBlockingLayer() != nullptr; }
+  bool called(const std::string& call) const {
+    for (const std::string& c : screenCalls())
+      if (c == call) return true;
+    return false;
+  }
+  std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : ""; }
+  // Steps frames (whose pump runs the network too) with the server served.
+  bool pumpUntil(const std::function<bool()>& done) {
+    return servertest::PumpWithServer(w.network, w.server, [&] {
+      w.driver.frame();
+      return done();
+    });
+  }
+
+  PlayServer w;
+};
+
+BattleMsg record(DataContract::ErrorCodes error) {
+  BattleMsg battle;
+  battle.set_error(error);
+  return battle;
+}
+
+}  // namespace
+
+// The main road of a campaign stage: no preparation screen, the request
+// with an empty unit list, the loading screen, the record, the hand-over.
+TEST_F(PrepareFightTest, AStageFightGoesFromTheRequestToTheBattle) {
+  w.global.m_bFightSettled = false;  // the send hook's part
+  PrepareFightLayer::prepareBeforeFight(DataContract::BT_NORMAL, 0, -1);
+  EXPECT_TRUE(blocked());
+  ASSERT_TRUE(pumpUntil([&] { return shown<FightLoadingLayer>() != nullptr; }));
+  EXPECT_EQ(w.global.m_nScreenId, FightLoadingLayer::kScreenId);
+  EXPECT_TRUE(PrepareFightLayer::m_bEnterFight);
+  ASSERT_TRUE(pumpUntil([&] { return w.play.m_nBattleSeq == 1; }));
+  EXPECT_TRUE(w.global.m_bFightSettled);
+  EXPECT_FALSE(blocked());
+  // The server fought with its saved formation: hero, two pets, the monster.
+  EXPECT_EQ(w.play.m_currentBattle.info_size(), 4);
+  EXPECT_EQ(w.play.m_currentBattle.result(), DataContract::BR_STAGE_WIN);
+  // Without tables nothing is to be loaded: the battle takes over at once.
+  screenCalls().clear();
+  w.driver.frames(3);
+  EXPECT_TRUE(called("FightLayer::scene"));
+  EXPECT_NE(shown<FightLayer>(), nullptr);
+}
+
+// The preparation screen opens only for a stage that offers friends, with
+// the hero at configuration 5020; otherwise the fight is requested at once.
+TEST_F(PrepareFightTest, OnlyAStageWithFriendsOpensThePreparationScreen) {
+  struct Case {
+    const char* name;
+    int stage;
+    uint32_t level;
+    bool screen;
+  };
+  const Case cases[] = {
+      {"friends offered, level reached", 103, 15, true},
+      {"friends offered, level below", 103, 14, false},
+      {"no friends offered", 101, 30, false},
+      {"a stage without its row", 999, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(engine::Scene::create());
+    screenCalls().clear();
+    w.global.m_nCurStageId = c.stage;
+    w.play.m_userInfo.mutable_heroinfo()->set_level(c.level);
+    PrepareFightLayer::prepareBeforeFight(DataContract::BT_NORMAL, 2, -1);
+    w.driver.frame();
+    auto* layer = shown<PrepareFightLayer>();
+    EXPECT_EQ(layer != nullptr, c.screen);
+    EXPECT_EQ(blocked(), !c.screen) << "a request is out";
+    if (layer) {
+      EXPECT_EQ(layer->getFightParam(), 2);
+      EXPECT_EQ(w.global.m_nScreenId, PrepareFightLayer::kScreenId);
+    }
+    EXPECT_EQ(FightResultLayer::PLAYER_LEVEL_BEFORE_FIGHT, static_cast<int>(c.level));
+    BlockingLayerHelper().removeTemporaryBlockingLayer();
+  }
+}
+
+TEST(PrepareFightTitle, AStageNumberIsTakenOffOnlyWhenWrittenInFull) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"01.Forest", "Forest"}, {"1.Forest", "1.Forest"}, {"01Forest", "01Forest"}, {"01.", "01."}, {"", ""}};
+  for (const auto& [name, shown] : cases) EXPECT_EQ(PrepareFightLayer::stageTitleName(name), shown) << name;
+}
+
+// Whichever of the record and the time-out comes first settles the request;
+// the other, and any later record, does nothing.
+TEST_F(PrepareFightTest, TheRecordAndTheTimeOutSettleARequestOnce) {
+  struct Case {
+    const char* name;
+    std::string steps;  // p: a record, e: a record with an error, t: the time-out
+    int counted;        // records taken
+    bool notice;        // the time-out's message shows
+    bool loadFailed;
+  };
+  const Case cases[] = {
+      {"record, then time-out", "pt", 1, false, false}, {"time-out, then record", "tp", 0, true, false},
+      {"two records", "pp", 1, false, false},           {"two time-outs", "tt", 0, true, false},
+      {"an error record", "et", 0, false, true},        {"error after the time-out", "te", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Scene* loading = FightLoadingLayer::scene();
+    show(loading);
+    w.global.m_pNetDialog->removeFromParentAndCleanup(false);
+    w.play.m_nBattleSeq = 0;
+    w.play.m_currentBattle.Clear();
+    w.global.m_bFightSettled = false;
+    BlockingLayerHelper::addTemporaryBlockingLayer();
+    const engine::NodeHandle<engine::Scene> handle(loading);
+    for (char step : c.steps) {
+      if (step == 't') w.global.m_pNetTick->fightRequestTick(0);
+      else
+        PrepareFightLayer::onBattlePushed(PrepareFightLayer::kFightRequest, handle,
+                                          record(step == 'p' ? DataContract::ERR_OK : DataContract::ERR_UNKNOWN));
+    }
+    EXPECT_TRUE(w.global.m_bFightSettled);
+    EXPECT_FALSE(blocked());
+    EXPECT_EQ(w.play.m_nBattleSeq, c.counted);
+    EXPECT_EQ(w.play.m_currentBattle.has_error(), c.counted > 0);
+    EXPECT_EQ(w.global.m_pNetDialog->getParent() != nullptr, c.notice);
+    EXPECT_EQ(shown<FightLoadingLayer>()->loadFailed, c.loadFailed);
+  }
+}
+
+// A record with an error after its loading scene was replaced (by the 30 s
+// guard, say) touches nothing of it.
+TEST_F(PrepareFightTest, ARecordAfterItsLoadingSceneLeftTouchesNothing) {
+  engine::Scene* loading = FightLoadingLayer::scene();
+  show(loading);
+  auto* layer = shown<FightLoadingLayer>();
+  layer->retain();
+  const engine::NodeHandle<engine::Scene> handle(loading);
+  show(engine::Scene::create());
+  w.global.m_bFightSettled = false;
+  PrepareFightLayer::onBattlePushed(PrepareFightLayer::kFightRequest, handle, record(DataContract::ERR_UNKNOWN));
+  EXPECT_FALSE(layer->loadFailed);
+  EXPECT_TRUE(w.global.m_bFightSettled);
+  layer->release();
+}
+
+// A refused request lifts the blocker and says why, by the request and the
+// code; the screen stays.
+TEST_F(PrepareFightTest, ARefusedRequestSaysWhyByItsCode) {
+  using K = PrepareFightLayer;
+  struct Case {
+    const char* name;
+    K::RequestKind kind;
+    DataContract::ErrorCodes code;
+    std::function<engine::Scene*()> screen;
+    std::string call;  // "" none
+    std::string hint;
+  };
+  auto plain = [] { return engine::Scene::create(); };
+  auto tower = [] { return QibaoTowerLayer::scene(); };
+  auto arena = [] { return PrepareFightLayer::scene(DataContract::BT_PVP, -1); };
+  w.dictionary[6007] = "No character";
+  const Case cases[] = {
+      {"action points", K::kFightRequest, DataContract::ERR_NOT_ENOUGH_ACTION_POINTS, plain, "LackResLayer::show 3 true", ""},
+      {"pet bag full", K::kFightRequest, DataContract::ERR_PET_MAX_COUNT_EXCEED, plain, "LackResDialog::Show 100000 true", ""},
+      {"action points, activity", K::kJoinActivity, DataContract::ERR_NOT_ENOUGH_ACTION_POINTS, plain,
+       "LackResLayer::show 3 true", ""},
+      {"pet bag full, tower: only the hint", K::kTowerChallenge, DataContract::ERR_PET_MAX_COUNT_EXCEED, plain, "", "60"},
+      {"tower data stale", K::kTowerChallenge, DataContract::ERR_NEED_UPDATE_TOWER_DATA, tower, "QibaoTowerLayer::refresh", ""},
+      {"tower data stale, tower not shown", K::kTowerChallenge, DataContract::ERR_NEED_UPDATE_TOWER_DATA, plain, "", ""},
+      {"any other code", K::kFightRequest, DataContract::ERR_CHAR_NOT_EXIST, plain, "", "No character"},
+      {"challenges used up", K::kArenaChallenge, DataContract::ERR_ITEM_NOT_ENOUGH, plain, "LackResLayer::show 6 true", ""},
+      {"ranks moved, revenge: the hint", K::kRevenge, DataContract::ERR_RANKING_WRONG, plain, "", "86"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Scene* screen = c.screen();
+    show(screen);
+    screenCalls().clear();
+    BlockingLayerHelper::addTemporaryBlockingLayer();
+    if (HintBox::current()) HintBox::current()->removeFromParentAndCleanup(true);
+    K::onRequestReply(c.kind, c.code);
+    EXPECT_FALSE(blocked());
+    EXPECT_EQ(running(), screen);
+    EXPECT_EQ(c.call.empty() ? screenCalls().empty() : called(c.call), true) << testing::PrintToString(screenCalls());
+    EXPECT_EQ(hint(), c.hint);
+  }
+  // Ranks that moved before a challenge ask whether to go back to the arena.
+  engine::Scene* screen = arena();
+  show(screen);
+  K::onRequestReply(K::kArenaChallenge, DataContract::ERR_RANKING_WRONG);
+  Dialog* dialog = nullptr;
+  for (engine::Node* child : running()->getChildren())
+    if (auto* d = dynamic_cast<Dialog*>(child)) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  screenCalls().clear();
+  dialog->onBtnConfirm(nullptr);
+  EXPECT_TRUE(called("FightRankScene::create 1"));
+}
+
+// The confirmation of the time-out's message, by what is on screen.
+TEST_F(PrepareFightTest, TheTimeOutsConfirmationDependsOnTheScreen) {
+  struct Case {
+    const char* name;
+    std::function<engine::Scene*()> screen;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"preparation", [] { return PrepareFightLayer::scene(DataContract::BT_PVP, 2); }, {"PrepareFightLayer::scene 0 -1"}},
+      {"battle", [] { return FightLayer::scene(); }, {"LoadingLayer::scene"}},
+      {"battle loading", [] { return FightLoadingLayer::scene(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    show(c.screen());
+    w.global.m_bFightSettled = false;
+    w.global.m_pNetTick->fightRequestTick(0);
+    ASSERT_NE(w.global.m_pNetDialog->getParent(), nullptr);
+    screenCalls().clear();
+    w.global.m_pNetDialog->okMenuItemCallback(nullptr);
+    EXPECT_EQ(w.global.m_pNetDialog->getParent(), nullptr);
+    EXPECT_EQ(screenCalls(), c.calls);
+  }
+}
