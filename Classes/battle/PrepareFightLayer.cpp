@@ -687,9 +687,8 @@ void PrepareFightLayer::initHuman(const DataContract::CreatureBaseInfo& creature
   refreshTeamSkills(slot);
 }
 
-void PrepareFightLayer::RemoveFigher(int id) {
+void PrepareFightLayer::RemoveFigher(uint64_t wanted) {
   calculateActiveComposition();
-  const uint64_t wanted = static_cast<uint64_t>(static_cast<int64_t>(id));
   Character* hero = CGamePlay::getInstance()->getHeroModel();
   for (int s = 0; s < 6; ++s) {
     Character* figure = m_fighters[s];
@@ -820,7 +819,7 @@ void PrepareFightLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
   } else {
     recordScreenCall("FriendInfoView::removeFight " + std::to_string(dragged->m_creatureInfo.id()));
     const int slot = m_lastUnit >= 0 ? m_lastUnit : from;
-    RemoveFigher(static_cast<int>(dragged->m_creatureInfo.id()));
+    RemoveFigher(static_cast<uint64_t>(dragged->m_creatureInfo.id()));
     m_units[slot]->m_friendMarker = -1;
     m_units[slot]->saveFightPos(2 * slot);
     playSoundEffect(0);

@@ -95,9 +95,11 @@ public:
   void initSelf(Character* hero, int position);
   void initPet(const DataContract::CreatureBaseInfo& creature, int position, int friendRow, int marker);
   void initHuman(const DataContract::CreatureBaseInfo& creature, int position, int marker);
-  // Removes every placed figure whose creature id is `id` sign-extended to
-  // 64 bits.
-  void RemoveFigher(int id);
+  // Removes every placed figure whose creature id is `id`. The friend
+  // fighter is tracked by its full 64-bit hero id; the int form (ids as
+  // 32-bit ints, sign-extended) stays for callers that hold one.
+  void RemoveFigher(uint64_t id);
+  void RemoveFigher(int id) { RemoveFigher(static_cast<uint64_t>(static_cast<int64_t>(id))); }
   void setLastUnit(int slot) { m_lastUnit = slot; }
   // The unit list of the fight button: one unit per filled slot, in slot
   // order.

@@ -23,6 +23,7 @@
 #include "PlayTestSupport.h"
 #include "PrepareFightLayer.h"
 #include "PrepareFightUnit.h"
+#include "FixtureWorld.h"
 
 using DataContract::BattleMsg;
 using playtest::PlayServer;
@@ -283,4 +284,112 @@ TEST_F(PrepareFightTest, TheTimeOutsConfirmationDependsOnTheScreen) {
     EXPECT_EQ(w.global.m_pNetDialog->getParent(), nullptr);
     EXPECT_EQ(screenCalls(), c.calls);
   }
+}
+
+// Every drop on a slot saves the formation; a drop off the slots returns
+// the figure and saves nothing; a tap saves again and opens the details.
+TEST_F(PrepareFightTest, EachDropOnTheLineupSavesTheFormation) {
+  w.play.initUseInfo();
+  w.global.m_allPets.add_currentpets(FixtureWorld::kFirstPetId);
+  w.global.m_allPets.add_currentpets(FixtureWorld::kFirstPetId + 1);
+  w.formation(0, {0, 2, 4, -1, -1, -1, -1}, {FixtureWorld::kFirstPetId, FixtureWorld::kFirstPetId + 1, 0, 0});
+  show(PrepareFightLayer::scene(DataContract::BT_NORMAL, -1));
+  auto* layer = shown<PrepareFightLayer>();
+  ASSERT_NE(layer, nullptr);
+  auto idAt = [&](int slot) -> uint64_t {
+    Character* f = layer->getFighter(slot);
+    return f ? f->m_creatureInfo.id() : 0;
+  };
+  ASSERT_EQ(idAt(0), FixtureWorld::kHeroId);
+  ASSERT_EQ(idAt(1), FixtureWorld::kFirstPetId);
+  ASSERT_EQ(idAt(2), FixtureWorld::kFirstPetId + 1);
+  auto centre = [&](int slot) {
+    PrepareFightUnit* unit = layer->getUnit(slot);
+    const engine::Size s = unit->getContentSize();
+    return unit->convertToWorldSpace(engine::Point(s.width / 2, s.height / 2));
+  };
+  auto drag = [&](int from, engine::Point to) {
+    const int id = w.driver.touchBegin(centre(from));
+    w.driver.touchMove(id, to);
+    w.driver.touchEnd(id);
+  };
+  struct Step {
+    const char* name;
+    int from;
+    int to;  // -1: off every slot
+    std::vector<uint64_t> after;  // ids on slots 0 to 3
+    size_t saves;
+  };
+  const uint64_t hero = FixtureWorld::kHeroId, a = FixtureWorld::kFirstPetId, b = FixtureWorld::kFirstPetId + 1;
+  const Step steps[] = {
+      {"onto an empty slot: moved", 1, 3, {hero, 0, b, a}, 1},
+      {"onto the hero: swapped", 3, 0, {a, 0, b, hero}, 2},
+      {"off the slots: back home", 2, -1, {a, 0, b, hero}, 2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    drag(s.from, s.to == -1 ? engine::Point(-500, -500) : centre(s.to));
+    EXPECT_EQ((std::vector<uint64_t>{idAt(0), idAt(1), idAt(2), idAt(3)}), s.after);
+    EXPECT_TRUE(pumpUntil([&] { return w.script.saved.size() == s.saves; }));
+  }
+  // The pet moved to slot 0 fights at position 0.
+  const DataContract::FormationInfo& saved = w.script.saved.back();
+  EXPECT_EQ(saved.info(0).items(1), 0);
+  // A tap saves once more and opens the pet's details.
+  screenCalls().clear();
+  const int id = w.driver.touchBegin(centre(2));
+  w.driver.touchEnd(id);
+  EXPECT_TRUE(pumpUntil([&] { return w.script.saved.size() == 3; }));
+  EXPECT_TRUE(called("PetLineupLayer::create " + std::to_string(b)));
+  // The fight button sends the lineup in slot order.
+  const DataContract::FightUnitInfoMsg units = layer->buildUnitList();
+  ASSERT_EQ(units.info_size(), 3);
+  EXPECT_EQ(units.info(0).id(), a);
+  EXPECT_EQ(units.info(0).type(), DataContract::UT_PET);
+  EXPECT_EQ(units.info(2).position(), 6u);
+  EXPECT_EQ(units.info(2).type(), DataContract::UT_PLAYER);
+}
+
+// A friend fighter dropped off the slots leaves the lineup, found by its
+// full 64-bit id.
+TEST_F(PrepareFightTest, AFriendDroppedOffTheSlotsLeavesTheLineup) {
+  show(PrepareFightLayer::scene(DataContract::BT_NORMAL, -1));
+  auto* layer = shown<PrepareFightLayer>();
+  ASSERT_NE(layer, nullptr);
+  DataContract::CreatureBaseInfo stuntman;
+  stuntman.set_id(0x100000000ull + 7);  // above 32 bits
+  stuntman.set_typeid_(50001);
+  stuntman.set_level(20);
+  layer->initPet(stuntman, 8, 0, 3);
+  ASSERT_NE(layer->getFighter(4), nullptr);
+  EXPECT_EQ(layer->getUnit(4)->m_friendMarker, 3);
+  PrepareFightUnit* unit = layer->getUnit(4);
+  const engine::Size s = unit->getContentSize();
+  const int id = w.driver.touchBegin(unit->convertToWorldSpace(engine::Point(s.width / 2, s.height / 2)));
+  w.driver.touchMove(id, engine::Point(-500, -500));
+  w.driver.touchEnd(id);
+  EXPECT_EQ(layer->getFighter(4), nullptr);
+  EXPECT_EQ(layer->getUnit(4)->m_friendMarker, -1);
+  EXPECT_TRUE(w.script.saved.empty());
+}
+
+// Without a friend fighter the first press asks once; the next press until
+// the logout fights at once.
+TEST_F(PrepareFightTest, TheMissingFriendReminderShowsOnce) {
+  w.global.m_nCurStageId = 103;
+  show(PrepareFightLayer::scene(DataContract::BT_NORMAL, -1));
+  auto* layer = shown<PrepareFightLayer>();
+  ASSERT_NE(layer, nullptr);
+  auto dialogs = [&] {
+    int n = 0;
+    for (engine::Node* child : layer->getChildren()) n += dynamic_cast<Dialog*>(child) != nullptr;
+    return n;
+  };
+  layer->onMenu(nullptr);
+  EXPECT_EQ(dialogs(), 1);
+  EXPECT_FALSE(blocked());
+  EXPECT_EQ(PrepareFightLayer::m_AllowRemindTimes, 0);
+  layer->onMenu(nullptr);
+  EXPECT_EQ(dialogs(), 1);
+  EXPECT_TRUE(blocked()) << "the request went out";
 }
