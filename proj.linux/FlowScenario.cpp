@@ -297,6 +297,18 @@ private:
                 return std::find(calls.begin(), calls.end(), call) != calls.end();
             };
         }
+        if (what == "calls") {
+            // The server has logged these calls in this order (others between);
+            // the log is filled by the server's thread, so a frame count after
+            // a state is no promise that a call is in it yet.
+            std::size_t end = line.words.size();
+            if (end >= at + 3 && line.words[end - 2] == "within") end -= 2;
+            std::string list;
+            for (std::size_t i = at + 1; i < end; ++i) list += (list.empty() ? "" : " ") + line.words[i];
+            const std::vector<std::string> wanted = splitList(list, false);
+            *used = end;
+            return [this, wanted] { return inOrder(m_flow.serverCalls(), wanted); };
+        }
         if (what == "screencall") {
             std::size_t end = line.words.size();
             if (end >= at + 3 && line.words[end - 2] == "within") end -= 2;

@@ -53,6 +53,8 @@
 //     (until state <n> also holds when n was stored and replaced again
 //     within a frame since the step began)
 //     <what>: state <n> | screen <n> | call <service> <method>
+//             | calls <list> (the server's log holds these calls in that
+//               order, others between: "Directory 4002, Directory 4000")
 //             | screencall <text> | node <tag path> <Class> | control <name>
 //             | message (a message box with a confirm button is up)
 //             | idle (no call of the game awaits its reply)

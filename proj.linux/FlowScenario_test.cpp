@@ -54,6 +54,8 @@ TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
         {"tap nothing", "t:1: no control \"nothing\" in a layout on screen"},
         {"expect calls = Directory 4000", "t:1: calls are ; expected exactly Directory 4000"},
         {"until state 3 within 0.11", "t:1: \"state 3 within 0.11\" did not come (7 frames)"},
+        {"until calls Directory 4002, Directory 4001 within 0.11",
+         "t:1: \"calls Directory 4002, Directory 4001 within 0.11\" did not come (7 frames)"},
         {"push weather", "t:1: unknown push \"weather\""},
         {"world sign-in today", "t:1: \"today\" is not a whole number"},
     };
