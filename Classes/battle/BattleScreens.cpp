@@ -10,55 +10,6 @@
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 
-Character* Character::create(int characterId) {
-  recordScreenCall("Character::create " + std::to_string(characterId));
-  return engine::createAutoreleasedWith<Character>([characterId](Character* c) {
-    if (!c->engine::Node::init()) return false;
-    c->m_characterId = characterId;
-    return true;
-  });
-}
-
-engine::Action* Character::runAction(engine::Action* action) {
-  if (m_pAnimation) return m_pAnimation->runAction(action);
-  return engine::Node::runAction(action);
-}
-
-void Character::callBackResetAnimation(engine::Node*, const char* animationName) {
-  if (hp < 1 || !m_pAnimation) return;
-  if (animationName && m_pAnimation->getAnimationName() != animationName) return;
-  m_pAnimation->PlayAnimation("wait", true);
-}
-
-void Character::callbackChangeRage(engine::Node*, int delta) {
-  rage = static_cast<int>(std::clamp<long long>(static_cast<long long>(rage) + delta, INT_MIN, INT_MAX));
-  if (rageBar) rageBar->setValue(rage);
-}
-
-void Character::UpdateRageWithUnitInfo(const DataContract::FightUnitInfo& unit) {
-  maxRage = static_cast<int>(unit.maxrage());
-  rage = static_cast<int>(unit.rage());
-  if (rageBar) {
-    rageBar->setMaximum(maxRage);
-    rageBar->setValue(rage);
-  }
-}
-
-void Character::setEffectVisible(bool) {}
-
-void Character::cleanBuffEffect(bool) {}
-
-void Character::initAppearance() { recordScreenCall("Character::initAppearance"); }
-
-void Character::updateSuitGroup(int heroTypeId, bool showWeapons) {
-  recordScreenCall("Character::updateSuitGroup " + std::to_string(heroTypeId) + (showWeapons ? " true" : " false"));
-}
-
-engine::Point Character::getBonePosition(SpineAnimation* animation, const std::string& bone, bool animationSpace) {
-  engine::Point at(0, 0);
-  if (!animation || !animation->getBonePosition(bone, &at)) return engine::Point(0, 0);
-  return animationSpace ? at : animation->convertToWorldSpace(at);
-}
 
 int FightRankScene::m_eLayer = -1;
 

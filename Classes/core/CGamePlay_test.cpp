@@ -196,7 +196,7 @@ TEST(CGamePlay, FriendByPlayerId) {
 TEST(CGamePlay, InitUseInfoTakesTheReplyAndBuildsTheHeroModel) {
     PlayWorld w;
     w.tables.vip = LoadRows<tables::VipTable>({{{0, "3"}, {17, "2"}, {18, "25"}}});
-    w.tables.characters = LoadRows<tables::CharacterTable>({{{0, "7"}, {7, "05"}}});
+    w.figureRows({7});
     DataContract::UserInfo reply;
     reply.mutable_heroinfo()->set_vip(3);
     reply.mutable_heroinfo()->set_avatarid(9);  // no character row
@@ -205,17 +205,25 @@ TEST(CGamePlay, InitUseInfoTakesTheReplyAndBuildsTheHeroModel) {
     EXPECT_EQ(w.play.m_nVipBonus2, 25);
     EXPECT_EQ(w.play.m_userInfo.heroinfo().name(), "Ayla");
 
+    // An avatar without a row gets an empty one, which makes no figure.
     w.play.initUseInfo();
     ASSERT_NE(tables::FindRecord(*w.tables.characters, 9), nullptr);  // an empty row was added
     EXPECT_TRUE(tables::FindRecord(*w.tables.characters, 9)->Skin.empty());
+    EXPECT_EQ(w.play.getHeroModel(), nullptr);
+    w.play.initSuitGroup();  // no model: nothing to dress
+
+    reply.mutable_heroinfo()->set_avatarid(7);
+    w.play.initUseInfo(reply);
+    w.play.initUseInfo();
     Character* model = w.play.getHeroModel();
     ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->getCharacterId(), 7);
     EXPECT_EQ(model->m_creatureInfo.name(), "Ayla");
+    EXPECT_EQ(model->GetSpineAnimation()->getAnimationName(), "wait");
     w.play.initSuitGroup();
     w.play.initUseInfo();  // a new model replaces the old one
     EXPECT_NE(w.play.getHeroModel(), nullptr);
-    EXPECT_EQ(screenCalls(), (std::vector<std::string>{"Character::create 9", "Character::initAppearance",
-                                                       "Character::create 9"}));
+    EXPECT_NE(w.play.getHeroModel(), model);
 }
 
 // Collect-pets tasks count the player's unlocked pets of the kind that are
@@ -441,6 +449,7 @@ TEST(CGamePlayServer, SendNewFormationSavesThePlacedUnits) {
     w.lineup({21, 0, 23, 24});
     w.formation(0, {1, 9, 9, 9, 9, 4}, {0, 7, 0, 24});
     w.global.m_nSavedFightPos = 4;
+    w.figureRows({1});
     // A unit on the field has a parent; its record's Position is its place.
     auto unit = [&](uint64_t id, uint32_t position, bool placed) {
         Character* c = Character::create(1);

@@ -274,11 +274,11 @@ public:
   std::unique_ptr<tables::SkillTable> m_pSkillTable;
   std::unique_ptr<tables::BuffTable> m_pBuffTable;
   std::unique_ptr<tables::BulletTable> m_pBulletTable;
-  std::unique_ptr<tables::CharacterTable> m_pCharacterTable;
+  std::unique_ptr<tables::CharacterTable>& m_pCharacterTable = m_tables.characters;
   std::unique_ptr<tables::DictionaryTable> m_pDictionaryTable;
   std::unique_ptr<tables::DungeonTable>& m_pDungeonTable = m_tables.dungeons;
   std::unique_ptr<tables::StageTable>& m_pStageTable = m_tables.stages;
-  std::unique_ptr<tables::MonsterTable> m_pMonsterTable;
+  std::unique_ptr<tables::MonsterTable>& m_pMonsterTable = m_tables.monsters;
   std::unique_ptr<tables::MinionTable> m_pMinionTable;
   std::unique_ptr<tables::MysticalShopTable> m_pMysticalShopTable;
   std::unique_ptr<tables::PetTable>& m_pPetTable = m_tables.pets;

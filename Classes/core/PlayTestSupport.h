@@ -27,6 +27,7 @@
 #include "PetScreens.h"
 #include "ScreenCalls.h"
 #include "ServerTestSupport.h"
+#include "base/FileUtils.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 #include "testing/TestDriver.h"
@@ -78,6 +79,16 @@ public:
             for (int v : positions) p->add_items(v);
             for (uint64_t v : ids) i->add_ids(v);
         }
+    }
+
+    // Character rows on the package's generic figure skeleton, which the
+    // figures then find below the package root.
+    void figureRows(const std::vector<int>& ids) {
+        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+        std::vector<tables::test::Row> rows;
+        for (int id : ids)
+            rows.push_back({{0, std::to_string(id)}, {3, "figure.json"}, {4, "actor/figure.atlas"}, {5, "1"}});
+        tables.characters = tables::test::LoadRows<tables::CharacterTable>(rows);
     }
 
     engine::TestDriver driver;

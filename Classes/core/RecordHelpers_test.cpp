@@ -463,10 +463,17 @@ TEST(RecordHelpers, SuitGroupAndTopMenu) {
     PlayWorld w;
     DataContract::CreatureBaseInfo hero;
     hero.set_typeid_(3);
+    w.figureRows({1});
+    Row heroRow = {{0, "3"}};
+    heroRow[88] = "weapon/sword2.png";  // RightWeapon
+    heroRow[91] = "hat/hat2.png";       // Hat
+    w.tables.playerExp = LoadRows<tables::PlayerExpTable>({heroRow});
     Character* model = Character::create(1);
+    ASSERT_NE(model, nullptr);
     updateSuitGroup(model, hero, true);
     updateSuitGroup(nullptr, hero, false);
-    EXPECT_EQ(screenCalls(), (std::vector<std::string>{"Character::create 1", "Character::updateSuitGroup 3 true"}));
+    EXPECT_EQ(model->GetSpineAnimation()->getAttachment("right-weapon"), "weapon/sword2.png");
+    EXPECT_EQ(model->GetSpineAnimation()->getAttachment("hat"), "hat/hat2.png");
     screenCalls().clear();
 
     // Not on the hub: only the flag.
@@ -509,7 +516,7 @@ TEST(RecordHelpersServer, WorldBossScreenAfterItsState) {
     EXPECT_EQ(w.global.m_nSavedFightPos, 10);
     EXPECT_EQ(FormationLayer::getFormationInfo()->pets(0).ids(0), FixtureWorld::kFirstPetId);
     EXPECT_TRUE(w.play.m_worldBoss.has_error());
-    EXPECT_EQ(screenCalls(), (std::vector<std::string>{"Character::initAppearance", "WorldBossLayer::scene"}));
+    EXPECT_EQ(screenCalls(), std::vector<std::string>{"WorldBossLayer::scene"});
     screenCalls().clear();
 
     // Played today still opens the screen; the formation is not asked again.
@@ -518,7 +525,7 @@ TEST(RecordHelpersServer, WorldBossScreenAfterItsState) {
     ASSERT_TRUE(w.answered(3));
     EXPECT_EQ(w.script.formationQueries, 1);
     EXPECT_EQ(w.play.m_worldBoss.error(), DataContract::ERR_PLAYED_TODAY);
-    EXPECT_EQ(screenCalls(), (std::vector<std::string>{"Character::initAppearance", "WorldBossLayer::scene"}));
+    EXPECT_EQ(screenCalls(), std::vector<std::string>{"WorldBossLayer::scene"});
     screenCalls().clear();
 
     // Any other refusal is shown and keeps the old state.
@@ -527,7 +534,7 @@ TEST(RecordHelpersServer, WorldBossScreenAfterItsState) {
     ASSERT_TRUE(w.answered(4));
     EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_UNKNOWN});
     EXPECT_EQ(w.play.m_worldBoss.error(), DataContract::ERR_PLAYED_TODAY);
-    EXPECT_EQ(screenCalls(), std::vector<std::string>{"Character::initAppearance"});
+    EXPECT_TRUE(screenCalls().empty());
     EXPECT_EQ(w.script.worldBossQueries, 3);
 }
 

@@ -119,6 +119,12 @@ const std::vector<Screen> kScreens = {
      {{"firstChargeBtn", Kind::MenuItemImage}, {"wonderfulBtn", Kind::MenuItemImage},
       {"levelPrizeBtn", Kind::MenuItemImage}, {"trialBtn", Kind::MenuItemImage},
       {"openServerActivityBtn", Kind::MenuItemImage}}},
+    // Rage gauge of the battle's figures
+    {"fight/RageBar.xml",
+     {{"slot1", Kind::Node}, {"slot8", Kind::Node}, {"bkgndInsetPoint1", Kind::Node}, {"bkgndInsetPoint2", Kind::Node},
+      {"bkgndOffset", Kind::Node}, {"bkgndWidthParameters", Kind::Node}, {"firstSlotOffset", Kind::Node},
+      {"freezedInsetPoint1", Kind::Node}, {"freezedInsetPoint2", Kind::Node}, {"freezedOffset", Kind::Node},
+      {"freezedWidthParameters", Kind::Node}}},
 };
 
 const char* KindName(Kind kind) {
