@@ -291,3 +291,45 @@ TEST_F(CharacterTest, RageFromTheRecordAndByDelta) {
 }
 
 }  // namespace
+
+namespace {
+
+// The package's battle assets: every character row makes a figure with the
+// poses the battle plays and every attack a skill or bullet names; every
+// skeletal effect row, banner and decoration loads with the animation it plays.
+TEST_F(CharacterTest, DemoAssetsServeEveryRow) {
+  for (const auto& [id, row] : global.m_pCharacterTable->records) {
+    Character* c = Character::create(id);
+    ASSERT_NE(c, nullptr) << id;
+    for (const char* pose : {"wait", "default", "vertigo", "be hit", "death", "run"})
+      EXPECT_GT(c->GetSpineAnimation()->getAnimationLength(pose), 0) << id << " " << pose;
+    for (const auto& [skill, s] : global.m_pSkillTable->records)
+      EXPECT_GT(c->GetSpineAnimation()->getAnimationLength(s->ActionName), 0) << id << " " << s->ActionName;
+    for (const auto& [bullet, b] : global.m_pBulletTable->records)
+      EXPECT_GT(c->GetSpineAnimation()->getAnimationLength(b->ActionName), 0) << id << " " << b->ActionName;
+  }
+  for (const auto& [id, row] : global.m_pEffectTable->records) {
+    if (row->Type != 0) continue;
+    SpineAnimation* a = SpineAnimation::create(row->EffectName.c_str(), row->EffectExName.c_str(), "");
+    ASSERT_NE(a, nullptr) << id;
+    EXPECT_GT(a->getAnimationLength("animation"), 0) << id;
+  }
+  for (const auto& [id, row] : global.m_pMinionTable->records) {
+    SpineAnimation* a = SpineAnimation::create(row->Json.c_str(), row->Atlas.c_str(), "");
+    ASSERT_NE(a, nullptr) << id;
+    EXPECT_GT(a->getAnimationLength("animation"), 0) << id;
+  }
+  struct Banner {
+    const char* skeleton;
+    const char* atlas;
+    const char* animation;
+  } banners[] = {{"boci.json", "actor/boci.atlas", "3-3"}, {"boss.json", "actor/boci.atlas", "boss"},
+                 {"start.json", "actor/start.atlas", "boss"}};
+  for (const Banner& b : banners) {
+    SpineAnimation* a = SpineAnimation::create(b.skeleton, b.atlas, "");
+    ASSERT_NE(a, nullptr) << b.skeleton;
+    EXPECT_GT(a->getAnimationLength(b.animation), 0) << b.skeleton;
+  }
+}
+
+}  // namespace
