@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BattleTestSupport.h"
+#include "FigureTestSupport.h"
 #include "RageBar.h"
 #include "actions/ActionIntervals.h"
 #include "testkit/LogCapture.h"
 
 namespace {
 
-using battletest::BattleWorld;
+using figuretest::FigureWorld;
 
-class CharacterTest : public ::testing::Test, public BattleWorld {
+class CharacterTest : public ::testing::Test, public FigureWorld {
 protected:
   // A figure whose animation stands in the scene, as the battle places it.
   Character* placed(int characterId, int position = 0) {

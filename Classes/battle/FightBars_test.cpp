@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "BattleTestSupport.h"
+#include "FigureTestSupport.h"
 #include "CCProgerssBar.h"
 #include "CGamePlay.h"
 #include "Character.h"
@@ -16,9 +16,9 @@
 
 namespace {
 
-using battletest::BattleWorld;
+using figuretest::FigureWorld;
 
-class FightBarsTest : public ::testing::Test, public BattleWorld {
+class FightBarsTest : public ::testing::Test, public FigureWorld {
 protected:
   FightBarsTest() {
     CGamePlay::install(&play);

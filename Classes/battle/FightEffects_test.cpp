@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BattleTestSupport.h"
+#include "FigureTestSupport.h"
 #include "Character.h"
 #include "FightPositions.h"
 #include "actions/ActionInstants.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using battletest::BattleWorld;
+using figuretest::FigureWorld;
 
 // The scene side of the builders: a plain layer, figures by position, the
 // switches and locks, and what was asked of it written down.
@@ -54,7 +54,7 @@ struct FakeHost : EffectHost {
   std::vector<Character*> hiddenBars;
 };
 
-class FightEffectsTest : public ::testing::Test, public BattleWorld {
+class FightEffectsTest : public ::testing::Test, public FigureWorld {
 protected:
   FightEffectsTest() : effects(host) {
     host.layer = engine::Layer::create();

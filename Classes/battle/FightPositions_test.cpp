@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "BattleTestSupport.h"
+#include "FigureTestSupport.h"
 
 namespace {
 
-using battletest::BattleWorld;
+using figuretest::FigureWorld;
 
-class FightPositionsTest : public ::testing::Test, public BattleWorld {};
+class FightPositionsTest : public ::testing::Test, public FigureWorld {};
 
 struct Spot {
   int position;

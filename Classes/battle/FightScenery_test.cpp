@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "BattleTestSupport.h"
+#include "FigureTestSupport.h"
 #include "Character.h"
 #include "SpineAnimation.h"
 #include "node/Layer.h"
@@ -13,9 +13,9 @@
 
 namespace {
 
-using battletest::BattleWorld;
+using figuretest::FigureWorld;
 
-class FightSceneryTest : public ::testing::Test, public BattleWorld {
+class FightSceneryTest : public ::testing::Test, public FigureWorld {
 protected:
   FightSceneryTest() : layer(engine::Layer::create()), scenery(layer) { scene->addChild(layer); }
   std::string imageOf(int tag) {

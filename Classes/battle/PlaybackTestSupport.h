@@ -67,7 +67,7 @@ public:
                {1031, "0.5"}, {1036, "0.1"}, {1016, "1000"}, {1025, "0.5"}, {1009, "10"}, {1018, "fonts/none.fnt"},
                {1019, "fonts/none.fnt"}, {1020, "fonts/none.fnt"}, {1021, "fonts/none.fnt"}});
     tables.characters = LoadRows<tables::CharacterTable>(
-        {{{0, "1"}, {3, "fig.json"}, {4, "fig.atlas"}, {5, "1"}, {6, "1"}, {9, "-1"}, {10, "60"}, {11, "180"}, {12, "10"}}});
+        {{{0, "1"}, {3, "figure.json"}, {4, "actor/figure.atlas"}, {5, "1"}, {6, "1"}, {9, "-1"}, {10, "60"}, {11, "180"}, {12, "10"}}});
     tables.pets = LoadRows<tables::PetTable>({{{0, "50001"}, {34, "1"}}});
     tables.monsters = LoadRows<tables::MonsterTable>({{{0, "100"}, {47, "1"}}, {{0, "101"}, {47, "77"}}});
     global.m_pSkillTable = LoadRows<tables::SkillTable>(

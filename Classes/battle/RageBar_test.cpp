@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <string>
 
-#include "BattleTestSupport.h"
+#include "FigureTestSupport.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
 
 namespace {
 
-using battletest::BattleWorld;
+using figuretest::FigureWorld;
 
-class RageBarTest : public ::testing::Test, public BattleWorld {
+class RageBarTest : public ::testing::Test, public FigureWorld {
 protected:
   RageBar* bar() {
     RageBar* b = RageBar::create();

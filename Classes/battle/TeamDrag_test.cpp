@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BattleTestSupport.h"
+#include "FigureTestSupport.h"
 #include "Character.h"
 #include "FightPositions.h"
 #include "node/Layer.h"
 
 namespace {
 
-using battletest::BattleWorld;
+using figuretest::FigureWorld;
 
-class TeamDragTest : public ::testing::Test, public BattleWorld {
+class TeamDragTest : public ::testing::Test, public FigureWorld {
 protected:
   TeamDragTest() : layer(engine::Layer::create()), drag(layer) {
     scene->addChild(layer);

@@ -19,7 +19,7 @@
 #include "SceneTestSupport.h"
 #include "TableTestUtil.h"
 
-namespace battletest {
+namespace figuretest {
 
 // The demo table T of the package.
 template <class T>
@@ -30,9 +30,9 @@ std::unique_ptr<T> DemoTable() {
   return tables::test::LoadBytes<T>(bytes.str());
 }
 
-class BattleWorld : public coretest::RunningScene {
+class FigureWorld : public coretest::RunningScene {
 public:
-  BattleWorld() : global(network) {
+  FigureWorld() : global(network) {
     Global::setShared(&global);
     GameTables::install(&global.m_tables);
     GameState::install(&global.m_state);
@@ -52,7 +52,7 @@ public:
     global.m_pMinionTable = DemoTable<tables::MinionTable>();
     global.m_pBattleTable = DemoTable<tables::BattleTable>();
   }
-  ~BattleWorld() {
+  ~FigureWorld() {
     GameState::install(nullptr);
     GameTables::install(nullptr);
     Global::setShared(nullptr);
@@ -62,4 +62,4 @@ public:
   Global global;
 };
 
-}  // namespace battletest
+}  // namespace figuretest
