@@ -96,7 +96,8 @@ TEST(FightLayerDriver, EmptyActingPositionsPassInTheSameStep) {
   // The opening's last step starts the first action.
   while (layer->stepStamps.empty()) world.step();
   EXPECT_EQ(layer->actionIndex, 20000);
-  EXPECT_FALSE(engine::TestDriver::runningActions(layer->GetFighterByPos(0)).empty());
+  // The acting figure runs its action tree on its skeletal animation.
+  EXPECT_FALSE(engine::TestDriver::runningActions(layer->GetFighterByPos(0)->GetSpineAnimation()).empty());
   ASSERT_TRUE(world.runToEnd(20));
   EXPECT_EQ(count(world.lines(), "hp 1 -5"), 1);
 }

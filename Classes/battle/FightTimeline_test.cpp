@@ -63,8 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"OtherActorNext", "Rounds { " + skillAction(0, 1) + skillAction(2, 1) + " }", 0.7f},
         // Actions without skills are passed over, into the next round.
         OverlapCase{"NextActorInTheNextRound",
-                    "Rounds { " + skillAction(0, 1) + " Actions { PlayerId: 2 } } Rounds { " + skillAction(1, 0) + " }",
+                    "Rounds { " + skillAction(0, 1) + " Actions { PlayerId: 1 } } Rounds { " + skillAction(2, 1) + " }",
                     0.7f},
+        // The next actor was hit by this action: it first gets half (1031) of
+        // its 0.4 s "be hit", 0.7 - 0.2.
+        OverlapCase{"NextActorWasHit", "Rounds { " + skillAction(0, 1) + skillAction(1, 0) + " }", 0.5f},
         // The last action of the fight has no next action: deaths only.
         OverlapCase{"LastAction", "Rounds { " + skillAction(0, 1) + " Actions { PlayerId: 1 } }", 0.1f}),
     [](const ::testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.name); });
@@ -79,10 +82,15 @@ TEST(FightTimelineRun, ARunGoesToTheTargetAndNotAgainFromTheGoal) {
   engine::Point goal(0, 0);
   FiniteTimeAction* run = layer->createCharMove(caster, skill, goal, nullptr);
   ASSERT_NE(run, nullptr);
-  // The smallest target (1), moved towards the caster by the figures' widths:
-  // 60 x 1 + 1 x (60 + 10).
+  // The smallest target (1), moved towards the caster by the figures' widths
+  // at their scales (about 1): 60 x 1 + 1 x (60 + 10).
+  const float casterScale = caster->GetSpineAnimation()->getScale();
+  const float targetScale = layer->GetFighterByPos(1)->GetSpineAnimation()->getScale();
+  ASSERT_NEAR(casterScale, 1.f, 1e-3);
+  ASSERT_NEAR(targetScale, 1.f, 1e-3);
   const engine::Point target = layer->calculateFightPosition(1);
-  EXPECT_NEAR(goal.x, target.x - 130, 1e-3);
+  EXPECT_NEAR(goal.x, target.x - static_cast<int>(60 * targetScale + casterScale * 70), 1e-3);
+  EXPECT_NEAR(goal.x, target.x - 130, 1.001);
   EXPECT_NEAR(goal.y, target.y, 1e-3);
   EXPECT_EQ(caster->awayPoint, goal);
   // Its duration is the distance at 500 points per second within 0.2 .. 0.6 s.
