@@ -40,7 +40,10 @@ public:
         tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>({});
         tables.equips = tables::test::LoadRows<tables::EquipTable>({});
         tables.evolutionReq = tables::test::LoadRows<tables::EvolutionReqTable>({});
-        tables.characters = tables::test::LoadRows<tables::CharacterTable>({});
+        // Every figure (the hero's avatar 0 and the pets' rows, whose avatar
+        // is 0 unless a test sets one) uses the package's generic skeleton.
+        tables.characters = tables::test::LoadRows<tables::CharacterTable>(
+            {{{0, "0"}, {3, "figure.json"}, {4, "actor/figure.atlas"}, {5, "1"}, {6, "1"}, {9, "-1"}}});
         DataContract::CreatureBaseInfo* hero = play.m_userInfo.mutable_heroinfo();
         hero->set_id(FixtureWorld::kHeroId);
         hero->set_name("Hero");
