@@ -43,6 +43,8 @@ protected:
     w.setConfig({{5020, "15"}, {4034, "30"}});
     w.global.configuration = [this](int id) { return w.tables.configText(id); };
     w.tables.stages = LoadRows<tables::StageTable>({stageRow(101, "01.Forest Path", 0), stageRow(103, "03.Den", 1)});
+    // Figure rows for the avatars the tests' heroes (0, 1) and pets (0, 10 to 12) show.
+    w.figureRows({0, 1, 10, 11, 12});
     w.global.m_nCurDungeonId = 1;
     w.global.m_nCurStageId = 101;
     w.play.initUseInfo(w.server.GetFixture().user);
