@@ -1,10 +1,11 @@
-// One frame of a full battle (twelve figures of the demo tables playing a
-// 30-round record: runs, hits, combat texts and buffs in flight) beside one
-// frame of the engine stand-in with as many bare nodes, each running one
-// action, as the battle has nodes and running actions on average (the
-// baseline), in the same run. Goal: the battle frame within 2x of the
-// baseline, and under 1 ms. Also the whole playback of the 30-round record
-// with frames stepped as fast as they can be, in ms.
+// One frame of a full battle (twelve figures of the demo tables with their
+// bars, on a stage's background, playing a 30-round record: runs, hits,
+// fireballs, combat texts and buffs in flight) beside one frame of the
+// engine stand-in with as many bare nodes, each running one action, as the
+// battle has nodes and running actions on average (the baseline), in the
+// same run. Goal: the battle frame within 2x of the baseline, and under
+// 1 ms. Also the whole playback of the 30-round record with frames stepped
+// as fast as they can be, in ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -74,7 +75,11 @@ DataContract::BattleMsg thirtyRounds() {
 DemoBattle& World() {
   static DemoBattle* battle = [] {
     engine::setLogHook([](const std::string&) {});
-    return new DemoBattle(GAME_RESOURCES_DIR);
+    auto* battle = new DemoBattle(GAME_RESOURCES_DIR);
+    // A campaign stage: the battle stands on its scrolling background.
+    battle->global.m_nCurDungeonId = 1;
+    battle->global.m_nCurStageId = 101;
+    return battle;
   }();
   return *battle;
 }

@@ -556,6 +556,7 @@ void FightLayer::checkFightReady(float) {
   setHPShow(true);
   roundIndex = 0;
   actionIndex = 0;
+  unschedule(schedule_selector(FightLayer::moveBG));
   fightFinished = false;
   m_fightOverCalled = false;
   for (int slot = 0; slot < 6; ++slot) {

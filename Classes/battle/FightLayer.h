@@ -16,21 +16,28 @@
 // carry its counter too; the per-operation text counters are cleared when a
 // new record is taken.
 //
+// The scenery, bars, positions, effects and the change of places between
+// waves are the figure modules' (FightStage.cpp forwards the members named
+// for them); the layer is their battle layer and the host of the effects.
+//
 // Ownership: the figures are children of the layer and sit in Global's
 // fighter slots (not retained there); the HUD is a child (z-order 5000). The
-// layer has tag 1 in its scene. Game thread only; the layer lives until its
-// scene is replaced.
+// layer has tag 1 in its scene. The scenery, the effect builders and the
+// drag are owned by the layer and work on it. Game thread only; the layer
+// lives until its scene is replaced.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "TeamDrag.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
 #include "node/NodeHandle.h"
@@ -43,7 +50,10 @@ class Event;
 }  // namespace engine
 
 class Character;
+class EffectHost;
+class FightEffects;
 class FightHudProtocol;
+class FightScenery;
 
 class FightLayer : public engine::Layer {
 public:
@@ -57,6 +67,10 @@ public:
   void onEnter() override;
   void onExit() override;
   void update(float dt) override;
+  // Touches drag the player's figures between places while that is allowed.
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
   // The figure at a battle position (0 to 11), or null.
   Character* GetFighterByPos(int position) const;
@@ -150,6 +164,8 @@ public:
   engine::Point calculateFightPosition(int position) const;
   engine::Point calculateCenterPosition() const;
   static int zOrderOfPosition(int position);
+  // The z-order of a node standing at height `y` among the figures.
+  int getMinionZorder(int y) const;
   Character* createOneFightCharacter(const DataContract::FightUnitInfo& unit);
   void initTeam(unsigned sides);
   void clearUpTeam(unsigned sides);
@@ -160,15 +176,27 @@ public:
   void fixFighterZo(engine::Node* node, Character* figure);
   void resetFightZo(engine::Node* node, Character* figure);
   void initChangeTeam();
+  // After a won wave (true) the player may move his figures; false when the
+  // next wave is asked for. Either way they stand on their places again.
+  void showChangeTeam(bool allow);
+  void showCharSel(bool on);
 
   // ---- Scenery and bars -------------------------------------------------
   void initBG();
+  // Every 0.01 s while the player's side marches to the next wave.
+  void moveBG(float dt);
+  void moveBGImpl(float ignored, int steps, float timeScale);
   void initAnima();
   void initHalfBody();
   void showRoundInfo();
   void setHPShow(bool show);
   void createHpBarForCharacter(int team, Character* figure);
   void callBackSetCombatTextPos(engine::Node* text, Character* figure);
+  // Hides the bar of a dying figure; its effects go once "death" and the
+  // fade (configuration 1025) are over.
+  void callBackHideHPBar(Character* figure);
+  void callbackCleanEffect(engine::Node* node, Character* figure);
+  void callBackShowHPBar(engine::Node* node, Character* figure);
 
   // ---- Effects ---------------------------------------------------------
   engine::FiniteTimeAction* createSkillEffect(Character* figure, Character* other, int effectId, int buffKey,
@@ -188,6 +216,8 @@ public:
                                              Character* figure);
   engine::FiniteTimeAction* createSlowMovEffect(float keepTime, float rate, Character* figure);
   engine::FiniteTimeAction* createInvisibleEffect(float delay, float keepTime, Character* figure);
+  engine::FiniteTimeAction* createHitFloatEffect(float delay, float upTime, float downTime, float height,
+                                                 float keepTime, Character* figure);
   engine::FiniteTimeAction* createImgReverseEffect(float delay, float keepTime, Character* figure);
   void callBackChangeWeapon(Character* figure, const DataContract::OperationResult& result);
 
@@ -226,10 +256,12 @@ public:
   };
   enum EffectLock { kShakeLock = 0, kFrontMaskLock = 1, kBackMaskLock = 2 };
 
-  bool teamChangeEnabled = false;
-  int dragSlot = -1;
-  Character* dragFigure = nullptr;
-  int highlightedSlot = -1;
+  // The change of places; the five fields below are its state.
+  TeamDrag m_drag{this};
+  bool& teamChangeEnabled = m_drag.teamChangeEnabled;
+  int& dragSlot = m_drag.dragSlot;
+  Character*& dragFigure = m_drag.dragFigure;
+  int& highlightedSlot = m_drag.highlightedSlot;
   int waveCount = 1;
   int waveIndex = 1;
   int roundIndex = 0;
@@ -237,7 +269,7 @@ public:
   bool waveImagesLoaded = false;
   bool waitingForWaveImages = false;
   std::vector<std::pair<std::string, double>> recentSounds;
-  bool teamChanged = false;
+  bool& teamChanged = m_drag.teamChanged;
   int pendingWaveImages = 0;
   std::array<bool, 3> effectLocks{};
   std::vector<QueuedOperation> operationQueue;
@@ -265,6 +297,10 @@ public:
   static std::function<FightHudProtocol*()> hudFactory;
 
 private:
+  class EffectsHost;
+  // Made on first use, working on this layer.
+  FightScenery& scenery();
+  FightEffects& effects();
   // The stamp's step belongs to the current record.
   bool stampIsCurrent(int stampIndex) const;
   int addStamp(int action, int round);
@@ -299,6 +335,9 @@ private:
   float configFloat(int id, float fallback = 0.f) const;
   int configInt(int id, int fallback = 0) const;
 
+  std::shared_ptr<EffectHost> m_effectsHost;
+  std::shared_ptr<FightEffects> m_effects;
+  std::shared_ptr<FightScenery> m_scenery;
   std::vector<std::function<void()>> m_chained;
   bool m_chaining = false;
   bool m_fightOverCalled = false;

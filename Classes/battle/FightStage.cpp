@@ -1,41 +1,40 @@
-// FightLayer: where the fighters stand and what the playback asks of the
-// scenery and the effects. The positions, the teams and the z-orders are
-// complete; the scenery (background, bars, banners) and the skeletal and
-// screen effects are plain forms until the battle figure and its effects are
-// built: they show nothing and take no time, so the playback's own timing is
-// what a test sees.
+// FightLayer: where the fighters stand, the teams, and what the playback
+// asks of the scenery, the bars and the effects. The members of the layer
+// named for these forward to the figure modules: the position table
+// (FightPositions.h), the bars (FightBars.h), the background and banners
+// (FightScenery.h), the skeletal and screen effects (FightEffects.h, with
+// this layer as their host) and the change of places between waves
+// (TeamDrag.h).
 #include <algorithm>
 #include <cmath>
 
 #include "BattleScreens.h"
 #include "CGamePlay.h"
+#include "CCProgerssBar.h"
+#include "Character.h"
+#include "FightBars.h"
+#include "FightEffects.h"
 #include "FightLayer.h"
+#include "FightPositions.h"
+#include "FightScenery.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
 #include "base/Log.h"
+#include "base/Random.h"
 #include "director/Director.h"
+#include "scheduler/Scheduler.h"
+#include "touch/Touch.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+int rowOf(int position) { return fightpos::rowOf(position); }
 
-float configNumber(int id) {
-  const std::string text = GameTables::current().configText(id);
-  return text.empty() ? 0.f : static_cast<float>(std::atof(text.c_str()));
-}
+engine::Size window() { return engine::Director::sharedDirector()->getWinSize(); }
 
-engine::Point configPoint(int id) {
-  const std::string text = GameTables::current().configText(id);
-  const size_t sep = text.find(';');
-  if (sep == std::string::npos) return engine::Point(0, 0);
-  return engine::Point(static_cast<float>(std::atof(text.substr(0, sep).c_str())),
-                       static_cast<float>(std::atof(text.substr(sep + 1).c_str())));
-}
-
-int rowOf(int position) { return (position % 6) / 2; }
+bool bossFight() { return CGamePlay::getInstance()->m_currentBattle.type() == DataContract::BT_BOSS; }
 
 engine::Node*& slotOf(int position) {
   Global* g = Global::sharedGlobal();
@@ -44,53 +43,16 @@ engine::Node*& slotOf(int position) {
 
 }  // namespace
 
-engine::Point FightLayer::calculateFightPosition(int position) const {
-  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
-  const float w = win.width, h = win.height;
-  const float s = h / 768.f;
-  const bool wide = h > 0 && w / h > 1.5f;
-  const bool shifted = wide && w > 960;
-  const float c = shifted ? (w - 960) * 0.08f : 0.f;
-  const float a = configNumber(1011) * kPi / 180.f;
-  const float front = a + 5.f * kPi / 180.f;
-  const engine::Point o = configPoint(1012);
-  const float f = configNumber(1013);
-  const float r = configNumber(1014);
-  auto cot = [](float angle) {
-    const float t = std::tan(angle);
-    return t == 0 ? 0.f : 1.f / t;
-  };
-  float x = 0, y = 0;
-  switch (position) {
-    case 0: case 1: x = o.x + 2 * r * cot(front) + f + c; y = o.y + 2 * r; break;
-    case 2: case 3: x = o.x + r * cot(front) + f + c; y = o.y + r; break;
-    case 4: case 5: x = o.x + f + c; y = o.y; break;
-    case 6: case 7: x = o.x + 2 * r * cot(a); y = o.y + 2 * r; break;
-    case 8: case 9: x = o.x + r * cot(a); y = o.y + r; break;
-    case 10: case 11: x = o.x; y = o.y; break;
-    default: break;
-  }
-  x *= s;
-  y *= s;
-  const float push = shifted ? (w - 960) * configNumber(1015) : 0.f;
-  if (position % 2 != 0) {
-    x = w - x - push;
-  } else {
-    x += push;
-  }
-  return engine::Point(x, y);
-}
+engine::Point FightLayer::calculateFightPosition(int position) const { return fightpos::pointOf(position, window()); }
 
-engine::Point FightLayer::calculateCenterPosition() const {
-  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
-  const engine::Point o = configPoint(1012);
-  return engine::Point(win.width / 2, (o.y + configNumber(1014)) * win.height / 768.f);
-}
+engine::Point FightLayer::calculateCenterPosition() const { return fightpos::centerPoint(window()); }
 
 int FightLayer::zOrderOfPosition(int position) {
   if (position < 0 || position > 11) return 2000;
-  return 2000 + 10 * rowOf(position) + (position < 6 ? 1 : 0);
+  return fightpos::zOrderOf(position);
 }
+
+int FightLayer::getMinionZorder(int y) const { return fightpos::minionZorderOf(static_cast<float>(y), window()); }
 
 Character* FightLayer::createOneFightCharacter(const DataContract::FightUnitInfo& unit) {
   const GameTables& t = GameTables::current();
@@ -190,9 +152,19 @@ void FightLayer::resetOneFightCharacter(Character* figure) {
   figure->setTag(p + 100);
   SpineAnimation* skeleton = figure->GetSpineAnimation();
   if (!skeleton) return;
-  skeleton->setScale(figure->baseScale * (1 + 0.03f * rowOf(std::max(p, 0))));
+  const float scale = figure->baseScale * (1 + 0.03f * rowOf(std::max(p, 0)));
+  skeleton->setScale(scale);
   skeleton->setVisible(true);
   skeleton->setOpacity(255);
+  if (CCProgerssBar* bar = fightbars::hpBarOf(figure)) {
+    // The bar keeps its size whatever the figure's depth scale.
+    bar->setScale(scale != 0 ? 1 / scale : 1.f);
+    if (!bossFight()) {
+      bar->updatePercent(1);
+      if (auto* trail = dynamic_cast<CCProgerssBar*>(bar->getChildByTag(fightbars::kHpDeltaTag)))
+        trail->updatePercent(1);
+    }
+  }
   skeleton->setFlipx(p % 2 == 1 ? 1 : 0);
   skeleton->setPosition(calculateFightPosition(p));
   if (skeleton->getAnimationName() != "wait") skeleton->PlayAnimation("wait", true);
@@ -224,11 +196,60 @@ void FightLayer::resetFightZo(engine::Node*, Character* figure) {
   skeleton->setScale(figure->baseScale * (1 + 0.03f * rowOf(std::max(figure->position, 0))));
 }
 
-void FightLayer::initChangeTeam() {}
+void FightLayer::initChangeTeam() { m_drag.initChangeTeam(); }
+
+void FightLayer::showChangeTeam(bool allow) {
+  const auto* stage = findRow(GameTables::current().stages, Global::sharedGlobal()->m_nCurStageId);
+  if (!allow || !stage || !stage->isAuto) {
+    teamChangeEnabled = allow;
+    resetTeam(1);
+    m_drag.showRings(allow);
+  }
+  for (int slot = 0; slot < 6; ++slot) {
+    Character* figure = GetFighterByPos(2 * slot);
+    if (!figure) continue;
+    figure->cleanBuffEffect(false);
+    if (SpineAnimation* skeleton = figure->GetSpineAnimation()) {
+      skeleton->setOpacity(255);
+      skeleton->setPosition(calculateFightPosition(2 * slot));
+    }
+  }
+}
+
+void FightLayer::showCharSel(bool on) { m_drag.showCharSel(on); }
+
+bool FightLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
+  return m_drag.touchBegan(convertTouchToNodeSpace(touch));
+}
+
+void FightLayer::ccTouchMoved(engine::Touch* touch, engine::Event*) {
+  m_drag.touchMoved(convertTouchToNodeSpace(touch), touch->getDelta());
+}
+
+void FightLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) { m_drag.touchEnded(convertTouchToNodeSpace(touch)); }
 
 // ---- Scenery and bars --------------------------------------------------------
 
-void FightLayer::initBG() { waveIndex = 1; }
+FightScenery& FightLayer::scenery() {
+  if (!m_scenery) m_scenery = std::make_shared<FightScenery>(this);
+  return *m_scenery;
+}
+
+void FightLayer::initBG() {
+  Global* g = Global::sharedGlobal();
+  scenery().initBG(g->m_nCurDungeonId, g->m_nCurStageId, engine::random0To1());
+  waveCount = scenery().getWaveCount();
+  waveIndex = 1;
+}
+
+void FightLayer::moveBG(float) { moveBGImpl(0, 1, getScheduler()->getTimeScale()); }
+
+void FightLayer::moveBGImpl(float, int steps, float timeScale) {
+  std::vector<Character*> enemies;
+  for (int slot = 0; slot < 6; ++slot)
+    if (Character* enemy = GetFighterByPos(2 * slot + 1)) enemies.push_back(enemy);
+  scenery().moveBGImpl(steps, timeScale, enemies);
+}
 
 void FightLayer::initAnima() {
   for (int p = 0; p < 12; ++p)
@@ -238,47 +259,131 @@ void FightLayer::initAnima() {
 
 void FightLayer::initHalfBody() { initAnima(); }
 
-void FightLayer::showRoundInfo() {}
+void FightLayer::showRoundInfo() {
+  const auto* stage = findRow(GameTables::current().stages, Global::sharedGlobal()->m_nCurStageId);
+  scenery().setWaveIndex(waveIndex);
+  scenery().showRoundInfo(record().type(), stage && stage->isNamedBoss);
+}
 
-void FightLayer::setHPShow(bool) {}
+void FightLayer::setHPShow(bool show) {
+  for (int slot = 0; slot < 6; ++slot)
+    if (CCProgerssBar* bar = fightbars::hpBarOf(GetFighterByPos(2 * slot))) bar->setVisible(show);
+}
 
-void FightLayer::createHpBarForCharacter(int, Character*) {}
+void FightLayer::createHpBarForCharacter(int team, Character* figure) {
+  fightbars::createHpBarForCharacter(team, figure, bossFight());
+}
 
 void FightLayer::callBackSetCombatTextPos(engine::Node* text, Character* figure) {
   if (!text || !figure) return;
   SpineAnimation* skeleton = figure->GetSpineAnimation();
   const engine::Point at = skeleton ? skeleton->getPosition() : calculateFightPosition(figure->position);
   const float scale = skeleton ? skeleton->getScale() : 1.f;
-  text->setPosition(engine::Point(at.x, at.y + figure->height * scale + configNumber(1009)));
+  text->setPosition(engine::Point(at.x, at.y + figure->height * scale + configFloat(1009)));
+}
+
+void FightLayer::callBackHideHPBar(Character* figure) {
+  if (!figure) return;
+  if (CCProgerssBar* bar = fightbars::hpBarOf(figure)) bar->setVisible(false);
+  SpineAnimation* skeleton = figure->GetSpineAnimation();
+  const float death = skeleton ? skeleton->getAnimationLength("death") : 0.f;
+  runAction(engine::Sequence::create(
+      {engine::DelayTime::create(std::max(death + configFloat(1025), 0.f)),
+       engine::CallFunc::create([this, handle = engine::NodeHandle<Character>(figure)] {
+         if (Character* f = handle.alive()) callbackCleanEffect(this, f);
+       })}));
+}
+
+void FightLayer::callbackCleanEffect(engine::Node*, Character* figure) {
+  if (!figure) return;
+  figure->cleanBuffEffect(false);
+  figure->setEffectVisible(false);
+}
+
+void FightLayer::callBackShowHPBar(engine::Node*, Character* figure) {
+  if (!figure) return;
+  figure->setEffectVisible(true);
+  if (CCProgerssBar* bar = fightbars::hpBarOf(figure)) bar->setVisible(true);
 }
 
 // ---- Effects -------------------------------------------------------------------
 
-engine::FiniteTimeAction* FightLayer::createSkillEffect(Character*, Character*, int, int, int) { return nullptr; }
-engine::FiniteTimeAction* FightLayer::createSpeciEffect(Character*, int, int, bool) { return nullptr; }
-engine::FiniteTimeAction* FightLayer::createBulletFlyEffect(Character*, Character*, int) { return nullptr; }
-engine::FiniteTimeAction* FightLayer::createBulletHitEffect(Character*, Character*, int, bool) { return nullptr; }
+// What the effect builders need of the layer.
+class FightLayer::EffectsHost : public EffectHost {
+public:
+  explicit EffectsHost(FightLayer& layer) : m_layer(layer) {}
+  engine::Node* effectLayer() override { return &m_layer; }
+  Character* fighterAt(int position) override { return m_layer.GetFighterByPos(position); }
+  float fightSpeed() override { return m_layer.fightSpeed(); }
+  bool screenEffectAllowed(int configId) override { return m_layer.screenEffectAllowed(configId); }
+  engine::FiniteTimeAction* shakeEffect(float stepTime, float range, int count, float decay, bool noLock) override {
+    return m_layer.createShakeEffect(stepTime, range, count, decay, noLock);
+  }
+  bool& effectLock(int which) override { return m_layer.effectLocks[static_cast<size_t>(which)]; }
+  void playEffectSound(const std::string& file) override { m_layer.callBackePlaySound(file); }
+  void hideHpBar(Character* figure) override { m_layer.callBackHideHPBar(figure); }
 
-engine::FiniteTimeAction* FightLayer::createDeadEffect(Character* figure, int) {
-  if (!figure) return nullptr;
-  // The death pose: a short wait, then the figure fades out.
-  const float fade = std::max(configNumber(1025), 0.f);
-  return engine::Sequence::create({engine::DelayTime::create(0.3f), engine::DelayTime::create(0.1f),
-                                   engine::FadeOut::create(fade)});
+private:
+  FightLayer& m_layer;
+};
+
+FightEffects& FightLayer::effects() {
+  if (!m_effects) {
+    m_effectsHost = std::make_shared<EffectsHost>(*this);
+    m_effects = std::make_shared<FightEffects>(*m_effectsHost);
+  }
+  return *m_effects;
 }
 
-engine::FiniteTimeAction* FightLayer::createRemoveEffect(Character*, int) { return nullptr; }
-engine::FiniteTimeAction* FightLayer::createCharColkEffect(float, float, const std::string&, int, Character*) {
-  return nullptr;
+engine::FiniteTimeAction* FightLayer::createSkillEffect(Character* figure, Character* other, int effectId, int buffKey,
+                                                        int buffId) {
+  return effects().createSkillEffect(figure, other, effectId, buffKey, buffId);
 }
-engine::FiniteTimeAction* FightLayer::createFrontMaskEffect(float, float, const std::string&, int, int) {
-  return nullptr;
+engine::FiniteTimeAction* FightLayer::createSpeciEffect(Character* figure, int specEffectId, int moment, bool noLock) {
+  return effects().createSpeciEffect(figure, specEffectId, moment, noLock);
 }
-engine::FiniteTimeAction* FightLayer::createBackMaskEffect(float, float, const std::string&, float, int) {
-  return nullptr;
+engine::FiniteTimeAction* FightLayer::createBulletFlyEffect(Character* caster, Character* target, int bulletId) {
+  return effects().createBulletFlyEffect(caster, target, bulletId);
 }
-engine::FiniteTimeAction* FightLayer::createZoomEffect(float, float, float, float, Character*) { return nullptr; }
-engine::FiniteTimeAction* FightLayer::createSlowMovEffect(float, float, Character*) { return nullptr; }
-engine::FiniteTimeAction* FightLayer::createInvisibleEffect(float, float, Character*) { return nullptr; }
-engine::FiniteTimeAction* FightLayer::createImgReverseEffect(float, float, Character*) { return nullptr; }
-void FightLayer::callBackChangeWeapon(Character*, const DataContract::OperationResult&) {}
+engine::FiniteTimeAction* FightLayer::createBulletHitEffect(Character* caster, Character* target, int skillId,
+                                                            bool dodged) {
+  return effects().createBulletHitEffect(caster, target, skillId, dodged);
+}
+engine::FiniteTimeAction* FightLayer::createDeadEffect(Character* figure, int specEffectId) {
+  return effects().createDeadEffect(figure, specEffectId);
+}
+engine::FiniteTimeAction* FightLayer::createRemoveEffect(Character* figure, int buffKey) {
+  return effects().createRemoveEffect(figure, buffKey);
+}
+engine::FiniteTimeAction* FightLayer::createCharColkEffect(float colourTime, float recoverTime,
+                                                           const std::string& colour, int count, Character* figure) {
+  return effects().createCharColkEffect(colourTime, recoverTime, colour, count, figure);
+}
+engine::FiniteTimeAction* FightLayer::createFrontMaskEffect(float showTime, float hideTime, const std::string& colour,
+                                                            int count, int opacity) {
+  return effects().createFrontMaskEffect(showTime, hideTime, colour, count, opacity);
+}
+engine::FiniteTimeAction* FightLayer::createBackMaskEffect(float fadeIn, float fadeOut, const std::string& colour,
+                                                           float keep, int opacity) {
+  return effects().createBackMaskEffect(fadeIn, fadeOut, colour, keep, opacity);
+}
+engine::FiniteTimeAction* FightLayer::createZoomEffect(float inTime, float keepTime, float outTime, float scale,
+                                                       Character* figure) {
+  return effects().createZoomEffect(inTime, keepTime, outTime, scale, figure);
+}
+engine::FiniteTimeAction* FightLayer::createSlowMovEffect(float keepTime, float rate, Character* figure) {
+  return effects().createSlowMovEffect(keepTime, rate, figure);
+}
+engine::FiniteTimeAction* FightLayer::createInvisibleEffect(float delay, float keepTime, Character* figure) {
+  return effects().createInvisibleEffect(delay, keepTime, figure);
+}
+engine::FiniteTimeAction* FightLayer::createHitFloatEffect(float delay, float upTime, float downTime, float height,
+                                                           float keepTime, Character* figure) {
+  return effects().createHitFloatEffect(delay, upTime, downTime, height, keepTime, figure);
+}
+engine::FiniteTimeAction* FightLayer::createImgReverseEffect(float delay, float keepTime, Character* figure) {
+  return effects().createImgReverseEffect(delay, keepTime, figure);
+}
+void FightLayer::callBackChangeWeapon(Character* figure, const DataContract::OperationResult&) {
+  FightEffects::callBackChangeWeapon(figure);
+}
