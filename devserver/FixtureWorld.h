@@ -128,4 +128,8 @@ struct FixtureWorld {
     void Settle(std::uint32_t stageId, const DataContract::BattleMsg& battle);
     // The wave the stage's next record is for, from 1.
     std::map<std::uint32_t, int> stageWaves;
+    // Seconds after a fight request's reply at which its record is pushed:
+    // 0 at the end of the same pass; negative, never (the client's battle
+    // time-out then settles the request).
+    double battlePushDelay = 0;
 };

@@ -1,6 +1,7 @@
 #include "GameService.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "GameQuonType.pb.h"
 #include "LoginService.h"
@@ -166,13 +167,20 @@ ErrorCodes GameService::AcceptFight(BattleType type, const FightUnitInfoMsg& inf
 
 void GameService::PushAtEndOfPass(const BattleMsg& battle) {
     ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
-    if (!proxy) return;
+    if (!proxy || m_world.battlePushDelay < 0) return;
     // The reply goes out when the answer returns; the record follows it at
-    // the end of the pass, unless the connection's proxy is gone by then.
+    // the end of the pass (or after the world's delay), unless the
+    // connection's proxy is gone by then.
     std::weak_ptr<int> alive = m_alive;
-    proxy->GetManager().RegisterEndTickCallback([this, alive, battle] {
+    auto push = [this, alive, battle] {
         if (alive.lock()) FightResult(battle);
-    });
+    };
+    if (m_world.battlePushDelay > 0) {
+        const auto delay = std::chrono::milliseconds(static_cast<std::int64_t>(m_world.battlePushDelay * 1000));
+        proxy->GetManager().RegisterTimedEvent(delay, push, "battle push");
+        return;
+    }
+    proxy->GetManager().RegisterEndTickCallback(push);
 }
 
 // A list beyond the limits (too long, under too long a key, or a new key

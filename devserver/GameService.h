@@ -64,6 +64,8 @@ private:
     // end of the pass (PvP: won, NewRanking = `ranking`; world boss: lost).
     DataContract::ErrorCodes AcceptFight(DataContract::BattleType type, const DataContract::FightUnitInfoMsg& info,
                                          std::int32_t ranking);
+    // The record as FightResult at the end of the pass, later or never, by
+    // the world's battlePushDelay.
     void PushAtEndOfPass(const DataContract::BattleMsg& battle);
     // A list beyond the limits is not kept.
     void SetExData(const std::string& key, const DataContract::Int64Array& value);

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "AndroidInterface.h"
+#include "CGamePlay.h"
 #include "FlowDriver.h"
 #include "Global.h"
 #include "NetworkManager.h"
+#include "ObjectRules.h"
+#include "PrepareFightLayer.h"
 #include "SceneState.h"
 #include "base/UserDefault.h"
+#include "director/Director.h"
+#include "render/DrawLog.h"
 #include "testing/TestDriver.h"
 
 namespace {
@@ -162,6 +167,10 @@ bool applySetup(const Line& line, Setup& setup) {
         else if (key == "state") world.serverState = static_cast<ServerStatus>(toInt(line.words[2]));
         else if (key == "announcement") world.announcementUrl = line.words[2];
         else if (key == "new") world.withoutCharacter.push_back(line.words[2]);
+        else if (key == "battle-push") {
+            const double delay = line.words[2] == "never" ? -1.0 : std::atof(line.words[2].c_str());
+            setup.prepare.push_back([delay](FlowDriver& flow) { flow.server().GetFixture().battlePushDelay = delay; });
+        }
         else if (key == "update") {
             setup.options.serveUpdate = true;
             setup.options.release.files[line.words[2]] = line.rest(3) + "\n";
@@ -250,6 +259,23 @@ public:
             need(line, 2);
             if (line.words[1] != "kick-off") throw Failure("unknown push \"" + line.words[1] + "\"");
             m_flow.server().PushKickOff(line.words.size() > 2 ? static_cast<std::uint32_t>(toInt(line.words[2])) : 0);
+        } else if (verb == "fight") {
+            need(line, 3);
+            Global& g = m_flow.global();
+            g.m_nCurDungeonId = toInt(line.words[1]);
+            g.m_nCurStageId = toInt(line.words[2]);
+            PrepareFightLayer::prepareBeforeFight(DataContract::BT_NORMAL, 0, -1);
+        } else if (verb == "headless") {
+            engine::DrawLog::shared()->setEnabled(false);
+        } else if (verb == "no-effects") {
+            // Empty effect tables: every skill, buff and bullet effect is
+            // left out of the battle (missing rows show nothing).
+            Global& g = m_flow.global();
+            g.m_pEffectTable = std::make_unique<tables::EffectTable>(nullptr, 0u);
+            g.m_pSpecEffectTable = std::make_unique<tables::SpecEffectTable>(nullptr, 0u);
+        } else if (verb == "touch") {
+            const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+            m_flow.tapAt(engine::Point(win.width / 2, win.height / 2));
         } else if (verb == "expect") {
             expect(line);
         } else {
@@ -327,6 +353,15 @@ private:
             *used = at + 3;
             return [this, tags, cls] { return FlowDriver::className(m_flow.nodeAt(tags)) == cls; };
         }
+        if (what == "shown") {
+            const std::vector<int> tags = tagPath(line.words[at + 1]);
+            return [this, tags] {
+                engine::Node* node = m_flow.nodeAt(tags);
+                for (engine::Node* n = node; n; n = n->getParent())
+                    if (!n->isVisible()) return false;
+                return node != nullptr;
+            };
+        }
         if (what == "hint") {
             const int id = toInt(line.words[at + 1]);
             return [this, id] {
@@ -392,6 +427,27 @@ private:
                 throw Failure(what + " are " + joined(got) + "; expected " + (exact ? "exactly " : "in order ") +
                               joined(wanted));
             }
+            return;
+        }
+        if (what == "player") {
+            need(line, at + 3);
+            const std::string& key = line.words[at + 1];
+            CGamePlay* play = CGamePlay::getInstance();
+            int got = 0;
+            int wanted = 0;
+            if (key == "item") {
+                need(line, at + 4);
+                got = getItemCount(toInt(line.words[at + 2]));
+                wanted = toInt(line.words[at + 3]);
+            } else {
+                wanted = toInt(line.words[at + 2]);
+                if (key == "gold") got = play->getuseInfoAttribute(DataContract::Gold);
+                else if (key == "exp") got = play->getuseInfoAttribute(DataContract::Exp);
+                else if (key == "level") got = static_cast<int>(play->m_userInfo.heroinfo().level());
+                else throw Failure("unknown player value \"" + key + "\"");
+            }
+            if ((got == wanted) == negated)
+                throw Failure("\"" + line.rest(1) + "\" does not hold (it is " + std::to_string(got) + ")");
             return;
         }
         if (what == "file") {

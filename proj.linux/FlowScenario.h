@@ -16,6 +16,10 @@
 //   world resource <address>    the server list's "Resource" entry
 //   world announcement <address>  the server list's "Announcement" entry (none
 //                               by default: the panel shows at once)
+//   world battle-push <seconds> | never
+//                               a fight request's record follows its reply
+//                               after that many seconds (0, the default: at
+//                               the end of the same pass)
 //   world update <file> <text>  serve a resource update with that file (one
 //                               line of text) from a loopback HTTP server:
 //                               GetVersion then announces resource version 2
@@ -56,6 +60,7 @@
 //             | calls <list> (the server's log holds these calls in that
 //               order, others between: "Directory 4002, Directory 4000")
 //             | screencall <text> | node <tag path> <Class> | control <name>
+//             | shown <tag path> (the node there is not hidden)
 //             | message (a message box with a confirm button is up)
 //             | idle (no call of the game awaits its reply)
 //             | hint <dictionary id> (that text was shown as a hint)
@@ -73,6 +78,13 @@
 //                               every client of its game socket
 //   type <edit box> <text...>   the keyboard delivers the text (the rest of
 //                               the line); the box by layout name or #path
+//   fight <dungeon> <stage>     the test hook of a stage fight: the current
+//                               dungeon and stage, then
+//                               prepareBeforeFight(BT_NORMAL, 0, -1)
+//   touch                       a touch in the middle of the window
+//   headless                    frames from now on record no drawing
+//   no-effects                  the battle shows no skill, buff or bullet
+//                               effect (the effect tables are emptied)
 //   expect <trace> <list>       the trace holds the list in that order, other
 //                               items between allowed
 //   expect <trace> = <list>     the trace is exactly the list
@@ -85,6 +97,8 @@
 //   expect control <name>       a visible control of that name is on screen
 //   expect no control <name>    none is
 //   expect message | expect no message
+//   expect player gold|exp|level <n>   the cached hero's value
+//   expect player item <id> <count>    the cached count of an object
 //   expect hint <dictionary id> that text was shown as a hint
 //   expect file <path>          the file exists below the writable path
 //                               ("tempData/iphone/whatsnew.txt"); "no": not

@@ -56,6 +56,9 @@ TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
         {"until state 3 within 0.11", "t:1: \"state 3 within 0.11\" did not come (7 frames)"},
         {"until calls Directory 4002, Directory 4001 within 0.11",
          "t:1: \"calls Directory 4002, Directory 4001 within 0.11\" did not come (7 frames)"},
+        {"fight 1", "t:1: \"fight 1\" is missing a word"},
+        {"expect player mood 3", "t:1: unknown player value \"mood\""},
+        {"expect player item 10 4", "t:1: \"player item 10 4\" does not hold (it is 0)"},
         {"push weather", "t:1: unknown push \"weather\""},
         {"world sign-in today", "t:1: \"today\" is not a whole number"},
     };

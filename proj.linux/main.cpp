@@ -12,10 +12,13 @@
 // a fresh device (no login stored in the user data yet: the loopback
 // server's account has no character), the hand-over to the hub and three
 // seconds on the hub (its entry calls, the sign-in check, its animations),
-// the player idle. Where
+// the player idle, then the first battle: stage 101 of dungeon 1 through
+// the battle loading screen, the battle and its victory display to the
+// result screen, whose close button leads to the world map. Where
 // the road needs the player, the host acts (it closes the announcement once
 // its close button shows, taps the enter button, creates the character with
-// the random name the screen rolled). It prints the scene-state, screen and
+// the random name the screen rolled, starts the stage fight a stage button
+// would start, closes the result screen once its button shows). It prints the scene-state, screen and
 // scene trace as it goes and ends with one line saying where the road
 // ended.
 //
@@ -41,8 +44,10 @@
 #include "GameJni.h"
 #include "Global.h"
 #include "HttpUpdateServer.h"
+#include "FightResultLayer.h"
 #include "LoginScreens.h"
 #include "NetworkManager.h"
+#include "PrepareFightLayer.h"
 #include "ResourceManager.h"
 #include "SceneState.h"
 #include "ScreenCalls.h"
@@ -52,6 +57,7 @@
 #include "director/Director.h"
 #include "director/Transition.h"
 #include "director/View.h"
+#include "menu/MenuItem.h"
 #include "platform/JavaRenderer.h"
 
 namespace {
@@ -185,6 +191,7 @@ int main() {
   // Frames of 1/60 s the player stays idle on the hub before the road ends.
   constexpr int kHubIdleFrames = 180;
   int hubFrames = 0;
+  bool fought = false, closed = false;
   const std::vector<Leg> road = {
       {"logos", nullptr, [] { return dynamic_cast<LoadingLayerScene*>(running()) != nullptr; }},
       {"announcement",
@@ -229,17 +236,37 @@ int main() {
        }},
       {"three idle seconds on the hub", [&hubFrames] { ++hubFrames; },
        [&hubFrames] { return hubFrames >= kHubIdleFrames && childAt<GameMainLayer>(GameMainLayer::kLayerTag); }},
+      {"first battle",
+       [&fought] {
+         if (fought || !childAt<GameMainLayer>(GameMainLayer::kLayerTag)) return;
+         std::printf("[player] fights stage 101 of dungeon 1\n");
+         Global* g = Global::sharedGlobal();
+         g->m_nCurDungeonId = 1;
+         g->m_nCurStageId = 101;
+         PrepareFightLayer::prepareBeforeFight(DataContract::BT_NORMAL, 0, -1);
+         fought = true;
+       },
+       [] { return childAt<FightResultLayer>(FightResultLayer::kTag) != nullptr; }},
+      {"back from the result screen",
+       [&closed] {
+         FightResultLayer* result = childAt<FightResultLayer>(FightResultLayer::kTag);
+         if (closed || !result || !result->continueItem() || !result->continueItem()->isVisible()) return;
+         std::printf("[player] closes the result screen\n");
+         result->onMenuGoMain(nullptr);
+         closed = true;
+       },
+       [&closed] { return closed && Global::sharedGlobal()->m_nScreenId == 1035; }},
   };
 
   using Clock = std::chrono::steady_clock;
   const auto frameTime = std::chrono::microseconds(16667);
-  const auto giveUp = Clock::now() + std::chrono::seconds(60);
+  const auto giveUp = Clock::now() + std::chrono::seconds(120);
   auto next = Clock::now();
   int frame = 0;
   std::size_t leg = 0;
   while (leg < road.size()) {
     if (Clock::now() > giveUp) {
-      std::printf("[road] stopped: \"%s\" did not come within 60 s\n", road[leg].name);
+      std::printf("[road] stopped: \"%s\" did not come within 120 s\n", road[leg].name);
       return 1;
     }
     if (sdkLoginDue) {
@@ -259,8 +286,9 @@ int main() {
     std::this_thread::sleep_until(next);
   }
   const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
-  std::printf("[road] the main road so far ends on the hub, %s level %u (frame %d, resource version %s, %s)\n",
-              hero.name().c_str(), hero.level(), frame, CVersion::GetSingletonPtr()->m_LResVer.c_str(),
+  std::printf("[road] the main road so far ends on the world map after the first battle, %s level %u, gold %d "
+              "(frame %d, resource version %s, %s)\n",
+              hero.name().c_str(), hero.level(), CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold), frame, CVersion::GetSingletonPtr()->m_LResVer.c_str(),
               freshDevice ? "a character created" : "the account's character");
   SorviHelper::setFakeSdk(nullptr);
   return 0;

@@ -9,6 +9,7 @@
 #include "CGamePlay.h"
 #include "CampaignScreens.h"
 #include "FightHud.h"
+#include "FightUILayer.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "GuideManager.h"
@@ -77,6 +78,7 @@ FightLayer::FightLayer() {
   winSkipPending = true;
   winDisplayActive = false;
   WorldMapScene::m_PrevScene = 2;
+  onFightOver = [](FightLayer* layer) { layer->battleEnd(); };
 }
 
 FightLayer::~FightLayer() {
@@ -144,7 +146,7 @@ void FightLayer::onEnter() {
     bossMusic = bossMusic || stage->isNamedBoss != 0;
   playBgMusic(bossMusic ? 43 : (engine::random48() % 2 == 0 ? 41 : 42), true);
 
-  FightHudProtocol* made = hudFactory ? hudFactory() : nullptr;
+  FightHudProtocol* made = hudFactory ? hudFactory() : FightUILayer::create();
   if (!made) made = BareFightHud::create();
   hud = made;
   hud->hudNode()->setVisible(false);

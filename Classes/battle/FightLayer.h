@@ -221,6 +221,41 @@ public:
   engine::FiniteTimeAction* createImgReverseEffect(float delay, float keepTime, Character* figure);
   void callBackChangeWeapon(Character* figure, const DataContract::OperationResult& result);
 
+  // ---- Battle end and outcome displays (FightOutcome.cpp) -----------------
+  // The end of the fight by the record's Result and Type: the next wave,
+  // the victory display, or an outcome. The end hook of every new layer.
+  void battleEnd();
+  // A won wave: chest and treasure, the closing operations, then the next
+  // button (or the next wave by itself on an automatic stage).
+  void fightEnd();
+  void onFightEnded();
+  // The victory sequence of a won stage (0 to 3 stars); ends in
+  // showTaskResult.
+  engine::FiniteTimeAction* createWinEffect(int stars);
+  void startShowWinSpine();
+  void showWinSpineEnd();
+  // A touch while the victory display takes touches (never claimed): the
+  // first shows the final picture with its stars, later ones go on.
+  void winDisplayTouched();
+  void showTaskResult();
+  // The decorations' gold into the award, LootMinions, the result screen.
+  void showFightResult();
+  void fightFailNormal();
+  void qibaoTowerFailed();
+  void pvpFailed();
+  void arenaVictory();
+  void createFullScreenExitMenuForPvpBattle();
+  void callBackReplaceRank();
+  void worldbossWin();
+  void worldbossFail();
+  void onMenuNext(engine::Object* sender);
+  void callBackNext();
+  void nextBattle();
+  void onMenuFightAgain(engine::Object* sender);
+  void onMenuPetTeam(engine::Object* sender);
+  // The victory display or the arena has left for its result screen.
+  bool resultShown = false;
+
   // ---- Driver state ------------------------------------------------------
   struct StepStamp {
     int actionIndex;
@@ -287,13 +322,14 @@ public:
   std::array<float, 12> addBuffDelays{};
   bool fightFinished = false;
 
-  // Runs once when the fight is over (the battle end takes it from here).
+  // Runs once when the fight is over: battleEnd unless replaced.
   std::function<void(FightLayer*)> onFightOver;
   // Sees every display the playback starts, as one line ("hp 3 -120",
   // "buff 3 1001", "text 3 -120 normal 0"): the trace that tests compare.
   std::function<void(const std::string&)> onDisplay;
 
-  // The HUD to use instead of the bare one; set before the layer enters.
+  // The HUD to use instead of the battle HUD (FightUILayer); set before the
+  // layer enters.
   static std::function<FightHudProtocol*()> hudFactory;
 
 private:

@@ -90,11 +90,17 @@ engine::MenuItem* touchItem(engine::Node* panel, const engine::Point& offset, co
 
 }  // namespace
 
+FightLayer* FightUILayer::battleLayer() {
+  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+  return running ? dynamic_cast<FightLayer*>(running->getChildByTag(1)) : nullptr;
+}
+
 FightUILayer* FightUILayer::create() { return engine::createAutoreleased<FightUILayer>(); }
 
 bool FightUILayer::init() {
   if (!engine::Layer::init()) return false;
   setContentSize(engine::Director::sharedDirector()->getWinSize());
+  setTag(kTag);
   if (record().type() == DataContract::BT_PVP) createPvPPanel();
   createRoundInfo();
   createDropInfo();
@@ -261,8 +267,9 @@ void FightUILayer::createMenu() {
   skipItem->setCallback([this](engine::Object* s) { onMenuSkip(s); });
   skipItem->setVisible(false);
   nextItem = engine::MenuItemImage::create("FightLayer/btnNext1.png", "FightLayer/btnNext1.png");
-  nextItem->setCallback([this](engine::Object*) {
+  nextItem->setCallback([this](engine::Object* s) {
     if (onNext) onNext();
+    else if (FightLayer* layer = battleLayer()) layer->onMenuNext(s);
   });
   nextItem->setVisible(false);
   menu = engine::Menu::create();
@@ -270,7 +277,7 @@ void FightUILayer::createMenu() {
   menu->addChild(speedItem);
   menu->addChild(skipItem);
   menu->addChild(nextItem, 0, kNextItemTag);
-  addChild(menu);
+  addChild(menu, 0, kMenuTag);
   const std::string offsetText = GameTables::current().configText(kMenuOffsetConfig);
   const engine::Point ab = parsePosition(offsetText.c_str());
   speedItem->setAnchorPoint(engine::Point(0, 0));
@@ -367,6 +374,7 @@ void FightUILayer::onMenuSkip(engine::Object*) {
   if (halted || skipRequested) return;
   skipRequested = true;
   if (onSkip) onSkip();
+  else if (FightLayer* layer = battleLayer()) layer->skipHpSums.clear();
 }
 
 void FightUILayer::updateRound(int round) {
@@ -438,7 +446,12 @@ void FightUILayer::updateDropInfoTreasure(const DataContract::KeyCountPair& drop
   countDrop(drop.objectid(), static_cast<int>(drop.count()));
 }
 
-engine::Point FightUILayer::getDropTargetPos(int objectId) const {
+engine::Node* FightUILayer::nextDropIcon() {
+  dropSpriteIndex = (dropSpriteIndex + 1) % kDropSprites;
+  return getChildByTag(kFirstDropSpriteTag + dropSpriteIndex);
+}
+
+engine::Point FightUILayer::getDropTargetPos(int objectId) {
   const int kind = dropClass(objectId);
   engine::Sprite* icon = kind == 1 ? goldIcon : kind == 2 ? itemIcon : petIcon;
   if (!icon) return engine::Point(0, 0);
@@ -480,11 +493,17 @@ void FightUILayer::showFailMenu() {
   engine::MenuItemImage* back =
       button("CommonRes/btnBack1.png", "CommonRes/btnBack2.png", [this](engine::Object* s) { onMenuBack(s); });
   engine::MenuItemImage* team = button("FightResultLayer/teamBtn1.png", "FightResultLayer/teamBtn2.png",
-                                       [](engine::Object*) { recordScreenCall("FightLayer::onMenuPetTeam"); });
+                                       [this](engine::Object* s) {
+                                         if (onPetTeam) onPetTeam();
+                                         else if (FightLayer* layer = battleLayer()) layer->onMenuPetTeam(s);
+                                       });
   engine::MenuItemImage* lottery = button("FightResultLayer/lotteryBtn1.png", "FightResultLayer/lotteryBtn2.png",
                                           [](engine::Object* s) { MenuPanelCallback::shared()->onLottery(s); });
   engine::MenuItemImage* again = button("FightLayer/fight_again_1.png", "FightLayer/fight_again_2.png",
-                                        [](engine::Object*) { recordScreenCall("FightLayer::onMenuFightAgain"); });
+                                        [this](engine::Object* s) {
+                                          if (onFightAgain) onFightAgain();
+                                          else if (FightLayer* layer = battleLayer()) layer->onMenuFightAgain(s);
+                                        });
   fightAgainItem = again;
   pet->setAnchorPoint(engine::Point(0, 1));
   pet->setPosition(engine::Point(centre.x + 5, centre.y - 120));

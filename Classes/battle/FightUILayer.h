@@ -8,15 +8,17 @@
 // under Global::GetFightSpeedStr: 1 for 1.0, 2 for 1.5, 3 for 2.2. The
 // scheduler's time scale follows the speed while the fight runs.
 //
-// Lives as long as the battle scene; the next and skip commands reach the
-// battle layer through the two hooks it sets (onNext, onSkip). Game thread
-// only.
+// The playback reaches it through FightHudProtocol. Lives as long as the
+// battle scene; the next, skip, fight-again and lineup commands reach the
+// battle layer (the running scene's child with tag 1) unless a hook is set
+// (onNext, onSkip, onFightAgain, onPetTeam). Game thread only.
 #pragma once
 
 #include <functional>
 
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "FightHud.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
 
@@ -28,8 +30,14 @@ class MenuItemImage;
 class Sprite;
 }  // namespace engine
 
-class FightUILayer : public engine::Layer {
+class FightLayer;
+
+class FightUILayer : public engine::Layer, public FightHudProtocol {
 public:
+  // The HUD's tag on the battle layer and its menu's (speed, skip, next),
+  // so a tag path reaches the next button: #1/5000/1/2.
+  static constexpr int kTag = 5000;
+  static constexpr int kMenuTag = 1;
   static constexpr int kNextItemTag = 2;
   static constexpr int kFirstDropSpriteTag = 700;
   static constexpr int kDropSprites = 9;
@@ -42,18 +50,23 @@ public:
   void createRoundInfo();
   void createDropInfo();
   void createMenu();
-  void updateRound(int round);
+  void updateRound(int round) override;
   void showNextButton();
   void hideNextButton();
   // A drop: an operation result (Value the object id, ExValue the count)
   // or a treasure entry.
-  void updateDropInfo(const DataContract::OperationResult& drop);
+  void updateDropInfo(const DataContract::OperationResult& drop) override;
   void updateDropInfoTreasure(const DataContract::KeyCountPair& drop);
   // The world position a drop of the object flies to: gold 1, items and
   // equipment 4 to 49999, else the pets' counter.
-  engine::Point getDropTargetPos(int objectId) const;
+  engine::Point getDropTargetPos(int objectId) override;
   void updateDropMinionGold(int gold);
-  void playDropSound();
+  void playDropSound() override;
+  // FightHudProtocol: the HUD itself, its skip flag, and the next of the
+  // nine flying-drop sprites (tags 700 to 708, taken in turn).
+  engine::Node* hudNode() override { return this; }
+  bool isSkipRequested() const override { return skipRequested; }
+  engine::Node* nextDropIcon() override;
   void showFailMenu();
   void callBackShowFightResult(engine::Object* sender);
 
@@ -103,8 +116,12 @@ public:
   // Set by the battle layer: the "next" button and the first skip press.
   std::function<void()> onNext;
   std::function<void()> onSkip;
+  std::function<void()> onFightAgain;
+  std::function<void()> onPetTeam;
 
 private:
+  // The battle layer of the running scene (its child with tag 1), or null.
+  static FightLayer* battleLayer();
   void writeRound(int round);
   void countDrop(int objectId, int count);
   void setSpeedImages(float speed);
