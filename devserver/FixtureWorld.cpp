@@ -42,6 +42,10 @@ FixtureWorld::FixtureWorld() {
     // What the campaign reads of the hero: its level and action points.
     AddAttribute(hero, Level, 12);
     AddAttribute(hero, ActionPoints, 60);
+    // A new player's purse and experience: the client adds a battle's award
+    // only to attributes the hero already has.
+    AddAttribute(hero, Gold, 0);
+    AddAttribute(hero, Exp, 0);
     hero.set_vip(1);
 
     const std::uint32_t equipTypes[] = {20001, 21001, 22001};
@@ -428,7 +432,10 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const Fight
         stage.set_star(stageId == kTwoWaveStage ? 2 : 3);
         AddDrop(stage.mutable_treasure(), 10, 1);
         award.set_money(500);
-        award.set_exp(stageId == kLevelUpStage ? 5000 : 100);
+        // Level 12 needs 11520 experience (PlayerExpTable curve 201): the
+        // level-up stage's award must reach it, or the client's result screen
+        // would count no level-up although the record carries one.
+        award.set_exp(stageId == kLevelUpStage ? 12000 : 100);
         award.set_diamond(0);
         AddDrop(award.mutable_items(), 10, 1);
         battle.set_result(BR_STAGE_WIN);

@@ -263,7 +263,7 @@ TEST(FixtureBattles, EachStageEndsItsOwnWay) {
         {FixtureWorld::kDungeonId, FixtureWorld::kWonStage, {BR_STAGE_WIN}, 100, false},
         {FixtureWorld::kDungeonId, FixtureWorld::kTwoWaveStage, {BR_BATTLE_WIN, BR_STAGE_WIN}, 100, false},
         {FixtureWorld::kDungeonId, FixtureWorld::kLostStage, {BR_BATTLE_LOSE, BR_BATTLE_LOSE}, 0, false},
-        {FixtureWorld::kSecondDungeonId, FixtureWorld::kLevelUpStage, {BR_STAGE_WIN}, 5000, true},
+        {FixtureWorld::kSecondDungeonId, FixtureWorld::kLevelUpStage, {BR_STAGE_WIN}, 12000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -281,8 +281,8 @@ TEST(FixtureBattles, EachStageEndsItsOwnWay) {
         EXPECT_EQ(battle.has_upgradeduserinfo(), c.upgraded);
         const bool won = battle.result() == BR_STAGE_WIN;
         EXPECT_EQ(world.user.heroinfo().level(), level + (c.upgraded ? 1u : 0u));
-        EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Exp), won ? static_cast<float>(c.award) : -1.0f);
-        EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Gold), won ? 500.0f : -1.0f);
+        EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Exp), won ? static_cast<float>(c.award) : 0.0f);
+        EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Gold), won ? 500.0f : 0.0f);
         // After a stage's end its next fight starts from the first wave.
         EXPECT_EQ(world.stageWaves.count(c.stage), 0u);
     }
