@@ -14,13 +14,13 @@
 // seconds on the hub (its entry calls, the sign-in check, its animations),
 // the player idle, then the first battle: stage 101 of dungeon 1 through
 // the battle loading screen, the battle and its victory display to the
-// result screen, whose close button leads to the world map. Where
-// the road needs the player, the host acts (it closes the announcement once
-// its close button shows, taps the enter button, creates the character with
-// the random name the screen rolled, starts the stage fight a stage button
-// would start, closes the result screen once its button shows). It prints the scene-state, screen and
-// scene trace as it goes and ends with one line saying where the road
-// ended.
+// result screen, whose close button leads to the world map. Where the road
+// needs the player, the host acts (it closes the announcement once its close
+// button shows, taps the enter button, creates the character with the random
+// name the screen rolled, starts the stage fight a stage button would start,
+// closes the result screen once its button shows). It prints the
+// scene-state, screen and scene trace as it goes and ends with one line
+// saying where the road ended.
 //
 // The package is the source tree's Resources/ with the build's generated
 // pictures (<build>/Resources) searched after each of its entries; the user
