@@ -524,7 +524,8 @@ void FightUILayer::showFailMenu() {
                                  static_cast<engine::MenuItem*>(back), static_cast<engine::MenuItem*>(team),
                                  static_cast<engine::MenuItem*>(lottery), static_cast<engine::MenuItem*>(again)})
     failMenu->addChild(item);
-  addChild(failMenu, 2);
+  back->setTag(kFailBackItemTag);
+  addChild(failMenu, 2, kFailMenuTag);
   if (engine::Scale9Sprite* bg = engine::Scale9Sprite::create("Interlude_layer/bkg.png")) {
     bg->setContentSize(engine::Size(win.width, ps.height + 70));
     bg->setAnchorPoint(engine::Point(0.5f, 0));

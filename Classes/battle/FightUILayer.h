@@ -39,6 +39,9 @@ public:
   static constexpr int kTag = 5000;
   static constexpr int kMenuTag = 1;
   static constexpr int kNextItemTag = 2;
+  // The fail menu and its back button, so a flow can reach them by tag path.
+  static constexpr int kFailMenuTag = 3;
+  static constexpr int kFailBackItemTag = 3;
   static constexpr int kFirstDropSpriteTag = 700;
   static constexpr int kDropSprites = 9;
 
