@@ -391,25 +391,7 @@ FiniteTimeAction* FightEffects::createBulletHitEffect(Character* caster, Charact
   }
   if (const auto* spec = rowOf(global()->m_pSpecEffectTable, skill->SpecEffect)) {
     const int moment = 2;
-    EffectHost& h = m_host;
-    if (spec->ShakeType == moment && h.screenEffectAllowed(4017))
-      parts.push_back(delayed(spec->ShakeDelay,
-                              h.shakeEffect(spec->ShakeTime, spec->ShakeRange, spec->ShakeCount, spec->ShakePre, false)));
-    const auto& flash = spec->ChgCol[1];
-    if (flash.Type == moment && !dodged && h.screenEffectAllowed(4018))
-      parts.push_back(
-          delayed(flash.Delay, createCharColkEffect(flash.ChgTime, flash.RcoTime, flash.Color, flash.Count, target)));
-    if (spec->FrtType == moment && h.screenEffectAllowed(4021))
-      parts.push_back(delayed(spec->FrtDelay, createFrontMaskEffect(spec->FrtInTime, spec->FrtOutTime, spec->FrtClo,
-                                                                    spec->FrtCount, spec->FrtOpacity)));
-    if (spec->BckType == moment && h.screenEffectAllowed(4022))
-      parts.push_back(delayed(spec->BckDelay, createBackMaskEffect(spec->BckInTime, spec->BckOutTime, spec->BckClo,
-                                                                   spec->BckKeepTime, spec->BckOpacity)));
-    if (spec->ZmType == moment && h.screenEffectAllowed(4020))
-      parts.push_back(delayed(
-          spec->ZmDelay, createZoomEffect(spec->ZmInTime, spec->ZmKepTime, spec->ZmOutTime, spec->ZmScale, target)));
-    if (spec->SlowType == moment && h.screenEffectAllowed(4023))
-      parts.push_back(delayed(spec->SlowDelay, createSlowMovEffect(spec->SlowKepTime, spec->SlowRate, target)));
+    addScreenParts(*spec, moment, 1, !dodged, false, target, parts);
     if (spec->InvisType == moment)
       parts.push_back(createInvisibleEffect(spec->InvisiDelay, spec->InvisiKepTime, target));
     if (spec->FloatType == moment)
@@ -436,27 +418,32 @@ FiniteTimeAction* FightEffects::createSpeciEffect(Character* figure, int specEff
     logMissing("createSpeciEffect", __LINE__);
     return nullptr;
   }
-  EffectHost& h = m_host;
   std::vector<FiniteTimeAction*> parts;
-  if (spec->ShakeType == moment && h.screenEffectAllowed(4017))
-    parts.push_back(delayed(spec->ShakeDelay,
-                            h.shakeEffect(spec->ShakeTime, spec->ShakeRange, spec->ShakeCount, spec->ShakePre, noLock)));
-  const auto& flash = spec->ChgCol[0];
-  if (flash.Type == moment && h.screenEffectAllowed(4018))
-    parts.push_back(
-        delayed(flash.Delay, createCharColkEffect(flash.ChgTime, flash.RcoTime, flash.Color, flash.Count, figure)));
-  if (spec->FrtType == moment && h.screenEffectAllowed(4021))
-    parts.push_back(delayed(spec->FrtDelay, createFrontMaskEffect(spec->FrtInTime, spec->FrtOutTime, spec->FrtClo,
-                                                                  spec->FrtCount, spec->FrtOpacity)));
-  if (spec->BckType == moment && h.screenEffectAllowed(4022))
-    parts.push_back(delayed(spec->BckDelay, createBackMaskEffect(spec->BckInTime, spec->BckOutTime, spec->BckClo,
-                                                                 spec->BckKeepTime, spec->BckOpacity)));
-  if (spec->ZmType == moment && h.screenEffectAllowed(4020))
-    parts.push_back(delayed(spec->ZmDelay,
-                            createZoomEffect(spec->ZmInTime, spec->ZmKepTime, spec->ZmOutTime, spec->ZmScale, figure)));
-  if (spec->SlowType == moment && h.screenEffectAllowed(4023))
-    parts.push_back(delayed(spec->SlowDelay, createSlowMovEffect(spec->SlowKepTime, spec->SlowRate, figure)));
+  addScreenParts(*spec, moment, 0, true, noLock, figure, parts);
   return together(parts);
+}
+
+void FightEffects::addScreenParts(const tables::SpecEffectTableRecord& spec, int moment, int flash, bool withFlash,
+                                  bool noLock, Character* figure, std::vector<FiniteTimeAction*>& parts) {
+  EffectHost& h = m_host;
+  if (spec.ShakeType == moment && h.screenEffectAllowed(4017))
+    parts.push_back(
+        delayed(spec.ShakeDelay, h.shakeEffect(spec.ShakeTime, spec.ShakeRange, spec.ShakeCount, spec.ShakePre, noLock)));
+  const auto& colour = spec.ChgCol[flash];
+  if (colour.Type == moment && withFlash && h.screenEffectAllowed(4018))
+    parts.push_back(delayed(colour.Delay,
+                            createCharColkEffect(colour.ChgTime, colour.RcoTime, colour.Color, colour.Count, figure)));
+  if (spec.FrtType == moment && h.screenEffectAllowed(4021))
+    parts.push_back(delayed(spec.FrtDelay, createFrontMaskEffect(spec.FrtInTime, spec.FrtOutTime, spec.FrtClo,
+                                                                 spec.FrtCount, spec.FrtOpacity)));
+  if (spec.BckType == moment && h.screenEffectAllowed(4022))
+    parts.push_back(delayed(spec.BckDelay, createBackMaskEffect(spec.BckInTime, spec.BckOutTime, spec.BckClo,
+                                                                spec.BckKeepTime, spec.BckOpacity)));
+  if (spec.ZmType == moment && h.screenEffectAllowed(4020))
+    parts.push_back(
+        delayed(spec.ZmDelay, createZoomEffect(spec.ZmInTime, spec.ZmKepTime, spec.ZmOutTime, spec.ZmScale, figure)));
+  if (spec.SlowType == moment && h.screenEffectAllowed(4023))
+    parts.push_back(delayed(spec.SlowDelay, createSlowMovEffect(spec.SlowKepTime, spec.SlowRate, figure)));
 }
 
 void FightEffects::maskColour(const std::string& hex, int* r, int* g, int* b) {

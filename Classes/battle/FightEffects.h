@@ -24,6 +24,10 @@
 
 class Character;
 
+namespace tables {
+struct SpecEffectTableRecord;
+}  // namespace tables
+
 namespace engine {
 class FiniteTimeAction;
 class Node;
@@ -104,5 +108,10 @@ public:
 private:
   // A special-effect part after its delay, or null.
   static engine::FiniteTimeAction* delayed(float delay, engine::FiniteTimeAction* action);
+  // The screen parts of a special effect played at `moment` on `figure`:
+  // shake, the colour flash of `flash` (none when `withFlash` is false),
+  // front and back masks, zoom and slow motion, each behind its switch.
+  void addScreenParts(const tables::SpecEffectTableRecord& spec, int moment, int flash, bool withFlash, bool noLock,
+                      Character* figure, std::vector<engine::FiniteTimeAction*>& parts);
   EffectHost& m_host;
 };
