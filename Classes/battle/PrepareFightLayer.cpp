@@ -99,6 +99,16 @@ void setFigurePosition(Character* figure, int position) {
   if (figure) figure->m_creatureInfo.set_position(static_cast<uint32_t>(position));
 }
 
+// A lineup figure for a creature card: its avatar's figure, holding the
+// card and idling; null when the avatar has no row.
+Character* lineupFigure(const DataContract::CreatureBaseInfo& creature) {
+  Character* figure = Character::create(static_cast<int>(creature.avatarid()));
+  if (!figure) return nullptr;
+  figure->m_creatureInfo.CopyFrom(creature);
+  if (SpineAnimation* animation = figure->GetSpineAnimation()) animation->PlayAnimation("wait", true);
+  return figure;
+}
+
 }  // namespace
 
 // -- entries ------------------------------------------------------------
@@ -648,10 +658,8 @@ void PrepareFightLayer::initPet(const DataContract::CreatureBaseInfo& creature, 
                                 int marker) {
   const int slot = position / 2;
   if (slot < 0 || slot >= 6) return;
-  Character* figure = Character::create(static_cast<int>(creature.avatarid()));
+  Character* figure = lineupFigure(creature);
   if (!figure) return;
-  figure->m_creatureInfo.CopyFrom(creature);
-  if (SpineAnimation* animation = figure->GetSpineAnimation()) animation->PlayAnimation("wait", true);
   const int type = friendRow == -1 ? DataContract::UT_PET : DataContract::UT_STUNTMAN;
   if (type == DataContract::UT_STUNTMAN) m_units[slot]->m_friendMarker = marker;
   putOnSlot(figure, slot, type);
@@ -662,10 +670,8 @@ void PrepareFightLayer::initPet(const DataContract::CreatureBaseInfo& creature, 
 void PrepareFightLayer::initHuman(const DataContract::CreatureBaseInfo& creature, int position, int marker) {
   const int slot = position / 2;
   if (slot < 0 || slot >= 6) return;
-  Character* figure = Character::create(static_cast<int>(creature.avatarid()));
+  Character* figure = lineupFigure(creature);
   if (!figure) return;
-  figure->m_creatureInfo.CopyFrom(creature);
-  if (SpineAnimation* animation = figure->GetSpineAnimation()) animation->PlayAnimation("wait", true);
   figure->initAppearance();
   m_units[slot]->m_friendMarker = marker;
   putOnSlot(figure, slot, DataContract::UT_PLAYER);
