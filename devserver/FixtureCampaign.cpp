@@ -66,6 +66,16 @@ const FixtureDungeon* FindFixtureDungeon(std::uint32_t dungeonId) {
     return nullptr;
 }
 
+std::uint32_t StarsOfWin(std::uint32_t stageId, std::int32_t group) {
+    for (const FixtureDungeon& design : FixtureDungeons()) {
+        for (const auto& [id, groups] : design.stages) {
+            if (id == stageId)
+                return std::min<std::uint32_t>(static_cast<std::uint32_t>(std::clamp(group, 0, 2)) + 1, groups);
+        }
+    }
+    return 0;
+}
+
 bool WinStageGroup(std::vector<DungeonInfo>& list, std::uint32_t stageId, std::int32_t group) {
     for (const FixtureDungeon& design : FixtureDungeons()) {
         const auto place = std::find_if(design.stages.begin(), design.stages.end(),
@@ -78,9 +88,7 @@ bool WinStageGroup(std::vector<DungeonInfo>& list, std::uint32_t stageId, std::i
         const bool newest = index == dungeon->laststage() && stage->starcnt() == 0;
         stage->set_playedcnt(stage->playedcnt() + 1);
         stage->set_totalplayed(stage->totalplayed() + 1);
-        const std::uint32_t cleared =
-            std::min<std::uint32_t>(static_cast<std::uint32_t>(std::clamp(group, 0, 2)) + 1, place->second);
-        stage->set_starcnt(std::max(stage->starcnt(), cleared));
+        stage->set_starcnt(std::max(stage->starcnt(), StarsOfWin(stageId, group)));
         if (!newest) return true;
         const auto count = static_cast<std::int32_t>(design.stages.size());
         if (index + 1 < count) {

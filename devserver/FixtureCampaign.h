@@ -34,9 +34,13 @@ struct FixtureDungeon {
 const std::vector<FixtureDungeon>& FixtureDungeons();
 const FixtureDungeon* FindFixtureDungeon(std::uint32_t dungeonId);
 
+// The stars a won run of stage group `group` gives the stage: group + 1 (the
+// group taken as 0 to 2), never more than the stage's groups; 0 for a stage
+// of no dungeon. A fight's record carries it as its Star.
+std::uint32_t StarsOfWin(std::uint32_t stageId, std::int32_t group);
+
 // A won run of stage group `group` (0 to 2) on the stage: one run more today
-// and ever, and StarCnt at least group + 1 (groups are cleared in order; never
-// above the stage's groups). When the stage was the newest open one of its
+// and ever, and StarCnt at least StarsOfWin (groups are cleared in order). When the stage was the newest open one of its
 // dungeon (at LastStage), the next stage opens: LastStage moves on and the
 // stage gets its record. After the last stage LastStage becomes the stage
 // count, the dungeon is completed and the dungeons that follow it are listed

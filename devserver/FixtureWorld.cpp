@@ -365,7 +365,8 @@ void AddToAttribute(CreatureBaseInfo& card, AttributeCodes key, float delta) {
 
 }  // namespace
 
-BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const FightUnitInfoMsg& fighters) const {
+BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const FightUnitInfoMsg& fighters,
+                               std::int32_t stageGroup) const {
     BattleMsg battle;
     battle.set_error(ERR_OK);
     if (fighters.info_size() > 0) {
@@ -429,7 +430,7 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const Fight
         AddDrop(stage.mutable_treasure(), 3, 50);
         battle.set_result(BR_BATTLE_WIN);
     } else {
-        stage.set_star(stageId == kTwoWaveStage ? 2 : 3);
+        stage.set_star(StarsOfWin(stageId, stageGroup));
         AddDrop(stage.mutable_treasure(), 10, 1);
         award.set_money(500);
         // Level 12 needs 11520 experience (PlayerExpTable curve 201): the
@@ -453,7 +454,7 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const Fight
     return battle;
 }
 
-void FixtureWorld::Settle(std::uint32_t stageId, const BattleMsg& battle) {
+void FixtureWorld::Settle(std::uint32_t stageId, std::int32_t stageGroup, const BattleMsg& battle) {
     if (battle.result() == BR_BATTLE_WIN) {
         stageWaves[stageId] = stageWaves.count(stageId) ? stageWaves[stageId] + 1 : 2;
         return;
@@ -477,12 +478,7 @@ void FixtureWorld::Settle(std::uint32_t stageId, const BattleMsg& battle) {
         }
         entry->set_count(entry->count() + item.count());
     }
-    for (DungeonInfo& d : dungeons) {
-        for (StageInfo& s : *d.mutable_info()) {
-            if (s.id() != stageId) continue;
-            s.set_playedcnt(s.playedcnt() + 1);
-            s.set_totalplayed(s.totalplayed() + 1);
-            s.set_starcnt(std::max(s.starcnt(), battle.stageinfo().star()));
-        }
-    }
+    // The run and the stars are the campaign rule's alone: counted here too,
+    // a win would count twice.
+    WinStageGroup(dungeons, stageId, stageGroup);
 }

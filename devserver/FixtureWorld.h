@@ -118,14 +118,17 @@ struct FixtureWorld {
     // ends BR_BATTLE_WIN with a chest (gold and experience); every other won
     // record ends BR_STAGE_WIN with its award (gold, experience, an item; on
     // the level-up stage enough experience for one level and the upgraded
-    // user info). Computed by nothing: fixture data.
+    // user info) and the stars the fought stage group gives the stage
+    // (StarsOfWin). Computed by nothing: fixture data.
     DataContract::BattleMsg Battle(std::uint32_t dungeonId, std::uint32_t stageId,
-                                   const DataContract::FightUnitInfoMsg& fighters) const;
-    // What the server keeps of a record it sent: a won wave moves the stage
-    // to its next wave; a won stage adds its award to the hero (Gold, Exp,
-    // the level of the upgraded user info), its items to the bag and a run
-    // to the stage; any other end starts the stage over.
-    void Settle(std::uint32_t stageId, const DataContract::BattleMsg& battle);
+                                   const DataContract::FightUnitInfoMsg& fighters, std::int32_t stageGroup = 0) const;
+    // What the server keeps of a record it sent for a fight of `stageGroup`:
+    // a won wave moves the stage to its next wave; a won stage adds its award
+    // to the hero (Gold, Exp, the level of the upgraded user info) and its
+    // items to the bag, and the campaign's rule (WinStageGroup) counts the
+    // run, raises the stars and opens what comes next, once per won stage;
+    // any other end starts the stage over.
+    void Settle(std::uint32_t stageId, std::int32_t stageGroup, const DataContract::BattleMsg& battle);
     // The wave the stage's next record is for, from 1.
     std::map<std::uint32_t, int> stageWaves;
     // Seconds after a fight request's reply at which its record is pushed:

@@ -49,7 +49,7 @@ void GameService::FileAnswers() {
     Answer("GetBlackList", [this] { return m_world.BlackListReply(); });
     Answer("FightRequest",
            [this](const __RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__&
-                      arg) { return FightRequest(arg.dungeonid(), arg.stageid(), arg.info()); });
+                      arg) { return FightRequest(arg.dungeonid(), arg.stageid(), arg.stagegroup(), arg.info()); });
     // The other five fight requests: accepted, and the fixture's record of
     // the first stage follows, of the request's battle type.
     Answer("JoinActivity", [this](const __RPC_Game_JoinActivity_ARG_int32_id_int32_stageId_FightUnitInfoMsg_info__& arg) {
@@ -136,13 +136,14 @@ UserInfoMsg GameService::CreateNewCharacter(const std::string& name) {
     return reply;
 }
 
-ErrorCodes GameService::FightRequest(std::uint32_t dungeonId, std::uint32_t stageId, const FightUnitInfoMsg& info) {
+ErrorCodes GameService::FightRequest(std::uint32_t dungeonId, std::uint32_t stageId, std::int32_t stageGroup,
+                                     const FightUnitInfoMsg& info) {
     if (!m_world.HasStage(dungeonId, stageId)) return ERR_STAGE_ID_NOT_EXIST;
     for (const FightUnitInfo& unit : info.info()) {
         if (!OnPlayersSide(unit.position())) return ERR_FIGHT_POS_ERROR;
     }
-    BattleMsg battle = m_world.Battle(dungeonId, stageId, info);
-    m_world.Settle(stageId, battle);
+    BattleMsg battle = m_world.Battle(dungeonId, stageId, info, stageGroup);
+    m_world.Settle(stageId, stageGroup, battle);
     PushAtEndOfPass(battle);
     return ERR_OK;
 }

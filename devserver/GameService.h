@@ -50,8 +50,9 @@ private:
     void FileAnswers();
     // ERR_STAGE_ID_NOT_EXIST for a stage the world lacks, ERR_FIGHT_POS_ERROR
     // for a fighter off the player's side; on ERR_OK the battle record goes
-    // out as FightResult at the end of the same pass, after the reply.
-    DataContract::ErrorCodes FightRequest(std::uint32_t dungeonId, std::uint32_t stageId,
+    // out as FightResult at the end of the same pass, after the reply, and
+    // the world settles it for `stageGroup` (the group the client chose).
+    DataContract::ErrorCodes FightRequest(std::uint32_t dungeonId, std::uint32_t stageId, std::int32_t stageGroup,
                                           const DataContract::FightUnitInfoMsg& info);
     // For the account logged in on this connection (LoginService, another
     // base of the proxy): ERR_CHAR_EXIST when it has its character, else the

@@ -231,7 +231,7 @@ TEST_F(GameLoop, FightRequestThenFightResult) {
     EXPECT_EQ(battle.info(0).id(), FixtureWorld::kHeroId);
     EXPECT_EQ(battle.info(1).position() % 2, 1u);
     EXPECT_EQ(battle.result(), BR_STAGE_WIN);
-    EXPECT_EQ(battle.stageinfo().star(), 3u);
+    EXPECT_EQ(battle.stageinfo().star(), 1u) << "stage 101 has one stage group";
     ASSERT_EQ(battle.rounds_size(), 1);
     EXPECT_EQ(battle.rounds(0).actions(0).playerid(), 0u);
 
@@ -251,19 +251,28 @@ TEST_F(GameLoop, FightRequestThenFightResult) {
 }
 
 // Each stage's records in the order the server sends them, and what the
-// world keeps of them.
+// world keeps of them: the award, and the stage's stars and runs by the
+// campaign's rule, a win counted once however many waves it took.
 TEST(FixtureBattles, EachStageEndsItsOwnWay) {
     struct Case {
         std::uint32_t dungeon, stage;
+        std::int32_t group;
         std::vector<BattleResult> results;  // one record per request
         std::uint32_t award;                // experience of the last record
         bool upgraded;
+        std::uint32_t star;  // of the last record
+        // The stage's record afterwards, "stars/runs today/runs ever", then
+        // the dungeon's LastStage and its number of stage records.
+        std::string kept;
     };
     const Case cases[] = {
-        {FixtureWorld::kDungeonId, FixtureWorld::kWonStage, {BR_STAGE_WIN}, 100, false},
-        {FixtureWorld::kDungeonId, FixtureWorld::kTwoWaveStage, {BR_BATTLE_WIN, BR_STAGE_WIN}, 100, false},
-        {FixtureWorld::kDungeonId, FixtureWorld::kLostStage, {BR_BATTLE_LOSE, BR_BATTLE_LOSE}, 0, false},
-        {FixtureWorld::kSecondDungeonId, FixtureWorld::kLevelUpStage, {BR_STAGE_WIN}, 12000, true},
+        {FixtureWorld::kDungeonId, FixtureWorld::kWonStage, 0, {BR_STAGE_WIN}, 100, false, 1, "1/2/3 @2 of 3"},
+        {FixtureWorld::kDungeonId, FixtureWorld::kTwoWaveStage, 2, {BR_BATTLE_WIN, BR_STAGE_WIN}, 100, false, 3,
+         "3/2/3 @2 of 3"},
+        {FixtureWorld::kDungeonId, FixtureWorld::kLostStage, 0, {BR_BATTLE_LOSE, BR_BATTLE_LOSE}, 0, false, 0,
+         "0/0/0 @2 of 3"},
+        {FixtureWorld::kSecondDungeonId, FixtureWorld::kLevelUpStage, 0, {BR_STAGE_WIN}, 12000, true, 1,
+         "1/1/1 @1 of 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -272,17 +281,28 @@ TEST(FixtureBattles, EachStageEndsItsOwnWay) {
         const std::uint32_t level = world.user.heroinfo().level();
         BattleMsg battle;
         for (BattleResult expected : c.results) {
-            battle = world.Battle(c.dungeon, c.stage, FightUnitInfoMsg());
-            world.Settle(c.stage, battle);
+            battle = world.Battle(c.dungeon, c.stage, FightUnitInfoMsg(), c.group);
+            world.Settle(c.stage, c.group, battle);
             EXPECT_EQ(battle.result(), expected);
             EXPECT_TRUE(battle.IsInitialized());
         }
         EXPECT_EQ(battle.stageinfo().award().exp(), c.award);
         EXPECT_EQ(battle.has_upgradeduserinfo(), c.upgraded);
+        EXPECT_EQ(battle.stageinfo().star(), c.star);
         const bool won = battle.result() == BR_STAGE_WIN;
         EXPECT_EQ(world.user.heroinfo().level(), level + (c.upgraded ? 1u : 0u));
         EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Exp), won ? static_cast<float>(c.award) : 0.0f);
         EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Gold), won ? 500.0f : 0.0f);
+        std::string kept = "no record";
+        for (const DungeonInfo& d : world.dungeons) {
+            for (const StageInfo& s : d.info()) {
+                if (s.id() != c.stage) continue;
+                kept = std::to_string(s.starcnt()) + "/" + std::to_string(s.playedcnt()) + "/" +
+                       std::to_string(s.totalplayed()) + " @" + std::to_string(d.laststage()) + " of " +
+                       std::to_string(d.info_size());
+            }
+        }
+        EXPECT_EQ(kept, c.kept);
         // After a stage's end its next fight starts from the first wave.
         EXPECT_EQ(world.stageWaves.count(c.stage), 0u);
     }
@@ -405,7 +425,6 @@ TEST_F(GameLoop, RenameAfterAServerMerge) {
     EXPECT_EQ(rename("Berta"), ERR_UNABLE_RENAME);
 }
 
-// Calls the world does not know get complete default replies, so they parse.
 // The star-prize claim answers from the dungeon list the fights keep
 // (dungeon 1 has three stars): refused below the prize's stars, the first
 // prize given once, its items to the hero,
@@ -434,6 +453,60 @@ TEST_F(GameLoop, AStarPrizeIsClaimedOnceFromTheDungeonList) {
     EXPECT_EQ(gold, 5000.0f) << "the prize's gold is the hero's";
 }
 
+// A stage won over the wire shows in the next GetDungeonInfo, and the claim
+// answers from that list: dungeon 2's first prize needs one star, which the
+// win of its never-played first stage gives; the win also opens stage 202.
+TEST_F(GameLoop, AWonStageShowsInTheNextDungeonListAndUnlocksItsPrize) {
+    std::vector<ItemRecievedMsg> claims;
+    auto claim = [&] {
+        proxy->GetAllStarAward(FixtureWorld::kSecondDungeonId, 0,
+                               [&](const ItemRecievedMsg& m) { claims.push_back(m); }, nullptr);
+    };
+    auto dungeonList = [&] {
+        DungeonInfoMsg list;
+        proxy->GetDungeonInfo(0, [&](const DungeonInfoMsg& m) { list = m; }, nullptr);
+        EXPECT_TRUE(Pump([&] { return list.has_error(); }));
+        for (const DungeonInfo& d : list.info())
+            if (d.id() == FixtureWorld::kSecondDungeonId) return d;
+        ADD_FAILURE() << "dungeon 2 not listed";
+        return DungeonInfo();
+    };
+    claim();
+    ASSERT_TRUE(Pump([&] { return claims.size() == 1; }));
+    EXPECT_EQ(claims[0].error(), ERR_STAGE_NOT_COMPLETED);
+
+    ErrorCodes code = ERR_UNKNOWN;
+    proxy->FightRequest(FixtureWorld::kSecondDungeonId, FixtureWorld::kLevelUpStage, 0, HeroAlone(),
+                        [&](const ErrorCodes& c) { code = c; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return !proxy->battles.empty(); }));
+    EXPECT_EQ(code, ERR_OK);
+    const DungeonInfo won = dungeonList();
+    EXPECT_EQ(won.laststage(), 1);
+    ASSERT_EQ(won.info_size(), 2);
+    EXPECT_EQ(won.info(0).starcnt(), 1u);
+    EXPECT_EQ(won.info(0).playedcnt(), 1u);
+    EXPECT_EQ(won.info(0).totalplayed(), 1u);
+    EXPECT_EQ(won.info(1).id(), 202u);
+    EXPECT_EQ(won.info(1).starcnt(), 0u);
+    // The next stage is open to a fight now.
+    proxy->FightRequest(FixtureWorld::kSecondDungeonId, 202, 0, HeroAlone(), [&](const ErrorCodes& c) { code = c; },
+                        nullptr);
+    ASSERT_TRUE(Pump([&] { return proxy->battles.size() == 2; }));
+    EXPECT_EQ(code, ERR_OK);
+
+    claim();
+    claim();
+    ASSERT_TRUE(Pump([&] { return claims.size() == 3; }));
+    EXPECT_EQ(claims[1].error(), ERR_OK);
+    ASSERT_EQ(claims[1].items_size(), 1);
+    EXPECT_EQ(claims[1].items(0).count(), 8000u);
+    EXPECT_EQ(claims[2].error(), ERR_AWARD_HAS_TAKEN);
+    EXPECT_EQ(dungeonList().taken(), 1);
+    // Two won stages of 500 gold, then the prize.
+    EXPECT_EQ(getAttributeValue(world.user.heroinfo(), Gold), 9000.0f);
+}
+
+// Calls the world does not know get complete default replies, so they parse.
 TEST_F(GameLoop, UnknownCallsGetWellFormedDefaults) {
     int answers = 0;
     TowerDataMsg tower;
