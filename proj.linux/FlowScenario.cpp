@@ -46,6 +46,33 @@ private:
     std::string m_what;
 };
 
+// Whether `hint` is dictionary text `format` as a screen shows it: %d stands
+// for a whole number, %s for any text, %% for a percent sign; anything else
+// must be the same.
+bool shownAs(const std::string& format, std::size_t f, const std::string& hint, std::size_t h) {
+    if (f == format.size()) return h == hint.size();
+    if (format[f] == '%' && f + 1 < format.size()) {
+        const char kind = format[f + 1];
+        if (kind == 'd') {
+            std::size_t end = h;
+            if (end < hint.size() && hint[end] == '-') ++end;
+            const std::size_t digits = end;
+            while (end < hint.size() && std::isdigit(static_cast<unsigned char>(hint[end]))) ++end;
+            // A number then the rest; shorter numbers too, for "%d%d".
+            for (std::size_t stop = end; stop > digits; --stop)
+                if (shownAs(format, f + 2, hint, stop)) return true;
+            return false;
+        }
+        if (kind == 's') {
+            for (std::size_t stop = hint.size() + 1; stop-- > h;)
+                if (shownAs(format, f + 2, hint, stop)) return true;
+            return false;
+        }
+        if (kind == '%') return h < hint.size() && hint[h] == '%' && shownAs(format, f + 2, hint, h + 1);
+    }
+    return h < hint.size() && hint[h] == format[f] && shownAs(format, f + 1, hint, h + 1);
+}
+
 std::string trim(const std::string& s) {
     std::size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -368,7 +395,9 @@ private:
                 Global& g = m_flow.global();
                 const std::string text = g.dictionary ? g.dictionary(id) : std::string();
                 const auto& hints = m_flow.hintTrace();
-                return !text.empty() && std::find(hints.begin(), hints.end(), text) != hints.end();
+                return !text.empty() && std::any_of(hints.begin(), hints.end(), [&](const std::string& hint) {
+                           return shownAs(text, 0, hint, 0);
+                       });
             };
         }
         if (what == "connection") {

@@ -63,7 +63,9 @@
 //             | shown <tag path> (the node there is not hidden)
 //             | message (a message box with a confirm button is up)
 //             | idle (no call of the game awaits its reply)
-//             | hint <dictionary id> (that text was shown as a hint)
+//             | hint <dictionary id> (that text was shown as a hint; in a
+//               text of a format, %d stands for any whole number and %s for
+//               any text)
 //             | connection <name> (the game has that connection open:
 //               "Login&Game")
 //   tap <control name>          a control of a layout on screen (the layout

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BattleTables.h"
+#include "ConfigTables.h"
 #include "ItemTables.h"
 #include "PetTables.h"
 #include "TableTestUtil.h"
@@ -256,6 +257,20 @@ TEST(CampaignTables, DemoDataHangsTogether) {
   }
   for (int bracket = 0; bracket <= 22; ++bracket)
     EXPECT_NE(FindRecord(*ranks, bracket), nullptr) << bracket;
+
+  // The world map's panels are sized by configuration 1029 (the stage
+  // list's width at the design width) and 1000 (the height kept above them):
+  // without them the stage list is 0 wide and takes no tap. Both must leave
+  // the dungeon panel room in a 960 x 640 window.
+  auto config = files.Load<ConfigTable>();
+  const ConfigTableRecord* width = FindRecord(*config, 1029);
+  const ConfigTableRecord* top = FindRecord(*config, 1000);
+  ASSERT_NE(width, nullptr);
+  ASSERT_NE(top, nullptr);
+  EXPECT_GT(std::stoi(width->Data), 0);
+  EXPECT_LT(std::stoi(width->Data), 960 - 136 - 30 - 200);
+  EXPECT_GT(std::stoi(top->Data), 0);
+  EXPECT_LT(std::stoi(top->Data), 640 - 300);
 }
 
 TEST(CampaignTables, MalformedFilesNameTheTable) {
