@@ -14,13 +14,18 @@
 // seconds on the hub (its entry calls, the sign-in check, its animations),
 // the player idle, then the first battle: stage 101 of dungeon 1 through
 // the battle loading screen, the battle and its victory display to the
-// result screen, whose close button leads to the world map. Where the road
+// result screen, whose close button leads to the world map; then the
+// campaign through its screens: dungeon 2's flag, its stage list, the stage
+// panel of stage 201 and its first challenge button, the fight, the result
+// (with the level-up panel the award brings) and back to the world map,
+// where dungeon 2 reopens with the stage the win unlocked. Where the road
 // needs the player, the host acts (it closes the announcement once its close
 // button shows, taps the enter button, creates the character with the random
-// name the screen rolled, starts the stage fight a stage button would start,
-// closes the result screen once its button shows). It prints the
-// scene-state, screen and scene trace as it goes and ends with one line
-// saying where the road ended.
+// name the screen rolled, starts the first stage fight a stage button would
+// start, taps the flag, the stage row and the challenge button once they
+// take taps, touches the level-up panel, closes the result screens once
+// their button shows). It prints the scene-state, screen and scene trace as
+// it goes and ends with one line saying where the road ended.
 //
 // The package is the source tree's Resources/ with the build's generated
 // pictures (<build>/Resources) searched after each of its entries; the user
@@ -39,20 +44,26 @@
 #include "CGamePlay.h"
 #include "CLogoLayer.h"
 #include "CVersion.h"
+#include "ConfigurableNode.h"
 #include "DevServerThread.h"
 #include "GameApp.h"
 #include "GameJni.h"
 #include "Global.h"
 #include "HttpUpdateServer.h"
 #include "FightResultLayer.h"
+#include "LevelUpLayer.h"
 #include "LoginScreens.h"
+#include "MapLayer.h"
 #include "NetworkManager.h"
 #include "PrepareFightLayer.h"
 #include "ResourceManager.h"
 #include "SceneState.h"
 #include "ScreenCalls.h"
+#include "StageLayer.h"
+#include "StageRecords.h"
 #include "SystemAnnouncementLayer.h"
 #include "UpdateDemo.h"
+#include "WorldMapScene.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "director/Transition.h"
@@ -76,6 +87,7 @@ std::string describe(engine::Scene* scene) {
   if (dynamic_cast<LoadingLayerScene*>(scene)) return "loading scene";
   if (dynamic_cast<engine::TransitionScene*>(scene)) return "cross-fade";
   if (dynamic_cast<GameMainLayer*>(scene->getChildByTag(GameMainLayer::kLayerTag))) return "hub";
+  if (dynamic_cast<WorldMapScene*>(scene)) return "world map";
   for (engine::Node* child : scene->getChildren()) {
     if (dynamic_cast<LogoLayer1*>(child)) return "logo 1";
     if (dynamic_cast<LogoLayer2*>(child)) return "logo 2";
@@ -122,6 +134,50 @@ struct Leg {
   std::function<void()> act;
   std::function<bool()> done;
 };
+
+// The campaign's dungeon and stage the road fights through the screens:
+// dungeon 2's first stage, which the loopback server's fixture has never
+// seen played (its win opens stage 202 and reaches the first star prize).
+constexpr int kCampaignDungeon = 2;
+
+WorldMapScene* worldMap() { return dynamic_cast<WorldMapScene*>(running()); }
+
+// The stage list of the open dungeon once its entrance has ended (its panel
+// shows and nothing moves it): it takes taps then.
+StageLayer* settledStageList() {
+  WorldMapScene* map = worldMap();
+  if (!map || map->getCurrentState() != WorldMapScene::kDungeonOpen) return nullptr;
+  auto* list = dynamic_cast<StageLayer*>(map->getChildByTag(WorldMapScene::kStageListTag));
+  if (!list || list->numberOfRunningActions() > 0 || !list->getTableView()) return nullptr;
+  engine::Node* panel = list->getChildByTag(StageLayer::kPanelTag);
+  return panel && panel->isVisible() ? list : nullptr;
+}
+
+// The row of stage index `index` in the list, or null.
+engine::TableViewCell* stageRow(StageLayer* list, int index) {
+  engine::TableView* table = list ? list->getTableView() : nullptr;
+  engine::Node* container = table ? table->getContainer() : nullptr;
+  if (!container) return nullptr;
+  for (engine::Node* child : container->getChildren())
+    if (auto* cell = dynamic_cast<engine::TableViewCell*>(child); cell && cell->getTag() == index) return cell;
+  return nullptr;
+}
+
+// The result screen's close button once it shows; the level-up panel over
+// it is touched away first.
+void closeResultWhenDone(bool& closed) {
+  FightResultLayer* result = childAt<FightResultLayer>(FightResultLayer::kTag);
+  if (closed || !result) return;
+  if (auto* panel = dynamic_cast<LevelUpLayer*>(result->getChildByTag(7))) {
+    std::printf("[player] touches the level-up panel\n");
+    panel->ccTouchEnded(nullptr, nullptr);
+    return;
+  }
+  if (!result->continueItem() || !result->continueItem()->isVisible()) return;
+  std::printf("[player] closes the result screen\n");
+  result->onMenuGoMain(nullptr);
+  closed = true;
+}
 
 }  // namespace
 
@@ -192,6 +248,7 @@ int main() {
   constexpr int kHubIdleFrames = 180;
   int hubFrames = 0;
   bool fought = false, closed = false;
+  bool flagTapped = false, rowTapped = false, challenged = false, closedAgain = false;
   const std::vector<Leg> road = {
       {"logos", nullptr, [] { return dynamic_cast<LoadingLayerScene*>(running()) != nullptr; }},
       {"announcement",
@@ -247,15 +304,55 @@ int main() {
          fought = true;
        },
        [] { return childAt<FightResultLayer>(FightResultLayer::kTag) != nullptr; }},
-      {"back from the result screen",
-       [&closed] {
-         FightResultLayer* result = childAt<FightResultLayer>(FightResultLayer::kTag);
-         if (closed || !result || !result->continueItem() || !result->continueItem()->isVisible()) return;
-         std::printf("[player] closes the result screen\n");
-         result->onMenuGoMain(nullptr);
-         closed = true;
-       },
+      {"back from the result screen", [&closed] { closeResultWhenDone(closed); },
        [&closed] { return closed && Global::sharedGlobal()->m_nScreenId == 1035; }},
+      {"the world map", nullptr,
+       [] {
+         WorldMapScene* map = worldMap();
+         auto* layer = map ? dynamic_cast<MapLayer*>(map->getChildByTag(WorldMapScene::kMapTag)) : nullptr;
+         return layer && map->getCurrentState() == WorldMapScene::kMapOverview && layer->getDungeonCount() > 0;
+       }},
+      {"a flag",
+       [&flagTapped] {
+         WorldMapScene* map = worldMap();
+         auto* layer = map ? dynamic_cast<MapLayer*>(map->getChildByTag(WorldMapScene::kMapTag)) : nullptr;
+         if (flagTapped || !layer) return;
+         for (DungeonFlag* flag : layer->getFlagArray()) {
+           if (flag->getDungeonId() != kCampaignDungeon) continue;
+           std::printf("[player] taps the flag of dungeon %d\n", kCampaignDungeon);
+           flag->activate();
+           flagTapped = true;
+         }
+       },
+       [] { return settledStageList() && settledStageList()->getDungeonId() == kCampaignDungeon; }},
+      {"the stage list",
+       [&rowTapped] {
+         StageLayer* list = settledStageList();
+         engine::TableViewCell* row = stageRow(list, 0);
+         if (rowTapped || !row) return;
+         std::printf("[player] taps stage %d\n", stageIdAt(kCampaignDungeon, 0));
+         list->tableCellTouched(list->getTableView(), row);
+         rowTapped = true;
+       },
+       [] { return running() && running()->getChildByTag(StageDifficultyLayer::kTag) != nullptr; }},
+      {"the stage panel's challenge",
+       [&challenged] {
+         auto* panel = running() ? dynamic_cast<StageDifficultyLayer*>(running()->getChildByTag(StageDifficultyLayer::kTag))
+                                 : nullptr;
+         if (challenged || !panel || !panel->getLayout()) return;
+         auto* button = dynamic_cast<engine::MenuItem*>(panel->getLayout()->getByName("dekaronBtn1"));
+         if (!button || !button->isEnabled()) return;
+         std::printf("[player] taps the challenge button of the stage's first group\n");
+         button->activate();
+         challenged = true;
+       },
+       [] { return Global::sharedGlobal()->m_nScreenId == 1006 || Global::sharedGlobal()->m_nScreenId == 1005; }},
+      {"the campaign fight", nullptr, [] { return childAt<FightResultLayer>(FightResultLayer::kTag) != nullptr; }},
+      {"the result and back to the world map", [&closedAgain] { closeResultWhenDone(closedAgain); },
+       [&closedAgain] {
+         StageLayer* list = settledStageList();
+         return closedAgain && list && list->getDungeonId() == kCampaignDungeon && stageRow(list, 1) != nullptr;
+       }},
   };
 
   using Clock = std::chrono::steady_clock;
@@ -286,10 +383,11 @@ int main() {
     std::this_thread::sleep_until(next);
   }
   const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
-  std::printf("[road] the main road so far ends on the world map after the first battle, %s level %u, gold %d "
-              "(frame %d, resource version %s, %s)\n",
-              hero.name().c_str(), hero.level(), CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold), frame, CVersion::GetSingletonPtr()->m_LResVer.c_str(),
-              freshDevice ? "a character created" : "the account's character");
+  std::printf("[road] the main road so far ends on the world map after the campaign fight, dungeon %d open with %d "
+              "stages, %s level %u, gold %d (frame %d, resource version %s, %s)\n",
+              kCampaignDungeon, openStageCount(kCampaignDungeon), hero.name().c_str(), hero.level(),
+              CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold), frame,
+              CVersion::GetSingletonPtr()->m_LResVer.c_str(), freshDevice ? "a character created" : "the account's character");
   SorviHelper::setFakeSdk(nullptr);
   return 0;
 }
