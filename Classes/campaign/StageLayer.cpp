@@ -272,7 +272,7 @@ engine::TableViewCell* StageLayer::tableCellAtIndex(engine::TableView* table, un
     bg->addChild(portrait, 2);
     portraitWidth = portrait->getContentSize().width;
   }
-  engine::LabelTTF* name = label(stage->Name.size() > 3 ? stage->Name.substr(3) : std::string(), 24);
+  engine::LabelTTF* name = label(stageTitle(stage->Name), 24);
   name->setAnchorPoint(engine::Point(0, 1));
   name->setPosition(engine::Point(portraitWidth + 6, bgSize.height - 15));
   bg->addChild(name, 2);

@@ -108,6 +108,37 @@ TEST_F(StageLayerTest, StageNumbersAreTintedByKind) {
   EXPECT_EQ(tintOf(2, 2), (std::vector<int>{255, 65, 54})) << "04, a named boss: red";
 }
 
+// The row and the panel drop a name's leading stage number and dot, and
+// only that: a name too short for it, or without it, shows whole.
+TEST_F(StageLayerTest, ANameLosesItsStageNumberOnlyWhenItHasOne) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"01.Wood Path", "Wood Path"}, {"12.A", "A"}, {"01.", "01."}, {"Den", "Den"}, {"Cave Mouth", "Cave Mouth"}, {"", ""},
+  };
+  for (const Case& c : cases) {
+    world.tables.stages = campaigntest::LoadRows<tables::StageTable>({campaigntest::stageRow(101, c.name, 6, 5, 0, {true})});
+    dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+    listDungeon(1, 0, {{101, 0, 0, 0}});
+    StageDifficultyLayer* panel = openPanel(1, 0);
+    ASSERT_NE(panel, nullptr) << c.name;
+    EXPECT_EQ(std::string(control<engine::LabelTTF>(panel, "stageName")->getString()), c.shown) << c.name;
+    panel->removeFromParent();
+    auto* list = dynamic_cast<StageLayer*>(driver.runningScene()->getChildByTag(WorldMapScene::kStageListTag));
+    engine::TableViewCell* cell = list->tableCellAtIndex(list->getTableView(), 0);
+    // The row's first label is its name (the cost and the runs follow).
+    std::string shown = "no label";
+    for (engine::Node* child : cell->getChildByTag(1000)->getChildren()) {
+      if (auto* text = dynamic_cast<engine::LabelTTF*>(child)) {
+        shown = text->getString();
+        break;
+      }
+    }
+    EXPECT_EQ(shown, c.shown) << c.name;
+  }
+}
+
 TEST_F(StageLayerTest, TheNameAndStarsStartBesideTheBossPortrait) {
   listDungeon(1, 0, {{101, 0, 1, 1}});
   WorldMapScene* scene = openWorldMap();
