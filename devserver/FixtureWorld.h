@@ -1,15 +1,16 @@
 // The player the loopback server's Game service plays with: one user with a
-// hero, three pets, equipment, bag items, a formation, progress in one
-// dungeon, two friends, one blacklisted player and the extra-data lists; and
+// hero, three pets, equipment, bag items, a formation, progress in two
+// dungeons, two friends, one blacklisted player and the extra-data lists; and
 // the battle record it hands out for a fight. Type ids are those of the demo
 // tables in Resources/ (hero type 1, pets 50001, 50003 and 50004, equipment
-// 20001, 21001 and 22001, dungeon 1 with stages 101 to 103, dungeon 2 with
-// stage 201, monster 100).
+// 20001, 21001 and 22001, dungeon 1 with stages 101 to 103 open, dungeon 2
+// with stage 201 open and 202 after it, monster 100).
 //
-// A plain value, changed only by the service's calls (extra data); one per
-// server, shared by every connection of it and used on the server's thread
-// only. The Reply functions build complete messages: every required field is
-// set at every depth, so they can always be sent.
+// A plain value, changed only by the service's calls (extra data, a rename,
+// settled fights, claimed star prizes); one per server, shared by every
+// connection of it and used on the server's thread only. The Reply
+// functions build complete messages: every required field is set at every
+// depth, so they can always be sent.
 #pragma once
 
 #include <cstdint>
