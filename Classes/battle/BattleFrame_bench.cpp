@@ -188,5 +188,10 @@ int main(int argc, char** argv) {
                 "record: %.1f ms\n",
                 battleNodes, battleActions, battleFrame * 1e6, bareFrame * 1e6,
                 bareFrame > 0 ? battleFrame / bareFrame : 0.0, wholePlaybackMs);
+    std::fputs(benchreport::ratioLine("BattleFrame_bench (battle frame / bare nodes and actions)",
+                                      bareFrame > 0 ? battleFrame / bareFrame : 0.0, 2, "frame under 1000 us",
+                                      battleFrame > 0 && battleFrame < 1e-3)
+                   .c_str(),
+               stdout);
   });
 }

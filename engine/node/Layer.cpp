@@ -1,5 +1,7 @@
 #include "node/Layer.h"
 
+#include <cstdio>
+
 #include "director/Director.h"
 #include "render/DrawLog.h"
 #include "render/ShaderCache.h"
@@ -178,9 +180,9 @@ void LayerColor::changeWidthAndHeight(float w, float h) { setContentSize(Size(w,
 
 void LayerColor::draw() {
   const Color3B& c = getDisplayedColor();
-  std::string detail = std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-                       std::to_string(getDisplayedOpacity());
-  DrawLog::shared()->beginDraw(this, "LayerColor", shaderKey(), detail);
+  char detail[32];  // "r,g,b,opacity"
+  const int n = std::snprintf(detail, sizeof detail, "%d,%d,%d,%d", c.r, c.g, c.b, getDisplayedOpacity());
+  DrawLog::shared()->beginDraw(this, "LayerColor", shaderKey(), std::string_view(detail, static_cast<size_t>(n)));
   DrawLog::shared()->endDraw();
 }
 

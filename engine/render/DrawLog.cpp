@@ -8,6 +8,60 @@
 
 namespace engine {
 
+namespace {
+// Records per block: small enough that a dropped half frees whole blocks
+// for reuse, large enough that blocks are rarely changed.
+constexpr size_t kBlockRecords = 256;
+}  // namespace
+
+// One draw as recorded. Strings are (offset, length) in the block's bytes;
+// uniforms and textures are runs of the block's lists (a record's own come
+// after every earlier record's, as only the newest record is open).
+struct DrawLog::Record {
+  Mat4 modelView;
+  Rect viewport;
+  const Node* node;
+  unsigned long frame;
+  int tag;
+  int target;
+  uint32_t chars;  // type, then shader, then detail
+  uint32_t typeLength, shaderLength, detailLength;
+  uint32_t firstUniform, uniformCount;
+  uint32_t firstTexture, textureCount;
+  bool visible;
+};
+
+struct DrawLog::Block {
+  struct Uniform {
+    uint32_t name, nameLength;
+    uint32_t firstValue, valueCount;
+  };
+  struct Texture {
+    unsigned int unit;
+    const Texture2D* texture;
+    uint32_t file, fileLength;
+  };
+  std::vector<Record> records;
+  std::string chars;
+  std::vector<Uniform> uniforms;
+  std::vector<float> values;
+  std::vector<Texture> textures;
+
+  uint32_t append(std::string_view s) {
+    const auto at = static_cast<uint32_t>(chars.size());
+    chars.append(s.data(), s.size());
+    return at;
+  }
+  std::string text(uint32_t at, uint32_t length) const { return std::string(chars, at, length); }
+  void clear() {
+    records.clear();
+    chars.clear();
+    uniforms.clear();
+    values.clear();
+    textures.clear();
+  }
+};
+
 const std::vector<float>* DrawEntry::uniform(const std::string& name) const {
   for (auto it = uniforms.rbegin(); it != uniforms.rend(); ++it)
     if (it->first == name) return &it->second;
@@ -19,83 +73,176 @@ DrawLog* DrawLog::shared() {
   return &log;
 }
 
-DrawEntry& DrawLog::beginDraw(const Node* node, const std::string& type, const std::string& shader,
-                              const std::string& detail) {
+DrawLog::DrawLog() = default;
+DrawLog::~DrawLog() = default;
+
+void DrawLog::drop(size_t n) {
+  n = std::min(n, m_count);
+  m_skip += n;
+  m_count -= n;
+  m_dropped += n;
+  while (!m_blocks.empty() && m_skip > 0 && m_skip >= m_blocks.front()->records.size()) {
+    m_skip -= m_blocks.front()->records.size();
+    m_spare.push_back(std::move(m_blocks.front()));
+    m_blocks.pop_front();
+  }
+}
+
+void DrawLog::beginDraw(const Node* node, std::string_view type, std::string_view shader, std::string_view detail) {
   if (!m_enabled) {
     m_open = false;
-    m_scratch = DrawEntry();
-    return m_scratch;
+    return;
   }
-  if (m_count >= m_capacity) {
-    // The oldest half goes; its places are written next.
-    const size_t dropped = m_count / 2;
-    m_first = (m_first + dropped) % m_entries.size();
-    m_count -= dropped;
+  // The oldest half goes.
+  if (m_count >= m_capacity) drop(m_count / 2);
+  if (m_blocks.empty() || m_blocks.back()->records.size() >= kBlockRecords) {
+    if (m_spare.empty()) {
+      m_blocks.push_back(std::make_unique<Block>());
+      m_blocks.back()->records.reserve(kBlockRecords);
+    } else {
+      m_blocks.push_back(std::move(m_spare.back()));
+      m_spare.pop_back();
+      m_blocks.back()->clear();
+    }
   }
-  if (m_count == m_entries.size()) {
-    inOrder();
-    m_entries.emplace_back();
-    m_openSlot = m_entries.size() - 1;
-  } else {
-    m_openSlot = (m_first + m_count) % m_entries.size();
-  }
+  Block& b = *m_blocks.back();
+  b.records.emplace_back();
+  Record& r = b.records.back();
+  r.chars = b.append(type);
+  b.append(shader);
+  b.append(detail);
+  r.typeLength = static_cast<uint32_t>(type.size());
+  r.shaderLength = static_cast<uint32_t>(shader.size());
+  r.detailLength = static_cast<uint32_t>(detail.size());
+  r.firstUniform = static_cast<uint32_t>(b.uniforms.size());
+  r.uniformCount = 0;
+  r.firstTexture = static_cast<uint32_t>(b.textures.size());
+  r.textureCount = 0;
+  r.node = node;
+  r.target = currentTarget();
+  r.viewport = m_viewport;
+  r.frame = Director::sharedDirector()->getTotalFrames();
+  r.tag = node ? node->getTag() : 0;
+  r.visible = node ? node->isVisibleWhenDrawn() : true;
+  r.modelView = node ? node->getModelViewMatrix() : Mat4();
   ++m_count;
-  DrawEntry& e = m_entries[m_openSlot];
-  // Assigned field by field so a reused place keeps its string storage.
-  e.node = node;
-  e.type.assign(type);
-  e.shader.assign(shader);
-  e.detail.assign(detail);
-  e.uniforms.clear();
-  e.textures.clear();
-  e.target = currentTarget();
-  e.viewport = m_viewport;
-  e.frame = Director::sharedDirector()->getTotalFrames();
-  e.tag = node ? node->getTag() : 0;
-  e.visible = node ? node->isEffectivelyVisible() : true;
-  e.modelView = node ? node->getModelViewMatrix() : Mat4();
   m_open = true;
-  return e;
 }
 
-void DrawLog::inOrder() const {
-  if (m_first == 0 && m_count == m_entries.size()) return;
-  const size_t size = m_entries.size();
-  const size_t openLogical = (m_openSlot + size - m_first) % size;
-  std::rotate(m_entries.begin(), m_entries.begin() + static_cast<long>(m_first), m_entries.end());
-  m_entries.resize(m_count);
-  m_first = 0;
-  m_openSlot = openLogical;
-}
-
-void DrawLog::recordUniform(const std::string& name, std::vector<float> values) {
-  if (DrawEntry* e = openEntry()) e->uniforms.emplace_back(name, std::move(values));
+void DrawLog::recordUniform(std::string_view name, const float* values, size_t count) {
+  if (!m_open) return;
+  Block& b = *m_blocks.back();
+  Block::Uniform u;
+  u.nameLength = static_cast<uint32_t>(name.size());
+  u.name = b.append(name);
+  u.firstValue = static_cast<uint32_t>(b.values.size());
+  u.valueCount = static_cast<uint32_t>(count);
+  if (count) b.values.insert(b.values.end(), values, values + count);
+  b.uniforms.push_back(u);
+  ++b.records.back().uniformCount;
 }
 
 void DrawLog::recordTextureBinding(unsigned int unit, const Texture2D* texture) {
-  if (DrawEntry* e = openEntry()) e->textures.push_back(TextureBinding{unit, texture, texture ? texture->getFile() : ""});
+  if (!m_open) return;
+  Block& b = *m_blocks.back();
+  std::string_view file = texture ? std::string_view(texture->getFile()) : std::string_view();
+  Block::Texture t{unit, texture, 0, static_cast<uint32_t>(file.size())};
+  t.file = b.append(file);
+  b.textures.push_back(t);
+  ++b.records.back().textureCount;
+}
+
+const DrawLog::Record& DrawLog::record(size_t i, const Block** block) const {
+  const size_t at = m_skip + i;
+  const Block& b = *m_blocks[at / kBlockRecords];
+  *block = &b;
+  return b.records[at % kBlockRecords];
+}
+
+DrawEntry DrawLog::materialize(const Record& r, const Block& b) const {
+  DrawEntry e;
+  e.node = r.node;
+  e.type = b.text(r.chars, r.typeLength);
+  e.shader = b.text(r.chars + r.typeLength, r.shaderLength);
+  e.detail = b.text(r.chars + r.typeLength + r.shaderLength, r.detailLength);
+  e.tag = r.tag;
+  e.target = r.target;
+  e.frame = r.frame;
+  e.visible = r.visible;
+  e.modelView = r.modelView;
+  e.viewport = r.viewport;
+  e.uniforms.reserve(r.uniformCount);
+  for (uint32_t k = 0; k < r.uniformCount; ++k) {
+    const Block::Uniform& u = b.uniforms[r.firstUniform + k];
+    const float* v = b.values.data() + u.firstValue;
+    e.uniforms.emplace_back(b.text(u.name, u.nameLength), std::vector<float>(v, v + u.valueCount));
+  }
+  e.textures.reserve(r.textureCount);
+  for (uint32_t k = 0; k < r.textureCount; ++k) {
+    const Block::Texture& t = b.textures[r.firstTexture + k];
+    e.textures.push_back(TextureBinding{t.unit, t.texture, b.text(t.file, t.fileLength)});
+  }
+  return e;
+}
+
+void DrawLog::syncView() const {
+  if (m_viewOfOpen) {
+    m_view.pop_back();
+    m_viewOfOpen = false;
+  }
+  // Views of dropped records go.
+  if (m_viewFirst + m_view.size() <= m_dropped) {
+    m_view.clear();
+    m_viewFirst = m_dropped;
+  } else if (m_viewFirst < m_dropped) {
+    m_view.erase(m_view.begin(), m_view.begin() + static_cast<std::ptrdiff_t>(m_dropped - m_viewFirst));
+    m_viewFirst = m_dropped;
+  }
+  for (size_t i = m_view.size(); i < m_count; ++i) {
+    const Block* b = nullptr;
+    const Record& r = record(i, &b);
+    m_view.push_back(materialize(r, *b));
+  }
+  m_viewOfOpen = m_open && m_count > 0;
+}
+
+const std::vector<DrawEntry>& DrawLog::entries() const {
+  syncView();
+  return m_view;
+}
+
+const DrawEntry* DrawLog::openEntry() const {
+  if (!m_open || m_count == 0) return nullptr;
+  const Block* b = nullptr;
+  const Record& r = record(m_count - 1, &b);
+  m_openView = materialize(r, *b);
+  return &m_openView;
 }
 
 std::vector<const DrawEntry*> DrawLog::entriesFor(const Node* node) const {
-  inOrder();
   std::vector<const DrawEntry*> out;
-  for (const auto& e : m_entries)
+  for (const auto& e : entries())
     if (e.node == node) out.push_back(&e);
   return out;
 }
 
 std::vector<const DrawEntry*> DrawLog::entriesForTarget(int target) const {
-  inOrder();
   std::vector<const DrawEntry*> out;
-  for (const auto& e : m_entries)
+  for (const auto& e : entries())
     if (e.target == target) out.push_back(&e);
   return out;
 }
 
 void DrawLog::clear() {
-  m_entries.clear();
-  m_first = 0;
-  m_count = 0;
+  drop(m_count);
+  m_skip = 0;
+  while (!m_blocks.empty()) {
+    m_spare.push_back(std::move(m_blocks.front()));
+    m_blocks.pop_front();
+  }
+  m_view.clear();
+  m_viewFirst = m_dropped;
+  m_viewOfOpen = false;
   m_stateEvents.clear();
   m_open = false;
 }

@@ -7,17 +7,25 @@
 // outside any draw (context re-creation steps, the statistics switch) are
 // kept as a separate list of state events.
 //
-// The log keeps at most `capacity` entries (20000 by default, a few
-// megabytes; the oldest half is dropped when it is full) so a long-running
-// game does not grow without bound, and can be switched off. A full log
-// records into the places of the entries it dropped, reusing their storage,
-// so drawing does not allocate for every entry once the log is full; the
-// readers see the entries in order all the same. Game thread only; shared()
-// is a thin accessor over one instance.
+// The log keeps at most `capacity` entries (20000 by default; the oldest
+// half is dropped when it is full) so a long-running game does not grow
+// without bound, and can be switched off. Drawing writes compact records
+// into blocks of a few hundred, each with its own byte and value storage
+// that is kept when a dropped block is reused: a draw copies its strings
+// into memory written in order, allocates nothing once the log has filled,
+// and does not scatter writes over a log of megabytes (which would evict
+// the scene from the caches). The DrawEntry views readers get are built from
+// the records when the log is read, and kept from one read to the next, so
+// reading every frame costs only the entries drawn since. Game thread only;
+// shared() is a thin accessor over one instance.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,17 +64,25 @@ struct DrawEntry {
 class DrawLog {
 public:
   static DrawLog* shared();
+  DrawLog();
+  ~DrawLog();
+  DrawLog(const DrawLog&) = delete;
+  DrawLog& operator=(const DrawLog&) = delete;
 
-  // Opens an entry for `node`; uniforms go to it until endDraw().
-  DrawEntry& beginDraw(const Node* node, const std::string& type, const std::string& shader,
-                       const std::string& detail = "");
+  // Opens an entry for `node`; uniforms and texture bindings go to it until
+  // endDraw() or the next beginDraw(). The strings are copied.
+  void beginDraw(const Node* node, std::string_view type, std::string_view shader, std::string_view detail = {});
   void endDraw() { m_open = false; }
-  // Off: beginDraw records nothing (it still returns a scratch entry).
+  // Off: beginDraw records nothing.
   void setEnabled(bool on) { m_enabled = on; }
   bool isEnabled() const { return m_enabled; }
-  // The open entry, or null.
-  DrawEntry* openEntry() { return m_open ? &m_entries[m_openSlot] : nullptr; }
-  void recordUniform(const std::string& name, std::vector<float> values);
+  // The open entry as recorded so far (a copy, valid until the next call),
+  // or null.
+  const DrawEntry* openEntry() const;
+  void recordUniform(std::string_view name, const float* values, size_t count);
+  void recordUniform(std::string_view name, const std::vector<float>& values) {
+    recordUniform(name, values.data(), values.size());
+  }
   void recordTextureBinding(unsigned int unit, const Texture2D* texture);
 
   // The viewport entries record; the director sets the view's at every
@@ -85,44 +101,50 @@ public:
   }
   int currentTarget() const { return m_targets.empty() ? 0 : m_targets.back(); }
 
-  // Oldest first. The reference stays valid until the next beginDraw.
-  const std::vector<DrawEntry>& entries() const {
-    inOrder();
-    return m_entries;
-  }
+  // Oldest first. The reference stays valid until the next beginDraw or
+  // clear; the open entry shows what it had recorded when last read.
+  const std::vector<DrawEntry>& entries() const;
   // Entries of one node, in order (pointer comparison).
   std::vector<const DrawEntry*> entriesFor(const Node* node) const;
   std::vector<const DrawEntry*> entriesForTarget(int target) const;
   // Drops the entries and state events (settings stay).
   void clear();
-  void setCapacity(size_t n) {
-    inOrder();
-    m_capacity = n < 2 ? 2 : n;
-  }
+  void setCapacity(size_t n) { m_capacity = n < 2 ? 2 : n; }
   size_t capacity() const { return m_capacity; }
   // Back to a fresh log: cleared, enabled, default capacity, no target.
   void reset();
 
 private:
-  // Brings the kept entries to the front of m_entries in order and drops the
-  // places of dropped ones; mutable state, the order seen does not change.
-  void inOrder() const;
+  struct Block;
+  struct Record;
+  // The record `i` places after the oldest kept one, and its block.
+  const Record& record(size_t i, const Block** block) const;
+  DrawEntry materialize(const Record& r, const Block& b) const;
+  // Brings m_view up to the records: drops views of dropped records and
+  // adds those of records drawn since the last read.
+  void syncView() const;
+  void drop(size_t n);
 
-  // The kept entries are m_entries[(m_first + i) % m_entries.size()] for
-  // i < m_count; the other places hold dropped entries whose storage is
-  // reused. When m_first is 0 and m_count is the size, they are in order.
-  mutable std::vector<DrawEntry> m_entries;
-  mutable size_t m_first = 0;
-  size_t m_count = 0;
-  mutable size_t m_openSlot = 0;  // the open entry's place, while m_open
-  std::vector<int> m_targets;
   static constexpr size_t kDefaultCapacity = 20000;
+  // Blocks in order, oldest first; the first m_skip records of the first
+  // block are dropped ones. Every block but the last is full.
+  std::deque<std::unique_ptr<Block>> m_blocks;
+  std::vector<std::unique_ptr<Block>> m_spare;  // dropped blocks, storage kept
+  size_t m_skip = 0;
+  size_t m_count = 0;         // kept records
+  unsigned long long m_dropped = 0;  // records dropped since construction: the first kept one's number
+  // Views of records m_viewFirst.. in order; the last one may be of the
+  // open record as it was when read (m_viewOfOpen), and is built again.
+  mutable std::vector<DrawEntry> m_view;
+  mutable unsigned long long m_viewFirst = 0;
+  mutable bool m_viewOfOpen = false;
+  mutable DrawEntry m_openView;
+  std::vector<int> m_targets;
   std::vector<std::string> m_stateEvents;
   Rect m_viewport;
   size_t m_capacity = kDefaultCapacity;
   bool m_open = false;
   bool m_enabled = true;
-  DrawEntry m_scratch;
 };
 
 }  // namespace engine

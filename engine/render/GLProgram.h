@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/Geometry.h"
 #include "base/Object.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ public:
   explicit GLProgram(std::string key) : m_key(std::move(key)) {}
   bool init() { return true; }
   const std::string& getKey() const { return m_key; }
+  // A drawing node's step before it draws: the program is bound and its
+  // built-in uniforms are set from the node's model-view matrix. Nothing
+  // for a program that only carries its key.
+  virtual void prepareDraw(const Mat4& modelView) { (void)modelView; }
 
 private:
   std::string m_key;

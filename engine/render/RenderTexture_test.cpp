@@ -123,41 +123,58 @@ TEST(DrawLogTest, CapacityDropsTheOldestHalfAndTheLogCanBeSwitchedOff) {
   EXPECT_EQ(log.openEntry(), nullptr);
 }
 
-// A full log writes into the places of the entries it dropped: it must keep
-// exactly what a plain list dropping its oldest half keeps, in order, and a
-// reused place must carry nothing of the entry it held, whether the log is
-// read between draws (which puts it in order) or only at the end.
+// A full log records into blocks it reuses once their entries are dropped:
+// it must keep exactly what a plain list dropping its oldest half keeps, in
+// order, and a reused place must carry nothing of the entry it held,
+// whether the log is read between draws (its views are then kept from one
+// read to the next) or only at the end. The larger capacities span several
+// blocks and drop halves that end inside one.
 TEST(DrawLogTest, AFullLogKeepsWhatDroppingTheOldestHalfKeeps) {
   TestDriver driver;
   for (const bool readBetweenDraws : {false, true}) {
-    for (const size_t capacity : {size_t{2}, size_t{5}, size_t{8}}) {
+    for (const size_t capacity : {size_t{2}, size_t{5}, size_t{8}, size_t{700}, size_t{1025}}) {
       SCOPED_TRACE(testing::Message() << "capacity " << capacity << (readBetweenDraws ? ", read between draws" : ""));
       DrawLog log;
       log.setCapacity(capacity);
       std::vector<std::string> kept;  // the plain list
-      for (int i = 0; i < 40; ++i) {
+      const int draws = 40 + 3 * static_cast<int>(capacity);
+      for (int i = 0; i < draws; ++i) {
         if (kept.size() >= capacity) kept.erase(kept.begin(), kept.begin() + static_cast<long>(kept.size() / 2));
         kept.push_back(std::to_string(i));
         log.beginDraw(nullptr, "T", i % 3 == 0 ? "a shader key longer than any short string" : "",
                       std::to_string(i));
         if (i % 2 == 0) log.recordUniform("u_even", {static_cast<float>(i)});
+        if (i % 5 == 0) log.recordTextureBinding(static_cast<unsigned int>(i % 4), nullptr);
         ASSERT_NE(log.openEntry(), nullptr);
         EXPECT_EQ(log.openEntry()->detail, std::to_string(i));
-        log.endDraw();
         if (readBetweenDraws) {
           ASSERT_EQ(log.entries().size(), kept.size());
+          ASSERT_EQ(log.entries().back().detail, std::to_string(i));
         }
+        if (i % 7 == 0) log.recordUniform("u_late", {1, 2});  // after a read: the open entry's view is renewed
+        log.endDraw();
       }
       const std::vector<DrawEntry>& entries = log.entries();
       ASSERT_EQ(entries.size(), kept.size());
       for (size_t k = 0; k < kept.size(); ++k) {
         const int i = std::stoi(kept[k]);
+        SCOPED_TRACE(kept[k]);
+        EXPECT_EQ(entries[k].type, "T");
         EXPECT_EQ(entries[k].detail, kept[k]);
         EXPECT_EQ(entries[k].shader, i % 3 == 0 ? "a shader key longer than any short string" : "");
-        EXPECT_EQ(entries[k].uniforms.size(), i % 2 == 0 ? 1u : 0u) << kept[k];
-        EXPECT_TRUE(entries[k].textures.empty());
+        const std::vector<float>* even = entries[k].uniform("u_even");
+        ASSERT_EQ(even != nullptr, i % 2 == 0);
+        if (even) EXPECT_EQ(*even, std::vector<float>{static_cast<float>(i)});
+        EXPECT_EQ(entries[k].uniform("u_late") != nullptr, i % 7 == 0);
+        ASSERT_EQ(entries[k].textures.size(), i % 5 == 0 ? 1u : 0u);
+        if (i % 5 == 0) EXPECT_EQ(entries[k].textures[0].unit, static_cast<unsigned int>(i % 4));
       }
       EXPECT_EQ(log.entriesFor(nullptr).size(), kept.size());
+      log.clear();
+      EXPECT_TRUE(log.entries().empty());
+      log.beginDraw(nullptr, "after clear", "", "");
+      ASSERT_EQ(log.entries().size(), 1u);
+      EXPECT_EQ(log.entries()[0].type, "after clear");
     }
   }
 }

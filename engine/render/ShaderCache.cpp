@@ -1,6 +1,7 @@
 #include "render/ShaderCache.h"
 
 #include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "render/DrawLog.h"
@@ -145,6 +146,7 @@ ShaderProgram::ShaderProgram(std::string key, std::string vertexSource, std::str
 void ShaderProgram::reset() {
   m_names.clear();
   m_values.clear();
+  m_mvpValues = nullptr;
   scanUniforms(m_vertex, &m_names);
   scanUniforms(m_fragment, &m_names);
   m_hasMvp = getUniformLocationForName("u_MVPMatrix") >= 0;
@@ -157,22 +159,32 @@ int ShaderProgram::getUniformLocationForName(const char* name) const {
   return -1;
 }
 
-void ShaderProgram::set(int location, std::vector<float> values) {
+void ShaderProgram::set(int location, const float* values, size_t count) {
   if (location < 0 || static_cast<size_t>(location) >= m_names.size()) return;
   const std::string& name = m_names[static_cast<size_t>(location)];
-  DrawLog::shared()->recordUniform(name, values);
-  m_values[name] = std::move(values);
+  DrawLog::shared()->recordUniform(name, values, count);
+  m_values[name].assign(values, values + count);
 }
 
-void ShaderProgram::setUniformLocationWith1i(int l, int i1) { set(l, {static_cast<float>(i1)}); }
-void ShaderProgram::setUniformLocationWith1f(int l, float f1) { set(l, {f1}); }
-void ShaderProgram::setUniformLocationWith2f(int l, float f1, float f2) { set(l, {f1, f2}); }
-void ShaderProgram::setUniformLocationWith3f(int l, float f1, float f2, float f3) { set(l, {f1, f2, f3}); }
+void ShaderProgram::setUniformLocationWith1i(int l, int i1) {
+  const float v[] = {static_cast<float>(i1)};
+  set(l, v, 1);
+}
+void ShaderProgram::setUniformLocationWith1f(int l, float f1) { set(l, &f1, 1); }
+void ShaderProgram::setUniformLocationWith2f(int l, float f1, float f2) {
+  const float v[] = {f1, f2};
+  set(l, v, 2);
+}
+void ShaderProgram::setUniformLocationWith3f(int l, float f1, float f2, float f3) {
+  const float v[] = {f1, f2, f3};
+  set(l, v, 3);
+}
 void ShaderProgram::setUniformLocationWith4f(int l, float f1, float f2, float f3, float f4) {
-  set(l, {f1, f2, f3, f4});
+  const float v[] = {f1, f2, f3, f4};
+  set(l, v, 4);
 }
 void ShaderProgram::setUniformLocationWithMatrix4fv(int l, const float* m) {
-  if (m) set(l, std::vector<float>(m, m + 16));
+  if (m) set(l, m, 16);
 }
 
 const std::vector<float>* ShaderProgram::getUniformValue(const std::string& name) const {
@@ -185,8 +197,10 @@ void ShaderProgram::setUniformsForBuiltins(const Mat4& modelView) {
   // Kept out of the draw log: every draw sets it and tests look for the
   // uniforms callers set.
   // Assigned in place: every draw of a sprite comes here.
-  static const std::string kMvp = "u_MVPMatrix";
-  m_values[kMvp].assign(modelView.m, modelView.m + 16);
+  if (!m_mvpValues) m_mvpValues = &m_values["u_MVPMatrix"];
+  constexpr size_t kCount = sizeof modelView.m / sizeof modelView.m[0];
+  if (m_mvpValues->size() != kCount) m_mvpValues->resize(kCount);
+  std::memcpy(m_mvpValues->data(), modelView.m, sizeof modelView.m);
 }
 
 ShaderCache* ShaderCache::sharedShaderCache() {

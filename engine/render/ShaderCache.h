@@ -51,16 +51,22 @@ public:
   void use() { ++m_useCount; }
   // Sets the built-in matrix uniform from the node being drawn.
   void setUniformsForBuiltins(const Mat4& modelView);
+  // use() and setUniformsForBuiltins().
+  void prepareDraw(const Mat4& modelView) override {
+    use();
+    setUniformsForBuiltins(modelView);
+  }
   unsigned int getUseCount() const { return m_useCount; }
   // Re-reads the uniform table from the sources (after a context loss).
   void reset();
 
 private:
-  void set(int location, std::vector<float> values);
+  void set(int location, const float* values, size_t count);
   std::string m_vertex, m_fragment;
   std::vector<std::string> m_names;
   std::map<std::string, std::vector<float>> m_values;
   bool m_hasMvp = false;  // declares u_MVPMatrix; found once, read every draw
+  std::vector<float>* m_mvpValues = nullptr;  // m_values' entry for it, once set (map nodes stay put)
   unsigned int m_useCount = 0;
 };
 

@@ -86,10 +86,7 @@ void Skeleton::update(float) {}
 void Skeleton::draw() {
   ++m_drawCount;
   DrawLog::shared()->beginDraw(this, "Skeleton", shaderKey(), m_poseAnimation);
-  if (auto* program = dynamic_cast<ShaderProgram*>(m_shaderProgram)) {
-    program->use();
-    program->setUniformsForBuiltins(m_modelView);
-  }
+  if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
   DrawLog::shared()->endDraw();
 }

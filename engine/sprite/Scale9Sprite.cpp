@@ -114,7 +114,7 @@ std::array<Rect, 9> Scale9Sprite::sliceRects() const {
 
 void Scale9Sprite::draw() {
   DrawLog::shared()->beginDraw(this, "Scale9Sprite", shaderKey(),
-                               m_texture ? m_texture->getFile() : "");
+                               m_texture ? std::string_view(m_texture->getFile()) : std::string_view());
   DrawLog::shared()->endDraw();
 }
 

@@ -108,15 +108,14 @@ void Sprite::setDisplayFrameWithAnimationName(const char*, unsigned int) {
   // Named animations are not cached by this engine; frames are set directly.
 }
 
-std::string Sprite::drawDetail() const { return m_texture ? m_texture->getFile() : std::string(); }
+const std::string& Sprite::drawDetail() const {
+  static const std::string kNone;
+  return m_texture ? m_texture->getFile() : kNone;
+}
 
 void Sprite::draw() {
-  ShaderProgram* program = dynamic_cast<ShaderProgram*>(m_shaderProgram);
   DrawLog::shared()->beginDraw(this, drawType(), shaderKey(), drawDetail());
-  if (program) {
-    program->use();
-    program->setUniformsForBuiltins(m_modelView);
-  }
+  if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
   DrawLog::shared()->endDraw();
 }

@@ -87,7 +87,8 @@ public:
   void draw() override;
   // Class name in the draw log.
   virtual const char* drawType() const { return "Sprite"; }
-  virtual std::string drawDetail() const;
+  // Detail in the draw log; refers to the sprite's own state.
+  virtual const std::string& drawDetail() const;
 
   ENGINE_RGBA_PROTOCOL_IMPL
 

@@ -86,7 +86,7 @@ public:
   const std::vector<std::string>& getLines() const { return m_lines; }
 
   const char* drawType() const override { return "LabelTTF"; }
-  std::string drawDetail() const override { return m_text; }
+  const std::string& drawDetail() const override { return m_text; }
 
 private:
   void layout();
@@ -145,7 +145,7 @@ public:
   const std::vector<int>& getMissingCharacters() const { return m_missing; }
 
   const char* drawType() const override { return "LabelBMFont"; }
-  std::string drawDetail() const override { return m_text; }
+  const std::string& drawDetail() const override { return m_text; }
 
 private:
   std::string m_text, m_fntFile;
@@ -171,7 +171,7 @@ public:
   Rect cellFor(unsigned char c) const;
 
   const char* drawType() const override { return "LabelAtlas"; }
-  std::string drawDetail() const override { return m_text; }
+  const std::string& drawDetail() const override { return m_text; }
 
 private:
   std::string m_text;
