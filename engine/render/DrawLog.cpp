@@ -1,6 +1,7 @@
 #include "render/DrawLog.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "director/Director.h"
 #include "node/Node.h"
@@ -42,20 +43,25 @@ struct DrawLog::Block {
     uint32_t file, fileLength;
   };
   std::vector<Record> records;
-  std::string chars;
+  // The bytes of the block's strings: the first `used` are written; the
+  // rest is storage kept for reuse.
+  std::vector<char> chars;
+  size_t used = 0;
   std::vector<Uniform> uniforms;
   std::vector<float> values;
   std::vector<Texture> textures;
 
   uint32_t append(std::string_view s) {
-    const auto at = static_cast<uint32_t>(chars.size());
-    chars.append(s.data(), s.size());
-    return at;
+    const size_t at = used;
+    if (at + s.size() > chars.size()) chars.resize(std::max(2 * chars.size(), at + s.size() + 4096));
+    if (!s.empty()) std::memcpy(chars.data() + at, s.data(), s.size());
+    used += s.size();
+    return static_cast<uint32_t>(at);
   }
-  std::string text(uint32_t at, uint32_t length) const { return std::string(chars, at, length); }
+  std::string text(uint32_t at, uint32_t length) const { return std::string(chars.data() + at, length); }
   void clear() {
     records.clear();
-    chars.clear();
+    used = 0;
     uniforms.clear();
     values.clear();
     textures.clear();

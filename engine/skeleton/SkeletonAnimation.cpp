@@ -85,10 +85,11 @@ void Skeleton::update(float) {}
 
 void Skeleton::draw() {
   ++m_drawCount;
-  DrawLog::shared()->beginDraw(this, "Skeleton", shaderKey(), m_poseAnimation);
+  DrawLog* log = DrawLog::shared();
+  log->beginDraw(this, "Skeleton", shaderKey(), m_poseAnimation);
   if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
-  DrawLog::shared()->endDraw();
+  log->endDraw();
 }
 
 void Skeleton::setAtlas(Atlas* atlas) {

@@ -114,10 +114,11 @@ const std::string& Sprite::drawDetail() const {
 }
 
 void Sprite::draw() {
-  DrawLog::shared()->beginDraw(this, drawType(), shaderKey(), drawDetail());
+  DrawLog* log = DrawLog::shared();
+  log->beginDraw(this, drawType(), shaderKey(), drawDetail());
   if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
-  DrawLog::shared()->endDraw();
+  log->endDraw();
 }
 
 }  // namespace engine
