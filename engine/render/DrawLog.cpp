@@ -13,14 +13,26 @@ namespace {
 // Records per block: small enough that a dropped half frees whole blocks
 // for reuse, large enough that blocks are rarely changed.
 constexpr size_t kBlockRecords = 256;
+constexpr uint32_t kAffine = 0xFFFFFFFFu;  // Record::matrix: the six numbers are the matrix
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A model-view built from 2D transforms: only a, b, c, d, tx and ty differ
+// from the identity (compared bit for bit, so -0 and NaN stay exact).
+bool isAffine(const Mat4& m) {
+  for (int i : {2, 3, 6, 7, 8, 9, 11, 14})
+    if (!sameBits(m.m[i], 0.0f)) return false;
+  return sameBits(m.m[10], 1.0f) && sameBits(m.m[15], 1.0f);
+}
 }  // namespace
 
 // One draw as recorded. Strings are (offset, length) in the block's bytes;
 // uniforms and textures are runs of the block's lists (a record's own come
 // after every earlier record's, as only the newest record is open).
 struct DrawLog::Record {
-  Mat4 modelView;
-  Rect viewport;
+  float affine[6];  // a, b, c, d, tx, ty of the model-view when `matrix` is kAffine
+  uint32_t matrix;  // else the index of the whole matrix in the block's list
+  uint32_t viewport;  // index in the block's list
   const Node* node;
   unsigned long frame;
   int tag;
@@ -43,6 +55,8 @@ struct DrawLog::Block {
     uint32_t file, fileLength;
   };
   std::vector<Record> records;
+  std::vector<Mat4> matrices;   // model-views that are not 2D
+  std::vector<Rect> viewports;  // each different from the one before
   // The bytes of the block's strings: the first `used` are written; the
   // rest is storage kept for reuse.
   std::vector<char> chars;
@@ -59,8 +73,14 @@ struct DrawLog::Block {
     return static_cast<uint32_t>(at);
   }
   std::string text(uint32_t at, uint32_t length) const { return std::string(chars.data() + at, length); }
+  uint32_t viewport(const Rect& r) {
+    if (viewports.empty() || std::memcmp(&viewports.back(), &r, sizeof r) != 0) viewports.push_back(r);
+    return static_cast<uint32_t>(viewports.size() - 1);
+  }
   void clear() {
     records.clear();
+    matrices.clear();
+    viewports.clear();
     used = 0;
     uniforms.clear();
     values.clear();
@@ -126,11 +146,20 @@ void DrawLog::beginDraw(const Node* node, std::string_view type, std::string_vie
   r.textureCount = 0;
   r.node = node;
   r.target = currentTarget();
-  r.viewport = m_viewport;
+  r.viewport = b.viewport(m_viewport);
   r.frame = Director::sharedDirector()->getTotalFrames();
   r.tag = node ? node->getTag() : 0;
   r.visible = node ? node->isVisibleWhenDrawn() : true;
-  r.modelView = node ? node->getModelViewMatrix() : Mat4();
+  const Mat4 identity;
+  const Mat4& mv = node ? node->getModelViewMatrix() : identity;
+  if (isAffine(mv)) {
+    const float six[6] = {mv.m[0], mv.m[1], mv.m[4], mv.m[5], mv.m[12], mv.m[13]};
+    std::memcpy(r.affine, six, sizeof six);
+    r.matrix = kAffine;
+  } else {
+    r.matrix = static_cast<uint32_t>(b.matrices.size());
+    b.matrices.push_back(mv);
+  }
   ++m_count;
   m_open = true;
 }
@@ -175,8 +204,17 @@ DrawEntry DrawLog::materialize(const Record& r, const Block& b) const {
   e.target = r.target;
   e.frame = r.frame;
   e.visible = r.visible;
-  e.modelView = r.modelView;
-  e.viewport = r.viewport;
+  if (r.matrix == kAffine) {
+    e.modelView.m[0] = r.affine[0];
+    e.modelView.m[1] = r.affine[1];
+    e.modelView.m[4] = r.affine[2];
+    e.modelView.m[5] = r.affine[3];
+    e.modelView.m[12] = r.affine[4];
+    e.modelView.m[13] = r.affine[5];
+  } else {
+    e.modelView = b.matrices[r.matrix];
+  }
+  e.viewport = b.viewports[r.viewport];
   e.uniforms.reserve(r.uniformCount);
   for (uint32_t k = 0; k < r.uniformCount; ++k) {
     const Block::Uniform& u = b.uniforms[r.firstUniform + k];

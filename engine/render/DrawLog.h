@@ -10,11 +10,12 @@
 // The log keeps at most `capacity` entries (20000 by default; the oldest
 // half is dropped when it is full) so a long-running game does not grow
 // without bound, and can be switched off. Drawing writes compact records
-// into blocks of a few hundred, each with its own byte and value storage
-// that is kept when a dropped block is reused: a draw copies its strings
-// into memory written in order, allocates nothing once the log has filled,
-// and does not scatter writes over a log of megabytes (which would evict
-// the scene from the caches). The DrawEntry views readers get are built from
+// (a 2D model-view as its six numbers, the viewport once per change) into
+// blocks of a few hundred, each with its own byte and value storage that is
+// kept when a dropped block is reused: a draw copies its strings into
+// memory written in order, allocates nothing once the log has filled, and
+// does not scatter writes over a log of megabytes (which would evict the
+// scene from the caches, all the more when other processes share them). The DrawEntry views readers get are built from
 // the records when the log is read, and kept from one read to the next, so
 // reading every frame costs only the entries drawn since. Game thread only;
 // shared() is a thin accessor over one instance.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -164,10 +166,14 @@ TEST(DrawLogTest, AFullLogKeepsWhatDroppingTheOldestHalfKeeps) {
         EXPECT_EQ(entries[k].shader, i % 3 == 0 ? "a shader key longer than any short string" : "");
         const std::vector<float>* even = entries[k].uniform("u_even");
         ASSERT_EQ(even != nullptr, i % 2 == 0);
-        if (even) EXPECT_EQ(*even, std::vector<float>{static_cast<float>(i)});
+        if (even) {
+          EXPECT_EQ(*even, std::vector<float>{static_cast<float>(i)});
+        }
         EXPECT_EQ(entries[k].uniform("u_late") != nullptr, i % 7 == 0);
         ASSERT_EQ(entries[k].textures.size(), i % 5 == 0 ? 1u : 0u);
-        if (i % 5 == 0) EXPECT_EQ(entries[k].textures[0].unit, static_cast<unsigned int>(i % 4));
+        if (i % 5 == 0) {
+          EXPECT_EQ(entries[k].textures[0].unit, static_cast<unsigned int>(i % 4));
+        }
       }
       EXPECT_EQ(log.entriesFor(nullptr).size(), kept.size());
       log.clear();
@@ -177,6 +183,45 @@ TEST(DrawLogTest, AFullLogKeepsWhatDroppingTheOldestHalfKeeps) {
       EXPECT_EQ(log.entries()[0].type, "after clear");
     }
   }
+}
+
+// Entries keep a 2D model-view as its six numbers and any other whole, and
+// the viewport once per change: an entry must give back the node's matrix
+// bit for bit (a negative zero scale; an infinite scale makes NaNs where a
+// 2D matrix has its zeros) and the viewport of its draw.
+TEST(DrawLogTest, EntriesGiveBackTheDrawnMatrixAndViewportExactly) {
+  TestDriver driver;
+  DrawLog::shared()->clear();
+  Scene* scene = Scene::create();
+  driver.director()->runWithScene(scene);
+  struct Case {
+    float scale, rotation;
+  } cases[] = {{1, 0}, {-0.0f, 0}, {2.5f, 33}, {std::numeric_limits<float>::infinity(), 10}};
+  std::vector<LayerColor*> layers;
+  for (const Case& c : cases) {
+    LayerColor* layer = LayerColor::create(Color4B(1, 2, 3, 4), 10, 10);
+    layer->setPosition(Point(7, -3));
+    layer->setScale(c.scale);
+    layer->setRotation(c.rotation);
+    scene->addChild(layer);
+    layers.push_back(layer);
+  }
+  driver.frame();
+  for (size_t k = 0; k < layers.size(); ++k) {
+    SCOPED_TRACE(k);
+    const auto drawn = DrawLog::shared()->entriesFor(layers[k]);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(std::memcmp(drawn[0]->modelView.m, layers[k]->getModelViewMatrix().m, sizeof(Mat4::m)), 0);
+  }
+  const Rect viewports[] = {Rect(0, 0, 960, 640), Rect(0, 0, 960, 640), Rect(1, 2, 3, 4), Rect(0, 0, 960, 640)};
+  for (const Rect& v : viewports) {
+    DrawLog::shared()->setViewport(v);
+    DrawLog::shared()->beginDraw(nullptr, "T", "", "");
+    DrawLog::shared()->endDraw();
+    EXPECT_EQ(DrawLog::shared()->entries().back().viewport, v);
+  }
+  DrawLog::shared()->clear();
+  DrawLog::shared()->setViewport(Rect());
 }
 
 TEST_F(RenderTextureTest, ColourLayersAndHiddenBranchesInTheDrawLog) {
