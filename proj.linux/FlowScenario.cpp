@@ -533,6 +533,13 @@ ScenarioResult runScenario(const std::string& name, const std::string& text) {
             return result;
         }
     }
+    // Every screen the scenario passed through found its pictures: a missing
+    // one is drawn as the engine's small stand-in and nothing else shows it.
+    const std::vector<std::string> missing = flow.missingPictures();
+    if (!missing.empty()) {
+        result.message = name + ": pictures missing from the package: " + joined(missing) + "\n" + flow.describe();
+        return result;
+    }
     result.passed = true;
     return result;
 }

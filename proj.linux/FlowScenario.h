@@ -105,6 +105,10 @@
 //   expect file <path>          the file exists below the writable path
 //                               ("tempData/iphone/whatsnew.txt"); "no": not
 //
+// A scenario whose steps all pass still fails when the engine could not read
+// a picture of the package on the way (it drew its stand-in instead):
+// "<name>: pictures missing from the package: <list>".
+//
 // The traces: every scene-state value stored, in order; every change of the
 // screen number; the calls the loopback server received, "<service>
 // <method number>"; the stand-in screens' calls (ScreenCalls.h); the calls

@@ -107,4 +107,21 @@ TEST(ScenarioRunner, TraceExpectationsInOrderExactlyAndAbsent) {
     EXPECT_EQ(absent.message.substr(0, absent.message.find('\n')), "t:1: screens hold -1: -1");
 }
 
+// A picture the screens load that the package cannot show (here a resource
+// update replaced the enter-game button with a file that is no picture)
+// fails the scenario although every step held.
+TEST(ScenarioRunner, APictureTheGameCouldNotReadFailsTheScenario) {
+    const ScenarioResult result = runScenario("t",
+                                              "world update iphone/login_layer/enterGameBtn.png not a picture\n"
+                                              "start\n"
+                                              "until control close\n"
+                                              "tap close\n"
+                                              "until node #2 LoginOKLayer\n");
+    ASSERT_FALSE(result.passed);
+    EXPECT_EQ(result.message.substr(0, result.message.find('\n')),
+              "t: pictures missing from the package: login_layer/enterGameBtn.png");
+    EXPECT_NE(result.message.find("\nmissing pictures: [login_layer/enterGameBtn.png]"), std::string::npos)
+        << result.message;
+}
+
 }  // namespace

@@ -25,13 +25,15 @@
 // start, taps the flag, the stage row and the challenge button once they
 // take taps, touches the level-up panel, closes the result screens once
 // their button shows). It prints the scene-state, screen and scene trace as
-// it goes and ends with one line saying where the road ended.
+// it goes and ends with one line saying where the road ended. The engine's
+// log goes to standard error as ever; a picture of the package it could not
+// read on the way (drawn as its 32x32 stand-in) is named on a last line.
 //
 // The package is the source tree's Resources/ with the build's generated
 // pictures (<build>/Resources) searched after each of its entries; the user
 // data (user defaults, downloads) is a folder of the build, kept between
-// runs like an installed app's. Exits 0 when the road reached its end, 1
-// otherwise.
+// runs like an installed app's. Exits 0 when the road reached its end with
+// every picture it loaded found, 1 otherwise.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -54,6 +56,7 @@
 #include "LevelUpLayer.h"
 #include "LoginScreens.h"
 #include "MapLayer.h"
+#include "MissingPictures.h"
 #include "NetworkManager.h"
 #include "PrepareFightLayer.h"
 #include "ResourceManager.h"
@@ -182,6 +185,7 @@ void closeResultWhenDone(bool& closed) {
 }  // namespace
 
 int main() {
+  const MissingPictures pictures;
   std::filesystem::create_directories(GAME_DESKTOP_DATA_DIR);
   engine::FileUtils::configure(GAME_DESKTOP_PACKAGE_DIR, GAME_DESKTOP_DATA_DIR);
   Trace trace(stdout);
@@ -389,5 +393,10 @@ int main() {
               CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold), frame,
               CVersion::GetSingletonPtr()->m_LResVer.c_str(), freshDevice ? "a character created" : "the account's character");
   SorviHelper::setFakeSdk(nullptr);
-  return 0;
+  const std::vector<std::string> missing = pictures.names();
+  if (missing.empty()) return 0;
+  std::printf("[road] pictures missing from the package:");
+  for (const std::string& name : missing) std::printf(" %s", name.c_str());
+  std::printf("\n");
+  return 1;
 }

@@ -1,0 +1,44 @@
+// Watches the engine log for pictures the package lacks: while it lives it
+// holds the engine's log hook, passes every line on to a sink (standard
+// error unless another is given) and keeps the name of each picture the
+// texture cache could not read (the engine then draws its 32x32 stand-in).
+//
+// Only names the game asks for relative to the search paths count: those are
+// the package's own pictures (a resource update may replace them, but the
+// package must hold them). A picture asked for by a full path is a file of
+// the device (a download, a saved screenshot), which may be absent.
+//
+// The engine log hook is process-wide: one watch at a time, and no other
+// hook (an engine::LogCapture) installed while it lives; it restores
+// standard error when it goes. Lines may come from any thread (asynchronous
+// texture loads log on the loader's): the list is kept under a lock.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class MissingPictures {
+public:
+    using Sink = std::function<void(const std::string&)>;
+
+    explicit MissingPictures(Sink sink = nullptr);
+    ~MissingPictures();
+    MissingPictures(const MissingPictures&) = delete;
+    MissingPictures& operator=(const MissingPictures&) = delete;
+
+    // The package's pictures that could not be read, each once, in the order
+    // of their first log line.
+    std::vector<std::string> names() const;
+
+    // The picture a log line reports as unreadable, or "" for any other line.
+    static std::string pictureOf(const std::string& line);
+
+private:
+    void note(const std::string& line);
+
+    Sink m_sink;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_names;
+};
