@@ -18,41 +18,6 @@ std::function<void(Node*, int)>& eventSink() {
   return s;
 }
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-
-// The innermost visit running, and whether all its node's ancestors were
-// visible when it began (see isVisibleWhenDrawn).
-const Node* g_visiting = nullptr;
-bool g_visitingAncestorsVisible = true;
-
-bool ancestorsVisible(const Node* node) {
-  for (const Node* p = node->getParent(); p; p = p->getParent())
-    if (!p->isVisible()) return false;
-  return true;
-}
-
-// Makes `node` the running visit for its scope and restores the outer one
-// after (visits nest: a draw callback may visit a node of another tree).
-class VisitScope {
-public:
-  explicit VisitScope(const Node* node) : m_outer(g_visiting), m_outerAncestors(g_visitingAncestorsVisible) {
-    const Node* parent = node->getParent();
-    // Visited from its parent's visit, as a traversal does: the parent was
-    // visible as its visit began (no visit begins otherwise), and so were
-    // its ancestors when theirs did; else walked.
-    g_visitingAncestorsVisible = parent && parent == m_outer ? m_outerAncestors : ancestorsVisible(node);
-    g_visiting = node;
-  }
-  ~VisitScope() {
-    g_visiting = m_outer;
-    g_visitingAncestorsVisible = m_outerAncestors;
-  }
-  VisitScope(const VisitScope&) = delete;
-  VisitScope& operator=(const VisitScope&) = delete;
-
-private:
-  const Node* m_outer;
-  bool m_outerAncestors;
-};
 }  // namespace
 
 Node* Node::create() { return createAutoreleased<Node>(); }
@@ -122,11 +87,10 @@ void Node::setRotationY(float d) { m_rotationY = d; markTransformDirty(); }
 void Node::setSkewX(float d) { m_skewX = d; markTransformDirty(); }
 void Node::setSkewY(float d) { m_skewY = d; markTransformDirty(); }
 
-bool Node::isEffectivelyVisible() const { return isVisible() && ancestorsVisible(this); }
-
-bool Node::isVisibleWhenDrawn() const {
-  if (this == g_visiting) return g_visitingAncestorsVisible && isVisible();
-  return isEffectivelyVisible();
+bool Node::isEffectivelyVisible() const {
+  for (const Node* n = this; n; n = n->m_parent)
+    if (!n->isVisible()) return false;
+  return true;
 }
 
 AffineTransform Node::nodeToParentTransform() const {
@@ -407,20 +371,17 @@ const std::string& Node::shaderKey() const {
 void Node::visit() {
   if (!m_visible) return;
   if (m_beforeDraw) m_beforeDraw(this);
-  {
-    VisitScope scope(this);
-    MatrixStack& stack = Director::sharedDirector()->getMatrixStack();
-    stack.push(Mat4::fromAffine(nodeToParentTransform()));
-    m_modelView = stack.top();
-    sortAllChildren();
-    size_t i = 0;
-    // Children are walked by index: drawing must not change the list, but a
-    // draw callback that does so only skips or repeats a child.
-    for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) m_children[i]->visit();
-    draw();
-    for (; i < m_children.size(); ++i) m_children[i]->visit();
-    stack.pop();
-  }
+  MatrixStack& stack = Director::sharedDirector()->getMatrixStack();
+  stack.push(Mat4::fromAffine(nodeToParentTransform()));
+  m_modelView = stack.top();
+  sortAllChildren();
+  size_t i = 0;
+  // Children are walked by index: drawing must not change the list, but a
+  // draw callback that does so only skips or repeats a child.
+  for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) m_children[i]->visit();
+  draw();
+  for (; i < m_children.size(); ++i) m_children[i]->visit();
+  stack.pop();
   if (m_afterDraw) m_afterDraw(this);
 }
 

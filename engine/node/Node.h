@@ -88,13 +88,6 @@ public:
   virtual bool isVisible() const { return m_visible; }
   // This node and every ancestor visible.
   bool isEffectivelyVisible() const;
-  // The same for a node being drawn. Inside the node's own visit the
-  // ancestors' part comes down the traversal (an ancestor counts as it was
-  // when its visit began: visible, or the traversal would not have come
-  // here), so a draw does not walk to the root; elsewhere, and for a visit
-  // that does not come from the parent's (a node of another tree visited
-  // from a draw callback), the ancestors are walked.
-  bool isVisibleWhenDrawn() const;
 
   // -- hierarchy
   virtual void addChild(Node* child);

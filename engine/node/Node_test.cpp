@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "director/Director.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
-#include "render/DrawLog.h"
 #include "touch/TouchDispatcher.h"
 #include "testing/TestDriver.h"
 
@@ -215,67 +213,6 @@ TEST_F(Nodes, VisitRunsDrawCallbacksAndRecordsModelView) {
   a->setVisible(false);
   driver.frame(0);
   EXPECT_TRUE(log.empty());
-}
-
-// Records at each draw whether it was visible as drawn (and, to compare,
-// what walking its ancestors says); `onDraw` runs inside the draw.
-struct Probe : Node {
-  CREATE_FUNC(Probe)
-  void draw() override {
-    seen.push_back(isVisibleWhenDrawn());
-    walked.push_back(isEffectivelyVisible());
-    if (onDraw) onDraw();
-  }
-  std::vector<bool> seen, walked;
-  std::function<void()> onDraw;
-};
-
-// The visibility a drawn node records comes down the traversal instead of
-// being walked; it must still say what the ancestors are wherever the draw
-// comes from: frames after an ancestor was hidden and shown again, a node of
-// another tree visited from inside a draw, a visit or a draw outside any
-// traversal after one ran.
-TEST_F(Nodes, VisibilityWhenDrawnFollowsTheAncestorsWhereverTheDrawComesFrom) {
-  Scene* scene = Scene::create();
-  scene->init();
-  Node* mid = Node::create();
-  Probe* inScene = Probe::create();
-  scene->addChild(mid);
-  mid->addChild(inScene);
-  Node* other = Node::create();  // another tree, visited from inScene's draw
-  other->retain();
-  Probe* elsewhere = Probe::create();
-  other->addChild(elsewhere);
-  LayerColor* layer = LayerColor::create(Color4B(1, 2, 3, 4), 10, 10);
-  other->addChild(layer);
-  inScene->onDraw = [&] { other->getChildren()[0]->visit(); };
-  driver.director()->runWithScene(scene);
-  DrawLog::shared()->clear();
-
-  other->setVisible(false);
-  driver.frame(0);  // `other` itself is hidden, but its child is visited directly
-  mid->setVisible(false);
-  driver.frame(0);  // nothing drawn
-  mid->setVisible(true);
-  other->setVisible(true);
-  driver.frame(0);
-  EXPECT_EQ(inScene->seen, (std::vector<bool>{true, true}));
-  EXPECT_EQ(elsewhere->seen, (std::vector<bool>{false, true}));
-  EXPECT_EQ(elsewhere->walked, elsewhere->seen);
-
-  // Outside a traversal nothing carried from the last one counts.
-  inScene->onDraw = nullptr;
-  mid->setVisible(false);
-  inScene->draw();
-  other->setVisible(false);
-  elsewhere->visit();
-  layer->visit();
-  EXPECT_EQ(inScene->seen.back(), false);
-  EXPECT_EQ(elsewhere->seen.back(), false);
-  ASSERT_FALSE(DrawLog::shared()->entriesFor(layer).empty());
-  EXPECT_FALSE(DrawLog::shared()->entriesFor(layer).back()->visible);
-  EXPECT_EQ(inScene->walked, inScene->seen);
-  other->release();
 }
 
 struct Made : Node {

@@ -149,7 +149,7 @@ void DrawLog::beginDraw(const Node* node, std::string_view type, std::string_vie
   r.viewport = b.viewport(m_viewport);
   r.frame = Director::sharedDirector()->getTotalFrames();
   r.tag = node ? node->getTag() : 0;
-  r.visible = node ? node->isVisibleWhenDrawn() : true;
+  r.visible = node ? node->isEffectivelyVisible() : true;
   const Mat4 identity;
   const Mat4& mv = node ? node->getModelViewMatrix() : identity;
   if (isAffine(mv)) {
