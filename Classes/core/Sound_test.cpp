@@ -157,4 +157,14 @@ TEST_F(SoundTest, APlayerOfItsOwnKeepsItsOwnInstances) {
   EXPECT_TRUE(SoundPlayer::shared().playing().empty());
 }
 
+// The package holds every numbered sound: the build writes a stand-in for
+// each line of Resources/sounds.manifest, and a sound the list names that the
+// manifest lacks would never play.
+TEST(SoundPackage, HoldsEveryNumberedSound) {
+  for (int n = 0; n <= kLastSound; ++n) {
+    const std::string file = getSndEffectFilePath(n);
+    EXPECT_TRUE(std::filesystem::is_regular_file(GAME_BUILD_RESOURCES_DIR + file)) << n << " " << file;
+  }
+}
+
 }  // namespace
