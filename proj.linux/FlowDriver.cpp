@@ -408,8 +408,8 @@ std::string FlowDriver::describe() const {
     for (const std::string& c : m_sdkCalls) out += " [" + c + "]";
     out += "\nhints:";
     for (const std::string& h : m_hints) out += " [" + h + "]";
-    out += "\nmissing pictures:";
-    for (const std::string& p : m_pictures.names()) out += " [" + p + "]";
+    out += "\nmissing files:";
+    for (const std::string& p : m_missing.names()) out += " [" + p + "]";
     out += "\nrunning scene:\n";
     std::string tree = engine::TestDriver::dumpTree(runningScene());
     // A failure message stays readable: the top of the tree is what matters.

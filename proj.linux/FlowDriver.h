@@ -13,7 +13,7 @@
 // each frame), and it reads the loopback server's log of received calls
 // ("Directory 4000") and the stand-in screens' calls (ScreenCalls.h), and
 // keeps the calls the game made on the fake channel SDK and the package's
-// pictures the engine could not read (MissingPictures.h: the driver holds
+// files the engine could not read (MissingFiles.h: the driver holds
 // the engine log hook for its life and passes the lines on to standard
 // error).
 //
@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "DevServer.h"
-#include "MissingPictures.h"
+#include "MissingFiles.h"
 #include "UpdateDemo.h"
 #include "base/Geometry.h"
 
@@ -160,9 +160,9 @@ public:
     const std::vector<std::string>& sdkCalls() const { return m_sdkCalls; }
     // Every hint text shown (HintBox), in order, read after each frame.
     const std::vector<std::string>& hintTrace() const { return m_hints; }
-    // The package's pictures the engine could not read and drew as its
-    // stand-in, each once, in order.
-    std::vector<std::string> missingPictures() const { return m_pictures.names(); }
+    // The package's pictures, bitmap fonts and sounds the engine could not
+    // read or play, each once, in order.
+    std::vector<std::string> missingFiles() const { return m_missing.names(); }
     // The traces and the running scene's tree, for a failure message.
     std::string describe() const;
 
@@ -179,7 +179,7 @@ private:
     void noteScreen();
 
     Options m_options;
-    MissingPictures m_pictures;  // holds the log hook around everything below
+    MissingFiles m_missing;  // holds the log hook around everything below
     std::unique_ptr<engine::TestDriver> m_engine;  // first made, last gone
     std::unique_ptr<httpserve::HttpUpdateServer> m_updates;
     std::unique_ptr<DevServer> m_server;

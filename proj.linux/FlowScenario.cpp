@@ -533,11 +533,12 @@ ScenarioResult runScenario(const std::string& name, const std::string& text) {
             return result;
         }
     }
-    // Every screen the scenario passed through found its pictures: a missing
-    // one is drawn as the engine's small stand-in and nothing else shows it.
-    const std::vector<std::string> missing = flow.missingPictures();
+    // Every screen the scenario passed through found its files: a missing
+    // picture is drawn as the engine's small stand-in, a missing font or
+    // sound shows nothing, and nothing else tells.
+    const std::vector<std::string> missing = flow.missingFiles();
     if (!missing.empty()) {
-        result.message = name + ": pictures missing from the package: " + joined(missing) + "\n" + flow.describe();
+        result.message = name + ": files missing from the package: " + joined(missing) + "\n" + flow.describe();
         return result;
     }
     result.passed = true;

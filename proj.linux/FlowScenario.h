@@ -106,8 +106,9 @@
 //                               ("tempData/iphone/whatsnew.txt"); "no": not
 //
 // A scenario whose steps all pass still fails when the engine could not read
-// a picture of the package on the way (it drew its stand-in instead):
-// "<name>: pictures missing from the package: <list>".
+// a picture, a bitmap font or a sound of the package on the way (it drew its
+// stand-in or stayed silent instead):
+// "<name>: files missing from the package: <list>".
 //
 // The traces: every scene-state value stored, in order; every change of the
 // screen number; the calls the loopback server received, "<service>

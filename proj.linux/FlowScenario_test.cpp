@@ -119,8 +119,8 @@ TEST(ScenarioRunner, APictureTheGameCouldNotReadFailsTheScenario) {
                                               "until node #2 LoginOKLayer\n");
     ASSERT_FALSE(result.passed);
     EXPECT_EQ(result.message.substr(0, result.message.find('\n')),
-              "t: pictures missing from the package: login_layer/enterGameBtn.png");
-    EXPECT_NE(result.message.find("\nmissing pictures: [login_layer/enterGameBtn.png]"), std::string::npos)
+              "t: files missing from the package: login_layer/enterGameBtn.png");
+    EXPECT_NE(result.message.find("\nmissing files: [login_layer/enterGameBtn.png]"), std::string::npos)
         << result.message;
 }
 

@@ -1,4 +1,4 @@
-#include "MissingPictures.h"
+#include "MissingFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,32 +6,42 @@
 #include "base/Log.h"
 
 namespace {
-// The texture cache's line for a picture it cannot read.
-const std::string kUnreadable = "texture: cannot read image \"";
+// The engine's lines for a file it cannot use, each followed by the name as
+// asked for and a closing quote: the texture cache's, the bitmap font's and
+// the audio engine's (music and effects).
+const char* const kUnreadable[] = {
+    "texture: cannot read image \"",
+    "bitmap font: cannot read \"",
+    "audio: cannot play music \"",
+    "audio: cannot play effect \"",
+};
 }  // namespace
 
-MissingPictures::MissingPictures(Sink sink) : m_sink(std::move(sink)) {
+MissingFiles::MissingFiles(Sink sink) : m_sink(std::move(sink)) {
     engine::setLogHook([this](const std::string& line) { note(line); });
 }
 
-MissingPictures::~MissingPictures() { engine::setLogHook(nullptr); }
+MissingFiles::~MissingFiles() { engine::setLogHook(nullptr); }
 
-std::vector<std::string> MissingPictures::names() const {
+std::vector<std::string> MissingFiles::names() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_names;
 }
 
-std::string MissingPictures::pictureOf(const std::string& line) {
-    if (line.compare(0, kUnreadable.size(), kUnreadable) != 0) return "";
-    const std::size_t end = line.find('"', kUnreadable.size());
-    if (end == std::string::npos) return "";
-    return line.substr(kUnreadable.size(), end - kUnreadable.size());
+std::string MissingFiles::fileOf(const std::string& line) {
+    for (const std::string prefix : kUnreadable) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::size_t end = line.find('"', prefix.size());
+        if (end == std::string::npos) return "";
+        return line.substr(prefix.size(), end - prefix.size());
+    }
+    return "";
 }
 
-void MissingPictures::note(const std::string& line) {
+void MissingFiles::note(const std::string& line) {
     if (m_sink) m_sink(line);
     else std::fprintf(stderr, "%s\n", line.c_str());
-    const std::string name = pictureOf(line);
+    const std::string name = fileOf(line);
     if (name.empty() || name[0] == '/') return;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (std::find(m_names.begin(), m_names.end(), name) == m_names.end()) m_names.push_back(name);

@@ -1,12 +1,14 @@
-// Watches the engine log for pictures the package lacks: while it lives it
+// Watches the engine log for files the package lacks: while it lives it
 // holds the engine's log hook, passes every line on to a sink (standard
 // error unless another is given) and keeps the name of each picture the
-// texture cache could not read (the engine then draws its 32x32 stand-in).
+// texture cache could not read (the engine then draws its 32x32 stand-in),
+// each bitmap font a label could not read and each sound the audio engine
+// could not play (a label without a font and a missing sound show nothing).
 //
 // Only names the game asks for relative to the search paths count: those are
-// the package's own pictures (a resource update may replace them, but the
-// package must hold them). A picture asked for by a full path is a file of
-// the device (a download, a saved screenshot), which may be absent.
+// the package's own files (a resource update may replace them, but the
+// package must hold them). A file asked for by a full path is a file of the
+// device (a download, a saved screenshot), which may be absent.
 //
 // The engine log hook is process-wide: one watch at a time, and no other
 // hook (an engine::LogCapture) installed while it lives; it restores
@@ -19,21 +21,22 @@
 #include <string>
 #include <vector>
 
-class MissingPictures {
+class MissingFiles {
 public:
     using Sink = std::function<void(const std::string&)>;
 
-    explicit MissingPictures(Sink sink = nullptr);
-    ~MissingPictures();
-    MissingPictures(const MissingPictures&) = delete;
-    MissingPictures& operator=(const MissingPictures&) = delete;
+    explicit MissingFiles(Sink sink = nullptr);
+    ~MissingFiles();
+    MissingFiles(const MissingFiles&) = delete;
+    MissingFiles& operator=(const MissingFiles&) = delete;
 
-    // The package's pictures that could not be read, each once, in the order
-    // of their first log line.
+    // The package's files that could not be read or played, each once, in
+    // the order of their first log line.
     std::vector<std::string> names() const;
 
-    // The picture a log line reports as unreadable, or "" for any other line.
-    static std::string pictureOf(const std::string& line);
+    // The file a log line reports as unreadable or unplayable, or "" for any
+    // other line.
+    static std::string fileOf(const std::string& line);
 
 private:
     void note(const std::string& line);

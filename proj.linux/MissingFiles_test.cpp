@@ -1,54 +1,66 @@
-// The watch over the engine log: the texture cache's own line for an
-// unreadable picture is recognised, a package picture is kept once, a file
-// asked for by a full path is not the package's, and every line still
-// reaches the log's reader.
-#include "MissingPictures.h"
+// The watch over the engine log: the engine's own lines for an unreadable
+// picture or bitmap font and an unplayable sound are recognised, a package
+// file is kept once, a file asked for by a full path is not the package's,
+// and every line still reaches the log's reader.
+#include "MissingFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "audio/SimpleAudioEngine.h"
 #include "base/Log.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
 #include "testing/TestDriver.h"
+#include "text/Label.h"
 
 namespace {
 
-TEST(MissingPictures, KeepsEachUnreadablePackagePictureOnceAndPassesEveryLineOn) {
+TEST(MissingFiles, KeepsEachUnreadablePackageFileOnceAndPassesEveryLineOn) {
     engine::TestDriver driver;
     std::vector<std::string> passed;
     {
-        MissingPictures watch([&passed](const std::string& line) { passed.push_back(line); });
+        MissingFiles watch([&passed](const std::string& line) { passed.push_back(line); });
         engine::Sprite::create("nowhere/first.png");
         engine::TextureCache::sharedTextureCache()->addImage("/data/device/download.png");
-        engine::logMessage("bitmap font: cannot read \"fonts/none.fnt\"");
+        engine::logMessage("note: nothing is missing here");
         // Read again once the cache has let it go: one name still.
         engine::TextureCache::sharedTextureCache()->removeAllTextures();
         engine::Sprite::create("nowhere/first.png");
-        engine::Sprite::create("nowhere/second.png");
+        engine::LabelBMFont::create("12", "fonts/none.fnt");
+        engine::SimpleAudioEngine::sharedEngine()->playBackgroundMusic("audio/none.ogg", true);
+        engine::SimpleAudioEngine::sharedEngine()->playEffect("none.ogg");
+        engine::SimpleAudioEngine::sharedEngine()->playEffect("/sdcard/voice.ogg");
 
-        EXPECT_EQ(watch.names(), (std::vector<std::string>{"nowhere/first.png", "nowhere/second.png"}));
-        ASSERT_EQ(passed.size(), 5u);
-        EXPECT_EQ(passed[2], "bitmap font: cannot read \"fonts/none.fnt\"");
+        EXPECT_EQ(watch.names(), (std::vector<std::string>{"nowhere/first.png", "fonts/none.fnt", "audio/none.ogg",
+                                                           "none.ogg"}));
+        ASSERT_GE(passed.size(), 8u);
+        EXPECT_EQ(passed[2], "note: nothing is missing here");
     }
+    engine::SimpleAudioEngine::end();
     // Gone: the engine log is no longer routed through it.
+    const std::size_t seen = passed.size();
     engine::logMessage("texture: cannot read image \"nowhere/third.png\"; using a 32x32 placeholder");
-    EXPECT_EQ(passed.size(), 5u);
+    EXPECT_EQ(passed.size(), seen);
 }
 
-TEST(MissingPictures, ReadsThePictureOnlyFromTheTextureCachesLine) {
+TEST(MissingFiles, ReadsTheFileOnlyFromTheEnginesOwnLines) {
     const struct {
         const char* line;
-        const char* picture;
+        const char* file;
     } cases[] = {
         {"texture: cannot read image \"FightLayer/a b.png\"; using a 32x32 placeholder", "FightLayer/a b.png"},
+        {"bitmap font: cannot read \"fonts/numbers-28.fnt\"", "fonts/numbers-28.fnt"},
+        {"audio: cannot play music \"audio/game_main.ogg\"", "audio/game_main.ogg"},
+        {"audio: cannot play effect \"hit.ogg\"", "hit.ogg"},
         {"texture: cannot read image \"cut", ""},
-        {"audio: cannot play effect \"hit.ogg\"", ""},
+        {"audio: cannot play effect \"cut", ""},
+        {"audio: cannot stop effect \"hit.ogg\"", ""},
         {"note: texture: cannot read image \"x.png\"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(MissingPictures::pictureOf(c.line), c.picture) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(MissingFiles::fileOf(c.line), c.file) << c.line;
 }
 
 }  // namespace

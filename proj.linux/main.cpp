@@ -56,7 +56,7 @@
 #include "LevelUpLayer.h"
 #include "LoginScreens.h"
 #include "MapLayer.h"
-#include "MissingPictures.h"
+#include "MissingFiles.h"
 #include "NetworkManager.h"
 #include "PrepareFightLayer.h"
 #include "ResourceManager.h"
@@ -185,7 +185,7 @@ void closeResultWhenDone(bool& closed) {
 }  // namespace
 
 int main() {
-  const MissingPictures pictures;
+  const MissingFiles missingFiles;
   std::filesystem::create_directories(GAME_DESKTOP_DATA_DIR);
   engine::FileUtils::configure(GAME_DESKTOP_PACKAGE_DIR, GAME_DESKTOP_DATA_DIR);
   Trace trace(stdout);
@@ -393,9 +393,9 @@ int main() {
               CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold), frame,
               CVersion::GetSingletonPtr()->m_LResVer.c_str(), freshDevice ? "a character created" : "the account's character");
   SorviHelper::setFakeSdk(nullptr);
-  const std::vector<std::string> missing = pictures.names();
+  const std::vector<std::string> missing = missingFiles.names();
   if (missing.empty()) return 0;
-  std::printf("[road] pictures missing from the package:");
+  std::printf("[road] files missing from the package:");
   for (const std::string& name : missing) std::printf(" %s", name.c_str());
   std::printf("\n");
   return 1;
