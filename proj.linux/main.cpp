@@ -73,6 +73,7 @@
 #include "director/View.h"
 #include "menu/MenuItem.h"
 #include "platform/JavaRenderer.h"
+#include "text/Label.h"
 
 namespace {
 
@@ -393,6 +394,9 @@ int main() {
               CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold), frame,
               CVersion::GetSingletonPtr()->m_LResVer.c_str(), freshDevice ? "a character created" : "the account's character");
   SorviHelper::setFakeSdk(nullptr);
+  // The bitmap-font cache keeps a reference to every font read; the screens
+  // that used them are gone, so release them before the process ends.
+  engine::BMFontConfiguration::purgeCache();
   const std::vector<std::string> missing = missingFiles.names();
   if (missing.empty()) return 0;
   std::printf("[road] files missing from the package:");
