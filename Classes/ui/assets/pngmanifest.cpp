@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "ManifestFile.h"
+
 namespace {
 
 constexpr int kMaxSide = 4096;
@@ -88,56 +90,18 @@ bool EncodePng(int width, int height, std::string* png) {
     return true;
 }
 
-std::string ValidPath(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path[0] == '\\') return "the path must be relative";
-    if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0) return "the path must end in .png";
-    for (const auto& part : std::filesystem::path(path))
-        if (part == "..") return "the path must not contain ..";
-    return "";
-}
-
 bool ReadManifest(const std::string& file, std::vector<Picture>* pictures) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << file << ": cannot be read\n";
-        return false;
-    }
-    std::string line;
-    bool ok = true;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::istringstream fields(line);
+    return manifest::ReadLines(file, [&](const std::string& path, std::istringstream& fields) -> std::string {
         Picture p;
+        p.path = path;
         std::string extra;
-        if (!(fields >> p.path) || p.path[0] == '#') continue;
-        std::string reason;
-        if (!(fields >> p.width >> p.height) || (fields >> extra)) {
-            reason = "expected \"path width height\"";
-        } else if (p.width < 1 || p.height < 1 || p.width > kMaxSide || p.height > kMaxSide) {
-            reason = "sizes must be 1 to " + std::to_string(kMaxSide);
-        } else {
-            reason = ValidPath(p.path);
-        }
-        if (!reason.empty()) {
-            std::cerr << file << ":" << number << ": " << reason << "\n";
-            ok = false;
-            continue;
-        }
-        pictures->push_back(p);
-    }
-    return ok;
-}
-
-bool WriteIfChanged(const std::filesystem::path& file, const std::string& bytes) {
-    std::ifstream old(file, std::ios::binary);
-    if (old) {
-        std::string current((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-        if (current == bytes) return true;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+        if (!(fields >> p.width >> p.height) || (fields >> extra)) return "expected \"path width height\"";
+        if (p.width < 1 || p.height < 1 || p.width > kMaxSide || p.height > kMaxSide)
+            return "sizes must be 1 to " + std::to_string(kMaxSide);
+        std::string reason = manifest::CheckPath(p.path, {".png"}, ".png");
+        if (reason.empty()) pictures->push_back(p);
+        return reason;
+    });
 }
 
 }  // namespace
@@ -152,7 +116,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path root(argv[2]);
     for (const Picture& p : pictures) {
         std::string png;
-        if (!EncodePng(p.width, p.height, &png) || !WriteIfChanged(root / p.path, png)) {
+        if (!EncodePng(p.width, p.height, &png) || !manifest::WriteIfChanged(root / p.path, png)) {
             std::cerr << (root / p.path).string() << ": cannot be written\n";
             return 1;
         }

@@ -18,51 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "ManifestFile.h"
+
 namespace {
 
-bool EndsWith(const std::string& s, const char* tail) {
-    const std::string t(tail);
-    return s.size() > t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
-std::string ValidPath(const std::string& path) {
-    if (path[0] == '/' || path[0] == '\\') return "the path must be relative";
-    if (!EndsWith(path, ".ogg") && !EndsWith(path, ".mp3") && !EndsWith(path, ".wav"))
-        return "the path must end in .ogg, .mp3 or .wav";
-    for (const auto& part : std::filesystem::path(path))
-        if (part == "..") return "the path must not contain ..";
-    return "";
-}
-
 bool ReadManifest(const std::string& file, std::vector<std::string>* sounds) {
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << file << ": cannot be read\n";
-        return false;
-    }
-    std::string line;
-    bool ok = true;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::istringstream fields(line);
-        std::string path, extra;
-        if (!(fields >> path) || path[0] == '#') continue;
-        std::string reason = (fields >> extra) ? "expected one path" : ValidPath(path);
-        if (!reason.empty()) {
-            std::cerr << file << ":" << number << ": " << reason << "\n";
-            ok = false;
-            continue;
-        }
-        sounds->push_back(path);
-    }
-    return ok;
-}
-
-bool WriteEmpty(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec) return true;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    return static_cast<bool>(out);
+    return manifest::ReadLines(file, [&](const std::string& path, std::istringstream& fields) -> std::string {
+        std::string extra;
+        if (fields >> extra) return "expected one path";
+        std::string reason = manifest::CheckPath(path, {".ogg", ".mp3", ".wav"}, ".ogg, .mp3 or .wav");
+        if (reason.empty()) sounds->push_back(path);
+        return reason;
+    });
 }
 
 }  // namespace
@@ -76,7 +43,7 @@ int main(int argc, char** argv) {
     if (!ReadManifest(argv[1], &sounds)) return 1;
     const std::filesystem::path root(argv[2]);
     for (const std::string& sound : sounds) {
-        if (!WriteEmpty(root / sound)) {
+        if (!manifest::WriteIfChanged(root / sound, "")) {
             std::cerr << (root / sound).string() << ": cannot be written\n";
             return 1;
         }
