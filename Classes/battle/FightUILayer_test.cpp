@@ -15,6 +15,7 @@
 #include "PlayTestSupport.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
+#include "base/FileUtils.h"
 #include "base/UserDefault.h"
 #include "menu/MenuItem.h"
 #include "scheduler/Scheduler.h"
@@ -29,6 +30,9 @@ namespace {
 class FightUITest : public ::testing::Test {
 protected:
   FightUITest() {
+    // The package's fonts and pictures: the counters are number-font labels.
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     w.setConfig({{5015, "10"}, {4029, "1"}, {1007, "20;20"}, {1006, "10;10"}});
     w.play.m_userInfo.mutable_heroinfo()->set_level(12);
     w.play.m_userInfo.mutable_heroinfo()->set_vip(2);
@@ -168,7 +172,7 @@ TEST_F(FightUITest, SkipActsOnceAndNeverWhileHalted) {
 
 TEST_F(FightUITest, TheRoundCounterTurnsRedAfterRound24) {
   FightUILayer* layer = hud();
-  if (!layer->roundLabel) GTEST_SKIP() << "the package has no numbers font";
+  ASSERT_NE(layer->roundLabel, nullptr) << "the package's number font";
   const std::pair<int, bool> rounds[] = {{1, false}, {24, false}, {25, true}, {30, true}, {1, false}};
   for (const auto& [round, red] : rounds) {
     layer->updateRound(round);
