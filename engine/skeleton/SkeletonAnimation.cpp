@@ -350,7 +350,11 @@ void SkeletonAnimation::update(float dt) {
       }
       return true;
     };
+    // Events and completions go to the listener only: without one, a step
+    // only moves the time (and a queued entry in, below).
+    const bool heard = static_cast<bool>(m_listener);
     if (loop && dur > 0) {
+      if (!heard) continue;
       int lastLoop = last < 0 ? 0 : static_cast<int>(std::floor(last / dur));
       int curLoop = static_cast<int>(std::floor(now / dur));
       if (curLoop - lastLoop > kMaxLoopsPerStep) lastLoop = curLoop - kMaxLoopsPerStep;
@@ -367,10 +371,12 @@ void SkeletonAnimation::update(float dt) {
       }
       continue;
     }
-    if (!fire(last, std::fmin(now, dur))) continue;
-    if (last < entry.endTime && now >= entry.endTime) {
-      notify(track, ANIMATION_COMPLETE, nullptr, 1);
-      if (!stillSame()) continue;
+    if (heard) {
+      if (!fire(last, std::fmin(now, dur))) continue;
+      if (last < entry.endTime && now >= entry.endTime) {
+        notify(track, ANIMATION_COMPLETE, nullptr, 1);
+        if (!stillSame()) continue;
+      }
     }
     // A queued entry follows once the current one has ended and its delay passed.
     auto& queues = m_state.queues();

@@ -361,6 +361,35 @@ TEST_F(SkeletonTest, TrackZeroReportsStartEventsCompleteAndEndAndMixes) {
   EXPECT_EQ(seen, want);
 }
 
+// Steps taken with no listener still move the time: a listener set later
+// hears what comes after, and nothing of what went before.
+TEST_F(SkeletonTest, AListenerSetLaterHearsOnlyWhatFollows) {
+  SkeletonAnimation* anim = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(anim, nullptr);
+  std::vector<Seen> seen;
+  auto listen = [&](SkeletonAnimation*, int track, EventType type, const EventData* e, int loops) {
+    seen.push_back({track, type, e ? e->name : "", loops});
+  };
+  anim->setAnimation(0, "walk", true);
+  anim->update(0.6f);  // begin and step unheard
+  anim->update(0.3f);
+  anim->setAnimationListener(listen);
+  anim->update(0.2f);  // 0.9 -> 1.1: loop 1 completes, begin again
+  EXPECT_FLOAT_EQ(anim->getCurrent(0)->time, 1.1f);
+  std::vector<Seen> want = {{0, ANIMATION_COMPLETE, "", 1}, {0, ANIMATION_EVENT, "begin", 0}};
+  EXPECT_EQ(seen, want);
+
+  // A non-looping entry that ended unheard does not complete again.
+  anim->setAnimationListener(nullptr);
+  anim->setAnimation(0, "attack", false);
+  anim->update(0.45f);
+  seen.clear();
+  anim->setAnimationListener(listen);
+  anim->update(0.1f);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(anim->getCurrent(0)->name(), "attack");
+}
+
 TEST_F(SkeletonTest, QueuedEntryFollowsAndStateAppliesToAnotherSkeleton) {
   SkeletonAnimation* anim = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
   ASSERT_NE(anim, nullptr);
