@@ -66,11 +66,17 @@ const FixtureDungeon* FindFixtureDungeon(std::uint32_t dungeonId) {
     return nullptr;
 }
 
+namespace {
+// The stars a won run of `group` gives a stage of `groups` groups.
+std::uint32_t StarsOfGroup(std::uint32_t groups, std::int32_t group) {
+    return std::min<std::uint32_t>(static_cast<std::uint32_t>(std::clamp(group, 0, 2)) + 1, groups);
+}
+}  // namespace
+
 std::uint32_t StarsOfWin(std::uint32_t stageId, std::int32_t group) {
     for (const FixtureDungeon& design : FixtureDungeons()) {
         for (const auto& [id, groups] : design.stages) {
-            if (id == stageId)
-                return std::min<std::uint32_t>(static_cast<std::uint32_t>(std::clamp(group, 0, 2)) + 1, groups);
+            if (id == stageId) return StarsOfGroup(groups, group);
         }
     }
     return 0;
@@ -88,7 +94,7 @@ bool WinStageGroup(std::vector<DungeonInfo>& list, std::uint32_t stageId, std::i
         const bool newest = index == dungeon->laststage() && stage->starcnt() == 0;
         stage->set_playedcnt(stage->playedcnt() + 1);
         stage->set_totalplayed(stage->totalplayed() + 1);
-        stage->set_starcnt(std::max(stage->starcnt(), StarsOfWin(stageId, group)));
+        stage->set_starcnt(std::max(stage->starcnt(), StarsOfGroup(place->second, group)));
         if (!newest) return true;
         const auto count = static_cast<std::int32_t>(design.stages.size());
         if (index + 1 < count) {

@@ -26,14 +26,14 @@
 // take taps, touches the level-up panel, closes the result screens once
 // their button shows). It prints the scene-state, screen and scene trace as
 // it goes and ends with one line saying where the road ended. The engine's
-// log goes to standard error as ever; a picture of the package it could not
-// read on the way (drawn as its 32x32 stand-in) is named on a last line.
+// log goes to standard error as ever; a picture, bitmap font or sound of the
+// package it could not read on the way is named on a last line.
 //
 // The package is the source tree's Resources/ with the build's generated
 // pictures (<build>/Resources) searched after each of its entries; the user
 // data (user defaults, downloads) is a folder of the build, kept between
 // runs like an installed app's. Exits 0 when the road reached its end with
-// every picture it loaded found, 1 otherwise.
+// every package file it loaded found, 1 otherwise.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -145,6 +145,10 @@ struct Leg {
 constexpr int kCampaignDungeon = 2;
 
 WorldMapScene* worldMap() { return dynamic_cast<WorldMapScene*>(running()); }
+
+MapLayer* mapLayer(WorldMapScene* map) {
+  return map ? dynamic_cast<MapLayer*>(map->getChildByTag(WorldMapScene::kMapTag)) : nullptr;
+}
 
 // The stage list of the open dungeon once its entrance has ended (its panel
 // shows and nothing moves it): it takes taps then.
@@ -314,13 +318,12 @@ int main() {
       {"the world map", nullptr,
        [] {
          WorldMapScene* map = worldMap();
-         auto* layer = map ? dynamic_cast<MapLayer*>(map->getChildByTag(WorldMapScene::kMapTag)) : nullptr;
+         MapLayer* layer = mapLayer(map);
          return layer && map->getCurrentState() == WorldMapScene::kMapOverview && layer->getDungeonCount() > 0;
        }},
       {"a flag",
        [&flagTapped] {
-         WorldMapScene* map = worldMap();
-         auto* layer = map ? dynamic_cast<MapLayer*>(map->getChildByTag(WorldMapScene::kMapTag)) : nullptr;
+         MapLayer* layer = mapLayer(worldMap());
          if (flagTapped || !layer) return;
          for (DungeonFlag* flag : layer->getFlagArray()) {
            if (flag->getDungeonId() != kCampaignDungeon) continue;
@@ -329,7 +332,10 @@ int main() {
            flagTapped = true;
          }
        },
-       [] { return settledStageList() && settledStageList()->getDungeonId() == kCampaignDungeon; }},
+       [] {
+         StageLayer* list = settledStageList();
+         return list && list->getDungeonId() == kCampaignDungeon;
+       }},
       {"the stage list",
        [&rowTapped] {
          StageLayer* list = settledStageList();
