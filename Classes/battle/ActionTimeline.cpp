@@ -1,9 +1,11 @@
 #include "ActionTimeline.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "actions/ActionComposite.h"
 #include "actions/ActionEase.h"
+#include "actions/ActionInstants.h"
 
 namespace battle {
 namespace {
@@ -21,38 +23,83 @@ int toMillis(float seconds) {
   return ms >= 1e8f ? 100000000 : static_cast<int>(ms);
 }
 
-// Appends the entries of `a` starting at `start`; returns the time it takes.
-int walk(engine::FiniteTimeAction* a, int start, unsigned ignore, Timeline& out) {
+enum class Kind { Sequence, Spawn, Repeat, Targeted, Eased, Leaf };
+
+// What `a` is to a walk. Most steps of a battle tree are sequences, spawns,
+// targeted actions, delays and callbacks, whose exact type settles it; any
+// other type goes through the casts (a subclass counts as its base).
+Kind kindOf(engine::FiniteTimeAction* a) {
+  const std::type_info& type = typeid(*a);
+  if (type == typeid(engine::Sequence)) return Kind::Sequence;
+  if (type == typeid(engine::Spawn)) return Kind::Spawn;
+  if (type == typeid(engine::TargetedAction)) return Kind::Targeted;
+  if (type == typeid(engine::DelayTime) || type == typeid(engine::CallFunc) || type == typeid(engine::CallFuncN))
+    return Kind::Leaf;
+  if (dynamic_cast<engine::Sequence*>(a)) return Kind::Sequence;
+  if (dynamic_cast<engine::Spawn*>(a)) return Kind::Spawn;
+  if (dynamic_cast<engine::Repeat*>(a)) return Kind::Repeat;
+  if (dynamic_cast<engine::TargetedAction*>(a)) return Kind::Targeted;
+  if (dynamic_cast<engine::ActionEase*>(a)) return Kind::Eased;
+  return Kind::Leaf;
+}
+
+// Hands every entry of `a` starting at `start` to `sink`; returns the time
+// it takes.
+template <class Sink>
+int walk(engine::FiniteTimeAction* a, int start, unsigned ignore, Sink& sink) {
   if (!a || ignored(a, ignore)) return 0;
-  if (auto* seq = dynamic_cast<engine::Sequence*>(a)) {
-    int sum = 0;
-    for (engine::FiniteTimeAction* child : seq->getActions()) sum += walk(child, start + sum, ignore, out);
-    return sum;
+  switch (kindOf(a)) {
+    case Kind::Sequence: {
+      int sum = 0;
+      for (engine::FiniteTimeAction* child : static_cast<engine::Sequence*>(a)->getActions())
+        sum += walk(child, start + sum, ignore, sink);
+      return sum;
+    }
+    case Kind::Spawn: {
+      int longest = 0;
+      for (engine::FiniteTimeAction* child : static_cast<engine::Spawn*>(a)->getActions())
+        longest = std::max(longest, walk(child, start, ignore, sink));
+      return longest;
+    }
+    case Kind::Repeat: {
+      auto* repeat = static_cast<engine::Repeat*>(a);
+      engine::FiniteTimeAction* inner = repeat->getInnerAction();
+      const int each = inner ? toMillis(inner->getDuration()) : 0;
+      int sum = 0;
+      for (unsigned k = 0; k < repeat->getTimes(); ++k)
+        sum += walk(inner, start + static_cast<int>(k) * each, ignore, sink);
+      return sum;
+    }
+    case Kind::Targeted:
+      return walk(static_cast<engine::TargetedAction*>(a)->getAction(), start, ignore, sink);
+    case Kind::Eased:
+      return walk(static_cast<engine::ActionEase*>(a)->getInnerAction(), start, ignore, sink);
+    case Kind::Leaf:
+      break;
   }
-  if (auto* spawn = dynamic_cast<engine::Spawn*>(a)) {
-    int longest = 0;
-    for (engine::FiniteTimeAction* child : spawn->getActions()) longest = std::max(longest, walk(child, start, ignore, out));
-    return longest;
-  }
-  if (auto* repeat = dynamic_cast<engine::Repeat*>(a)) {
-    engine::FiniteTimeAction* inner = repeat->getInnerAction();
-    const int each = inner ? toMillis(inner->getDuration()) : 0;
-    int sum = 0;
-    for (unsigned k = 0; k < repeat->getTimes(); ++k) sum += walk(inner, start + static_cast<int>(k) * each, ignore, out);
-    return sum;
-  }
-  if (auto* targeted = dynamic_cast<engine::TargetedAction*>(a)) return walk(targeted->getAction(), start, ignore, out);
-  if (auto* eased = dynamic_cast<engine::ActionEase*>(a)) return walk(eased->getInnerAction(), start, ignore, out);
-  out.emplace_back(start, a);
-  return toMillis(a->getDuration());
+  const int length = toMillis(a->getDuration());
+  sink(start, a, length);
+  return length;
 }
 
 }  // namespace
 
 Timeline buildTimeline(engine::FiniteTimeAction* action, unsigned ignore) {
   Timeline out;
-  walk(action, 0, ignore, out);
+  auto append = [&out](int start, engine::FiniteTimeAction* step, int) { out.emplace_back(start, step); };
+  walk(action, 0, ignore, append);
   return out;
+}
+
+int timelineLength(engine::FiniteTimeAction* action, unsigned ignore, int* steps) {
+  int end = 0, count = 0;
+  auto measure = [&end, &count](int start, engine::FiniteTimeAction*, int length) {
+    end = std::max(end, start + length);
+    ++count;
+  };
+  walk(action, 0, ignore, measure);
+  if (steps) *steps = count;
+  return end;
 }
 
 int getTimelineLength(const Timeline& timeline) {
@@ -63,18 +110,25 @@ int getTimelineLength(const Timeline& timeline) {
 
 void tagLeafSteps(engine::FiniteTimeAction* action, int tag) {
   if (!action) return;
-  if (auto* seq = dynamic_cast<engine::Sequence*>(action)) {
-    for (engine::FiniteTimeAction* child : seq->getActions()) tagLeafSteps(child, tag);
-  } else if (auto* spawn = dynamic_cast<engine::Spawn*>(action)) {
-    for (engine::FiniteTimeAction* child : spawn->getActions()) tagLeafSteps(child, tag);
-  } else if (auto* repeat = dynamic_cast<engine::Repeat*>(action)) {
-    tagLeafSteps(repeat->getInnerAction(), tag);
-  } else if (auto* targeted = dynamic_cast<engine::TargetedAction*>(action)) {
-    tagLeafSteps(targeted->getAction(), tag);
-  } else if (auto* eased = dynamic_cast<engine::ActionEase*>(action)) {
-    tagLeafSteps(eased->getInnerAction(), tag);
-  } else {
-    action->setTag(tag);
+  switch (kindOf(action)) {
+    case Kind::Sequence:
+      for (engine::FiniteTimeAction* child : static_cast<engine::Sequence*>(action)->getActions()) tagLeafSteps(child, tag);
+      break;
+    case Kind::Spawn:
+      for (engine::FiniteTimeAction* child : static_cast<engine::Spawn*>(action)->getActions()) tagLeafSteps(child, tag);
+      break;
+    case Kind::Repeat:
+      tagLeafSteps(static_cast<engine::Repeat*>(action)->getInnerAction(), tag);
+      break;
+    case Kind::Targeted:
+      tagLeafSteps(static_cast<engine::TargetedAction*>(action)->getAction(), tag);
+      break;
+    case Kind::Eased:
+      tagLeafSteps(static_cast<engine::ActionEase*>(action)->getInnerAction(), tag);
+      break;
+    case Kind::Leaf:
+      action->setTag(tag);
+      break;
   }
 }
 

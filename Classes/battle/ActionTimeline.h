@@ -36,6 +36,10 @@ Timeline buildTimeline(engine::FiniteTimeAction* action, unsigned ignore);
 // The latest end (start + duration in milliseconds) over the entries; 0 for
 // an empty list.
 int getTimelineLength(const Timeline& timeline);
+// getTimelineLength(buildTimeline(action, ignore)) without building the
+// list (the playback measures two lengths per action); `steps`, when given,
+// takes the number of entries the list would hold.
+int timelineLength(engine::FiniteTimeAction* action, unsigned ignore, int* steps = nullptr);
 // Tags every leaf of the tree (the composites keep their own tags).
 void tagLeafSteps(engine::FiniteTimeAction* action, int tag);
 

@@ -55,6 +55,10 @@ TEST_P(ActionTimelineTest, LengthAndLeaves) {
   battle::Timeline line = battle::buildTimeline(tree, c.ignore);
   EXPECT_EQ(battle::getTimelineLength(line), c.length);
   EXPECT_EQ(line.size(), c.leaves);
+  // The measure without the list agrees with the list.
+  int steps = -1;
+  EXPECT_EQ(battle::timelineLength(tree, c.ignore, &steps), c.length);
+  EXPECT_EQ(steps, static_cast<int>(c.leaves));
 }
 
 INSTANTIATE_TEST_SUITE_P(

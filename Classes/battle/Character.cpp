@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 #include <vector>
 
 #include "GameTables.h"
@@ -26,15 +27,21 @@ const tables::EffectTableRecord* effectRow(int id) {
   return tables::FindRecord(*global()->m_pEffectTable, id);
 }
 
-int buffAniState(int buffId) {
-  if (!global()->m_pBuffTable) return 0;
-  const auto* row = tables::FindRecord(*global()->m_pBuffTable, buffId);
-  return row ? row->AniState : 0;
+// The name of the animation on track 0 ("" for none), read in place: the
+// buff pose is checked for every fighter on every frame.
+const std::string& currentAnimation(SpineAnimation* animation) {
+  static const std::string kNone;
+  const engine::spine::TrackEntry* entry = animation->getCurrent(0);
+  return entry ? entry->name() : kNone;
 }
 
-// The effect id an effect node carries (-1 for none or a plain node).
+// The effect id an effect node carries (-1 for none or a plain node). Read
+// for every effect on every frame: effect nodes are plain animations, so
+// their exact type is checked before the full cast.
 int effectIdOf(engine::Node* node) {
-  auto* animation = dynamic_cast<SpineAnimation*>(node);
+  if (!node) return -1;
+  auto* animation = typeid(*node) == typeid(SpineAnimation) ? static_cast<SpineAnimation*>(node)
+                                                             : dynamic_cast<SpineAnimation*>(node);
   return animation ? animation->effectId : -1;
 }
 
@@ -266,9 +273,13 @@ void Character::addInstantEffect(int effectId, engine::Node* effect) { retainInt
 // ---- Pose
 
 int Character::buffPose() const {
+  if (buffs.empty()) return 0;
+  const auto& table = global()->m_pBuffTable;
+  if (!table) return 0;
   bool vertigo = false;
   for (const auto& entry : buffs) {
-    const int state = buffAniState(entry.second);
+    const auto* row = tables::FindRecord(*table, entry.second);
+    const int state = row ? row->AniState : 0;
     if (state == 1) return 1;
     if (state == 2) vertigo = true;
   }
@@ -277,7 +288,7 @@ int Character::buffPose() const {
 
 void Character::callBackResetAnimation(engine::Node*, const char* animationName) {
   if (hp < 1 || !m_pAnimation) return;
-  if (animationName && m_pAnimation->getAnimationName() != animationName) return;
+  if (animationName && currentAnimation(m_pAnimation) != animationName) return;
   const int pose = buffPose();
   const char* next = pose == 1 ? "default" : pose == 2 ? "vertigo" : "wait";
   m_pAnimation->PlayAnimation(next, true);
@@ -286,14 +297,15 @@ void Character::callBackResetAnimation(engine::Node*, const char* animationName)
 
 void Character::updateAnimationByCurrentBuffs() {
   if (hp <= 0 || !m_pAnimation) return;
+  static const std::string kDefault("default"), kVertigo("vertigo"), kWait("wait");
   const int pose = buffPose();
-  const std::string current = m_pAnimation->getAnimationName();
+  const std::string& current = currentAnimation(m_pAnimation);
   if (pose == 1) {
-    if (current != "default") m_pAnimation->setAnimation(0, "default", true);
+    if (current != kDefault) m_pAnimation->setAnimation(0, kDefault, true);
   } else if (pose == 2) {
-    if (current != "vertigo") m_pAnimation->setAnimation(0, "vertigo", true);
-  } else if (current == "default") {
-    m_pAnimation->setAnimation(0, "wait", true);
+    if (current != kVertigo) m_pAnimation->setAnimation(0, kVertigo, true);
+  } else if (current == kDefault) {
+    m_pAnimation->setAnimation(0, kWait, true);
   }
 }
 

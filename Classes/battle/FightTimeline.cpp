@@ -380,11 +380,11 @@ float FightLayer::getNextActionOverlap(int index, bool, engine::FiniteTimeAction
     for (const auto& skill : current.skills())
       for (const auto& op : skill.op()) hit = hit || op.targetid() == next->playerid();
   }
-  const int full = battle::getTimelineLength(battle::buildTimeline(tree, 0));
-  const battle::Timeline shortened =
-      battle::buildTimeline(tree, battle::kIgnoreDeath | (other ? battle::kIgnoreWayHome : 0u));
-  if (shortened.empty()) engine::logMessage("%s function:%s line:%d", "FightLayer", __func__, __LINE__);
-  const int part = battle::getTimelineLength(shortened);
+  const int full = battle::timelineLength(tree, 0);
+  int steps = 0;
+  const int part =
+      battle::timelineLength(tree, battle::kIgnoreDeath | (other ? battle::kIgnoreWayHome : 0u), &steps);
+  if (steps == 0) engine::logMessage("%s function:%s line:%d", "FightLayer", __func__, __LINE__);
   float overlap = part < full ? (full - part) / 1000.f : 0.f;
   if (hit) {
     Character* nextFigure = GetFighterByPos(static_cast<int>(next->playerid()));

@@ -9,6 +9,7 @@
 namespace engine {
 
 namespace {
+RGBAProtocol* rgbaOf(Node* target) { return target ? target->asRGBA() : nullptr; }
 template <class T>
 T* make(float duration) {
   T* a = new T;
@@ -328,14 +329,14 @@ Object* Blink::copyWithZone(Zone*) { return withBase(create(m_duration, m_times)
 
 FadeIn* FadeIn::create(float duration) { return make<FadeIn>(duration); }
 void FadeIn::update(float t) {
-  if (auto c = dynamic_cast<RGBAProtocol*>(m_target)) c->setOpacity(clampByte(255 * t));
+  if (auto c = rgbaOf(m_target)) c->setOpacity(clampByte(255 * t));
 }
 Object* FadeIn::copyWithZone(Zone*) { return withBase(create(m_duration), this); }
 ActionInterval* FadeIn::reverse() { return FadeOut::create(m_duration); }
 
 FadeOut* FadeOut::create(float duration) { return make<FadeOut>(duration); }
 void FadeOut::update(float t) {
-  if (auto c = dynamic_cast<RGBAProtocol*>(m_target)) c->setOpacity(clampByte(255 * (1 - t)));
+  if (auto c = rgbaOf(m_target)) c->setOpacity(clampByte(255 * (1 - t)));
 }
 Object* FadeOut::copyWithZone(Zone*) { return withBase(create(m_duration), this); }
 ActionInterval* FadeOut::reverse() { return FadeIn::create(m_duration); }
@@ -348,11 +349,11 @@ FadeTo* FadeTo::create(float duration, int opacity) {
 
 void FadeTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
-  if (auto c = dynamic_cast<RGBAProtocol*>(target)) m_from = c->getOpacity();
+  if (auto c = rgbaOf(target)) m_from = c->getOpacity();
 }
 
 void FadeTo::update(float t) {
-  if (auto c = dynamic_cast<RGBAProtocol*>(m_target)) c->setOpacity(lerpByte(m_from, m_to, t));
+  if (auto c = rgbaOf(m_target)) c->setOpacity(lerpByte(m_from, m_to, t));
 }
 
 Object* FadeTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_to), this); }
@@ -365,11 +366,11 @@ TintTo* TintTo::create(float duration, int r, int g, int b) {
 
 void TintTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
-  if (auto c = dynamic_cast<RGBAProtocol*>(target)) m_from = c->getColor();
+  if (auto c = rgbaOf(target)) m_from = c->getColor();
 }
 
 void TintTo::update(float t) {
-  if (auto c = dynamic_cast<RGBAProtocol*>(m_target))
+  if (auto c = rgbaOf(m_target))
     c->setColor(Color3B(lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t),
                         lerpByte(m_from.b, m_to.b, t)));
 }
@@ -386,7 +387,7 @@ TintBy* TintBy::create(float duration, short dr, short dg, short db) {
 
 void TintBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
-  if (auto c = dynamic_cast<RGBAProtocol*>(target)) {
+  if (auto c = rgbaOf(target)) {
     m_fromR = c->getColor().r;
     m_fromG = c->getColor().g;
     m_fromB = c->getColor().b;
@@ -394,7 +395,7 @@ void TintBy::startWithTarget(Node* target) {
 }
 
 void TintBy::update(float t) {
-  if (auto c = dynamic_cast<RGBAProtocol*>(m_target))
+  if (auto c = rgbaOf(m_target))
     c->setColor(Color3B(clampByte(m_fromR + m_dr * t), clampByte(m_fromG + m_dg * t),
                         clampByte(m_fromB + m_db * t)));
 }

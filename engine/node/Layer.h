@@ -75,6 +75,7 @@ protected:
 class LayerRGBA : public Layer, public RGBAProtocol {
 public:
   static LayerRGBA* create();
+  RGBAProtocol* asRGBA() override { return this; }
   ENGINE_RGBA_PROTOCOL_IMPL
 
 protected:

@@ -164,8 +164,8 @@ void Node::addChild(Node* child, int z, long long tag) {
   child->m_parent = this;
   child->setOrderOfArrival(g_globalOrderOfArrival++);
   // A child of a cascading coloured node shows its parent's colour at once.
-  if (auto self = dynamic_cast<RGBAProtocol*>(this)) {
-    if (auto c = dynamic_cast<RGBAProtocol*>(child)) {
+  if (auto self = asRGBA()) {
+    if (auto c = child->asRGBA()) {
       if (self->isCascadeColorEnabled()) c->updateDisplayedColor(self->getDisplayedColor());
       if (self->isCascadeOpacityEnabled()) c->updateDisplayedOpacity(self->getDisplayedOpacity());
     }
@@ -388,13 +388,15 @@ void Node::visit() {
 // ---- colour
 
 Color3B RGBAState::parentColor(Node* self) {
-  auto p = dynamic_cast<RGBAProtocol*>(self->getParent());
+  Node* parent = self->getParent();
+  auto p = parent ? parent->asRGBA() : nullptr;
   if (p && p->isCascadeColorEnabled()) return p->getDisplayedColor();
   return Color3B(255, 255, 255);
 }
 
 unsigned char RGBAState::parentOpacity(Node* self) {
-  auto p = dynamic_cast<RGBAProtocol*>(self->getParent());
+  Node* parent = self->getParent();
+  auto p = parent ? parent->asRGBA() : nullptr;
   if (p && p->isCascadeOpacityEnabled()) return p->getDisplayedOpacity();
   return 255;
 }
@@ -415,14 +417,14 @@ void RGBAState::cascadeColor(Node* self, const Color3B& p) {
                            static_cast<uint8_t>(realColor.b * p.b / 255));
   if (!cascadeColor_) return;
   for (Node* c : self->getChildren())
-    if (auto rgba = dynamic_cast<RGBAProtocol*>(c)) rgba->updateDisplayedColor(displayedColor);
+    if (auto rgba = c->asRGBA()) rgba->updateDisplayedColor(displayedColor);
 }
 
 void RGBAState::cascadeOpacity(Node* self, unsigned char p) {
   displayedOpacity = static_cast<unsigned char>(realOpacity * p / 255);
   if (!cascadeOpacity_) return;
   for (Node* c : self->getChildren())
-    if (auto rgba = dynamic_cast<RGBAProtocol*>(c)) rgba->updateDisplayedOpacity(displayedOpacity);
+    if (auto rgba = c->asRGBA()) rgba->updateDisplayedOpacity(displayedOpacity);
 }
 
 NodeRGBA* NodeRGBA::create() { return createAutoreleased<NodeRGBA>(); }

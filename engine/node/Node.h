@@ -25,6 +25,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class GLProgram;
+class RGBAProtocol;
 class Scheduler;
 class Touch;
 
@@ -174,6 +175,11 @@ public:
   // -- drawing (headless: the traversal runs, nothing is rasterised)
   virtual void visit();
   virtual void draw() {}
+
+  // This node as a coloured node (null for a plain one): fades, tints and
+  // the colour cascade ask this instead of cross-casting on every step.
+  // Every coloured kind answers through NodeRGBA or LayerRGBA.
+  virtual RGBAProtocol* asRGBA() { return nullptr; }
   // Called before the node applies its transform and draws, and after its
   // children are drawn; empty functions remove them.
   void setBeforeDrawCallback(std::function<void(Node*)> cb) { m_beforeDraw = std::move(cb); }
@@ -299,6 +305,7 @@ public:
 class NodeRGBA : public Node, public RGBAProtocol {
 public:
   static NodeRGBA* create();
+  RGBAProtocol* asRGBA() override { return this; }
   ENGINE_RGBA_PROTOCOL_IMPL
 
 protected:

@@ -4,12 +4,14 @@
 
 #include <climits>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "actions/ActionComposite.h"
 #include "director/Director.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
+#include "sprite/Sprite.h"
 #include "touch/TouchDispatcher.h"
 #include "testing/TestDriver.h"
 
@@ -162,6 +164,19 @@ TEST_F(Nodes, ColourAndOpacityCascade) {
   // Reachable by cast from a plain node pointer.
   Node* asNode = child;
   EXPECT_NE(dynamic_cast<RGBAProtocol*>(asNode), nullptr);
+}
+
+// Fades, tints and the cascade reach a node's colour through asRGBA: every
+// coloured kind must answer with itself, a plain kind with null.
+TEST_F(Nodes, EveryColouredKindAnswersAsItsColourSelf) {
+  Node* nodes[] = {Node::create(), Scene::create(), Layer::create(), NodeRGBA::create(),
+                   LayerRGBA::create(), LayerColor::create(), Sprite::create()};
+  for (Node* n : nodes) {
+    SCOPED_TRACE(typeid(*n).name());
+    EXPECT_EQ(n->asRGBA(), dynamic_cast<RGBAProtocol*>(n));
+  }
+  EXPECT_EQ(nodes[0]->asRGBA(), nullptr);
+  EXPECT_NE(nodes[6]->asRGBA(), nullptr);
 }
 
 TEST_F(Nodes, WideColourAndOpacityArgumentsClampInsteadOfWrapping) {
