@@ -132,21 +132,33 @@ void tagLeafSteps(engine::FiniteTimeAction* action, int tag) {
   }
 }
 
-engine::FiniteTimeAction* seqOf(const std::vector<engine::FiniteTimeAction*>& steps) {
-  std::vector<engine::FiniteTimeAction*> kept;
+namespace {
+
+// The steps that are not null; most lists have none, and are used as they
+// are instead of copied.
+const std::vector<engine::FiniteTimeAction*>& present(const std::vector<engine::FiniteTimeAction*>& steps,
+                                                      std::vector<engine::FiniteTimeAction*>& kept) {
+  if (std::find(steps.begin(), steps.end(), nullptr) == steps.end()) return steps;
   for (auto* s : steps)
     if (s) kept.push_back(s);
-  if (kept.empty()) return nullptr;
-  return engine::Sequence::create(kept);
+  return kept;
+}
+
+}  // namespace
+
+engine::FiniteTimeAction* seqOf(const std::vector<engine::FiniteTimeAction*>& steps) {
+  std::vector<engine::FiniteTimeAction*> kept;
+  const auto& list = present(steps, kept);
+  if (list.empty()) return nullptr;
+  return engine::Sequence::create(list);
 }
 
 engine::FiniteTimeAction* spawnOf(const std::vector<engine::FiniteTimeAction*>& steps) {
   std::vector<engine::FiniteTimeAction*> kept;
-  for (auto* s : steps)
-    if (s) kept.push_back(s);
-  if (kept.empty()) return nullptr;
-  if (kept.size() == 1) return kept[0];
-  return engine::Spawn::create(kept);
+  const auto& list = present(steps, kept);
+  if (list.empty()) return nullptr;
+  if (list.size() == 1) return list[0];
+  return engine::Spawn::create(list);
 }
 
 }  // namespace battle

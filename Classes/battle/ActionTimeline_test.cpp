@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "actions/ActionComposite.h"
 #include "actions/ActionEase.h"
@@ -95,6 +96,31 @@ TEST(ActionTimelineStarts, SequenceChildrenStartWhereTheEarlierOnesEnd) {
   EXPECT_EQ(line[1], std::make_pair(100, b));
   EXPECT_EQ(line[3], std::make_pair(400, c));
   EXPECT_EQ(battle::getTimelineLength(line), 450);
+}
+
+// The builders' optional steps: nulls leave no hole, whether or not the
+// list holds any, and a spawn of one step is that step.
+TEST(ActionTimelineLists, NullStepsAreLeftOutAndOneStepSpawnsAsItself) {
+  engine::TestDriver driver;
+  FiniteTimeAction* a = wait(0.1f);
+  FiniteTimeAction* b = wait(0.2f);
+  EXPECT_EQ(battle::seqOf({}), nullptr);
+  EXPECT_EQ(battle::seqOf({nullptr, nullptr}), nullptr);
+  EXPECT_EQ(battle::spawnOf({nullptr}), nullptr);
+  EXPECT_EQ(battle::spawnOf({nullptr, a, nullptr}), a);
+  EXPECT_EQ(battle::spawnOf({a}), a);
+  for (const std::vector<FiniteTimeAction*>& given :
+       std::vector<std::vector<FiniteTimeAction*>>{{a, b}, {nullptr, a, nullptr, b, nullptr}}) {
+    auto* seq = dynamic_cast<Sequence*>(battle::seqOf(given));
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(seq->getActions(), (std::vector<FiniteTimeAction*>{a, b}));
+    auto* spawn = dynamic_cast<Spawn*>(battle::spawnOf(given));
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->getActions(), (std::vector<FiniteTimeAction*>{a, b}));
+  }
+  auto* one = dynamic_cast<Sequence*>(battle::seqOf({nullptr, a}));
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->getActions(), (std::vector<FiniteTimeAction*>{a}));
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ bool ActionList<Derived>::setActions(const std::vector<FiniteTimeAction*>& actio
   for (auto* a : actions)
     if (!a) return false;
   releaseActions();
+  m_actions.reserve(actions.size());
   for (auto* a : actions) {
     a->retain();
     m_actions.push_back(a);
@@ -85,6 +86,7 @@ template class ActionList<Spawn>;
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
   if (!setActions(actions)) return false;
   m_starts.clear();
+  m_starts.reserve(m_actions.size());
   float start = 0;
   for (auto* a : m_actions) {
     m_starts.push_back(start);
