@@ -182,8 +182,9 @@ void LayerColor::draw() {
   const Color3B& c = getDisplayedColor();
   char detail[32];  // "r,g,b,opacity"
   const int n = std::snprintf(detail, sizeof detail, "%d,%d,%d,%d", c.r, c.g, c.b, getDisplayedOpacity());
-  DrawLog::shared()->beginDraw(this, "LayerColor", shaderKey(), std::string_view(detail, static_cast<size_t>(n)));
-  DrawLog::shared()->endDraw();
+  DrawLog* log = DrawLog::shared();
+  log->beginDraw(this, "LayerColor", shaderText(), std::string_view(detail, static_cast<size_t>(n)));
+  log->endDraw();
 }
 
 }  // namespace engine

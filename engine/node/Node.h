@@ -19,6 +19,7 @@
 
 #include "base/Geometry.h"
 #include "base/Object.h"
+#include "render/DrawText.h"
 
 namespace engine {
 
@@ -191,6 +192,8 @@ public:
   GLProgram* getShaderProgram() const { return m_shaderProgram; }
   // The program's key; empty without a program.
   const std::string& shaderKey() const;
+  // The same as a drawing node gives it to the draw log.
+  DrawText shaderText() const;
 
   // -- script handler (0 = none); life-cycle events of nodes with a handler
   // go to the installed node-event sink.

@@ -1,7 +1,12 @@
 #include "render/DrawLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "director/Director.h"
 #include "node/Node.h"
@@ -13,7 +18,10 @@ namespace {
 // Records per block: small enough that a dropped half frees whole blocks
 // for reuse, large enough that blocks are rarely changed.
 constexpr size_t kBlockRecords = 256;
-constexpr uint32_t kAffine = 0xFFFFFFFFu;  // Record::matrix: the six numbers are the matrix
+constexpr uint16_t kAffine = 0xFFFF;  // Record::matrix: the six numbers are the matrix
+// Kinds of a block's strings: the records' own, and uniform names and
+// texture files.
+constexpr int kRecordString = 0, kName = 1;
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -24,64 +32,122 @@ bool isAffine(const Mat4& m) {
     if (!sameBits(m.m[i], 0.0f)) return false;
   return sameBits(m.m[10], 1.0f) && sameBits(m.m[15], 1.0f);
 }
+
+// Writes a record's line past the caches: the log is written once and
+// read, if ever, long after, so its lines need not be fetched before they
+// are written, nor evict the scene's to stay in cache for nothing. Readers
+// on this thread see the values as plain stores would leave them.
+template <class Line>
+void write(Line* to, const Line& from) {
+  static_assert(sizeof(Line) == 64 && alignof(Line) == 64, "one whole cache line");
+#if defined(__SSE2__)
+  const __m128i* in = reinterpret_cast<const __m128i*>(&from);
+  __m128i* out = reinterpret_cast<__m128i*>(to);
+  for (int k = 0; k < 4; ++k) _mm_stream_si128(out + k, _mm_load_si128(in + k));
+#else
+  *to = from;
+#endif
+}
+
+// Byte equality without a call for the few dozen bytes most strings drawn
+// have, a word at a time (the words overlapping where they must).
+bool sameBytes(const char* a, const char* b, size_t n) {
+  const auto word = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  const auto differ = [&](size_t at) { return word(a + at) ^ word(b + at); };
+  if (n >= 8) {
+    if (n <= 16) return (differ(0) | differ(n - 8)) == 0;
+    if (n <= 32) return (differ(0) | differ(8) | differ(n - 16) | differ(n - 8)) == 0;
+    return std::memcmp(a, b, n) == 0;
+  }
+  if (n >= 4) {
+    const auto half = [](const char* p) {
+      uint32_t w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 }  // namespace
 
-// One draw as recorded. Strings are (offset, length) in the block's bytes;
-// uniforms and textures are runs of the block's lists (a record's own come
-// after every earlier record's, as only the newest record is open).
-struct DrawLog::Record {
+// One draw as recorded: one cache line, written whole once and never
+// again (see write()). Strings are ids in the block's table; the frame,
+// target and viewport are an index in the block's list of them (each
+// different from the one before); uniforms and textures are runs of the
+// block's lists beginning at the record's firsts (a record's own come after
+// every earlier record's, as only the newest record is open) and ending
+// where the next record's begin, or at the list's end for a block's last.
+struct alignas(64) DrawLog::Record {
   float affine[6];  // a, b, c, d, tx, ty of the model-view when `matrix` is kAffine
-  uint32_t matrix;  // else the index of the whole matrix in the block's list
-  uint32_t viewport;  // index in the block's list
   const Node* node;
-  unsigned long frame;
   int tag;
-  int target;
-  uint32_t chars;  // type, then shader, then detail
-  uint32_t typeLength, shaderLength, detailLength;
-  uint32_t firstUniform, uniformCount;
-  uint32_t firstTexture, textureCount;
+  uint32_t firstUniform, firstTexture;
+  uint16_t matrix;   // else the index of the whole matrix in the block's list
+  uint16_t context;  // frame, target and viewport
+  // Ids of the record's own strings (kRecordString).
+  uint16_t type, shader, detail;
   bool visible;
 };
 
 struct DrawLog::Block {
   struct Uniform {
-    uint32_t name, nameLength;
+    uint32_t name;  // a kName id
     uint32_t firstValue, valueCount;
   };
   struct Texture {
     unsigned int unit;
     const Texture2D* texture;
-    uint32_t file, fileLength;
+    uint32_t file;  // a kName id
   };
-  std::vector<Record> records;
+  struct Context {
+    unsigned long frame;
+    int target;
+    Rect viewport;
+  };
+  // Left uninitialised: each record is written whole as it is drawn.
+  std::unique_ptr<Record[]> records{new Record[kBlockRecords]};
+  size_t size = 0;  // records written
   std::vector<Mat4> matrices;   // model-views that are not 2D
-  std::vector<Rect> viewports;  // each different from the one before
+  std::vector<Context> contexts;
   // The bytes of the block's strings: the first `used` are written; the
   // rest is storage kept for reuse.
   std::vector<char> chars;
   size_t used = 0;
+  // The block's strings, each kept once however often it is drawn: the
+  // records' own (at most three per record, so ids fit in 16 bits), and
+  // uniform names and texture files (any number per record). Id 0 is "".
+  struct Span {
+    uint32_t at, length;
+  };
+  std::vector<Span> spans[kStringKinds];
+  uint64_t serial = 0;  // the log's number for this use of the block
   std::vector<Uniform> uniforms;
   std::vector<float> values;
   std::vector<Texture> textures;
 
-  uint32_t append(std::string_view s) {
-    const size_t at = used;
-    if (at + s.size() > chars.size()) chars.resize(std::max(2 * chars.size(), at + s.size() + 4096));
-    if (!s.empty()) std::memcpy(chars.data() + at, s.data(), s.size());
-    used += s.size();
-    return static_cast<uint32_t>(at);
+  std::string text(int kind, uint32_t id) const {
+    const Span& span = spans[kind][id];
+    return std::string(chars.data() + span.at, span.length);
   }
-  std::string text(uint32_t at, uint32_t length) const { return std::string(chars.data() + at, length); }
-  uint32_t viewport(const Rect& r) {
-    if (viewports.empty() || std::memcmp(&viewports.back(), &r, sizeof r) != 0) viewports.push_back(r);
-    return static_cast<uint32_t>(viewports.size() - 1);
+  uint16_t context(unsigned long frame, int target, const Rect& r) {
+    if (contexts.empty() || contexts.back().frame != frame || contexts.back().target != target ||
+        std::memcmp(&contexts.back().viewport, &r, sizeof r) != 0)
+      contexts.push_back(Context{frame, target, r});
+    return static_cast<uint16_t>(contexts.size() - 1);
   }
   void clear() {
-    records.clear();
+    size = 0;
     matrices.clear();
-    viewports.clear();
+    contexts.clear();
     used = 0;
+    for (auto& list : spans) list.assign(1, Span{0, 0});
     uniforms.clear();
     values.clear();
     textures.clear();
@@ -102,64 +168,97 @@ DrawLog* DrawLog::shared() {
 DrawLog::DrawLog() = default;
 DrawLog::~DrawLog() = default;
 
+uint64_t newDrawTextId() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+inline uint32_t DrawLog::intern(Block& b, int kind, const DrawText& s) {
+  const std::string_view text = s.text;
+  if (text.empty()) return 0;
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  if (s.id) {
+    Slot& slot = m_slots[kind][(s.id * kMix) >> (64 - kSlotBits)];
+    if (slot.block == b.serial && slot.byId && slot.key == s.id) return slot.id;
+    return store(b, kind, s, &slot);
+  }
+  const uint64_t key = reinterpret_cast<uintptr_t>(text.data());
+  Slot& slot = m_slots[kind][((key ^ text.size()) * kMix) >> (64 - kSlotBits)];
+  if (slot.block == b.serial && !slot.byId && slot.key == key && slot.length == text.size() &&
+      sameBytes(b.chars.data() + b.spans[kind][slot.id].at, text.data(), text.size()))
+    return slot.id;
+  return store(b, kind, s, &slot);
+}
+
+uint32_t DrawLog::store(Block& b, int kind, const DrawText& s, Slot* slot) {
+  const std::string_view text = s.text;
+  const size_t at = b.used;
+  if (at + text.size() > b.chars.size()) b.chars.resize(std::max(2 * b.chars.size(), at + text.size() + 4096));
+  std::memcpy(b.chars.data() + at, text.data(), text.size());
+  b.used += text.size();
+  std::vector<Block::Span>& spans = b.spans[kind];
+  spans.push_back(Block::Span{static_cast<uint32_t>(at), static_cast<uint32_t>(text.size())});
+  slot->key = s.id ? s.id : reinterpret_cast<uintptr_t>(text.data());
+  slot->block = b.serial;
+  slot->length = static_cast<uint32_t>(text.size());
+  slot->id = static_cast<uint32_t>(spans.size() - 1);
+  slot->byId = s.id != 0;
+  return slot->id;
+}
+
 void DrawLog::drop(size_t n) {
   n = std::min(n, m_count);
   m_skip += n;
   m_count -= n;
   m_dropped += n;
-  while (!m_blocks.empty() && m_skip > 0 && m_skip >= m_blocks.front()->records.size()) {
-    m_skip -= m_blocks.front()->records.size();
+  while (!m_blocks.empty() && m_skip > 0 && m_skip >= m_blocks.front()->size) {
+    m_skip -= m_blocks.front()->size;
     m_spare.push_back(std::move(m_blocks.front()));
     m_blocks.pop_front();
   }
 }
 
-void DrawLog::beginDraw(const Node* node, std::string_view type, std::string_view shader, std::string_view detail) {
+void DrawLog::beginDraw(const Node* node, DrawText type, DrawText shader, DrawText detail) {
   if (!m_enabled) {
     m_open = false;
     return;
   }
   // The oldest half goes.
   if (m_count >= m_capacity) drop(m_count / 2);
-  if (m_blocks.empty() || m_blocks.back()->records.size() >= kBlockRecords) {
+  if (m_blocks.empty() || m_blocks.back()->size >= kBlockRecords) {
     if (m_spare.empty()) {
       m_blocks.push_back(std::make_unique<Block>());
-      m_blocks.back()->records.reserve(kBlockRecords);
     } else {
       m_blocks.push_back(std::move(m_spare.back()));
       m_spare.pop_back();
-      m_blocks.back()->clear();
     }
+    m_blocks.back()->clear();
+    m_blocks.back()->serial = ++m_blockSerial;
   }
   Block& b = *m_blocks.back();
-  b.records.emplace_back();
-  Record& r = b.records.back();
-  r.chars = b.append(type);
-  b.append(shader);
-  b.append(detail);
-  r.typeLength = static_cast<uint32_t>(type.size());
-  r.shaderLength = static_cast<uint32_t>(shader.size());
-  r.detailLength = static_cast<uint32_t>(detail.size());
+  Record r;
+  r.type = static_cast<uint16_t>(intern(b, kRecordString, type));
+  r.shader = static_cast<uint16_t>(intern(b, kRecordString, shader));
+  r.detail = static_cast<uint16_t>(intern(b, kRecordString, detail));
   r.firstUniform = static_cast<uint32_t>(b.uniforms.size());
-  r.uniformCount = 0;
   r.firstTexture = static_cast<uint32_t>(b.textures.size());
-  r.textureCount = 0;
   r.node = node;
-  r.target = currentTarget();
-  r.viewport = b.viewport(m_viewport);
-  r.frame = Director::sharedDirector()->getTotalFrames();
+  r.context = b.context(Director::sharedDirector()->getTotalFrames(), currentTarget(), m_viewport);
   r.tag = node ? node->getTag() : 0;
   r.visible = node ? node->isEffectivelyVisible() : true;
-  const Mat4 identity;
-  const Mat4& mv = node ? node->getModelViewMatrix() : identity;
-  if (isAffine(mv)) {
+  if (!node) {
+    const float identity[6] = {1, 0, 0, 1, 0, 0};
+    std::memcpy(r.affine, identity, sizeof identity);
+    r.matrix = kAffine;
+  } else if (const Mat4& mv = node->getModelViewMatrix(); isAffine(mv)) {
     const float six[6] = {mv.m[0], mv.m[1], mv.m[4], mv.m[5], mv.m[12], mv.m[13]};
     std::memcpy(r.affine, six, sizeof six);
     r.matrix = kAffine;
   } else {
-    r.matrix = static_cast<uint32_t>(b.matrices.size());
+    r.matrix = static_cast<uint16_t>(b.matrices.size());
     b.matrices.push_back(mv);
   }
+  write(&b.records[b.size++], r);
   ++m_count;
   m_open = true;
 }
@@ -168,41 +267,36 @@ void DrawLog::recordUniform(std::string_view name, const float* values, size_t c
   if (!m_open) return;
   Block& b = *m_blocks.back();
   Block::Uniform u;
-  u.nameLength = static_cast<uint32_t>(name.size());
-  u.name = b.append(name);
+  u.name = intern(b, kName, DrawText(name));
   u.firstValue = static_cast<uint32_t>(b.values.size());
   u.valueCount = static_cast<uint32_t>(count);
   if (count) b.values.insert(b.values.end(), values, values + count);
   b.uniforms.push_back(u);
-  ++b.records.back().uniformCount;
 }
 
 void DrawLog::recordTextureBinding(unsigned int unit, const Texture2D* texture) {
   if (!m_open) return;
   Block& b = *m_blocks.back();
-  std::string_view file = texture ? std::string_view(texture->getFile()) : std::string_view();
-  Block::Texture t{unit, texture, 0, static_cast<uint32_t>(file.size())};
-  t.file = b.append(file);
-  b.textures.push_back(t);
-  ++b.records.back().textureCount;
+  b.textures.push_back(Block::Texture{unit, texture, intern(b, kName, texture ? texture->fileText() : DrawText())});
 }
 
-const DrawLog::Record& DrawLog::record(size_t i, const Block** block) const {
+const DrawLog::Block& DrawLog::blockOf(size_t i, size_t* index) const {
   const size_t at = m_skip + i;
-  const Block& b = *m_blocks[at / kBlockRecords];
-  *block = &b;
-  return b.records[at % kBlockRecords];
+  *index = at % kBlockRecords;
+  return *m_blocks[at / kBlockRecords];
 }
 
-DrawEntry DrawLog::materialize(const Record& r, const Block& b) const {
+DrawEntry DrawLog::materialize(const Block& b, size_t index) const {
+  const Record& r = b.records[index];
+  const Block::Context& context = b.contexts[r.context];
   DrawEntry e;
   e.node = r.node;
-  e.type = b.text(r.chars, r.typeLength);
-  e.shader = b.text(r.chars + r.typeLength, r.shaderLength);
-  e.detail = b.text(r.chars + r.typeLength + r.shaderLength, r.detailLength);
+  e.type = b.text(kRecordString, r.type);
+  e.shader = b.text(kRecordString, r.shader);
+  e.detail = b.text(kRecordString, r.detail);
   e.tag = r.tag;
-  e.target = r.target;
-  e.frame = r.frame;
+  e.target = context.target;
+  e.frame = context.frame;
   e.visible = r.visible;
   if (r.matrix == kAffine) {
     e.modelView.m[0] = r.affine[0];
@@ -214,17 +308,20 @@ DrawEntry DrawLog::materialize(const Record& r, const Block& b) const {
   } else {
     e.modelView = b.matrices[r.matrix];
   }
-  e.viewport = b.viewports[r.viewport];
-  e.uniforms.reserve(r.uniformCount);
-  for (uint32_t k = 0; k < r.uniformCount; ++k) {
-    const Block::Uniform& u = b.uniforms[r.firstUniform + k];
+  e.viewport = context.viewport;
+  const bool last = index + 1 >= b.size;
+  const uint32_t uniformEnd = last ? static_cast<uint32_t>(b.uniforms.size()) : b.records[index + 1].firstUniform;
+  e.uniforms.reserve(uniformEnd - r.firstUniform);
+  for (uint32_t k = r.firstUniform; k < uniformEnd; ++k) {
+    const Block::Uniform& u = b.uniforms[k];
     const float* v = b.values.data() + u.firstValue;
-    e.uniforms.emplace_back(b.text(u.name, u.nameLength), std::vector<float>(v, v + u.valueCount));
+    e.uniforms.emplace_back(b.text(kName, u.name), std::vector<float>(v, v + u.valueCount));
   }
-  e.textures.reserve(r.textureCount);
-  for (uint32_t k = 0; k < r.textureCount; ++k) {
-    const Block::Texture& t = b.textures[r.firstTexture + k];
-    e.textures.push_back(TextureBinding{t.unit, t.texture, b.text(t.file, t.fileLength)});
+  const uint32_t textureEnd = last ? static_cast<uint32_t>(b.textures.size()) : b.records[index + 1].firstTexture;
+  e.textures.reserve(textureEnd - r.firstTexture);
+  for (uint32_t k = r.firstTexture; k < textureEnd; ++k) {
+    const Block::Texture& t = b.textures[k];
+    e.textures.push_back(TextureBinding{t.unit, t.texture, b.text(kName, t.file)});
   }
   return e;
 }
@@ -243,9 +340,9 @@ void DrawLog::syncView() const {
     m_viewFirst = m_dropped;
   }
   for (size_t i = m_view.size(); i < m_count; ++i) {
-    const Block* b = nullptr;
-    const Record& r = record(i, &b);
-    m_view.push_back(materialize(r, *b));
+    size_t index = 0;
+    const Block& b = blockOf(i, &index);
+    m_view.push_back(materialize(b, index));
   }
   m_viewOfOpen = m_open && m_count > 0;
 }
@@ -257,9 +354,9 @@ const std::vector<DrawEntry>& DrawLog::entries() const {
 
 const DrawEntry* DrawLog::openEntry() const {
   if (!m_open || m_count == 0) return nullptr;
-  const Block* b = nullptr;
-  const Record& r = record(m_count - 1, &b);
-  m_openView = materialize(r, *b);
+  size_t index = 0;
+  const Block& b = blockOf(m_count - 1, &index);
+  m_openView = materialize(b, index);
   return &m_openView;
 }
 

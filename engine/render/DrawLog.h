@@ -10,15 +10,17 @@
 // The log keeps at most `capacity` entries (20000 by default; the oldest
 // half is dropped when it is full) so a long-running game does not grow
 // without bound, and can be switched off. Drawing writes compact records
-// (a 2D model-view as its six numbers, the viewport once per change) into
+// (a 2D model-view as its six numbers; the frame, target and viewport once
+// per change; each string once per block however often it is drawn) into
 // blocks of a few hundred, each with its own byte and value storage that is
-// kept when a dropped block is reused: a draw copies its strings into
+// kept when a dropped block is reused: a draw writes one small record into
 // memory written in order, allocates nothing once the log has filled, and
 // does not scatter writes over a log of megabytes (which would evict the
-// scene from the caches, all the more when other processes share them). The DrawEntry views readers get are built from
-// the records when the log is read, and kept from one read to the next, so
-// reading every frame costs only the entries drawn since. Game thread only;
-// shared() is a thin accessor over one instance.
+// scene from the caches, all the more when other processes share them).
+// The DrawEntry views readers get are built from the records when the log
+// is read, and kept from one read to the next, so reading every frame costs
+// only the entries drawn since. Game thread only; shared() is a thin
+// accessor over one instance.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "render/DrawText.h"
 
 namespace engine {
 
@@ -72,7 +75,7 @@ public:
 
   // Opens an entry for `node`; uniforms and texture bindings go to it until
   // endDraw() or the next beginDraw(). The strings are copied.
-  void beginDraw(const Node* node, std::string_view type, std::string_view shader, std::string_view detail = {});
+  void beginDraw(const Node* node, DrawText type, DrawText shader, DrawText detail = {});
   void endDraw() { m_open = false; }
   // Off: beginDraw records nothing.
   void setEnabled(bool on) { m_enabled = on; }
@@ -118,13 +121,19 @@ public:
 private:
   struct Block;
   struct Record;
-  // The record `i` places after the oldest kept one, and its block.
-  const Record& record(size_t i, const Block** block) const;
-  DrawEntry materialize(const Record& r, const Block& b) const;
+  // The block of the record `i` places after the oldest kept one, and the
+  // record's index in it.
+  const Block& blockOf(size_t i, size_t* index) const;
+  DrawEntry materialize(const Block& b, size_t index) const;
   // Brings m_view up to the records: drops views of dropped records and
   // adds those of records drawn since the last read.
   void syncView() const;
   void drop(size_t n);
+  // The id of `s` among the block's strings of `kind`, stored there unless
+  // it already is (see m_slots).
+  uint32_t intern(Block& b, int kind, const DrawText& s);
+  struct Slot;
+  uint32_t store(Block& b, int kind, const DrawText& s, Slot* slot);
 
   static constexpr size_t kDefaultCapacity = 20000;
   // Blocks in order, oldest first; the first m_skip records of the first
@@ -140,6 +149,23 @@ private:
   mutable unsigned long long m_viewFirst = 0;
   mutable bool m_viewOfOpen = false;
   mutable DrawEntry m_openView;
+  // Where each kind of string was stored last (most draws name the same
+  // strings as many before them), keyed by the text's id or else by the
+  // caller's pointer. A slot counts only for the block it was filled in;
+  // one keyed by pointer only if the bytes still match, so a string changed
+  // in place, or another one at a freed string's address, is stored anew.
+  // A miss only costs a copy.
+  struct Slot {
+    uint64_t key = 0;    // DrawText::id, or the caller's pointer (compared only, never read)
+    uint64_t block = 0;  // Block::serial
+    uint32_t length = 0;
+    uint32_t id = 0;
+    bool byId = false;
+  };
+  static constexpr int kStringKinds = 2;
+  static constexpr int kSlotBits = 7;
+  Slot m_slots[kStringKinds][size_t{1} << kSlotBits];
+  uint64_t m_blockSerial = 0;
   std::vector<int> m_targets;
   std::vector<std::string> m_stateEvents;
   Rect m_viewport;

@@ -8,6 +8,7 @@
 
 #include "base/Geometry.h"
 #include "base/Object.h"
+#include "render/DrawText.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ public:
   explicit GLProgram(std::string key) : m_key(std::move(key)) {}
   bool init() { return true; }
   const std::string& getKey() const { return m_key; }
+  // The key as the draw log is given it (it never changes).
+  DrawText keyText() const { return DrawText(m_key, m_keyId); }
   // A drawing node's step before it draws: the program is bound and its
   // built-in uniforms are set from the node's model-view matrix. Nothing
   // for a program that only carries its key.
@@ -24,6 +27,7 @@ public:
 
 private:
   std::string m_key;
+  uint64_t m_keyId = newDrawTextId();
 };
 
 }  // namespace engine

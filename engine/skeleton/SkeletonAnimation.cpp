@@ -86,7 +86,7 @@ void Skeleton::update(float) {}
 void Skeleton::draw() {
   ++m_drawCount;
   DrawLog* log = DrawLog::shared();
-  log->beginDraw(this, "Skeleton", shaderKey(), m_poseAnimation);
+  log->beginDraw(this, "Skeleton", shaderText(), m_poseAnimation);
   if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
   log->endDraw();

@@ -115,7 +115,7 @@ void ParticleSystemQuad::update(float dt) {
 
 void ParticleSystemQuad::draw() {
   if (!m_active) return;
-  DrawLog::shared()->beginDraw(this, "ParticleSystemQuad", shaderKey(),
+  DrawLog::shared()->beginDraw(this, "ParticleSystemQuad", shaderText(),
                                m_plistFile);
   DrawLog::shared()->endDraw();
 }

@@ -1,6 +1,8 @@
 #include "sprite/ProgressTimer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "render/DrawLog.h"
 #include "sprite/Sprite.h"
@@ -49,9 +51,12 @@ Rect ProgressTimer::barRect() const {
 
 void ProgressTimer::draw() {
   if (!m_sprite || m_percentage <= 0) return;
-  DrawLog::shared()->beginDraw(this, "ProgressTimer", shaderKey(),
-                               std::to_string(static_cast<int>(m_percentage)));
-  DrawLog::shared()->endDraw();
+  char percent[4];  // 1..100
+  const auto printed = std::to_chars(percent, percent + sizeof percent, static_cast<int>(m_percentage));
+  DrawLog* log = DrawLog::shared();
+  log->beginDraw(this, "ProgressTimer", shaderText(),
+                 std::string_view(percent, static_cast<size_t>(printed.ptr - percent)));
+  log->endDraw();
 }
 
 }  // namespace engine

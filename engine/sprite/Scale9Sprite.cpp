@@ -113,9 +113,9 @@ std::array<Rect, 9> Scale9Sprite::sliceRects() const {
 }
 
 void Scale9Sprite::draw() {
-  DrawLog::shared()->beginDraw(this, "Scale9Sprite", shaderKey(),
-                               m_texture ? std::string_view(m_texture->getFile()) : std::string_view());
-  DrawLog::shared()->endDraw();
+  DrawLog* log = DrawLog::shared();
+  log->beginDraw(this, "Scale9Sprite", shaderText(), m_texture ? m_texture->fileText() : DrawText());
+  log->endDraw();
 }
 
 }  // namespace engine

@@ -28,7 +28,7 @@ public:
   float getProgress() const;
 
   void update(float dt) override;
-  const char* drawType() const override { return "ScreenBreakSprite"; }
+  std::string_view drawType() const override { return "ScreenBreakSprite"; }
 
 private:
   void finish();

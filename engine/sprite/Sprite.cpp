@@ -108,14 +108,11 @@ void Sprite::setDisplayFrameWithAnimationName(const char*, unsigned int) {
   // Named animations are not cached by this engine; frames are set directly.
 }
 
-const std::string& Sprite::drawDetail() const {
-  static const std::string kNone;
-  return m_texture ? m_texture->getFile() : kNone;
-}
+DrawText Sprite::drawDetail() const { return m_texture ? m_texture->fileText() : DrawText(); }
 
 void Sprite::draw() {
   DrawLog* log = DrawLog::shared();
-  log->beginDraw(this, drawType(), shaderKey(), drawDetail());
+  log->beginDraw(this, drawType(), shaderText(), drawDetail());
   if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
   log->endDraw();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -86,9 +87,9 @@ public:
 
   void draw() override;
   // Class name in the draw log.
-  virtual const char* drawType() const { return "Sprite"; }
+  virtual std::string_view drawType() const { return "Sprite"; }
   // Detail in the draw log; refers to the sprite's own state.
-  virtual const std::string& drawDetail() const;
+  virtual DrawText drawDetail() const;
 
   ENGINE_RGBA_PROTOCOL_IMPL
 

@@ -25,6 +25,7 @@
 
 #include "base/Geometry.h"
 #include "base/Object.h"
+#include "render/DrawText.h"
 
 namespace engine {
 
@@ -44,6 +45,8 @@ public:
   // The whole texture as a rectangle from the origin.
   Rect getWholeRect() const { return Rect(0, 0, getContentSize().width, getContentSize().height); }
   const std::string& getFile() const { return m_file; }
+  // The file as the draw log is given it (it never changes).
+  DrawText fileText() const { return DrawText(m_file, m_fileId); }
   bool isPlaceholder() const { return m_placeholder; }
   // Linear filtering (anti-aliased) or nearest.
   void setAntiAliasTexParameters() { m_linear = true; }
@@ -62,6 +65,7 @@ public:
 private:
   int m_w, m_h;
   std::string m_file;
+  uint64_t m_fileId = newDrawTextId();
   std::string m_source;
   bool m_placeholder;
   bool m_linear = true;

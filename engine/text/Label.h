@@ -85,8 +85,8 @@ public:
   // The lines as laid out (after explicit breaks and wrapping).
   const std::vector<std::string>& getLines() const { return m_lines; }
 
-  const char* drawType() const override { return "LabelTTF"; }
-  const std::string& drawDetail() const override { return m_text; }
+  std::string_view drawType() const override { return "LabelTTF"; }
+  DrawText drawDetail() const override { return m_text; }
 
 private:
   void layout();
@@ -144,8 +144,8 @@ public:
   // Characters of the text the font lacks (code points).
   const std::vector<int>& getMissingCharacters() const { return m_missing; }
 
-  const char* drawType() const override { return "LabelBMFont"; }
-  const std::string& drawDetail() const override { return m_text; }
+  std::string_view drawType() const override { return "LabelBMFont"; }
+  DrawText drawDetail() const override { return m_text; }
 
 private:
   std::string m_text, m_fntFile;
@@ -170,8 +170,8 @@ public:
   // image has no such cell.
   Rect cellFor(unsigned char c) const;
 
-  const char* drawType() const override { return "LabelAtlas"; }
-  const std::string& drawDetail() const override { return m_text; }
+  std::string_view drawType() const override { return "LabelAtlas"; }
+  DrawText drawDetail() const override { return m_text; }
 
 private:
   std::string m_text;
