@@ -42,11 +42,17 @@ Node::~Node() {
   m_actionManager->removeAllActionsFromTarget(this);
   for (Node* child : m_children) {
     child->m_parent = nullptr;
+    child->forgetEffectiveVisibility();
     child->release();
   }
   m_children.clear();
   safeRelease(m_userObject);
   safeRelease(m_shaderProgram);
+}
+
+void Node::setParent(Node* parent) {
+  m_parent = parent;
+  forgetEffectiveVisibility();
 }
 
 void Node::setNodeEventSink(std::function<void(Node*, int)> sink) { eventSink() = std::move(sink); }
@@ -87,10 +93,22 @@ void Node::setRotationY(float d) { m_rotationY = d; markTransformDirty(); }
 void Node::setSkewX(float d) { m_skewX = d; markTransformDirty(); }
 void Node::setSkewY(float d) { m_skewY = d; markTransformDirty(); }
 
-bool Node::isEffectivelyVisible() const {
-  for (const Node* n = this; n; n = n->m_parent)
-    if (!n->isVisible()) return false;
-  return true;
+void Node::setVisible(bool visible) {
+  if (visible == m_visible) return;
+  m_visible = visible;
+  forgetEffectiveVisibility();
+}
+
+bool Node::findEffectiveVisibility() const {
+  m_effectivelyVisible = isVisible() && (!m_parent || m_parent->isEffectivelyVisible());
+  m_effectiveVisibilityKnown = true;
+  return m_effectivelyVisible;
+}
+
+void Node::forgetEffectiveVisibility() {
+  if (!m_effectiveVisibilityKnown) return;
+  m_effectiveVisibilityKnown = false;
+  for (Node* child : m_children) child->forgetEffectiveVisibility();
 }
 
 AffineTransform Node::nodeToParentTransform() const {
@@ -162,6 +180,7 @@ void Node::addChild(Node* child, int z, long long tag) {
   child->m_tag = tag;
   insertChild(child, z);
   child->m_parent = this;
+  child->forgetEffectiveVisibility();
   child->setOrderOfArrival(g_globalOrderOfArrival++);
   // A child of a cascading coloured node shows its parent's colour at once.
   if (auto self = asRGBA()) {
@@ -208,6 +227,7 @@ void Node::leaveChild(Node* child, bool doCleanup) {
   }
   if (child->m_leaveCleanup) child->cleanup();
   child->m_parent = nullptr;
+  child->forgetEffectiveVisibility();
   child->m_leaving = false;
 }
 

@@ -86,10 +86,15 @@ public:
   float getVertexZ() const { return m_vertexZ; }
 
   // -- visibility
-  virtual void setVisible(bool visible) { m_visible = visible; }
+  virtual void setVisible(bool visible);
+  // The node's own flag. The effective visibility below is kept from one
+  // call to the next and forgotten when a flag or a parent changes: a kind
+  // overriding this must return the flag.
   virtual bool isVisible() const { return m_visible; }
   // This node and every ancestor visible.
-  bool isEffectivelyVisible() const;
+  bool isEffectivelyVisible() const {
+    return m_effectiveVisibilityKnown ? m_effectivelyVisible : findEffectiveVisibility();
+  }
 
   // -- hierarchy
   virtual void addChild(Node* child);
@@ -100,7 +105,7 @@ public:
   const std::vector<Node*>& getChildren() const { return m_children; }
   unsigned int getChildrenCount() const { return static_cast<unsigned int>(m_children.size()); }
   Node* getParent() const { return m_parent; }
-  virtual void setParent(Node* parent) { m_parent = parent; }
+  virtual void setParent(Node* parent);
   void removeFromParent() { removeFromParentAndCleanup(true); }
   virtual void removeFromParentAndCleanup(bool cleanup);
   virtual void removeChild(Node* child, bool cleanup = true);
@@ -209,6 +214,9 @@ protected:
   // caller takes it out of the list and releases it.
   void leaveChild(Node* child, bool cleanup);
   void markTransformDirty() { m_transformDirty = true; }
+  bool findEffectiveVisibility() const;
+  // Forgets the effective visibility of this node and the nodes below it.
+  void forgetEffectiveVisibility();
   void sendScriptEvent(int event);
   // Points the scheduler and action manager at the live director's when a
   // reset has happened since they were taken.
@@ -231,6 +239,12 @@ protected:
   // wants it) instead of starting another one, which would recurse.
   bool m_leaving = false;
   bool m_leaveCleanup = false;
+  // isEffectivelyVisible() as last found. Known only while every ancestor's
+  // is known too (it is found from the parent's), so forgetting it for a
+  // node whose is already forgotten can stop there. m_visible and m_parent
+  // change only where it is forgotten.
+  mutable bool m_effectiveVisibilityKnown = false;
+  mutable bool m_effectivelyVisible = true;
   int m_zOrder = 0;
   unsigned int m_orderOfArrival = 0;
   long long m_tag = kNodeTagInvalid;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -56,6 +57,55 @@ TEST_F(Nodes, EffectiveVisibilityFollowsEveryAncestor) {
     EXPECT_EQ(leaf->isEffectivelyVisible(), c.expected);
     EXPECT_EQ(leaf->isVisible(), c.leaf);
   }
+}
+
+// The effective visibility is kept between calls: after any sequence of
+// flag changes, moves between parents, removals and parents freed under
+// living children, each node must answer what walking its ancestors says,
+// whether it (and which of its ancestors) were asked since the last change
+// or not.
+TEST_F(Nodes, EffectiveVisibilityStaysTrueThroughChangesOfFlagsAndParents) {
+  std::mt19937 rng(24);
+  std::vector<Node*> nodes;  // each held once here
+  for (int k = 0; k < 12; ++k) nodes.push_back(new Node);
+  const auto walked = [](const Node* n) {
+    for (; n; n = n->getParent())
+      if (!n->isVisible()) return false;
+    return true;
+  };
+  const auto isAncestor = [](const Node* a, const Node* n) {
+    for (; n; n = n->getParent())
+      if (n == a) return true;
+    return false;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    Node*& n = nodes[rng() % nodes.size()];
+    Node* other = nodes[rng() % nodes.size()];
+    switch (rng() % 5) {
+      case 0:
+      case 1:
+        n->setVisible(rng() % 3 != 0);
+        break;
+      case 2:  // a move under another parent (never under itself)
+        if (!isAncestor(n, other)) other->addChild(n);
+        break;
+      case 3:
+        n->removeFromParentAndCleanup(false);
+        break;
+      case 4:  // freed: its children stay (held here) without a parent
+        n->removeFromParentAndCleanup(false);
+        n->release();
+        n = new Node;
+        break;
+    }
+    const bool everyNode = step % 10 == 0;
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      if (!everyNode && rng() % 2) continue;
+      ASSERT_EQ(nodes[k]->isEffectivelyVisible(), walked(nodes[k])) << "step " << step << ", node " << k;
+    }
+  }
+  for (Node* n : nodes) n->removeFromParentAndCleanup(false);
+  for (Node* n : nodes) n->release();
 }
 
 TEST_F(Nodes, ChildrenKeepZOrderThenArrival) {

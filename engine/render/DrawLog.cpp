@@ -16,8 +16,10 @@ namespace engine {
 
 namespace {
 // Records per block: small enough that a dropped half frees whole blocks
-// for reuse, large enough that blocks are rarely changed.
-constexpr size_t kBlockRecords = 256;
+// for reuse, large enough that blocks are rarely changed and that a block
+// stores each string it holds (a first draw of it in the block) for many
+// draws of it.
+constexpr size_t kBlockRecords = 1024;
 constexpr uint16_t kAffine = 0xFFFF;  // Record::matrix: the six numbers are the matrix
 // Kinds of a block's strings: the records' own, and uniform names and
 // texture files.
@@ -51,7 +53,7 @@ void write(Line* to, const Line& from) {
 
 // Byte equality without a call for the few dozen bytes most strings drawn
 // have, a word at a time (the words overlapping where they must).
-bool sameBytes(const char* a, const char* b, size_t n) {
+[[gnu::always_inline]] inline bool sameBytes(const char* a, const char* b, size_t n) {
   const auto word = [](const char* p) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);

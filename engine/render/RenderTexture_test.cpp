@@ -134,7 +134,7 @@ TEST(DrawLogTest, CapacityDropsTheOldestHalfAndTheLogCanBeSwitchedOff) {
 TEST(DrawLogTest, AFullLogKeepsWhatDroppingTheOldestHalfKeeps) {
   TestDriver driver;
   for (const bool readBetweenDraws : {false, true}) {
-    for (const size_t capacity : {size_t{2}, size_t{5}, size_t{8}, size_t{700}, size_t{1025}}) {
+    for (const size_t capacity : {size_t{2}, size_t{5}, size_t{8}, size_t{700}, size_t{1025}, size_t{3000}}) {
       SCOPED_TRACE(testing::Message() << "capacity " << capacity << (readBetweenDraws ? ", read between draws" : ""));
       DrawLog log;
       log.setCapacity(capacity);
