@@ -96,10 +96,11 @@ void SpineAnimation::PlayAnimation(const char* name, bool loop) {
     setAnimation(0, name, loop);
 }
 
-std::string SpineAnimation::getAnimationName() const {
+const std::string& SpineAnimation::getAnimationName() const {
+    static const std::string none;
     auto* self = const_cast<SpineAnimation*>(this);
     engine::spine::TrackEntry* entry = self->getCurrent(0);
-    return entry ? entry->name() : std::string();
+    return entry ? entry->name() : none;
 }
 
 void SpineAnimation::SetLoop(bool loop) {

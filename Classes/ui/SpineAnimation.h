@@ -82,8 +82,9 @@ public:
     // Track 0 is the only track used. A name equal to the running one's
     // changes nothing (no restart, loop flag kept).
     void PlayAnimation(const char* name, bool loop);
-    // "" when track 0 has no animation.
-    std::string getAnimationName() const;
+    // "" when track 0 has no animation. The text belongs to the skeleton
+    // data (or is a shared empty one): copy it to keep it past the node.
+    const std::string& getAnimationName() const;
     void SetLoop(bool loop);
     // True with no animation on track 0 or once its time reached its end.
     bool IsAnimationComplete() const;

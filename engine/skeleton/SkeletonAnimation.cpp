@@ -197,6 +197,21 @@ bool Skeleton::moveBone(const std::string& name, const std::string& parent, cons
   return true;
 }
 
+void Skeleton::setPose(const AnimationData* animation, float time) {
+  m_poseTime = time;
+  if (!animation) {
+    m_poseAnimation.clear();
+    m_poseAnimationData = nullptr;
+    return;
+  }
+  if (animation == m_poseAnimationData) return;
+  m_poseAnimation = animation->name;
+  const auto& own = m_data->animations;
+  const bool owned = !own.empty() && !std::less<const AnimationData*>()(animation, own.data()) &&
+                     std::less<const AnimationData*>()(animation, own.data() + own.size());
+  m_poseAnimationData = owned ? animation : nullptr;
+}
+
 std::vector<std::string> Skeleton::getAnimationNames() const {
   std::vector<std::string> out;
   for (const auto& a : m_data->animations) out.push_back(a.name);
@@ -222,23 +237,43 @@ float AnimationState::getMix(const std::string& from, const std::string& to) con
   return it == m_mix.end() ? m_defaultMix : it->second;
 }
 
+void AnimationState::ensureTrack(size_t i) {
+  if (i >= trackCount()) m_moreTracks.resize(i);
+}
+
 TrackEntry* AnimationState::current(int track) {
-  if (track < 0 || static_cast<size_t>(track) >= m_tracks.size()) return nullptr;
-  TrackEntry& e = m_tracks[static_cast<size_t>(track)];
+  if (track < 0 || static_cast<size_t>(track) >= trackCount()) return nullptr;
+  TrackEntry& e = this->track(static_cast<size_t>(track));
   return e.animation ? &e : nullptr;
+}
+
+// The time within a looping animation: exactly std::fmod(t, d) for t >= 0
+// and d > 0, without its cost. Every value involved (t, d, the multiples of
+// d and the remainder) is a multiple of the float ulp of d below 2^53 of
+// them while the quotient stays under 2^28, so each double step is exact;
+// a quotient one off from truncation is corrected, again exactly.
+static float loopTime(float t, float d) {
+  if (t < d) return t;
+  const double td = t, dd = d;
+  const double q = td / dd;
+  if (!(q < 268435456.0)) return std::fmod(t, d);  // 2^28; also inf and NaN
+  double r = td - static_cast<double>(static_cast<long long>(q)) * dd;
+  if (r < 0) r += dd;
+  else if (r >= dd) r -= dd;
+  return static_cast<float>(r);
 }
 
 void AnimationState::apply(Skeleton* skeleton) const {
   if (!skeleton) return;
-  if (m_tracks.empty() || !m_tracks[0].animation) {
-    skeleton->setPose("", 0);
+  const TrackEntry& e = m_track0;
+  if (!e.animation) {
+    skeleton->setPose(static_cast<const AnimationData*>(nullptr), 0);
     return;
   }
-  const TrackEntry& e = m_tracks[0];
   float t = e.time < 0 ? 0 : e.time;
-  float d = e.animation->duration;
-  if (d > 0) t = e.loop ? std::fmod(t, d) : std::fmin(t, d);
-  skeleton->setPose(e.animation->name, t);
+  float d = e.duration;
+  if (d > 0) t = e.loop ? loopTime(t, d) : std::fmin(t, d);
+  skeleton->setPose(e.animation, t);
 }
 
 // ---- SkeletonAnimation
@@ -264,9 +299,9 @@ void SkeletonAnimation::notify(int track, EventType type, const EventData* event
 }
 
 void SkeletonAnimation::endEntry(int track) {
-  auto& tracks = m_state.tracks();
-  if (static_cast<size_t>(track) >= tracks.size() || !tracks[static_cast<size_t>(track)].animation) return;
-  tracks[static_cast<size_t>(track)] = TrackEntry();
+  if (static_cast<size_t>(track) >= m_state.trackCount() || !m_state.track(static_cast<size_t>(track)).animation)
+    return;
+  m_state.track(static_cast<size_t>(track)) = TrackEntry();
   notify(track, ANIMATION_END, nullptr, 0);
 }
 
@@ -277,20 +312,20 @@ TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& n
     logMessage("skeleton: no animation \"%s\"", name.c_str());
     return nullptr;
   }
-  auto& tracks = m_state.tracks();
   auto& queues = m_state.queues();
-  if (tracks.size() <= static_cast<size_t>(trackIndex)) tracks.resize(static_cast<size_t>(trackIndex) + 1);
+  m_state.ensureTrack(static_cast<size_t>(trackIndex));
   if (queues.size() <= static_cast<size_t>(trackIndex)) queues.resize(static_cast<size_t>(trackIndex) + 1);
   queues[static_cast<size_t>(trackIndex)].clear();
-  std::string previous = tracks[static_cast<size_t>(trackIndex)].name();
+  std::string previous = m_state.track(static_cast<size_t>(trackIndex)).name();
   endEntry(trackIndex);
   TrackEntry e;
   e.animation = anim;
   e.endTime = anim->duration;
+  e.duration = anim->duration;
   e.loop = loop;
   e.previous = previous;
   e.mixDuration = previous.empty() ? 0 : m_state.getMix(previous, name);
-  tracks[static_cast<size_t>(trackIndex)] = e;
+  m_state.track(static_cast<size_t>(trackIndex)) = std::move(e);
   notify(trackIndex, ANIMATION_START, nullptr, 0);
   return m_state.current(trackIndex);
 }
@@ -305,6 +340,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& n
   TrackEntry e;
   e.animation = anim;
   e.endTime = anim->duration;
+  e.duration = anim->duration;
   e.loop = loop;
   e.delay = delay;
   queues[static_cast<size_t>(trackIndex)].push_back(e);
@@ -319,28 +355,31 @@ void SkeletonAnimation::clearTrack(int trackIndex) {
 }
 
 void SkeletonAnimation::clearTracks() {
-  for (size_t i = 0; i < m_state.tracks().size(); ++i) clearTrack(static_cast<int>(i));
+  for (size_t i = 0; i < m_state.trackCount(); ++i) clearTrack(static_cast<int>(i));
 }
 
 void SkeletonAnimation::update(float dt) {
   float delta = dt * m_timeScale;
   // A listener may remove (and so release) this node.
   retain();
-  auto& tracks = m_state.tracks();
-  for (size_t ti = 0; ti < tracks.size(); ++ti) {
+  for (size_t ti = 0; ti < m_state.trackCount(); ++ti) {
     int track = static_cast<int>(ti);
-    if (!tracks[ti].animation) continue;
-    const AnimationData* anim = tracks[ti].animation;
-    TrackEntry& entry = tracks[ti];
+    TrackEntry& entry = m_state.track(ti);
+    const AnimationData* anim = entry.animation;
+    if (!anim) continue;
     // The first step of a fresh entry also fires events at time 0.
     float last = entry.lastTime < 0 ? -1 : entry.time;
     entry.lastTime = entry.time;
     entry.time += delta;
     float now = entry.time;
-    float dur = anim->duration;
+    float dur = entry.duration;
     bool loop = entry.loop;
     // Listeners may replace the entry; stop reading it as soon as they do.
-    auto stillSame = [&]() { return ti < tracks.size() && tracks[ti].animation == anim && tracks[ti].time == now; };
+    // A listener adding a track may move tracks 1 and up, so the entry is
+    // looked up again after every call.
+    auto stillSame = [&]() {
+      return ti < m_state.trackCount() && m_state.track(ti).animation == anim && m_state.track(ti).time == now;
+    };
     auto fire = [&](float from, float to) {
       for (const auto& ev : anim->events) {
         if (ev.time > from && ev.time <= to) {
@@ -373,7 +412,8 @@ void SkeletonAnimation::update(float dt) {
     }
     if (heard) {
       if (!fire(last, std::fmin(now, dur))) continue;
-      if (last < entry.endTime && now >= entry.endTime) {
+      const float end = m_state.track(ti).endTime;
+      if (last < end && now >= end) {
         notify(track, ANIMATION_COMPLETE, nullptr, 1);
         if (!stillSame()) continue;
       }
@@ -382,7 +422,7 @@ void SkeletonAnimation::update(float dt) {
     auto& queues = m_state.queues();
     if (ti < queues.size() && !queues[ti].empty()) {
       TrackEntry next = queues[ti].front();
-      if (now >= entry.endTime + next.delay) {
+      if (now >= m_state.track(ti).endTime + next.delay) {
         queues[ti].erase(queues[ti].begin());
         std::vector<TrackEntry> rest = queues[ti];
         setAnimation(track, next.name(), next.loop);

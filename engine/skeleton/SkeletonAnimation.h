@@ -98,8 +98,12 @@ public:
   float getPoseTime() const { return m_poseTime; }
   void setPose(const std::string& animation, float time) {
     m_poseAnimation = animation;
+    m_poseAnimationData = nullptr;
     m_poseTime = time;
   }
+  // The same with an animation of any skeleton data (null for none). The
+  // name is copied only when the animation changes.
+  void setPose(const AnimationData* animation, float time);
 
   // Times draw() ran. Each draw makes a "Skeleton" draw-log entry (shader
   // key; detail: the posed animation), uses the node's shader program, sets
@@ -127,6 +131,10 @@ protected:
   std::vector<Bone> m_bones;
   std::vector<std::string> m_attachments;  // per data slot
   std::string m_poseAnimation;
+  // The animation m_poseAnimation names, kept only when it belongs to m_data
+  // (which this node keeps alive, so the pointer cannot be reused by another
+  // animation); null when unknown.
+  const AnimationData* m_poseAnimationData = nullptr;
   float m_poseTime = 0;
   unsigned int m_drawCount = 0;
   std::function<void(Skeleton*)> m_drawCallback;
@@ -139,6 +147,9 @@ struct TrackEntry {
   float time = 0;
   float lastTime = -1;  // -1 until the entry's first step
   float endTime = 0;
+  // The animation's duration, copied when the entry is made (read data
+  // never changes), so a step need not reach the animation itself.
+  float duration = 0;
   bool loop = false;
   float delay = 0;  // queued entries: seconds after the previous one's end
   float mixDuration = 0;
@@ -156,7 +167,11 @@ public:
   void setDefaultMix(float d) { m_defaultMix = d; }
 
   const SkeletonData* data() const { return m_data; }
-  std::vector<TrackEntry>& tracks() { return m_tracks; }
+  // Track 0 always exists (its entry may be empty); more are made on demand.
+  size_t trackCount() const { return 1 + m_moreTracks.size(); }
+  TrackEntry& track(size_t i) { return i == 0 ? m_track0 : m_moreTracks[i - 1]; }
+  // Makes tracks up to `i`.
+  void ensureTrack(size_t i);
   std::vector<std::vector<TrackEntry>>& queues() { return m_queues; }
   TrackEntry* current(int track);
 
@@ -167,7 +182,9 @@ private:
   const SkeletonData* m_data;
   float m_defaultMix = 0;
   std::map<std::pair<std::string, std::string>, float> m_mix;
-  std::vector<TrackEntry> m_tracks;             // index = track; empty entry = none
+  // Track 0 lives in the node itself: it is the one stepped every frame.
+  TrackEntry m_track0;                          // empty entry = none
+  std::vector<TrackEntry> m_moreTracks;         // tracks 1 and up
   std::vector<std::vector<TrackEntry>> m_queues;  // entries waiting per track
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
+
 #include "actions/ActionInstants.h"
 #include "base/Object.h"
 #include "node/Scene.h"
@@ -424,6 +428,104 @@ TEST_F(SkeletonTest, QueuedEntryFollowsAndStateAppliesToAnotherSkeleton) {
   });
   anim->update(1.0f);
   EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+// The pose's name is copied only when the posed animation changes: every
+// change must still show, whatever set the pose last.
+TEST_F(SkeletonTest, ThePoseFollowsEveryChangeOfTheAnimation) {
+  SkeletonAnimation* anim = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  SkeletonAnimation* stranger = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(anim, nullptr);
+  ASSERT_NE(stranger, nullptr);
+  ASSERT_NE(anim->getSkeletonData(), stranger->getSkeletonData());
+  stranger->setAnimation(0, "attack", false);
+  stranger->update(0.1f);
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* pose;
+    float time;
+  } steps[] = {
+      {"play walk", [&] { anim->setAnimation(0, "walk", true); anim->update(0.25f); }, "walk", 0.25f},
+      {"step on", [&] { anim->update(0.5f); }, "walk", 0.75f},
+      {"play attack", [&] { anim->setAnimation(0, "attack", false); anim->update(0.1f); }, "attack", 0.1f},
+      {"set by name", [&] { anim->setPose("manual", 3); }, "manual", 3},
+      {"step after a pose by name", [&] { anim->update(0.1f); }, "attack", 0.2f},
+      {"another node's state", [&] { stranger->getState()->apply(anim); }, "attack", 0.1f},
+      {"its own again", [&] { anim->setAnimation(0, "walk", true); anim->update(0.5f); }, "walk", 0.5f},
+      {"another node's walk", [&] { stranger->setAnimation(0, "walk", true); stranger->update(0.2f);
+                                    stranger->getState()->apply(anim); }, "walk", 0.2f},
+      {"own step", [&] { anim->update(0.1f); }, "walk", 0.6f},
+      {"cleared", [&] { anim->clearTrack(0); anim->update(0.1f); }, "", 0},
+      {"walk again", [&] { anim->setAnimation(0, "walk", true); anim->update(0.3f); }, "walk", 0.3f},
+  };
+  for (auto& s : steps) {
+    s.act();
+    EXPECT_EQ(anim->getPoseAnimation(), s.pose) << s.what;
+    EXPECT_FLOAT_EQ(anim->getPoseTime(), s.time) << s.what;
+  }
+}
+
+// A looping entry's pose time is the remainder of its time by the duration,
+// to the bit, however long it has run.
+TEST_F(SkeletonTest, ALoopingPoseTimeIsTheExactRemainderOfItsTime) {
+  SkeletonJson reader(nullptr);
+  SkeletonData* data = reader.readSkeletonData(R"({"bones": [{"name": "root"}], "animations": [
+      {"name": "d1", "duration": 1}, {"name": "d04", "duration": 0.4}, {"name": "third", "duration": 0.33333334},
+      {"name": "long", "duration": 7.3}, {"name": "frame", "duration": 0.016}, {"name": "tiny", "duration": 1e-6}]})");
+  ASSERT_NE(data, nullptr) << reader.getError();
+  SkeletonAnimation* anim = SkeletonAnimation::createWithData(data);
+  ASSERT_NE(anim, nullptr);
+  std::vector<float> times = {0, 1e-30f, 0.016f, 0.4f, 0.8f, 1, 1.2f, 2, 3.3f, 59.99f, 60, 1000, 12345.678f,
+                              1e6f, 3e7f, 1e12f};
+  for (const auto& a : data->animations) {
+    for (float k : {1.f, 2.f, 3.f, 100.f, 4097.f, 1e6f}) {
+      const float multiple = a.duration * k;
+      times.push_back(multiple);
+      times.push_back(std::nextafter(multiple, 0.f));
+      times.push_back(std::nextafter(multiple, 1e30f));
+    }
+  }
+  std::mt19937 random(24);
+  std::uniform_real_distribution<float> spread(0, 5000);
+  for (int i = 0; i < 2000; ++i) times.push_back(spread(random));
+  for (const auto& a : data->animations) {
+    for (float t : times) {
+      anim->setAnimation(0, a.name, true);
+      anim->update(t);
+      const float want = std::fmod(t, a.duration);
+      ASSERT_EQ(std::signbit(anim->getPoseTime()), std::signbit(want));
+      ASSERT_EQ(anim->getPoseTime(), want) << a.name << " at " << t;
+    }
+  }
+}
+
+// A listener may open another track in the middle of a step; the stepped
+// entry is read again afterwards, not through a reference the new track moved.
+TEST_F(SkeletonTest, AListenerOpeningMoreTracksMidStepIsSafe) {
+  SkeletonAnimation* anim = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(anim, nullptr);
+  std::vector<Seen> seen;
+  anim->setAnimationListener([&](SkeletonAnimation* n, int track, EventType type, const EventData* e, int loops) {
+    seen.push_back({track, type, e ? e->name : "", loops});
+    if (track == 1 && type == ANIMATION_EVENT && e->name == "hit") {
+      n->setAnimation(track + 1, "walk", true);
+      n->addAnimation(track + 5, "attack", false);
+    }
+  });
+  anim->setAnimation(1, "attack", false);
+  anim->update(0.3f);  // hit opens tracks 2 and 6, which step at once
+  anim->update(0.3f);  // track 1 completes; 2 and 6 step on
+  EXPECT_EQ(anim->getCurrent(1)->name(), "attack");
+  EXPECT_EQ(anim->getCurrent(2)->name(), "walk");
+  EXPECT_EQ(anim->getCurrent(6)->name(), "attack");
+  std::vector<Seen> want = {
+      {1, ANIMATION_START, "", 0},    {1, ANIMATION_EVENT, "hit", 0},   {2, ANIMATION_START, "", 0},
+      {6, ANIMATION_START, "", 0},    {2, ANIMATION_EVENT, "begin", 0}, {6, ANIMATION_EVENT, "hit", 0},
+      {1, ANIMATION_COMPLETE, "", 1}, {2, ANIMATION_EVENT, "step", 0},  {6, ANIMATION_COMPLETE, "", 1},
+  };
+  EXPECT_EQ(seen, want);
 }
 
 }  // namespace
