@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "director/Director.h"
 #include "node/Scene.h"
+#include "skeleton/SkeletonTestSupport.h"
 #include "testkit/LogCapture.h"
 #include "testkit/TestAssets.h"
 #include "testing/TestDriver.h"
@@ -222,6 +226,28 @@ TEST_F(SpineAnimationTest, CallbacksOnANodeWithoutAnAnimationLogAndDoNothing) {
     EXPECT_EQ(log[0].rfind("SpineAnimation function:PlayAnimationND line:", 0), 0u) << log[0];
     EXPECT_EQ(log[1].rfind("SpineAnimation function:SetLoopND line:", 0), 0u) << log[1];
     EXPECT_EQ(log[2].rfind("SpineAnimation function:removeAni line:", 0), 0u) << log[2];
+}
+
+// Every skeleton of the package takes the reader's quick pass (an animation
+// is made from these files many times a second in a battle) and reads to
+// the same data as through the full JSON tree.
+TEST(SpineAnimationFiles, EveryPackageSkeletonTakesTheQuickReadingToTheSameData) {
+    int skeletons = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(GAME_RESOURCES_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::spine::SkeletonJson reader(nullptr);
+        engine::spine::SkeletonData* tree = reader.readSkeletonDataThroughTree(text);
+        if (!tree) continue;  // another kind of JSON file
+        ++skeletons;
+        engine::spine::SkeletonData* quick = reader.readSkeletonDataQuick(text);
+        ASSERT_NE(quick, nullptr) << entry.path();
+        EXPECT_EQ(engine::spine::testsupport::differenceBetween(*quick, *tree), "") << entry.path();
+        engine::spine::SkeletonData_dispose(quick);
+        engine::spine::SkeletonData_dispose(tree);
+    }
+    EXPECT_GE(skeletons, 10);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -103,6 +105,487 @@ const json& optArray(const json& j, const char* key) {
   if (!j[key].is_array()) throw std::runtime_error(std::string("\"") + key + "\" is not a list");
   return j[key];
 }
+// ---- The quick skeleton reader
+//
+// Skeleton files are read each time an animation is made (effects many
+// times a second in a battle), so the usual documents are read in one pass
+// straight into their fields, without a JSON tree. The pass takes only what
+// it fully understands: the expected type for every field it reads, each of
+// those keys once per object, strings without \u escapes, nesting up to
+// kMaxSkipDepth in what it skips. For anything else it declines, and the
+// tree reader reads the document: every document reads to the same data as
+// through the tree, and bad ones fail with the tree reader's message.
+namespace quick {
+
+constexpr int kMaxSkipDepth = 64;
+
+// A number token classified as the JSON reader does: without fraction or
+// exponent it is an unsigned or (with a sign) a signed integer, else a double.
+struct Number {
+  enum Kind { Unsigned, Integer, Float } kind = Unsigned;
+  std::uint64_t u = 0;
+  std::int64_t i = 0;
+  double d = 0;
+  double asDouble() const {
+    return kind == Unsigned ? static_cast<double>(u) : kind == Integer ? static_cast<double>(i) : d;
+  }
+};
+
+class Reader {
+public:
+  Reader(const char* p, const char* end) : m_p(p), m_end(end) {}
+
+  void ws() {
+    while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t')) ++m_p;
+  }
+  bool atEnd() {
+    ws();
+    return m_p == m_end;
+  }
+  // The next significant character, not taken; 0 at the end.
+  char peek() {
+    ws();
+    return m_p < m_end ? *m_p : 0;
+  }
+  bool take(char c) {
+    if (peek() != c) return false;
+    ++m_p;
+    return true;
+  }
+
+  bool string(std::string* out) {
+    if (!take('"')) return false;
+    out->clear();
+    const char* run = m_p;
+    while (m_p < m_end) {
+      const unsigned char c = static_cast<unsigned char>(*m_p);
+      if (c == '"') {
+        out->append(run, m_p);
+        ++m_p;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        out->append(run, m_p);
+        if (++m_p == m_end) return false;
+        switch (*m_p) {
+          case '"': out->push_back('"'); break;
+          case '\\': out->push_back('\\'); break;
+          case '/': out->push_back('/'); break;
+          case 'b': out->push_back('\b'); break;
+          case 'f': out->push_back('\f'); break;
+          case 'n': out->push_back('\n'); break;
+          case 'r': out->push_back('\r'); break;
+          case 't': out->push_back('\t'); break;
+          default: return false;  // \u and anything else: the tree reader's
+        }
+        run = ++m_p;
+        continue;
+      }
+      if (c < 0x80) {
+        ++m_p;
+        continue;
+      }
+      if (!utf8Sequence()) return false;
+    }
+    return false;
+  }
+
+  bool number(Number* out) {
+    ws();
+    const char* start = m_p;
+    bool negative = false, fraction = false;
+    if (m_p < m_end && *m_p == '-') {
+      negative = true;
+      ++m_p;
+    }
+    if (m_p == m_end || !isDigit(*m_p)) return false;
+    if (*m_p == '0') {
+      ++m_p;
+    } else {
+      while (m_p < m_end && isDigit(*m_p)) ++m_p;
+    }
+    const char* digitsEnd = m_p;
+    if (m_p < m_end && *m_p == '.') {
+      fraction = true;
+      ++m_p;
+      if (m_p == m_end || !isDigit(*m_p)) return false;
+      while (m_p < m_end && isDigit(*m_p)) ++m_p;
+    }
+    if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+      fraction = true;
+      ++m_p;
+      if (m_p < m_end && (*m_p == '+' || *m_p == '-')) ++m_p;
+      if (m_p == m_end || !isDigit(*m_p)) return false;
+      while (m_p < m_end && isDigit(*m_p)) ++m_p;
+    }
+    if (fraction) {
+      // The token ends before a character that cannot continue a number, or
+      // at the end of the text; strtod needs it terminated.
+      char buf[64];
+      const size_t n = static_cast<size_t>(m_p - start);
+      if (n >= sizeof buf) return false;
+      std::memcpy(buf, start, n);
+      buf[n] = 0;
+      char* stop = nullptr;
+      out->kind = Number::Float;
+      out->d = std::strtod(buf, &stop);
+      return stop == buf + n && std::isfinite(out->d);
+    }
+    std::uint64_t v = 0;
+    for (const char* q = negative ? start + 1 : start; q < digitsEnd; ++q) {
+      const unsigned digit = static_cast<unsigned>(*q - '0');
+      if (v > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
+      v = v * 10 + digit;
+    }
+    if (!negative) {
+      out->kind = Number::Unsigned;
+      out->u = v;
+      return true;
+    }
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1) return false;
+    out->kind = Number::Integer;
+    out->i = v == 0 ? 0 : static_cast<std::int64_t>(0 - v);
+    return true;
+  }
+
+  // Any value, checked as the tree reader would and thrown away.
+  bool skip(int depth = 0) {
+    switch (peek()) {
+      case '"': return string(&m_scratch);
+      case '{': {
+        if (depth >= kMaxSkipDepth) return false;
+        ++m_p;
+        if (take('}')) return true;
+        do {
+          if (!string(&m_scratch) || !take(':') || !skip(depth + 1)) return false;
+        } while (take(','));
+        return take('}');
+      }
+      case '[': {
+        if (depth >= kMaxSkipDepth) return false;
+        ++m_p;
+        if (take(']')) return true;
+        do {
+          if (!skip(depth + 1)) return false;
+        } while (take(','));
+        return take(']');
+      }
+      case 't': return literal("true");
+      case 'f': return literal("false");
+      case 'n': return literal("null");
+      default: {
+        Number n;
+        return number(&n);
+      }
+    }
+  }
+
+  // Reads an object, calling `member(key)` at each value; false stops.
+  template <class F>
+  bool object(F&& member) {
+    if (!take('{')) return false;
+    if (take('}')) return true;
+    do {
+      if (!string(&m_key) || !take(':') || !member(m_key)) return false;
+    } while (take(','));
+    return take('}');
+  }
+
+  template <class F>
+  bool array(F&& element) {
+    if (!take('[')) return false;
+    if (take(']')) return true;
+    do {
+      if (!element()) return false;
+    } while (take(','));
+    return take(']');
+  }
+
+private:
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  bool literal(const char* word) {
+    const size_t n = std::strlen(word);
+    if (static_cast<size_t>(m_end - m_p) < n || std::memcmp(m_p, word, n) != 0) return false;
+    m_p += n;
+    return true;
+  }
+  // A well-formed UTF-8 sequence of two to four bytes (no overlong forms,
+  // surrogates or code points past U+10FFFF), as the JSON reader requires.
+  bool utf8Sequence() {
+    const auto byte = [this](ptrdiff_t k) { return static_cast<unsigned char>(m_p[k]); };
+    const unsigned char c = byte(0);
+    int more = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (m_end - m_p <= more) return false;
+    if (byte(1) < lo || byte(1) > hi) return false;
+    for (int k = 2; k <= more; ++k)
+      if (byte(k) < 0x80 || byte(k) > 0xBF) return false;
+    m_p += more + 1;
+    return true;
+  }
+
+  const char* m_p;
+  const char* m_end;
+  std::string m_key, m_scratch;
+};
+
+// Each key an object's reader knows may come once; a second one (the tree
+// keeps the last) declines.
+class Seen {
+public:
+  bool first(unsigned bit) {
+    if (m_bits & (1u << bit)) return false;
+    m_bits |= 1u << bit;
+    return true;
+  }
+
+private:
+  unsigned m_bits = 0;
+};
+
+// The field conversions of the tree reader's opt<float> and opt<int>, for
+// the values they take; declining where they would throw.
+bool toFloat(const Number& n, float* out) {
+  const double d = n.asDouble();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+  *out = static_cast<float>(d);
+  return true;
+}
+
+bool toInt(const Number& n, int* out) {
+  constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  switch (n.kind) {
+    case Number::Unsigned:
+      if (n.u > static_cast<std::uint64_t>(hi)) return false;
+      *out = static_cast<int>(n.u);
+      return true;
+    case Number::Integer:
+      if (n.i < lo || n.i > hi) return false;
+      *out = static_cast<int>(n.i);
+      return true;
+    case Number::Float: {
+      const double d = std::trunc(n.d);
+      if (!(d >= lo && d <= hi)) return false;
+      *out = static_cast<int>(d);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool floatField(Reader& r, float* out) {
+  Number n;
+  return r.number(&n) && toFloat(n, out);
+}
+
+bool nonEmptyName(Reader& r, std::string* out) { return r.string(out) && !out->empty(); }
+
+// What the first pass gathers; names are resolved once everything is read,
+// in the tree reader's order.
+struct RawBone {
+  std::string name, parent;
+  float x = 0, y = 0;
+};
+struct RawSlot {
+  std::string name, bone, attachment;
+};
+struct RawSkin {
+  std::string name;
+  std::vector<std::pair<std::string, std::vector<std::string>>> attachments;
+};
+struct RawDocument {
+  bool hasBounds = false;
+  float x = 0, y = 0, width = 0, height = 0;
+  std::vector<RawBone> bones;
+  std::vector<RawSlot> slots;
+  std::vector<RawSkin> skins;
+  std::vector<AnimationData> animations;
+};
+
+bool readBounds(Reader& r, RawDocument* doc) {
+  Seen seen;
+  doc->hasBounds = true;
+  return r.object([&](const std::string& key) {
+    if (key == "x") return seen.first(0) && floatField(r, &doc->x);
+    if (key == "y") return seen.first(1) && floatField(r, &doc->y);
+    if (key == "width") return seen.first(2) && floatField(r, &doc->width);
+    if (key == "height") return seen.first(3) && floatField(r, &doc->height);
+    return r.skip();
+  });
+}
+
+bool readBone(Reader& r, RawBone* bone) {
+  Seen seen;
+  bool named = false;
+  return r.object([&](const std::string& key) {
+           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &bone->name));
+           if (key == "parent") return seen.first(1) && r.string(&bone->parent);
+           if (key == "x") return seen.first(2) && floatField(r, &bone->x);
+           if (key == "y") return seen.first(3) && floatField(r, &bone->y);
+           return r.skip();
+         }) &&
+         named;
+}
+
+bool readSlot(Reader& r, RawSlot* slot) {
+  Seen seen;
+  bool named = false;
+  return r.object([&](const std::string& key) {
+           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &slot->name));
+           if (key == "bone") return seen.first(1) && r.string(&slot->bone);
+           if (key == "attachment") return seen.first(2) && r.string(&slot->attachment);
+           return r.skip();
+         }) &&
+         named;
+}
+
+bool readSkin(Reader& r, RawSkin* skin) {
+  Seen seen;
+  bool named = false;
+  return r.object([&](const std::string& key) {
+           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &skin->name));
+           if (key == "attachments") {
+             return seen.first(1) && r.object([&](const std::string& slot) {
+                      for (const auto& a : skin->attachments)
+                        if (a.first == slot) return false;
+                      skin->attachments.emplace_back(slot, std::vector<std::string>());
+                      std::vector<std::string>& names = skin->attachments.back().second;
+                      return r.array([&] {
+                        names.emplace_back();
+                        return r.string(&names.back());
+                      });
+                    });
+           }
+           return r.skip();
+         }) &&
+         named;
+}
+
+bool readEvent(Reader& r, EventData* ev) {
+  Seen seen;
+  bool named = false;
+  return r.object([&](const std::string& key) {
+           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &ev->name));
+           if (key == "time") return seen.first(1) && floatField(r, &ev->time);
+           if (key == "int") {
+             Number n;
+             return seen.first(2) && r.number(&n) && toInt(n, &ev->intValue);
+           }
+           if (key == "float") return seen.first(3) && floatField(r, &ev->floatValue);
+           if (key == "string") return seen.first(4) && r.string(&ev->stringValue);
+           return r.skip();
+         }) &&
+         named;
+}
+
+bool readAnimation(Reader& r, AnimationData* anim) {
+  Seen seen;
+  bool named = false;
+  return r.object([&](const std::string& key) {
+           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &anim->name));
+           if (key == "duration") return seen.first(1) && floatField(r, &anim->duration);
+           if (key == "events") {
+             return seen.first(2) && r.array([&] {
+                      anim->events.emplace_back();
+                      return readEvent(r, &anim->events.back());
+                    });
+           }
+           return r.skip();
+         }) &&
+         named;
+}
+
+template <class V, class F>
+bool readList(Reader& r, V* list, F readOne) {
+  return r.array([&] {
+    list->emplace_back();
+    return readOne(r, &list->back());
+  });
+}
+
+bool readDocument(Reader& r, RawDocument* doc) {
+  Seen seen;
+  return r.object([&](const std::string& key) {
+           if (key == "skeleton") return seen.first(0) && readBounds(r, doc);
+           if (key == "bones") return seen.first(1) && readList(r, &doc->bones, readBone);
+           if (key == "slots") return seen.first(2) && readList(r, &doc->slots, readSlot);
+           if (key == "skins") return seen.first(3) && readList(r, &doc->skins, readSkin);
+           if (key == "animations") return seen.first(4) && readList(r, &doc->animations, readAnimation);
+           return r.skip();
+         }) &&
+         r.atEnd();
+}
+
+// Null when the quick pass declines the document.
+std::unique_ptr<SkeletonData> read(const std::string& text, float scale) {
+  RawDocument doc;
+  Reader r(text.data(), text.data() + text.size());
+  if (!readDocument(r, &doc) || doc.bones.empty()) return nullptr;
+  auto data = std::make_unique<SkeletonData>();
+  if (doc.hasBounds) {
+    data->x = doc.x * scale;
+    data->y = doc.y * scale;
+    data->width = doc.width * scale;
+    data->height = doc.height * scale;
+  }
+  data->bones.reserve(doc.bones.size());
+  for (auto& b : doc.bones) {
+    BoneData bone;
+    if (data->findBoneIndex(b.name) >= 0) return nullptr;
+    if (!b.parent.empty()) {
+      bone.parent = data->findBoneIndex(b.parent);
+      if (bone.parent < 0) return nullptr;
+    }
+    bone.name = std::move(b.name);
+    bone.x = b.x * scale;
+    bone.y = b.y * scale;
+    data->bones.push_back(std::move(bone));
+  }
+  data->slots.reserve(doc.slots.size());
+  for (auto& s : doc.slots) {
+    SlotData slot;
+    if (data->findSlotIndex(s.name) >= 0) return nullptr;
+    slot.bone = data->findBoneIndex(s.bone);
+    if (slot.bone < 0) return nullptr;
+    slot.name = std::move(s.name);
+    slot.attachment = std::move(s.attachment);
+    data->slots.push_back(std::move(slot));
+  }
+  data->skins.reserve(doc.skins.size());
+  for (auto& k : doc.skins) {
+    SkinData skin;
+    skin.name = std::move(k.name);
+    for (auto& a : k.attachments) {
+      if (data->findSlotIndex(a.first) < 0) return nullptr;
+      skin.attachments[a.first] = std::move(a.second);
+    }
+    data->skins.push_back(std::move(skin));
+  }
+  data->animations.reserve(doc.animations.size());
+  for (auto& anim : doc.animations) {
+    if (data->findAnimation(anim.name)) return nullptr;
+    std::stable_sort(anim.events.begin(), anim.events.end(),
+                     [](const EventData& l, const EventData& r) { return l.time < r.time; });
+    data->animations.push_back(std::move(anim));
+  }
+  return data;
+}
+
+}  // namespace quick
 }  // namespace
 
 const AtlasRegion* Atlas::findRegion(const std::string& name) const {
@@ -175,6 +658,19 @@ void SkeletonData_dispose(SkeletonData* data) { dropReference(data, g_liveSkelet
 int SkeletonData_liveCount() { return g_liveSkeletons; }
 
 SkeletonData* SkeletonJson::readSkeletonData(const std::string& text) {
+  if (SkeletonData* data = readSkeletonDataQuick(text)) return data;
+  return readSkeletonDataThroughTree(text);
+}
+
+SkeletonData* SkeletonJson::readSkeletonDataQuick(const std::string& text) {
+  m_error.clear();
+  std::unique_ptr<SkeletonData> data = quick::read(text, m_scale);
+  if (!data) return nullptr;
+  ++g_liveSkeletons;
+  return data.release();
+}
+
+SkeletonData* SkeletonJson::readSkeletonDataThroughTree(const std::string& text) {
   m_error.clear();
   try {
     json doc = json::parse(text);

@@ -103,6 +103,12 @@ class SkeletonJson {
 public:
   explicit SkeletonJson(Atlas* atlas, float scale = 1.0f) : m_atlas(atlas), m_scale(scale) {}
   SkeletonData* readSkeletonData(const std::string& json);
+  // The two ways readSkeletonData reads: a quick pass that takes the usual
+  // documents straight into the data and declines the rest (null, no error
+  // text), and a full JSON tree that reads every document or says why not.
+  // Both give the same data for every document the quick pass takes.
+  SkeletonData* readSkeletonDataQuick(const std::string& json);
+  SkeletonData* readSkeletonDataThroughTree(const std::string& json);
   SkeletonData* readSkeletonDataFile(const std::string& path);
   const std::string& getError() const { return m_error; }
   Atlas* getAtlas() const { return m_atlas; }
