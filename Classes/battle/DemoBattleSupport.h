@@ -1,7 +1,8 @@
 // A battle against the demo tables, for the fuzzer and the benchmark: a
 // headless engine, a Global of its own with every table of the package's
-// demo data set, a player state, and a battle scene playing a record to its
-// end with stepped frames. Header-only, for programs (not the game); game
+// demo data set and the skeleton files of its preload list read ahead, as
+// the game's start does, a player state, and a battle scene playing a
+// record to its end with stepped frames. Header-only, for programs (not the game); game
 // thread only; one at a time.
 #pragma once
 
@@ -14,6 +15,9 @@
 #include "DataContract2.pb.h"
 #include "FightLayer.h"
 #include "GameTables.h"
+#include "LayoutDocuments.h"
+#include "MultiThreadLoader.h"
+#include "PreloadList.h"
 #include "Global.h"
 #include "NetworkManager.h"
 #include "ScreenCalls.h"
@@ -51,6 +55,13 @@ public:
 
 namespace demobattle {
 
+inline bool readFile(const std::string& resources, const std::string& name, std::string* bytes) {
+  std::ifstream in(resources + name, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
 inline engine::TestDriver::Options optionsFor(const std::string& resources) {
   engine::TestDriver::Options o;
   o.packageRoot = resources;
@@ -66,13 +77,24 @@ inline DemoBattle::DemoBattle(const std::string& resources) : driver(demobattle:
   LoadedTables loaded;
   LoadCommonTables(
       loaded,
-      [&resources](const std::string& name, std::string* bytes) {
-        std::ifstream in(resources + name, std::ios::binary);
-        if (!in) return false;
-        bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return true;
-      },
+      [&resources](const std::string& name, std::string* bytes) { return demobattle::readFile(resources, name, bytes); },
       {});
+  // The preload list's skeletons and atlases, read ahead into the skeletal
+  // animations' file caches as the game's table thread does.
+  std::string list;
+  if (demobattle::readFile(resources, "preload.list", &list)) {
+    LoaderList loaders;
+    PreloadTargets targets{loaders,
+                           LayoutDocumentCache::shared(),
+                           SpineAnimation::sAtlasFileCache,
+                           SpineAnimation::sSkeletonFileCache,
+                           [&resources](const std::string& name, std::string* bytes) {
+                             return demobattle::readFile(resources, name, bytes);
+                           },
+                           [](const std::string&) {}};
+    preloadFromList(list, targets);
+    loaders.joinAll();
+  }
   // The rules' tables go to the holder the game reads them through; Global
   // keeps the rest.
   loaded.moveInto(global.m_tables);
@@ -86,6 +108,8 @@ inline DemoBattle::DemoBattle(const std::string& resources) : driver(demobattle:
 
 inline DemoBattle::~DemoBattle() {
   leave();
+  SpineAnimation::sSkeletonFileCache.clear();
+  SpineAnimation::sAtlasFileCache.clear();
   CGamePlay::install(nullptr);
   GameTables::install(nullptr);
   Global::setShared(nullptr);
