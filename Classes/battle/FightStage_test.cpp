@@ -4,6 +4,11 @@
 // figures, hides a dying figure's bar as it fades; between waves the
 // player's figures change places by touch.
 #include <gtest/gtest.h>
+#include <google/protobuf/text_format.h>
+
+#include <deque>
+#include <sstream>
+
 
 #include "CCProgerssBar.h"
 #include "Character.h"
@@ -12,9 +17,11 @@
 #include "FightLayer.h"
 #include "FightScenery.h"
 #include "PlaybackTestSupport.h"
+#include "PreloadList.h"
 #include "RageBar.h"
 #include "SpineAnimation.h"
 #include "TeamDrag.h"
+#include "text/Label.h"
 
 namespace {
 
@@ -139,6 +146,71 @@ TEST_F(FightStageTest, BetweenWavesTouchesMoveThePlayersFigures) {
   EXPECT_FALSE(layer->getChildByTag(TeamDrag::kRingTag)->isVisible());
   drag(0, 2);
   EXPECT_EQ(layer->GetFighterByPos(0), second);
+}
+
+// The combat texts and the miss sign are bitmap-font labels in the fonts the
+// package names (configuration 1018 to 1021 and the miss font), and the
+// fonts hold every character of their text: a font missing from the
+// package would fall back to a plain label.
+TEST_F(FightStageTest, CombatTextsUseThePackagesBitmapFonts) {
+  struct Case {
+    const char* operation;
+    const char* text;
+    const char* font;
+  };
+  const Case cases[] = {
+      {"TargetId: 1 Result { OpType: HP Value: -5 }", "-5", "fonts/combat-2.fnt"},
+      {"TargetId: 1 Result { OpType: HP Value: -9 ExValue: 121 }", "-9", "fonts/combat-4.fnt"},
+      {"TargetId: 1 Result { OpType: HP Value: 7 }", "+7", "fonts/combat-5.fnt"},
+      {"TargetId: 1 Result { OpType: HP Value: 8 ExValue: 121 }", "+8", "fonts/combat-6.fnt"},
+      {"TargetId: 1 Result { OpType: DODGE Value: 0 }", "MISS", "fonts/combat-1.fnt"},
+  };
+  FightLayer* layer = start();
+  ASSERT_NE(layer, nullptr);
+  std::deque<DataContract::Operation> ops;  // the operation queue points into them
+  for (const Case& c : cases) {
+    ops.emplace_back();
+    ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(c.operation, &ops.back())) << c.operation;
+    engine::FiniteTimeAction* effect = layer->createOperationEffect(ops.back(), -1, true, true, nullptr);
+    ASSERT_NE(effect, nullptr) << c.operation;
+    layer->GetFighterByPos(1)->runAction(effect);
+    battle.driver.runFor(0.5f);
+    const engine::LabelBMFont* found = nullptr;
+    for (engine::Node* child : layer->getChildren())
+      if (auto* label = dynamic_cast<engine::LabelBMFont*>(child); label && std::string(label->getString()) == c.text)
+        found = label;
+    ASSERT_NE(found, nullptr) << c.operation;
+    EXPECT_EQ(found->getFntFile(), c.font) << c.operation;
+    EXPECT_TRUE(found->getMissingCharacters().empty()) << c.operation;
+  }
+}
+
+// Every skeleton and atlas of the package's preload list is read ahead: an
+// entry naming no file would leave empty text in the cache, and every
+// figure or effect made from it would fail.
+TEST_F(FightStageTest, ThePreloadListsFilesAreReadAhead) {
+  std::string list;
+  ASSERT_TRUE(demobattle::readFile(GAME_RESOURCES_DIR, "preload.list", &list));
+  int entries = 0;
+  std::istringstream lines(list);
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> fields = preloadFields(line);
+    if (fields.size() < 2) continue;
+    ++entries;
+    if (fields[0] == "ske") {
+      auto it = SpineAnimation::sSkeletonFileCache.find(fields[1]);
+      ASSERT_NE(it, SpineAnimation::sSkeletonFileCache.end()) << line;
+      EXPECT_FALSE(it->second.empty()) << line;
+    } else if (fields[0] == "atlas") {
+      auto it = SpineAnimation::sAtlasFileCache.find(fields[1]);
+      ASSERT_NE(it, SpineAnimation::sAtlasFileCache.end()) << line;
+      EXPECT_FALSE(it->second.bytes.empty()) << line;
+    }
+  }
+  EXPECT_GT(entries, 0);
+  // The battle's figures and effects are made from the cached text.
+  ASSERT_NE(start(), nullptr);
+  EXPECT_NE(battle.layer->GetFighterByPos(0), nullptr);
 }
 
 }  // namespace
