@@ -27,14 +27,6 @@ const tables::EffectTableRecord* effectRow(int id) {
   return tables::FindRecord(*global()->m_pEffectTable, id);
 }
 
-// The name of the animation on track 0 ("" for none), read in place: the
-// buff pose is checked for every fighter on every frame.
-const std::string& currentAnimation(SpineAnimation* animation) {
-  static const std::string kNone;
-  const engine::spine::TrackEntry* entry = animation->getCurrent(0);
-  return entry ? entry->name() : kNone;
-}
-
 // The effect id an effect node carries (-1 for none or a plain node). Read
 // for every effect on every frame: effect nodes are plain animations, so
 // their exact type is checked before the full cast.
@@ -288,7 +280,7 @@ int Character::buffPose() const {
 
 void Character::callBackResetAnimation(engine::Node*, const char* animationName) {
   if (hp < 1 || !m_pAnimation) return;
-  if (animationName && currentAnimation(m_pAnimation) != animationName) return;
+  if (animationName && m_pAnimation->getAnimationName() != animationName) return;
   const int pose = buffPose();
   const char* next = pose == 1 ? "default" : pose == 2 ? "vertigo" : "wait";
   m_pAnimation->PlayAnimation(next, true);
@@ -299,7 +291,7 @@ void Character::updateAnimationByCurrentBuffs() {
   if (hp <= 0 || !m_pAnimation) return;
   static const std::string kDefault("default"), kVertigo("vertigo"), kWait("wait");
   const int pose = buffPose();
-  const std::string& current = currentAnimation(m_pAnimation);
+  const std::string& current = m_pAnimation->getAnimationName();
   if (pose == 1) {
     if (current != kDefault) m_pAnimation->setAnimation(0, kDefault, true);
   } else if (pose == 2) {

@@ -113,21 +113,13 @@ const DataContract::BattleMsg& FightLayer::record() { return CGamePlay::getInsta
 int FightLayer::battleCounter() { return CGamePlay::getInstance()->m_nBattleSeq; }
 float FightLayer::fightSpeed() const { return Global::sharedGlobal()->m_fFightSpeed; }
 
-// The configuration row's text in place (the effect builders read a few
-// values per step); an absent row reads as empty.
-static const std::string& configData(int id) {
-  static const std::string kNone;
-  const auto* row = findRow(GameTables::current().config, id);
-  return row ? row->Data : kNone;
-}
-
 float FightLayer::configFloat(int id, float fallback) const {
-  const std::string& text = configData(id);
+  const std::string& text = GameTables::current().configText(id);
   return text.empty() ? fallback : static_cast<float>(std::atof(text.c_str()));
 }
 
 int FightLayer::configInt(int id, int fallback) const {
-  const std::string& text = configData(id);
+  const std::string& text = GameTables::current().configText(id);
   return text.empty() ? fallback : std::atoi(text.c_str());
 }
 

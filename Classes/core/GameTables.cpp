@@ -11,7 +11,8 @@ GameTables& GameTables::current() {
 
 void GameTables::install(GameTables* tables) { g_installed = tables; }
 
-std::string GameTables::configText(int id) const {
+const std::string& GameTables::configText(int id) const {
+    static const std::string kNone;
     const auto* row = findRow(config, id);
-    return row ? row->Data : std::string();
+    return row ? row->Data : kNone;
 }

@@ -49,8 +49,9 @@ struct GameTables {
     // Installs `tables` (null: back to the empty holder).
     static void install(GameTables* tables);
 
-    // The text of configuration entry `id`, "" when there is none.
-    std::string configText(int id) const;
+    // The text of configuration entry `id`, "" when there is none; it lives
+    // as long as the configuration table (copy it to keep it longer).
+    const std::string& configText(int id) const;
 };
 
 // The record `id` of the table in `slot`, or null when the slot is empty or

@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-RGBAProtocol* rgbaOf(Node* target) { return target ? target->asRGBA() : nullptr; }
 template <class T>
 T* make(float duration) {
   T* a = new T;

@@ -410,15 +410,13 @@ void Node::visit() {
 // ---- colour
 
 Color3B RGBAState::parentColor(Node* self) {
-  Node* parent = self->getParent();
-  auto p = parent ? parent->asRGBA() : nullptr;
+  auto p = rgbaOf(self->getParent());
   if (p && p->isCascadeColorEnabled()) return p->getDisplayedColor();
   return Color3B(255, 255, 255);
 }
 
 unsigned char RGBAState::parentOpacity(Node* self) {
-  Node* parent = self->getParent();
-  auto p = parent ? parent->asRGBA() : nullptr;
+  auto p = rgbaOf(self->getParent());
   if (p && p->isCascadeOpacityEnabled()) return p->getDisplayedOpacity();
   return 255;
 }

@@ -265,7 +265,10 @@ protected:
   mutable bool m_transformDirty = true;
 };
 
-// Colour and opacity of a node, reachable by dynamic_cast from any node.
+// `node` as a coloured node; null for a plain node or none.
+inline RGBAProtocol* rgbaOf(Node* node) { return node ? node->asRGBA() : nullptr; }
+
+// Colour and opacity of a node, reachable from any node through asRGBA().
 // The displayed values are the node's own times its parent's displayed ones
 // (divided by 255) when cascading is on.
 class RGBAProtocol {

@@ -186,9 +186,10 @@ inline uint32_t DrawLog::intern(Block& b, int kind, const DrawText& s) {
   }
   const uint64_t key = reinterpret_cast<uintptr_t>(text.data());
   Slot& slot = m_slots[kind][((key ^ text.size()) * kMix) >> (64 - kSlotBits)];
-  if (slot.block == b.serial && !slot.byId && slot.key == key && slot.length == text.size() &&
-      sameBytes(b.chars.data() + b.spans[kind][slot.id].at, text.data(), text.size()))
-    return slot.id;
+  if (slot.block == b.serial && !slot.byId && slot.key == key) {
+    const Block::Span& stored = b.spans[kind][slot.id];
+    if (stored.length == text.size() && sameBytes(b.chars.data() + stored.at, text.data(), text.size())) return slot.id;
+  }
   return store(b, kind, s, &slot);
 }
 
@@ -202,7 +203,6 @@ uint32_t DrawLog::store(Block& b, int kind, const DrawText& s, Slot* slot) {
   spans.push_back(Block::Span{static_cast<uint32_t>(at), static_cast<uint32_t>(text.size())});
   slot->key = s.id ? s.id : reinterpret_cast<uintptr_t>(text.data());
   slot->block = b.serial;
-  slot->length = static_cast<uint32_t>(text.size());
   slot->id = static_cast<uint32_t>(spans.size() - 1);
   slot->byId = s.id != 0;
   return slot->id;

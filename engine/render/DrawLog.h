@@ -12,7 +12,7 @@
 // without bound, and can be switched off. Drawing writes compact records
 // (a 2D model-view as its six numbers; the frame, target and viewport once
 // per change; each string once per block however often it is drawn) into
-// blocks of a few hundred, each with its own byte and value storage that is
+// blocks of a thousand, each with its own byte and value storage that is
 // kept when a dropped block is reused: a draw writes one small record into
 // memory written in order, allocates nothing once the log has filled, and
 // does not scatter writes over a log of megabytes (which would evict the
@@ -158,7 +158,6 @@ private:
   struct Slot {
     uint64_t key = 0;    // DrawText::id, or the caller's pointer (compared only, never read)
     uint64_t block = 0;  // Block::serial
-    uint32_t length = 0;
     uint32_t id = 0;
     bool byId = false;
   };

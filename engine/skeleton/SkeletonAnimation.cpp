@@ -305,6 +305,16 @@ void SkeletonAnimation::endEntry(int track) {
   notify(track, ANIMATION_END, nullptr, 0);
 }
 
+// A fresh entry playing `anim` once or in a loop, ending with the animation.
+static TrackEntry entryOf(const AnimationData* anim, bool loop) {
+  TrackEntry e;
+  e.animation = anim;
+  e.endTime = anim->duration;
+  e.duration = anim->duration;
+  e.loop = loop;
+  return e;
+}
+
 TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& name, bool loop) {
   if (trackIndex < 0) return nullptr;
   const AnimationData* anim = m_data->findAnimation(name);
@@ -318,11 +328,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& n
   queues[static_cast<size_t>(trackIndex)].clear();
   std::string previous = m_state.track(static_cast<size_t>(trackIndex)).name();
   endEntry(trackIndex);
-  TrackEntry e;
-  e.animation = anim;
-  e.endTime = anim->duration;
-  e.duration = anim->duration;
-  e.loop = loop;
+  TrackEntry e = entryOf(anim, loop);
   e.previous = previous;
   e.mixDuration = previous.empty() ? 0 : m_state.getMix(previous, name);
   m_state.track(static_cast<size_t>(trackIndex)) = std::move(e);
@@ -337,11 +343,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& n
   if (!anim) return nullptr;
   auto& queues = m_state.queues();
   if (queues.size() <= static_cast<size_t>(trackIndex)) queues.resize(static_cast<size_t>(trackIndex) + 1);
-  TrackEntry e;
-  e.animation = anim;
-  e.endTime = anim->duration;
-  e.duration = anim->duration;
-  e.loop = loop;
+  TrackEntry e = entryOf(anim, loop);
   e.delay = delay;
   queues[static_cast<size_t>(trackIndex)].push_back(e);
   return &queues[static_cast<size_t>(trackIndex)].back();
