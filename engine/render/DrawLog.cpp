@@ -24,15 +24,23 @@ constexpr uint16_t kAffine = 0xFFFF;  // Record::matrix: the six numbers are the
 // Kinds of a block's strings: the records' own, and uniform names and
 // texture files.
 constexpr int kRecordString = 0, kName = 1;
+static_assert(DrawTextSlot::kTables == 2, "a slot entry for each kind");
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+uint32_t bitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 
 // A model-view built from 2D transforms: only a, b, c, d, tx and ty differ
-// from the identity (compared bit for bit, so -0 and NaN stay exact).
+// from the identity (compared bit for bit, so -0 and NaN stay exact). One
+// test for all ten numbers: most draws are of such matrices.
 bool isAffine(const Mat4& m) {
-  for (int i : {2, 3, 6, 7, 8, 9, 11, 14})
-    if (!sameBits(m.m[i], 0.0f)) return false;
-  return sameBits(m.m[10], 1.0f) && sameBits(m.m[15], 1.0f);
+  constexpr uint32_t kOne = 0x3F800000u;
+  const uint32_t differ = bitsOf(m.m[2]) | bitsOf(m.m[3]) | bitsOf(m.m[6]) | bitsOf(m.m[7]) | bitsOf(m.m[8]) |
+                          bitsOf(m.m[9]) | bitsOf(m.m[11]) | bitsOf(m.m[14]) | (bitsOf(m.m[10]) ^ kOne) |
+                          (bitsOf(m.m[15]) ^ kOne);
+  return differ == 0;
 }
 
 // Writes a record's line past the caches: the log is written once and
@@ -138,10 +146,13 @@ struct DrawLog::Block {
     const Span& span = spans[kind][id];
     return std::string(chars.data() + span.at, span.length);
   }
-  uint16_t context(unsigned long frame, int target, const Rect& r) {
-    if (contexts.empty() || contexts.back().frame != frame || contexts.back().target != target ||
-        std::memcmp(&contexts.back().viewport, &r, sizeof r) != 0)
+  // The last context, `stamp` the log's m_contextStamp when it was added.
+  uint64_t contextStamp = 0;
+  uint16_t context(unsigned long frame, uint64_t stamp, int target, const Rect& r) {
+    if (contexts.empty() || contexts.back().frame != frame || contextStamp != stamp) {
       contexts.push_back(Context{frame, target, r});
+      contextStamp = stamp;
+    }
     return static_cast<uint16_t>(contexts.size() - 1);
   }
   void clear() {
@@ -162,50 +173,45 @@ const std::vector<float>* DrawEntry::uniform(const std::string& name) const {
   return nullptr;
 }
 
-DrawLog* DrawLog::shared() {
-  static DrawLog log;
-  return &log;
+uint64_t DrawLog::newBlockSerial() {
+  // Shared by every log: an owner's slot names one block of one log.
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 DrawLog::DrawLog() = default;
 DrawLog::~DrawLog() = default;
 
-uint64_t newDrawTextId() {
-  static std::atomic<uint64_t> last{0};
-  return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 inline uint32_t DrawLog::intern(Block& b, int kind, const DrawText& s) {
   const std::string_view text = s.text;
   if (text.empty()) return 0;
-  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  if (s.id) {
-    Slot& slot = m_slots[kind][(s.id * kMix) >> (64 - kSlotBits)];
-    if (slot.block == b.serial && slot.byId && slot.key == s.id) return slot.id;
-    return store(b, kind, s, &slot);
+  if (DrawTextSlot* owned = s.slot) {
+    if (owned->block[kind] == b.serial) return owned->id[kind];
+    owned->block[kind] = b.serial;
+    owned->id[kind] = store(b, kind, text);
+    return owned->id[kind];
   }
+  constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
   const uint64_t key = reinterpret_cast<uintptr_t>(text.data());
   Slot& slot = m_slots[kind][((key ^ text.size()) * kMix) >> (64 - kSlotBits)];
-  if (slot.block == b.serial && !slot.byId && slot.key == key) {
+  if (slot.block == b.serial && slot.key == key) {
     const Block::Span& stored = b.spans[kind][slot.id];
     if (stored.length == text.size() && sameBytes(b.chars.data() + stored.at, text.data(), text.size())) return slot.id;
   }
-  return store(b, kind, s, &slot);
+  slot.key = key;
+  slot.block = b.serial;
+  slot.id = store(b, kind, text);
+  return slot.id;
 }
 
-uint32_t DrawLog::store(Block& b, int kind, const DrawText& s, Slot* slot) {
-  const std::string_view text = s.text;
+uint32_t DrawLog::store(Block& b, int kind, std::string_view text) {
   const size_t at = b.used;
   if (at + text.size() > b.chars.size()) b.chars.resize(std::max(2 * b.chars.size(), at + text.size() + 4096));
   std::memcpy(b.chars.data() + at, text.data(), text.size());
   b.used += text.size();
   std::vector<Block::Span>& spans = b.spans[kind];
   spans.push_back(Block::Span{static_cast<uint32_t>(at), static_cast<uint32_t>(text.size())});
-  slot->key = s.id ? s.id : reinterpret_cast<uintptr_t>(text.data());
-  slot->block = b.serial;
-  slot->id = static_cast<uint32_t>(spans.size() - 1);
-  slot->byId = s.id != 0;
-  return slot->id;
+  return static_cast<uint32_t>(spans.size() - 1);
 }
 
 void DrawLog::drop(size_t n) {
@@ -220,7 +226,7 @@ void DrawLog::drop(size_t n) {
   }
 }
 
-void DrawLog::beginDraw(const Node* node, DrawText type, DrawText shader, DrawText detail) {
+void DrawLog::beginDraw(const Node* node, const DrawText& type, const DrawText& shader, const DrawText& detail) {
   if (!m_enabled) {
     m_open = false;
     return;
@@ -235,7 +241,7 @@ void DrawLog::beginDraw(const Node* node, DrawText type, DrawText shader, DrawTe
       m_spare.pop_back();
     }
     m_blocks.back()->clear();
-    m_blocks.back()->serial = ++m_blockSerial;
+    m_blocks.back()->serial = newBlockSerial();
   }
   Block& b = *m_blocks.back();
   Record r;
@@ -245,7 +251,7 @@ void DrawLog::beginDraw(const Node* node, DrawText type, DrawText shader, DrawTe
   r.firstUniform = static_cast<uint32_t>(b.uniforms.size());
   r.firstTexture = static_cast<uint32_t>(b.textures.size());
   r.node = node;
-  r.context = b.context(Director::sharedDirector()->getTotalFrames(), currentTarget(), m_viewport);
+  r.context = b.context(Director::sharedDirector()->getTotalFrames(), m_contextStamp, currentTarget(), m_viewport);
   r.tag = node ? node->getTag() : 0;
   r.visible = node ? node->isEffectivelyVisible() : true;
   if (!node) {
@@ -394,6 +400,7 @@ void DrawLog::reset() {
   clear();
   m_targets.clear();
   m_viewport = Rect();
+  ++m_contextStamp;
   m_capacity = kDefaultCapacity;
   m_enabled = true;
 }

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -67,7 +68,10 @@ struct DrawEntry {
 
 class DrawLog {
 public:
-  static DrawLog* shared();
+  static DrawLog* shared() {
+    static DrawLog log;
+    return &log;
+  }
   DrawLog();
   ~DrawLog();
   DrawLog(const DrawLog&) = delete;
@@ -75,7 +79,7 @@ public:
 
   // Opens an entry for `node`; uniforms and texture bindings go to it until
   // endDraw() or the next beginDraw(). The strings are copied.
-  void beginDraw(const Node* node, DrawText type, DrawText shader, DrawText detail = {});
+  void beginDraw(const Node* node, const DrawText& type, const DrawText& shader, const DrawText& detail = {});
   void endDraw() { m_open = false; }
   // Off: beginDraw records nothing.
   void setEnabled(bool on) { m_enabled = on; }
@@ -91,7 +95,10 @@ public:
 
   // The viewport entries record; the director sets the view's at every
   // frame, render textures their own while they draw.
-  void setViewport(const Rect& r) { m_viewport = r; }
+  void setViewport(const Rect& r) {
+    if (std::memcmp(&r, &m_viewport, sizeof r) != 0) ++m_contextStamp;
+    m_viewport = r;
+  }
   const Rect& viewport() const { return m_viewport; }
 
   // GL state events in order ("reloadDefaultShaders", "displayStats on", ...);
@@ -99,9 +106,13 @@ public:
   void recordStateEvent(const std::string& event) { m_stateEvents.push_back(event); }
   const std::vector<std::string>& stateEvents() const { return m_stateEvents; }
 
-  void pushTarget(int id) { m_targets.push_back(id); }
+  void pushTarget(int id) {
+    m_targets.push_back(id);
+    ++m_contextStamp;
+  }
   void popTarget() {
     if (!m_targets.empty()) m_targets.pop_back();
+    ++m_contextStamp;
   }
   int currentTarget() const { return m_targets.empty() ? 0 : m_targets.back(); }
 
@@ -130,10 +141,11 @@ private:
   void syncView() const;
   void drop(size_t n);
   // The id of `s` among the block's strings of `kind`, stored there unless
-  // it already is (see m_slots).
+  // it already is (see DrawTextSlot and m_slots).
   uint32_t intern(Block& b, int kind, const DrawText& s);
-  struct Slot;
-  uint32_t store(Block& b, int kind, const DrawText& s, Slot* slot);
+  // Stores `text` as a new string of the block; its id.
+  uint32_t store(Block& b, int kind, std::string_view text);
+  static uint64_t newBlockSerial();
 
   static constexpr size_t kDefaultCapacity = 20000;
   // Blocks in order, oldest first; the first m_skip records of the first
@@ -149,25 +161,26 @@ private:
   mutable unsigned long long m_viewFirst = 0;
   mutable bool m_viewOfOpen = false;
   mutable DrawEntry m_openView;
-  // Where each kind of string was stored last (most draws name the same
-  // strings as many before them), keyed by the text's id or else by the
-  // caller's pointer. A slot counts only for the block it was filled in;
-  // one keyed by pointer only if the bytes still match, so a string changed
-  // in place, or another one at a freed string's address, is stored anew.
-  // A miss only costs a copy.
+  // Where each kind of string without an owner's slot was stored last
+  // (most draws name the same strings as many before them), keyed by the
+  // caller's pointer. A slot counts only for the block it was filled in,
+  // and only if the bytes still match, so a string changed in place, or
+  // another one at a freed string's address, is stored anew. A miss only
+  // costs a copy.
   struct Slot {
-    uint64_t key = 0;    // DrawText::id, or the caller's pointer (compared only, never read)
+    uint64_t key = 0;    // the caller's pointer (compared only, never read)
     uint64_t block = 0;  // Block::serial
     uint32_t id = 0;
-    bool byId = false;
   };
-  static constexpr int kStringKinds = 2;
+  static constexpr int kStringKinds = DrawTextSlot::kTables;
   static constexpr int kSlotBits = 7;
   Slot m_slots[kStringKinds][size_t{1} << kSlotBits];
-  uint64_t m_blockSerial = 0;
   std::vector<int> m_targets;
   std::vector<std::string> m_stateEvents;
   Rect m_viewport;
+  // Changes whenever the target or the viewport may have: a draw records
+  // its context anew only when this or the frame differs from the last.
+  uint64_t m_contextStamp = 0;
   size_t m_capacity = kDefaultCapacity;
   bool m_open = false;
   bool m_enabled = true;

@@ -54,8 +54,9 @@ TEST(DrawLogTest, AStringRewrittenInPlaceKeepsTheBytesOfEachDraw) {
   }
 }
 
-// A program's key and a texture's file are found again by their owner's id
-// alone. Owners made one after another, each freed before the next is made
+// A program's key and a texture's file are found again through their
+// owner's slot alone, a texture's file both as a draw's detail and as a
+// binding's file. Owners made one after another, each freed before the next is made
 // (the next one may well get the same address and the same string
 // storage), must each show their own text, in the entries' strings and in
 // texture bindings, across blocks; so must an owner that lives throughout.

@@ -1,11 +1,13 @@
 // DrawText: a string a draw names for the draw log (a class name, a shader
 // key, a texture's file, a label's text), as the log is given it. A text
-// with an id is one its owner never changes (a texture's file, a program's
-// key): the log then finds the copy it already holds by the id alone,
-// without reading the bytes again; any other text is compared byte for
-// byte. Ids come from newDrawTextId(), one per owner, never reused in the
-// process (owners may be made on any thread: a texture loaded in the
-// background). The view is read during the call it is passed to only.
+// given with a slot is one its owner never changes (a texture's file, a
+// program's key): the owner keeps the slot beside the text, and the log
+// notes in it where it last stored the text, so it finds its copy again
+// without a lookup or reading the bytes; any other text is looked up and
+// compared byte for byte. Only draw logs (on the game thread) write a slot;
+// its owner may be made on any thread (a texture loaded in the background)
+// and only starts it empty. The view is read during the call it is passed
+// to only.
 #pragma once
 
 #include <cstdint>
@@ -14,19 +16,26 @@
 
 namespace engine {
 
+// Where a draw log last stored a text, for each of a block's tables of
+// strings (a texture's file is both a draw's detail and a binding's file):
+// the block (by a number no block of any log ever had before) and the
+// text's id in that table.
+struct DrawTextSlot {
+  static constexpr int kTables = 2;
+  uint64_t block[kTables] = {};
+  uint32_t id[kTables] = {};
+};
+
 struct DrawText {
   DrawText() = default;
   DrawText(std::string_view t) : text(t) {}
   DrawText(const char* t) : text(t) {}
   DrawText(const std::string& t) : text(t) {}
-  // `id` from newDrawTextId(), given with this text only.
-  DrawText(std::string_view t, uint64_t id) : text(t), id(id) {}
+  // `slot` is the owner's, given with this text only.
+  DrawText(std::string_view t, DrawTextSlot* slot) : text(t), slot(slot) {}
 
   std::string_view text;
-  uint64_t id = 0;  // 0: compared byte for byte
+  DrawTextSlot* slot = nullptr;  // null: looked up and compared byte for byte
 };
-
-// A fresh id (never 0) for a text that will not change.
-uint64_t newDrawTextId();
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
   bool init() { return true; }
   const std::string& getKey() const { return m_key; }
   // The key as the draw log is given it (it never changes).
-  DrawText keyText() const { return DrawText(m_key, m_keyId); }
+  DrawText keyText() const { return DrawText(m_key, &m_keySlot); }
   // A drawing node's step before it draws: the program is bound and its
   // built-in uniforms are set from the node's model-view matrix. Nothing
   // for a program that only carries its key.
@@ -27,7 +27,7 @@ public:
 
 private:
   std::string m_key;
-  uint64_t m_keyId = newDrawTextId();
+  mutable DrawTextSlot m_keySlot;  // the draw log's
 };
 
 }  // namespace engine

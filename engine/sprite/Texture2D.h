@@ -46,7 +46,7 @@ public:
   Rect getWholeRect() const { return Rect(0, 0, getContentSize().width, getContentSize().height); }
   const std::string& getFile() const { return m_file; }
   // The file as the draw log is given it (it never changes).
-  DrawText fileText() const { return DrawText(m_file, m_fileId); }
+  DrawText fileText() const { return DrawText(m_file, &m_fileSlot); }
   bool isPlaceholder() const { return m_placeholder; }
   // Linear filtering (anti-aliased) or nearest.
   void setAntiAliasTexParameters() { m_linear = true; }
@@ -65,7 +65,7 @@ public:
 private:
   int m_w, m_h;
   std::string m_file;
-  uint64_t m_fileId = newDrawTextId();
+  mutable DrawTextSlot m_fileSlot;  // the draw log's
   std::string m_source;
   bool m_placeholder;
   bool m_linear = true;
