@@ -1,9 +1,10 @@
 // DrawText: a string a draw names for the draw log (a class name, a shader
 // key, a texture's file, a label's text), as the log is given it. A text
-// given with a slot is one its owner never changes (a texture's file, a
-// program's key): the owner keeps the slot beside the text, and the log
-// notes in it where it last stored the text, so it finds its copy again
-// without a lookup or reading the bytes; any other text is looked up and
+// may come with a slot its owner keeps beside it (a texture's file, a
+// program's key, a node's class name or pose): the log notes in the slot
+// where it last stored the text, so it finds its copy again without a
+// lookup or reading the bytes. The owner must empty the slot whenever the
+// text changes (most never change). Any other text is looked up and
 // compared byte for byte. Only draw logs (on the game thread) write a slot;
 // its owner may be made on any thread (a texture loaded in the background)
 // and only starts it empty. The view is read during the call it is passed

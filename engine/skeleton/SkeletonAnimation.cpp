@@ -86,7 +86,7 @@ void Skeleton::update(float) {}
 void Skeleton::draw() {
   ++m_drawCount;
   DrawLog* log = DrawLog::shared();
-  log->beginDraw(this, "Skeleton", shaderText(), m_poseAnimation);
+  log->beginDraw(this, DrawText("Skeleton", &m_typeSlot), shaderText(), DrawText(m_poseAnimation, &m_poseSlot));
   if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
   log->endDraw();
@@ -201,11 +201,13 @@ void Skeleton::setPose(const AnimationData* animation, float time) {
   m_poseTime = time;
   if (!animation) {
     m_poseAnimation.clear();
+    m_poseSlot = DrawTextSlot();
     m_poseAnimationData = nullptr;
     return;
   }
   if (animation == m_poseAnimationData) return;
   m_poseAnimation = animation->name;
+  m_poseSlot = DrawTextSlot();
   const auto& own = m_data->animations;
   const bool owned = !own.empty() && !std::less<const AnimationData*>()(animation, own.data()) &&
                      std::less<const AnimationData*>()(animation, own.data() + own.size());

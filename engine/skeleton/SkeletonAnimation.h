@@ -98,6 +98,7 @@ public:
   float getPoseTime() const { return m_poseTime; }
   void setPose(const std::string& animation, float time) {
     m_poseAnimation = animation;
+    m_poseSlot = DrawTextSlot();
     m_poseAnimationData = nullptr;
     m_poseTime = time;
   }
@@ -138,6 +139,9 @@ protected:
   float m_poseTime = 0;
   unsigned int m_drawCount = 0;
   std::function<void(Skeleton*)> m_drawCallback;
+  // The draw log's, for the class name and for m_poseAnimation (emptied
+  // whenever it changes).
+  DrawTextSlot m_typeSlot, m_poseSlot;
 };
 
 enum EventType { ANIMATION_START = 0, ANIMATION_END = 1, ANIMATION_COMPLETE = 2, ANIMATION_EVENT = 3 };

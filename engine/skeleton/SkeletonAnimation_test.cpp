@@ -211,6 +211,40 @@ TEST_F(SkeletonTest, DrawUsesItsProgramAndCallsTheDrawCallbackLikeASprite) {
   EXPECT_EQ(callbacks, 2u);
 }
 
+// The draw log keeps a skeleton's pose name by a slot the skeleton empties
+// when the pose changes: every draw, in one block of the log, shows the
+// pose it was drawn in, however the pose was set.
+TEST_F(SkeletonTest, EveryDrawShowsThePoseItWasDrawnIn) {
+  SkeletonAnimation* anim = SkeletonAnimation::createWithFile("skeleton/hero.json", "skeleton/hero.atlas");
+  ASSERT_NE(anim, nullptr);
+  const AnimationData* walk = anim->getSkeletonData()->findAnimation("walk");
+  const AnimationData* attack = anim->getSkeletonData()->findAnimation("attack");
+  ASSERT_TRUE(walk && attack);
+  const std::vector<std::pair<std::function<void()>, std::string>> steps = {
+      {[&] { anim->setPose(walk, 0); }, "walk"},
+      {[&] { anim->setPose(walk, 0.5f); }, "walk"},
+      {[&] { anim->setPose(attack, 0); }, "attack"},
+      {[&] { anim->setPose("run", 0); }, "run"},
+      {[&] { anim->setPose("run", 0.2f); }, "run"},
+      {[&] { anim->setPose(attack, 0.1f); }, "attack"},
+      {[&] { anim->setPose(nullptr, 0); }, ""},
+      {[&] { anim->setPose(walk, 0); }, "walk"},
+      {[&] { anim->setAnimation(0, "attack", false); anim->update(0.1f); }, "attack"},
+  };
+  DrawLog::shared()->clear();
+  for (const auto& step : steps) {
+    step.first();
+    anim->visit();
+  }
+  const auto drawn = DrawLog::shared()->entriesFor(anim);
+  ASSERT_EQ(drawn.size(), steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(drawn[i]->detail, steps[i].second) << "step " << i;
+    EXPECT_EQ(drawn[i]->type, "Skeleton");
+  }
+  DrawLog::shared()->clear();
+}
+
 TEST_F(SkeletonTest, MalformedDocumentsAreRejectedWithAnError) {
   struct Case {
     const char* json;

@@ -114,7 +114,8 @@ std::array<Rect, 9> Scale9Sprite::sliceRects() const {
 
 void Scale9Sprite::draw() {
   DrawLog* log = DrawLog::shared();
-  log->beginDraw(this, "Scale9Sprite", shaderText(), m_texture ? m_texture->fileText() : DrawText());
+  log->beginDraw(this, DrawText("Scale9Sprite", &m_typeSlot), shaderText(),
+                 m_texture ? m_texture->fileText() : DrawText());
   log->endDraw();
 }
 
