@@ -388,7 +388,6 @@ const std::string& Node::shaderKey() const {
   return m_shaderProgram ? m_shaderProgram->getKey() : kNone;
 }
 
-DrawText Node::shaderText() const { return m_shaderProgram ? m_shaderProgram->keyText() : DrawText(); }
 
 void Node::visit() {
   if (!m_visible) return;

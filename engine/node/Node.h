@@ -20,6 +20,7 @@
 #include "base/Geometry.h"
 #include "base/Object.h"
 #include "render/DrawText.h"
+#include "render/GLProgram.h"
 
 namespace engine {
 
@@ -331,5 +332,7 @@ public:
 protected:
   RGBAState m_rgba;
 };
+
+inline DrawText Node::shaderText() const { return m_shaderProgram ? m_shaderProgram->keyText() : DrawText(); }
 
 }  // namespace engine

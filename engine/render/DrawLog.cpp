@@ -226,11 +226,7 @@ void DrawLog::drop(size_t n) {
   }
 }
 
-void DrawLog::beginDraw(const Node* node, const DrawText& type, const DrawText& shader, const DrawText& detail) {
-  if (!m_enabled) {
-    m_open = false;
-    return;
-  }
+DrawLog::Block& DrawLog::roomForDraw() {
   // The oldest half goes.
   if (m_count >= m_capacity) drop(m_count / 2);
   if (m_blocks.empty() || m_blocks.back()->size >= kBlockRecords) {
@@ -243,7 +239,17 @@ void DrawLog::beginDraw(const Node* node, const DrawText& type, const DrawText& 
     m_blocks.back()->clear();
     m_blocks.back()->serial = newBlockSerial();
   }
-  Block& b = *m_blocks.back();
+  return *m_blocks.back();
+}
+
+void DrawLog::beginDraw(const Node* node, const DrawText& type, const DrawText& shader, const DrawText& detail) {
+  if (!m_enabled) {
+    m_open = false;
+    return;
+  }
+  Block* last = m_blocks.empty() ? nullptr : m_blocks.back().get();
+  if (m_count >= m_capacity || !last || last->size >= kBlockRecords) last = &roomForDraw();
+  Block& b = *last;
   Record r;
   r.type = static_cast<uint16_t>(intern(b, kRecordString, type));
   r.shader = static_cast<uint16_t>(intern(b, kRecordString, shader));

@@ -140,6 +140,9 @@ private:
   // adds those of records drawn since the last read.
   void syncView() const;
   void drop(size_t n);
+  // Drops the oldest half when the log is full and starts a block when the
+  // last one is: the block the next record goes to.
+  [[gnu::noinline]] Block& roomForDraw();
   // The id of `s` among the block's strings of `kind`, stored there unless
   // it already is (see DrawTextSlot and m_slots).
   uint32_t intern(Block& b, int kind, const DrawText& s);

@@ -192,15 +192,23 @@ const std::vector<float>* ShaderProgram::getUniformValue(const std::string& name
   return it == m_values.end() ? nullptr : &it->second;
 }
 
+namespace {
+constexpr size_t kMatrixCount = sizeof Mat4::m / sizeof Mat4::m[0];
+}
+
+float* ShaderProgram::mvpStorage() {
+  if (!m_mvpValues) m_mvpValues = &m_values["u_MVPMatrix"];
+  m_mvpValues->resize(kMatrixCount);
+  return m_mvpValues->data();
+}
+
 void ShaderProgram::setUniformsForBuiltins(const Mat4& modelView) {
   if (!m_hasMvp) return;
   // Kept out of the draw log: every draw sets it and tests look for the
   // uniforms callers set.
   // Assigned in place: every draw of a sprite comes here.
-  if (!m_mvpValues) m_mvpValues = &m_values["u_MVPMatrix"];
-  constexpr size_t kCount = sizeof modelView.m / sizeof modelView.m[0];
-  if (m_mvpValues->size() != kCount) m_mvpValues->resize(kCount);
-  std::memcpy(m_mvpValues->data(), modelView.m, sizeof modelView.m);
+  float* to = m_mvpValues && m_mvpValues->size() == kMatrixCount ? m_mvpValues->data() : mvpStorage();
+  std::memcpy(to, modelView.m, sizeof modelView.m);
 }
 
 ShaderCache* ShaderCache::sharedShaderCache() {

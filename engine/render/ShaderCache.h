@@ -62,6 +62,8 @@ public:
 
 private:
   void set(int location, const float* values, size_t count);
+  // m_values' entry for u_MVPMatrix, made and sized (the draws' rare path).
+  [[gnu::noinline]] float* mvpStorage();
   std::string m_vertex, m_fragment;
   std::vector<std::string> m_names;
   std::map<std::string, std::vector<float>> m_values;
