@@ -1,7 +1,8 @@
 // DrawText: a string a draw names for the draw log (a class name, a shader
 // key, a texture's file, a label's text), as the log is given it. A text
 // may come with a slot its owner keeps beside it (a texture's file, a
-// program's key, a node's class name or pose): the log notes in the slot
+// program's key, a skeleton's pose; a class keeps one for its name, see
+// classNameText()): the log notes in the slot
 // where it last stored the text, so it finds its copy again without a
 // lookup or reading the bytes. The owner must empty the slot whenever the
 // text changes (most never change). Any other text is looked up and
@@ -38,5 +39,14 @@ struct DrawText {
   std::string_view text;
   DrawTextSlot* slot = nullptr;  // null: looked up and compared byte for byte
 };
+
+// The name of the class `Owner` for the draw log, with the one slot of the
+// class (draws happen on the game thread only). `name` must be the same at
+// every call for one Owner.
+template <class Owner>
+DrawText classNameText(std::string_view name) {
+  static DrawTextSlot slot;
+  return DrawText(name, &slot);
+}
 
 }  // namespace engine

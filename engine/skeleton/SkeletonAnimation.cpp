@@ -86,7 +86,7 @@ void Skeleton::update(float) {}
 void Skeleton::draw() {
   ++m_drawCount;
   DrawLog* log = DrawLog::shared();
-  log->beginDraw(this, DrawText("Skeleton", &m_typeSlot), shaderText(), DrawText(m_poseAnimation, &m_poseSlot));
+  log->beginDraw(this, classNameText<Skeleton>("Skeleton"), shaderText(), DrawText(m_poseAnimation, &m_poseSlot));
   if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
   log->endDraw();

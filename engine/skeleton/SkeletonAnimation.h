@@ -139,9 +139,8 @@ protected:
   float m_poseTime = 0;
   unsigned int m_drawCount = 0;
   std::function<void(Skeleton*)> m_drawCallback;
-  // The draw log's, for the class name and for m_poseAnimation (emptied
-  // whenever it changes).
-  DrawTextSlot m_typeSlot, m_poseSlot;
+  // The draw log's, for m_poseAnimation (emptied whenever it changes).
+  DrawTextSlot m_poseSlot;
 };
 
 enum EventType { ANIMATION_START = 0, ANIMATION_END = 1, ANIMATION_COMPLETE = 2, ANIMATION_EVENT = 3 };

@@ -114,7 +114,7 @@ std::array<Rect, 9> Scale9Sprite::sliceRects() const {
 
 void Scale9Sprite::draw() {
   DrawLog* log = DrawLog::shared();
-  log->beginDraw(this, DrawText("Scale9Sprite", &m_typeSlot), shaderText(),
+  log->beginDraw(this, classNameText<Scale9Sprite>("Scale9Sprite"), shaderText(),
                  m_texture ? m_texture->fileText() : DrawText());
   log->endDraw();
 }

@@ -63,7 +63,6 @@ private:
   Texture2D* m_texture = nullptr;  // retained
   Rect m_rect;
   Rect m_capInsets;
-  DrawTextSlot m_typeSlot;  // the draw log's, for the class name
 };
 
 }  // namespace engine

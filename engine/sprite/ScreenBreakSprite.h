@@ -28,7 +28,7 @@ public:
   float getProgress() const;
 
   void update(float dt) override;
-  std::string_view drawType() const override { return "ScreenBreakSprite"; }
+  DrawText drawType() const override { return classNameText<ScreenBreakSprite>("ScreenBreakSprite"); }
 
 private:
   void finish();

@@ -112,7 +112,7 @@ DrawText Sprite::drawDetail() const { return m_texture ? m_texture->fileText() :
 
 void Sprite::draw() {
   DrawLog* log = DrawLog::shared();
-  log->beginDraw(this, DrawText(drawType(), &m_typeSlot), shaderText(), drawDetail());
+  log->beginDraw(this, drawType(), shaderText(), drawDetail());
   if (m_shaderProgram) m_shaderProgram->prepareDraw(m_modelView);
   if (m_drawCallback) m_drawCallback(this);
   log->endDraw();

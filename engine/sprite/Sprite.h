@@ -86,8 +86,8 @@ public:
   bool hasDrawCallback() const { return static_cast<bool>(m_drawCallback); }
 
   void draw() override;
-  // Class name in the draw log: the same text at every call.
-  virtual std::string_view drawType() const { return "Sprite"; }
+  // Class name in the draw log.
+  virtual DrawText drawType() const { return classNameText<Sprite>("Sprite"); }
   // Detail in the draw log; refers to the sprite's own state.
   virtual DrawText drawDetail() const;
 
@@ -102,7 +102,6 @@ protected:
   Point m_offsetPosition;
   BlendFunc m_blend;
   std::function<void(Sprite*)> m_drawCallback;
-  DrawTextSlot m_typeSlot;  // the draw log's, for drawType()
 };
 
 }  // namespace engine

@@ -85,7 +85,7 @@ public:
   // The lines as laid out (after explicit breaks and wrapping).
   const std::vector<std::string>& getLines() const { return m_lines; }
 
-  std::string_view drawType() const override { return "LabelTTF"; }
+  DrawText drawType() const override { return classNameText<LabelTTF>("LabelTTF"); }
   DrawText drawDetail() const override { return m_text; }
 
 private:
@@ -144,7 +144,7 @@ public:
   // Characters of the text the font lacks (code points).
   const std::vector<int>& getMissingCharacters() const { return m_missing; }
 
-  std::string_view drawType() const override { return "LabelBMFont"; }
+  DrawText drawType() const override { return classNameText<LabelBMFont>("LabelBMFont"); }
   DrawText drawDetail() const override { return m_text; }
 
 private:
@@ -170,7 +170,7 @@ public:
   // image has no such cell.
   Rect cellFor(unsigned char c) const;
 
-  std::string_view drawType() const override { return "LabelAtlas"; }
+  DrawText drawType() const override { return classNameText<LabelAtlas>("LabelAtlas"); }
   DrawText drawDetail() const override { return m_text; }
 
 private:
