@@ -137,7 +137,7 @@ struct DrawLog::Block {
     uint32_t at, length;
   };
   std::vector<Span> spans[kStringKinds];
-  uint64_t serial = 0;  // the log's number for this use of the block
+  uint64_t serial = 0;  // for this use of the block; no block of any log had it before (newBlockSerial)
   std::vector<Uniform> uniforms;
   std::vector<float> values;
   std::vector<Texture> textures;
