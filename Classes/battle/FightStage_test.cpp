@@ -9,7 +9,6 @@
 #include <deque>
 #include <sstream>
 
-
 #include "CCProgerssBar.h"
 #include "Character.h"
 #include "DemoBattleSupport.h"

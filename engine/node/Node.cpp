@@ -41,8 +41,7 @@ Node::~Node() {
   m_scheduler->unscheduleAllForTarget(this);
   m_actionManager->removeAllActionsFromTarget(this);
   for (Node* child : m_children) {
-    child->m_parent = nullptr;
-    child->forgetEffectiveVisibility();
+    child->linkParent(nullptr);
     child->release();
   }
   m_children.clear();
@@ -50,7 +49,9 @@ Node::~Node() {
   safeRelease(m_shaderProgram);
 }
 
-void Node::setParent(Node* parent) {
+void Node::setParent(Node* parent) { linkParent(parent); }
+
+void Node::linkParent(Node* parent) {
   m_parent = parent;
   forgetEffectiveVisibility();
 }
@@ -179,8 +180,7 @@ void Node::addChild(Node* child, int z, long long tag) {
   if (child->m_parent) child->m_parent->removeChild(child, false);
   child->m_tag = tag;
   insertChild(child, z);
-  child->m_parent = this;
-  child->forgetEffectiveVisibility();
+  child->linkParent(this);
   child->setOrderOfArrival(g_globalOrderOfArrival++);
   // A child of a cascading coloured node shows its parent's colour at once.
   if (auto self = asRGBA()) {
@@ -226,8 +226,7 @@ void Node::leaveChild(Node* child, bool doCleanup) {
     child->onExit();
   }
   if (child->m_leaveCleanup) child->cleanup();
-  child->m_parent = nullptr;
-  child->forgetEffectiveVisibility();
+  child->linkParent(nullptr);
   child->m_leaving = false;
 }
 
@@ -387,7 +386,6 @@ const std::string& Node::shaderKey() const {
   static const std::string kNone;
   return m_shaderProgram ? m_shaderProgram->getKey() : kNone;
 }
-
 
 void Node::visit() {
   if (!m_visible) return;

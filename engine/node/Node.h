@@ -26,7 +26,6 @@ namespace engine {
 
 class Action;
 class ActionManager;
-class GLProgram;
 class RGBAProtocol;
 class Scheduler;
 class Touch;
@@ -218,6 +217,9 @@ protected:
   bool findEffectiveVisibility() const;
   // Forgets the effective visibility of this node and the nodes below it.
   void forgetEffectiveVisibility();
+  // Sets m_parent, forgetting what depended on the old one (setParent and
+  // the child list's own changes alike).
+  void linkParent(Node* parent);
   void sendScriptEvent(int event);
   // Points the scheduler and action manager at the live director's when a
   // reset has happened since they were taken.
@@ -243,7 +245,7 @@ protected:
   // isEffectivelyVisible() as last found. Known only while every ancestor's
   // is known too (it is found from the parent's), so forgetting it for a
   // node whose is already forgotten can stop there. m_visible and m_parent
-  // change only where it is forgotten.
+  // change only where it is forgotten (setVisible, linkParent).
   mutable bool m_effectiveVisibilityKnown = false;
   mutable bool m_effectivelyVisible = true;
   int m_zOrder = 0;

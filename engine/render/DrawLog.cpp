@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

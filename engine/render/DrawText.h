@@ -2,14 +2,13 @@
 // key, a texture's file, a label's text), as the log is given it. A text
 // may come with a slot its owner keeps beside it (a texture's file, a
 // program's key, a skeleton's pose; a class keeps one for its name, see
-// classNameText()): the log notes in the slot
-// where it last stored the text, so it finds its copy again without a
-// lookup or reading the bytes. The owner must empty the slot whenever the
-// text changes (most never change). Any other text is looked up and
-// compared byte for byte. Only draw logs (on the game thread) write a slot;
-// its owner may be made on any thread (a texture loaded in the background)
-// and only starts it empty. The view is read during the call it is passed
-// to only.
+// classNameText()): the log notes in the slot where it last stored the
+// text, so it finds its copy again without a lookup or reading the bytes.
+// The owner must empty the slot whenever the text changes (most never
+// change). Any other text is looked up and compared byte for byte. Only
+// draw logs (on the game thread) write a slot; its owner may be made on any
+// thread (a texture loaded in the background) and only starts it empty. The
+// view is read during the call it is passed to only.
 #pragma once
 
 #include <cstdint>

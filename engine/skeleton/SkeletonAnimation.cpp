@@ -200,18 +200,15 @@ bool Skeleton::moveBone(const std::string& name, const std::string& parent, cons
 void Skeleton::setPose(const AnimationData* animation, float time) {
   m_poseTime = time;
   if (!animation) {
-    m_poseAnimation.clear();
-    m_poseSlot = DrawTextSlot();
-    m_poseAnimationData = nullptr;
+    static const std::string kNone;
+    namePose(kNone, nullptr);
     return;
   }
   if (animation == m_poseAnimationData) return;
-  m_poseAnimation = animation->name;
-  m_poseSlot = DrawTextSlot();
   const auto& own = m_data->animations;
   const bool owned = !own.empty() && !std::less<const AnimationData*>()(animation, own.data()) &&
                      std::less<const AnimationData*>()(animation, own.data() + own.size());
-  m_poseAnimationData = owned ? animation : nullptr;
+  namePose(animation->name, owned ? animation : nullptr);
 }
 
 std::vector<std::string> Skeleton::getAnimationNames() const {

@@ -97,9 +97,7 @@ public:
   const std::string& getPoseAnimation() const { return m_poseAnimation; }
   float getPoseTime() const { return m_poseTime; }
   void setPose(const std::string& animation, float time) {
-    m_poseAnimation = animation;
-    m_poseSlot = DrawTextSlot();
-    m_poseAnimationData = nullptr;
+    namePose(animation, nullptr);
     m_poseTime = time;
   }
   // The same with an animation of any skeleton data (null for none). The
@@ -123,6 +121,13 @@ public:
 
 protected:
   Point boneWorld(int index) const;
+  // The one place the pose's name changes: `data` is the animation it names
+  // when known (see m_poseAnimationData), and the draw log's slot is emptied.
+  void namePose(const std::string& name, const AnimationData* data) {
+    m_poseAnimation = name;
+    m_poseAnimationData = data;
+    m_poseSlot = DrawTextSlot();
+  }
 
   SkeletonData* m_data;
   Atlas* m_atlas;

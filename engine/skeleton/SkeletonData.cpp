@@ -59,34 +59,77 @@ T opt(const json& j, const char* key, T fallback) {
   return j[key].get<T>();
 }
 
+// A number as the JSON reader classifies it: without fraction or exponent
+// an unsigned or (with a sign) a signed integer, else a double.
+struct Number {
+  enum Kind { Unsigned, Integer, Float } kind = Unsigned;
+  std::uint64_t u = 0;
+  std::int64_t i = 0;
+  double d = 0;
+  double asDouble() const {
+    return kind == Unsigned ? static_cast<double>(u) : kind == Integer ? static_cast<double>(i) : d;
+  }
+};
+
+// A number as a field's float or int, for both readers: false when it does
+// not fit (such a file is broken, and converting the value would be
+// undefined behaviour). Fractions are cut towards zero, as the format has
+// always read them.
+bool toFloat(const Number& n, float* out) {
+  const double d = n.asDouble();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+  *out = static_cast<float>(d);
+  return true;
+}
+
+bool toInt(const Number& n, int* out) {
+  constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  switch (n.kind) {
+    case Number::Unsigned:
+      if (n.u > static_cast<std::uint64_t>(hi)) return false;
+      *out = static_cast<int>(n.u);
+      return true;
+    case Number::Integer:
+      if (n.i < lo || n.i > hi) return false;
+      *out = static_cast<int>(n.i);
+      return true;
+    case Number::Float: {
+      const double d = std::trunc(n.d);
+      if (!(d >= lo && d <= hi)) return false;
+      *out = static_cast<int>(d);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A number of the JSON tree, classified alike.
+Number numberOf(const json& v) {
+  Number n;
+  if (v.is_number_unsigned()) {
+    n.u = v.get<std::uint64_t>();
+  } else if (v.is_number_integer()) {
+    n.kind = Number::Integer;
+    n.i = v.get<std::int64_t>();
+  } else {
+    n.kind = Number::Float;
+    n.d = v.get<double>();
+  }
+  return n;
+}
+
 [[noreturn]] void outOfRange(const char* key, const char* type) {
   throw std::runtime_error(std::string("\"") + key + "\" is beyond the " + type + " range");
 }
 
-// Numbers are refused, not wrapped or clamped, when they do not fit: such a
-// file is broken, and converting the value would be undefined behaviour.
-// Fractions are cut towards zero, as the format has always read them.
 template <>
 int opt<int>(const json& j, const char* key, int fallback) {
   if (!j.is_object() || !j.contains(key) || j[key].is_null()) return fallback;
   const json& v = j[key];
-  constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-  if (v.is_number_unsigned()) {
-    auto u = v.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(hi)) outOfRange(key, "int");
-    return static_cast<int>(u);
-  }
-  if (v.is_number_integer()) {
-    auto i = v.get<std::int64_t>();
-    if (i < lo || i > hi) outOfRange(key, "int");
-    return static_cast<int>(i);
-  }
-  if (v.is_number_float()) {
-    double d = std::trunc(v.get<double>());
-    if (!(d >= lo && d <= hi)) outOfRange(key, "int");  // also NaN
-    return static_cast<int>(d);
-  }
-  return v.get<int>();  // throws the reader's type error
+  if (!v.is_number()) return v.get<int>();  // throws the reader's type error
+  int out = 0;
+  if (!toInt(numberOf(v), &out)) outOfRange(key, "int");
+  return out;
 }
 
 template <>
@@ -94,9 +137,9 @@ float opt<float>(const json& j, const char* key, float fallback) {
   if (!j.is_object() || !j.contains(key) || j[key].is_null()) return fallback;
   const json& v = j[key];
   if (!v.is_number()) return v.get<float>();  // throws the reader's type error
-  double d = v.get<double>();
-  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) outOfRange(key, "float");
-  return static_cast<float>(d);
+  float out = 0;
+  if (!toFloat(numberOf(v), &out)) outOfRange(key, "float");
+  return out;
 }
 
 const json& optArray(const json& j, const char* key) {
@@ -118,18 +161,6 @@ const json& optArray(const json& j, const char* key) {
 namespace quick {
 
 constexpr int kMaxSkipDepth = 64;
-
-// A number token classified as the JSON reader does: without fraction or
-// exponent it is an unsigned or (with a sign) a signed integer, else a double.
-struct Number {
-  enum Kind { Unsigned, Integer, Float } kind = Unsigned;
-  std::uint64_t u = 0;
-  std::int64_t i = 0;
-  double d = 0;
-  double asDouble() const {
-    return kind == Unsigned ? static_cast<double>(u) : kind == Integer ? static_cast<double>(i) : d;
-  }
-};
 
 class Reader {
 public:
@@ -357,42 +388,32 @@ private:
   unsigned m_bits = 0;
 };
 
-// The field conversions of the tree reader's opt<float> and opt<int>, for
-// the values they take; declining where they would throw.
-bool toFloat(const Number& n, float* out) {
-  const double d = n.asDouble();
-  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
-  *out = static_cast<float>(d);
-  return true;
-}
-
-bool toInt(const Number& n, int* out) {
-  constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-  switch (n.kind) {
-    case Number::Unsigned:
-      if (n.u > static_cast<std::uint64_t>(hi)) return false;
-      *out = static_cast<int>(n.u);
-      return true;
-    case Number::Integer:
-      if (n.i < lo || n.i > hi) return false;
-      *out = static_cast<int>(n.i);
-      return true;
-    case Number::Float: {
-      const double d = std::trunc(n.d);
-      if (!(d >= lo && d <= hi)) return false;
-      *out = static_cast<int>(d);
-      return true;
-    }
-  }
-  return false;
-}
-
 bool floatField(Reader& r, float* out) {
   Number n;
   return r.number(&n) && toFloat(n, out);
 }
 
-bool nonEmptyName(Reader& r, std::string* out) { return r.string(out) && !out->empty(); }
+// An object with a non-empty "name" (key 0 of `seen`), which `named`
+// reads; `member(key, seen)` reads every other key.
+template <class F>
+bool namedObject(Reader& r, std::string* name, F&& member) {
+  Seen seen;
+  bool named = false;
+  return r.object([&](const std::string& key) {
+           if (key == "name") return seen.first(0) && (named = r.string(name) && !name->empty());
+           return member(key, seen);
+         }) &&
+         named;
+}
+
+// A list whose elements `readOne` reads into fresh entries of `list`.
+template <class V, class F>
+bool readList(Reader& r, V* list, F readOne) {
+  return r.array([&] {
+    list->emplace_back();
+    return readOne(r, &list->back());
+  });
+}
 
 // What the first pass gathers; names are resolved once everything is read,
 // in the tree reader's order.
@@ -429,91 +450,53 @@ bool readBounds(Reader& r, RawDocument* doc) {
 }
 
 bool readBone(Reader& r, RawBone* bone) {
-  Seen seen;
-  bool named = false;
-  return r.object([&](const std::string& key) {
-           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &bone->name));
-           if (key == "parent") return seen.first(1) && r.string(&bone->parent);
-           if (key == "x") return seen.first(2) && floatField(r, &bone->x);
-           if (key == "y") return seen.first(3) && floatField(r, &bone->y);
-           return r.skip();
-         }) &&
-         named;
+  return namedObject(r, &bone->name, [&](const std::string& key, Seen& seen) {
+    if (key == "parent") return seen.first(1) && r.string(&bone->parent);
+    if (key == "x") return seen.first(2) && floatField(r, &bone->x);
+    if (key == "y") return seen.first(3) && floatField(r, &bone->y);
+    return r.skip();
+  });
 }
 
 bool readSlot(Reader& r, RawSlot* slot) {
-  Seen seen;
-  bool named = false;
-  return r.object([&](const std::string& key) {
-           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &slot->name));
-           if (key == "bone") return seen.first(1) && r.string(&slot->bone);
-           if (key == "attachment") return seen.first(2) && r.string(&slot->attachment);
-           return r.skip();
-         }) &&
-         named;
+  return namedObject(r, &slot->name, [&](const std::string& key, Seen& seen) {
+    if (key == "bone") return seen.first(1) && r.string(&slot->bone);
+    if (key == "attachment") return seen.first(2) && r.string(&slot->attachment);
+    return r.skip();
+  });
 }
 
 bool readSkin(Reader& r, RawSkin* skin) {
-  Seen seen;
-  bool named = false;
-  return r.object([&](const std::string& key) {
-           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &skin->name));
-           if (key == "attachments") {
-             return seen.first(1) && r.object([&](const std::string& slot) {
-                      for (const auto& a : skin->attachments)
-                        if (a.first == slot) return false;
-                      skin->attachments.emplace_back(slot, std::vector<std::string>());
-                      std::vector<std::string>& names = skin->attachments.back().second;
-                      return r.array([&] {
-                        names.emplace_back();
-                        return r.string(&names.back());
-                      });
-                    });
-           }
-           return r.skip();
-         }) &&
-         named;
+  return namedObject(r, &skin->name, [&](const std::string& key, Seen& seen) {
+    if (key != "attachments") return r.skip();
+    return seen.first(1) && r.object([&](const std::string& slot) {
+             for (const auto& a : skin->attachments)
+               if (a.first == slot) return false;
+             skin->attachments.emplace_back(slot, std::vector<std::string>());
+             return readList(r, &skin->attachments.back().second,
+                             [](Reader& in, std::string* name) { return in.string(name); });
+           });
+  });
 }
 
 bool readEvent(Reader& r, EventData* ev) {
-  Seen seen;
-  bool named = false;
-  return r.object([&](const std::string& key) {
-           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &ev->name));
-           if (key == "time") return seen.first(1) && floatField(r, &ev->time);
-           if (key == "int") {
-             Number n;
-             return seen.first(2) && r.number(&n) && toInt(n, &ev->intValue);
-           }
-           if (key == "float") return seen.first(3) && floatField(r, &ev->floatValue);
-           if (key == "string") return seen.first(4) && r.string(&ev->stringValue);
-           return r.skip();
-         }) &&
-         named;
+  return namedObject(r, &ev->name, [&](const std::string& key, Seen& seen) {
+    if (key == "time") return seen.first(1) && floatField(r, &ev->time);
+    if (key == "int") {
+      Number n;
+      return seen.first(2) && r.number(&n) && toInt(n, &ev->intValue);
+    }
+    if (key == "float") return seen.first(3) && floatField(r, &ev->floatValue);
+    if (key == "string") return seen.first(4) && r.string(&ev->stringValue);
+    return r.skip();
+  });
 }
 
 bool readAnimation(Reader& r, AnimationData* anim) {
-  Seen seen;
-  bool named = false;
-  return r.object([&](const std::string& key) {
-           if (key == "name") return seen.first(0) && (named = nonEmptyName(r, &anim->name));
-           if (key == "duration") return seen.first(1) && floatField(r, &anim->duration);
-           if (key == "events") {
-             return seen.first(2) && r.array([&] {
-                      anim->events.emplace_back();
-                      return readEvent(r, &anim->events.back());
-                    });
-           }
-           return r.skip();
-         }) &&
-         named;
-}
-
-template <class V, class F>
-bool readList(Reader& r, V* list, F readOne) {
-  return r.array([&] {
-    list->emplace_back();
-    return readOne(r, &list->back());
+  return namedObject(r, &anim->name, [&](const std::string& key, Seen& seen) {
+    if (key == "duration") return seen.first(1) && floatField(r, &anim->duration);
+    if (key == "events") return seen.first(2) && readList(r, &anim->events, readEvent);
+    return r.skip();
   });
 }
 

@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
