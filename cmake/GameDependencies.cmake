@@ -5,6 +5,8 @@ find_package(Threads REQUIRED)
 find_package(Protobuf REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZMQ REQUIRED IMPORTED_TARGET libzmq)
+# cairo paints the scene pictures (engine/paint/).
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
 find_package(cppzmq REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

@@ -10,6 +10,7 @@ packages=(
   libpugixml-dev libcsv-dev libcurl4-openssl-dev zlib1g-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
+  libcairo2-dev fonts-wqy-microhei
 )
 # Extra packages for the fuzzing preset, asked for with FUZZ=1.
 if [ "${FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
