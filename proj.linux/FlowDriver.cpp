@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 #include <typeinfo>
 
@@ -31,6 +32,7 @@
 #include "base/Clock.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
+#include "paint/ScenePainter.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
 #include "testing/TestDriver.h"
@@ -66,7 +68,7 @@ engine::TestDriver::Options engineOptions(const FlowDriver::Options& options) {
     static ProcessScratch scratch;
     engine::TestDriver::Options o;
     o.packageRoot = GAME_FLOW_PACKAGE_DIR;
-    o.writablePath = scratch.fresh();
+    o.writablePath = options.writablePath.empty() ? scratch.fresh() : options.writablePath;
     o.frameSize = options.frameSize;
     return o;
 }
@@ -118,7 +120,7 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)) {
     DevServer::Options serverOptions;
     serverOptions.clock = clock;
     serverOptions.world = m_options.world;
-    if (m_options.serveUpdate) {
+    if (m_options.serveUpdate && !m_options.directory) {
         m_updates = std::make_unique<httpserve::HttpUpdateServer>();
         PublishRelease(*m_updates, m_options.release);
         if (m_updates->Start()) serverOptions.world.resourceUrl = m_updates->BaseUrl();
@@ -132,7 +134,7 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)) {
     update.hooks.getNetStats = [] { return 1; };
     if (m_options.channelLogin.report == Options::ChannelLogin::Success && m_options.channelLogin.issued)
         serverOptions.world.channelSessions.emplace_back(m_options.channelLogin.userId, m_options.channelLogin.sessionId);
-    m_server = std::make_unique<DevServer>(serverOptions);
+    if (!m_options.directory) m_server = std::make_unique<DevServer>(serverOptions);
     if (m_options.prepare) m_options.prepare(*this);
     m_network = std::make_unique<NetworkManager>(clock);
     m_network->ScrambleKey = serverOptions.scrambleKey;
@@ -143,7 +145,7 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)) {
     GameTables::install(&m_global->m_tables);
     GameState::install(&m_global->m_state);
     ::screenCalls().clear();
-    m_global->directoryServer = [this] { return m_server->DirectoryEndpoint(); };
+    m_global->directoryServer = directoryEndpoint();
     m_global->m_pSceneState->onChange = [this](int state) { m_states.push_back(state); };
     // The toolkit's texts come from this game's dictionary table, as the
     // device's Global installs them for itself.
@@ -177,7 +179,7 @@ FlowDriver::~FlowDriver() {
 
 bool FlowDriver::start() {
     StartupSettings settings = StartupSettings::fromBuild();
-    settings.directoryServer = [this] { return m_server->DirectoryEndpoint(); };
+    settings.directoryServer = directoryEndpoint();
     m_app = std::make_unique<GameApp>(settings);
     m_app->applicationDidFinishLaunching();
     // As in the host: the build's pictures are searched after each package
@@ -194,8 +196,30 @@ bool FlowDriver::start() {
     return director->getRunningScene() != nullptr;
 }
 
+std::function<std::string()> FlowDriver::directoryEndpoint() {
+    if (m_options.directory) return m_options.directory;
+    return [this] { return m_server->DirectoryEndpoint(); };
+}
+
+DevServer& FlowDriver::server() {
+    if (!m_server) throw std::logic_error("the game plays against a server elsewhere, not the loopback server");
+    return *m_server;
+}
+
+const std::vector<std::string>& FlowDriver::serverCalls() const {
+    static const std::vector<std::string> none;
+    return m_server ? m_server->Calls() : none;
+}
+
+bool FlowDriver::picture(const std::string& path) {
+    std::string error;
+    if (engine::paintSceneToPng(runningScene(), path, &error)) return true;
+    m_error = "no picture: " + error;
+    return false;
+}
+
 void FlowDriver::frame(float dt) {
-    m_server->Poll();
+    if (m_server) m_server->Poll();
     if (m_sdkLoginDue) {
         // The SDK's report comes through the platform bridge, as from Java.
         m_sdkLoginDue = false;
@@ -205,6 +229,7 @@ void FlowDriver::frame(float dt) {
     }
     m_engine->frame(dt);
     noteScreen();
+    if (m_options.afterFrame) m_options.afterFrame(*this);
 }
 
 void FlowDriver::frames(int count, float dt) {
@@ -271,7 +296,7 @@ FlowDriver::Outcome FlowDriver::runUntilScreen(int screen, float gameSeconds) {
 FlowDriver::Outcome FlowDriver::runUntilServerCall(const std::string& call, float gameSeconds) {
     return runUntil(
         [this, call] {
-            const auto& calls = m_server->Calls();
+            const auto& calls = serverCalls();
             return std::find(calls.begin(), calls.end(), call) != calls.end();
         },
         gameSeconds);
@@ -401,7 +426,7 @@ std::string FlowDriver::describe() const {
     out += "\nscreens:";
     for (int s : m_screens) out += " " + std::to_string(s);
     out += "\nserver calls:";
-    for (const std::string& c : m_server->Calls()) out += " [" + c + "]";
+    for (const std::string& c : serverCalls()) out += " [" + c + "]";
     out += "\nscreen calls:";
     for (const std::string& c : ::screenCalls()) out += " [" + c + "]";
     out += "\nchannel SDK calls:";

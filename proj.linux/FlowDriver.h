@@ -83,6 +83,17 @@ public:
             // it; false: a session it refuses.
             bool issued = true;
         } channelLogin;
+        // The directory endpoint of a game server elsewhere
+        // ("tcp://host:port"), called each time the game connects the
+        // directory: no loopback server is made, and its log and world are
+        // not there (serverCalls() is empty, server() throws). Unset: the
+        // loopback server's.
+        std::function<std::string()> directory;
+        // The writable folder, used as it is and kept (a host's user data);
+        // empty: the process's scratch folder, emptied for each driver.
+        std::string writablePath;
+        // Runs at the end of every frame (a host's trace and pictures).
+        std::function<void(FlowDriver&)> afterFrame;
     };
     // What a run-until waits for: the frames it stepped and whether it came.
     struct Outcome {
@@ -154,7 +165,7 @@ public:
 
     const std::vector<int>& stateTrace() const { return m_states; }
     const std::vector<int>& screenTrace() const { return m_screens; }
-    const std::vector<std::string>& serverCalls() const { return m_server->Calls(); }
+    const std::vector<std::string>& serverCalls() const;
     const std::vector<std::string>& screenCalls() const;
     // The calls the game made on the fake channel SDK, in order.
     const std::vector<std::string>& sdkCalls() const { return m_sdkCalls; }
@@ -163,10 +174,16 @@ public:
     // The package's pictures, bitmap fonts and sounds the engine could not
     // read or play, each once, in order.
     std::vector<std::string> missingFiles() const { return m_missing.names(); }
+    // Paints the running scene into a PNG file (ScenePainter.h); false, with
+    // error() saying why, when it cannot be written.
+    bool picture(const std::string& path);
     // The traces and the running scene's tree, for a failure message.
     std::string describe() const;
 
-    DevServer& server() { return *m_server; }
+    // Throws std::logic_error when the game plays against a server
+    // elsewhere (Options::directory).
+    DevServer& server();
+    bool hasLoopbackServer() const { return m_server != nullptr; }
     Global& global() { return *m_global; }
     NetworkManager& network() { return *m_network; }
     engine::TestDriver& engine() { return *m_engine; }
@@ -177,6 +194,7 @@ public:
 
 private:
     void noteScreen();
+    std::function<std::string()> directoryEndpoint();
 
     Options m_options;
     MissingFiles m_missing;  // holds the log hook around everything below

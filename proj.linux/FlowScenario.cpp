@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <sstream>
 #include <vector>
 
@@ -504,7 +506,45 @@ private:
 
 }  // namespace
 
-ScenarioResult runScenario(const std::string& name, const std::string& text) {
+namespace {
+
+bool pictureName(const std::string& name) {
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
+std::string pictureFolder(const ScenarioHost& host) {
+    std::string dir = host.pictureDir.empty() ? std::string(GAME_FLOW_SCREENS_DIR) : host.pictureDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// Paints the screen into the picture folder; the path, or "" with *error.
+std::string paintPicture(FlowDriver& flow, const ScenarioHost& host, const std::string& name, std::string* error) {
+    const std::string dir = pictureFolder(host);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string path = dir + name + ".png";
+    if (flow.picture(path)) return path;
+    *error = flow.error();
+    return "";
+}
+
+// The failure's picture beside its message.
+void pictureFailure(FlowDriver& flow, const ScenarioHost& host, const std::string& name, ScenarioResult& result) {
+    std::string stem = name;
+    if (stem.size() > 5 && stem.compare(stem.size() - 5, 5, ".flow") == 0) stem.resize(stem.size() - 5);
+    std::string error;
+    result.picture = paintPicture(flow, host, stem + "-failed", &error);
+    result.message += result.picture.empty() ? "\nno picture of the screen: " + error
+                                             : "\npicture of the screen: " + result.picture;
+}
+
+}  // namespace
+
+ScenarioResult runScenario(const std::string& name, const std::string& text, const ScenarioHost& host) {
     ScenarioResult result;
     const std::vector<Line> lines = readLines(text);
     Setup setup;
@@ -520,19 +560,44 @@ ScenarioResult runScenario(const std::string& name, const std::string& text) {
     setup.options.prepare = [&setup](FlowDriver& flow) {
         for (auto& p : setup.prepare) p(flow);
     };
-    FlowDriver flow(setup.options);
+    if (host.configure) host.configure(setup.options);
+    std::unique_ptr<FlowDriver> driver;
+    try {
+        driver = std::make_unique<FlowDriver>(setup.options);
+    } catch (const std::exception& e) {
+        result.message = name + ": " + e.what();
+        return result;
+    }
+    FlowDriver& flow = *driver;
     Runner runner(flow);
     for (std::size_t i = first; i < lines.size(); ++i) {
+        std::string failure;
         try {
             Setup late;
             if (applySetup(lines[i], late))
                 throw Failure("set-up lines go before the first step");
-            runner.run(lines[i]);
+            if (lines[i].words[0] == "picture") {
+                if (lines[i].words.size() != 2 || !pictureName(lines[i].words[1]))
+                    throw Failure("picture takes one name of letters, digits, - and _");
+                std::string error;
+                if (paintPicture(flow, host, lines[i].words[1], &error).empty()) throw Failure(error);
+            } else {
+                runner.run(lines[i]);
+            }
+            if (host.stepPassed) host.stepPassed(lines[i].text, flow);
         } catch (const Failure& f) {
-            result.message = name + ":" + std::to_string(lines[i].number) + ": " + f.what() + "\n" + flow.describe();
+            failure = f.what();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure.empty()) {
+            result.message = name + ":" + std::to_string(lines[i].number) + ": " + failure + "\n" + flow.describe();
+            pictureFailure(flow, host, name, result);
+            if (host.finished) host.finished(flow);
             return result;
         }
     }
+    if (host.finished) host.finished(flow);
     // Every screen the scenario passed through found its files: a missing
     // picture is drawn as the engine's small stand-in, a missing font or
     // sound shows nothing, and nothing else tells.
@@ -545,11 +610,11 @@ ScenarioResult runScenario(const std::string& name, const std::string& text) {
     return result;
 }
 
-ScenarioResult runScenarioFile(const std::string& path) {
+ScenarioResult runScenarioFile(const std::string& path, const ScenarioHost& host) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {false, path + ": cannot be read"};
+    if (!in) return {false, path + ": cannot be read", ""};
     std::ostringstream text;
     text << in.rdbuf();
     const std::size_t slash = path.find_last_of('/');
-    return runScenario(slash == std::string::npos ? path : path.substr(slash + 1), text.str());
+    return runScenario(slash == std::string::npos ? path : path.substr(slash + 1), text.str(), host);
 }

@@ -104,6 +104,9 @@
 //   expect hint <dictionary id> that text was shown as a hint
 //   expect file <path>          the file exists below the writable path
 //                               ("tempData/iphone/whatsnew.txt"); "no": not
+//   picture <name>              paints the screen into <name>.png in the
+//                               picture folder (ScenarioHost); a name is
+//                               letters, digits, "-" and "_"
 //
 // A scenario whose steps all pass still fails when the engine could not read
 // a picture, a bitmap font or a sound of the package on the way (it drew its
@@ -115,16 +118,42 @@
 // <method number>"; the stand-in screens' calls (ScreenCalls.h); the calls
 // the game made on the fake channel SDK.
 //
+// A failed scenario also paints the screen as it failed into
+// "<name>-failed.png" in the picture folder and names the file in its
+// message.
+//
 // Game thread; one scenario at a time (FlowDriver's rule).
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "FlowDriver.h"
 
 struct ScenarioResult {
     bool passed = false;
     // On failure: "<name>:<line>: <what>", then the traces and the scene.
     std::string message;
+    // The picture of the screen as the scenario failed; empty when none
+    // could be painted (or it passed).
+    std::string picture;
 };
 
-ScenarioResult runScenario(const std::string& name, const std::string& text);
-ScenarioResult runScenarioFile(const std::string& path);
+// What a host adds to a run (the desktop host: its server, data folder,
+// trace and pacing).
+struct ScenarioHost {
+    // Where pictures go (made when missing); empty: the build's
+    // flow-screens/ folder.
+    std::string pictureDir;
+    // Changes the driver's options after the scenario's set-up lines.
+    std::function<void(FlowDriver::Options&)> configure;
+    // Told each step (not set-up) line that passed, with the frames the
+    // driver has stepped so far.
+    std::function<void(const std::string& line, FlowDriver& flow)> stepPassed;
+    // Told once the steps are over (all passed, or one failed), while the
+    // game still runs.
+    std::function<void(FlowDriver& flow)> finished;
+};
+
+ScenarioResult runScenario(const std::string& name, const std::string& text, const ScenarioHost& host = {});
+ScenarioResult runScenarioFile(const std::string& path, const ScenarioHost& host = {});

@@ -2,7 +2,9 @@
 // reports: where a file is wrong and what a failed step shows.
 #include "FlowScenario.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -122,6 +124,31 @@ TEST(ScenarioRunner, APictureTheGameCouldNotReadFailsTheScenario) {
               "t: files missing from the package: login_layer/enterGameBtn.png");
     EXPECT_NE(result.message.find("\nmissing files: [login_layer/enterGameBtn.png]"), std::string::npos)
         << result.message;
+}
+
+// A picture step paints the screen; a failed step leaves the screen as it
+// failed beside its message.
+TEST(ScenarioRunner, PicturesOfAStepAndOfAFailure) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("flow-pictures-" + std::to_string(::getpid()));
+    ScenarioHost host;
+    host.pictureDir = dir.string();
+    const ScenarioResult result =
+        runScenario("pic.flow", "start\nuntil control close\npicture announcement\nexpect screen 4\n", host);
+    ASSERT_FALSE(result.passed);
+    EXPECT_EQ(result.picture, (dir / "pic-failed.png").string());
+    EXPECT_NE(result.message.find("\npicture of the screen: " + result.picture), std::string::npos) << result.message;
+    for (const char* name : {"announcement.png", "pic-failed.png"}) {
+        cairo_surface_t* picture = cairo_image_surface_create_from_png((dir / name).c_str());
+        EXPECT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS) << name;
+        EXPECT_EQ(cairo_image_surface_get_width(picture), 1280) << name;
+        cairo_surface_destroy(picture);
+    }
+    const ScenarioResult wrong = runScenario("t", "picture ../up", host);
+    EXPECT_EQ(wrong.message.substr(0, wrong.message.find('\n')),
+              "t:1: picture takes one name of letters, digits, - and _");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

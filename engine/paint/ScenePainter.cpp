@@ -131,7 +131,7 @@ private:
     if (auto* nine = dynamic_cast<Scale9Sprite*>(node)) {
       const Size& s = nine->getContentSize();
       Texture2D* texture = nine->getTexture();
-      drawPicture(Rect(0, 0, s.width, s.height), texture ? texture->getFile() : "", texture && texture->isPlaceholder(),
+      drawPicture(Rect(0, 0, s.width, s.height), texture ? baseName(texture->getFile()) : "", texture && texture->isPlaceholder(),
                   displayedColour(nine), false, false);
       return;
     }
@@ -140,7 +140,7 @@ private:
       const Size& s = bar->getContentSize();
       const Rect shown = bar->getType() == kProgressTimerTypeBar ? bar->barRect() : Rect(0, 0, s.width, s.height);
       Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
-      drawPicture(shown, texture ? texture->getFile() : "", texture && texture->isPlaceholder(), displayedColour(bar),
+      drawPicture(shown, texture ? baseName(texture->getFile()) : "", texture && texture->isPlaceholder(), displayedColour(bar),
                   false, false);
       return;
     }

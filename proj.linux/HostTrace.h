@@ -1,0 +1,79 @@
+// The desktop host's trace of a road, read by a person: after every frame
+// it prints what changed (each scene-state value stored, with its name; the
+// screen number; the running scene, named by its class or its screens; the
+// stand-in screens' calls; one line per battle round), each line once; for
+// every step of the scenario that passed, one line ("reached" only for an
+// `until` that held). It also paints one picture per screen passed, half a
+// second of game time after the screen came (when its entrance has mostly
+// played), into a folder: NN-<screen number>-<scene>.png.
+//
+// Lives for one run of the host; told by the scenario runner (FlowScenario.h)
+// on the game thread.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "paint/ScenePainter.h"
+
+class FlowDriver;
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+// The name of a scene-state number ("version received"); "" when the game
+// gives that number no name.
+const char* sceneStateName(int state);
+
+// A running scene as a person would name it: its own class when it is a
+// game class, the game classes of its children otherwise ("LoginBgLayer +
+// CLogoLayer"), a fade as "cross-fade to ..."; "none" for none.
+std::string describeScene(engine::Scene* scene);
+// One word for a picture's name: the scene's newest game-class child that
+// is not one of the overlays every scene gets (notice strip, waiting
+// indicator, status bar, ...) ("LoginOKLayer"), else the scene's own game class, else
+// "scene".
+std::string sceneWord(engine::Scene* scene);
+
+class HostTrace {
+public:
+    // `pictureDir` empty: no pictures.
+    HostTrace(std::FILE* out, std::string pictureDir);
+
+    void afterFrame(FlowDriver& flow);
+    void stepPassed(const std::string& line, FlowDriver& flow);
+
+    int frames() const { return m_frames; }
+    // The pictures painted, in order.
+    const std::vector<std::string>& pictures() const { return m_pictures; }
+    // Paints the pending screen's picture now, if one is due (the road's end).
+    void flushPicture(FlowDriver& flow);
+
+private:
+    void line(const std::string& text);
+    void notePicture(FlowDriver& flow, engine::Scene* scene);
+    void writePending();
+
+    std::FILE* m_out;
+    std::string m_pictureDir;
+    int m_frames = 0;
+    std::size_t m_states = 0;
+    int m_lastState = -1;
+    std::size_t m_calls = 0;
+    std::string m_lastCall;
+    int m_screen = -1000;
+    engine::Scene* m_scene = nullptr;
+    int m_wave = -1, m_round = -1;
+    const engine::Node* m_battle = nullptr;
+    // The screen whose picture is to come: its number, scene and name, the
+    // frames since it came, and its latest painting (width 0: none yet).
+    int m_pictureScreen = -1000;
+    engine::Scene* m_pictureScene = nullptr;
+    std::string m_pictureWord;
+    int m_pictureAge = -1;
+    engine::PaintedPicture m_pending;
+    std::vector<std::string> m_pictures;
+};
