@@ -1,9 +1,13 @@
 # The two everyday commands: `make run` and `make test`; `make bench` for the
 # benchmarks. Each installs what is missing, configures and builds first.
+# The README lists every target.
 JOBS ?= $(shell nproc)
 TEST_TIMEOUT ?= 120
+# `make test T=<regex>`: only the sanitizer build's tests matching it.
+T ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test tsan bench debug asan fuzz clean
+.PHONY: all deps build run test tsan bench debug asan fuzz fuzz-run clean
 
 all: build
 
@@ -11,14 +15,21 @@ deps:
 	@scripts/install-deps.sh
 
 # Tests run in the address+undefined sanitizer build.
+# The compile database of that build is linked at the root for editors.
 build: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
+	@ln -sfn build/asan/compile_commands.json compile_commands.json
 
+ifneq ($(T),)
+test: build
+	cd build/asan && ctest --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS) -R '$(T)'
+else
 test: build tsan
 	cd build/asan && ctest --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS)
 	cd build/tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt" \
 	  ctest --output-on-failure --no-tests=error --timeout $(TEST_TIMEOUT) -j $(JOBS) -R '$(TSAN_TESTS)'
+endif
 
 # The tests that run threads of their own or of the code under test (table
 # thread, loaders, layout cache, file utilities, asynchronous textures, the
@@ -61,6 +72,11 @@ fuzz:
 	@FUZZ=1 scripts/install-deps.sh
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
+
+# Every fuzzer for FUZZ_SECONDS on a scratch corpus of its own, seeded from
+# its corpus in the source tree.
+fuzz-run: fuzz
+	@scripts/fuzz-run.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

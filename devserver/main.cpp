@@ -1,6 +1,11 @@
 // game-devserver: the loopback server as a program of its own, for a client
-// started separately. Serves until interrupted.
-//   game-devserver [--directory-port N] [--game-port N]
+// started separately (game-linux --directory tcp://127.0.0.1:N). Serves
+// until interrupted.
+//   game-devserver [--port N | --directory-port N] [--game-port N]
+// --port is the directory's port, the one a client is given. The channel
+// issues the desktop host's player a session, and that account has no
+// character until the first road creates one, so the host's main road
+// plays against a freshly started server as against its own.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +17,11 @@
 #include "DevServer.h"
 
 namespace {
+// The fake channel SDK's player of the desktop host's main road
+// (proj.linux/scenarios/main_road.flow).
+const char kDesktopPlayer[] = "desktop-player";
+const char kDesktopSession[] = "desktop-session";
+
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
@@ -28,14 +38,17 @@ int main(int argc, char** argv) {
     DevServer::Options options;
     for (int i = 1; i < argc; ++i) {
         int* port = nullptr;
-        if (std::strcmp(argv[i], "--directory-port") == 0) port = &options.directoryPort;
+        if (std::strcmp(argv[i], "--directory-port") == 0 || std::strcmp(argv[i], "--port") == 0)
+            port = &options.directoryPort;
         else if (std::strcmp(argv[i], "--game-port") == 0) port = &options.gamePort;
         if (!port || i + 1 >= argc || !ParsePort(argv[i + 1], port)) {
-            std::fprintf(stderr, "usage: %s [--directory-port N] [--game-port N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N | --directory-port N] [--game-port N]\n", argv[0]);
             return 2;
         }
         ++i;
     }
+    options.world.channelSessions.emplace_back(kDesktopPlayer, kDesktopSession);
+    options.world.withoutCharacter.push_back(std::string("channel:") + kDesktopPlayer);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     DevServer server(options);

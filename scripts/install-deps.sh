@@ -12,8 +12,9 @@ packages=(
   openjdk-17-jdk-headless
   libcairo2-dev fonts-wqy-microhei
 )
-# Extra packages for the fuzzing preset, asked for with FUZZ=1.
-if [ "${FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
+# Extra packages for the fuzzing preset, asked for with FUZZ=1 (python3 reads
+# the fuzzers out of the build's test list for make fuzz-run).
+if [ "${FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev python3); fi
 
 missing=()
 for p in "${packages[@]}"; do
