@@ -114,7 +114,7 @@ bool parseTagPath(const std::string& text, std::vector<int>& tags) {
 
 FlowDriver::FlowDriver() : FlowDriver(Options()) {}
 
-FlowDriver::FlowDriver(Options options) : m_options(std::move(options)) {
+FlowDriver::FlowDriver(Options options) : m_options(std::move(options)), m_missing(m_options.log) {
     m_engine = std::make_unique<engine::TestDriver>(engineOptions(m_options));
     auto clock = [] { return engine::Clock::nowNanoseconds(); };
     DevServer::Options serverOptions;

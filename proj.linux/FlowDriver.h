@@ -92,6 +92,8 @@ public:
         // The writable folder, used as it is and kept (a host's user data);
         // empty: the process's scratch folder, emptied for each driver.
         std::string writablePath;
+        // Where the engine's log lines go (any thread); unset: standard error.
+        std::function<void(const std::string&)> log;
         // Runs at the end of every frame (a host's trace and pictures).
         std::function<void(FlowDriver&)> afterFrame;
     };

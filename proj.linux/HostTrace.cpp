@@ -1,11 +1,14 @@
 #include "HostTrace.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "FightLayer.h"
 #include "FlowDriver.h"
 #include "Global.h"
+#include "MissingFiles.h"
 #include "SceneState.h"
 #include "director/Director.h"
 #include "director/Transition.h"
@@ -90,6 +93,10 @@ std::string describeScene(engine::Scene* scene) {
 std::string sceneWord(engine::Scene* scene) {
     scene = shownScene(scene);
     if (!scene) return "scene";
+    // The loading scene is the stage of several screens (logo, enter-game,
+    // creation), each a child of its own; every other game scene is one.
+    const std::string own = FlowDriver::className(scene);
+    if (gameClass(own) && own != "LoadingLayerScene") return own;
     std::string word;
     unsigned int newest = 0;
     for (engine::Node* child : scene->getChildren()) {
@@ -100,8 +107,40 @@ std::string sceneWord(engine::Scene* scene) {
         }
     }
     if (!word.empty()) return word;
-    const std::string own = FlowDriver::className(scene);
     return gameClass(own) ? own : "scene";
+}
+
+HostLog::HostLog(const std::string& file, std::FILE* err) : m_err(err) {
+    if (!file.empty()) m_file = std::fopen(file.c_str(), "w");
+}
+
+HostLog::~HostLog() {
+    if (m_file) std::fclose(m_file);
+}
+
+std::string HostLog::shown(const std::string& text) {
+    // The platform log's "<P>/<tag>: <text>".
+    if (text.size() > 2 && text[1] == '/' && std::strchr("VDIWE", text[0]))
+        return text[0] == 'W' || text[0] == 'E' ? text : "";
+    // The game's assertion lines.
+    int line = 0;
+    char where[128] = {0}, function[128] = {0};
+    if (std::sscanf(text.c_str(), "%127s function:%127s line:%d", where, function, &line) == 3)
+        return "assertion failed in " + std::string(where) + "::" + function + ", line " + std::to_string(line);
+    if (!MissingFiles::fileOf(text).empty()) return text;
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"cannot", "failed", "error", "invalid", "refused"})
+        if (lower.find(word) != std::string::npos) return text;
+    return "";
+}
+
+void HostLog::line(const std::string& text) {
+    const std::string show = shown(text);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_lines;
+    if (m_file) std::fprintf(m_file, "%s\n", text.c_str());
+    if (!show.empty() && m_shown.insert(show).second) std::fprintf(m_err, "%s\n", show.c_str());
 }
 
 HostTrace::HostTrace(std::FILE* out, std::string pictureDir) : m_out(out), m_pictureDir(std::move(pictureDir)) {

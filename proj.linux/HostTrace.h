@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,11 +34,40 @@ const char* sceneStateName(int state);
 // game class, the game classes of its children otherwise ("LoginBgLayer +
 // CLogoLayer"), a fade as "cross-fade to ..."; "none" for none.
 std::string describeScene(engine::Scene* scene);
-// One word for a picture's name: the scene's newest game-class child that
-// is not one of the overlays every scene gets (notice strip, waiting
-// indicator, status bar, ...) ("LoginOKLayer"), else the scene's own game class, else
-// "scene".
+// One word for a picture's name: the scene's own game class
+// ("WorldMapScene"); for the loading scene and plain scenes, their newest
+// game-class child that is not one of the overlays every scene gets (notice
+// strip, waiting indicator, status bar, ...) ("LoginOKLayer"); else "scene".
 std::string sceneWord(engine::Scene* scene);
+
+// The engine's log as the host shows it: every line goes to the log file;
+// standard error gets, each once, the lines that say something failed: the
+// platform log's warnings and errors, the game's assertion lines ("<class>
+// function:<name> line:<n>", shown as "assertion failed in <class>::<name>,
+// line <n>"), and the engine's lines of a file it cannot read or a step that
+// failed. Debug chatter (the JNI bridge finding no Java virtual machine on
+// the desktop, progress lines, the start-up's echo of its analytics call)
+// stays in the file. Lines may come from any thread.
+class HostLog {
+public:
+    // `file` empty: no file. `err` is where the failures go.
+    HostLog(const std::string& file, std::FILE* err);
+    ~HostLog();
+    HostLog(const HostLog&) = delete;
+    HostLog& operator=(const HostLog&) = delete;
+
+    void line(const std::string& text);
+    // What a line shows on standard error; "" for none.
+    static std::string shown(const std::string& text);
+    int lines() const { return m_lines; }
+
+private:
+    std::FILE* m_file = nullptr;
+    std::FILE* m_err;
+    std::mutex m_mutex;
+    std::set<std::string> m_shown;
+    int m_lines = 0;
+};
 
 class HostTrace {
 public:

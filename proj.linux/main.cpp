@@ -9,7 +9,8 @@
 // It prints a trace a person can follow (HostTrace.h) and paints one
 // picture per screen it passes into the screens folder of the build, whose
 // name it prints at the end; a failed scenario leaves the picture of the
-// screen as it failed there too. The user data (user defaults, downloads)
+// screen as it failed there too. The engine's log goes to a file of the
+// build, and only its failures to standard error (HostLog). The user data (user defaults, downloads)
 // is a folder of the build unless --data names one, kept between runs like
 // an installed app's. Exits 0 when the scenario passed with every package
 // file it loaded found, 1 when it failed, 2 for a wrong command line.
@@ -69,11 +70,14 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(screens, ec);
 
     HostTrace trace(stdout, screens);
+    const std::string logFile = GAME_DESKTOP_LOG_FILE;
+    HostLog log(logFile, stderr);
     ScenarioHost host;
     host.pictureDir = screens;
     auto next = std::chrono::steady_clock::now();
     host.configure = [&](FlowDriver::Options& flow) {
         flow.writablePath = options.data;
+        flow.log = [&log](const std::string& text) { log.line(text); };
         if (!options.directory.empty()) {
             flow.directory = [endpoint = options.directory] { return endpoint; };
         } else if (!options.ipConfig.empty()) {
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
     if (!result.passed) std::printf("%s\n", result.message.c_str());
     std::printf("[road] %s %s after %d frames, %s\n", options.scenario.c_str(), result.passed ? "passed" : "failed",
                 trace.frames(), ending.empty() ? "before the game started" : ending.c_str());
+    std::printf("[road] the game's log (%d lines) in %s\n", log.lines(), logFile.c_str());
     std::printf("[road] %zu pictures of the screens in %s\n", trace.pictures().size() + (result.picture.empty() ? 0 : 1),
                 screens.c_str());
     return result.passed ? 0 : 1;
