@@ -1,11 +1,17 @@
 #include "DevServer.h"
 
+#include <google/protobuf/message.h>
+
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "ChatQuonServiceProvider.h"
 #include "DirectoryQuonServiceProvider.h"
+#include "GameResponder.h"
 #include "GameService.h"
 #include "ProxyBase.h"
 #include "ServiceDispatcher.h"
@@ -134,21 +140,54 @@ void DevServer::OnPeer(const std::string& socketName, Connection* connection) {
     // The call log sits in front of the proxy's routing; the server owns the
     // proxy and outlives the connection's deliveries (they happen in Poll).
     connection->OnRecieved([this, proxy](MessageQueue& message) {
-        RecordCall(message);
-        proxy->OnRecieved(message);
+        ServiceDesc header;
+        const bool call = RecordCall(message, header);
+        const auto delay = call ? m_delays.find({header.servicename(), header.id()}) : m_delays.end();
+        if (delay == m_delays.end()) {
+            proxy->OnRecieved(message);
+            return;
+        }
+        // A copy of the frames goes to the proxy later; the server owns the
+        // proxy for its whole life, and its timed events die with it.
+        auto later = std::make_shared<MessageQueue>();
+        for (const zmq::message_t& frame : message) later->emplace_back(frame.data(), frame.size());
+        m_manager.RegisterTimedEvent(std::chrono::milliseconds(static_cast<std::int64_t>(delay->second * 1000)),
+                                     [proxy, later] { proxy->OnRecieved(*later); }, "delayed call");
     });
     for (const auto& entry : m_overrides) ApplyOverride(*proxy, entry.first.first, entry.first.second, entry.second);
 }
 
-void DevServer::RecordCall(const MessageQueue& message) {
-    if (message.empty()) return;
-    ServiceDesc header;
+bool DevServer::RecordCall(const MessageQueue& message, ServiceDesc& header) {
+    if (message.empty()) return false;
     const zmq::message_t& front = message.front();
     if (front.size() > static_cast<std::size_t>(INT_MAX) ||
         !header.ParsePartialFromArray(front.data(), static_cast<int>(front.size())))
-        return;
-    if (header.servicename() == "HeartBeat") return;
-    AppendRecord(m_calls, header.servicename() + " " + std::to_string(header.id()), m_options.limits);
+        return false;
+    if (header.servicename() == "HeartBeat") return false;
+    Request request;
+    request.call = header.servicename() + " " + std::to_string(header.id());
+    AppendRecord(m_calls, request.call, m_options.limits);
+    if (header.servicename() == "Game" && message.size() > 1) {
+        const auto& methods = GameMethods();
+        const auto method = std::find_if(methods.begin(), methods.end(),
+                                         [&](const GameMethod& m) { return m.id == header.id() && m.arg; });
+        const zmq::message_t& body = message[1];
+        if (method != methods.end() && body.size() <= static_cast<std::size_t>(INT_MAX)) {
+            std::shared_ptr<google::protobuf::Message> arg(
+                google::protobuf::MessageFactory::generated_factory()->GetPrototype(method->arg)->New());
+            if (arg->ParsePartialFromArray(body.data(), static_cast<int>(body.size()))) request.arg = std::move(arg);
+        }
+    }
+    if (m_options.limits.maxRecords == 0) return true;
+    if (m_requests.size() >= m_options.limits.maxRecords)
+        m_requests.erase(m_requests.begin(), m_requests.end() - static_cast<std::ptrdiff_t>(m_options.limits.maxRecords - 1));
+    m_requests.push_back(std::move(request));
+    return true;
+}
+
+void DevServer::DelayAnswer(const std::string& service, std::uint32_t methodId, double seconds) {
+    if (seconds > 0) m_delays[{service, methodId}] = seconds;
+    else m_delays.erase({service, methodId});
 }
 
 void DevServer::OverrideAnswer(const std::string& service, std::uint32_t methodId, Responder responder) {
@@ -203,4 +242,8 @@ void DevServer::PushUpdateValue(std::uint32_t tag) {
 
 void DevServer::PushKickOff(std::uint32_t reason) {
     for (auto& peer : m_gameProxies) peer->NotifyKickOff(reason);
+}
+
+void DevServer::PushGame(const std::string& method, const google::protobuf::Message& wrapper) {
+    for (auto& peer : m_gameProxies) peer->PushWrapper(method, wrapper);
 }

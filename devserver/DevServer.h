@@ -31,6 +31,11 @@
 
 class GameService;
 class ProxyBase;
+namespace google {
+namespace protobuf {
+class Message;
+}
+}  // namespace google
 
 // What the loopback server answers with.
 struct DevWorld {
@@ -110,6 +115,20 @@ public:
     // <method number>" ("Directory 4000", "Login 2126"), answered or not;
     // heartbeats are left out. The newest limits.maxRecords.
     const std::vector<std::string>& Calls() const { return m_calls; }
+    // The same calls with what they carried: the argument record decoded
+    // for the Game service, whose schema the server has (GameResponder.h);
+    // null for the other services and for a body that did not parse.
+    struct Request {
+        std::string call;  // as Calls() has it
+        std::shared_ptr<const google::protobuf::Message> arg;
+    };
+    const std::vector<Request>& Requests() const { return m_requests; }
+    // From now on requests of the method on every connection reach their
+    // provider (or override) that many seconds of the server's clock after
+    // they came, in the order they came; 0 again: at once. The call is
+    // logged when it comes.
+    void DelayAnswer(const std::string& service, std::uint32_t methodId, double seconds);
+
     // The number of client connections seen on each socket.
     std::size_t DirectoryPeers() const;
     std::size_t GamePeers() const;
@@ -132,6 +151,9 @@ public:
     void PushPrivateLine(std::int64_t time, const std::string& from, const std::string& to, const std::string& text);
     void PushUpdateValue(std::uint32_t tag);
     void PushKickOff(std::uint32_t reason = 0);
+    // Any Game push by name with its whole argument wrapper (GameResponder::
+    // PushWrapper's rule; it throws as that does).
+    void PushGame(const std::string& method, const google::protobuf::Message& wrapper);
 
 private:
     class DirectoryProxy;
@@ -139,7 +161,8 @@ private:
 
     std::string Bind(const char* name, int port, const char* encrypter);
     void OnPeer(const std::string& socketName, Connection* connection);
-    void RecordCall(const MessageQueue& message);
+    // The call's header, logged (false for no call, or a heartbeat).
+    bool RecordCall(const MessageQueue& message, ServiceDesc& header);
     void ApplyOverride(ProxyBase& proxy, const std::string& service, std::uint32_t methodId,
                        const Responder& responder);
 
@@ -152,6 +175,8 @@ private:
     std::uint64_t m_nextUniqueNumber;
     std::vector<std::string> m_reports;
     std::vector<std::string> m_calls;
+    std::vector<Request> m_requests;
+    std::map<std::pair<std::string, std::uint32_t>, double> m_delays;  // seconds
     std::vector<std::unique_ptr<DirectoryProxy>> m_directoryProxies;
     std::vector<std::unique_ptr<GameProxy>> m_gameProxies;
     std::map<std::pair<std::string, std::uint32_t>, Responder> m_overrides;

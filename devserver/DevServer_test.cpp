@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "DevServer.h"
 #include "DirectoryQuonServiceRequester.h"
 #include "FightQuonServiceProvider.h"
+#include "GameResponder.h"
 #include "GameService.h"
 #include "LoginQuonServiceRequester.h"
 #include "NetTestSupport.h"
@@ -467,3 +469,55 @@ TEST(DevServer, RefusesFramesAboveTheLimit) {
         std::chrono::milliseconds(200)));
     EXPECT_EQ(server.Reports(), std::vector<std::string>{"small"});
 }
+
+namespace {
+
+// The server's log keeps what a Game call carried, decoded, and a delayed
+// call reaches its provider only once the server's clock has moved on.
+TEST(DevServer, KeepsEachRequestsFieldsAndDelaysAnAnswer) {
+    SteppedClock clock;
+    DevServer::Options options;
+    options.clock = clock.AsClock();
+    DevServer server(options);
+    server.DelayAnswer("Game", 1002, 5);
+    NetworkManager client(clock.AsClock());
+    client.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
+    GameServerProxy proxy(client.GetSocket("Login&Game")->GetConnection(), client);
+
+    StringArray keys;
+    keys.add_items("interludeArchive");
+    keys.add_items("guidArchive");
+    bool exData = false;
+    std::vector<int64_t> times;
+    proxy.GetExDatas(keys, [&](const ExDataMsg&) { exData = true; }, nullptr);
+    proxy.GetServerTime(0, [&](const int64_t& t) { times.push_back(t); }, nullptr);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return exData && server.Requests().size() == 2; }));
+    EXPECT_TRUE(times.empty());
+    const auto& requests = server.Requests();
+    EXPECT_EQ(requests[0].call, "Game 1041");
+    ASSERT_NE(requests[0].arg, nullptr);
+    EXPECT_EQ(requests[0].arg->ShortDebugString(), "keys { Items: \"interludeArchive\" Items: \"guidArchive\" }");
+    EXPECT_EQ(requests[1].call, "Game 1002");
+
+    clock.Advance(6 * kSecond);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return times.size() == 1; }));
+    EXPECT_EQ(times[0], 1700000006);
+    // Undelayed again, the next one is answered at once.
+    server.DelayAnswer("Game", 1002, 0);
+    proxy.GetServerTime(0, [&](const int64_t& t) { times.push_back(t); }, nullptr);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return times.size() == 2; }));
+    EXPECT_EQ(server.Calls().size(), 3u);
+
+    // Any Game push by name with its argument wrapper as a record.
+    const GameMethod* update = FindGameMethod("UpdateValue");
+    ASSERT_NE(update, nullptr);
+    std::unique_ptr<google::protobuf::Message> tag = DefaultMessage(*update->arg);
+    tag->GetReflection()->SetUInt32(tag.get(), update->arg->field(0), 6);
+    server.PushGame("UpdateValue", *tag);
+    ASSERT_TRUE(PumpBoth(client, server, [&] { return !proxy.events.empty(); }));
+    EXPECT_EQ(proxy.events, std::vector<std::string>{"UpdateValue 6"});
+    EXPECT_THROW(server.PushGame("NotifyKickOff", *tag), std::logic_error);
+    EXPECT_THROW(server.PushGame("GetUserInfo", *tag), std::logic_error);
+}
+
+}  // namespace

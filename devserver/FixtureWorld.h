@@ -21,6 +21,7 @@
 
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "DataContract3.pb.h"
 #include "FixtureCampaign.h"
 
 struct FixtureWorld {
@@ -132,6 +133,12 @@ struct FixtureWorld {
     void Settle(std::uint32_t stageId, std::int32_t stageGroup, const DataContract::BattleMsg& battle);
     // The wave the stage's next record is for, from 1.
     std::map<std::uint32_t, int> stageWaves;
+    // The mailbox, what each shop offers by shop id, and the purchase orders
+    // recorded; empty at first. Loaded from fixture files (FixtureAccount.h).
+    DataContract::MailBox mail;
+    std::map<std::uint32_t, std::vector<DataContract::SellItem>> shops;
+    std::vector<DataContract::SingleOrder> orders;
+
     // Seconds after a fight request's reply at which its record is pushed:
     // 0 at the end of the same pass; negative, never (the client's battle
     // time-out then settles the request).

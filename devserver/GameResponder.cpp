@@ -279,6 +279,12 @@ void GameResponder::Install(const GameMethod& method) {
     });
 }
 
+void GameResponder::PushWrapper(const std::string& method, const Message& wrapper) {
+    const GameMethod& m = CheckPush(method, Plain::kRecord, wrapper.GetDescriptor());
+    if (wrapper.GetDescriptor() != m.arg) throw std::logic_error(method + " does not push that type");
+    SendPush(m, wrapper);
+}
+
 void GameResponder::SendPush(const GameMethod& method, const Message& wrapper) {
     if (!m_initialised) throw std::logic_error("GameResponder::Init has not run");
     ServiceStub::Post(Proxy(), ServiceStub::Notice(kService, method.id, wrapper), kService, method.name.c_str());

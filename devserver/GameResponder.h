@@ -210,6 +210,12 @@ public:
         SendPush(m, *wrapper);
     }
 
+    // The push with its whole argument wrapper, built by reflection (a
+    // scenario's fields). Throws std::logic_error when the schema has no
+    // such push or the record is not its argument wrapper, or when Init has
+    // not run.
+    void PushWrapper(const std::string& method, const google::protobuf::Message& wrapper);
+
     // The eleven pushes by their names and argument types, as the provider
     // skeleton has them.
     void FightResult(const DataContract::BattleMsg& msg) { Push("FightResult", msg); }

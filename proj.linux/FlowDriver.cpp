@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <fstream>
+#include <map>
 #include <thread>
 #include <typeinfo>
 
@@ -35,7 +39,12 @@
 #include "paint/ScenePainter.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
+#include "sprite/Scale9Sprite.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
 #include "testing/TestDriver.h"
+#include "text/Label.h"
+#include "touch/TouchDispatcher.h"
 #include "views/EditBox.h"
 
 namespace {
@@ -70,6 +79,7 @@ engine::TestDriver::Options engineOptions(const FlowDriver::Options& options) {
     o.packageRoot = GAME_FLOW_PACKAGE_DIR;
     o.writablePath = options.writablePath.empty() ? scratch.fresh() : options.writablePath;
     o.frameSize = options.frameSize;
+    o.clockNanos = options.clockSeconds * 1000000000LL;
     return o;
 }
 
@@ -92,6 +102,74 @@ bool visibleInScene(const engine::Node* node) {
     for (; node; node = node->getParent())
         if (!node->isVisible()) return false;
     return true;
+}
+
+bool related(const engine::Node* a, const engine::Node* b) {
+    for (const engine::Node* n = a; n; n = n->getParent())
+        if (n == b) return true;
+    for (const engine::Node* n = b; n; n = n->getParent())
+        if (n == a) return true;
+    return false;
+}
+
+std::string demangled(const char* mangled) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
+
+// Sees every touch first and claims none: it tells which touch object a
+// finger of the engine's test driver is.
+class TouchSpy : public engine::TouchDelegate {
+public:
+    bool ccTouchBegan(engine::Touch* touch, engine::Event*) override {
+        last = touch;
+        return false;
+    }
+    engine::Touch* last = nullptr;
+};
+
+// Every layout's control names by node, for the tree.
+void nameControls(const engine::Node* root, std::map<const engine::Node*, std::string>& names) {
+    if (!root) return;
+    if (auto* layout = dynamic_cast<const ConfigurableNode*>(root))
+        for (const auto& control : layout->getContext())
+            if (control.second != root) names.emplace(control.second, control.first);
+    for (const engine::Node* child : root->getChildren()) nameControls(child, names);
+}
+
+// A package file as the layouts name it: below the package's or the build's
+// Resources/ folder.
+std::string packageName(const std::string& file) {
+    const std::size_t at = file.rfind("/Resources/");
+    return at == std::string::npos ? file : file.substr(at + 11);
+}
+
+std::string nodeShows(const engine::Node* node) {
+    if (auto* label = dynamic_cast<const engine::LabelTTF*>(node)) return std::string(" text=\"") + label->getString() + "\"";
+    if (auto* label = dynamic_cast<const engine::LabelBMFont*>(node))
+        return std::string(" text=\"") + label->getString() + "\"";
+    if (auto* label = dynamic_cast<const engine::LabelAtlas*>(node))
+        return std::string(" text=\"") + label->getString() + "\"";
+    const engine::Texture2D* texture = nullptr;
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) texture = sprite->getTexture();
+    else if (auto* nine = dynamic_cast<const engine::Scale9Sprite*>(node)) texture = nine->getTexture();
+    if (texture && !texture->getFile().empty()) return " picture=" + packageName(texture->getFile());
+    return std::string();
+}
+
+void treeLines(const engine::Node* node, int depth, const std::map<const engine::Node*, std::string>& names,
+               std::string& out) {
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + FlowDriver::className(node) + " tag=" +
+           std::to_string(node->getTag());
+    auto name = names.find(node);
+    if (name != names.end()) out += " name=" + name->second;
+    out += nodeShows(node);
+    if (!node->isVisible()) out += " hidden";
+    out += "\n";
+    for (const engine::Node* child : node->getChildren()) treeLines(child, depth + 1, names, out);
 }
 
 }  // namespace
@@ -326,15 +404,79 @@ engine::Node* FlowDriver::nodeAt(const std::vector<int>& tags) const {
 
 std::string FlowDriver::className(const engine::Node* node) {
     if (!node) return "none";
-    const char* mangled = typeid(*node).name();
-    int status = 0;
-    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : mangled;
-    std::free(plain);
-    return name;
+    return demangled(typeid(*node).name());
 }
 
 void FlowDriver::tapAt(const engine::Point& point) { m_engine->tap(point); }
+
+int FlowDriver::fingerDown(engine::Node* node, const engine::Point& at, const std::string& what) {
+    if (node && !visibleInScene(node)) {
+        m_error = what + " is hidden";
+        return 0;
+    }
+    const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+    char where[64];
+    std::snprintf(where, sizeof where, "(%g, %g)", static_cast<double>(at.x), static_cast<double>(at.y));
+    if (at.x < 0 || at.y < 0 || at.x > win.width || at.y > win.height) {
+        m_error = what + " is off screen at " + where;
+        return 0;
+    }
+    engine::TouchDispatcher* touches = engine::Director::sharedDirector()->getTouchDispatcher();
+    TouchSpy spy;
+    touches->addTargetedDelegate(&spy, INT_MIN, false);
+    const int id = m_engine->touchBegin(at);
+    touches->removeDelegate(&spy);
+    if (!node || !spy.last) return id;
+    // The handlers that claimed the touch, in serving order: one of the
+    // node's own line is fine; another one first took the touch from it.
+    std::string first;
+    for (engine::TouchDelegate* handler : touches->handlers()) {
+        if (!touches->isTargeted(handler) || !touches->hasClaimed(handler, spy.last)) continue;
+        auto* claimer = dynamic_cast<engine::Node*>(handler);
+        if (claimer && related(claimer, node)) return id;
+        if (first.empty()) first = claimer ? className(claimer) : demangled(typeid(*handler).name());
+    }
+    if (first.empty()) return id;
+    m_engine->touchCancel(id);
+    m_error = what + " is under " + first + ", which takes the touch first at " + where;
+    return 0;
+}
+
+bool FlowDriver::aim(const std::string& target, engine::Node** node, engine::Point* at) {
+    *node = nullptr;
+    std::vector<int> tags;
+    const std::size_t comma = target.find(',');
+    if (!target.empty() && target[0] == '#') {
+        if (!parseTagPath(target.substr(1), tags)) {
+            m_error = "\"" + target + "\" is not a tag path like #2/1";
+            return false;
+        }
+        *node = nodeAt(tags);
+        if (!*node) {
+            m_error = "no node at " + target;
+            return false;
+        }
+    } else if (comma != std::string::npos) {
+        char* end = nullptr;
+        at->x = std::strtof(target.c_str(), &end);
+        const bool xRead = end == target.c_str() + comma;
+        at->y = std::strtof(target.c_str() + comma + 1, &end);
+        if (!xRead || *end != '\0' || comma + 1 == target.size()) {
+            m_error = "\"" + target + "\" is not a point like 480,320";
+            return false;
+        }
+        return true;
+    } else {
+        *node = control(target);
+        if (!*node) {
+            m_error = "no control \"" + target + "\" in a layout on screen";
+            return false;
+        }
+    }
+    const engine::Rect box = (*node)->boundingBoxInWorld();
+    *at = engine::Point(box.getMidX(), box.getMidY());
+    return true;
+}
 
 bool FlowDriver::tap(const std::string& controlName) {
     engine::Node* node = control(controlName);
@@ -342,27 +484,53 @@ bool FlowDriver::tap(const std::string& controlName) {
         m_error = "no control \"" + controlName + "\" in a layout on screen";
         return false;
     }
-    if (!visibleInScene(node)) {
-        m_error = "control \"" + controlName + "\" is hidden";
-        return false;
-    }
     const engine::Rect box = node->boundingBoxInWorld();
-    tapAt(engine::Point(box.getMidX(), box.getMidY()));
+    const int id = fingerDown(node, engine::Point(box.getMidX(), box.getMidY()), "control \"" + controlName + "\"");
+    if (id == 0) return false;
+    m_engine->touchEnd(id);
     return true;
 }
 
 bool FlowDriver::tapPath(const std::vector<int>& tags) {
+    std::string path;
+    for (int tag : tags) path += (path.empty() ? "#" : "/") + std::to_string(tag);
     engine::Node* node = nodeAt(tags);
     if (!node) {
-        m_error = "no node at that tag path";
-        return false;
-    }
-    if (!visibleInScene(node)) {
-        m_error = "the node at that tag path is hidden";
+        m_error = "no node at " + path;
         return false;
     }
     const engine::Rect box = node->boundingBoxInWorld();
-    tapAt(engine::Point(box.getMidX(), box.getMidY()));
+    const int id = fingerDown(node, engine::Point(box.getMidX(), box.getMidY()), "the node at " + path);
+    if (id == 0) return false;
+    m_engine->touchEnd(id);
+    return true;
+}
+
+bool FlowDriver::drag(const std::string& from, const std::string& to, int frames) {
+    engine::Node* start = nullptr;
+    engine::Node* end = nullptr;
+    engine::Point a, b;
+    if (!aim(from, &start, &a) || !aim(to, &end, &b)) return false;
+    const int id = fingerDown(start, a, from);
+    if (id == 0) return false;
+    const int steps = std::max(frames, 1);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        m_engine->touchMove(id, engine::Point(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
+        frame();
+    }
+    m_engine->touchEnd(id);
+    return true;
+}
+
+bool FlowDriver::hold(const std::string& target, float seconds) {
+    engine::Node* node = nullptr;
+    engine::Point at;
+    if (!aim(target, &node, &at)) return false;
+    const int id = fingerDown(node, at, target);
+    if (id == 0) return false;
+    runFor(seconds);
+    m_engine->touchEnd(id);
     return true;
 }
 
@@ -420,7 +588,15 @@ bool FlowDriver::type(const std::string& target, const std::string& text) {
 
 const std::vector<std::string>& FlowDriver::screenCalls() const { return ::screenCalls(); }
 
-std::string FlowDriver::describe() const {
+std::string FlowDriver::sceneTree() const {
+    std::map<const engine::Node*, std::string> names;
+    nameControls(runningScene(), names);
+    std::string out;
+    if (runningScene()) treeLines(runningScene(), 0, names, out);
+    return out;
+}
+
+std::string FlowDriver::describe(const std::string& treeFile) const {
     std::string out = "scene states:";
     for (int s : m_states) out += " " + std::to_string(s);
     out += "\nscreens:";
@@ -436,15 +612,26 @@ std::string FlowDriver::describe() const {
     out += "\nmissing files:";
     for (const std::string& p : m_missing.names()) out += " [" + p + "]";
     out += "\nrunning scene:\n";
-    std::string tree = engine::TestDriver::dumpTree(runningScene());
+    const std::string tree = sceneTree();
     // A failure message stays readable: the top of the tree is what matters.
+    constexpr std::size_t kShownLines = 80;
     std::size_t lines = 0, at = 0;
-    while (at < tree.size() && lines < 80) {
+    while (at < tree.size() && lines < kShownLines) {
         at = tree.find('\n', at);
         if (at == std::string::npos) break;
         ++at;
         ++lines;
     }
-    if (at < tree.size()) tree = tree.substr(0, at) + "...\n";
-    return out + tree;
+    if (at >= tree.size()) return out + tree;
+    const std::size_t total = static_cast<std::size_t>(std::count(tree.begin(), tree.end(), '\n'));
+    std::string rest = "... (" + std::to_string(total) + " lines in all)\n";
+    if (!treeFile.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(treeFile).parent_path(), ec);
+        std::ofstream file(treeFile, std::ios::binary | std::ios::trunc);
+        file << tree;
+        rest = file ? "... (" + std::to_string(total) + " lines in all: " + treeFile + ")\n"
+                    : "... (" + std::to_string(total) + " lines in all; " + treeFile + " could not be written)\n";
+    }
+    return out + tree.substr(0, at) + rest;
 }

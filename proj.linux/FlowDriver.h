@@ -29,6 +29,7 @@
 // only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ public:
         DevWorld world;
         // The device's frame in pixels, as the host's.
         engine::Size frameSize{1280, 720};
+        // Where the shared clock of the engine, the client and the server
+        // starts: seconds since 1970 (UTC, which is also the local time the
+        // client sees).
+        std::int64_t clockSeconds = 1700000000;
         // Wall-clock bound of one run-until, for a reply that never comes.
         double untilWallSeconds = 30;
         // Runs once the engine is fresh and before the Global is made: user
@@ -137,15 +142,28 @@ public:
     Outcome runUntilScreenCall(const std::string& call, float gameSeconds = 600);
 
     // The player's input. Each returns false, and does nothing, when the
-    // target is not on screen; the error text says what was missing.
+    // target is not there or a finger could not reach it; the error text
+    // says why: it is missing, hidden (itself or a parent), its middle is
+    // outside the window, or another handler claims the touch first (a
+    // modal dialog, the waiting indicator: any targeted touch handler that
+    // is neither the node, nor one of its parents, nor one of its children).
+    // Such a touch is cancelled at once, so nothing below it reacts.
     // A control of a layout in the running scene by its name (the layout
     // added last wins); the tap lands at the middle of its box.
     bool tap(const std::string& controlName);
     // The node at the tag path below the running scene ({2, 1}: its child
-    // with tag 2, that one's child with tag 1).
+    // with tag 2, that one's child with tag 1; -1 is a tag too: the first
+    // child without one, in drawing order).
     bool tapPath(const std::vector<int>& tags);
-    // A touch at a world point.
+    // A touch at a world point, unchecked.
     void tapAt(const engine::Point& point);
+    // A finger's target in words: a control name, "#<tag path>" or a world
+    // point "<x>,<y>".
+    // Down at `from`, moved in `frames` equal steps (a frame after each) to
+    // `to`, up there. Only `from` is checked as a tap's target is.
+    bool drag(const std::string& from, const std::string& to, int frames);
+    // Down on the target for `seconds` of frames, then up.
+    bool hold(const std::string& target, float seconds);
     // False when no screen took the key.
     bool back();
     // Taps the confirm button of the message box drawn last: a Dialog's
@@ -179,8 +197,14 @@ public:
     // Paints the running scene into a PNG file (ScenePainter.h); false, with
     // error() saying why, when it cannot be written.
     bool picture(const std::string& path);
-    // The traces and the running scene's tree, for a failure message.
-    std::string describe() const;
+    // The traces and the running scene's tree, for a failure message. A
+    // tree longer than 80 lines is cut there; with a file name, the whole
+    // tree is written to it and the message names it.
+    std::string describe(const std::string& treeFile = std::string()) const;
+    // The running scene's tree, one line per node, children indented by two
+    // blanks: class name, tag, the node's control name in a layout
+    // ("name=..."), its picture file or its text, "hidden" when it is.
+    std::string sceneTree() const;
 
     // Throws std::logic_error when the game plays against a server
     // elsewhere (Options::directory).
@@ -197,6 +221,11 @@ public:
 private:
     void noteScreen();
     std::function<std::string()> directoryEndpoint();
+    // The target's node (null for a point) and the point a finger lands on.
+    bool aim(const std::string& target, engine::Node** node, engine::Point* at);
+    // Checks the node as a finger's target and puts a finger down on it;
+    // the touch's id, or 0 (m_error says why; no touch is left down).
+    int fingerDown(engine::Node* node, const engine::Point& at, const std::string& what);
 
     Options m_options;
     MissingFiles m_missing;  // holds the log hook around everything below

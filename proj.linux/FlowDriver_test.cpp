@@ -8,16 +8,19 @@
 #include <map>
 #include <string>
 
+#include "BlockingLayer.h"
 #include "ConfigurableNode.h"
 #include "Global.h"
 #include "LayoutDocuments.h"
 #include "MyDirectoryProxy.h"
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
+#include "base/Clock.h"
 #include "ScreenCalls.h"
 #include "menu/MenuItem.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
+#include "text/Label.h"
 #include "views/EditBox.h"
 
 namespace {
@@ -93,11 +96,58 @@ TEST_F(FlowDriverTest, PlayerInputReachesTheControlsOnScreen) {
     EXPECT_FALSE(flow.type("go", "x"));
     EXPECT_EQ(flow.error(), "no edit box \"go\" on screen");
 
+    // A finger that cannot reach the control fails at once and leaves no
+    // touch behind: hidden by a parent, outside the window, under a layer
+    // that takes the touch first.
+    top->getByName("menu")->setVisible(false);
+    EXPECT_FALSE(flow.tap("go"));
+    EXPECT_EQ(flow.error(), "control \"go\" is hidden");
+    top->getByName("menu")->setVisible(true);
+    top->setPosition(engine::Point(5000, 200));
+    EXPECT_FALSE(flow.tap("go"));
+    EXPECT_EQ(flow.error(), "control \"go\" is off screen at (5200, 350)");
+    top->setPosition(engine::Point(300, 200));
+    BlockingLayer* blocker = BlockingLayer::create(BlockingLayer::kTemporaryPriority, nullptr);
+    flow.runningScene()->addChild(blocker, 3);
+    EXPECT_FALSE(flow.tap("go"));
+    EXPECT_EQ(flow.error(), "control \"go\" is under BlockingLayer, which takes the touch first at (500, 350)");
+    EXPECT_FALSE(flow.drag("go", "10,10", 3));
+    EXPECT_EQ(flow.error(), "go is under BlockingLayer, which takes the touch first at (500, 350)");
+    blocker->removeFromParentAndCleanup(true);
+    EXPECT_EQ(above, 2);
+    EXPECT_TRUE(flow.tap("go")) << flow.error();
+    EXPECT_EQ(above, 3);
+    // A hold is a tap that stays down; a drag that leaves the button is no tap.
+    EXPECT_TRUE(flow.hold("go", 0.5f)) << flow.error();
+    EXPECT_EQ(above, 4);
+    EXPECT_TRUE(flow.drag("go", "10,10", 3)) << flow.error();
+    EXPECT_EQ(above, 4);
+    EXPECT_FALSE(flow.drag("go", "10,x", 3));
+    EXPECT_EQ(flow.error(), "\"10,x\" is not a point like 480,320");
+
     // The back key goes to a layer that takes it.
     auto* keys = engine::Layer::create();
     flow.runningScene()->addChild(keys);
     keys->setKeypadEnabled(true);
     EXPECT_TRUE(flow.back());
+}
+
+// The tree of a failure message names what a reader looks for: the class,
+// the tag, the layout's name for the node, its picture or text, hidden.
+TEST_F(FlowDriverTest, TheSceneTreeNamesEachNodesControlPictureAndText) {
+    ASSERT_TRUE(flow.start()) << flow.error();
+    int taps = 0;
+    ConfigurableNode* panel = addPanel(engine::Point(0, 0), taps, 1);
+    panel->setTag(77);
+    panel->addChild(engine::LabelTTF::create("Hello there", "Arial", 20), 0, 5);
+    const std::string tree = flow.sceneTree();
+    EXPECT_NE(tree.find("\n  ConfigurableNode tag=77\n"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("    engine::Menu tag=-1 name=menu\n"), std::string::npos) << tree;
+    EXPECT_NE(tree.find(" name=hidden"), std::string::npos) << tree;
+    EXPECT_NE(tree.find(" name=hidden hidden\n"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("picture=login_layer/closeBtn2.png"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("    engine::LabelTTF tag=5 text=\"Hello there\"\n"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("N6engine"), std::string::npos) << tree;
 }
 
 TEST(FlowDriverWait, ARunUntilNeverTimesOutTheCallItWaitsFor) {
@@ -126,6 +176,22 @@ TEST(FlowDriverWait, ARunUntilNeverTimesOutTheCallItWaitsFor) {
     EXPECT_NE(flow.global().m_pNetDialog->getParent(), nullptr);
     EXPECT_TRUE(flow.messageShown());
     EXPECT_EQ(flow.serverCalls(), std::vector<std::string>{"Directory 4002"});
+}
+
+// One clock for the engine, the client and the server, started where the
+// options say, moved by frames only.
+TEST(FlowDriverClock, StartsWhereTheOptionsSayAndMovesWithFrames) {
+    FlowDriver::Options options;
+    options.clockSeconds = 1798450200;  // 2026-12-28 09:30 UTC
+    FlowDriver flow(options);
+    EXPECT_EQ(engine::Clock::nowNanoseconds() / 1000000000, 1798450200);
+    EXPECT_EQ(flow.server().GetManager().Now() / 1000000000, 1798450200);
+    EXPECT_EQ(flow.network().Now() / 1000000000, 1798450200);
+    flow.runFor(2);
+    const std::int64_t now = engine::Clock::nowNanoseconds();
+    EXPECT_NEAR(static_cast<double>(now - 1798450200LL * 1000000000LL), 2e9, 1e6);
+    EXPECT_EQ(flow.server().GetManager().Now(), now);
+    EXPECT_EQ(flow.network().Now(), now);
 }
 
 TEST(FlowDriverTags, PathsAreIntegersBetweenSlashes) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,16 +15,22 @@
 #include <sstream>
 #include <vector>
 
+#include "ActivityScreens.h"
 #include "AndroidInterface.h"
 #include "CGamePlay.h"
+#include "FixtureAccount.h"
 #include "FlowDriver.h"
+#include "GameResponder.h"
 #include "Global.h"
 #include "NetworkManager.h"
 #include "ObjectRules.h"
+#include "PetScreens.h"
 #include "PrepareFightLayer.h"
+#include "RecordPath.h"
 #include "SceneState.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
+#include "node/Scene.h"
 #include "render/DrawLog.h"
 #include "testing/TestDriver.h"
 
@@ -167,7 +177,97 @@ struct Setup {
     std::vector<std::function<void(FlowDriver&)>> prepare;
 };
 
+// A method by its number, or for the Game service by its name too.
+std::uint32_t methodNumber(const std::string& service, const std::string& word) {
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(word.c_str(), &end, 10);
+    if (!word.empty() && *end == '\0' && number <= UINT32_MAX) return static_cast<std::uint32_t>(number);
+    if (service == "Game")
+        if (const GameMethod* method = FindGameMethod(word))
+            if (method->kind != GameMethod::kPush) return method->id;
+    throw Failure("\"" + word + "\" is no method of " + service + " (a number; Game's by name too)");
+}
+
+// "2026-12-28 09:30" as seconds since 1970, UTC.
+std::int64_t dateSeconds(const std::string& day, const std::string& time) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    char tail = 0;
+    if (std::sscanf(day.c_str(), "%4d-%2d-%2d%c", &y, &mo, &d, &tail) != 3 ||
+        std::sscanf(time.c_str(), "%2d:%2d%c", &h, &mi, &tail) != 2 || y < 1970 || mo < 1 || mo > 12 || d < 1 ||
+        d > 31 || h > 23 || mi > 59 || h < 0 || mi < 0)
+        throw Failure("\"" + day + " " + time + "\" is not a date like 2026-12-28 09:30");
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    const std::int64_t seconds = static_cast<std::int64_t>(timegm(&tm));
+    if (tm.tm_mday != d) throw Failure("\"" + day + "\" is no day of the calendar");
+    return seconds;
+}
+
+// The fixture file's text; a bare file name of the fixture folder.
+std::string fixtureText(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name[0] == '.')
+        throw Failure("\"" + name + "\" is not a file name of the fixture folder");
+    std::ifstream in(std::string(GAME_FLOW_FIXTURE_DIR) + name, std::ios::binary);
+    if (!in) throw Failure("no fixture file " + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The set-up of the account and the server's clock and answers:
+//   world account <file> | world gold|level|vip <n> | world date <day> <time>
+//   delay <service> <method> <seconds>
+bool applyWorldSetup(const Line& line, Setup& setup) {
+    const std::string& verb = line.words[0];
+    if (verb == "delay") {
+        need(line, 4);
+        const std::string service = line.words[1];
+        const std::uint32_t method = methodNumber(service, line.words[2]);
+        const float seconds = toSeconds(line.words[3]);
+        setup.prepare.push_back(
+            [service, method, seconds](FlowDriver& flow) { flow.server().DelayAnswer(service, method, seconds); });
+        return true;
+    }
+    if (verb != "world" || line.words.size() < 2) return false;
+    const std::string& key = line.words[1];
+    if (key == "account") {
+        need(line, 3);
+        const std::string name = line.words[2];
+        const std::string text = fixtureText(name);
+        // Read once here, so a wrong file fails at its line.
+        FixtureWorld check;
+        const std::string fault = LoadAccount(check, text);
+        if (!fault.empty()) throw Failure("fixture " + name + ":" + fault);
+        setup.prepare.push_back([text](FlowDriver& flow) { LoadAccount(flow.server().GetFixture(), text); });
+        return true;
+    }
+    if (key == "gold" || key == "level" || key == "vip") {
+        need(line, 3);
+        const int n = toInt(line.words[2]);
+        if (n < 0) throw Failure("the hero's " + key + " is not below 0");
+        const auto value = static_cast<std::uint32_t>(n);
+        setup.prepare.push_back([key, value](FlowDriver& flow) {
+            FixtureWorld& world = flow.server().GetFixture();
+            if (key == "gold") SetHeroGold(world, value);
+            else if (key == "level") SetHeroLevel(world, value);
+            else SetHeroVip(world, value);
+        });
+        return true;
+    }
+    if (key == "date") {
+        need(line, 4);
+        setup.options.clockSeconds = dateSeconds(line.words[2], line.words[3]);
+        return true;
+    }
+    return false;
+}
+
 bool applySetup(const Line& line, Setup& setup) {
+    if (applyWorldSetup(line, setup)) return true;
     const std::string& verb = line.words[0];
     if (verb == "world" && line.words.size() == 3 && line.words[1] == "sign-in") {
         const int day = toInt(line.words[2]);
@@ -243,7 +343,7 @@ bool applySetup(const Line& line, Setup& setup) {
     if (verb == "mute") {
         need(line, 3);
         const std::string service = line.words[1];
-        const auto method = static_cast<std::uint32_t>(toInt(line.words[2]));
+        const std::uint32_t method = methodNumber(service, line.words[2]);
         setup.prepare.push_back([service, method](FlowDriver& flow) {
             flow.server().OverrideAnswer(service, method, [](const ServiceDesc&, const std::string&) {
                 return std::vector<std::string>{};
@@ -259,6 +359,7 @@ public:
     explicit Runner(FlowDriver& flow) : m_flow(flow) {}
 
     void run(const Line& line) {
+        if (touchStep(line) || pushStep(line) || fightStep(line)) return;
         const std::string& verb = line.words[0];
         if (verb == "start") {
             if (!m_flow.start()) throw Failure(m_flow.error());
@@ -284,16 +385,6 @@ public:
         } else if (verb == "type") {
             need(line, 2);
             if (!m_flow.type(line.words[1], line.rest(2))) throw Failure(m_flow.error());
-        } else if (verb == "push") {
-            need(line, 2);
-            if (line.words[1] != "kick-off") throw Failure("unknown push \"" + line.words[1] + "\"");
-            m_flow.server().PushKickOff(line.words.size() > 2 ? static_cast<std::uint32_t>(toInt(line.words[2])) : 0);
-        } else if (verb == "fight") {
-            need(line, 3);
-            Global& g = m_flow.global();
-            g.m_nCurDungeonId = toInt(line.words[1]);
-            g.m_nCurStageId = toInt(line.words[2]);
-            PrepareFightLayer::prepareBeforeFight(DataContract::BT_NORMAL, 0, -1);
         } else if (verb == "headless") {
             engine::DrawLog::shared()->setEnabled(false);
         } else if (verb == "no-effects") {
@@ -313,6 +404,233 @@ public:
     }
 
 private:
+    // drag <from> <to> [<frames>] | hold <target> <seconds>
+    bool touchStep(const Line& line) {
+        const std::string& verb = line.words[0];
+        if (verb == "drag") {
+            need(line, 3);
+            if (line.words.size() > 4) throw Failure("unexpected words after the drag: " + line.rest(4));
+            const int frames = line.words.size() > 3 ? toInt(line.words[3]) : kDragFrames;
+            if (frames < 1) throw Failure("a drag takes at least one frame");
+            if (!m_flow.drag(line.words[1], line.words[2], frames)) throw Failure(m_flow.error());
+            return true;
+        }
+        if (verb == "hold") {
+            need(line, 3);
+            if (!m_flow.hold(line.rest(1).substr(0, line.rest(1).rfind(' ')), toSeconds(line.words.back())))
+                throw Failure(m_flow.error());
+            return true;
+        }
+        return false;
+    }
+    // A drag's frames when the line names none: a sixth of a second.
+    static constexpr int kDragFrames = 10;
+
+    // Fills a push's record from "<field>=<value>" words (a word without
+    // "=" goes on the value before it, after a blank). A bare first word is
+    // the value of a record's one field. Fields of a record's one record
+    // field may be named without it.
+    static void fill(google::protobuf::Message& record, const Line& line, std::size_t from) {
+        std::vector<std::pair<std::string, std::string>> fields;
+        for (std::size_t i = from; i < line.words.size(); ++i) {
+            const std::string& word = line.words[i];
+            const std::size_t eq = word.find('=');
+            if (eq != std::string::npos && eq > 0) fields.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+            else if (!fields.empty()) fields.back().second += " " + word;
+            else if (record.GetDescriptor()->field_count() == 1)
+                fields.emplace_back(record.GetDescriptor()->field(0)->name(), word);
+            else throw Failure("\"" + word + "\" is not <field>=<value>");
+        }
+        const auto* type = record.GetDescriptor();
+        for (const auto& field : fields) {
+            std::string fault = writePath(record, field.first, field.second);
+            if (!fault.empty() && type->field_count() == 1 &&
+                type->field(0)->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE &&
+                !type->field(0)->is_repeated()) {
+                const std::string inner = writePath(record, type->field(0)->name() + "." + field.first, field.second);
+                if (inner.empty()) fault.clear();
+            }
+            if (!fault.empty()) throw Failure(fault);
+        }
+    }
+
+    // push kick-off [<code>] | push chat <from> <text> | push private <from>
+    // <to> <text> | push history <fields> | push <Game push> [<fields>]
+    bool pushStep(const Line& line) {
+        if (line.words[0] != "push") return false;
+        need(line, 2);
+        const std::string& name = line.words[1];
+        DevServer& server = m_flow.server();
+        const std::int64_t now = server.GetManager().Now() / 1000000000;
+        if (name == "kick-off") {
+            server.PushKickOff(line.words.size() > 2 ? static_cast<std::uint32_t>(toInt(line.words[2])) : 0);
+        } else if (name == "chat") {
+            need(line, 4);
+            server.PushChatLine(now, line.words[2], line.rest(3));
+        } else if (name == "private") {
+            need(line, 5);
+            server.PushPrivateLine(now, line.words[2], line.words[3], line.rest(4));
+        } else if (name == "history") {
+            DataContract::ChatHistory history;
+            fill(history, line, 2);
+            FillRequiredDefaults(history);
+            server.PushChatHistory(history);
+        } else {
+            const GameMethod* method = FindGameMethod(name);
+            if (!method || method->kind != GameMethod::kPush) {
+                std::string names;
+                for (const GameMethod& m : GameMethods())
+                    if (m.kind == GameMethod::kPush) names += ", " + m.name;
+                throw Failure("unknown push \"" + name + "\" (kick-off, chat, private, history" + names + ")");
+            }
+            std::unique_ptr<google::protobuf::Message> wrapper = DefaultMessage(*method->arg);
+            if (name == "FightResult") {
+                // The fixture's won record of the current stage, changed by
+                // the fields.
+                const Global& g = m_flow.global();
+                const FixtureWorld& world = server.GetFixture();
+                const auto battle = world.Battle(static_cast<std::uint32_t>(g.m_nCurDungeonId),
+                                                 static_cast<std::uint32_t>(g.m_nCurStageId),
+                                                 DataContract::FightUnitInfoMsg());
+                wrapper->GetReflection()
+                    ->MutableMessage(wrapper.get(), wrapper->GetDescriptor()->field(0))
+                    ->CopyFrom(battle);
+            }
+            fill(*wrapper, line, 2);
+            FillRequiredDefaults(*wrapper);
+            server.PushGame(name, *wrapper);
+        }
+        return true;
+    }
+
+    // fight <dungeon> <stage> | fight stage <dungeon> <stage> [<group>]
+    // | fight tower | fight activity <activity> <stage>
+    // | fight arena <opponent>
+    bool fightStep(const Line& line) {
+        if (line.words[0] != "fight") return false;
+        need(line, 2);
+        Global& g = m_flow.global();
+        const std::string& kind = line.words[1];
+        if (kind == "stage" || std::isdigit(static_cast<unsigned char>(kind[0]))) {
+            const std::size_t at = kind == "stage" ? 2 : 1;
+            need(line, at + 2);
+            g.m_nCurDungeonId = toInt(line.words[at]);
+            g.m_nCurStageId = toInt(line.words[at + 1]);
+            const int group = line.words.size() > at + 2 ? toInt(line.words[at + 2]) : 0;
+            PrepareFightLayer::prepareBeforeFight(DataContract::BT_NORMAL, group, -1);
+        } else if (kind == "tower") {
+            PrepareFightLayer::prepareBeforeFight(DataContract::BT_QIBAOTOWER, 0, -1);
+        } else if (kind == "activity") {
+            need(line, 4);
+            ActivityTaskLayer::s_nActivityIndex = toInt(line.words[2]);
+            g.m_nCurStageId = toInt(line.words[3]);
+            PrepareFightLayer::prepareBeforeFight(DataContract::BT_ACTIVITY, 0, -1);
+        } else if (kind == "arena") {
+            need(line, 3);
+            arena(toInt(line.words[2]));
+        } else {
+            throw Failure("unknown fight \"" + kind + "\" (stage, tower, activity, arena)");
+        }
+        return true;
+    }
+
+    // The client's cached server data, by the names a record path starts
+    // with.
+    RecordRoots clientRecords(std::vector<const google::protobuf::Message*>& pets,
+                              std::vector<const google::protobuf::Message*>& tasks,
+                              std::vector<const google::protobuf::Message*>& blacklist) {
+        Global& g = m_flow.global();
+        CGamePlay* play = CGamePlay::getInstance();
+        for (const auto& pet : g.m_allPets.pets()) pets.push_back(&pet);
+        for (const auto& task : play->m_tasks) tasks.push_back(&task);
+        for (const auto& player : g.m_state.blackList) blacklist.push_back(&player);
+        RecordRoots roots;
+        roots.records = {{"user", &play->m_userInfo},        {"petlist", &g.m_allPets},
+                         {"bag", &play->m_bag},              {"equipment", &play->m_equipments},
+                         {"formation", FormationLayer::getFormationInfo()},
+                         {"friends", &play->m_friends},      {"mail", &g.m_mailBox},
+                         {"achievements", &play->m_achievements}, {"battle", &play->m_currentBattle}};
+        roots.lists = {{"pets", pets}, {"tasks", tasks}, {"blacklist", blacklist}};
+        return roots;
+    }
+
+    // expect [no] request <service> <method> [<field>=<value>...]
+    // | expect [no] record <path> <value> | expect [no] server <path> <value>
+    bool expectData(const Line& line, std::size_t at, bool negated) {
+        const std::string& what = line.words[at];
+        if (what == "request") {
+            need(line, at + 3);
+            const std::string service = line.words[at + 1];
+            const std::string call = service + " " + std::to_string(methodNumber(service, line.words[at + 2]));
+            std::vector<std::pair<std::string, std::string>> fields;
+            for (std::size_t i = at + 3; i < line.words.size(); ++i) {
+                const std::string& word = line.words[i];
+                const std::size_t eq = word.find('=');
+                if (eq != std::string::npos && eq > 0) fields.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+                else if (!fields.empty()) fields.back().second += " " + word;
+                else throw Failure("\"" + word + "\" is not <field>=<value>");
+            }
+            const auto& requests = m_flow.server().Requests();
+            const auto last = std::find_if(requests.rbegin(), requests.rend(),
+                                           [&](const DevServer::Request& r) { return r.call == call; });
+            if (last == requests.rend()) {
+                if (negated) return true;
+                throw Failure("the server received no " + call + " (" + line.words[at + 2] + ")");
+            }
+            if (!last->arg) {
+                if (fields.empty()) {
+                    if (negated) throw Failure("the server received " + call);
+                    return true;
+                }
+                throw Failure("the server keeps no fields of " + service + " requests");
+            }
+            std::string mismatch;
+            for (const auto& field : fields) {
+                const PathValue got = readPath(rootsOf(*last->arg), field.first);
+                if (!got.found) throw Failure("request " + call + ": " + got.text);
+                if (!got.is(field.second) && mismatch.empty())
+                    mismatch = field.first + " is " + got.text + ", not " + field.second;
+            }
+            if (negated && mismatch.empty())
+                throw Failure("the last " + call + " holds that: " + last->arg->ShortDebugString());
+            if (!negated && !mismatch.empty())
+                throw Failure("the last " + call + ": " + mismatch + " (" + last->arg->ShortDebugString() + ")");
+            return true;
+        }
+        if (what != "record" && what != "server") return false;
+        need(line, at + 3);
+        const std::string path = line.words[at + 1];
+        const std::string wanted = line.rest(at + 2);
+        PathValue got;
+        if (what == "record") {
+            std::vector<const google::protobuf::Message*> pets, tasks, blacklist;
+            got = readPath(clientRecords(pets, tasks, blacklist), path);
+        } else {
+            const devserver::Account account = AccountOf(m_flow.server().GetFixture());
+            got = readPath(rootsOf(account), path);
+        }
+        if (!got.found) throw Failure(got.text);
+        if (got.is(wanted) == negated)
+            throw Failure("\"" + line.rest(1) + "\" does not hold (it is " + got.text + ")");
+        return true;
+    }
+
+    // The challenge of the opponent at that place of the arena's list (the
+    // client's, as the arena screen filled it), from the arena's
+    // preparation screen.
+    void arena(int opponent) {
+        CGamePlay* play = CGamePlay::getInstance();
+        const int listed = play->m_opponents.info_size();
+        if (opponent < 0 || opponent >= listed)
+            throw Failure("the arena lists " + std::to_string(listed) + " opponents, no " + std::to_string(opponent));
+        play->m_nSelectedOpponent = opponent;
+        engine::Scene* scene = PrepareFightLayer::scene(DataContract::BT_PVP, -1);
+        auto* layer = scene ? dynamic_cast<PrepareFightLayer*>(scene->getChildByTag(1)) : nullptr;
+        if (!layer) throw Failure("the arena's preparation screen could not be made");
+        engine::Director::sharedDirector()->replaceScene(scene);
+        layer->DoEnterFightPVP(PrepareFightLayer::kChallenge);
+    }
+
     // The condition of an until or the check of an expect, from word `at`.
     std::function<bool()> condition(const Line& line, std::size_t at, std::size_t* used) {
         need(line, at + 1);
@@ -481,6 +799,7 @@ private:
                 throw Failure("\"" + line.rest(1) + "\" does not hold (it is " + std::to_string(got) + ")");
             return;
         }
+        if (expectData(line, at, negated)) return;
         if (what == "file") {
             need(line, at + 2);
             const std::string path = m_flow.engine().writablePath() + line.words[at + 1];
@@ -570,6 +889,7 @@ ScenarioResult runScenario(const std::string& name, const std::string& text, con
     }
     FlowDriver& flow = *driver;
     Runner runner(flow);
+    const std::string treeFile = host.treeFolder.empty() ? std::string() : host.treeFolder + name + ".tree";
     for (std::size_t i = first; i < lines.size(); ++i) {
         std::string failure;
         try {
@@ -591,7 +911,7 @@ ScenarioResult runScenario(const std::string& name, const std::string& text, con
             failure = e.what();
         }
         if (!failure.empty()) {
-            result.message = name + ":" + std::to_string(lines[i].number) + ": " + failure + "\n" + flow.describe();
+            result.message = name + ":" + std::to_string(lines[i].number) + ": " + failure + "\n" + flow.describe(treeFile);
             pictureFailure(flow, host, name, result);
             if (host.finished) host.finished(flow);
             return result;
@@ -603,7 +923,7 @@ ScenarioResult runScenario(const std::string& name, const std::string& text, con
     // sound shows nothing, and nothing else tells.
     const std::vector<std::string> missing = flow.missingFiles();
     if (!missing.empty()) {
-        result.message = name + ": files missing from the package: " + joined(missing) + "\n" + flow.describe();
+        result.message = name + ": files missing from the package: " + joined(missing) + "\n" + flow.describe(treeFile);
         return result;
     }
     result.passed = true;

@@ -1,7 +1,8 @@
 // The scenario runner: reads a short scenario file, plays it on a fresh
 // FlowDriver (the whole game against the loopback server) and says where it
-// failed. One test program runs every file of proj.linux/scenarios/, so a
-// new flow costs a file.
+// failed. Every file of proj.linux/scenarios/ is one test, "Flows/<file name
+// without .flow>", played by flow_scenario (FlowScenarioMain.cpp); a file
+// added or removed is seen by the next build, so a new flow costs a file.
 //
 // Scenario files (".flow"): one step per line; blank lines and lines that
 // start with "#" are skipped; words are separated by blanks. A list is split
@@ -34,7 +35,27 @@
 //                               server accepts a name (PlayerRename)
 //   default <key> <value>       a user default before the game starts:
 //                               true / false a bool, digits an integer, else text
-//   mute <service> <method>     the server never answers that call
+//   mute <service> <method>     the server never answers that call (a
+//                               method by number; Game's also by name:
+//                               "mute Game SaveFormation")
+//   delay <service> <method> <seconds>
+//                               the server answers that call that many
+//                               seconds after it came (a reply time-out is
+//                               10 s); "until" steps 0 s frames while a reply
+//                               is awaited, so only "run" brings it
+//   world account <file>        lays a fixture file of scenarios/fixtures/
+//                               over the default account: the text form of
+//                               devserver::Account (devserver/
+//                               FixtureAccount.proto: user, pets, equipment,
+//                               bag, formation, dungeons, friends, blacklist,
+//                               mail, tasks, achievements, activities, shops,
+//                               orders, ex_data, attributes); each field it
+//                               sets replaces that part, the rest stays
+//   world gold|level|vip <n>    the hero's gold, level or VIP level
+//   world date <yyyy-mm-dd> <hh:mm>  where the clock of the engine, the client
+//                               and the server starts (UTC, the client's
+//                               local time too; 2023-11-14 22:13 by default);
+//                               every frame moves all three
 //   world new <login>           that account has no character yet
 //                               ("channel:<user id>", "device:<n>")
 //   sdk login <user id> <session>   the fake channel SDK answers each login
@@ -71,18 +92,55 @@
 //   tap <control name>          a control of a layout on screen (the layout
 //                               added last wins), tapped at its middle
 //   tap #<tag path>             the node at the tag path: #2/1 is the running
-//                               scene's child with tag 2, then its child tag 1
+//                               scene's child with tag 2, then its child tag 1;
+//                               -1 is the tag of a node given none, so #2/-1
+//                               is the first such child in drawing order
+//                               (lowest z first, then the earliest added)
+//     A tap fails at once, saying why, when the node is hidden (itself or a
+//     parent), its middle is outside the window, or a touch handler outside
+//     its own line (parents, children) takes the touch first: a modal
+//     dialog, the waiting indicator, a scene's touch blocker.
+//   drag <from> <to> [<frames>] a finger down at <from>, moved in equal steps
+//                               over the frames (10 by default) to <to>, up
+//                               there; each end a control name, #<tag path>
+//                               or a point "x,y" (<from> checked as a tap's)
+//   hold <target> <seconds>     a finger down on the target (as drag's ends)
+//                               for that long, then up
 //   back                        the back key
 //   confirm                     the confirm button of the message box drawn
 //                               last (a Dialog, or the network message's OK)
 //   page-finished               the platform's web view reports its page loaded
 //   push kick-off [<code>]      the server pushes NotifyKickOff (1066) to
 //                               every client of its game socket
+//   push chat <from> <text...>  a world chat line, now
+//   push private <from> <to> <text...>  a private line, now
+//   push history <fields>       a batch of chat history (a ChatHistory:
+//                               "items[0].from=Fern items[0].str=hi")
+//   push <Game push> [<fields>] any push of the Game service by its name
+//                               (UpdateValue, NotifyKickOff, SendOrderSerial,
+//                               OrderCompleted, AchievmentProgress,
+//                               LBSSendNearPlayers, SendJanekoOrderSerialInfo,
+//                               FightResult ...) with its argument's fields
+//                               as <path>=<value> (RecordPath.h; a word
+//                               without "=" goes on the value before it); a
+//                               lone value fills a one-field argument
+//                               ("push UpdateValue 6"); the fields of a
+//                               one-record argument go without its name.
+//                               FightResult starts from the fixture's record
+//                               of the current dungeon and stage
 //   type <edit box> <text...>   the keyboard delivers the text (the rest of
 //                               the line); the box by layout name or #path
-//   fight <dungeon> <stage>     the test hook of a stage fight: the current
+//   fight [stage] <dungeon> <stage> [<group>]
+//                               the test hook of a stage fight: the current
 //                               dungeon and stage, then
-//                               prepareBeforeFight(BT_NORMAL, 0, -1)
+//                               prepareBeforeFight(BT_NORMAL, group (0), -1)
+//   fight tower                 prepareBeforeFight(BT_QIBAOTOWER, 0, -1)
+//   fight activity <index> <stage>  the activity index and the current
+//                               stage, then prepareBeforeFight(BT_ACTIVITY,
+//                               0, -1)
+//   fight arena <n>             the arena challenge of the n-th opponent (from
+//                               0) of the client's arena list, from the
+//                               arena's preparation screen
 //   touch                       a touch in the middle of the window
 //   headless                    frames from now on record no drawing
 //   no-effects                  the battle shows no skill, buff or bullet
@@ -107,6 +165,21 @@
 //   picture <name>              paints the screen into <name>.png in the
 //                               picture folder (ScenarioHost); a name is
 //                               letters, digits, "-" and "_"
+//   expect request <service> <method> [<path>=<value>...]
+//                               the last such call the server received
+//                               carried those values (paths into its argument
+//                               record, RecordPath.h: "formation.pets[0].ids[1]
+//                               =2002"; Game calls only); "no": no such call,
+//                               or the last one differs
+//   expect record <path> <value>    a value of the client's cached server
+//                               data (RecordPath.h); the path starts with
+//                               user, petlist, pets (a list), bag, equipment,
+//                               formation, friends, blacklist (a list), mail,
+//                               tasks (a list), achievements or battle:
+//                               "pets[50012].level", "bag.items[10].count"
+//   expect server <path> <value>    a value of the loopback server's account,
+//                               by the field names of devserver::Account
+//                               ("pets[2001].level", "mail.mails.size")
 //
 // A scenario whose steps all pass still fails when the engine could not read
 // a picture, a bitmap font or a sound of the package on the way (it drew its
@@ -153,6 +226,9 @@ struct ScenarioHost {
     // Told once the steps are over (all passed, or one failed), while the
     // game still runs.
     std::function<void(FlowDriver& flow)> finished;
+    // A failed scenario's scene tree longer than the message shows goes
+    // whole into "<treeFolder><name>.tree"; empty: it is only cut.
+    std::string treeFolder;
 };
 
 ScenarioResult runScenario(const std::string& name, const std::string& text, const ScenarioHost& host = {});

@@ -1,5 +1,5 @@
-// The scenario files of scenarios/, one test each, and the runner's own
-// reports: where a file is wrong and what a failed step shows.
+// The runner's own reports: where a file is wrong and what a failed step
+// shows. The scenario files themselves are the "Flows/<name>" tests.
 #include "FlowScenario.h"
 
 #include <cairo.h>
@@ -8,35 +8,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> scenarioFiles() {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(GAME_FLOW_SCENARIO_DIR, ec))
-        if (entry.path().extension() == ".flow") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string testName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = std::filesystem::path(info.param).stem().string();
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-}
-
-class ScenarioFile : public testing::TestWithParam<std::string> {};
-
-TEST_P(ScenarioFile, Passes) {
-    const ScenarioResult result = runScenarioFile(GetParam());
-    EXPECT_TRUE(result.passed) << result.message;
-}
-
-INSTANTIATE_TEST_SUITE_P(Flows, ScenarioFile, testing::ValuesIn(scenarioFiles()), testName);
 
 TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
     struct Case {
@@ -61,10 +38,69 @@ TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
         {"fight 1", "t:1: \"fight 1\" is missing a word"},
         {"expect player mood 3", "t:1: unknown player value \"mood\""},
         {"expect player item 10 4", "t:1: \"player item 10 4\" does not hold (it is 0)"},
-        {"push weather", "t:1: unknown push \"weather\""},
+        {"push weather",
+         "t:1: unknown push \"weather\" (kick-off, chat, private, history, FightResult, SendOrderSerial, "
+         "OrderCompleted, NotifyKickOff, UpdateValue, AchievmentProgress, IosOrderComplete, SendAlipayOrderNo, "
+         "AlipayCompete, LBSSendNearPlayers, SendJanekoOrderSerialInfo)"},
+        {"push UpdateValue lots", "t:1: \"lots\" is no value for tag"},
+        {"push UpdateValue mood=3", "t:1: __RPC_Game_UpdateValue_ARG_uint32_tag__ has no field \"mood\" (tag)"},
+        {"push SendJanekoOrderSerialInfo 7", "t:1: serialInfo is a record: name one of its fields (OrderId, UserGUID)"},
+        {"world account nothing.account", "t:1: no fixture file nothing.account"},
+        {"world account ../CMakeLists.txt", "t:1: \"../CMakeLists.txt\" is not a file name of the fixture folder"},
+        {"world account broken.account",
+         "t:1: fixture broken.account:3:6: Message type \"devserver.Account\" has no field named \"moods\"."},
+        {"world gold lots", "t:1: \"lots\" is not a whole number"},
+        {"world level -2", "t:1: the hero's level is not below 0"},
+        {"world date 2026-13-01 10:00", "t:1: \"2026-13-01 10:00\" is not a date like 2026-12-28 09:30"},
+        {"world date 2026-02-30 10:00", "t:1: \"2026-02-30\" is no day of the calendar"},
+        {"delay Game Nope 3", "t:1: \"Nope\" is no method of Game (a number; Game's by name too)"},
+        {"delay Game 1002 soon", "t:1: \"soon\" is not a number of seconds"},
+        {"mute Login Nope", "t:1: \"Nope\" is no method of Login (a number; Game's by name too)"},
+        {"expect request Game GetExDatas", "t:1: the server received no Game 1041 (GetExDatas)"},
+        {"expect request Game 1041 keys", "t:1: \"keys\" is not <field>=<value>"},
+        {"expect record pets[2001].level 3", "t:1: pets has no entry 2001 (0 entries)"},
+        {"expect record mood 3",
+         "t:1: no record \"mood\" (pets, tasks, blacklist, user, petlist, bag, equipment, formation, friends, mail, "
+         "achievements, battle)"},
+        {"expect server pets[2001].level 99", "t:1: \"server pets[2001].level 99\" does not hold (it is 10)"},
+        {"expect no server pets[2001].level 10", "t:1: \"no server pets[2001].level 10\" does not hold (it is 10)"},
+        {"expect server pets[2001] 1", "t:1: pets[2001] is a record: name one of its fields (Id, Name, AvatarId, "
+                                       "Level, Attributes, Position, Skills, Equip, TypeId, Ranking, Partner, "
+                                       "RingType, Vip, DiamondPurchase, WorldBoss, PresentInfo, CreatureType, "
+                                       "Locked, Birthday, FosterAttr, LastFosterAttr, FosterCount, "
+                                       "PurchasePerPackage)"},
+        {"drag go", "t:1: \"drag go\" is missing a word"},
+        {"drag nothing 1,1", "t:1: no control \"nothing\" in a layout on screen"},
+        {"drag 1,1 2,x", "t:1: \"2,x\" is not a point like 480,320"},
+        {"drag 1,1 2,2 0", "t:1: a drag takes at least one frame"},
+        {"hold 10,10 x", "t:1: \"x\" is not a number of seconds"},
+        {"hold #7 1", "t:1: no node at #7"},
+        {"fight dragon", "t:1: unknown fight \"dragon\" (stage, tower, activity, arena)"},
+        {"fight arena 0", "t:1: the arena lists 0 opponents, no 0"},
+        {"fight activity 1", "t:1: \"fight activity 1\" is missing a word"},
         {"world sign-in today", "t:1: \"today\" is not a whole number"},
     };
-    for (const Case& c : cases) {
+    // The steps on the way to the enter-game button, for the cases that
+    // need the game up.
+    const std::string entry =
+        "sdk login sorvi-7 session-42\nstart\nuntil control close\ntap close\nuntil node #2 LoginOKLayer\n";
+    const Case played[] = {
+        // The login is never answered: the waiting indicator takes the
+        // second tap.
+        {"mute Login 2126\n" "ENTRY" "tap #2/10/1\nuntil call Login 2126\ntap #2/10/1",
+         "t:9: the node at #2/10/1 is under NoTouchLayer_Image, which takes the touch first at (640, 240)"},
+        {"ENTRY" "tap #2/99", "t:6: no node at #2/99"},
+        {"ENTRY" "hold #2/10/1 x", "t:6: \"x\" is not a number of seconds"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    std::vector<std::string> texts;
+    for (const Case& c : played) {
+        std::string text = c.text;
+        text.replace(text.find("ENTRY"), 5, entry);
+        texts.push_back(text);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) all.push_back({texts[i].c_str(), played[i].message});
+    for (const Case& c : all) {
         const ScenarioResult result = runScenario("t", c.text);
         EXPECT_FALSE(result.passed) << c.text;
         EXPECT_EQ(result.message.substr(0, result.message.find('\n')), c.message) << c.text;
@@ -77,6 +113,31 @@ TEST(ScenarioRunner, AFailedExpectationShowsTheTracesAndTheScene) {
     EXPECT_EQ(result.message.rfind("boot:2: calls are ", 0), 0u) << result.message;
     for (const char* part : {"\nscene states:", "\nscreens:", "\nserver calls:", "\nscreen calls:", "\nrunning scene:\n"})
         EXPECT_NE(result.message.find(part), std::string::npos) << part << " in " << result.message;
+}
+
+// A tree too long for the message is cut there and written whole beside
+// the test, where the message says.
+TEST(ScenarioRunner, ALongSceneTreeGoesWholeIntoAFile) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "flow-trees";
+    std::filesystem::remove_all(folder);
+    ScenarioHost options;
+    options.treeFolder = folder.string() + "/";
+    const ScenarioResult result = runScenario("hub",
+                                              "sdk login sorvi-7 session-42\nstart\nuntil control close\n"
+                                              "tap close\nuntil node #2 LoginOKLayer\ntap #2/10/1\n"
+                                              "until screen 1010\nexpect screen 1\n",
+                                              options);
+    ASSERT_FALSE(result.passed);
+    const std::string file = options.treeFolder + "hub.tree";
+    EXPECT_NE(result.message.find(" lines in all: " + file + ")\n"), std::string::npos) << result.message;
+    std::ifstream in(file);
+    std::string tree((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t shown = result.message.find("running scene:\n") + 15;
+    const std::size_t cut = result.message.find("... (", shown);
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_GT(std::count(tree.begin(), tree.end(), '\n'), 80);
+    EXPECT_EQ(tree.substr(0, cut - shown), result.message.substr(shown, cut - shown));
+    std::filesystem::remove_all(folder);
 }
 
 // A kick-off pushed while no game client is connected reaches nobody: the
