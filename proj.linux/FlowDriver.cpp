@@ -14,6 +14,8 @@
 #include <thread>
 #include <typeinfo>
 
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "AndroidInterface.h"
@@ -197,6 +199,8 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)), m_missi
     auto clock = [] { return engine::Clock::nowNanoseconds(); };
     DevServer::Options serverOptions;
     serverOptions.clock = clock;
+    m_serverNow = engine::Clock::nowNanoseconds();
+    if (m_options.serverOnOwnThread) serverOptions.clock = [this] { return m_serverNow.load(); };
     serverOptions.world = m_options.world;
     if (m_options.serveUpdate && !m_options.directory) {
         m_updates = std::make_unique<httpserve::HttpUpdateServer>();
@@ -237,9 +241,35 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)), m_missi
         if (call == "login" && m_options.channelLogin.report != Options::ChannelLogin::None) m_sdkLoginDue = true;
     });
     noteScreen();
+    if (m_options.serverOnOwnThread && m_server)
+        m_serverThread = std::thread([this] {
+            // The server's pace: a pass, then a short rest, so the thread
+            // does not take a core from the client it answers.
+            while (!m_serverStop.load()) {
+                m_server->Poll();
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        });
+}
+
+void FlowDriver::stopServerThread() {
+    if (!m_serverThread.joinable()) return;
+    m_serverStop = true;
+    m_serverThread.join();
+}
+
+double FlowDriver::serverThreadCpuSeconds() const {
+    if (!m_serverThread.joinable() || m_serverStop.load()) return 0;
+    clockid_t clock;
+    timespec t{};
+    if (pthread_getcpuclockid(const_cast<std::thread&>(m_serverThread).native_handle(), &clock) != 0 ||
+        clock_gettime(clock, &t) != 0)
+        return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 FlowDriver::~FlowDriver() {
+    stopServerThread();
     if (m_global && m_global->m_pSceneState) m_global->m_pSceneState->onChange = nullptr;
     m_app.reset();
     SorviHelper::setFakeSdk(nullptr);
@@ -297,7 +327,7 @@ bool FlowDriver::picture(const std::string& path) {
 }
 
 void FlowDriver::frame(float dt) {
-    if (m_server) m_server->Poll();
+    if (m_server && !m_options.serverOnOwnThread) m_server->Poll();
     if (m_sdkLoginDue) {
         // The SDK's report comes through the platform bridge, as from Java.
         m_sdkLoginDue = false;
@@ -306,6 +336,7 @@ void FlowDriver::frame(float dt) {
                                                       login.sessionId);
     }
     m_engine->frame(dt);
+    m_serverNow = engine::Clock::nowNanoseconds();
     noteScreen();
     if (m_options.afterFrame) m_options.afterFrame(*this);
 }
@@ -341,12 +372,19 @@ FlowDriver::Outcome FlowDriver::runUntil(const std::function<bool()>& done, floa
     const auto wallEnd =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(m_options.untilWallSeconds * 1000));
     float elapsed = 0;
+    bool waited = false;
     while (!(outcome.reached = done())) {
         if (elapsed > gameSeconds || std::chrono::steady_clock::now() > wallEnd) return outcome;
-        if (awaitingReply()) {
+        const bool waiting = awaitingReply();
+        if (waiting && !waited) ++outcome.roundTrips;
+        waited = waiting;
+        if (waiting) {
             frame(0);
             // The peer answers on its own time; give it the processor.
-            std::this_thread::yield();
+            if (m_options.serverOnOwnThread)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            else
+                std::this_thread::yield();
         } else {
             frame();
             elapsed += 1.0f / 60;

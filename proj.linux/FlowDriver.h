@@ -29,10 +29,12 @@
 // only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DevServer.h"
@@ -76,6 +78,13 @@ public:
         // reply (the world's version and resource address are replaced).
         bool serveUpdate = false;
         DemoRelease release;
+        // The loopback server polls on a thread of its own (its clock a
+        // copy of the game's, taken at each frame), so the game thread's
+        // time is the client's alone; while a reply is awaited the game
+        // thread then pauses briefly between its frames of 0 s rather than
+        // spinning. The server, its calls and describe() may be read only
+        // after stopServerThread().
+        bool serverOnOwnThread = false;
         // The fake channel SDK that stands in for the Java side: it records
         // each call ("login", "logout", "destroy") and answers a login in
         // the next frame with this report, as the SDK's login screen would
@@ -106,6 +115,9 @@ public:
     struct Outcome {
         bool reached = false;
         int frames = 0;
+        // The times it began to await a reply with none awaited before:
+        // the round trips to the server made one after another.
+        int roundTrips = 0;
     };
 
     FlowDriver();
@@ -210,6 +222,12 @@ public:
     // elsewhere (Options::directory).
     DevServer& server();
     bool hasLoopbackServer() const { return m_server != nullptr; }
+    // Joins the server's own thread (serverOnOwnThread); the server stays
+    // and answers no more. Does nothing without that thread.
+    void stopServerThread();
+    // The CPU seconds the server's own thread has used so far; 0 without
+    // that thread or once it is stopped.
+    double serverThreadCpuSeconds() const;
     Global& global() { return *m_global; }
     NetworkManager& network() { return *m_network; }
     engine::TestDriver& engine() { return *m_engine; }
@@ -241,6 +259,9 @@ private:
     std::vector<std::string> m_sdkCalls;
     bool m_sdkLoginDue = false;
     std::string m_error;
+    std::atomic<std::int64_t> m_serverNow{0};  // the server's clock on its own thread
+    std::atomic<bool> m_serverStop{false};
+    std::thread m_serverThread;
 };
 
 // "2/1/5" to {2, 1, 5}; false for anything but integers between slashes.

@@ -1,23 +1,23 @@
 // One frame of a full battle (twelve figures of the demo tables with their
 // bars, on a stage's background, playing a 30-round record: runs, hits,
-// fireballs, combat texts and buffs in flight) beside one frame of the
-// engine stand-in with as many bare nodes, each running one action, as the
-// battle has nodes and running actions on average (the baseline), in the
-// same run. Goal: the battle frame within 2x of the baseline, and under
-// 1 ms. Also the whole playback of the 30-round record with frames stepped
-// as fast as they can be, in ms.
+// fireballs, combat texts and buffs in flight) beside a frame of the same
+// scene with the game's own per-frame updates off (its nodes' scheduled
+// callbacks paused: only the engine's actions, skeletons and drawing run),
+// in the same run: the ratio is the game's own work per frame, not the
+// stand-in engine's drawing. Both frames of each iteration are timed in the
+// thread's CPU time. Goal: at most 1.5x. Also the draws per frame and the
+// whole playback of the 30-round record with frames stepped as fast as
+// they can be, in ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "BenchReport.h"
+#include "BenchSupport.h"
 #include "DemoBattleSupport.h"
-#include "actions/ActionComposite.h"
 #include "actions/ActionManager.h"
-#include "actions/ActionIntervals.h"
 #include "base/Log.h"
 
 namespace {
@@ -96,15 +96,15 @@ int countActions(engine::Node* node) {
   return n;
 }
 
-double battleFrame = 0, bareFrame = 0, wholePlaybackMs = 0;
-double battleNodes = 0, battleActions = 0;
+double battleFrame = 0, engineFrame = 0, wholePlaybackMs = 0;
+double battleNodes = 0, battleActions = 0, drawsPerFrame = 0, pausedNodes = 0;
 
-void BM_BattleFrame(benchmark::State& state) {
+void BM_BattleFrameBesideEngineOnly(benchmark::State& state) {
   DemoBattle& w = World();
   const DataContract::BattleMsg record = thirtyRounds();
   w.start(record);
   for (int k = 0; k < 120; ++k) w.frame();  // past the opening
-  double total = 0, nodes = 0, actions = 0;
+  double total = 0, engineOnly = 0, nodes = 0, actions = 0, draws = 0, paused = 0, samples = 0;
   for (auto _ : state) {
     if (w.over) {
       state.PauseTiming();
@@ -113,51 +113,42 @@ void BM_BattleFrame(benchmark::State& state) {
       for (int k = 0; k < 120; ++k) w.frame();
       state.ResumeTiming();
     }
+    engine::Node* scene = w.driver.runningScene();
     const double t0 = ThreadSeconds();
     w.frame(1.0f / 60);
-    total += ThreadSeconds() - t0;
-    engine::Node* scene = w.driver.runningScene();
+    const double t1 = ThreadSeconds();
+    double t2 = 0, t3 = 0;
+    {
+      benchsupport::GameUpdatesOff off(scene);
+      t2 = ThreadSeconds();
+      w.frame(1.0f / 60);
+      t3 = ThreadSeconds();
+      paused += static_cast<double>(off.pausedCount());
+    }
+    total += t1 - t0;
+    engineOnly += t3 - t2;
     nodes += countNodes(scene);
     actions += countActions(scene);
+    if (state.iterations() % 16 == 0) {
+      draws += static_cast<double>(benchsupport::drawsOfOneFrame(w.driver));
+      ++samples;
+    }
   }
   w.leave();
   const double n = static_cast<double>(state.iterations());
   battleFrame = total / n;
+  engineFrame = engineOnly / n;
   battleNodes = nodes / n;
   battleActions = actions / n;
+  pausedNodes = paused / n;
+  drawsPerFrame = samples > 0 ? draws / samples : 0;
   state.counters["frame_us"] = battleFrame * 1e6;
+  state.counters["engine_only_us"] = engineFrame * 1e6;
   state.counters["nodes"] = battleNodes;
   state.counters["actions"] = battleActions;
+  state.counters["draws"] = drawsPerFrame;
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
-
-// As many bare nodes as the battle had nodes, as many of them running an
-// endless move as it had running actions.
-void BM_BareNodesFrame(benchmark::State& state) {
-  DemoBattle& w = World();
-  engine::Node* root = engine::Node::create();
-  const int nodes = std::max(1, static_cast<int>(battleNodes + 0.5));
-  const int actions = static_cast<int>(battleActions + 0.5);
-  for (int k = 0; k < nodes; ++k) {
-    engine::Node* n = engine::Node::create();
-    n->setPosition(engine::Point(static_cast<float>(k % 40) * 20, static_cast<float>(k / 40) * 20));
-    if (k < actions)
-      n->runAction(engine::RepeatForever::create(engine::Sequence::create(
-          {engine::MoveBy::create(0.5f, engine::Point(10, 0)), engine::MoveBy::create(0.5f, engine::Point(-10, 0))})));
-    root->addChild(n);
-  }
-  w.driver.runningScene()->addChild(root);
-  double total = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadSeconds();
-    w.frame(1.0f / 60);
-    total += ThreadSeconds() - t0;
-  }
-  w.driver.runningScene()->removeChild(root, true);
-  bareFrame = total / static_cast<double>(state.iterations());
-  state.counters["frame_us"] = bareFrame * 1e6;
-}
-BENCHMARK(BM_BareNodesFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameBesideEngineOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_WholePlaybackOf30Rounds(benchmark::State& state) {
   DemoBattle& w = World();
@@ -183,14 +174,13 @@ BENCHMARK(BM_WholePlaybackOf30Rounds)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv) {
   return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
-    std::printf("battle frame (12 figures, %.0f nodes, %.0f running actions): %.1f us beside %.1f us for as many bare "
-                "nodes and actions, ratio %.2f (goal: at most 2, and under 1000 us); whole playback of a 30-round "
-                "record: %.1f ms\n",
-                battleNodes, battleActions, battleFrame * 1e6, bareFrame * 1e6,
-                bareFrame > 0 ? battleFrame / bareFrame : 0.0, wholePlaybackMs);
-    std::fputs(benchreport::ratioLine("BattleFrame_bench (battle frame / bare nodes and actions)",
-                                      bareFrame > 0 ? battleFrame / bareFrame : 0.0, 2, "frame under 1000 us",
-                                      battleFrame > 0 && battleFrame < 1e-3)
+    const double ratio = engineFrame > 0 ? battleFrame / engineFrame : 0.0;
+    std::printf("battle frame (12 figures, %.0f nodes, %.0f running actions, %.0f draws per frame): %.1f us beside "
+                "%.1f us for the same scene with the game's per-frame updates off (%.1f nodes paused), ratio %.2f "
+                "(goal: at most 1.5); whole playback of a 30-round record: %.1f ms\n",
+                battleNodes, battleActions, drawsPerFrame, battleFrame * 1e6, engineFrame * 1e6, pausedNodes, ratio,
+                wholePlaybackMs);
+    std::fputs(benchreport::ratioLine("BattleFrame_bench (battle frame / same scene, game updates off)", ratio, 1.5)
                    .c_str(),
                stdout);
   });

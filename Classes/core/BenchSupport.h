@@ -1,7 +1,7 @@
 // What the benchmark programs share (engine and game side; BenchReport.h
-// holds the reporting): the thread's CPU clock, node counts, the plain load
-// of package tables that several benchmarks take as their baseline, and
-// design tables built from rows in memory. Header-only; benchmarks only; the
+// holds the reporting): the thread's CPU clock, node counts, draws per
+// frame, a scene's game updates switched off, the plain load of package
+// tables, and design tables built from rows in memory. Header-only; benchmarks only; the
 // thread that runs the benchmark.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <fstream>
+#include <typeinfo>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -17,7 +18,12 @@
 
 #include "CsvTestWriter.h"
 #include "TableLoad.h"
+#include "director/Director.h"
 #include "node/Node.h"
+#include "render/DrawLog.h"
+#include "scheduler/Scheduler.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "testing/TestDriver.h"
 
 namespace benchsupport {
 
@@ -54,6 +60,54 @@ inline int countNodesBelow(const engine::Node* node) {
   for (const engine::Node* child : node->getChildren()) n += 1 + countNodesBelow(child);
   return n;
 }
+
+// The draws of one frame of `dt` (the draw log's entries of that frame).
+inline size_t drawsOfOneFrame(engine::TestDriver& driver, float dt = 1.0f / 60) {
+  engine::DrawLog* log = engine::DrawLog::shared();
+  log->clear();
+  driver.frame(dt);
+  return log->entries().size();
+}
+
+// Whether `node`'s scheduled callbacks are the game's own per-frame work:
+// its class is the game's (not the engine's), and not a skeleton, whose
+// step is the skeletal runtime's.
+inline bool runsGameUpdates(const engine::Node* node) {
+  if (dynamic_cast<const engine::spine::SkeletonAnimation*>(node)) return false;
+  const char* name = typeid(*node).name();
+  return std::string(name).rfind("N6engine", 0) != 0;
+}
+
+// While it lives, the scheduled callbacks (updates and timers) of the
+// game's own nodes below and including `root` are paused, so a frame steps
+// only the engine's work on the same scene: actions, skeletons, drawing.
+// The nodes it paused are resumed when it goes; nodes must not be removed
+// meanwhile.
+class GameUpdatesOff {
+public:
+  explicit GameUpdatesOff(engine::Node* root) : m_scheduler(engine::Director::sharedDirector()->getScheduler()) {
+    pauseBelow(root);
+  }
+  ~GameUpdatesOff() {
+    for (engine::Node* node : m_paused) m_scheduler->resumeTarget(node);
+  }
+  GameUpdatesOff(const GameUpdatesOff&) = delete;
+  GameUpdatesOff& operator=(const GameUpdatesOff&) = delete;
+  size_t pausedCount() const { return m_paused.size(); }
+
+private:
+  void pauseBelow(engine::Node* node) {
+    if (runsGameUpdates(node) && !m_scheduler->isTargetPaused(node) &&
+        (m_scheduler->hasUpdate(node) || m_scheduler->timerCount(node) > 0)) {
+      m_scheduler->pauseTarget(node);
+      m_paused.push_back(node);
+    }
+    for (engine::Node* child : node->getChildren()) pauseBelow(child);
+  }
+
+  engine::Scheduler* m_scheduler;
+  std::vector<engine::Node*> m_paused;
+};
 
 // The whole file at `path`; false when it cannot be opened.
 inline bool readFile(const std::string& path, std::string* bytes) {

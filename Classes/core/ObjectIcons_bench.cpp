@@ -1,10 +1,9 @@
-// A full bag page: building 200 item icons (per icon), and the frame of a
-// screen holding them beside the engine's frame of 200 bare sprites of the
-// same pictures, in the same run (the baseline). Each iteration of the frame
-// benchmark draws one frame of each screen in turn, timed in the thread's
-// CPU time so that a busy machine skews neither. Goal: the icon screen's
-// frame within 2x of the bare sprites'. The drawn nodes of each screen are
-// counted too, so that the frame time per drawn node can be compared.
+// A full bag page of 200 item icons built, beside the same node trees built
+// from bare engine nodes with their numbers worked out beforehand
+// (BenchReplica.h), in the same run. Each iteration builds both pages in
+// turn, timed in the thread's CPU time so that a busy machine skews
+// neither. Goal: at most 1.3x. Also the draws of a frame of the page and
+// the build time per icon.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReplica.h"
 #include "BenchReport.h"
 #include "BenchSupport.h"
 #include "GameTables.h"
@@ -49,74 +49,84 @@ BenchWorld& World() {
     return w;
 }
 
-double buildPerIcon = 0;                 // seconds, last run
-double iconFrame = 0, spriteFrame = 0;  // seconds per frame, last run
-int iconNodes = 0;                       // nodes of the icon screen below its holder
+double iconBuild = 0, bareBuild = 0;  // seconds per page, last run
+int pageDraws = 0, bareDraws = 0, iconNodes = 0, bareNodes = 0;
 
-void BM_BuildBagPageOfItemIcons(benchmark::State& state) {
-    BenchWorld& w = World();
-    double total = 0;
-    for (auto _ : state) {
-        const double t0 = threadSeconds();
-        for (int i = 0; i < kIcons; ++i)
-            benchmark::DoNotOptimize(createItemIcon(engine::Size(80, 80), w.id(i), 0, 1 + i % 5));
-        total += threadSeconds() - t0;
-        engine::AutoreleasePool::clear();  // the icons go, untimed
-    }
-    buildPerIcon = total / static_cast<double>(state.iterations()) / kIcons;
-    state.counters["us_per_icon"] = buildPerIcon * 1e6;
-}
-BENCHMARK(BM_BuildBagPageOfItemIcons)->Unit(benchmark::kMicrosecond);
-
-void BM_FrameOfIconScreenBesideBareSprites(benchmark::State& state) {
-    BenchWorld& w = World();
-    engine::Node* icons = engine::Node::create();
-    engine::Node* sprites = engine::Node::create();
+// A bag page: the icons placed in their cells below one node.
+engine::Node* IconPage(BenchWorld& w) {
+    engine::Node* page = engine::Node::create();
     for (int i = 0; i < kIcons; ++i) {
         engine::Node* icon = createItemIcon(engine::Size(80, 80), w.id(i), 0, 1 + i % 5);
         icon->setPosition(BenchWorld::cell(i));
-        icons->addChild(icon);
-        const auto* row = findRow(w.tables.items, w.id(i));
-        engine::Sprite* sprite = engine::Sprite::create(row->Icon.c_str());
-        sprite->setPosition(BenchWorld::cell(i));
-        sprites->addChild(sprite);
+        page->addChild(icon);
     }
-    iconNodes = benchsupport::countNodesBelow(icons);
-    w.scene->addChild(icons);
-    w.scene->addChild(sprites);
+    return page;
+}
+
+// The same page from bare engine nodes, each icon made from its recipe.
+engine::Node* BarePage(const std::vector<benchreplica::Recipe>& icons) {
+    engine::Node* page = engine::Node::create();
+    for (int i = 0; i < kIcons; ++i) {
+        engine::Node* icon = benchreplica::build(icons[static_cast<size_t>(i)]);
+        icon->setPosition(BenchWorld::cell(i));
+        page->addChild(icon);
+    }
+    return page;
+}
+
+int DrawsOf(BenchWorld& w, engine::Node* page) {
+    w.scene->addChild(page);
+    const int draws = static_cast<int>(benchsupport::drawsOfOneFrame(w.driver));
+    w.scene->removeChild(page, true);
+    return draws;
+}
+
+void BM_BagPageBesideBareNodes(benchmark::State& state) {
+    BenchWorld& w = World();
+    std::vector<benchreplica::Recipe> recipes;
+    {
+        engine::Node* page = IconPage(w);
+        for (engine::Node* icon : page->getChildren()) recipes.push_back(benchreplica::record(icon));
+        iconNodes = benchsupport::countNodesBelow(page);
+        pageDraws = DrawsOf(w, page);
+        engine::Node* bare = BarePage(recipes);
+        bareNodes = benchsupport::countNodesBelow(bare);
+        bareDraws = DrawsOf(w, bare);
+        engine::AutoreleasePool::clear();
+    }
+    if (iconNodes != bareNodes || pageDraws != bareDraws) {
+        std::fprintf(stderr, "icon page %d nodes %d draws, bare page %d nodes %d draws\n", iconNodes, pageDraws,
+                     bareNodes, bareDraws);
+        state.SkipWithError("the bare page is not the same tree");
+        return;
+    }
     benchsupport::PairedTimes times;
     for (auto _ : state) {
-        icons->setVisible(true);
-        sprites->setVisible(false);
         const double t0 = threadSeconds();
-        w.driver.frame(1.0f / 60);
+        benchmark::DoNotOptimize(IconPage(w));
         const double t1 = threadSeconds();
-        icons->setVisible(false);
-        sprites->setVisible(true);
-        w.driver.frame(1.0f / 60);
+        benchmark::DoNotOptimize(BarePage(recipes));
         const double t2 = threadSeconds();
         times.subject += t1 - t0;
         times.baseline += t2 - t1;
+        engine::AutoreleasePool::clear();  // the pages go, untimed
     }
-    w.scene->removeChild(icons, true);
-    w.scene->removeChild(sprites, true);
-    times.finish(state, "icon_frame", "sprite_frame", "us", &iconFrame, &spriteFrame);
-    state.counters["icon_nodes"] = iconNodes;
+    times.finish(state, "icons", "bare", "us", &iconBuild, &bareBuild);
+    state.counters["nodes"] = iconNodes;
+    state.counters["draws"] = pageDraws;
 }
-BENCHMARK(BM_FrameOfIconScreenBesideBareSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BagPageBesideBareNodes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
-        std::printf("bag page of %d item icons: build %.2f us per icon; frame %.1f us beside %.1f us for %d bare "
-                    "sprites, ratio %.2f (goal: at most 2); per drawn node (%d in the icons) %.2f us beside %.2f us, "
-                    "ratio %.2f\n",
-                    kIcons, buildPerIcon * 1e6, iconFrame * 1e6, spriteFrame * 1e6, kIcons, iconFrame / spriteFrame,
-                    iconNodes, iconFrame * 1e6 / iconNodes, spriteFrame * 1e6 / kIcons,
-                    (iconFrame / iconNodes) / (spriteFrame / kIcons));
-        std::printf("%s", benchreport::ratioLine("icons_bench (icon screen frame / bare sprites)",
-                                                 spriteFrame > 0 ? iconFrame / spriteFrame : 0, 2)
+        const double ratio = bareBuild > 0 ? iconBuild / bareBuild : 0;
+        std::printf("bag page of %d item icons (%d nodes, %d draws per frame): build %.2f us per icon beside %.2f us "
+                    "for the same trees from bare engine nodes, ratio %.2f (goal: at most 1.3)\n",
+                    kIcons, iconNodes, pageDraws, iconBuild * 1e6 / kIcons, bareBuild * 1e6 / kIcons, ratio);
+        std::printf("%s", benchreport::ratioLine("icons_bench (bag page of icons / same trees from bare engine nodes)",
+                                                 ratio, 1.3)
                               .c_str());
     });
 }

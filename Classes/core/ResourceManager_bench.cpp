@@ -1,11 +1,14 @@
 // An update of 200 files (about 20 MB unpacked) from the loopback update
-// server, next to a plain libcurl download of the same 200 bodies over one
-// easy handle, in the same run. The update's time includes the difference
-// list, the digests, the unpacking, the files and the resume list. Prints
-// both and their ratio.
+// server, next to the same job done plainly (libcurl over one easy handle,
+// the MD5 of each body, zlib's uncompress and the file writes), in the same
+// run. The update's time includes the difference list, the digests, the
+// unpacking, the files and the resume list. Goal: at most 1.2x.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <zlib.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -41,6 +44,7 @@ std::string ResourceBytes(std::mt19937& random) {
 struct Site {
   httpserve::HttpUpdateServer server{httpserve::HttpUpdateServer::Limits{1 << 30, std::chrono::hours(1), 16384}};
   std::vector<std::string> names;
+  std::vector<std::string> digests;  // of the packed bodies, as the list gives them
   std::size_t wireBytes = 0;
 
   Site() {
@@ -51,7 +55,8 @@ struct Site {
       const std::string content = ResourceBytes(random);
       const std::string packed = updatetest::Pack(content);
       wireBytes += packed.size();
-      entries.push_back({i + 1, name, updatetest::Md5Hex(packed), static_cast<long long>(content.size())});
+      digests.push_back(updatetest::Md5Hex(packed));
+      entries.push_back({i + 1, name, digests.back(), static_cast<long long>(content.size())});
       server.SetBody(kFileBase + name + ".dat", packed);
       names.push_back(name);
     }
@@ -70,28 +75,47 @@ extern "C" std::size_t Append(char* data, std::size_t size, std::size_t count, v
   return size * count;
 }
 
-void BM_PlainCurlDownload(benchmark::State& state) {
+// The same job done plainly: the difference list and the 200 bodies over one
+// libcurl easy handle, each body's MD5 checked, unpacked with zlib's
+// uncompress and written to its file (folders made as needed).
+void BM_PlainCurlUnpackWrite(benchmark::State& state) {
   Site& site = TheSite();
   for (auto _ : state) {
+    state.PauseTiming();
+    auto root = std::make_unique<updatetest::ScratchDir>();
+    state.ResumeTiming();
     CURL* curl = curl_easy_init();
-    std::size_t received = 0;
-    for (const std::string& name : site.names) {
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+    std::string list;
+    const std::string listUrl = site.server.BaseUrl() + kDiffPath;
+    curl_easy_setopt(curl, CURLOPT_URL, listUrl.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &list);
+    bool ok = curl_easy_perform(curl) == CURLE_OK && !list.empty();
+    std::string content(kFileBytes, '\0');
+    for (std::size_t i = 0; ok && i < site.names.size(); ++i) {
       std::string body;
-      const std::string url = site.server.BaseUrl() + kFileBase + name + ".dat";
+      const std::string url = site.server.BaseUrl() + kFileBase + site.names[i] + ".dat";
       curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
       curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-      if (curl_easy_perform(curl) != CURLE_OK) {
-        state.SkipWithError("download failed");
-        break;
-      }
-      received += body.size();
+      ok = curl_easy_perform(curl) == CURLE_OK && updatetest::Md5Hex(body) == site.digests[i];
+      uLongf size = static_cast<uLongf>(content.size());
+      ok = ok && uncompress(reinterpret_cast<Bytef*>(&content[0]), &size,
+                            reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size())) == Z_OK;
+      const std::string path = root->path + site.names[i];
+      std::error_code ignored;
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+      FILE* f = ok ? std::fopen(path.c_str(), "wb") : nullptr;
+      ok = f && std::fwrite(content.data(), 1, size, f) == size;
+      if (f) ok = std::fclose(f) == 0 && ok;
     }
     curl_easy_cleanup(curl);
-    if (received != site.wireBytes) {
-      state.SkipWithError("short download");
+    if (!ok) {
+      state.SkipWithError("plain download, check, unpack or write failed");
       break;
     }
+    state.PauseTiming();
+    root.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -124,7 +148,7 @@ void BM_ResourceUpdate(benchmark::State& state) {
 
 // Loopback times drift with the machine's load, so both run as several
 // repetitions, interleaved, and the medians are compared.
-BENCHMARK(BM_PlainCurlDownload)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
+BENCHMARK(BM_PlainCurlUnpackWrite)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
 BENCHMARK(BM_ResourceUpdate)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(7);
 
 }  // namespace
@@ -136,11 +160,14 @@ int main(int argc, char** argv) {
       argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"},
       &reporter, [&reporter] {
         const double update = reporter.median("BM_ResourceUpdate");
-        const double plain = reporter.median("BM_PlainCurlDownload");
+        const double plain = reporter.median("BM_PlainCurlUnpackWrite");
         if (update <= 0 || plain <= 0) return;
         reporter.print(benchreport::format(
-            "update of %d files (%.1f MB packed): %.1f ms, plain libcurl %.1f ms, ratio %.3f (goal <= 1.3)\n", kFiles,
+            "update of %d files (%.1f MB packed): %.1f ms, plain libcurl, MD5, uncompress and writes %.1f ms, "
+            "ratio %.3f (goal: at most 1.2)\n",
+            kFiles,
             TheSite().wireBytes / 1e6, update, plain, update / plain));
-        reporter.print(benchreport::ratioLine("core_bench (resource update / plain libcurl)", update / plain, 1.3));
+        reporter.print(benchreport::ratioLine(
+            "core_bench (resource update / plain libcurl, MD5, uncompress and writes)", update / plain, 1.2));
       });
 }

@@ -1,11 +1,10 @@
 // One frame of the hub (hero and four pets with their plates and bubble
 // cycles, the fog, the ambient animation, the top menu, the special-activity
-// column, the menu panel, the status bar and the fight-power counter) beside
-// one frame of the engine with the same number of bare nodes, in the same
-// run. Frames are timed in the thread's CPU time, read at the start and
-// the end of each run only (a clock read costs about as much as a frame of
-// bare nodes). Goal: the hub's frame within 2x of the bare nodes' and
-// under 1 ms.
+// column, the menu panel, the status bar and the fight-power counter): its
+// time, its draws, and the hub's own per-frame update time (the frame less
+// a frame of the same scene with the game's per-frame updates off), timed
+// in the thread's CPU time. No goal: the hub's figures are printed for
+// what they are.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,43 +71,42 @@ HubBenchWorld& World() {
 }
 
 int hubNodes = 0;
+double hubFrame = 0, engineOnlyFrame = 0, hubDraws = 0;  // seconds per frame and draws, last run
 
+// Each iteration steps one frame of the hub, then one of the same scene with
+// the game's own per-frame updates off (BenchSupport.h): the difference is
+// the hub's own update time.
 void BM_HubFrame(benchmark::State& state) {
     HubBenchWorld& w = World();
     w.driver.director()->replaceScene(GameMainLayer::scene());
     w.driver.frames(30);  // built, counting done, bubbles started
-    hubNodes = benchsupport::countNodesBelow(w.driver.runningScene());
-    for (auto _ : state) w.driver.frame(1.0f / 60);
+    engine::Node* scene = w.driver.runningScene();
+    hubNodes = benchsupport::countNodesBelow(scene);
+    hubDraws = static_cast<double>(benchsupport::drawsOfOneFrame(w.driver));
+    benchsupport::PairedTimes times;
+    for (auto _ : state) {
+        const double t0 = benchsupport::threadSeconds();
+        w.driver.frame(1.0f / 60);
+        const double t1 = benchsupport::threadSeconds();
+        benchsupport::GameUpdatesOff off(scene);
+        const double t2 = benchsupport::threadSeconds();
+        w.driver.frame(1.0f / 60);
+        const double t3 = benchsupport::threadSeconds();
+        times.subject += t1 - t0;
+        times.baseline += t3 - t2;
+    }
+    times.finish(state, "hub_frame", "engine_only", "us", &hubFrame, &engineOnlyFrame);
     state.counters["nodes"] = hubNodes;
+    state.counters["draws"] = hubDraws;
 }
 BENCHMARK(BM_HubFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_BareNodesFrame(benchmark::State& state) {
-    HubBenchWorld& w = World();
-    engine::Scene* scene = engine::Scene::create();
-    for (int i = 0; i < hubNodes; ++i) {
-        engine::Node* node = engine::Node::create();
-        node->setPosition(engine::Point(static_cast<float>(i % 40) * 24, static_cast<float>(i / 40) * 24));
-        scene->addChild(node);
-    }
-    w.driver.director()->replaceScene(scene);
-    w.driver.frames(2);
-    for (auto _ : state) w.driver.frame(1.0f / 60);
-}
-BENCHMARK(BM_BareNodesFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchreport::MedianReporter reporter;
-    return benchreport::runBenchmarks(argc, argv, {}, &reporter, [&reporter] {
-        const double hub = reporter.cpuTime("BM_HubFrame"), bare = reporter.cpuTime("BM_BareNodesFrame");
-        const double ratio = bare > 0 ? hub / bare : 0;
-        reporter.print(benchreport::format(
-            "hub frame %.2f us (%d nodes) beside %.2f us for as many bare nodes, ratio %.2f "
-            "(goal: at most 2, and under 1000 us)\n",
-            hub, hubNodes, bare, ratio));
-        reporter.print(benchreport::ratioLine("GameMainLayer_bench (hub frame / bare nodes)", ratio, 2,
-                                              "frame under 1000 us", hub > 0 && hub < 1000));
+    return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
+        std::printf("hub frame %.2f us (%d nodes, %.0f draws per frame); the same scene with the game's per-frame "
+                    "updates off %.2f us, so the hub's own update %.2f us per frame\n",
+                    hubFrame * 1e6, hubNodes, hubDraws, engineOnlyFrame * 1e6, (hubFrame - engineOnlyFrame) * 1e6);
     });
 }

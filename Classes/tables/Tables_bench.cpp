@@ -1,257 +1,186 @@
-// Load speed of the table layer against a bare libcsv pass over the same
-// bytes. The data set is generated in memory: every table's demo file in
-// Resources/ is grown to thousands of rows (its rows repeated under new ids),
-// so each table is read with its real column layout and GBK texts.
+// All tables of the 18.5 MB data set (TableBenchSet.h) built from their
+// bytes, beside a plain loader doing the same job with libcsv: the file's
+// bytes converted from GBK to UTF-8 (one iconv pass), parsed, and every
+// field copied into rows of strings. Also the floor of any loader: reading
+// the same bytes back from the page cache (the set written once to a
+// scratch folder). The passes run in turn in each iteration and are timed
+// in the thread's CPU time, so a busy machine skews none of them. Goal: the
+// table layer within 1.5x of the plain loader.
 #include <benchmark/benchmark.h>
 #include <csv.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <stdlib.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "ActivityTables.h"
 #include "BenchReport.h"
-#include "BattleTables.h"
-#include "CampaignTables.h"
-#include "ConfigTables.h"
-#include "CsvTestWriter.h"
-#include "GuideTables.h"
-#include "InterDataCarrier.h"
-#include "ItemTables.h"
-#include "PetTables.h"
-#include "ShopTables.h"
-#include "SkillTables.h"
-#include "TableSupport.h"
+#include "TableBenchSet.h"
 
 namespace {
 
-constexpr int kRowsPerTable = 3000;
-
-struct TableCase {
-  const char* file;
-  std::function<size_t(const std::string& bytes, std::string& error)> load;  // returns the record count
-  std::string bytes;
-};
-
-template <class T>
-void Add(std::vector<TableCase>& cases) {
-  cases.push_back({T::Filename(),
-                   [](const std::string& bytes, std::string& error) {
-                     T table(bytes.data(), static_cast<unsigned>(bytes.size()));
-                     error = table.errorText;
-                     return table.records.size();
-                   },
-                   {}});
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The 52 tables in the order the game loads them.
-std::vector<TableCase> AllTables() {
-  using namespace tables;
-  std::vector<TableCase> c;
-  Add<SkillTable>(c), Add<BuffTable>(c), Add<BulletTable>(c), Add<CharacterTable>(c);
-  Add<ConfigTable>(c), Add<DictionaryTable>(c), Add<DungeonTable>(c), Add<StageTable>(c);
-  Add<ItemTable>(c), Add<MinionTable>(c), Add<MysticalShopTable>(c), Add<PlayerExpTable>(c);
-  Add<MonsterTable>(c), Add<PetTable>(c), Add<EffectTable>(c), Add<InterludeTable>(c);
-  Add<EffectMountTable>(c), Add<SkillDelayTable>(c), Add<EvolutionReqTable>(c), Add<BattleTable>(c);
-  Add<SpecEffectTable>(c), Add<EffectFileTable>(c), Add<ExchangeTable>(c), Add<PvPRankTable>(c);
-  Add<HelpTable>(c), Add<TeamSkillTable>(c), Add<PvPExchangeTable>(c), Add<StrFilterTable>(c);
-  Add<VipTable>(c), Add<MainTaskTable>(c), Add<AchievementTable>(c), Add<FaceTable>(c);
-  Add<WorldBossTable>(c), Add<ActivityTable>(c), Add<InvitePresentTable>(c), Add<SpecialAward>(c);
-  Add<GameCueTable>(c), Add<AttrPatternTable>(c), Add<CurveTable>(c), Add<EquipTable>(c);
-  Add<SimpleBuffTable>(c), Add<PacketTable>(c), Add<ShopTable>(c), Add<ComRankingTable>(c);
-  Add<GuideTable>(c), Add<RandomName>(c), Add<TaskTable>(c), Add<DefrayalTable>(c);
-  Add<SharedSDKTable>(c), Add<LackResRedirectTable>(c), Add<ExploreTable>(c), Add<MonthSignTable>(c);
-  return c;
-}
+const std::vector<tablebench::TableCase>& Set() { return tablebench::dataSet(GAME_RESOURCES_DIR); }
 
-// The demo file grown to kRowsPerTable data rows, still GBK.
-bool Generate(const std::string& file, std::string& out) {
-  std::string demo;
-  if (!tables::ReadTableFile(file, demo) || demo.empty()) return false;
-  tables::InterDataCarrier carrier(demo.data(), static_cast<unsigned>(demo.size()), file.c_str());
-  if (!carrier.errorText.empty() || carrier.GetRecordCount() == 0) return false;
-  out.clear();
-  auto rowOf = [&](size_t r) {
-    std::vector<std::string> row;
-    for (size_t c = 0; c < carrier.CellCount(r); ++c) row.push_back(carrier.Cell(r, c));
-    return row;
-  };
-  out += tables::test::CsvLine(rowOf(0));
-  const unsigned templates = carrier.GetRecordCount();
-  for (int i = 0; i < kRowsPerTable; ++i) {
-    std::vector<std::string> row = rowOf(1 + static_cast<unsigned>(i) % templates);
-    if (row.empty()) row.emplace_back();
-    row[0] = std::to_string(100000 + i);
-    out += tables::test::CsvLine(row);
-  }
-  return true;
-}
-
-std::vector<TableCase>& DataSet() {
-  static std::vector<TableCase> cases = [] {
-    tables::UseSystemIconv();
-    tables::SetTableFileReader(tables::PlainFileReader(GAME_RESOURCES_DIR));
-    std::vector<TableCase> all = AllTables(), usable;
-    size_t total = 0;
-    for (auto& c : all) {
-      if (!Generate(c.file, c.bytes)) {
-        std::fprintf(stderr, "no demo data for %s; left out\n", c.file);
-        continue;
-      }
-      std::string error;
-      size_t n = c.load(c.bytes, error);
-      if (!error.empty() || n != static_cast<size_t>(kRowsPerTable)) {
-        std::fprintf(stderr, "%s: generated data did not load (%zu records) %s\n", c.file, n, error.c_str());
-        std::exit(1);
-      }
-      total += c.bytes.size();
-      usable.push_back(std::move(c));
+// GBK to UTF-8 in one pass; a byte that is not GBK is kept as it is.
+std::string FromGbk(iconv_t cd, const std::string& in) {
+  std::string out(in.size() * 2 + 16, '\0');
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char* dst = &out[0];
+  size_t dstLeft = out.size();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  while (srcLeft > 0) {
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG || dstLeft == 0) {
+      const size_t used = out.size() - dstLeft;
+      out.resize(out.size() * 2);
+      dst = &out[used];
+      dstLeft = out.size() - used;
+    } else {
+      *dst++ = *src++;
+      --dstLeft;
+      --srcLeft;
     }
-    std::fprintf(stderr, "data set: %zu tables, %d rows each, %.1f MB\n", usable.size(), kRowsPerTable,
-                 total / 1e6);
-    return usable;
-  }();
-  return cases;
-}
-
-int64_t TotalBytes() {
-  int64_t n = 0;
-  for (const auto& c : DataSet()) n += static_cast<int64_t>(c.bytes.size());
-  return n;
-}
-
-struct Counts {
-  size_t fields = 0, records = 0;
-};
-void CountField(void*, size_t, void* p) { ++static_cast<Counts*>(p)->fields; }
-void CountRecord(int, void* p) { ++static_cast<Counts*>(p)->records; }
-
-// libcsv alone with the reader's options: no cell copies, no conversion, no
-// records.
-void RawPass(const std::vector<TableCase>& cases) {
-  Counts counts;
-  for (const auto& c : cases) {
-    csv_parser p;
-    csv_init(&p, CSV_STRICT | CSV_APPEND_NULL);
-    csv_parse(&p, c.bytes.data(), c.bytes.size(), CountField, CountRecord, &counts);
-    csv_fini(&p, CountField, CountRecord, &counts);
-    csv_free(&p);
   }
-  benchmark::DoNotOptimize(counts);
+  out.resize(out.size() - dstLeft);
+  return out;
 }
 
-// The reader alone over every file: parse and cell copies, no records. Shows
-// how much of the table layer's time the records take.
-void ReaderPass(const std::vector<TableCase>& cases) {
+struct PlainRows {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+};
+void CopyField(void* data, size_t size, void* p) {
+  static_cast<PlainRows*>(p)->row.emplace_back(static_cast<const char*>(data), size);
+}
+void EndRow(int, void* p) {
+  auto* rows = static_cast<PlainRows*>(p);
+  rows->rows.push_back(std::move(rows->row));
+  rows->row.clear();
+}
+
+// The plain loader over every file: convert, parse, copy every field.
+size_t PlainPass(const std::vector<tablebench::TableCase>& cases) {
+  iconv_t cd = iconv_open("UTF-8", "GBK");
   size_t rows = 0;
   for (const auto& c : cases) {
-    tables::InterDataCarrier carrier(c.bytes.data(), static_cast<unsigned>(c.bytes.size()), c.file);
-    rows += carrier.GetRecordCount();
+    const std::string text = FromGbk(cd, c.bytes);
+    PlainRows out;
+    csv_parser p;
+    csv_init(&p, CSV_STRICT | CSV_APPEND_NULL);
+    csv_parse(&p, text.data(), text.size(), CopyField, EndRow, &out);
+    csv_fini(&p, CopyField, EndRow, &out);
+    csv_free(&p);
+    rows += out.rows.size();
   }
-  benchmark::DoNotOptimize(rows);
+  iconv_close(cd);
+  return rows;
 }
 
 // Every table built from its bytes (parse, GBK conversion, records) and
 // destroyed again.
-void TablePass(const std::vector<TableCase>& cases) {
+size_t TablePass(const std::vector<tablebench::TableCase>& cases) {
   std::string error;
   size_t records = 0;
   for (const auto& c : cases) records += c.load(c.bytes, error);
-  benchmark::DoNotOptimize(records);
+  return records;
 }
 
-void BM_RawLibcsv(benchmark::State& state) {
-  const auto& cases = DataSet();
-  for (auto _ : state) RawPass(cases);
-  state.SetBytesProcessed(state.iterations() * TotalBytes());
-}
-BENCHMARK(BM_RawLibcsv)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-void BM_TableLayer(benchmark::State& state) {
-  const auto& cases = DataSet();
-  for (auto _ : state) TablePass(cases);
-  state.SetBytesProcessed(state.iterations() * TotalBytes());
-}
-BENCHMARK(BM_TableLayer)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-// The passes in turn within each iteration, so that all see the same
-// machine (frequency changes and other work on the machine move the two
-// separate benchmarks apart); the ratio printed at the end comes from here.
-double pairedRaw = 0, pairedLayer = 0, pairedReader = 0;  // seconds, summed over iterations
-int64_t pairedIterations = 0;
-
-void BM_Paired(benchmark::State& state) {
-  const auto& cases = DataSet();
-  using Clock = std::chrono::steady_clock;
-  double raw = 0, layer = 0, reader = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    RawPass(cases);
-    auto t1 = Clock::now();
-    TablePass(cases);
-    auto t2 = Clock::now();
-    ReaderPass(cases);
-    auto t3 = Clock::now();
-    raw += std::chrono::duration<double>(t1 - t0).count();
-    layer += std::chrono::duration<double>(t2 - t1).count();
-    reader += std::chrono::duration<double>(t3 - t2).count();
-  }
-  const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(TotalBytes());
-  state.counters["raw_MBps"] = bytes / raw / 1e6;
-  state.counters["layer_MBps"] = bytes / layer / 1e6;
-  state.counters["ratio"] = layer / raw;
-  state.counters["reader_ratio"] = reader / raw;
-  pairedRaw = raw;
-  pairedLayer = layer;
-  pairedReader = reader;
-  pairedIterations = state.iterations();
-}
-BENCHMARK(BM_Paired)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Prints the rates and ratios after the usual console output: the best of
-// the repetitions of the two separate benchmarks (other work on the machine
-// only ever slows a run down), and the paired measurement.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      auto it = run.counters.find("bytes_per_second");
-      if (it == run.counters.end() || run.run_type != Run::RT_Iteration) continue;
-      double& best = rates_[run.run_name.function_name];
-      if (it->second.value > best) best = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto rate = [&](const char* name) { return rates_.count(name) ? rates_.at(name) : 0.0; };
-    const double raw = rate("BM_RawLibcsv"), layer = rate("BM_TableLayer");
-    if (raw > 0 && layer > 0)
-      std::printf("best runs: raw libcsv %.1f MB/s, table layer %.1f MB/s, ratio %.2f\n", raw / 1e6,
-                  layer / 1e6, raw / layer);
-    if (pairedRaw > 0 && pairedLayer > 0) {
-      const double bytes = static_cast<double>(pairedIterations) * static_cast<double>(TotalBytes());
-      std::printf(
-          "paired passes: raw libcsv %.1f MB/s, table layer %.1f MB/s, ratio %.2f (goal: at most 2)\n",
-          bytes / pairedRaw / 1e6, bytes / pairedLayer / 1e6, pairedLayer / pairedRaw);
-      std::printf("of which the reader alone (parse and cell copies, no records): ratio %.2f\n",
-                  pairedReader / pairedRaw);
-      std::printf("%s", benchreport::ratioLine("tables_bench (table layer / raw libcsv)", pairedLayer / pairedRaw, 2)
-                            .c_str());
+// The set written once into a scratch folder (removed at exit), for the
+// page-cache floor.
+struct ScratchCopy {
+  std::string dir;
+  std::vector<std::string> paths;
+  ScratchCopy() {
+    char name[] = "/tmp/tables_bench.XXXXXX";
+    if (!mkdtemp(name)) std::abort();
+    dir = name;
+    for (const auto& c : Set()) {
+      paths.push_back(dir + "/" + c.file);
+      FILE* f = std::fopen(paths.back().c_str(), "wb");
+      if (!f || std::fwrite(c.bytes.data(), 1, c.bytes.size(), f) != c.bytes.size()) std::abort();
+      std::fclose(f);
     }
   }
-
- private:
-  std::map<std::string, double> rates_;
+  ~ScratchCopy() {
+    for (const auto& p : paths) std::remove(p.c_str());
+    rmdir(dir.c_str());
+  }
 };
+ScratchCopy& Copy() {
+  static ScratchCopy copy;
+  return copy;
+}
+
+size_t ReadPass(const ScratchCopy& copy) {
+  size_t bytes = 0;
+  std::string buffer;
+  for (const auto& path : copy.paths) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    buffer.resize(1 << 20);
+    for (;;) {
+      const ssize_t n = read(fd, &buffer[0], buffer.size());
+      if (n <= 0) break;
+      bytes += static_cast<size_t>(n);
+    }
+    close(fd);
+  }
+  return bytes;
+}
+
+double tableSeconds = 0, plainSeconds = 0, readSeconds = 0;  // per iteration, last run
+
+void BM_TablesBesidePlainLoader(benchmark::State& state) {
+  const auto& cases = Set();
+  const ScratchCopy& copy = Copy();
+  ReadPass(copy);  // warm the page cache
+  double table = 0, plain = 0, read = 0;
+  for (auto _ : state) {
+    const double t0 = threadSeconds();
+    benchmark::DoNotOptimize(TablePass(cases));
+    const double t1 = threadSeconds();
+    benchmark::DoNotOptimize(PlainPass(cases));
+    const double t2 = threadSeconds();
+    benchmark::DoNotOptimize(ReadPass(copy));
+    const double t3 = threadSeconds();
+    table += t1 - t0;
+    plain += t2 - t1;
+    read += t3 - t2;
+  }
+  const double n = static_cast<double>(state.iterations());
+  tableSeconds = table / n;
+  plainSeconds = plain / n;
+  readSeconds = read / n;
+  state.counters["tables_ms"] = tableSeconds * 1e3;
+  state.counters["plain_ms"] = plainSeconds * 1e3;
+  state.counters["read_ms"] = readSeconds * 1e3;
+  state.counters["ratio"] = plain > 0 ? table / plain : 0;
+}
+BENCHMARK(BM_TablesBesidePlainLoader)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  DataSet();
-  RatioReporter reporter;
-  return benchreport::runBenchmarks(argc, argv, {}, &reporter, [&reporter] { reporter.PrintRatio(); });
+  Set();
+  return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
+    const double mb = static_cast<double>(tablebench::totalBytes(Set())) / 1e6;
+    std::printf("%zu tables, %.1f MB: table layer %.1f ms, plain libcsv loader with GBK conversion %.1f ms, "
+                "ratio %.2f (goal: at most 1.5); floor, reading the bytes from the page cache: %.1f ms\n",
+                Set().size(), mb, tableSeconds * 1e3, plainSeconds * 1e3,
+                plainSeconds > 0 ? tableSeconds / plainSeconds : 0.0, readSeconds * 1e3);
+    std::printf("%s", benchreport::ratioLine("tables_bench (table layer / plain libcsv loader with GBK conversion)",
+                                             plainSeconds > 0 ? tableSeconds / plainSeconds : 0, 1.5)
+                          .c_str());
+  });
 }

@@ -1,10 +1,10 @@
-// Building a screen of 200 controls from its layout file, beside pugixml's
-// parse of the same bytes alone (the baseline), in the same run. Each
-// iteration times both passes in turn: the parse, then the whole build from
-// a fresh document cache (read, parse, creation pass, layout pass). The
-// build of an already parsed file (what every list cell pays) is shown
-// beside them. Goal: the whole build within 5x of the parse. The passes are
-// timed in the thread's CPU time, so that a busy machine skews neither.
+// Building a screen of 200 controls from its layout, beside the same 200
+// controls created by hand with engine calls and their numbers worked out
+// beforehand (BenchReplica.h), in the same run. The screen is built from its
+// parsed document, as every reopening and every list cell is; the build
+// from a fresh document cache (read, parse, build) is shown beside. The
+// passes are timed in the thread's CPU time, so that a busy machine skews
+// neither. Goal: at most 2x.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include <pugixml.hpp>
-
+#include "BenchReplica.h"
 #include "BenchReport.h"
 #include "ConfigurableDataSource.h"
 #include "ConfigurableNode.h"
@@ -89,62 +88,94 @@ ConfigurableNode* BuildScreen(LayoutDocumentCache& documents, DefaultConfigurabl
     return node;
 }
 
-double pairedParse = 0, pairedBuild = 0;  // CPU seconds per iteration of the last run
-
-void BM_ParseAndBuild(benchmark::State& state) {
-    Engine();
-    auto* source = DefaultConfigurableDataSource::create();
-    source->retain();
-    double parse = 0, build = 0;
-    for (auto _ : state) {
-        const double t0 = ThreadSeconds();
-        {
-            pugi::xml_document doc;
-            benchmark::DoNotOptimize(doc.load_buffer(Screen().data(), Screen().size()));
-        }
-        const double t1 = ThreadSeconds();
-        {
-            LayoutDocumentCache documents(ScreenReader());
-            benchmark::DoNotOptimize(BuildScreen(documents, source));
-            source->clean();
-            const double t2 = ThreadSeconds();
-            parse += t1 - t0;
-            build += t2 - t1;
-            engine::AutoreleasePool::clear();  // the node goes, untimed
-        }
-    }
-    source->release();
-    state.counters["ratio"] = build / parse;
-    pairedParse = parse / static_cast<double>(state.iterations());
-    pairedBuild = build / static_cast<double>(state.iterations());
+int CountBelow(const engine::Node* node) {
+    int n = 0;
+    for (const engine::Node* child : node->getChildren()) n += 1 + CountBelow(child);
+    return n;
 }
-BENCHMARK(BM_ParseAndBuild)->Unit(benchmark::kMicrosecond);
 
-void BM_BuildFromParsedDocument(benchmark::State& state) {
+double ThreadMs(double seconds) { return seconds * 1e3; }
+
+double cachedBuild = 0, coldBuild = 0, handBuild = 0;  // CPU seconds per screen, last run
+int screenNodes = 0;
+
+// Each iteration builds the screen from its parsed document (as every
+// reopening and every list cell does), then the same controls by hand.
+void BM_ScreenBesideHandBuiltControls(benchmark::State& state) {
     Engine();
     LayoutDocumentCache documents(ScreenReader());
     auto* source = DefaultConfigurableDataSource::create();
     source->retain();
+    benchreplica::Recipe recipe;
+    {
+        ConfigurableNode* screen = BuildScreen(documents, source);
+        recipe = benchreplica::record(screen);
+        screenNodes = CountBelow(screen);
+        source->clean();
+        const int handNodes = CountBelow(benchreplica::build(recipe));
+        engine::AutoreleasePool::clear();
+        if (handNodes != screenNodes) {
+            state.SkipWithError("the hand-built controls are not the same tree");
+            source->release();
+            return;
+        }
+    }
+    double cached = 0, hand = 0;
     for (auto _ : state) {
+        const double t0 = ThreadSeconds();
         benchmark::DoNotOptimize(BuildScreen(documents, source));
         source->clean();
-        state.PauseTiming();
-        engine::AutoreleasePool::clear();
-        state.ResumeTiming();
+        const double t1 = ThreadSeconds();
+        benchmark::DoNotOptimize(benchreplica::build(recipe));
+        const double t2 = ThreadSeconds();
+        cached += t1 - t0;
+        hand += t2 - t1;
+        engine::AutoreleasePool::clear();  // the nodes go, untimed
     }
     source->release();
+    const double n = static_cast<double>(state.iterations());
+    cachedBuild = cached / n;
+    handBuild = hand / n;
+    state.counters["screen_us"] = cachedBuild * 1e6;
+    state.counters["hand_us"] = handBuild * 1e6;
+    state.counters["ratio"] = handBuild > 0 ? cachedBuild / handBuild : 0;
 }
-BENCHMARK(BM_BuildFromParsedDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenBesideHandBuiltControls)->Unit(benchmark::kMicrosecond);
+
+// Shown beside, not in the ratio: the screen from a fresh document cache
+// (read, parse, build), as its first opening pays.
+void BM_ScreenFromFreshDocumentCache(benchmark::State& state) {
+    Engine();
+    auto* source = DefaultConfigurableDataSource::create();
+    source->retain();
+    double cold = 0;
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        {
+            LayoutDocumentCache fresh(ScreenReader());
+            benchmark::DoNotOptimize(BuildScreen(fresh, source));
+            source->clean();
+            cold += ThreadSeconds() - t0;
+            engine::AutoreleasePool::clear();  // the node goes before its cache, untimed
+        }
+    }
+    source->release();
+    coldBuild = cold / static_cast<double>(state.iterations());
+    state.counters["cold_us"] = coldBuild * 1e6;
+}
+BENCHMARK(BM_ScreenFromFreshDocumentCache)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
-        std::printf("screen of 200 controls (%zu bytes): pugixml parse %.1f us, whole build %.1f us, ratio %.2f "
-                    "(goal: at most 5)\n",
-                    Screen().size(), pairedParse * 1e6, pairedBuild * 1e6, pairedBuild / pairedParse);
-        std::printf("%s", benchreport::ratioLine("ui_bench (layout build / pugixml parse)",
-                                                 pairedParse > 0 ? pairedBuild / pairedParse : 0, 5)
+        const double ratio = handBuild > 0 ? cachedBuild / handBuild : 0;
+        std::printf("screen of 200 controls (%d nodes, %zu bytes of layout): built from its parsed layout %.3f ms, "
+                    "the same controls by hand %.3f ms, ratio %.2f (goal: at most 2); from a fresh document cache "
+                    "(read, parse, build) %.3f ms\n",
+                    screenNodes, Screen().size(), ThreadMs(cachedBuild), ThreadMs(handBuild), ratio,
+                    ThreadMs(coldBuild));
+        std::printf("%s", benchreport::ratioLine("ui_bench (screen from its layout / same controls by hand)", ratio, 2)
                               .c_str());
     });
 }

@@ -27,6 +27,7 @@ const pugi::xml_document& LayoutDocumentCache::get(const std::string& name) {
                                 "Error offset: " + std::to_string(result.offset) + "\n");
         }
         entry->document = std::move(document);
+        entry->ready = true;
         });
     } catch (...) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -35,6 +36,14 @@ const pugi::xml_document& LayoutDocumentCache::get(const std::string& name) {
         throw;
     }
     return *entry->document;
+}
+
+std::vector<std::string> LayoutDocumentCache::names() const {
+    std::vector<std::string> out;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [name, entry] : m_entries)
+        if (entry->ready) out.push_back(name);
+    return out;
 }
 
 LayoutDocumentCache& LayoutDocumentCache::shared() {

@@ -11,11 +11,13 @@
 // cannot be read or parsed is not kept: the next request tries again.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -33,6 +35,9 @@ public:
     // and "Error description: ...\nError offset: ...\n" when it does not parse.
     const pugi::xml_document& get(const std::string& name);
 
+    // The names of the documents read and parsed so far, in name order.
+    std::vector<std::string> names() const;
+
     // The process-wide cache, reading through the engine's file utilities
     // (search paths). Lives until the process ends.
     static LayoutDocumentCache& shared();
@@ -41,6 +46,7 @@ private:
     struct Entry {
         std::once_flag parsed;
         std::unique_ptr<pugi::xml_document> document;
+        std::atomic<bool> ready{false};  // set once the document is in place
     };
     Reader m_reader;
     mutable std::mutex m_mutex;  // guards m_entries (not the entries' documents)

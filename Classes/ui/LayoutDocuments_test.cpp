@@ -70,9 +70,11 @@ TEST(LayoutDocumentCache, FailuresAreReportedAndNotKept) {
         EXPECT_EQ(message.rfind("Error description: ", 0), 0u) << message;
         EXPECT_NE(message.find("\nError offset: "), std::string::npos) << message;
     }
+    EXPECT_TRUE(cache.names().empty());  // neither failure is kept
     // The file appears: it is read again and kept from then on.
     files.files["late.xml"] = "<x/><y/>";
     const pugi::xml_document& doc = cache.get("late.xml");
+    EXPECT_EQ(cache.names(), std::vector<std::string>{"late.xml"});
     EXPECT_EQ(std::string(doc.last_child().name()), "y");  // several top-level elements
     const int reads = files.reads.load();
     EXPECT_EQ(&cache.get("late.xml"), &doc);

@@ -13,11 +13,13 @@ std::shared_ptr<FileUtils>& instance() {
   static std::shared_ptr<FileUtils> f;
   return f;
 }
-bool isRegularFile(const std::string& path) {
+}  // namespace
+
+bool FileUtils::isRegularFile(const std::string& path) {
+  ++m_probes;
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-}  // namespace
 
 FileUtils::FileUtils(std::string packageRoot, std::string writablePath)
     : m_root(withSlash(std::move(packageRoot))), m_writable(withSlash(std::move(writablePath))) {}
@@ -121,6 +123,7 @@ bool FileUtils::readFile(const std::string& filename, std::string* out) {
   bool ok = !std::ferror(f);
   std::fclose(f);
   if (!ok) out->clear();
+  if (ok) ++m_opened;
   return ok;
 }
 

@@ -6,6 +6,7 @@
 // (the writable folder's, for instance) are used as they are.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,12 +47,21 @@ public:
 
   size_t cachedEntryCount() const;
 
+  // What resolving and reading names have cost since this instance was
+  // made: file-system probes (stat calls) and files read whole.
+  struct ProbeCounts {
+    size_t probes = 0;
+    size_t opened = 0;
+  };
+  ProbeCounts probeCounts() const { return {m_probes.load(), m_opened.load()}; }
+
   // The directory part of a '/'-separated path, with its trailing '/';
   // empty when the path has no directory.
   static std::string directoryOf(const std::string& path);
 
 private:
   static std::string withSlash(std::string dir);
+  bool isRegularFile(const std::string& path);
   // The path to open: the resolved one, or a name found nowhere taken below
   // the package root.
   std::string pathToOpen(const std::string& filename);
@@ -60,6 +70,8 @@ private:
   std::string m_writable;
   std::vector<std::string> m_searchPaths;
   std::map<std::string, std::string> m_cache;
+  std::atomic<size_t> m_probes{0};
+  std::atomic<size_t> m_opened{0};
 };
 
 }  // namespace engine
