@@ -294,7 +294,7 @@ TEST_F(ServerProxyTest, UpdateValueMarksTheDataStaleAndRefetches) {
     EXPECT_EQ(global.m_nCacheMask & (1u << c.tag), 1u << c.tag);
     EXPECT_EQ(sent, c.sent);
     for (const std::string& call : c.calls) EXPECT_TRUE(called(call)) << call;
-    if (c.calls.empty()) EXPECT_TRUE(screenCalls().empty());
+    if (c.calls.empty()) { EXPECT_TRUE(screenCalls().empty()); }
   }
 }
 

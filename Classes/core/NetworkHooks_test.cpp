@@ -351,7 +351,7 @@ TEST_F(NetworkHooksTest, ATimeOutsConfirmationDependsOnTheScreen) {
     global.m_pNetDialog->okMenuItemCallback(nullptr);
     EXPECT_EQ(global.m_pNetDialog->getParent(), nullptr);
     for (const std::string& call : c.calls) EXPECT_TRUE(called(call)) << call;
-    if (c.calls.empty()) EXPECT_TRUE(screenCalls().empty());
+    if (c.calls.empty()) { EXPECT_TRUE(screenCalls().empty()); }
     driver.frame();
     EXPECT_EQ(scene()->getTemporaryBlockingLayer(), nullptr);
   }

@@ -750,7 +750,9 @@ TEST_F(SessionFlowTest, EnteringTheHub) {
     EXPECT_EQ(GameMenuLayer::MENU_PANE_OFFSET.y, -1234);
     ASSERT_TRUE(pump([&] { return m_global.m_bExtraAward; }));
     const bool asksTasks = std::atoi(c.dailyTaskLevel) <= 12 && c.dungeonError == ERR_OK;
-    if (asksTasks) ASSERT_TRUE(pump([&] { return !screenCalls().empty() && screenCalls().back() == "GameMainLayer::scene"; }));
+    if (asksTasks) {
+        ASSERT_TRUE(pump([&] { return !screenCalls().empty() && screenCalls().back() == "GameMainLayer::scene"; }));
+    }
     settle();
 
     EXPECT_EQ(std::count(m_sent.begin(), m_sent.end(), "Game GetFormation"), formationAsked ? 1 : 0);

@@ -222,7 +222,7 @@ TEST_F(StatusBarTest, ATouchOnAPanelShowsItsTipOrItsLackDialog) {
             EXPECT_EQ(vendorSdkCalls(), std::vector<std::string>{c.event});
         }
         w.driver.touchEnd(id);
-        if (!c.hint.empty()) EXPECT_TRUE(HintBox::current()->isClosing());
+        if (!c.hint.empty()) { EXPECT_TRUE(HintBox::current()->isClosing()); }
         if (engine::Node* dialog = w.scene->getChildByTag(LackResDialog::kTag)) dialog->removeFromParent();
     }
 

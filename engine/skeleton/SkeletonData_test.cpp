@@ -120,7 +120,7 @@ TEST(SkeletonJsonTest, WhatTheQuickPassDeclinesReadsThroughTheTree) {
     SkeletonData* data = reader.readSkeletonData(json);
     EXPECT_EQ(reader.getError(), tree.error);
     ASSERT_EQ(data == nullptr, tree.data == nullptr);
-    if (data) EXPECT_EQ(differenceBetween(*data, *tree.data), "");
+    if (data) { EXPECT_EQ(differenceBetween(*data, *tree.data), ""); }
     SkeletonData_dispose(data);
     SkeletonData_dispose(tree.data);
   }
