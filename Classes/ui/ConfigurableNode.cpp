@@ -260,6 +260,19 @@ constexpr int kMaxFontSize = 1 << 16;
 int FontSize(double v) { return std::min(std::max(ToInt(v), 0), kMaxFontSize); }
 
 
+// An attribute's value through the document's compiled values (`parts`
+// ","-separated parts, 0 for one expression); the text-based functions
+// when the node has none.
+engine::Size SizeOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
+    return compiled ? ToCCSize(controls, compiled->get(e.attr(a).value(), 2)) : ToCCSize(controls, e.text(a));
+}
+engine::Point PointOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
+    return compiled ? ToCCPoint(controls, compiled->get(e.attr(a).value(), 2)) : ToCCPoint(controls, e.text(a));
+}
+float NumberOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
+    return compiled ? Eval(controls, compiled->get(e.attr(a).value(), 0)) : Eval(controls, e.text(a));
+}
+
 // "text" by number: "#..." as it stands (where allowed), below 0 nothing,
 // otherwise the dictionary text of that id (an absent or non-numeric value
 // is id 0).
@@ -432,7 +445,7 @@ void ConfigurableNode::createUI() {
     if (m_file.empty()) return;  // an absent cell template: no controls
     m_current = pugi::xml_node();
     try {
-        const pugi::xml_document& document = m_documents->get(m_file);
+        const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
         {
             BuildStackEntry building(m_file);
             createControllers(document);
@@ -447,7 +460,7 @@ void ConfigurableNode::refresh() {
     if (m_file.empty()) return;
     m_current = pugi::xml_node();
     try {
-        buildHierarchy(m_documents->get(m_file), true);
+        buildHierarchy(m_documents->get(m_file, &m_expressions), true);
     } catch (const GameException& e) {
         logFailure(e.what());
     }
@@ -492,7 +505,7 @@ void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
         const LayoutElement e(node);
         const std::string name = e.text(a_name);
         if (name == "root") {
-            setContentSize(ToCCSize(m_controls, e.text(a_size)));
+            setContentSize(SizeOf(m_expressions, m_controls, e, a_size));
             continue;
         }
         if (m_controls.count(name)) throw GameException(name + " already exist.\n");
@@ -723,19 +736,19 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
     auto* layer = e.has(a_touch_enabled) || e.has(a_priority) ? dynamic_cast<engine::Layer*>(control) : nullptr;
     if (e.has(a_size)) {
         // Scroll, table and grid views and edit boxes took it at creation.
-        const Size size = ToCCSize(c, e.text(a_size));
+        const Size size = SizeOf(m_expressions, c, e, a_size);
         if (!dynamic_cast<engine::ScrollView*>(control) && kind != LayoutKind::EditBox) applySize(control, kind, size);
     }
     if (e.has(a_enable) && menuItem) static_cast<engine::MenuItem*>(control)->setEnabled(e.attr(a_enable).as_bool());
     if (e.has(a_anchor)) control->setAnchorPoint(GetAnchorPoint(ToAnchor(e.text(a_anchor))));
-    if (e.has(a_pos)) control->setPosition(ToCCPoint(c, e.text(a_pos)));
-    if (e.has(a_z_order)) control->setZOrder(ToInt(Eval(c, e.text(a_z_order))));
+    if (e.has(a_pos)) control->setPosition(PointOf(m_expressions, c, e, a_pos));
+    if (e.has(a_z_order)) control->setZOrder(ToInt(NumberOf(m_expressions, c, e, a_z_order)));
     if (e.has(a_tag)) control->setTag(e.attr(a_tag).as_int());
-    if (e.has(a_scale)) control->setScale(Eval(c, e.text(a_scale)));
-    if (e.has(a_scaleX)) control->setScaleX(Eval(c, e.text(a_scaleX)));
-    if (e.has(a_scaleY)) control->setScaleY(Eval(c, e.text(a_scaleY)));
+    if (e.has(a_scale)) control->setScale(NumberOf(m_expressions, c, e, a_scale));
+    if (e.has(a_scaleX)) control->setScaleX(NumberOf(m_expressions, c, e, a_scaleX));
+    if (e.has(a_scaleY)) control->setScaleY(NumberOf(m_expressions, c, e, a_scaleY));
     if (e.has(a_visible)) control->setVisible(e.attr(a_visible).as_bool());
-    if (e.has(a_rotation)) control->setRotation(Eval(c, e.text(a_rotation)));
+    if (e.has(a_rotation)) control->setRotation(NumberOf(m_expressions, c, e, a_rotation));
     if (e.has(a_ignore_anchor)) control->ignoreAnchorPointForPosition(e.attr(a_ignore_anchor).as_bool());
     if (e.has(a_opacity)) {
         const bool colored = kind == LayoutKind::Label || kind == LayoutKind::Sprite || menuItem || kind == LayoutKind::NineSliceSprite ||
@@ -778,7 +791,11 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
         // An element that made no control is passed over with its children.
         if (!c) continue;
 
-        if (child.has(a_size)) applySize(c, child.kind(), ToCCSize(m_controls, variableOr(name, ".size", child, a_size)));
+        if (child.has(a_size)) {
+            auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".size");
+            applySize(c, child.kind(),
+                      var != m_vars.end() ? ToCCSize(m_controls, var->second) : SizeOf(m_expressions, m_controls, child, a_size));
+        }
         if (c == this) continue;
         if (refresh) {
             if (auto* nested = dynamic_cast<ConfigurableNode*>(c)) nested->refresh();
@@ -791,7 +808,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
             const bool isParent = child.has(a_is_parent) ? child.attr(a_is_parent).as_bool() : target == parent;
             auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".offset");
             const Point offset = var != m_vars.end()      ? ToCCPoint(m_controls, var->second)
-                                 : child.has(a_offset) ? ToCCPoint(m_controls, child.text(a_offset))
+                                 : child.has(a_offset) ? PointOf(m_expressions, m_controls, child, a_offset)
                                                         : Point();
             Layout(c, ToAnchor(child.text(a_anchor)), target, ToAnchor(child.text(a_re_anchor)), offset, isParent);
             m_offsets[name] = offset;

@@ -146,6 +146,8 @@ private:
     // outlives clean(), which removes it with the other children.
     engine::Node* m_ownDataSource = nullptr;
     LayoutDocumentCache* m_documents = nullptr;  // not owned
+    // The compiled values of this node's document, from the same cache.
+    LayoutExpressions* m_expressions = nullptr;
     // The element being built or laid out, for the failure log line.
     pugi::xml_node m_current;
 };

@@ -5,7 +5,9 @@
 
 LayoutDocumentCache::LayoutDocumentCache(Reader reader) : m_reader(std::move(reader)) {}
 
-const pugi::xml_document& LayoutDocumentCache::get(const std::string& name) {
+const pugi::xml_document& LayoutDocumentCache::get(const std::string& name) { return get(name, nullptr); }
+
+const pugi::xml_document& LayoutDocumentCache::get(const std::string& name, LayoutExpressions** expressions) {
     std::shared_ptr<Entry> entry;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -27,6 +29,7 @@ const pugi::xml_document& LayoutDocumentCache::get(const std::string& name) {
                                 "Error offset: " + std::to_string(result.offset) + "\n");
         }
         entry->document = std::move(document);
+        entry->expressions = std::make_unique<LayoutExpressions>();
         entry->ready = true;
         });
     } catch (...) {
@@ -35,6 +38,7 @@ const pugi::xml_document& LayoutDocumentCache::get(const std::string& name) {
         if (it != m_entries.end() && it->second == entry) m_entries.erase(it);
         throw;
     }
+    if (expressions) *expressions = entry->expressions.get();
     return *entry->document;
 }
 

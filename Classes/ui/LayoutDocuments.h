@@ -9,6 +9,8 @@
 // two threads ask for it together (the second waits for the first). Cached
 // documents are never changed, so any thread may read them. A file that
 // cannot be read or parsed is not kept: the next request tries again.
+// Each document keeps beside it the values of its attributes compiled on
+// first use (LayoutExpressions), made and read on the game thread.
 #pragma once
 
 #include <atomic>
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include <pugixml.hpp>
+
+#include "LayoutValue.h"
 
 class LayoutDocumentCache {
 public:
@@ -34,6 +38,9 @@ public:
     // GameException "read file error: <name>\n" when the file cannot be read
     // and "Error description: ...\nError offset: ...\n" when it does not parse.
     const pugi::xml_document& get(const std::string& name);
+    // The same, with the document's compiled values (LayoutValue.h), which
+    // live as long as the document; those are the game thread's to use.
+    const pugi::xml_document& get(const std::string& name, LayoutExpressions** expressions);
 
     // The names of the documents read and parsed so far, in name order.
     std::vector<std::string> names() const;
@@ -46,6 +53,7 @@ private:
     struct Entry {
         std::once_flag parsed;
         std::unique_ptr<pugi::xml_document> document;
+        std::unique_ptr<LayoutExpressions> expressions;
         std::atomic<bool> ready{false};  // set once the document is in place
     };
     Reader m_reader;

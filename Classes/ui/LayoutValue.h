@@ -14,7 +14,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "base/Geometry.h"
 
@@ -23,8 +27,66 @@ class Node;
 }
 
 // A layout node's controls by their "name"; "root" is the layout node.
-// Looked up by any text type (references are read out of expressions).
-using ControlMap = std::map<std::string, engine::Node*, std::less<>>;
+// Kept in name order, as a map; looked up by any text type (references are
+// read out of expressions) through a hash of the name beside the map, so a
+// lookup compares one name instead of one at every step down a tree.
+class ControlMap {
+public:
+    using Map = std::map<std::string, engine::Node*, std::less<>>;
+    using iterator = Map::iterator;
+    using const_iterator = Map::const_iterator;
+    using value_type = Map::value_type;
+
+    ControlMap() = default;
+    ControlMap(const ControlMap& other) : m_map(other.m_map) { reindex(); }
+    ControlMap& operator=(const ControlMap& other) {
+        if (this != &other) {
+            m_map = other.m_map;
+            reindex();
+        }
+        return *this;
+    }
+    // A moved map keeps its nodes, so the index's views and iterators stay good.
+    ControlMap(ControlMap&& other) noexcept = default;
+    ControlMap& operator=(ControlMap&& other) noexcept = default;
+
+    // The entry of `name`, made (null) when there is none.
+    engine::Node*& operator[](std::string_view name) {
+        const auto known = m_index.find(name);
+        if (known != m_index.end()) return known->second->second;
+        const iterator made = m_map.emplace(std::string(name), nullptr).first;
+        m_index.emplace(made->first, made);
+        return made->second;
+    }
+    iterator find(std::string_view name) {
+        const auto known = m_index.find(name);
+        return known == m_index.end() ? m_map.end() : known->second;
+    }
+    const_iterator find(std::string_view name) const {
+        const auto known = m_index.find(name);
+        return known == m_index.end() ? m_map.end() : const_iterator(known->second);
+    }
+    size_t count(std::string_view name) const { return m_index.count(name); }
+    size_t size() const { return m_map.size(); }
+    bool empty() const { return m_map.empty(); }
+    void clear() {
+        m_index.clear();
+        m_map.clear();
+    }
+    iterator begin() { return m_map.begin(); }
+    iterator end() { return m_map.end(); }
+    const_iterator begin() const { return m_map.begin(); }
+    const_iterator end() const { return m_map.end(); }
+
+private:
+    void reindex() {
+        m_index.clear();
+        for (iterator it = m_map.begin(); it != m_map.end(); ++it) m_index.emplace(it->first, it);
+    }
+
+    Map m_map;
+    std::unordered_map<std::string_view, iterator> m_index;  // views of m_map's own keys
+};
 
 // An anchor name ("TopLeft" ... "Center") to its code; raises
 // "bad anchor point: <name>\n" for any other text.
@@ -45,3 +107,59 @@ float Eval(const ControlMap& controls, const std::string& expression);
 // "0". Raises "can not find control <ref>" for a reference without a
 // property and "can not find control expression <ref>" for an unknown one.
 void ChangeVar(const ControlMap& controls, std::string& expression);
+
+// A layout value parsed once: its ","-separated parts (or the whole text as
+// one expression), each a plain number, a small program over the control
+// references it reads, or, for what the program form does not cover
+// (quoted texts, words, nested references, references glued to other
+// text), the part's text, evaluated as above at every use. A program whose
+// run meets what the evaluator would report (a division by zero, a value
+// that is not finite) is evaluated from its text instead, so the results
+// are those of the text-based functions above, value for value. Immutable
+// once made; any thread may read it, evaluation is the game thread's.
+class CompiledLayoutValue {
+public:
+    // `parts`: the number of ","-separated parts the value must have, or 0
+    // for the whole text as one expression (as Eval takes it).
+    CompiledLayoutValue(const char* text, size_t parts);
+    ~CompiledLayoutValue();
+    CompiledLayoutValue(const CompiledLayoutValue&) = delete;
+    CompiledLayoutValue& operator=(const CompiledLayoutValue&) = delete;
+
+    // The parts' values into `out` (as many as asked for at construction;
+    // one for a whole expression); raises as the text-based functions do.
+    void evaluate(const ControlMap& controls, float* out, const char* countMessage) const;
+
+    struct Part;
+
+private:
+    size_t m_parts;
+    bool m_countMatches = true;
+    std::vector<std::unique_ptr<Part>> m_values;
+};
+
+// The compiled values of one layout document, by the attribute text they
+// were made from: the document's own storage, which stays in place and
+// unchanged while the document lives (the document cache keeps the two
+// together and drops them together). Filled on first use of each value.
+// Game thread only.
+class LayoutExpressions {
+public:
+    const CompiledLayoutValue& get(const char* text, size_t parts);
+
+private:
+    struct Key {
+        const char* text;
+        size_t parts;
+        bool operator==(const Key& o) const { return text == o.text && parts == o.parts; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<const void*>()(k.text) ^ k.parts; }
+    };
+    std::unordered_map<Key, std::unique_ptr<CompiledLayoutValue>, KeyHash> m_values;
+};
+
+// The text-based functions above over compiled values.
+engine::Size ToCCSize(const ControlMap& controls, const CompiledLayoutValue& value);
+engine::Point ToCCPoint(const ControlMap& controls, const CompiledLayoutValue& value);
+float Eval(const ControlMap& controls, const CompiledLayoutValue& value);
