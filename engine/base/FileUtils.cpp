@@ -1,7 +1,10 @@
 #include "base/FileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +22,34 @@ bool FileUtils::isRegularFile(const std::string& path) {
   ++m_probes;
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileUtils::directoryExists(const std::string& base, const std::string& below) {
+  std::string dir = base;
+  size_t from = 0;
+  for (;;) {
+    auto known = m_directories.find(dir);
+    bool exists;
+    if (known != m_directories.end()) {
+      exists = known->second;
+    } else {
+      ++m_probes;
+      struct stat st;
+      exists = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      m_directories.emplace(dir, exists);
+    }
+    if (!exists) return false;
+    const size_t slash = below.find('/', from);
+    if (slash == std::string::npos) return true;
+    dir.append(below, from, slash + 1 - from);
+    from = slash + 1;
+  }
+}
+
+void FileUtils::forgetProbes() {
+  m_cache.clear();
+  m_missing.clear();
+  m_directories.clear();
 }
 
 FileUtils::FileUtils(std::string packageRoot, std::string writablePath)
@@ -57,13 +88,13 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_searchPaths.clear();
   for (const auto& p : paths) m_searchPaths.push_back(withSlash(p));
-  m_cache.clear();
+  forgetProbes();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_searchPaths.push_back(withSlash(path));
-  m_cache.clear();
+  forgetProbes();
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -76,16 +107,22 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_cache.find(filename);
   if (it != m_cache.end()) return it->second;
-  std::vector<std::string> dirs;
-  for (const auto& p : m_searchPaths) dirs.push_back(!p.empty() && p[0] == '/' ? p : m_root + p);
-  dirs.push_back(m_root);
-  for (const auto& d : dirs) {
-    std::string full = d + filename;
-    if (isRegularFile(full)) {
-      m_cache[filename] = full;
-      return full;
-    }
-  }
+  if (m_missing.count(filename)) return filename;
+  // A search directory, or the folder of the name below it, that does not
+  // exist holds no file: known from the directory cache, most of the
+  // search paths cost no probe at all.
+  const std::string folders = directoryOf(filename);
+  auto probe = [&](const std::string& dir) {
+    if (!directoryExists(dir, folders)) return false;
+    std::string full = dir + filename;
+    if (!isRegularFile(full)) return false;
+    m_cache[filename] = std::move(full);
+    return true;
+  };
+  for (const auto& p : m_searchPaths)
+    if (probe(!p.empty() && p[0] == '/' ? p : m_root + p)) return m_cache[filename];
+  if (probe(m_root)) return m_cache[filename];
+  m_missing.insert(filename);
   return filename;
 }
 
@@ -98,12 +135,17 @@ std::string FileUtils::pathToOpen(const std::string& filename) {
 }
 
 bool FileUtils::isFileExist(const std::string& filename) {
-  return !filename.empty() && isRegularFile(pathToOpen(filename));
+  if (filename.empty()) return false;
+  if (filename[0] == '/') return isRegularFile(filename);
+  // Resolving probed it: found is there, found nowhere is not.
+  fullPathForFilename(filename);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_cache.count(filename) != 0;
 }
 
 void FileUtils::purgeCachedEntries() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_cache.clear();
+  forgetProbes();
 }
 
 size_t FileUtils::cachedEntryCount() const {
@@ -113,15 +155,26 @@ size_t FileUtils::cachedEntryCount() const {
 
 bool FileUtils::readFile(const std::string& filename, std::string* out) {
   out->clear();
-  std::string full = pathToOpen(filename);
-  if (!isRegularFile(full)) return false;
-  FILE* f = std::fopen(full.c_str(), "rb");
-  if (!f) return false;
+  const std::string full = pathToOpen(filename);
+  // Opened without waiting (a pipe or a device would block a read), then
+  // taken only when it is a regular file: one look at the open file, no
+  // second walk of the path.
+  const int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  ++m_probes;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    out->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
   if (!ok) out->clear();
   if (ok) ++m_opened;
   return ok;

@@ -1,6 +1,10 @@
 // File utilities: the package (resource) root, the writable path, the list
 // of search paths and the resolution of a file name to a full path, with a
-// cache. Safe to call from any thread (the table, loader and update threads
+// cache of what the probes found: names found (and where), names found
+// nowhere, and which directories exist. The cache is emptied when the
+// search paths change and by purgeCachedEntries(), which whatever adds,
+// moves or removes files below the search paths calls (the resource
+// update); until then a name keeps its answer. Safe to call from any thread (the table, loader and update threads
 // read files while the game thread runs); one lock guards the paths and the
 // cache. Relative search paths are below the package root; absolute ones
 // (the writable folder's, for instance) are used as they are.
@@ -10,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,8 +40,10 @@ public:
   // itself last. An absolute name is returned as it is; a name found nowhere
   // is returned unchanged.
   std::string fullPathForFilename(const std::string& filename);
+  // A relative name: whether it resolves; an absolute one: whether it is a
+  // regular file.
   bool isFileExist(const std::string& filename);
-  // Forgets resolved paths (after files were downloaded or moved).
+  // Forgets what the probes found (after files were downloaded or moved).
   void purgeCachedEntries();
 
   // Whole file; null and *size = 0 when it cannot be read. The caller frees
@@ -45,6 +52,8 @@ public:
   // Whole file as bytes; false when missing.
   bool readFile(const std::string& filename, std::string* out);
 
+  // The names resolved to a path and kept (names found nowhere and
+  // directories are kept too, not counted here).
   size_t cachedEntryCount() const;
 
   // What resolving and reading names have cost since this instance was
@@ -62,6 +71,11 @@ public:
 private:
   static std::string withSlash(std::string dir);
   bool isRegularFile(const std::string& path);
+  // Whether `dir` (ending in '/') exists as a directory: `base`, one of
+  // the search directories, then each folder of `below` in turn, each
+  // probed once until the cache is emptied. Called with m_mutex held.
+  bool directoryExists(const std::string& base, const std::string& below);
+  void forgetProbes();  // m_mutex held
   // The path to open: the resolved one, or a name found nowhere taken below
   // the package root.
   std::string pathToOpen(const std::string& filename);
@@ -70,6 +84,8 @@ private:
   std::string m_writable;
   std::vector<std::string> m_searchPaths;
   std::map<std::string, std::string> m_cache;
+  std::set<std::string> m_missing;           // names found nowhere
+  std::map<std::string, bool> m_directories;  // probed directories: whether each exists
   std::atomic<size_t> m_probes{0};
   std::atomic<size_t> m_opened{0};
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <atomic>
 #include <thread>
@@ -90,6 +91,91 @@ TEST(FileUtilsTest, SafeFromSeveralThreads) {
     });
   for (auto& th : threads) th.join();
   EXPECT_EQ(ok.load(), 4 * 50 * 20);
+}
+
+// What the probes found is kept, misses and absent folders included, until
+// the search paths change or the cache is purged (as the resource update
+// does once it wrote files); a name then gets a fresh answer.
+TEST(FileUtilsTest, ProbesAreRememberedUntilTheCacheIsEmptied) {
+  TempDir package, writable;
+  package.write("ui/a.png", "package");
+  FileUtils fu(package.path, writable.path);
+  fu.setSearchPaths({writable.path + "/tempData", "lang"});
+  auto probes = [&] { return fu.probeCounts().probes; };
+
+  EXPECT_FALSE(fu.isFileExist("ui/late.png"));
+  const size_t afterMiss = probes();
+  EXPECT_FALSE(fu.isFileExist("ui/late.png"));
+  EXPECT_EQ(fu.fullPathForFilename("ui/late.png"), "ui/late.png");
+  EXPECT_EQ(probes(), afterMiss);  // the miss is remembered
+  ASSERT_EQ(fu.fullPathForFilename("ui/a.png"), package.path + "/ui/a.png");
+  EXPECT_EQ(probes(), afterMiss + 1);  // the folders are known: only the file itself
+
+  // Files a download adds are not seen until the cache is emptied, by each
+  // of the three ways.
+  const std::vector<std::function<void()>> empties = {
+      [&] { fu.purgeCachedEntries(); },
+      [&] { fu.setSearchPaths(fu.getSearchPaths()); },
+      [&] { fu.addSearchPath("more"); },
+  };
+  for (size_t k = 0; k < empties.size(); ++k) {
+    const std::string name = "ui/late" + std::to_string(k) + ".png";
+    EXPECT_FALSE(fu.isFileExist(name));
+    writable.write("tempData/" + name, "downloaded");
+    EXPECT_FALSE(fu.isFileExist(name)) << k;
+    empties[k]();
+    EXPECT_TRUE(fu.isFileExist(name)) << k;
+    std::string data;
+    ASSERT_TRUE(fu.readFile(name, &data)) << k;
+    EXPECT_EQ(data, "downloaded");
+  }
+  // A folder that appears is found after emptying too.
+  EXPECT_FALSE(fu.isFileExist("fresh/b.png"));
+  package.write("lang/fresh/b.png", "b");
+  fu.purgeCachedEntries();
+  EXPECT_EQ(fu.fullPathForFilename("fresh/b.png"), package.path + "/lang/fresh/b.png");
+}
+
+// With many search paths, most of them absent (the writable folder's before
+// the first update, the language and platform folders), opening a file
+// costs a few probes, not one per search path.
+TEST(FileUtilsTest, OpeningAFileCostsAFewProbes) {
+  TempDir package, writable;
+  const int kFiles = 60;
+  for (int i = 0; i < kFiles; ++i)
+    package.write("dir" + std::to_string(i % 6) + "/f" + std::to_string(i) + ".png", std::to_string(i));
+  FileUtils fu(package.path, writable.path);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 39; ++i) {
+    paths.push_back(writable.path + "/tempData/folder" + std::to_string(i));
+    paths.push_back("folder" + std::to_string(i));
+  }
+  fu.setSearchPaths(paths);
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kFiles; ++i) {
+      std::string data;
+      ASSERT_TRUE(fu.readFile("dir" + std::to_string(i % 6) + "/f" + std::to_string(i) + ".png", &data));
+      EXPECT_EQ(data, std::to_string(i));
+    }
+  const FileUtils::ProbeCounts counts = fu.probeCounts();
+  EXPECT_EQ(counts.opened, 2u * kFiles);
+  EXPECT_LE(counts.probes, 3 * counts.opened) << counts.probes;
+}
+
+// Only regular files are read: a folder or a pipe under the name is not
+// (and a pipe does not block the read).
+TEST(FileUtilsTest, OnlyRegularFilesAreRead) {
+  TempDir package;
+  package.write("folder/inside.txt", "x");
+  ASSERT_EQ(mkfifo((package.path + "/pipe").c_str(), 0600), 0);
+  FileUtils fu(package.path, package.path);
+  std::string data = "stale";
+  EXPECT_FALSE(fu.readFile(package.path + "/folder", &data));
+  EXPECT_EQ(data, "");
+  EXPECT_FALSE(fu.readFile(package.path + "/pipe", &data));
+  EXPECT_FALSE(fu.readFile("pipe", &data));
+  EXPECT_FALSE(fu.isFileExist(package.path + "/pipe"));
+  EXPECT_TRUE(fu.isFileExist(package.path + "/folder/inside.txt"));
 }
 
 TEST(UserDefaultTest, ValuesSurviveARestart) {
