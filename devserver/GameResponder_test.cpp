@@ -130,10 +130,13 @@ TEST(GameResponderLoop, EveryCallGetsACompleteReply) {
             EXPECT_TRUE(reply->IsInitialized());
         }
         EXPECT_TRUE(loop.Receive(1, std::chrono::milliseconds(50)).empty());
-        if (auto* bare = dynamic_cast<StubProxy<CountingResponder>*>(loop.proxy.get())) EXPECT_EQ(bare->oneWay, 4);
-        if (auto* fixture = dynamic_cast<StubProxy<GameService>*>(loop.proxy.get()))
+        if (auto* bare = dynamic_cast<StubProxy<CountingResponder>*>(loop.proxy.get())) {
+            EXPECT_EQ(bare->oneWay, 4);
+        }
+        if (auto* fixture = dynamic_cast<StubProxy<GameService>*>(loop.proxy.get())) {
             EXPECT_EQ(fixture->OneWayCalls(),
                       (std::vector<std::string>{"SetExData ", "LootMinions 0 0 0", "SaveLog ", "GetChat"}));
+        }
     }
 }
 

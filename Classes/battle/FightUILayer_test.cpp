@@ -199,8 +199,12 @@ TEST_F(FightUITest, DropsCountByObjectClass) {
   EXPECT_EQ(layer->minionGold, 30);
   EXPECT_EQ(layer->itemCount, 2);
   EXPECT_EQ(layer->petCount, 1);
-  if (layer->goldCountLabel) EXPECT_EQ(std::string(layer->goldCountLabel->getString()), "280");
-  if (layer->itemCountLabel) EXPECT_EQ(std::string(layer->itemCountLabel->getString()), "2");
+  if (layer->goldCountLabel) {
+    EXPECT_EQ(std::string(layer->goldCountLabel->getString()), "280");
+  }
+  if (layer->itemCountLabel) {
+    EXPECT_EQ(std::string(layer->itemCountLabel->getString()), "2");
+  }
 }
 
 TEST_F(FightUITest, TheFailMenuOffersFightAgainOnlyOnAnEasedStageAndGoesBackByActivity) {
