@@ -115,7 +115,7 @@
 //   push chat <from> <text...>  a world chat line, now
 //   push private <from> <to> <text...>  a private line, now
 //   push history <fields>       a batch of chat history (a ChatHistory:
-//                               "items[0].from=Fern items[0].str=hi")
+//                               "items[0].from=Fern items[0].content=hi")
 //   push <Game push> [<fields>] any push of the Game service by its name
 //                               (UpdateValue, NotifyKickOff, SendOrderSerial,
 //                               OrderCompleted, AchievmentProgress,
@@ -190,6 +190,12 @@
 // screen number; the calls the loopback server received, "<service>
 // <method number>"; the stand-in screens' calls (ScreenCalls.h); the calls
 // the game made on the fake channel SDK.
+//
+// A failed step's message holds the traces and the running scene's tree,
+// one node a line with its class name, tag, layout control name, picture
+// file or text, and "hidden" (FlowDriver::sceneTree); a tree beyond 80
+// lines is cut there and written whole into the host's tree folder when it
+// names one (the Flows/ tests: build/<preset>/proj.linux/flow-failures/).
 //
 // A failed scenario also paints the screen as it failed into
 // "<name>-failed.png" in the picture folder and names the file in its
