@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 
@@ -176,6 +178,25 @@ TEST(FlowDriverWait, ARunUntilNeverTimesOutTheCallItWaitsFor) {
     EXPECT_NE(flow.global().m_pNetDialog->getParent(), nullptr);
     EXPECT_TRUE(flow.messageShown());
     EXPECT_EQ(flow.serverCalls(), std::vector<std::string>{"Directory 4002"});
+}
+
+// With the server polling on its own thread the start goes as before: the
+// version call is answered and the announcement comes; the run counts the
+// round trips it waited for, and the server's calls are read once its
+// thread is stopped.
+TEST(FlowDriverWait, TheServerOnItsOwnThreadAnswersTheStart) {
+    FlowDriver::Options options;
+    options.serverOnOwnThread = true;
+    FlowDriver flow(options);
+    ASSERT_TRUE(flow.start()) << flow.error();
+    const FlowDriver::Outcome panel = flow.runUntil([&flow] { return flow.control("close") != nullptr; });
+    EXPECT_TRUE(panel.reached) << flow.error();
+    EXPECT_GE(panel.roundTrips, 1);
+    EXPECT_GT(flow.serverThreadCpuSeconds(), 0);
+    flow.stopServerThread();
+    EXPECT_EQ(flow.serverThreadCpuSeconds(), 0);
+    const std::vector<std::string>& calls = flow.serverCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Directory 4002"), calls.end());
 }
 
 // One clock for the engine, the client and the server, started where the

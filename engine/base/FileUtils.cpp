@@ -25,25 +25,27 @@ bool FileUtils::isRegularFile(const std::string& path) {
 }
 
 bool FileUtils::directoryExists(const std::string& base, const std::string& below) {
-  std::string dir = base;
-  size_t from = 0;
-  for (;;) {
-    auto known = m_directories.find(dir);
-    bool exists;
-    if (known != m_directories.end()) {
-      exists = known->second;
-    } else {
+  const std::string dir = base + below;
+  const auto known = m_directories.find(dir);
+  if (known != m_directories.end()) return known->second;
+  // Each folder on the way is probed once, from the top: the many search
+  // paths below one absent folder (the writable folder's before the first
+  // update, a language folder the package lacks) cost one probe together.
+  for (size_t slash = dir.find('/'); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+    if (slash == 0) continue;  // the file system's root
+    const std::string prefix = dir.substr(0, slash + 1);
+    auto it = m_directories.find(prefix);
+    if (it == m_directories.end()) {
       ++m_probes;
       struct stat st;
-      exists = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-      m_directories.emplace(dir, exists);
+      it = m_directories.emplace(prefix, ::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode)).first;
     }
-    if (!exists) return false;
-    const size_t slash = below.find('/', from);
-    if (slash == std::string::npos) return true;
-    dir.append(below, from, slash + 1 - from);
-    from = slash + 1;
+    if (!it->second) {
+      m_directories.emplace(dir, false);
+      return false;
+    }
   }
+  return true;
 }
 
 void FileUtils::forgetProbes() {

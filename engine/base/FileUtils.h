@@ -71,9 +71,10 @@ public:
 private:
   static std::string withSlash(std::string dir);
   bool isRegularFile(const std::string& path);
-  // Whether `dir` (ending in '/') exists as a directory: `base`, one of
-  // the search directories, then each folder of `below` in turn, each
-  // probed once until the cache is emptied. Called with m_mutex held.
+  // Whether `base` + `below` (a search directory and the folders of a name,
+  // ending in '/') exists as a directory: each folder on the way probed
+  // once, from the top, until the cache is emptied. Called with m_mutex
+  // held.
   bool directoryExists(const std::string& base, const std::string& below);
   void forgetProbes();  // m_mutex held
   // The path to open: the resolved one, or a name found nowhere taken below
