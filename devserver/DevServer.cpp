@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "DirectoryQuonServiceProvider.h"
 #include "GameResponder.h"
 #include "GameService.h"
+#include "ServiceSchema.h"
 #include "ProxyBase.h"
 #include "ServiceDispatcher.h"
 #include "ZeroMQQuonServerSideSocket.h"
@@ -167,16 +169,12 @@ bool DevServer::RecordCall(const MessageQueue& message, ServiceDesc& header) {
     Request request;
     request.call = header.servicename() + " " + std::to_string(header.id());
     AppendRecord(m_calls, request.call, m_options.limits);
-    if (header.servicename() == "Game" && message.size() > 1) {
-        const auto& methods = GameMethods();
-        const auto method = std::find_if(methods.begin(), methods.end(),
-                                         [&](const GameMethod& m) { return m.id == header.id() && m.arg; });
-        const zmq::message_t& body = message[1];
-        if (method != methods.end() && body.size() <= static_cast<std::size_t>(INT_MAX)) {
-            std::shared_ptr<google::protobuf::Message> arg(
-                google::protobuf::MessageFactory::generated_factory()->GetPrototype(method->arg)->New());
-            if (arg->ParsePartialFromArray(body.data(), static_cast<int>(body.size()))) request.arg = std::move(arg);
-        }
+    const google::protobuf::Descriptor* type = RequestType(header.servicename(), header.id());
+    if (type && message.size() > 1 && message[1].size() <= static_cast<std::size_t>(INT_MAX)) {
+        const google::protobuf::Message* prototype = google::protobuf::MessageFactory::generated_factory()->GetPrototype(type);
+        std::shared_ptr<google::protobuf::Message> arg(prototype ? prototype->New() : nullptr);
+        if (arg && arg->ParsePartialFromArray(message[1].data(), static_cast<int>(message[1].size())))
+            request.arg = std::move(arg);
     }
     if (m_options.limits.maxRecords == 0) return true;
     if (m_requests.size() >= m_options.limits.maxRecords)

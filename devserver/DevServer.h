@@ -116,8 +116,8 @@ public:
     // heartbeats are left out. The newest limits.maxRecords.
     const std::vector<std::string>& Calls() const { return m_calls; }
     // The same calls with what they carried: the argument record decoded
-    // for the Game service, whose schema the server has (GameResponder.h);
-    // null for the other services and for a body that did not parse.
+    // by the service's schema (ServiceSchema.h); null for a method the
+    // schema lacks and for a body that did not parse.
     struct Request {
         std::string call;  // as Calls() has it
         std::shared_ptr<const google::protobuf::Message> arg;

@@ -28,6 +28,7 @@
 #include "PrepareFightLayer.h"
 #include "RecordPath.h"
 #include "SceneState.h"
+#include "ServiceSchema.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -177,15 +178,14 @@ struct Setup {
     std::vector<std::function<void(FlowDriver&)>> prepare;
 };
 
-// A method by its number, or for the Game service by its name too.
+// A method by its number or its name.
 std::uint32_t methodNumber(const std::string& service, const std::string& word) {
     char* end = nullptr;
     const unsigned long number = std::strtoul(word.c_str(), &end, 10);
-    if (!word.empty() && *end == '\0' && number <= UINT32_MAX) return static_cast<std::uint32_t>(number);
-    if (service == "Game")
-        if (const GameMethod* method = FindGameMethod(word))
-            if (method->kind != GameMethod::kPush) return method->id;
-    throw Failure("\"" + word + "\" is no method of " + service + " (a number; Game's by name too)");
+    if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0])) && *end == '\0' && number <= UINT32_MAX)
+        return static_cast<std::uint32_t>(number);
+    if (const std::uint32_t id = MethodNumber(service, word)) return id;
+    throw Failure("\"" + word + "\" is no method of " + service + " (a number or a name)");
 }
 
 // "2026-12-28 09:30" as seconds since 1970, UTC.
@@ -582,7 +582,7 @@ private:
                     if (negated) throw Failure("the server received " + call);
                     return true;
                 }
-                throw Failure("the server keeps no fields of " + service + " requests");
+                throw Failure("the server could not read the fields of that " + call);
             }
             std::string mismatch;
             for (const auto& field : fields) {

@@ -36,8 +36,8 @@
 //   default <key> <value>       a user default before the game starts:
 //                               true / false a bool, digits an integer, else text
 //   mute <service> <method>     the server never answers that call (a
-//                               method by number; Game's also by name:
-//                               "mute Game SaveFormation")
+//                               method by number or by its name in the
+//                               service's schema: "mute Game SaveFormation")
 //   delay <service> <method> <seconds>
 //                               the server answers that call that many
 //                               seconds after it came (a reply time-out is
@@ -169,8 +169,8 @@
 //                               the last such call the server received
 //                               carried those values (paths into its argument
 //                               record, RecordPath.h: "formation.pets[0].ids[1]
-//                               =2002"; Game calls only); "no": no such call,
-//                               or the last one differs
+//                               =2002", "Login LoginSVBySid userId=sorvi-7");
+//                               "no": no such call, or the last one differs
 //   expect record <path> <value>    a value of the client's cached server
 //                               data (RecordPath.h); the path starts with
 //                               user, petlist, pets (a list), bag, equipment,
