@@ -46,6 +46,14 @@ FixtureWorld::FixtureWorld() {
     // only to attributes the hero already has.
     AddAttribute(hero, Gold, 0);
     AddAttribute(hero, Exp, 0);
+    // The rest of what the status bar and the hub read of the hero: a
+    // missing one would read -1 there.
+    AddAttribute(hero, MaxActionPoints, 80);
+    AddAttribute(hero, Diamond, 30);
+    AddAttribute(hero, BindedDiamond, 20);
+    AddAttribute(hero, Heart, 0);
+    AddAttribute(hero, AchPoint, 0);
+    AddAttribute(hero, PvpPoint, 0);
     hero.set_vip(1);
 
     const std::uint32_t equipTypes[] = {20001, 21001, 22001};
@@ -363,6 +371,18 @@ void AddToAttribute(CreatureBaseInfo& card, AttributeCodes key, float delta) {
     AddAttribute(card, key, delta);
 }
 
+// What one level adds to the fixture hero: the level-up panel shows the
+// hit points and the attack before and after.
+struct LevelGrowth {
+    AttributeCodes key;
+    float perLevel;
+};
+constexpr LevelGrowth kLevelGrowth[] = {{Level, 1}, {MaxHp, 150}, {PhyAttack, 12}, {PhyDefence, 6}, {MaxActionPoints, 1}};
+
+void GrowOneLevel(CreatureBaseInfo& hero) {
+    for (const LevelGrowth& growth : kLevelGrowth) AddToAttribute(hero, growth.key, growth.perLevel);
+}
+
 }  // namespace
 
 BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const FightUnitInfoMsg& fighters,
@@ -444,6 +464,7 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const Fight
             UserInfo upgraded = user;
             CreatureBaseInfo& hero = *upgraded.mutable_heroinfo();
             hero.set_level(hero.level() + 1);
+            GrowOneLevel(hero);
             AddToAttribute(hero, Gold, static_cast<float>(award.money()));
             *battle.mutable_upgradeduserinfo() = upgraded;
         }
@@ -465,7 +486,12 @@ void FixtureWorld::Settle(std::uint32_t stageId, std::int32_t stageGroup, const 
     CreatureBaseInfo& hero = *user.mutable_heroinfo();
     AddToAttribute(hero, Gold, static_cast<float>(award.money()));
     AddToAttribute(hero, Exp, static_cast<float>(award.exp()));
-    if (battle.has_upgradeduserinfo()) hero.set_level(battle.upgradeduserinfo().heroinfo().level());
+    if (battle.has_upgradeduserinfo()) {
+        while (hero.level() < battle.upgradeduserinfo().heroinfo().level()) {
+            hero.set_level(hero.level() + 1);
+            GrowOneLevel(hero);
+        }
+    }
     for (const KeyCountPair& item : award.items()) {
         ItemInfo* entry = nullptr;
         for (ItemInfo& held : *bag.mutable_items()) {

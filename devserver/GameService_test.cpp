@@ -314,6 +314,31 @@ TEST(FixtureBattles, EachStageEndsItsOwnWay) {
     EXPECT_EQ(wave.stageinfo().treasure(1).objectid(), 3);
 }
 
+// The hero carries every attribute the client's screens read (a missing one
+// reads -1 there), and a level-up's record and the stored hero both grow by
+// the level's stats, as the level-up panel shows them before and after.
+TEST(FixtureHero, CarriesWhatTheScreensReadAndGrowsOnLevelUp) {
+    FixtureWorld world;
+    for (AttributeCodes code : {Level, Exp, ActionPoints, MaxActionPoints, Gold, Diamond, BindedDiamond, Heart,
+                                AchPoint, PvpPoint, MaxHp, PhyAttack, PhyDefence}) {
+        SCOPED_TRACE(code);
+        EXPECT_GE(getAttributeValue(world.user.heroinfo(), code), 0.0f);
+    }
+    const CreatureBaseInfo before = world.user.heroinfo();
+    const BattleMsg battle =
+        world.Battle(FixtureWorld::kSecondDungeonId, FixtureWorld::kLevelUpStage, FightUnitInfoMsg(), 0);
+    ASSERT_TRUE(battle.has_upgradeduserinfo());
+    world.Settle(FixtureWorld::kLevelUpStage, 0, battle);
+    for (const CreatureBaseInfo* after : {&battle.upgradeduserinfo().heroinfo(), &world.user.heroinfo()}) {
+        EXPECT_EQ(after->level(), before.level() + 1);
+        for (AttributeCodes code : {Level, MaxHp, PhyAttack, PhyDefence, MaxActionPoints}) {
+            SCOPED_TRACE(code);
+            EXPECT_GT(getAttributeValue(*after, code), getAttributeValue(before, code));
+        }
+        EXPECT_EQ(getAttributeValue(*after, Level), static_cast<float>(after->level()));
+    }
+}
+
 // The other five fight requests are accepted, each followed by a record of
 // its battle type.
 TEST_F(GameLoop, EveryFightRequestIsFollowedByItsRecord) {

@@ -88,7 +88,11 @@ const PanelSpec* specOf(CharInfoLayer::Item item) {
   return nullptr;
 }
 
-int attr(DataContract::AttributeCodes code) { return CGamePlay::getInstance()->getuseInfoAttribute(code); }
+// The bar's reading of a hero attribute: one the hero lacks (read as -1)
+// shows as none held.
+int attr(DataContract::AttributeCodes code) {
+  return statusBarCount(CGamePlay::getInstance()->getuseInfoAttribute(code));
+}
 
 const DataContract::CreatureBaseInfo& hero() { return CGamePlay::getInstance()->m_userInfo.heroinfo(); }
 
@@ -387,8 +391,11 @@ void CharInfoLayer::refresh() {
   if (shownAny && previous) setContentSize(Size(rectInBar(previous).getMaxX() + kMargin, 70));
 }
 
+int statusBarCount(int value) { return value < 0 ? 0 : value; }
+
 void CharInfoLayer::setCount(Item item, int value) {
-  if (engine::LabelBMFont* label = m_slots[item].value) label->setString(std::to_string(value).c_str());
+  if (engine::LabelBMFont* label = m_slots[item].value)
+    label->setString(std::to_string(statusBarCount(value)).c_str());
 }
 
 void CharInfoLayer::fillLevel() {

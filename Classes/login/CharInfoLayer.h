@@ -30,6 +30,11 @@ class Node;
 class Scale9Sprite;
 }  // namespace engine
 
+// What a panel shows for a count: a value the hero lacks or the server has
+// not told yet (-1) shows as 0, so a sum of two such values never reads
+// negative.
+int statusBarCount(int value);
+
 class CharInfoLayer : public engine::Layer {
 public:
   // The items, in the order of the flags (and of refresh's walk).

@@ -182,6 +182,28 @@ TEST_F(StatusBarTest, PanelsShowTheHeroValues) {
     EXPECT_EQ(text(CharInfoLayer::kGold), "1");
 }
 
+// A hero the server sent without diamonds, bound diamonds or an action-point
+// maximum: the panels show none held, never a negative count, and the tip
+// says the same.
+TEST_F(StatusBarTest, AnAttributeTheHeroLacksShowsAsNoneHeld) {
+    w.play.m_userInfo.mutable_heroinfo()->clear_attributes();
+    w.heroAttr(DataContract::ActionPoints, 60);
+    CharInfoLayer* b = bar({CharInfoLayer::kAp, CharInfoLayer::kAllDiamond, CharInfoLayer::kDiamond,
+                            CharInfoLayer::kBindDiamond, CharInfoLayer::kGold});
+    auto text = [&](Item i) { return std::string(b->valueLabel(i)->getString()); };
+    EXPECT_EQ(text(CharInfoLayer::kAllDiamond), "0");
+    EXPECT_EQ(text(CharInfoLayer::kDiamond), "0");
+    EXPECT_EQ(text(CharInfoLayer::kBindDiamond), "0");
+    EXPECT_EQ(text(CharInfoLayer::kGold), "0");
+    EXPECT_EQ(text(CharInfoLayer::kAp), "60");
+    EXPECT_FLOAT_EQ(b->apBar()->getPercent(), 0.f);
+    HintBox::destroySelf();
+    w.driver.touchBegin(worldCentre(b->itemNode(CharInfoLayer::kAllDiamond)));
+    EXPECT_EQ(hint(), "diamonds 0 = 0 + 0");
+    EXPECT_EQ(statusBarCount(-1), 0);
+    EXPECT_EQ(statusBarCount(7), 7);
+}
+
 TEST_F(StatusBarTest, ATouchOnAPanelShowsItsTipOrItsLackDialog) {
     w.play.m_nPvPCount = 4;
     struct Case {
