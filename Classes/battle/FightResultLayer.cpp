@@ -293,7 +293,9 @@ Node* FightResultLayer::makeRow(const char* image, int tag, float below, float h
   engine::Sprite* row = engine::Sprite::create(image);
   if (!row) row = engine::Sprite::create();
   row->setContentSize(Size(content.width - 100, height > 0 ? height : row->getContentSize().height));
-  row->setAnchorPoint(Point(0.5f, 0.5f));
+  // `below` is the distance of the row's top edge from the content's top,
+  // so rows given in order stack without overlapping.
+  row->setAnchorPoint(Point(0.5f, 1));
   // 50 points right of its place; slideIn brings it home.
   row->setPosition(Point(content.width / 2 + kSlide, content.height - below));
   m_contentPanel->addChild(row, 1, tag);

@@ -451,13 +451,14 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
     }
   }
   FillDroplist(m_stageId, m_regular, m_first, m_battle);
-  if (stage) {
-    for (int n = 1; n <= 3; ++n) {
-      const int constraint = stage->StageGroup[static_cast<size_t>(n - 1)].Constraint;
-      if (constraint == -1) continue;
-      if (auto* text = control<engine::LabelTTF>(m_layout, numbered("center", n)))
-        text->setString(std::string(dictionaryText(constraint)).c_str());
-    }
+  for (int n = 1; n <= 3; ++n) {
+    // A group without a condition shows neither the caption nor the text.
+    const int constraint = stage ? stage->StageGroup[static_cast<size_t>(n - 1)].Constraint : -1;
+    auto* caption = control<engine::Node>(m_layout, numbered("conditions", n));
+    auto* text = control<engine::LabelTTF>(m_layout, numbered("center", n));
+    if (caption) caption->setVisible(constraint != -1);
+    if (text) text->setVisible(constraint != -1);
+    if (constraint != -1 && text) text->setString(std::string(dictionaryText(constraint)).c_str());
   }
   refresh();
   return true;
@@ -481,6 +482,9 @@ void StageDifficultyLayer::refresh() {
   const int played = record ? static_cast<int>(record->playedcnt()) : 0;
   if (auto* surplus = control<engine::LabelTTF>(m_layout, "surplus"))
     surplus->setString(std::string(formatted(5084, dailyRunLimit(m_stageId) - played)).c_str());
+  // The title row and the condition texts are placed against each other by
+  // their sizes, which only their texts give.
+  m_layout->refresh();
   RefreshDroplist(m_dungeon, m_stageIndex, m_group, m_layout, m_regular, m_first, m_battle);
 
   // The room of the drop list follows the selected row: o2 is the gap that

@@ -512,6 +512,9 @@ void GameMainLayer::onUserInfo(int error) {
   if (!play->m_bFriendListLoaded) SocialLayer::getFriendListFromServer();
   if (play->m_userInfo.ablemodifyname()) {
     if (engine::Node* rename = MergeNameLayer::create()) {
+      // The dialog is a window-sized layer that centres its own children; a
+      // layer stands by its corner unless told to honour its anchor.
+      rename->ignoreAnchorPointForPosition(false);
       Layout(rename, kAnchorCenter, this, kAnchorCenter, engine::Point(0, 0), true);
       addChild(rename, 10004);
     }
