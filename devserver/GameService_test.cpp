@@ -69,13 +69,16 @@ protected:
             return done();
         });
     }
-    // A few more passes of both, for messages that nobody waits for.
+    // Both sides until everything sent so far has been answered and handled,
+    // for checks that nothing more arrives: a GetServerTime probe comes back
+    // after every earlier answer.
     void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            client.Run();
-            server.Run();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(Drain({{[this]() -> ProxyBase* { return proxy.get(); }, "Game", 1002}},
+                          [this] {
+                              client.Run();
+                              server.Run();
+                          },
+                          [this] { return static_cast<long>(hooks.size()); }));
     }
     // Makes sure the server knows the client's connection (its proxy exists).
     ServerProxy& Peer() {

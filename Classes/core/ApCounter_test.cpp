@@ -77,11 +77,16 @@ protected:
       return replies >= count;
     }));
   }
+  // True when, everything sent so far answered and handled, the server was
+  // asked no further query.
   bool noQueryBeyond(int queries) {
-    return !PumpUntil(client, [&] {
-      server.Run();
-      return state.queries > queries;
-    }, std::chrono::milliseconds(200));
+    const bool drained = Drain({{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
+                               [this] {
+                                 client.Run();
+                                 server.Run();
+                               },
+                               [this] { return static_cast<long>(state.queries); });
+    return drained && state.queries <= queries;
   }
   void after(int seconds) {
     clientClock.Advance(seconds * kSecond + 1);

@@ -95,13 +95,16 @@ protected:
       return timeReplies >= queries;
     }));
   }
-  // True when the server is asked no further time query within a short
-  // while of pumping both sides.
+  // True when, everything sent so far answered and handled, the server was
+  // asked no further time query.
   bool noQueryBeyond(int queries) {
-    return !PumpUntil(client, [&] {
-      server.Run();
-      return state.timeQueries > queries;
-    }, std::chrono::milliseconds(200));
+    const bool drained = Drain({{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
+                               [this] {
+                                 client.Run();
+                                 server.Run();
+                               },
+                               [this] { return static_cast<long>(state.timeQueries); });
+    return drained && state.timeQueries <= queries;
   }
   // Advances the client clock and lets its timers fire.
   void after(int seconds) {

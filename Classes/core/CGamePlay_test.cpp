@@ -500,7 +500,8 @@ TEST(CGamePlayServer, SendNewFormationWithoutItsListsSendsNothing) {
     FormationLayer::getFormationInfo()->set_index(3);  // no lists at that index
     w.play.sendNewFormation(units);
     w.play.sendNewFormation(nullptr);
-    EXPECT_FALSE(w.answered(2, std::chrono::milliseconds(200)));
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(w.replies.size(), 1u);
     EXPECT_EQ(w.script.saved.size(), 1u);
 }
 

@@ -60,12 +60,9 @@ protected:
   }
 
   bool pump(const std::function<bool()>& done) { return servertest::PumpWithServer(client, server, done); }
-  // Both sides a few passes on, for what nobody waits for.
+  // Both sides until what was sent has been answered and handled.
   void settle() {
-    PumpUntil(client, [&] {
-      server.Poll();
-      return false;
-    }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(servertest::DrainWithServer(client, server, global, [this] { return static_cast<long>(sent.size()); }));
   }
   GameService& peer() { return *server.GamePeer(0); }
   bool stale(int bit) const { return (global.m_nCacheMask >> bit) & 1u; }

@@ -147,10 +147,14 @@ public:
     }
     ~PlayServer() { global.m_pServerProxy.reset(); }
 
-    // Pumps both sides until `n` replies in all have been handled; a wait
-    // that expects none passes a short limit.
+    // Pumps both sides until `n` replies in all have been handled.
     bool answered(size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
         return servertest::PumpWithServer(network, server, [&] { return replies.size() >= n; }, limit);
+    }
+    // Pumps both sides until every call sent so far has been answered and
+    // handled, for checks that nothing more comes (servertest::DrainWithServer).
+    bool settled() {
+        return servertest::DrainWithServer(network, server, global, [this] { return static_cast<long>(replies.size()); });
     }
 
     DevServer server;

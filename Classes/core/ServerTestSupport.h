@@ -1,13 +1,17 @@
 // Test support of the tests that run a client's network manager against the
 // loopback server (devserver) on real ZeroMQ sockets on 127.0.0.1: the
-// server's options on the test's stepped clock, and one pump of both sides.
-// Both sides run on the test's thread. Header-only; tests only.
+// server's options on the test's stepped clock, one pump of both sides, and
+// the drain of a game's two server connections before a check that nothing
+// more happens. Both sides run on the test's thread. Header-only; tests only.
 #pragma once
 
 #include <chrono>
 #include <functional>
 
 #include "DevServer.h"
+#include "Global.h"
+#include "MyDirectoryProxy.h"
+#include "MyServerProxy.h"
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
 
@@ -28,6 +32,28 @@ inline bool PumpWithServer(NetworkManager& client, DevServer& server, const std:
         server.Poll();
         return done();
     }, limit);
+}
+
+// Probes of the game's directory and game-server connections, read from
+// the Global at each round (a flow may drop or replace a proxy): calls the
+// loopback server answers without changing anything (GetVersion, 4002;
+// GetServerTime, 1002).
+inline std::vector<nettest::Probe> SessionProbes(Global& global) {
+    return {{[&global]() -> ProxyBase* { return global.m_pDirectoryProxy.get(); }, "Directory", 4002},
+            {[&global]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}};
+}
+
+// Runs both sides until what was sent on the game's connections has been
+// answered and handled, again while activity() moves (nettest::Drain).
+inline bool DrainWithServer(NetworkManager& client, DevServer& server, Global& global,
+                            const std::function<long()>& activity) {
+    return nettest::Drain(
+        SessionProbes(global),
+        [&] {
+            server.Poll();
+            client.Run();
+        },
+        activity);
 }
 
 }  // namespace servertest

@@ -46,6 +46,7 @@
 #include "NetworkManager.h"
 #include "SceneState.h"
 #include "ScreenCalls.h"
+#include "ServerTestSupport.h"
 #include "base/Clock.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
@@ -213,12 +214,11 @@ protected:
   }
   // Until the scene state leaves `from`.
   bool awaitState(int from) { return pump([&] { return state() != from; }); }
-  // Both sides for a short while, for what nobody waits on.
+  // Both sides until what was sent has been answered and handled, for what
+  // nobody waits on.
   void settle() {
-    nettest::PumpUntil(m_network, [&] {
-      m_server.Poll();
-      return false;
-    }, std::chrono::milliseconds(100));
+    ASSERT_TRUE(servertest::DrainWithServer(m_network, m_server, m_global,
+                                            [this] { return static_cast<long>(m_sent.size()) * 100 + state(); }));
   }
 
   engine::TestDriver m_driver;
@@ -491,7 +491,7 @@ TEST_F(SessionFlowTest, StatusCheckAfterTheBackground) {
     std::vector<Entry> list;  // empty: the server's own list (the first two cases)
     const char* versions;     // empty: the server's own
     bool restarts;
-    const char* address;      // the chosen server's address after the check
+    const char* address;      // the chosen server's address after the check; null: either
   } cases[] = {
       {"unchanged", "Loopback", {}, "", false, "game"},
       {"gone", "Elsewhere", {}, "", true, ""},
@@ -502,7 +502,10 @@ TEST_F(SessionFlowTest, StatusCheckAfterTheBackground) {
        {{"Resource", "http://127.0.0.1:1/res", SS_FINE}, {"Announcement", "http://127.0.0.1:1/news", SS_FINE},
         {"Loopback", "game", SS_BUSY}},
        "", false, "game"},
-      {"resource version 0", "Loopback", {{"Loopback", "game", SS_FINE}}, "1.0.0;0", true, "game"},
+      // The version's answer restarts at the end of its pass, which ends the
+      // session: the list's answer is handled when it came in the same pass,
+      // else dropped with the directory proxy.
+      {"resource version 0", "Loopback", {{"Loopback", "game", SS_FINE}}, "1.0.0;0", true, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -537,9 +540,12 @@ TEST_F(SessionFlowTest, StatusCheckAfterTheBackground) {
       if (std::string(service) == "Directory") ++replies;
     });
     m_global.CheckServerStatus();
-    ASSERT_TRUE(pump([&] { return replies == 2; }));
+    ASSERT_TRUE(pump([&] { return replies == 2 || !screenCalls().empty(); }));
     m_network.Run();  // the end of the pass after the replies
-    EXPECT_EQ(m_global.m_strServerAddr, *c.address ? game : std::string());
+    if (c.address) {
+      EXPECT_EQ(replies, 2);
+      EXPECT_EQ(m_global.m_strServerAddr, *c.address ? game : std::string());
+    }
     EXPECT_EQ(version->m_RResVer, versions.substr(versions.find(';') + 1));
     EXPECT_EQ(screenCalls(), c.restarts ? std::vector<std::string>{"LoadingLayer::scene"} : std::vector<std::string>{});
     for (const auto& server : m_global.m_serverList.servers()) EXPECT_NE(server.name(), "Resource");

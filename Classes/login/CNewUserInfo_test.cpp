@@ -183,10 +183,7 @@ TEST_F(NewUserInfoTest, UnreadCountFollowsEachFetchAndShowsAtMost99) {
     create();
     // The hub asks for its own data (its mail too) as it enters: let the
     // rest of those replies in, so that each fetch below waits for its own.
-    for (size_t seen = w.replies.size() + 1; w.replies.size() != seen;) {
-        seen = w.replies.size();
-        w.answered(seen + 1, std::chrono::milliseconds(500));
-    }
+    ASSERT_TRUE(w.settled());
     w.replies.clear();
     screenCalls().clear();
     CNewUserInfo* info = CNewUserInfo::GetInstance();

@@ -28,6 +28,7 @@
 #include "NetworkManager.h"
 #include "SceneState.h"
 #include "ScreenCalls.h"
+#include "ServerTestSupport.h"
 #include "VendorSdk.h"
 #include "base/Clock.h"
 #include "base/FileUtils.h"
@@ -125,8 +126,13 @@ public:
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
-  // A short while of passes, for what nobody waits on.
-  void settle() { stepUntil([] { return false; }, std::chrono::milliseconds(100)); }
+  // Passes until what was sent on both connections has been answered and
+  // handled and nothing moved during a last round (nettest::Drain), for
+  // checks that nothing more happens.
+  void settle() {
+    ASSERT_TRUE(nettest::Drain(servertest::SessionProbes(global), [this] { step(); },
+                               [this] { return static_cast<long>((sent.size() * 100 + hints.size()) * 100) + state(); }));
+  }
   bool reachState(int s) { return stepUntil([&] { return state() == s; }); }
   // The server's list for the client, as the loading scene keeps it.
   void takeServerList() {

@@ -38,8 +38,7 @@ protected:
         w.driver.frame();
         // The hub's own entry calls are answered first.
         w.driver.runFor(0.3f);
-        while (w.answered(w.replies.size() + 1, std::chrono::milliseconds(200))) {
-        }
+        EXPECT_TRUE(w.settled());
         w.global.m_state.netMask = 0;
     }
     void confirm() {

@@ -222,7 +222,8 @@ protected:
 TEST_F(GiftCodeTest, AnEmptyCodeSendsNothingAndARefusedOneKeepsThePanel) {
     ASSERT_NE(gift, nullptr);
     item(gift, "take")->activate();
-    EXPECT_FALSE(w.answered(1, std::chrono::milliseconds(200)));
+    ASSERT_TRUE(w.settled());
+    EXPECT_TRUE(w.replies.empty());
     EXPECT_TRUE(codes.empty());
 
     reply.set_error(DataContract::ERR_REDEMPTION_CODE_USED);

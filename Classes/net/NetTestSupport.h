@@ -1,6 +1,8 @@
 // Helpers shared by the network tests: a stepped wall clock, a raw ZeroMQ
-// peer on an ephemeral loopback port, bounded pumping of Run, hex spelling
-// of wire bytes, and a proxy of one stub. Test code only.
+// peer on an ephemeral loopback port (or in process), bounded pumping of Run,
+// waits for a socket's input and drains by probe calls for checks that
+// nothing more arrives, hex spelling of wire bytes, and a proxy of one stub.
+// Test code only.
 #pragma once
 
 #include <chrono>
@@ -17,6 +19,8 @@
 #include "Common.pb.h"
 #include "NetworkManager.h"
 #include "ProxyBase.h"
+#include "ServiceDispatcher.h"
+#include "ZeroMQQuonSocket.h"
 
 namespace nettest {
 
@@ -111,15 +115,20 @@ inline std::string Xor(std::string bytes, std::uint8_t key) {
 }
 
 // A plain libzmq socket of its own context, bound to 127.0.0.1 on an
-// ephemeral port (or connected to a given endpoint).
+// ephemeral port (or connected to a given endpoint). On the manager's context
+// it can use an "inproc://" endpoint instead: a message sent there is in the
+// receiver's queue when Send returns, so a test can know what waits at the
+// receiver without waiting on the clock. Such a peer must be destroyed
+// before the manager.
 class RawPeer {
 public:
-    explicit RawPeer(int type) : m_context(1), m_socket(m_context, type) {
+    explicit RawPeer(int type) : m_ownContext(std::make_unique<zmq::context_t>(1)), m_socket(*m_ownContext, type) {
         m_socket.set(zmq::sockopt::linger, 0);
     }
+    RawPeer(zmq::context_t& shared, int type) : m_socket(shared, type) { m_socket.set(zmq::sockopt::linger, 0); }
 
-    std::string Bind() {
-        m_socket.bind("tcp://127.0.0.1:*");
+    std::string Bind(const std::string& address = "tcp://127.0.0.1:*") {
+        m_socket.bind(address);
         return m_socket.get(zmq::sockopt::last_endpoint);
     }
     void Connect(const std::string& endpoint) { m_socket.connect(endpoint); }
@@ -148,7 +157,7 @@ public:
     }
 
 private:
-    zmq::context_t m_context;
+    std::unique_ptr<zmq::context_t> m_ownContext;  // null on a shared context
     zmq::socket_t m_socket;
 };
 
@@ -185,9 +194,10 @@ inline bool PumpUntil(NetworkManager& manager, const std::function<bool()>& done
     }
 }
 
-// Sends a burst of fifteen messages (send(i) sends the i-th), lets loopback
-// delivery of all of them finish, then runs the manager twice. Returns how
-// many had been handled (handled()) after each of the two Runs.
+// Sends a burst of fifteen messages (send(i) sends the i-th) from an
+// in-process peer (RawPeer on the manager's context), so all of them wait at
+// the manager's socket when the burst is sent, then runs the manager twice.
+// Returns how many had been handled (handled()) after each of the two Runs.
 inline std::vector<std::size_t> HandledPerRunOfFifteen(NetworkManager& manager,
                                                        const std::function<void(int)>& send,
                                                        const std::function<std::size_t()>& handled) {
@@ -195,7 +205,6 @@ inline std::vector<std::size_t> HandledPerRunOfFifteen(NetworkManager& manager,
     for (int i = 0; i < 15; ++i) {
         send(i);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::vector<std::size_t> counts;
     for (int run = 0; run < 2; ++run) {
         manager.Run();
@@ -204,6 +213,78 @@ inline std::vector<std::size_t> HandledPerRunOfFifteen(NetworkManager& manager,
     return counts;
 }
 
+// Whether a message waits at the manager's socket, without taking it: the
+// socket's own check, reached through a derived class (never built).
+struct SocketPeek : ZeroMQQuonSocket {
+    static bool Readable(ZeroMQQuonSocket& socket) {
+        bool (ZeroMQQuonSocket::*check)() = &SocketPeek::PollReadable;
+        return (socket.*check)();
+    }
+};
+
+// Waits until a message waits at the socket (a whole multipart message:
+// ZeroMQ delivers them whole); false when none came within the limit.
+inline bool AwaitReadable(ZeroMQQuonSocket& socket,
+                          std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!SocketPeek::Readable(socket)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// A call the peer answers without changing anything, sent on the
+// connection of proxy() (when it has one) to drain that connection.
+struct Probe {
+    std::function<ProxyBase*()> proxy;
+    const char* service;
+    std::uint32_t method;
+};
+
+// Packet ids of probes: far above any the managers under test hand out.
+constexpr std::uint32_t kFirstProbePacketId = 0xF0000000u;
+
+// For a check that nothing more arrives: each probe goes out raw (no send or
+// received hook sees it) and the peer answers it after everything sent
+// before it on that connection, so when every answer has been handled (or
+// its proxy was cleared or destroyed meanwhile) so has every earlier answer.
+// Rounds repeat while activity() changed during one (an answer made the
+// code call again), at most 20 rounds. step() runs both sides once. False
+// when an answer did not come within the limit.
+inline bool Drain(const std::vector<Probe>& probes, const std::function<void()>& step,
+                  const std::function<long()>& activity,
+                  std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+    static std::uint32_t nextPacketId = kFirstProbePacketId;
+    for (int round = 0; round < 20; ++round) {
+        const long before = activity();
+        std::vector<std::weak_ptr<const int>> waiting;
+        for (const Probe& probe : probes) {
+            ProxyBase* proxy = probe.proxy();
+            ServiceDispatcher* dispatcher = proxy ? proxy->GetService(probe.service) : nullptr;
+            if (!dispatcher || !proxy->GetConnection()) continue;
+            const std::uint32_t packetId = nextPacketId++;
+            // The callback holds the token: it expires once the callback ran
+            // or was dropped with its dispatcher.
+            auto token = std::make_shared<const int>(0);
+            waiting.push_back(token);
+            dispatcher->RegisterCallback(packetId, [token](ServiceDesc&, MessageQueue&) {});
+            MessageQueue call = ToQueue({Header(probe.service, probe.method, packetId), ""});
+            proxy->Send(call);
+        }
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            step();
+            bool answered = true;
+            for (const auto& token : waiting) answered = answered && token.expired();
+            if (answered) break;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (activity() == before) return true;
+    }
+    return false;
+}
 // Sends one frame from the client so a ROUTER peer learns its identity, and
 // returns that identity.
 inline std::string LearnIdentity(NetworkManager& manager, Connection& connection, RawPeer& router) {

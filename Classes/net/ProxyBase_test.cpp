@@ -234,8 +234,8 @@ TEST_F(ProxyTest, ReplyIsRoutedBeforeTheTimeOutsOfItsRun) {
         });
     }
     router.Send({identity, Header("Directory", 4000, 1), "in time"});
-    // Let the reply reach the client's socket before the Run that expires it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The reply waits at the client's socket before the Run that expires it.
+    ASSERT_TRUE(AwaitReadable(*manager.GetSocket("Directory")));
     clock.Advance(10001 * kMs);
     manager.Run();
     EXPECT_EQ(got, std::vector<std::string>{"in time"});
@@ -346,7 +346,10 @@ TEST_F(ProxyTest, DestroyedProxyLeavesNothingBehind) {
     proxy.reset();
     router.Send({identity, Header("Directory", 4000, 1), "reply"});
     clock.Advance(10001 * kMs);
-    PumpUntil(manager, [] { return false; }, std::chrono::milliseconds(50));
+    ZeroMQQuonSocket& socket = *manager.GetSocket("Directory");
+    ASSERT_TRUE(AwaitReadable(socket));
+    manager.Run();
+    EXPECT_FALSE(SocketPeek::Readable(socket));  // the reply was taken, and went nowhere
     EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});  // the other proxy's call
     EXPECT_EQ(other.GetWaitingCallbackCount(), 0u);
 }
@@ -363,7 +366,12 @@ TEST_F(ProxyTest, SilenceDropTellsTheProxy) {
     EXPECT_EQ(proxy->GetConnection(), nullptr);
     MessageQueue lost = ToQueue({Header("Directory", 4003, 0), ""});
     proxy->Send(lost);
-    EXPECT_TRUE(router.Receive(std::chrono::milliseconds(50)).empty());
+    // The socket itself still sends: its marker is the next thing the peer gets.
+    MessageQueue marker = ToQueue({Header("Marker", 9, 0), ""});
+    manager.GetSocket("Directory")->Send(marker);
+    const Frames next = router.Receive();
+    ASSERT_EQ(next.size(), 3u);
+    EXPECT_EQ(next[1], Header("Marker", 9, 0));
 }
 
 // Disconnect, a Connect that replaces the name and Pause destroy the

@@ -150,9 +150,13 @@ TEST_F(ClientSocketTest, ScrambledBytesOnTheWire) {
 
 // Fifteen waiting messages: ten are handled in one Run, five in the next.
 TEST_F(ClientSocketTest, AtMostTenMessagesPerRun) {
-    Open("");
+    RawPeer local(manager.GetContext(), ZMQ_ROUTER);
+    endpoint = local.Bind("inproc://at-most-ten");
+    manager.Connect("Login&Game", endpoint, ZMQ_DEALER, false, "");
+    identity = LearnIdentity(manager, *manager.GetSocket("Login&Game")->GetConnection(), local);
+    ASSERT_FALSE(identity.empty());
     const std::vector<std::size_t> counts = HandledPerRunOfFifteen(
-        manager, [&](int i) { router.Send({identity, Header("Game", 1082, 0), std::to_string(i)}); },
+        manager, [&](int i) { local.Send({identity, Header("Game", 1082, 0), std::to_string(i)}); },
         [&] { return received.size(); });
     EXPECT_EQ(counts, (std::vector<std::size_t>{10, 15}));
     ASSERT_EQ(received.size(), 15u);
@@ -225,7 +229,12 @@ TEST_F(ClientSocketTest, HeartbeatCheckComesBeforeTheSilenceCheck) {
         if (c.heartbeat) {
             ExpectHeartbeat();
         } else {
-            EXPECT_TRUE(router.Receive(std::chrono::milliseconds(30)).empty());
+            // The next thing the peer gets is a marker the socket sends now.
+            MessageQueue marker = ToQueue({Header("Marker", 9, 0), ""});
+            manager.GetSocket("Login&Game")->Send(marker);
+            const Frames got = router.Receive();
+            ASSERT_EQ(got.size(), 3u);
+            EXPECT_EQ(got[1], Header("Marker", 9, 0));
         }
         EXPECT_EQ(drops, c.dropped ? 1 : 0);
         EXPECT_EQ(manager.GetSocket("Login&Game")->GetConnection() == nullptr, c.dropped);

@@ -17,7 +17,7 @@ namespace {
 // new peer gets a handler that records what it hears under a peer number.
 class ServerSocketTest : public ::testing::Test {
 protected:
-    void Start(const std::string& encrypter) {
+    void Start(const std::string& encrypter, const std::string& address = "tcp://127.0.0.1:*") {
         manager.OnPeerConnected([this](const std::string& name, Connection* connection) {
             ASSERT_EQ(name, "Server");
             ASSERT_NE(connection, nullptr);
@@ -26,7 +26,7 @@ protected:
             connection->OnRecieved(
                 [this, peer](MessageQueue& q) { heard.push_back({peer, ToFrames(q)}); });
         });
-        manager.Bind("Server", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, encrypter);
+        manager.Bind("Server", address, ZMQ_ROUTER, true, encrypter);
         endpoint = manager.GetSocket("Server")->GetLastEndpoint();
     }
 
@@ -64,7 +64,10 @@ TEST_F(ServerSocketTest, OneConnectionPerPeerAndAnswersReachTheirPeer) {
     MessageQueue reply = ToQueue({Header("Directory", 4000, 7), "to b"});
     peers[1]->Send(reply);
     EXPECT_EQ(b.Receive(), (Frames{Header("Directory", 4000, 7), "to b"}));
-    EXPECT_TRUE(a.Receive(std::chrono::milliseconds(50)).empty());
+    // What a gets next is a marker sent to it afterwards: b's answer never went there.
+    MessageQueue marker = ToQueue({Header("Marker", 9, 0), ""});
+    peers[0]->Send(marker);
+    EXPECT_EQ(a.Receive(), (Frames{Header("Marker", 9, 0), ""}));
 }
 
 // REQ peers put an empty delimiter between their identity and the message.
@@ -95,8 +98,8 @@ TEST_F(ServerSocketTest, PeersWithEnvelopeAreKeyedByRoutingIdentity) {
 
 // Fifteen waiting requests: ten are handled in one Run, five in the next.
 TEST_F(ServerSocketTest, AtMostTenMessagesPerRun) {
-    Start("");
-    RawPeer peer(ZMQ_DEALER);
+    Start("", "inproc://at-most-ten");
+    RawPeer peer(manager.GetContext(), ZMQ_DEALER);
     peer.Connect(endpoint);
     peer.Send({Header("Game", 1000, 1), "hello"});
     ASSERT_TRUE(PumpUntilHeard(1));
