@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTestSupport.h"
+#include "FightLayer.h"
+#include "MenuPanel.h"
+#include "PrepareFightLayer.h"
 #include "StageLayer.h"
 #include "sprite/Sprite.h"
 
@@ -50,20 +53,24 @@ TEST_F(WorldMapSceneTest, PanelSizesFollowTheWindowAndTheConfiguration) {
   EXPECT_EQ(WorldMapScene::mapAreaCentre().x, (960 - 136) / 2);
 }
 
-// Coming back after a fight, a sweep or the preparation screen.
+// Coming back after a fight, a sweep or the preparation screen. What the
+// map reads of where the player was is left by the screen the player passed
+// through: the fight's scene, the preparation screen, or the hub's dungeon
+// button after a fight.
 TEST_F(WorldMapSceneTest, TheReturnReopensTheDungeonWhereItWas) {
+  enum Road { kFight, kPreparation, kMenuAfterAFight };
   struct Case {
     const char* name;
-    int prevScene;
+    Road road;
     int flagsBefore, stagesBefore;  // taken when the fight started
     bool reopened;
     bool offsetKept;
   } cases[] = {
-      {"lost fight: same flags, same stages", 2, 1, 2, true, true},
-      {"a new stage: reopened from the top", 2, 1, 1, true, false},
-      {"a new dungeon: nothing reopens", 2, 0, 2, false, true},
-      {"back from the preparation screen", 1, 1, 2, true, false},
-      {"a fresh entry", 0, 1, 2, false, true},
+      {"lost fight: same flags, same stages", kFight, 1, 2, true, true},
+      {"a new stage: reopened from the top", kFight, 1, 1, true, false},
+      {"a new dungeon: nothing reopens", kFight, 0, 2, false, true},
+      {"back from the preparation screen", kPreparation, 1, 2, true, false},
+      {"a fresh entry", kMenuAfterAFight, 1, 2, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,8 +85,21 @@ TEST_F(WorldMapSceneTest, TheReturnReopensTheDungeonWhereItWas) {
     dezi::lastDungeonCount = c.flagsBefore;
     dezi::lastStageCount = c.stagesBefore;
     dezi::lastStageOffset = engine::Point(0, -30);
-    WorldMapScene::m_PrevScene = c.prevScene;
-    WorldMapScene* scene = openWorldMap();
+    WorldMapScene::m_PrevScene = -1;
+    WorldMapScene* scene = nullptr;
+    if (c.road == kPreparation) {
+      PrepareFightLayer::scene(DataContract::BT_NORMAL, -1);
+    } else {
+      FightLayer::scene();
+    }
+    if (c.road == kMenuAfterAFight) {
+      MenuPanelCallback::shared()->onDungeon(nullptr);
+      driver.frame();
+      scene = dynamic_cast<WorldMapScene*>(driver.runningScene());
+      ASSERT_NE(scene, nullptr);
+    } else {
+      scene = openWorldMap();
+    }
     driver.runFor(0.5f);
     EXPECT_EQ(WorldMapScene::m_PrevScene, 0);
     EXPECT_EQ(scene->getCurrentState(), c.reopened ? WorldMapScene::kDungeonOpen : WorldMapScene::kMapOverview);

@@ -319,7 +319,7 @@ public:
   std::unique_ptr<tables::RandomName> m_pRandomName;
   std::unique_ptr<tables::TaskTable> m_pTaskTable;
   std::unique_ptr<tables::DefrayalTable> m_pDefrayalTable;
-  std::unique_ptr<tables::LackResRedirectTable> m_pLackResRedirectTable;
+  std::unique_ptr<tables::LackResRedirectTable>& m_pLackResRedirectTable = m_tables.lackRes;
   std::unique_ptr<tables::ExploreTable> m_pExploreTable;
   std::unique_ptr<tables::MonthSignTable> m_pMonthSignTable;
   std::unique_ptr<tables::ResourceList> m_pResourceList;  // stays null

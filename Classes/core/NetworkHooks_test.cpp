@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BattleScreens.h"
@@ -85,6 +86,16 @@ protected:
   }
   bool called(const std::string& call) const {
     return std::find(screenCalls().begin(), screenCalls().end(), call) != screenCalls().end();
+  }
+  // Every label's text below the node, depth first.
+  static void texts(engine::Node* node, std::vector<std::string>& out) {
+    if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) out.push_back(label->getString());
+    for (engine::Node* child : node->getChildren()) texts(child, out);
+  }
+  static std::vector<std::string> texts(engine::Node* node) {
+    std::vector<std::string> out;
+    texts(node, out);
+    return out;
   }
   std::vector<Dialog*> dialogs() const {
     std::vector<Dialog*> out;
@@ -220,10 +231,12 @@ TEST_F(NetworkHooksTest, AddLoadingLayerOnlyWhenTheIndicatorHasNoParent) {
   EXPECT_EQ(global.m_pWaitingLayer->getParent(), node);
 }
 
-// Errors 1 and 2: one dialog, and at the end of the pass that reported it
-// every proxy is gone, every connection closed and every timer dropped.
+// Errors 1 and 2: one dialog with the error's own text (2139 kicked off,
+// 4150 the second), and at the end of the pass that reported it every proxy
+// is gone, every connection closed and every timer dropped.
 TEST_F(NetworkHooksTest, FatalErrorsTearTheConnectionsDownAtTheEndOfTheTick) {
-  for (unsigned code : {1u, 2u}) {
+  for (const auto& [code, text, other] :
+       {std::tuple<unsigned, const char*, const char*>{1u, "text 2139", "text 4150"}, {2u, "text 4150", "text 2139"}}) {
     SCOPED_TRACE(code);
     global.m_bNetErrorShown = false;
     for (Dialog* d : dialogs()) d->removeFromParent();
@@ -239,6 +252,9 @@ TEST_F(NetworkHooksTest, FatalErrorsTearTheConnectionsDownAtTheEndOfTheTick) {
     EXPECT_FALSE(global.m_bWaiting);
     ASSERT_EQ(dialogs().size(), 1u);
     EXPECT_EQ(dialogs()[0]->getZOrder(), 100000);
+    const std::vector<std::string> shown = texts(dialogs()[0]);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), text), 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), other), 0);
     EXPECT_EQ(global.m_pServerProxy, nullptr);
     EXPECT_EQ(global.m_pDirectoryProxy, nullptr);
     EXPECT_EQ(network.GetSocket("Login&Game"), nullptr);
@@ -254,7 +270,10 @@ TEST_F(NetworkHooksTest, AnErrorWhileAnErrorMessageIsUpShowsNothingMore) {
   network.Run();
   network.NotifyNetworkError(2);
   network.Run();
-  EXPECT_EQ(dialogs().size(), 1u);
+  ASSERT_EQ(dialogs().size(), 1u);
+  const std::vector<std::string> shown = texts(dialogs()[0]);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "text 2139"), 1);  // the first error's
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "text 4150"), 0);
 }
 
 TEST_F(NetworkHooksTest, OtherErrorNumbersOnlyTakeTheIndicatorDown) {

@@ -17,6 +17,7 @@ void LoadedTables::moveInto(GameTables& holder) {
   holder.exchanges = std::move(m_pExchangeTable);
   holder.dungeons = std::move(m_pDungeonTable);
   holder.stages = std::move(m_pStageTable);
+  holder.battles = std::move(m_pBattleTable);
   holder.teamSkills = std::move(m_pTeamSkillTable);
   holder.worldBosses = std::move(m_pWorldBossTable);
   holder.mainTasks = std::move(m_pMainTaskTable);

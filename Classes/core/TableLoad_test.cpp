@@ -89,12 +89,48 @@ TEST(TableThread, ProgressRunsFromZeroThroughEachTableToOne) {
   EXPECT_FALSE(loaded->m_pMonthSignTable->records.empty());
   EXPECT_TRUE(loaded->m_pDictionaryTable->errorText.empty());
 
-  // Published on the game thread: the holder gets the rules' tables.
+  // Published on the game thread: the holder gets each of the rules' tables,
+  // the very one loaded from its file.
+  const LoadedTables& l = *loaded;
+  const std::vector<std::pair<const char*, const void*>> handed = {
+      {"config", l.m_pConfigTable.get()},
+      {"strFilter", l.m_pStrFilterTable.get()},
+      {"items", l.m_pItemTable.get()},
+      {"equips", l.m_pEquipTable.get()},
+      {"pets", l.m_pPetTable.get()},
+      {"playerExp", l.m_pPlayerExpTable.get()},
+      {"evolutionReq", l.m_pEvolutionReqTable.get()},
+      {"attrPatterns", l.m_pAttrPatternTable.get()},
+      {"curves", l.m_pCurveTable.get()},
+      {"vip", l.m_pVipTable.get()},
+      {"exchanges", l.m_pExchangeTable.get()},
+      {"dungeons", l.m_pDungeonTable.get()},
+      {"stages", l.m_pStageTable.get()},
+      {"battles", l.m_pBattleTable.get()},
+      {"teamSkills", l.m_pTeamSkillTable.get()},
+      {"worldBosses", l.m_pWorldBossTable.get()},
+      {"mainTasks", l.m_pMainTaskTable.get()},
+      {"activities", l.m_pActivityTable.get()},
+      {"monsters", l.m_pMonsterTable.get()},
+      {"characters", l.m_pCharacterTable.get()},
+      {"lackRes", l.m_pLackResRedirectTable.get()},
+  };
   GameTables holder;
   loaded->moveInto(holder);
-  ASSERT_NE(holder.config, nullptr);
+  const std::vector<const void*> got = {
+      holder.config.get(),       holder.strFilter.get(),  holder.items.get(),      holder.equips.get(),
+      holder.pets.get(),         holder.playerExp.get(),  holder.evolutionReq.get(), holder.attrPatterns.get(),
+      holder.curves.get(),       holder.vip.get(),        holder.exchanges.get(),  holder.dungeons.get(),
+      holder.stages.get(),       holder.battles.get(),    holder.teamSkills.get(), holder.worldBosses.get(),
+      holder.mainTasks.get(),    holder.activities.get(), holder.monsters.get(),   holder.characters.get(),
+      holder.lackRes.get(),
+  };
+  ASSERT_EQ(got.size(), handed.size());
+  for (std::size_t i = 0; i < handed.size(); ++i) {
+    EXPECT_NE(handed[i].second, nullptr) << handed[i].first;
+    EXPECT_EQ(got[i], handed[i].second) << handed[i].first;
+  }
   EXPECT_FALSE(holder.config->records.empty());
-  EXPECT_NE(holder.activities, nullptr);
   EXPECT_EQ(thread.take(), nullptr);
 }
 
@@ -183,12 +219,36 @@ TEST_F(GlobalTableLoadTest, ProgressStepsThenTheTablesArePublishedOnTheGameThrea
   expected.push_back(1);
   EXPECT_EQ(m_progress, expected);
 
-  // Every slot holds its table; the rules' holder sees the same ones.
+  // Every slot holds its table; the rules' holder has each of its own.
   ASSERT_NE(m_global.m_pSkillTable, nullptr);
   EXPECT_FALSE(m_global.m_pSkillTable->records.empty());
   EXPECT_FALSE(m_global.m_pMonthSignTable->records.empty());
   EXPECT_FALSE(m_global.m_pSharedSDKTable->records.empty());
-  EXPECT_EQ(m_global.m_tables.pets.get(), m_global.m_pPetTable.get());
+  const GameTables& t = m_global.m_tables;
+  const std::vector<std::pair<const char*, const void*>> rules = {
+      {"config", t.config.get()},
+      {"strFilter", t.strFilter.get()},
+      {"items", t.items.get()},
+      {"equips", t.equips.get()},
+      {"pets", t.pets.get()},
+      {"playerExp", t.playerExp.get()},
+      {"evolutionReq", t.evolutionReq.get()},
+      {"attrPatterns", t.attrPatterns.get()},
+      {"curves", t.curves.get()},
+      {"vip", t.vip.get()},
+      {"exchanges", t.exchanges.get()},
+      {"dungeons", t.dungeons.get()},
+      {"stages", t.stages.get()},
+      {"battles", t.battles.get()},
+      {"teamSkills", t.teamSkills.get()},
+      {"worldBosses", t.worldBosses.get()},
+      {"mainTasks", t.mainTasks.get()},
+      {"activities", t.activities.get()},
+      {"monsters", t.monsters.get()},
+      {"characters", t.characters.get()},
+      {"lackRes", t.lackRes.get()},
+  };
+  for (const auto& slot : rules) EXPECT_NE(slot.second, nullptr) << slot.first;
   EXPECT_EQ(m_global.m_pMd5List, nullptr);
   EXPECT_EQ(m_global.m_pResourceList, nullptr);
   EXPECT_EQ(m_global.m_tables.configText(1037), "99");
@@ -227,12 +287,11 @@ TEST_F(GlobalTableLoadTest, PreloadKindsAndAFailingLine) {
     if (line.rfind("pre load", 0) == 0) preloadErrors.push_back(line);
   EXPECT_EQ(preloadErrors, std::vector<std::string>{"pre load file error: xml,missing.xml"});
 
-  // The two loaders, one completed per frame.
-  for (int i = 0; i < 1000 && !m_global.loaders().empty(); ++i) {
+  // The two loaders, completed by frames once their threads are done.
+  while (!m_global.loaders().empty()) {
     std::this_thread::yield();
     m_driver.frame();
   }
-  ASSERT_TRUE(m_global.loaders().empty());
   m_driver.frames(2);  // the image request is read, then completed
   EXPECT_NE(engine::TextureCache::sharedTextureCache()->textureForKey("Face/res.png"), nullptr);
   ASSERT_EQ(SpineAnimation::sAtlasFileCache.count("spine/hero.atlas"), 1u);

@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "ActivityScreens.h"
+#include "CampaignScreens.h"
+#include "PetScreens.h"
+#include "SocialScreens.h"
 #include "ConfigurableNode.h"
 #include "BlockingLayer.h"
 #include "Dialog.h"
@@ -14,6 +17,7 @@
 #include "GameService.h"
 #include "HubTestSupport.h"
 #include "LabelAtlas.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 
@@ -63,7 +67,8 @@ TEST_F(HubTest, FirstEntryAsksTheServerAndALaterEntryBuildsNothing) {
     hub->release();
     EXPECT_EQ(hub->getChildrenCount(), children);
     EXPECT_TRUE(screenCalls().empty());
-    EXPECT_FALSE(answered(before + 1, std::chrono::milliseconds(200)));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(replies.size(), before);
 }
 
 TEST_F(HubTest, FightPowerCountsUpFromTheLastShownValue) {
@@ -122,8 +127,7 @@ TEST_F(HubTest, MailBadgeCapsAt99AndBlacklistedMailIsDeletedInOneCall) {
     });
     GameMainLayer* hub = enterHub();
     // The entry calls, the new-message state's own mail fetch among them.
-    while (answered(replies.size() + 1, std::chrono::milliseconds(200))) {
-    }
+    ASSERT_TRUE(settled());
     processed.clear();
     const size_t before = replies.size();
     hub->updateMailUI();
@@ -177,8 +181,7 @@ TEST_F(HubTest, SignInRoutes) {
             ASSERT_TRUE(replyTo("GetMonthSignInInfo"));
         } else {
             // Whatever else was on its way; the month's must not be among it.
-            while (answered(replies.size() + 1, std::chrono::milliseconds(100))) {
-            }
+            ASSERT_TRUE(settled());
         }
         EXPECT_EQ(called("SignUpLayer::scene " + std::to_string(c.day) + " 1"), c.daily);
         EXPECT_EQ(asked("GetMonthSignInInfo"), c.monthly);
@@ -295,6 +298,97 @@ TEST_F(HubTest, SpecialActivityColumn) {
         EXPECT_FLOAT_EQ(prize->boundingBox().getMinX(), previous->boundingBox().getMaxX() + 20);
     }
     WonderfulActivityLayer::setActivityData(DataContract::ActivityInfoMsg());
+}
+
+}  // namespace
+
+namespace {
+
+// The child of the node of type T (the last one), or null.
+template <class T>
+T* childOf(engine::Node* node) {
+    T* found = nullptr;
+    for (engine::Node* child : node->getChildren())
+        if (auto* t = dynamic_cast<T*>(child)) found = t;
+    return found;
+}
+
+// Every button of the hub opens what it stands for: the scenes that replace
+// the hub, and the overlays put on the hub or on its scene.
+TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
+    GameMainLayer* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(settled());
+    engine::Scene* scene = driver.runningScene();
+    auto press = [](ConfigurableNode* layout, const char* name) {
+        auto* item = dynamic_cast<engine::MenuItem*>(layout ? layout->getByName(name) : nullptr);
+        if (item) item->activate();
+        return item != nullptr;
+    };
+    // A scene switch takes effect at the next frame, which these presses
+    // never reach: the hub stays the running scene throughout.
+    const struct {
+        bool top;  // topMenu, else topActivity
+        const char* control;
+        const char* call;
+    } scenes[] = {
+        {true, "petBtn", "PetLayer::scene 0"},
+        {true, "equipBtn", "EquipLayer::scene 0"},
+        {true, "achBtn", "CAchievementScene::create"},
+        {true, "packetBtn", "PacketLayer::scene"},
+        {true, "socialBtn", "SocialLayer::scene -1"},
+        {true, "emailBtn", "MailLayer::scene"},
+        {false, "wonderfulBtn", "WonderfulActivityLayer::scene"},
+        {false, "openServerActivityBtn", "OpenServerActivityLayer::ShowOpenServerActivityLayer"},
+    };
+    for (const auto& c : scenes) {
+        SCOPED_TRACE(c.control);
+        screenCalls().clear();
+        SocialLayer::s_eAction = 3;
+        ASSERT_TRUE(press(c.top ? hub->topMenu() : hub->topActivity(), c.control));
+        EXPECT_TRUE(called(c.call));
+        EXPECT_EQ(SocialLayer::s_eAction, std::string(c.control) == "socialBtn" ? 0 : 3);
+    }
+
+    // The activity overlay: on the hub, tag 10011 at z 10000; once there, a
+    // press shows it again instead of making another.
+    screenCalls().clear();
+    ASSERT_TRUE(press(hub->topMenu(), "activityBtn"));
+    auto* activity = dynamic_cast<ActivityMainLayer*>(hub->getChildByTag(GameMainLayer::kActivityTag));
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(activity->getZOrder(), 10000);
+    activity->setVisible(false);
+    press(hub->topMenu(), "activityBtn");
+    EXPECT_TRUE(activity->isVisible());
+    EXPECT_EQ(std::count(screenCalls().begin(), screenCalls().end(), "ActivityMainLayer::create"), 1);
+
+    // The overlays on the running scene.
+    ASSERT_TRUE(press(hub->topMenu(), "teamBtn"));
+    PetLineupLayer* lineup = childOf<PetLineupLayer>(scene);
+    ASSERT_NE(lineup, nullptr);
+    EXPECT_EQ(lineup->getZOrder(), 10000);
+    EXPECT_TRUE(called("PetLineupLayer::create 0 0"));
+    ASSERT_TRUE(press(hub->topActivity(), "levelPrizeBtn"));
+    EXPECT_NE(childOf<LvPrizeLayer>(scene), nullptr);
+    ASSERT_TRUE(press(hub->topActivity(), "trialBtn"));
+    EXPECT_NE(dynamic_cast<TrialLayer*>(scene->getChildByTag(GameMainLayer::kTrialTag)), nullptr);
+    ASSERT_TRUE(press(hub->topActivity(), "firstChargeBtn"));  // the first charge is not done
+    EXPECT_NE(childOf<FirstRechargeLayer>(scene), nullptr);
+
+    // The chat button, bound when the user info came: the chat window on the hub.
+    ASSERT_TRUE(press(hub->topMenu(), "chatBtn"));
+    EXPECT_NE(dynamic_cast<ChatNode*>(hub->getChildByTag(GameMainLayer::kChatWindowTag)), nullptr);
+
+    // The VIP badge under the status bar: the diamond shop's VIP page.
+    engine::Node* bar = hub->getChildByTag(GameMainLayer::kStatusBarTag);
+    ASSERT_NE(bar, nullptr);
+    engine::Menu* menu = childOf<engine::Menu>(bar);
+    ASSERT_NE(menu, nullptr);
+    auto* badge = childOf<engine::MenuItemSprite>(menu);
+    ASSERT_NE(badge, nullptr);
+    screenCalls().clear();
+    badge->activate();
+    EXPECT_TRUE(called("ShopBuyDiamondLayer::scene 1"));
 }
 
 }  // namespace

@@ -77,6 +77,12 @@ TEST_F(LoadingTest, TheServerListChoosesTheDefaultServer) {
       {"", {{"A", SS_FINE}, {"B", SS_FINE}}, 0, "A"},
       {"", {{"A", SS_FINE}, {"B", SS_RECOMMEND}, {"C", SS_RECOMMEND}}, 0, "B"},
       {"", {{"A", SS_FINE}, {"B", SS_RECOMMEND}, {"C", SS_RECOMMEND}}, 7, "C"},
+      // Exactly one recommended server: it, whatever the random number.
+      {"", {{"A", SS_FINE}, {"B", SS_RECOMMEND}, {"C", SS_BUSY}}, 7, "B"},
+      {"", {{"A", SS_FINE}, {"B", SS_RECOMMEND}}, 0, "B"},
+      // A remembered name chooses the first server of that name, also over a
+      // recommended one.
+      {"B", {{"A", SS_RECOMMEND}, {"B", SS_FINE}, {"B", SS_RECOMMEND}}, 1, "B"},
       {"C", {{"A", SS_RECOMMEND}, {"C", SS_MAINTAIN}}, 0, "C"},
       // Remembered but no longer listed: none is chosen.
       {"Gone", {{"A", SS_RECOMMEND}}, 0, ""},

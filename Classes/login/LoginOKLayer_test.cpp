@@ -182,6 +182,7 @@ TEST_F(LoginOKLayerTest, ServerListReplyChoosesTheDefault) {
   } cases[] = {
       {"", three, {"B", "C"}},
       {"", listOf({{"A", 1}, {"B", 2}}), {"A"}},
+      {"", listOf({{"A", 1}, {"B", 5}, {"C", 2}}), {"B"}},  // exactly one recommended
       {"A", three, {"A"}},
       {"Gone", three, {}},
       {"", listOf({}), {}},
