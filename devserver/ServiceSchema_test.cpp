@@ -18,7 +18,9 @@ TEST(ServiceSchema, NamesEachServicesMethodsAndTheirRequests) {
     };
     for (const auto& m : methods) {
         const std::uint32_t id = MethodNumber(m.service, m.method);
-        if (m.id) EXPECT_EQ(id, m.id) << m.method;
+        if (m.id) {
+            EXPECT_EQ(id, m.id) << m.method;
+        }
         EXPECT_NE(id, 0u) << m.method;
         const google::protobuf::Descriptor* type = RequestType(m.service, id);
         ASSERT_NE(type, nullptr) << m.method;
