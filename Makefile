@@ -5,6 +5,9 @@ JOBS ?= $(shell nproc)
 TEST_TIMEOUT ?= 120
 # `make test T=<regex>`: only the sanitizer build's tests matching it.
 T ?=
+# WERROR=1: warnings in the project's own code are errors (CI).
+WERROR ?=
+CONFIGURE_FLAGS = -DGAME_WERROR=$(if $(WERROR),ON,OFF)
 FUZZ_SECONDS ?= 60
 
 .PHONY: all deps build run test tsan bench debug asan fuzz fuzz-run clean
@@ -17,7 +20,7 @@ deps:
 # Tests run in the address+undefined sanitizer build.
 # The compile database of that build is linked at the root for editors.
 build: deps
-	@cmake --preset asan >/dev/null
+	@cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ln -sfn build/asan/compile_commands.json compile_commands.json
 
@@ -41,11 +44,11 @@ TSAN_TARGETS = engine_tests ui_tests core_tests
 TSAN_TESTS = ^(TableThread|GlobalTableLoadTest|NetTickTest|MultiThreadLoader|PreloadTest|DirectoryProbe|ResourceManagerTest|LayoutDocumentCache)\.|^GlobalTest\.AFunnelReportFromAnotherThread|^FileUtilsTest\.SafeFromSeveralThreads|^SpriteTest\.AsyncTexture
 
 tsan: deps
-	@cmake --preset tsan >/dev/null
+	@cmake --preset tsan $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TARGETS)
 
 run: deps
-	@cmake --preset release >/dev/null
+	@cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target game-linux
 	build/release/proj.linux/game-linux
 
@@ -53,7 +56,7 @@ run: deps
 # baseline it names, and whether its goal is met); they are gathered again
 # after the last program, where the programs' own output cannot bury them.
 bench: deps
-	@cmake --preset release >/dev/null
+	@cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@{ cmake --build --preset release --target run_benchmarks; echo $$? > build/release/bench.status; } 2>&1 \
 	  | tee build/release/bench.log
@@ -62,7 +65,7 @@ bench: deps
 	@exit $$(cat build/release/bench.status)
 
 debug: deps
-	@cmake --preset debug >/dev/null
+	@cmake --preset debug $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
 # Fuzzers with clang's libFuzzer; run one by hand with a scratch folder first
@@ -70,7 +73,7 @@ debug: deps
 #   mkdir -p /tmp/corpus && build/fuzz/devserver/receive_fuzz -max_total_time=60 /tmp/corpus devserver/fuzz_corpus
 fuzz:
 	@FUZZ=1 scripts/install-deps.sh
-	@cmake --preset fuzz >/dev/null
+	@cmake --preset fuzz $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 
 # Every fuzzer for FUZZ_SECONDS on a scratch corpus of its own, seeded from

@@ -63,7 +63,7 @@ endforeach()
 game_area_wanted(Classes/net STUB_WANT_NET)
 if(STUB_WANT_NET AND EXISTS ${CMAKE_SOURCE_DIR}/Classes/net/CMakeLists.txt AND STUB_SOURCES)
   add_library(protocol_stubs STATIC ${STUB_SOURCES})
-  target_compile_options(protocol_stubs PRIVATE ${GAME_WARNINGS})
+  target_compile_options(protocol_stubs PRIVATE ${GAME_GENERATED_WARNINGS})
   target_include_directories(protocol_stubs PUBLIC ${STUB_GEN_DIR})
   # game_net is defined later (Classes/net); CMake resolves the name at the end.
   target_link_libraries(protocol_stubs PUBLIC protocol game_net)

@@ -1,7 +1,15 @@
 # Helpers every area uses, so tests, benchmarks and fuzzers look the same
 # everywhere. Tests live beside their module as <module>_test.cpp.
 
+# The project's own code builds without warnings; CI (GAME_WERROR) holds it
+# there. Generated code (protoc's messages, the stub generator's stubs, the
+# loopback server's schema) gets the same warnings, never as errors.
+option(GAME_WERROR "Treat warnings in the project's own code as errors" OFF)
 set(GAME_WARNINGS -Wall -Wextra)
+set(GAME_GENERATED_WARNINGS -Wall -Wextra)
+if(GAME_WERROR)
+  list(APPEND GAME_WARNINGS -Werror)
+endif()
 
 # game_collect_sources(<prefix> [RECURSE]): the *.cpp files of the current
 # directory (and below it with RECURSE), sorted into <prefix>_SOURCES
