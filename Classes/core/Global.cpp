@@ -79,6 +79,11 @@ Global::Global(NetworkManager& network) : m_network(network) {
     engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
     if (auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr) logo->m_fProgress = value;
   };
+  tableFailure = [](const std::string& message) {
+    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+    if (auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr)
+      logo->showTableFailure(message);
+  };
   m_pNetTick = new NetTick(*this, m_loaders);
 }
 
@@ -348,6 +353,10 @@ constexpr int kTableLoadingStatus = 2;
 void Global::PreLoadTable() {
   m_pConfigTable = loadGameTable<tables::ConfigTable>();
   m_pDictionaryTable = loadGameTable<tables::DictionaryTable>();
+  // The table thread loads both again and stops the start when they are
+  // broken; here the log says so early.
+  for (const std::string* error : {&m_pConfigTable->errorText, &m_pDictionaryTable->errorText})
+    if (!error->empty()) engine::logMessage("start-up table: %s", error->c_str());
   // The toolkit's texts come from the game's own dictionary (a test's
   // Global leaves the test's lookup in place). Looked up anew on each call,
   // so the table load's replacement is seen.
@@ -401,6 +410,16 @@ void Global::pollTableLoad() {
     if (tableProgress) tableProgress(value);
   std::unique_ptr<LoadedTables> loaded = m_tableThread->take();
   if (!loaded) return;
+  for (const std::string& file : loaded->missing)
+    engine::logMessage("table %s is missing; it stays empty", file.c_str());
+  if (!loaded->failures.empty()) {
+    // An empty table in place of a broken one would leave screens waiting
+    // for rows that never come; the tables in hand stay and the start stops.
+    for (const TableLoadFailure& f : loaded->failures)
+      engine::logMessage("table %s cannot be used: %s", f.file.c_str(), f.reason.c_str());
+    if (tableFailure) tableFailure(DescribeTableFailures(loaded->failures));
+    return;
+  }
   publishTables(*loaded);
   if (tableProgress) tableProgress(1);
   statBehavior(kTablesLoadedStep);

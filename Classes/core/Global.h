@@ -193,7 +193,9 @@ public:
   // and, once the thread has ended, publishes the set into the table slots,
   // builds the derived indexes, reports progress 1 and funnel step 400 and
   // takes the shade opacity (configuration 1037). No table is replaced while
-  // the game thread could be reading it.
+  // the game thread could be reading it. A set with a table that did not
+  // parse is not published: each such table is logged with its reason and
+  // tableFailure is told, so the start stops at loading.
   int CreateLoadTablesThread();
   // True once the table thread has ended (its set may not be published yet).
   bool tableThreadDone() const;
@@ -206,6 +208,10 @@ public:
   // logo layer's value (the running scene's child with tag 1) unless a test
   // replaces it.
   std::function<void(float)> tableProgress;
+  // Game thread: the message for a table load that cannot be used
+  // (DescribeTableFailures). Shows it on the logo layer unless a test
+  // replaces it.
+  std::function<void(const std::string& message)> tableFailure;
   // The background loaders of this game; the frame pump completes one per
   // frame.
   LoaderList& loaders() { return m_loaders; }

@@ -6,12 +6,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -61,6 +63,17 @@ extern "C" std::size_t write_bytes(char* data, std::size_t size, std::size_t cou
   return put;
 }
 
+// libcurl's progress callback while a resource file arrives.
+extern "C" int OnTransferProgress(void* user, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
+  static_cast<ResourceManager*>(user)->_OnFileProgress(received, expected);
+  return 0;  // go on
+}
+
+// The updater's own files at the top of "tempData" (CVersion writes the
+// version files through a "Tem_" copy).
+const char* const kUpdaterFiles[] = {"savemd5list.dat", "game_tem.ver", "resource_tem.ver", "Tem_game_tem.ver",
+                                     "Tem_resource_tem.ver"};
+
 // Percent-escapes what is not an unreserved URL character, keeping "/".
 std::string EscapePath(const std::string& path) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -93,7 +106,14 @@ ResourceManager::Setup& ResourceManager::DefaultSetup() {
   return setup;
 }
 
+namespace {
+ResourceManager* g_sharedManager = nullptr;
+}  // namespace
+
+void ResourceManager::setShared(ResourceManager* manager) { g_sharedManager = manager; }
+
 ResourceManager& ResourceManager::instance() {
+  if (g_sharedManager) return *g_sharedManager;
   static ResourceManager manager(DefaultSetup().writablePath, *CVersion::GetSingletonPtr(), DefaultSetup().hooks,
                                  DefaultSetup().settings);
   return manager;
@@ -163,8 +183,14 @@ std::string ResourceManager::VersionPath() const {
   return v[v.size() - 3] + "." + v[v.size() - 2] + "/" + m_version.m_RResVer;
 }
 
+bool ResourceManager::IsUpdaterFile(const std::string& name) {
+  for (const char* own : kUpdaterFiles)
+    if (name == own) return true;
+  return false;
+}
+
 bool ResourceManager::IsSafeResourceName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxNameBytes) return false;
+  if (name.empty() || name.size() > kMaxNameBytes || IsUpdaterFile(name)) return false;
   for (const std::string& segment : SplitFields(name, '/')) {
     if (segment.empty() || segment == "." || segment == "..") return false;
     if (segment.find('\\') != std::string::npos || segment.find('\0') != std::string::npos) return false;
@@ -174,10 +200,18 @@ bool ResourceManager::IsSafeResourceName(const std::string& name) {
 
 std::string ResourceManager::CheckDiffList(const tables::Md5List& list, const Settings& settings) {
   if (!list.errorText.empty()) return "unreadable: " + list.errorText;
+  std::set<std::string> names;
+  for (const auto& entry : list.records) names.insert(entry.second->Name);
   std::int64_t total = 0;
   for (const auto& entry : list.records) {
     const tables::Md5ListRecord& r = *entry.second;
     if (!IsSafeResourceName(r.Name)) return "unsafe name: " + r.Name.substr(0, 64);
+    // A file and a directory of one name cannot both land: whichever comes
+    // second fails on every try, and so does every later update.
+    for (std::size_t cut = r.Name.find('/'); cut != std::string::npos; cut = r.Name.find('/', cut + 1)) {
+      if (names.count(r.Name.substr(0, cut)))
+        return "name used as a directory: " + r.Name.substr(0, cut).substr(0, 64);
+    }
     if (r.FileSize < 0 || r.FileSize > settings.maxFileBytes) return "bad size of " + r.Name;
     total += r.FileSize;  // int64: 2^31 records of int size cannot overflow it
     if (total > settings.maxTotalBytes) return "total size too large";
@@ -222,9 +256,21 @@ bool ResourceManager::DownloadRemoteData(const std::string& url, const std::stri
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, m_settings.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_settings.timeoutMs);
+    long timeoutMs = m_settings.timeoutMs;
+    if (m_file.active) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_file.deadline -
+                                                                              std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      timeoutMs = std::min<long>(timeoutMs, static_cast<long>(left.count()));
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(m_settings.connectTimeoutMs, timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, m_settings.lowSpeedBytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_settings.lowSpeedSeconds);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, m_file.active ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     const CURLcode result = curl_easy_perform(curl);
     long code = 0;
     const bool haveCode = curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK;
@@ -275,6 +321,9 @@ bool ResourceManager::DownloadRemoteFile(const std::string& url, const std::stri
     // for ever.
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, m_settings.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_settings.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, m_settings.lowSpeedBytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_settings.lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_settings.maxFileBytes));
     const CURLcode result = curl_easy_perform(curl);
     long code = 0;
@@ -421,6 +470,10 @@ bool ResourceManager::DownloadOneFile(const std::string& baseUrl, const tables::
 
 bool ResourceManager::_RetryDownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record) {
   if (m_nRetryCount > 5) return false;
+  if (m_file.active && std::chrono::steady_clock::now() >= m_file.deadline) {
+    Log("DownloadRemoteData gives up url:%s filename:%s: its time is spent", baseUrl, record.Name);
+    return false;
+  }
   ++m_nRetryCount;
   return DownloadOneFile(baseUrl, record);
 }
@@ -486,10 +539,18 @@ bool ResourceManager::_UpdateAllFile() {
   const std::string base = m_strResServerUrl + "/_res/" + path + "/Resource_Zip";
   const std::uint64_t total = _GetTotalDownloadFileSize();
   std::uint64_t done = 0;
+  m_file.lastPercent = -1;
   while (!m_pMd5List->records.empty()) {
     const tables::Md5ListRecord record = *m_pMd5List->records.begin()->second;
     m_nRetryCount = 0;
-    if (!DownloadOneFile(base, record)) {
+    m_file.active = true;
+    m_file.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_settings.fileTimeMs);
+    m_file.doneBefore = done;
+    m_file.size = static_cast<std::uint64_t>(std::max(record.FileSize, 0));
+    m_file.total = total;
+    const bool fetched = DownloadOneFile(base, record);
+    m_file.active = false;
+    if (!fetched) {
       char text[128];
       std::snprintf(text, sizeof text, "download %s failed!", record.Name.c_str());
       _OnError(text);
@@ -499,7 +560,7 @@ bool ResourceManager::_UpdateAllFile() {
     _WriteLocalSaveMd5List(record);
     m_pMd5List->records.erase(record.Id);
     done += static_cast<std::uint64_t>(std::max(record.FileSize, 0));
-    _OnProgress(total == 0 ? 100 : static_cast<int>(static_cast<float>(double(done) / double(total)) * 100));
+    _OnProgress(PercentOf(done));
   }
   CleanupCurl();
   _OnSuccess();
@@ -528,7 +589,22 @@ void ResourceManager::_OnError(const std::string& text) {
   if (m_pDelegate) m_pDelegate->onError(text.c_str());
 }
 
+int ResourceManager::PercentOf(std::uint64_t done) const {
+  const std::uint64_t total = m_file.total;
+  return total == 0 ? 100 : static_cast<int>(static_cast<float>(double(done) / double(total)) * 100);
+}
+
+void ResourceManager::_OnFileProgress(std::int64_t received, std::int64_t expected) {
+  if (!m_file.active || expected <= 0 || received <= 0 || m_file.size == 0) return;
+  const double share = std::min(1.0, double(received) / double(expected));
+  const int percent = PercentOf(m_file.doneBefore + static_cast<std::uint64_t>(share * double(m_file.size)));
+  // The whole file's own report follows; a value between is only told once.
+  if (percent <= m_file.lastPercent || percent >= PercentOf(m_file.doneBefore + m_file.size)) return;
+  _OnProgress(percent);
+}
+
 void ResourceManager::_OnProgress(int percent) {
+  m_file.lastPercent = percent;
   if (m_pDelegate) m_pDelegate->onProgress(percent);
 }
 

@@ -14,19 +14,23 @@
 // Hooks::runOnGameThread; start-up sets the hooks (see Hooks).
 //
 // Safety: names from the server or the resume list are used only when they
-// are relative paths of plain segments; sizes are capped per file and in
-// total; only http and https are followed, with peer verification on for
+// are relative paths of plain segments that name none of the updater's own
+// files, and a list that names a file where another entry needs a
+// directory is refused; sizes are capped per file and in total; a transfer
+// that stalls below a low speed fails, and all attempts at one file share
+// one time bound; only http and https are followed, with peer verification on for
 // https. Files are written under a temporary name and renamed, so a killed
 // update leaves no half-written resource. The list and the files are
 // protected by MD5 only, which over plain HTTP guards against damage, not
 // against a forger.
 //
 // instance() is the process-wide manager, built on first use from
-// DefaultSetup(); tests build their own. The destructor waits for the
+// DefaultSetup(), unless a test has installed its own with setShared. The destructor waits for the
 // update thread.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +60,14 @@ class ResourceManagerDelegateProtocol {
 struct ResourceUpdateSettings {
   long connectTimeoutMs = 5000;
   long timeoutMs = 100000;  // one whole transfer
+  // A transfer slower than lowSpeedBytes per second for lowSpeedSeconds
+  // fails, so a silent or trickling server costs an attempt that long, not
+  // the whole time-out.
+  long lowSpeedBytes = 1024;
+  long lowSpeedSeconds = 15;
+  // All attempts at one file together; once spent the file fails without
+  // further retries.
+  long fileTimeMs = 200000;
   int maxRedirects = 3;
   std::int64_t maxListBytes = 4 << 20;         // the difference list as downloaded
   std::int64_t maxFileBytes = 64 << 20;        // one file, compressed and unpacked
@@ -99,6 +111,9 @@ class ResourceManager {
   // What instance() is built from; start-up fills it before first use.
   static Setup& DefaultSetup();
   static ResourceManager& instance();
+  // Makes instance() return `manager` (not owned) until it is cleared with
+  // null; for a host or test that builds its own.
+  static void setShared(ResourceManager* manager);
 
   ResourceManager(std::string writablePath, CVersion& version, Hooks hooks = {}, Settings settings = {});
   virtual ~ResourceManager();
@@ -120,6 +135,9 @@ class ResourceManager {
   void CreatUpdateAllFileThread();
   // Waits until the update thread (if any) has ended.
   void WaitForUpdateThread();
+  // True from the start of the update thread until it has ended (after its
+  // last report).
+  bool IsUpdating() const { return m_running; }
 
   bool DownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record);
   bool _RetryDownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record);
@@ -143,6 +161,10 @@ class ResourceManager {
   // not unpack within size + 256 KiB or cannot be written.
   bool _SaveResToTemDir(const std::string& data, int size, const std::string& name);
   bool _UpdateAllFile();
+  // Update thread, from libcurl while a file arrives: moves the progress on
+  // by the share of the file received (of `expected` bytes, 0 when the
+  // server did not say), short of what the whole file will report.
+  void _OnFileProgress(std::int64_t received, std::int64_t expected);
 
   // Empties a directory tree, keeping the directory: 1; 0 when it cannot be
   // opened.
@@ -155,9 +177,14 @@ class ResourceManager {
   std::string VersionPath() const;
 
   // A relative path of plain segments: no "..", ".", empty segment,
-  // leading "/", backslash or NUL, at most 255 bytes.
+  // leading "/", backslash or NUL, at most 255 bytes; and none of the
+  // updater's own files at the top of "tempData" (IsUpdaterFile).
   static bool IsSafeResourceName(const std::string& name);
-  // Why a difference list cannot be used, or empty when it can.
+  // The version files, their temporary copies and the resume list: a
+  // resource of that name would replace what the next start reads.
+  static bool IsUpdaterFile(const std::string& name);
+  // Why a difference list cannot be used, or empty when it can: an unsafe
+  // name, a name another entry uses as a directory, a bad size.
   static std::string CheckDiffList(const tables::Md5List& list, const Settings& settings);
   // Adds the usable lines of a resume list ("%d,%s,%s,%d\n") to list.
   static void ParseSaveList(const std::string& text, tables::Md5List& list);
@@ -191,4 +218,16 @@ class ResourceManager {
   std::vector<unsigned char> m_unpacked;  // its unpacked bytes
   std::thread m_thread;
   std::atomic<bool> m_running{false};
+  // The file being fetched, for its time bound and the progress within it
+  // (update thread only).
+  struct FileProgress {
+    bool active = false;
+    std::chrono::steady_clock::time_point deadline;
+    std::uint64_t doneBefore = 0;  // FileSize of the files already done
+    std::uint64_t size = 0;        // this file's FileSize
+    std::uint64_t total = 0;
+    int lastPercent = -1;          // the last percent reported
+  } m_file;
+  // The percent of `done` bytes out of m_file.total.
+  int PercentOf(std::uint64_t done) const;
 };

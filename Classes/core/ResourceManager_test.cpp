@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -508,8 +509,136 @@ TEST(ResourceManagerTest, SafeResourceNames) {
       {std::string("a\0b", 3), false},
       {std::string(255, 'n'), true},
       {std::string(256, 'n'), false},
+      // The updater's own files at the top of "tempData"; the same names
+      // below a directory are plain resources.
+      {"savemd5list.dat", false},
+      {"game_tem.ver", false},
+      {"resource_tem.ver", false},
+      {"Tem_game_tem.ver", false},
+      {"Tem_resource_tem.ver", false},
+      {"ui/game_tem.ver", true},
+      {"savemd5list.dat.png", true},
   };
   for (const auto& c : cases) EXPECT_EQ(ResourceManager::IsSafeResourceName(c.first), c.second) << c.first;
+}
+
+// A list naming one of the updater's own files, or a file where another
+// entry needs a directory, is refused whole (as a traversal is), with the
+// reason in the log; the version files and the resume list stay as they were.
+TEST(ResourceManagerTest, NamesThatWouldReplaceTheUpdatersOwnFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> names;  // ids 1, 2, ... in this order
+    std::string refusal;             // "" when the list is used
+  };
+  const Case cases[] = {
+      {"plain names", {"a.txt", "ui/b.png", "ui/x/c.png"}, ""},
+      {"the resume list", {"a.txt", "savemd5list.dat"}, "unsafe name: savemd5list.dat"},
+      {"the resource version", {"resource_tem.ver"}, "unsafe name: resource_tem.ver"},
+      {"the game version", {"game_tem.ver", "a.txt"}, "unsafe name: game_tem.ver"},
+      {"a version's temporary copy", {"Tem_resource_tem.ver"}, "unsafe name: Tem_resource_tem.ver"},
+      {"own names below a directory", {"ui/game_tem.ver", "ui/savemd5list.dat"}, ""},
+      {"a file that a later entry uses as a directory", {"ui", "ui/b.png"}, "name used as a directory: ui"},
+      {"a directory that a later entry names as a file", {"ui/x/b.png", "ui/x"}, "name used as a directory: ui/x"},
+      {"a file two levels above another", {"ui/x", "ui/x/y/c.png"}, "name used as a directory: ui/x"},
+      {"names that only begin alike", {"ui", "uix/b.png", "ui.png/c"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    for (const std::string& name : c.names) world.Add(name, "content of " + name);
+    world.PublishList();
+    const Files own{{"game_tem.ver", "1.2.3"}, {"resource_tem.ver", "36"}, {"savemd5list.dat", ""}};
+    for (const auto& f : own) WriteFile(world.temp + f.first, f.second);
+    std::vector<std::string> log;
+    std::mutex logMutex;
+    world.onLog = [&](const std::string& line) {
+      std::lock_guard<std::mutex> lock(logMutex);
+      log.push_back(line);
+    };
+    auto manager = world.Make();
+    const int accepted = world.RunUpdate(*manager);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(accepted, 1);
+      EXPECT_EQ(world.delegate.successes, 1);
+      EXPECT_EQ(world.Landed(), world.contents);
+      continue;
+    }
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(world.server.Requests(), std::vector<std::string>{kDiffPath});
+    EXPECT_NE(std::find(log.begin(), log.end(), "difference list refused: " + c.refusal), log.end());
+    Files files = ListFiles(world.temp);
+    EXPECT_EQ(files, own);
+  }
+}
+
+// A server that trickles or falls silent costs a file its own time bound,
+// not seven whole time-outs: the low-speed limit ends each attempt, and the
+// file's time ends its retries.
+TEST(ResourceManagerTest, ASlowOrSilentServerFailsTheFileWithinItsTime) {
+  struct Case {
+    const char* name;
+    std::function<void(Route&)> misbehave;
+  };
+  const Case cases[] = {
+      {"trickles a byte at a time", [](Route& r) { r.trickleMs = 100; }},
+      {"silent before its answer", [](Route& r) { r = FailingFirst(r, 100, Failure::Slow, 60000); }},
+      {"silent after its head", [](Route& r) { r.stallAfter = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    // Only the new bounds can end an attempt early: the whole-transfer
+    // time-out alone would hold each of the seven tries for a minute.
+    world.settings.timeoutMs = 60000;
+    world.settings.lowSpeedBytes = 1000;
+    world.settings.lowSpeedSeconds = 1;
+    world.settings.fileTimeMs = 1500;
+    world.Add("a.txt", std::string(5000, 'a') + "end");
+    world.PublishList();
+    Route route = world.FileRoute("a.txt");
+    c.misbehave(route);
+    world.server.Set(World::FilePath("a.txt"), route);
+    auto manager = world.Make();
+    ASSERT_EQ(world.RunUpdate(*manager), 1);
+    EXPECT_EQ(world.delegate.errors, std::vector<std::string>{"download a.txt failed!"});
+    // An attempt lasts the low-speed second; the second has what is left of
+    // the file's 1.5 s, and then no time remains for a third.
+    const int attempts = world.server.Count(World::FilePath("a.txt"));
+    EXPECT_GE(attempts, 1);
+    EXPECT_LE(attempts, 2);
+    EXPECT_TRUE(world.Landed().empty());
+  }
+}
+
+// A file that arrives slowly but steadily moves the bar while it arrives;
+// the values in between stay short of what the whole file reports.
+TEST(ResourceManagerTest, TheBarMovesWhileAFileArrives) {
+  World world;
+  std::string noise(60000, '\0');
+  std::uint32_t seed = 12345;
+  for (char& ch : noise) {
+    seed = seed * 1103515245u + 12345u;
+    ch = static_cast<char>(seed >> 24);  // does not pack: the body stays as long
+  }
+  world.Add("a.txt", "small");
+  world.Add("big.bin", noise);
+  world.PublishList();
+  Route slow = world.FileRoute("big.bin");
+  slow.trickleMs = 5;
+  slow.trickleBytes = 4000;
+  world.server.Set(World::FilePath("big.bin"), slow);
+  auto manager = world.Make();
+  ASSERT_EQ(world.RunUpdate(*manager), 1);
+  EXPECT_EQ(world.delegate.successes, 1);
+  const std::vector<int>& progress = world.delegate.progress;
+  ASSERT_GE(progress.size(), 3u) << "no value between the two files' reports";
+  EXPECT_EQ(progress.front(), 0);  // "small" is 5 bytes of 60005
+  EXPECT_EQ(progress.back(), 100);
+  for (std::size_t i = 1; i + 1 < progress.size(); ++i) {
+    EXPECT_GT(progress[i], progress[i - 1]);
+    EXPECT_LT(progress[i], 100);
+  }
 }
 
 // fork copies only the calling thread: a lock another thread holds at that

@@ -30,22 +30,42 @@ void LoadedTables::moveInto(GameTables& holder) {
 namespace {
 
 template <class T>
-std::unique_ptr<T> loadOne(const TableReader& read) {
+std::unique_ptr<T> loadOne(const TableReader& read, LoadedTables& out) {
   std::string bytes;
-  if (!read || !read(T::Filename(), &bytes)) return std::make_unique<T>(nullptr, 0u);
-  return std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
+  if (!read || !read(T::Filename(), &bytes)) {
+    out.missing.push_back(T::Filename());
+    return std::make_unique<T>(nullptr, 0u);
+  }
+  auto table = std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
+  if (bytes.empty()) {
+    out.failures.push_back({T::Filename(), "the file is empty"});
+  } else if (!table->errorText.empty()) {
+    // The reader's text names the file on its first line; the reason follows.
+    const std::size_t cut = table->errorText.find('\n');
+    out.failures.push_back(
+        {T::Filename(), cut == std::string::npos ? table->errorText : table->errorText.substr(cut + 1)});
+  }
+  return table;
 }
 
 }  // namespace
 
 void LoadCommonTables(LoadedTables& out, const TableReader& read, const std::function<void(float)>& progress) {
   int k = 0;
+  out.failures.clear();
+  out.missing.clear();
 #define GAME_TABLE_LOAD(T)                                                       \
-  out.m_p##T = loadOne<tables::T>(read);                                         \
+  out.m_p##T = loadOne<tables::T>(read, out);                                    \
   ++k;                                                                           \
   if (progress) progress(static_cast<float>(k) / kTableProgressSteps);
   GAME_TABLE_LIST(GAME_TABLE_LOAD)
 #undef GAME_TABLE_LOAD
+}
+
+std::string DescribeTableFailures(const std::vector<TableLoadFailure>& failures) {
+  std::string text = "The game data is damaged and the game cannot start:";
+  for (const TableLoadFailure& f : failures) text += "\n" + f.file + ": " + f.reason;
+  return text;
 }
 
 TableThread::~TableThread() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ActivityTables.h"
 #include "BattleTables.h"
@@ -26,6 +27,13 @@
 
 struct GameTables;
 struct PreloadTargets;
+
+// A table file that was read but cannot be used: its name and why, with the
+// line where the reader stopped.
+struct TableLoadFailure {
+  std::string file;
+  std::string reason;
+};
 
 // The load order.
 #define GAME_TABLE_LIST(X)                                                                                          \
@@ -44,6 +52,12 @@ struct LoadedTables {
   GAME_TABLE_LIST(GAME_TABLE_SLOT)
 #undef GAME_TABLE_SLOT
 
+  // The files read that did not parse, in load order; such a table holds
+  // no records, so the set must not replace the tables in use.
+  std::vector<TableLoadFailure> failures;
+  // The files that could not be read at all; their tables are empty.
+  std::vector<std::string> missing;
+
   // Moves the tables the core's rules read into `holder` (the rest stay).
   void moveInto(GameTables& holder);
 };
@@ -55,8 +69,13 @@ using TableReader = std::function<bool(const std::string& name, std::string* byt
 
 // Loads every table through `read` into `out`, calling `progress` with
 // k / 56 after table k. A file that cannot be read gives a table with no
-// records and its error text; loading goes on.
+// records and its error text and is listed in `missing`; one that is read
+// but does not parse is listed in `failures`; loading goes on either way.
 void LoadCommonTables(LoadedTables& out, const TableReader& read, const std::function<void(float)>& progress);
+
+// The player's message for tables that cannot be used: each file with its
+// reason.
+std::string DescribeTableFailures(const std::vector<TableLoadFailure>& failures);
 
 class TableThread {
 public:

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CLogoLayer.h"
+#include "Dialog.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "LayoutDocuments.h"
@@ -17,11 +22,13 @@
 #include "MultiThreadLoader.h"
 #include "NetworkManager.h"
 #include "PreloadList.h"
+#include "SceneState.h"
 #include "SpineAnimation.h"
 #include "base/FileUtils.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
 #include "sprite/Texture2D.h"
+#include "text/Label.h"
 #include "testing/TestDriver.h"
 #include "testkit/LogCapture.h"
 
@@ -31,6 +38,7 @@ namespace {
 // is recorded.
 struct DemoReader {
   std::vector<std::string> missing;
+  std::map<std::string, std::string> replaced;  // name -> the bytes read instead
   std::string preload;  // "preload.list" when not empty
   std::mutex mutex;
   std::vector<std::string> asked;
@@ -47,6 +55,10 @@ struct DemoReader {
     }
     for (const auto& m : missing)
       if (m == name) return false;
+    if (auto it = replaced.find(name); it != replaced.end()) {
+      *bytes = it->second;
+      return true;
+    }
     std::ifstream in(std::string(GAME_RESOURCES_DIR) + name, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
@@ -59,6 +71,78 @@ struct DemoReader {
 std::unique_ptr<LoadedTables> loadAll(TableThread& thread) {
   while (!thread.done()) std::this_thread::yield();
   return thread.take();
+}
+
+std::string demoFile(const std::string& name) {
+  std::ifstream in(std::string(GAME_RESOURCES_DIR) + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The first half of the package's stage table, cut inside a row, and the
+// line that row starts on.
+std::string halfStageTable(int* line) {
+  const std::string whole = demoFile("StageTable.csv");
+  std::string half = whole.substr(0, whole.size() / 2);
+  half.resize(half.rfind(','));  // before a delimiter: the row is short
+  *line = 1 + static_cast<int>(std::count(half.begin(), half.end(), '\n'));
+  return half;
+}
+
+// Broken copies of package tables: each is named with the line and the
+// reason the reader stopped at, instead of loading as an empty table.
+TEST(TableThread, BrokenTablesAreListedWithTheirLineAndReason) {
+  int cutLine = 0;
+  const std::string halfStage = halfStageTable(&cutLine);
+  std::string dungeon = demoFile("DungeonTable.csv");
+  std::size_t third = 0;
+  for (int i = 0; i < 2; ++i) third = dungeon.find('\n', third) + 1;
+  dungeon.insert(dungeon.find(',', third) + 1, "\"");  // a field of line 3 opens a quote
+  std::string garbage(3000, '\0');
+  std::uint32_t seed = 7;
+  for (char& c : garbage) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 24);
+  }
+
+  DemoReader reader;
+  reader.missing = {"FaceTable.csv"};
+  reader.replaced = {{"StageTable.csv", halfStage},
+                     {"DungeonTable.csv", dungeon},
+                     {"ConfigTable.csv", garbage},
+                     {"BuffTable.csv", ""}};
+  TableThread thread;
+  thread.start({[&](const std::string& n, std::string* b) { return reader(n, b); }, nullptr, nullptr});
+  std::unique_ptr<LoadedTables> loaded = loadAll(thread);
+  ASSERT_NE(loaded, nullptr);
+
+  struct Expected {
+    const char* file;
+    std::string reason;  // a part of it
+  };
+  const Expected expected[] = {
+      // In load order.
+      {"BuffTable.csv", "the file is empty"},
+      {"ConfigTable.csv", "(line "},
+      {"DungeonTable.csv", "a quote opened here is never closed)"},
+      {"StageTable.csv", "the file ends inside its last row"},
+  };
+  ASSERT_EQ(loaded->failures.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].file);
+    EXPECT_EQ(loaded->failures[i].file, expected[i].file);
+    EXPECT_NE(loaded->failures[i].reason.find(expected[i].reason), std::string::npos) << loaded->failures[i].reason;
+  }
+  EXPECT_NE(loaded->failures[2].reason.find("(line 3, byte"), std::string::npos) << loaded->failures[2].reason;
+  EXPECT_NE(loaded->failures[3].reason.find("(line " + std::to_string(cutLine) + ")"), std::string::npos)
+      << loaded->failures[3].reason;
+  EXPECT_TRUE(loaded->m_pStageTable->records.empty());
+  // A missing file is not a broken one: the table stays empty, as before.
+  EXPECT_EQ(loaded->missing, std::vector<std::string>{"FaceTable.csv"});
+
+  const std::string message = DescribeTableFailures(loaded->failures);
+  for (const Expected& e : expected) EXPECT_NE(message.find(std::string(e.file) + ": "), std::string::npos) << message;
 }
 
 TEST(TableThread, ProgressRunsFromZeroThroughEachTableToOne) {
@@ -299,6 +383,48 @@ TEST_F(GlobalTableLoadTest, PreloadKindsAndAFailingLine) {
   EXPECT_EQ(SpineAnimation::sAtlasFileCache["spine/hero.atlas"].directory, "spine");
   EXPECT_EQ(SpineAnimation::sSkeletonFileCache,
             (SkeletonFiles{{"spine/hero.json", "skeleton bytes"}, {"spine/none.json", ""}}));
+}
+
+// A broken table stops the start at loading: nothing is published, the bar
+// never fills, the log names the table, the line and the reason, and the
+// logo layer shows a message naming the table.
+TEST_F(GlobalTableLoadTest, ABrokenTableStopsTheStartWithItsName) {
+  int cutLine = 0;
+  write("StageTable.csv", halfStageTable(&cutLine));
+  Global global{m_network};
+  engine::Scene* scene = engine::Scene::create();
+  CLogoLayer* logo = CLogoLayer::create();
+  scene->addChild(logo, 0, 1);
+  m_driver.director()->runWithScene(scene);
+  m_driver.frame();
+  std::vector<std::string> log;
+  engine::LogCapture capture(log);
+  ASSERT_EQ(global.CreateLoadTablesThread(), 0);
+  while (!global.tableThreadDone()) std::this_thread::yield();
+  m_driver.frames(3);
+
+  EXPECT_EQ(global.m_pStageTable, nullptr);
+  EXPECT_EQ(global.m_pSkillTable, nullptr);
+  EXPECT_LT(logo->m_fProgress, 1.0f);
+  EXPECT_NE(global.m_pSceneState->getCurSceneState(), SceneState::kTablesLoaded);
+  EXPECT_NE(engine::UserDefault::sharedUserDefault()->getIntegerForKey("StatBehavior"), 400);
+  const std::string expectedLine = "table StageTable.csv cannot be used: the file ends inside its last row";
+  auto it = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(expectedLine, 0) == 0; });
+  ASSERT_NE(it, log.end());
+  EXPECT_NE(it->find("(line " + std::to_string(cutLine) + ")"), std::string::npos) << *it;
+  Dialog* message = logo->failureMessage();
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->getType(), Dialog::DT_NOTICE);
+  bool named = false;
+  std::vector<engine::Node*> nodes{message};
+  while (!nodes.empty()) {
+    engine::Node* node = nodes.back();
+    nodes.pop_back();
+    if (auto* label = dynamic_cast<engine::LabelTTF*>(node))
+      named = named || std::string(label->getString()).find("StageTable.csv: ") != std::string::npos;
+    for (engine::Node* child : node->getChildren()) nodes.push_back(child);
+  }
+  EXPECT_TRUE(named);
 }
 
 // Without a test's sink the progress goes to the logo layer of the running

@@ -1,10 +1,13 @@
 #include "CLogoLayer.h"
 
+#include "AndroidInterface.h"
 #include "CCProgerssBar.h"
+#include "Dialog.h"
 #include "Global.h"
 #include "SceneState.h"
 #include "StringUtil.h"
 #include "SystemAnnouncementLayer.h"
+#include "base/Log.h"
 #include "director/Director.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Sprite.h"
@@ -99,6 +102,11 @@ void CLogoLayer::RemoveProgress() {
 }
 
 void CLogoLayer::update(float) {
+  // The update thread only raised the flag; the message is the game thread's.
+  if (m_status == kUpdating && m_failed.exchange(false)) {
+    showUpdateFailure(updateError());
+    return;
+  }
   if (!m_pProgress) return;
   const float fraction = m_fProgress;
   m_pProgress->updatePercent(fraction);
@@ -134,4 +142,39 @@ void CLogoLayer::onProgress(int percent) {
 std::string CLogoLayer::updateError() const {
   std::lock_guard<std::mutex> lock(m_errorLock);
   return m_error;
+}
+
+void CLogoLayer::showUpdateFailure(const std::string& error) {
+  engine::logMessage("resource update failed: %s", error.c_str());
+  Global* g = Global::sharedGlobal();
+  std::string text = g->dictionary ? g->dictionary(kUpdateFailedText) : std::string();
+  if (!error.empty()) text += (text.empty() ? "" : "\n") + error;
+  if (Dialog* old = m_failure.alive()) old->removeFromParent();
+  Dialog* dialog = Dialog::createWithParams(Dialog::DT_CHOICE, text.c_str(), this,
+                                            menu_selector(CLogoLayer::onRetryUpdate), engine::Size(0, 0),
+                                            menu_selector(CLogoLayer::onQuit), Dialog::kDefaultPriority);
+  m_failure = dialog;
+  if (dialog) addChild(dialog, kFailureZOrder);
+}
+
+Dialog* CLogoLayer::failureMessage() const { return m_failure.get(); }
+
+void CLogoLayer::showTableFailure(const std::string& message) {
+  if (Dialog* old = m_failure.alive()) old->removeFromParent();
+  Dialog* dialog = Dialog::createWithParams(Dialog::DT_NOTICE, message.c_str(), this, menu_selector(CLogoLayer::onQuit),
+                                            engine::Size(0, 0), nullptr, Dialog::kDefaultPriority);
+  m_failure = dialog;
+  if (dialog) addChild(dialog, kFailureZOrder);
+}
+
+void CLogoLayer::onRetryUpdate(engine::Object*) {
+  m_percent = 0;
+  m_fProgress = 0;
+  if (m_pProgress) m_pProgress->updatePercent(0);
+  setSceneState(SceneState::kStartResourceUpdate);
+}
+
+void CLogoLayer::onQuit(engine::Object*) {
+  SorviHelper::getInstance()->destroy();
+  engine::Director::sharedDirector()->end();
 }

@@ -2,7 +2,9 @@
 // logo, the progress bar of the resource update (status 1) and of the table
 // load (status 2), and opens the announcement panel. Its per-frame step
 // moves the loading scene on when a bar is full: scene state 10 after the
-// update, 5 after the tables.
+// update, 5 after the tables. A failed update shows a message whose confirm
+// starts the update again (scene state 9) and whose cancel ends the game;
+// tables that cannot be used show a message that ends the game.
 //
 // Threads: the resource-update thread reports through the delegate members
 // and the table load's progress arrives through Global::tableProgress; the
@@ -23,6 +25,7 @@
 #include "node/NodeHandle.h"
 
 class CCProgerssBar;
+class Dialog;
 class SystemAnnouncementLayer;
 
 namespace engine {
@@ -40,6 +43,10 @@ public:
   static constexpr int kUpdatingText = 8000;
   static constexpr int kLoadingTablesText = 8001;
   static constexpr int kAnnouncementZOrder = 999;
+  // The failure messages sit above the announcement.
+  static constexpr int kFailureZOrder = 1000;
+  // Dictionary text heading the failed update's message.
+  static constexpr int kUpdateFailedText = 9008;
 
   static CLogoLayer* create();
   bool init() override;
@@ -71,11 +78,25 @@ public:
   bool updateFailed() const { return m_failed; }
   std::string updateError() const;
 
+  // Game thread. The message of a failed update (its error text under
+  // dictionary text 9008): confirm retries, cancel quits.
+  void showUpdateFailure(const std::string& error);
+  // The message of tables that cannot be used; its confirm quits.
+  void showTableFailure(const std::string& message);
+  // The failure message on screen; null when none is.
+  Dialog* failureMessage() const;
+  // Confirm of the failed update: the bar starts again and scene state 9
+  // asks the loading layer for a new update.
+  void onRetryUpdate(engine::Object* sender);
+  // Ends the game, as the quit question does.
+  void onQuit(engine::Object* sender);
+
   std::atomic<float> m_fProgress{0};  // 0 to 1
 
 private:
   CCProgerssBar* m_pProgress = nullptr;  // a child of the bar's background
   engine::NodeHandle<SystemAnnouncementLayer> m_announcement;
+  engine::NodeHandle<Dialog> m_failure;
   int m_status = kNoProgress;
   std::atomic<int> m_percent{0};
   std::atomic<bool> m_succeeded{false};

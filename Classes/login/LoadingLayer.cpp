@@ -306,6 +306,9 @@ void LoadingLayer::startUpdate() {
     return;
   }
   ResourceManager& manager = resourceManager();
+  // A failed run reports before its thread ends; a retry asked for in
+  // between waits for the next frame rather than find the lists in use.
+  if (manager.IsUpdating()) return;
   if (!manager.CheckUpdate()) {
     g->statBehavior(kNoUpdateStep);
     setState(SceneState::kLoadTables);

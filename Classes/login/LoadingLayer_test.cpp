@@ -6,19 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "CCProgerssBar.h"
 #include "CLogoLayer.h"
+#include "CVersion.h"
+#include "Dialog.h"
 #include "Global.h"
+#include "HttpUpdateServer.h"
 #include "LoginBgLayer.h"
 #include "LogoLayers.h"
 #include "NetworkManager.h"
 #include "ResourceManager.h"
 #include "SceneState.h"
 #include "SceneTestSupport.h"
+#include "UpdateTestSupport.h"
 #include "director/Director.h"
 #include "director/Transition.h"
 #include "text/Label.h"
@@ -189,6 +195,78 @@ TEST_F(LoadingTest, AFullBarMovesTheLoadingSceneOn) {
   EXPECT_EQ(logo->progressStatus(), CLogoLayer::kDone);
   EXPECT_EQ(logo->progressBar(), nullptr);
   for (int tag : {0, 1, 2}) EXPECT_EQ(logo->getChildByTag(tag), nullptr) << tag;
+}
+
+// The texts of the labels below `node`, joined by "|".
+std::string labelTexts(engine::Node* node) {
+  std::string texts;
+  if (auto* label = dynamic_cast<engine::LabelTTF*>(node)) texts = std::string(label->getString()) + "|";
+  for (engine::Node* child : node->getChildren()) texts += labelTexts(child);
+  return texts;
+}
+
+// A failed update no longer leaves the loading scene waiting in state 4 for
+// ever: its message shows, and its confirm runs the update again, which
+// completes once the server serves the file whole.
+TEST_F(LoadingTest, AFailedUpdateShowsItsMessageAndARetryCompletes) {
+  httpserve::HttpUpdateServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string content = "the new resource";
+  const std::string packed = updatetest::Pack(content);
+  server.SetBody("/_res/1.2/37/Md5List/DiffMd5List/zh_CN/android/sorvi/DiffMd5List_36.37.csv",
+                 updatetest::DiffListCsv({{1, "a.txt", updatetest::Md5Hex(packed), (long long)content.size()}}));
+  const std::string file = "/_res/1.2/37/Resource_Zip/a.txt.dat";
+  server.SetBody(file, updatetest::Pack("not what the list says"));  // fails its MD5 check
+
+  CVersion* version = CVersion::GetSingletonPtr();
+  const std::string temp = driver.writablePath() + "tempData/";
+  CVersion::Env env;
+  env.tempDir = temp;
+  version->Configure(env);
+  version->m_Version = "1.2.3";
+  version->m_RVersion = "1.2.5";
+  version->m_LResVer = "36";
+  version->m_RResVer = "37";
+  ResourceManager::Hooks hooks;
+  hooks.getNetStats = [] { return 1; };  // Wi-Fi: no question first
+  ResourceManager manager(driver.writablePath(), *version, hooks);
+  manager.m_strResServerUrl = server.BaseUrl();
+  ResourceManager::setShared(&manager);
+
+  std::vector<int> states;
+  global.m_pSceneState->onChange = [&states](int s) { states.push_back(s); };
+  CLogoLayer* logo = CLogoLayer::create();
+  scene->addChild(logo, 0, 1);
+  scene->addChild(LoadingLayer::create(), 1, 2);
+  global.m_pSceneState->setSceneState(scene, SceneState::kStartResourceUpdate);
+  driver.frame();  // the list, then the update thread
+  manager.WaitForUpdateThread();
+  driver.frame();
+  EXPECT_EQ(state(), SceneState::kWaiting);
+  Dialog* message = logo->failureMessage();
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->getType(), Dialog::DT_CHOICE);
+  EXPECT_NE(labelTexts(message).find("text 9008\ndownload a.txt failed!"), std::string::npos) << labelTexts(message);
+  EXPECT_EQ(server.Count(file), 7);
+  EXPECT_FALSE(std::filesystem::exists(temp + "a.txt"));
+
+  server.SetBody(file, packed);
+  states.clear();
+  message->onBtnConfirm(nullptr);  // retry
+  EXPECT_EQ(logo->failureMessage(), nullptr);
+  driver.frame();
+  manager.WaitForUpdateThread();
+  driver.frame();
+  EXPECT_EQ(logo->failureMessage(), nullptr);
+  EXPECT_EQ(states.front(), SceneState::kStartResourceUpdate);
+  EXPECT_NE(std::find(states.begin(), states.end(), SceneState::kLoadTables), states.end());
+  EXPECT_EQ(updatetest::ReadFile(temp + "a.txt"), content);
+  EXPECT_EQ(version->m_LResVer, "37");
+  EXPECT_EQ(server.Count(file), 8);
+
+  ResourceManager::setShared(nullptr);
+  version->Configure(CVersion::Env());
+  global.m_pSceneState->onChange = nullptr;
 }
 
 TEST_F(LoadingTest, TheSplashLogosLeadToTheLoadingScene) {

@@ -62,6 +62,34 @@ size_t OpenQuoteOffset(const char* data, size_t size) {
   return open;
 }
 
+// Line on which record `index` (0 = the first record, comments counted)
+// starts: records end at a line break outside quotes, and lines without a
+// byte start none, as the parser reads them.
+unsigned RecordLine(const char* data, size_t size, size_t index) {
+  unsigned line = 1, start = 1;
+  size_t record = 0;
+  bool inRecord = false, inQuote = false;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+      if (!inQuote && inRecord) {
+        if (record == index) return start;
+        ++record;
+        inRecord = false;
+      }
+      ++line;
+      continue;
+    }
+    if (!inRecord) {
+      inRecord = true;
+      start = line;
+    }
+    if (c == '"') inQuote = !inQuote;
+  }
+  return start;
+}
+
 // Frees the parser on every path out of the constructor.
 struct ParserGuard {
   csv_parser* parser;
@@ -255,16 +283,18 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
   // The position goes into the text so a broken file can be found without
   // a debugger: where the parser stopped, or the quote that was never
   // closed. Whatever rows were collected are dropped.
-  auto fail = [&](size_t offset, const char* note) {
-    errorText = "Error occurred when parsing a table. [" + file + "]\n" + csv_strerror(csv_error(&parser)) +
-                " (line " + std::to_string(LineOf(data, offset)) + ", byte " + std::to_string(offset) + note +
-                ")";
+  auto drop = [&](const std::string& reason) {
+    errorText = "Error occurred when parsing a table. [" + file + "]\n" + reason;
     text_.reset();
     textSize_ = 0;
     cellStart_.reset();
     cellCount_ = 0;
     cellCapacity_ = 0;
     rows_.clear();
+  };
+  auto fail = [&](size_t offset, const char* note) {
+    drop(std::string(csv_strerror(csv_error(&parser))) + " (line " + std::to_string(LineOf(data, offset)) +
+         ", byte " + std::to_string(offset) + note + ")");
   };
   size_t consumed = csv_parse(&parser, data, size, FieldCallback, RecordCallback, this);
   if (consumed != size) {
@@ -278,10 +308,28 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
   if (cellCount_ + 1 > cellCapacity_) GrowCells(0);
   cellStart_[cellCount_] = textSize_;  // the end of the last cell
 
+  auto isComment = [&](const RowSpan& row) {
+    return IsCommentRow(row.count > 0 ? text_.get() + cellStart_[row.first] : nullptr);
+  };
+  // A file cut off inside its last row (a copy broken off half-way) would
+  // load as the rows before it, the last one with its missing cells read as
+  // 0 and "". Short rows that end with their line are kept as written.
+  const char end = data[size - 1];
+  if (end != '\n' && end != '\r' && rows_.size() > 1 && !isComment(rows_.back())) {
+    size_t header = 0;
+    while (header + 1 < rows_.size() && isComment(rows_[header])) ++header;
+    if (header + 1 < rows_.size() && rows_.back().count < rows_[header].count) {
+      const std::string fields = std::to_string(rows_.back().count) + " of the header's " +
+                                 std::to_string(rows_[header].count) + " fields";
+      drop("the file ends inside its last row, after " + fields + " (line " +
+           std::to_string(RecordLine(data, size, rows_.size() - 1)) + ")");
+      return;
+    }
+  }
   size_t kept = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
     const RowSpan& row = rows_[i];
-    if (IsCommentRow(row.count > 0 ? text_.get() + cellStart_[row.first] : nullptr)) continue;
+    if (isComment(row)) continue;
     rows_[kept++] = row;
   }
   rows_.resize(kept);

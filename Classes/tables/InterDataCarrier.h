@@ -44,7 +44,8 @@ class InterDataCarrier {
   // Parses `size` bytes at `data`; `additionalNote` is the file name, used
   // only in error texts. Bad input never throws: it sets `errorText` (with
   // the line and byte where the file breaks; a quote never closed is such
-  // a break), and then the carrier holds no rows.
+  // a break; so is a file that ends inside a last row shorter than the
+  // header, with that row's line), and then the carrier holds no rows.
   InterDataCarrier(const char* data, unsigned size, const char* additionalNote);
   ~InterDataCarrier();
   InterDataCarrier(const InterDataCarrier&) = delete;

@@ -120,6 +120,34 @@ TEST(InterDataCarrier, ReportsWhereTheFileBreaks) {
   }
 }
 
+// A copy broken off inside its last row is an error with that row's line;
+// a short row that ends with its line, or a whole last row, is data.
+TEST(InterDataCarrier, AFileCutInsideItsLastRowIsReported) {
+  const std::string head = "Error occurred when parsing a table. [T.csv]\nthe file ends inside its last row, after ";
+  struct CutCase {
+    const char* name;
+    std::string bytes;
+    std::string error;  // what follows `head`; "" when the file is data
+    unsigned records;
+  };
+  const std::vector<CutCase> cases = {
+      {"cut after two of three fields", "Id,A,B\n1,x,y\n2,x", "2 of the header's 3 fields (line 3)", 0},
+      {"CR LF lines and an empty one", "Id,A,B\r\n1,x,y\r\n\r\n2", "1 of the header's 3 fields (line 4)", 0},
+      {"a quoted line break before the cut", "Id,A,B\n1,\"x\ny\",z\n2,q", "2 of the header's 3 fields (line 4)", 0},
+      {"a comment before the header", "#c\nId,A\n1", "1 of the header's 2 fields (line 3)", 0},
+      {"a short row that ends with its line", "Id,A,B\n1,x,y\n2,x\n", "", 2},
+      {"a whole last row without a line end", "Id,A,B\n1,x,y\n2,x,y", "", 2},
+      {"a comment last", "Id,A,B\n1,x,y\n#cut", "", 1},
+      {"a header alone", "Id,A,B", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InterDataCarrier carrier(c.bytes.data(), static_cast<unsigned>(c.bytes.size()), "T.csv");
+    EXPECT_EQ(carrier.errorText, c.error.empty() ? "" : head + c.error);
+    EXPECT_EQ(carrier.GetRecordCount(), c.records);
+  }
+}
+
 TEST(InterDataCarrier, ReportsBadArguments) {
   const char bytes[] = "Id\n1\n";
   InterDataCarrier nullData(nullptr, 5, "X.csv");

@@ -223,6 +223,14 @@ bool HttpUpdateServer::Answer(int fd, const std::string& target) {
     changed_.wait(lock, [this] { return stopping_.load(); });
     return false;
   }
+  if (route.trickleMs > 0) {
+    const std::size_t step = std::max<std::size_t>(route.trickleBytes, 1);
+    for (std::size_t sent = 0; sent < body.size(); sent += step) {
+      if (sent > 0 && !Pause(route.trickleMs)) return false;
+      if (!SendAll(fd, body.data() + sent, std::min(step, body.size() - sent))) return false;
+    }
+    return true;
+  }
   return SendAll(fd, body.data(), body.size());
 }
 

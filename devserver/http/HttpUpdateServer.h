@@ -1,7 +1,7 @@
 // A small HTTP/1.1 server over POSIX sockets that plays the resource-update
 // server: it answers GET requests for the paths a test or a demo scripts,
 // and can misbehave per path (an error status, a truncated body, a chunked
-// body cut off, a slow answer, a body that stalls). It listens on 127.0.0.1
+// body cut off, a slow answer, a body that stalls or trickles). It listens on 127.0.0.1
 // on an ephemeral port and serves from its own threads (one acceptor, one per
 // connection); the script may only be changed before Start or between
 // requests the test itself has finished. Bounded: it stops taking requests
@@ -40,6 +40,10 @@ struct Route {
   // When set, every answer sends this many body bytes of the announced
   // length and then holds the connection open until Stop.
   std::size_t stallAfter = static_cast<std::size_t>(-1);
+  // When set, the body goes trickleBytes at a time with trickleMs between
+  // (a slow link, or with 1 byte a server that trickles).
+  int trickleMs = 0;
+  std::size_t trickleBytes = 1;
 };
 
 class HttpUpdateServer {
