@@ -85,6 +85,10 @@ bool RageBar::initBar() {
     m_freeze = engine::Scale9Sprite::create(
         engine::Rect(finset1.width, finset1.height, finset2.width, finset2.height), "FightLayer/rage_freezed.png");
     if (!m_background || !m_freeze) return false;
+    // Measured again on every change of value, outside this guard: a file
+    // that lacks them refuses the gauge here rather than raising mid-fight.
+    measure("bkgndWidthParameters");
+    measure("freezedWidthParameters");
 
     setContentSize(m_background->getContentSize());
     m_background->addChild(m_layout);

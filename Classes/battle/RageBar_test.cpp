@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "LayoutSweepTestSupport.h"
+
 #include <algorithm>
 #include <string>
 
@@ -27,6 +29,22 @@ protected:
     return out;
   }
 };
+
+// The gauge's file is package data: with any one of its controls missing
+// the gauge is refused (the lookup logs the miss) or built; a built one
+// takes values; nothing aborts.
+TEST_F(RageBarTest, AGaugeFileLackingAControlIsRefusedOrWorks) {
+  const std::vector<std::string> raised =
+      layoutsweep::withEachControlMissing("fight/RageBar.xml", [&](const std::string&) {
+        if (RageBar* b = bar()) {
+          b->setMaximum(4);
+          b->setValue(3);
+          driver.frame();
+          b->removeFromParent();
+        }
+      });
+  EXPECT_EQ(raised, std::vector<std::string>{});
+}
 
 TEST_F(RageBarTest, SlotStatesByValueAndMaximum) {
   struct Case {

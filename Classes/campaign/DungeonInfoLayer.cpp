@@ -48,8 +48,7 @@ constexpr int kStoryTag = 74633;
 
 template <class T>
 T* control(ConfigurableNode* layout, const std::string& name) {
-  if (!layout || !layout->getContext().count(name)) return nullptr;
-  return layout->getByName<T>(name);
+  return layout ? layout->findControl<T>(name) : nullptr;
 }
 
 void starTotals(int dungeonId, int& sum, int& max) {
@@ -255,8 +254,10 @@ void DungeonInfoLayer::showMainTaskInfo(engine::Object* sender) {
   story->setAnchorPoint(engine::Point(0.5f, 0.5f));
   story->setPosition(engine::Point(win.width / 2, win.height / 2));
   dialog->addChild(story);
-  if (auto* close = control<engine::MenuItem>(story, "closeBtn"))
-    close->setCallback([this](engine::Object* s) { closeMainTaskInfo(s); });
+  // A story the player cannot close would stay over the map: none opens.
+  auto* close = control<engine::MenuItem>(story, "closeBtn");
+  if (!close || !close->getParent()) return;
+  close->setCallback([this](engine::Object* s) { closeMainTaskInfo(s); });
   if (auto* title = control<engine::LabelTTF>(story, "storyName")) title->setString(std::string(task->Name).c_str());
   if (auto* text = control<engine::LabelTTF>(story, "storytext")) text->setString(std::string(task->Description).c_str());
   if (auto* iconNode = control<engine::Node>(story, "taskIconNode")) {
@@ -312,7 +313,10 @@ bool DungeonPrizeLayer::build(int dungeonId, int prizeIndex) {
   m_layout->setPosition(engine::Point(win.width / 2, win.height / 2));
   addChild(m_layout);
   m_close = control<engine::MenuItem>(m_layout, "closeBtn");
-  if (m_close) m_close->setCallback([this](engine::Object* s) { OnConfigureableMenuCallFunction(s); });
+  // A dialog the player cannot close would hold the map: none opens (nor
+  // with a button built but never placed, the build having stopped).
+  if (!m_close || !m_close->getParent()) return false;
+  m_close->setCallback([this](engine::Object* s) { OnConfigureableMenuCallFunction(s); });
   m_claim = control<engine::MenuItem>(m_layout, "getBtn");
 
   int sum = 0, max = 0;

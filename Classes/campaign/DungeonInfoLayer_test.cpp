@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "CCProgerssBar.h"
@@ -9,6 +10,7 @@
 #include "ConfigurableNode.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
+#include "LayoutSweepTestSupport.h"
 #include "MyServerProxy.h"
 #include "NetTestSupport.h"
 #include "menu/Menu.h"
@@ -79,6 +81,56 @@ TEST_F(DungeonInfoLayerTest, TheHeaderCountsTheStarsAndThePrizesShareTheBar) {
   icons = 0;
   for (engine::Menu* menu : all<engine::Menu>(info->getPanel())) icons += menu->getChildrenCount();
   EXPECT_EQ(icons, 2u);
+}
+
+// The prize dialog's file is package data: with any one of its controls
+// missing the dialog opens without it or, when the close button is gone,
+// not at all (the player could not leave it); nothing aborts.
+TEST_F(DungeonInfoLayerTest, APrizeFileLackingAControlOpensWithoutItOrNotAtAll) {
+  listThreeStars();
+  openWorldMap();
+  std::vector<std::string> refused;
+  const std::vector<std::string> raised =
+      layoutsweep::withEachControlMissing("gameStage/prize.xml", [&](const std::string& name) {
+        if (DungeonPrizeLayer* dialog = openPrize(0)) dialog->removeFromParent();
+        else refused.push_back(name);
+      });
+  EXPECT_EQ(raised, std::vector<std::string>{});
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), "closeBtn"), 1);
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), "getBtn"), 0);
+}
+
+// The main task's teaser and story files likewise: without any one of
+// their controls the teaser shows without it and the story opens without it,
+// or not at all without its close button.
+TEST_F(DungeonInfoLayerTest, TaskFilesLackingAControlShowWithoutItOrNotAtAll) {
+  auto tasks = std::make_unique<tables::MainTaskTable>("", 0u);
+  auto task = std::make_unique<tables::MainTaskTableRecord>();
+  task->Id = 7;
+  task->Name = "Onwards";
+  task->DungeonId = 1;
+  task->StageId = 104;  // still ahead of stage 103
+  tasks->records[7] = std::move(task);
+  world.tables.mainTasks = std::move(tasks);
+  listThreeStars();
+  DungeonInfoLayer* info = openDungeon(openWorldMap());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(layoutsweep::withEachControlMissing("task/mainTaskTitle.xml", [&](const std::string&) { info->updateInfo(1); }),
+            std::vector<std::string>{});
+  engine::Scene* scene = driver.runningScene();
+  std::vector<std::string> refused;
+  const std::vector<std::string> raised =
+      layoutsweep::withEachControlMissing("task/story.xml", [&](const std::string& name) {
+        const size_t before = scene->getChildrenCount();
+        engine::Node* sender = engine::Node::create();
+        sender->setTag(7);
+        info->showMainTaskInfo(sender);
+        if (scene->getChildrenCount() == before) refused.push_back(name);
+        else info->closeMainTaskInfo(nullptr);
+        EXPECT_EQ(scene->getChildrenCount(), before) << name;
+      });
+  EXPECT_EQ(raised, std::vector<std::string>{});
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), "closeBtn"), 1);
 }
 
 TEST_F(DungeonInfoLayerTest, APanelFilledBeforeItEntersIsNotTakenForRunning) {

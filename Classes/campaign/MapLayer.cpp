@@ -240,7 +240,8 @@ void MapLayer::updateFlags(int difficulty) {
   engine::Size starOffset;
   {
     ConfigurableNode* carrier = ConfigurableNode::create(window(), "map/map.xml");
-    if (carrier && carrier->getContext().count("starOffset")) starOffset = carrier->getByName("starOffset")->getContentSize();
+    if (engine::Node* offset = carrier ? carrier->findControl("starOffset") : nullptr)
+      starOffset = offset->getContentSize();
   }
   const auto& dungeons = GameTables::current().dungeons;
   if (dungeons && difficulty >= 0 && difficulty <= 2) {

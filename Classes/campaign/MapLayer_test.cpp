@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTestSupport.h"
+#include "LayoutSweepTestSupport.h"
 #include "director/Director.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
@@ -157,6 +158,19 @@ TEST_F(MapLayerTest, ALockedDungeonShowsItsLevelAndDoesNotZoom) {
   EXPECT_EQ(dezi::lastDungeon, 1);
   EXPECT_FLOAT_EQ(map->getMapPicture()->getScale(), 1.5f);
   EXPECT_TRUE(map->isFrozen());
+}
+
+// The map's offsets file is package data: without any one of its controls
+// the flags are still placed (a missing star offset is none).
+TEST_F(MapLayerTest, AnOffsetsFileLackingAControlStillPlacesTheFlags) {
+  listDungeon(1, 2, {{101, 1, 3, 1}, {102, 1, 2, 1}, {103, 1, 1, 1}});
+  const std::vector<std::string> raised =
+      layoutsweep::withEachControlMissing("map/map.xml", [&](const std::string& name) {
+        MapLayer* map = mapOf(openWorldMap());
+        ASSERT_NE(map, nullptr) << name;
+        EXPECT_EQ(map->getDungeonCount(), 1) << name;
+      });
+  EXPECT_EQ(raised, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -121,11 +121,19 @@ void RefreshDroplist(int dungeonId, int stageIndex, int group, ConfigurableNode*
                      const std::vector<ObjectData>& regular, const std::vector<std::vector<ObjectData>>& first,
                      const std::vector<std::vector<ObjectData>>& battle) {
   if (!layout) return;
-  engine::Node* container = layout->getByName("dropListContainer");
+  // The panel's file is package data: a control it lacks is logged by the
+  // lookup, and the panel goes on without the drops (no place or no count)
+  // or without the spacing and badge offset (zero).
+  engine::Node* container = layout->findControl("dropListContainer");
+  if (!container) return;
   container->removeAllChildren();
-  const int maxCount = static_cast<int>(layout->getByName("maxDropCount")->getContentSize().width);
-  const float gap = static_cast<float>(static_cast<int>(layout->getByName("dropItemMargin")->getContentSize().width));
-  const engine::Size badgeSize = layout->getByName("d100Offset")->getContentSize();
+  engine::Node* countCarrier = layout->findControl("maxDropCount");
+  if (!countCarrier) return;
+  const int maxCount = static_cast<int>(countCarrier->getContentSize().width);
+  engine::Node* gapCarrier = layout->findControl("dropItemMargin");
+  const float gap = gapCarrier ? static_cast<float>(static_cast<int>(gapCarrier->getContentSize().width)) : 0;
+  engine::Node* badgeCarrier = layout->findControl("d100Offset");
+  const engine::Size badgeSize = badgeCarrier ? badgeCarrier->getContentSize() : engine::Size();
   const engine::Point badgeOffset(badgeSize.width, badgeSize.height);
 
   const std::vector<DropIcon> icons =
@@ -155,7 +163,7 @@ void RefreshDroplist(int dungeonId, int stageIndex, int group, ConfigurableNode*
   engine::Menu* menu = engine::Menu::createWithItems(buttons);
   menu->setAnchorPoint(engine::Point(0, 0));
   menu->setPosition(engine::Point(0, 0));
-  if (auto* block = dynamic_cast<BlockingLayer*>(layout->getByName("block")))
+  if (auto* block = layout->findControl<BlockingLayer>("block"))
     menu->setTouchPriority(block->getBlockingPriority() - 1);
   container->addChild(menu);
 }

@@ -25,8 +25,7 @@ namespace {
 
 template <class T>
 T* control(ConfigurableNode* layout, const std::string& name) {
-  if (!layout || !layout->getContext().count(name)) return nullptr;
-  return layout->getByName<T>(name);
+  return layout ? layout->findControl<T>(name) : nullptr;
 }
 
 engine::MenuItemImage* dropButton(int64_t id, const engine::Size& size) {
@@ -71,6 +70,11 @@ bool StageEssencePrizeLayer::build(int dungeonId, int stageId) {
       item->setCallback([this](engine::Object* sender) { OnConfigureableMenuCallFunction(sender); });
   }
   m_close = control<engine::Node>(m_layout, "closeBtn");
+  // The panel blocks the map below it: without its close button the player
+  // could never leave it, so a file that lacks the button opens no panel.
+  // (A button built but never placed, the build having stopped before it,
+  // is not on screen either.)
+  if (!dynamic_cast<engine::MenuItem*>(m_close) || !m_close->getParent()) return false;
   m_challenge = control<engine::Node>(m_layout, "dekaronBtn");
 
   const GameTables& tables = GameTables::current();

@@ -350,8 +350,7 @@ std::string numbered(const char* base, int n) { return std::string(base) + std::
 
 template <class T>
 T* control(ConfigurableNode* layout, const std::string& name) {
-  if (!layout || !layout->getContext().count(name)) return nullptr;
-  return layout->getByName<T>(name);
+  return layout ? layout->findControl<T>(name) : nullptr;
 }
 
 void setPicture(ConfigurableNode* layout, const std::string& name, const char* file) {
@@ -410,6 +409,11 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
   };
   bind("closeBtn", &StageDifficultyLayer::OnConfigureableMenuCallFunction, -1);
   m_closeButton = control<engine::Node>(m_layout, "closeBtn");
+  // The panel blocks the map below it: without its close button the player
+  // could never leave it, so a file that lacks the button opens no panel.
+  // (A button built but never placed, the build having stopped before it,
+  // is not on screen either.)
+  if (!dynamic_cast<engine::MenuItem*>(m_closeButton) || !m_closeButton->getParent()) return false;
   for (int n = 1; n <= 3; ++n) {
     bind(numbered("panel", n), &StageDifficultyLayer::OnSelectDifficulty, n - 1);
     bind(numbered("dekaronBtn", n), &StageDifficultyLayer::OnConfigureableMenuCallFunction, n - 1);

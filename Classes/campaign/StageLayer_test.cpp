@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CampaignTestSupport.h"
 #include "ConfigurableNode.h"
+#include "LayoutSweepTestSupport.h"
+#include "StageEssencePrizeLayer.h"
+#include "testkit/LogCapture.h"
 #include "menu/MenuItem.h"
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
@@ -259,6 +264,66 @@ TEST_F(StageLayerTest, ASweepOpensTheSweepScreenUnlessTheRunsAreUsedUp) {
   panel->onSweep(control<engine::MenuItem>(panel, "sweepBtn1"));
   EXPECT_FALSE(called("SweepLayer::create"));
   EXPECT_EQ(hint(), "text1003") << "no purchases for stage 101";
+}
+
+// The panel's file is package data: with any one of its controls missing a
+// tapped stage row opens a panel whose groups can be chosen (each choice
+// lays out the rows and the drop list again) or, when the close button is
+// gone, none (the player could not leave it); the miss is logged with the
+// file and the control.
+TEST_F(StageLayerTest, APanelFileLackingAControlOpensWithoutItOrNotAtAll) {
+  listDungeon(1, 1, {{101, 3, 3, 3}, {102, 0, 0, 0}});
+  std::vector<std::string> log;
+  std::vector<std::string> notLogged, refused;
+  const std::vector<std::string> raised =
+      layoutsweep::withEachControlMissing("gameStage/stageInfo.xml", [&](const std::string& name) {
+        log.clear();
+        StageDifficultyLayer* panel = nullptr;
+        {
+          engine::LogCapture capture(log);
+          panel = openPanel(1, 0);
+          if (panel) {
+            for (int group : {1, 2, 0}) {
+              engine::Node* choice = engine::Node::create();
+              choice->setTag(group);
+              panel->OnSelectDifficulty(choice);
+            }
+          }
+        }
+        if (panel) panel->removeFromParent();
+        else refused.push_back(name);
+        EXPECT_EQ(driver.runningScene()->getChildByTag(StageDifficultyLayer::kTag), nullptr) << name;
+        const std::string line = "layout gameStage/stageInfo.xml: no control named \"" + name + "\"";
+        if (std::find(log.begin(), log.end(), line) == log.end()) notLogged.push_back(name);
+      });
+  EXPECT_EQ(raised, std::vector<std::string>{});
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), "closeBtn"), 1);
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), "maxDropCount"), 0);
+  // Among the names the panel looks up, the drop list's own.
+  for (const char* name : {"closeBtn", "dropListContainer", "maxDropCount", "dropItemMargin", "d100Offset", "block"})
+    EXPECT_EQ(std::count(notLogged.begin(), notLogged.end(), name), 0) << name;
+}
+
+// The essence-stage panel's file likewise: it opens without the control
+// that is missing, or not at all without its close button.
+TEST_F(StageLayerTest, AnEssencePanelFileLackingAControlOpensWithoutItOrNotAtAll) {
+  listDungeon(1, 1, {{101, 3, 3, 3}});
+  openWorldMap();
+  std::vector<std::string> refused;
+  const std::vector<std::string> raised =
+      layoutsweep::withEachControlMissing("gameStage/stageEssenceInfo.xml", [&](const std::string& name) {
+        StageEssencePrizeLayer* panel = StageEssencePrizeLayer::create(1, 101);
+        if (!panel) {
+          refused.push_back(name);
+          return;
+        }
+        driver.runningScene()->addChild(panel);
+        driver.frame();
+        panel->refresh();
+        panel->removeFromParent();
+      });
+  EXPECT_EQ(raised, std::vector<std::string>{});
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), "closeBtn"), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Global.h"
 #include "GuideManager.h"
 #include "HintBox.h"
+#include "LayoutSweepTestSupport.h"
 #include "LoginScreens.h"
 #include "MyServerProxy.h"
 #include "NetTestSupport.h"
@@ -171,6 +172,19 @@ TEST_F(CallbacksTest, TheDescriptionDialogShowsTheTextsAndClosesByItsButton) {
     driver.tap(close->convertToWorldSpace(Point(size.width / 2, size.height / 2)));
     driver.frame();
     EXPECT_EQ(dialog(), nullptr);
+}
+
+// The description dialog's file is package data: with any one of its
+// controls missing the dialog opens without it or not at all (the lookup
+// logs the miss); nothing aborts.
+TEST_F(CallbacksTest, ADescriptionFileLackingAControlOpensOrIsRefused) {
+    const std::vector<std::string> raised =
+        layoutsweep::withEachControlMissing("QibaoTower/itemDes.xml", [&](const std::string&) {
+            InfoDialog::ShowInfoDialog(1001, nullptr);
+            driver.frame();
+            if (InfoDialog* shown = dialog()) shown->removeFromParent();
+        });
+    EXPECT_EQ(raised, std::vector<std::string>{});
 }
 
 TEST_F(CallbacksTest, NameHintsAndProfessionHints) {

@@ -60,9 +60,7 @@ void preloadFromList(const std::string& list, PreloadTargets& targets) {
           out[name] = std::move(bytes);
         });
       }
-    } catch (const GameException&) {
-      engine::logMessage("pre load file error: %s", line.c_str());
-    } catch (const std::exception&) {
+    } catch (const std::exception&) {  // GameException among them
       engine::logMessage("pre load file error: %s", line.c_str());
     }
   }

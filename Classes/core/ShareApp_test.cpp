@@ -18,6 +18,7 @@
 #include "TaskLayer.h"
 #include "VendorSdk.h"
 #include "ConfigurableNode.h"
+#include "LayoutSweepTestSupport.h"
 #include "base/FileUtils.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
@@ -174,6 +175,20 @@ protected:
   }
   sharePopLayer* pop = nullptr;
 };
+
+// The pop-up's file is package data: with any one of its controls missing
+// it still opens, without that control; nothing aborts.
+TEST_F(SharePopTest, APopUpFileLackingAControlStillOpens) {
+  const std::vector<std::string> raised =
+      layoutsweep::withEachControlMissing("shareApp/shareApp.xml", [&](const std::string& name) {
+        sharePopLayer* made = sharePopLayer::create();
+        ASSERT_NE(made, nullptr) << name;
+        scene->addChild(made);
+        driver.frame();
+        made->removeFromParent();
+      });
+  EXPECT_EQ(raised, std::vector<std::string>{});
+}
 
 TEST_F(SharePopTest, ThePopUpIsItsFrameWithThreeTaggedPlatformButtons) {
   ASSERT_NE(pop, nullptr);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ConfigurableNode.h"
-#include "GameException.h"
 #include "Global.h"
 #include "NoticeLayer.h"
 #include "Script.h"
@@ -126,11 +125,9 @@ bool SlotMachineLayer::lampLit(int lamp) const {
 
 void SlotMachineLayer::updateLight(float) {
   for (int lamp = 0; lamp <= 17 && m_pLayout; ++lamp) {
-    try {
-      m_pLayout->getByName("lightNode" + std::to_string(lamp));
-    } catch (const GameException&) {
-      continue;
-    }
+    // The layout decides how many of the lamps exist: a probe, not a lookup
+    // (a lookup would log each absent lamp every frame).
+    if (!m_pLayout->getContext().count("lightNode" + std::to_string(lamp))) continue;
     std::string call = "getLampState(" + std::to_string(lamp) + "," + std::to_string(m_nPhase) + "," +
                        std::to_string(m_fState) + "," + std::to_string(std::max(m_fTimeLeft, 0.0f)) + "," +
                        std::to_string(m_nUpdateCounter) + ")";

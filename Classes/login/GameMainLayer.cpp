@@ -18,7 +18,6 @@
 #include "DataContract2.pb.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
-#include "GameException.h"
 #include "GameState.h"
 #include "GameTables.h"
 #include "Global.h"
@@ -95,12 +94,7 @@ int heroLevel() { return static_cast<int>(CGamePlay::getInstance()->m_userInfo.h
 
 template <class T>
 T* control(ConfigurableNode* layout, const char* name) {
-  if (!layout) return nullptr;
-  try {
-    return layout->getByName<T>(name);
-  } catch (const GameException&) {
-    return nullptr;
-  }
+  return layout ? layout->findControl<T>(name) : nullptr;
 }
 
 // Menu items call the hub through a weak handle: an item's target would be

@@ -17,6 +17,7 @@
 #include "GameService.h"
 #include "HubTestSupport.h"
 #include "LabelAtlas.h"
+#include "LayoutSweepTestSupport.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -298,6 +299,19 @@ TEST_F(HubTest, SpecialActivityColumn) {
         EXPECT_FLOAT_EQ(prize->boundingBox().getMinX(), previous->boundingBox().getMaxX() + 20);
     }
     WonderfulActivityLayer::setActivityData(DataContract::ActivityInfoMsg());
+}
+
+// The hub's two menu files are package data: with any one of their
+// controls missing the hub still opens, without that control (the lookup
+// logs the miss), and its first replies are taken; nothing aborts.
+TEST_F(HubTest, AHubFileLackingAControlStillOpens) {
+    for (const char* file : {"template/GameMainLayer/topMenu.xml", "template/GameMainLayer/topActivity.xml"}) {
+        const std::vector<std::string> raised = layoutsweep::withEachControlMissing(file, [&](const std::string& name) {
+            ASSERT_NE(enterHub(), nullptr) << file << " without " << name;
+            driver.runFor(0.25f);
+        });
+        EXPECT_EQ(raised, std::vector<std::string>{}) << file;
+    }
 }
 
 }  // namespace

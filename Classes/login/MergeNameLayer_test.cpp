@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "LayoutSweepTestSupport.h"
 #include "LoginScreens.h"
 #include "PlayTestSupport.h"
 #include "SceneTestSupport.h"
@@ -89,6 +90,27 @@ TEST_F(RenameTest, NoTouchReachesTheHubWhileTheDialogIsShown) {
     w.driver.tap(engine::Point(480, 320));
     EXPECT_EQ(probe.began, 0);
     engine::Director::sharedDirector()->getTouchDispatcher()->removeDelegate(&probe);
+}
+
+// The dialog's file is package data: without its button or its input the
+// dialog is refused (the lookup logs the miss), without any other control
+// it opens; nothing aborts.
+TEST_F(RenameTest, ADialogFileLackingAControlOpensOrIsRefused) {
+    dialog->removeFromParent();
+    const std::vector<std::string> raised =
+        layoutsweep::withEachControlMissing("activity/rename_username.xml", [&](const std::string& name) {
+            MergeNameLayer* made = MergeNameLayer::create();
+            const bool needed = name == "confirmItem" || name == "input";
+            if (needed) {
+                EXPECT_EQ(made, nullptr) << name;
+            }
+            if (made) {
+                hub->addChild(made, 10004);
+                w.driver.frame();
+                made->removeFromParent();
+            }
+        });
+    EXPECT_EQ(raised, std::vector<std::string>{});
 }
 
 }  // namespace

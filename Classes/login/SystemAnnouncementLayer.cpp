@@ -64,19 +64,31 @@ bool SystemAnnouncementLayer::init() {
   const engine::Size size = panelSize();
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   m_pPanel = ConfigurableNode::create(size, "systemAnnounceBg.xml");
-  if (!m_pPanel) return false;
-  const engine::Point bottomLeft((win.width - size.width) / 2, (win.height - size.height) / 2);
-  m_pPanel->setPosition(bottomLeft);
-  addChild(m_pPanel);
-  try {
+  engine::MenuItem* close = nullptr;
+  if (m_pPanel) {
+    const engine::Point bottomLeft((win.width - size.width) / 2, (win.height - size.height) / 2);
+    m_pPanel->setPosition(bottomLeft);
+    addChild(m_pPanel);
     // A callback, not a target: an item retains its target, and this layer
     // owns the item.
-    m_pPanel->getByName<engine::MenuItem>("close")->setCallback([this](engine::Object* sender) { onMenuClose(sender); });
-    if (auto* menu = m_pPanel->getByName<engine::Menu>("menu")) menu->setHandlerPriority(kCloseMenuPriority);
-  } catch (const std::exception& e) {
-    engine::logMessage("announcement: %s", e.what());
-    return false;
+    close = m_pPanel->findControl<engine::MenuItem>("close");
+    // Built but never placed (the build stopped before it): not on screen.
+    if (close && !close->getParent()) close = nullptr;
+    if (close) close->setCallback([this](engine::Object* sender) { onMenuClose(sender); });
+    // Without its menu's priority the button lies under the scene's blocker.
+    if (auto* menu = m_pPanel->findControl<engine::Menu>("menu")) menu->setHandlerPriority(kCloseMenuPriority);
+    else close = nullptr;
   }
+  if (!close) {
+    // A panel the player cannot close would hold the loading scene for ever
+    // (it waits for the close): it closes itself in the next frame instead,
+    // as the player would, without showing the page.
+    engine::logMessage("announcement: the panel has no close button to tap, closing it");
+    setBGVisible(false);
+    scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&SystemAnnouncementLayer::closeAtOnce), 0);
+    return true;
+  }
+  const engine::Point bottomLeft = m_pPanel->getPosition();
   setBGVisible(false);
 
   Global* g = Global::sharedGlobal();
@@ -94,6 +106,8 @@ bool SystemAnnouncementLayer::init() {
   else scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&SystemAnnouncementLayer::showAfterWait), kPageWaitSeconds);
   return true;
 }
+
+void SystemAnnouncementLayer::closeAtOnce(float) { onMenuClose(nullptr); }
 
 void SystemAnnouncementLayer::showAfterWait(float) {
   if (!bgVisible()) engine::logMessage("announcement: the page did not finish, showing the panel");

@@ -38,7 +38,8 @@ public:
   // sets it, closing clears it.
   static bool s_bShow;
 
-  // Null when the layout cannot be built.
+  // A panel whose layout cannot be built or lacks its close button closes
+  // itself in the next frame (the loading scene goes on).
   static SystemAnnouncementLayer* create();
   SystemAnnouncementLayer();
   ~SystemAnnouncementLayer() override;
@@ -59,6 +60,7 @@ public:
 
 private:
   void showAfterWait(float dt);
+  void closeAtOnce(float dt);
 
   ConfigurableNode* m_pPanel = nullptr;         // a child
   CCWebViewForAndroid* m_pWebView = nullptr;    // retained

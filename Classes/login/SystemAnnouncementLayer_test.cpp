@@ -9,6 +9,7 @@
 #include "CLogoLayer.h"
 #include "ConfigurableNode.h"
 #include "Global.h"
+#include "LayoutSweepTestSupport.h"
 #include "NetworkManager.h"
 #include "SceneState.h"
 #include "SceneTestSupport.h"
@@ -103,6 +104,37 @@ TEST_F(AnnouncementTest, ClosingReleasesTheLoadingSceneAndForgetsThePanel) {
     EXPECT_EQ(logo->announcement(), nullptr);
     global.HandlePageFinished();
   }
+}
+
+// The panel's file is package data: with any one of its controls missing the
+// panel either keeps a close button the player can tap or closes itself in
+// the next frame, and either way the loading scene goes on.
+TEST_F(AnnouncementTest, APanelFileLackingAControlNeverHoldsTheLoadingScene) {
+  int closedThemselves = 0;
+  const std::vector<std::string> raised =
+      layoutsweep::withEachControlMissing("systemAnnounceBg.xml", [&](const std::string& name) {
+        global.m_pSceneState->setSceneState(scene, SceneState::kWaiting);
+        SystemAnnouncementLayer* panel = open();
+        ASSERT_NE(panel, nullptr) << name;
+        global.HandlePageFinished();
+        driver.frame();
+        if (logo->announcement()) {
+          engine::Node* close = panel->getPanel()->findControl("close");
+          ASSERT_NE(close, nullptr) << name;
+          const engine::Rect box = close->boundingBoxInWorld();
+          driver.tap(engine::Point(box.getMidX(), box.getMidY()));
+        } else {
+          ++closedThemselves;
+        }
+        EXPECT_EQ(state(), SceneState::kStartResourceUpdate) << name;
+        EXPECT_FALSE(SystemAnnouncementLayer::s_bShow) << name;
+        EXPECT_EQ(scene->getTemporaryBlockingLayer(), nullptr) << name;
+        driver.frame();
+        EXPECT_EQ(logo->announcement(), nullptr) << name;
+      });
+  EXPECT_EQ(raised, std::vector<std::string>{});
+  // "bg" (the close button's relation), "menu" and "close" itself.
+  EXPECT_EQ(closedThemselves, 3);
 }
 
 }  // namespace

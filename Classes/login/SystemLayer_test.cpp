@@ -16,6 +16,7 @@
 #include "ConfigurableNode.h"
 #include "GainItemEffect.h"
 #include "GameResponder.h"
+#include "LayoutSweepTestSupport.h"
 #include "LoginScreens.h"
 #include "PlayTestSupport.h"
 #include "SceneTestSupport.h"
@@ -153,6 +154,31 @@ TEST_F(SystemPanelTest, PanelsAreOnePerTagOnTheRunningScene) {
     // Help closes the settings panel and opens the help layer in its place.
     item(settings, "help")->activate();
     EXPECT_NE(dynamic_cast<HelpLayer*>(scene()->getChildByTag(HelpLayer::kTag)), nullptr);
+}
+
+// Each panel's file is package data: with any one of its controls missing
+// the panel opens without it or is refused (the lookup logs the miss);
+// nothing aborts, and a refused panel leaves nothing on the scene.
+TEST_F(SystemPanelTest, APanelFileLackingAControlOpensOrIsRefused) {
+    const struct {
+        const char* file;
+        void (*show)();
+        int tag;
+    } panels[] = {
+        {"systemLayer/main.xml", &SystemLayer::ShowSystemLayer, SystemLayer::kTag},
+        {"systemLayer/accountinfo.xml", &AccountInfoLayer::ShowAccountInfoLayer, AccountInfoLayer::kTag},
+        {"systemLayer/giftPackageExchange.xml", &GiftPackageExchangeLayer::ShowGiftPackageExchangeLayer,
+         GiftPackageExchangeLayer::kTag},
+    };
+    for (const auto& p : panels) {
+        const std::vector<std::string> raised = layoutsweep::withEachControlMissing(p.file, [&](const std::string& name) {
+            const size_t before = scene()->getChildrenCount();
+            p.show();
+            if (engine::Node* shown = scene()->getChildByTag(p.tag)) shown->removeFromParent();
+            EXPECT_EQ(scene()->getChildrenCount(), before) << p.file << " without " << name;
+        });
+        EXPECT_EQ(raised, std::vector<std::string>{}) << p.file;
+    }
 }
 
 TEST_F(SystemPanelTest, TouchesEndingOutsideTheSettingsCloseItAndAnyTouchClosesTheAccountPanel) {

@@ -42,9 +42,7 @@ std::string describe(const std::exception_ptr& p, const std::string& fallback) {
         // The original exception of a bound function says more than the
         // wrapper's text, which names only its type.
         return e.original() ? describe(e.original(), e.what()) : std::string(e.what());
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (const GameException& e) {
+    } catch (const std::exception& e) {  // GameException among them
         return e.what();
     } catch (const chai::Thrown& t) {
         return "thrown: " + chai::to_display(t.value);

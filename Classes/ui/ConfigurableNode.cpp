@@ -394,9 +394,20 @@ Node* ConfigurableNode::lookup(std::string_view name) const {
 }
 
 Node* ConfigurableNode::getByName(const std::string& name) {
-    Node* control = lookup(name);
+    Node* control = findControl(name);
     if (!control) throw GameException("ConfigurableNode::getByName() name " + name + " cannot be found!");
     return control;
+}
+
+Node* ConfigurableNode::findControl(const std::string& name) {
+    Node* control = lookup(name);
+    if (!control) engine::logMessage("layout %s: no control named \"%s\"", m_file.c_str(), name.c_str());
+    return control;
+}
+
+void ConfigurableNode::logWrongKind(const std::string& name) const {
+    engine::logMessage("layout %s: control \"%s\" is not of the kind the screen expects", m_file.c_str(),
+                       name.c_str());
 }
 
 Node* ConfigurableNode::getByNameChain(const std::string& chain) {
@@ -650,9 +661,12 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
         if (!m_dataSource) throw GameException(std::string(e.tag()) + " without a data source (a list inside a cell template?)");
         const bool grid = kind == LayoutKind::GridView;
         const int defaultShape = grid ? 0 : 3;
+        const int count = e.attr(a_count).as_int(0);
+        if (count > kMaxListCount)
+            throw GameException("count " + std::to_string(count) + " is above " + std::to_string(kMaxListCount));
         auto* adapter = new ConfigurableDataSource(
             this, e.text(a_name), e.text(a_template), e.text(a_selected_template),
-            ToCCSize(c, e.text(a_cell_size)), e.attr(a_count).as_int(0),
+            ToCCSize(c, e.text(a_cell_size)), count,
             e.attr(a_columns).as_int(defaultShape), e.attr(a_rows).as_int(defaultShape));
         adapter->setVisible(false);
         addChild(adapter);

@@ -10,7 +10,9 @@
 // screen: the build stops at the failing element, what was built so far
 // stays, create() returns the node, and one log line names the file, the
 // element and the reason. getByName for a name that does not exist raises
-// GameException to the screen.
+// GameException to the screen; findControl returns null instead. Either way
+// the miss is logged with the file and the name: a layout is package data,
+// and a screen goes on without the control (or closes), never aborts.
 //
 // Ownership: controls belong to the node through its children, or through
 // the orphans list (retained) for controls marked "orphan". The data source
@@ -57,6 +59,10 @@ class ConfigurableNode : public engine::Node {
 public:
     // Imports nest at most this deep (and never into a file being built).
     static constexpr int kMaxImportDepth = 16;
+    // A list's "count" attribute above this is refused as a bad value: the
+    // table view keeps a position per cell, and the package's lists hold a
+    // handful (their data sources give the real counts).
+    static constexpr int kMaxListCount = 10000;
 
     // A node of `size` built from `file`, served by `dataSource` (may be null
     // when the file has no list). Autoreleased.
@@ -71,8 +77,22 @@ public:
     ~ConfigurableNode() override;
 
     // The control registered under `name`; raises GameException
-    // "ConfigurableNode::getByName() name <name> cannot be found!".
+    // "ConfigurableNode::getByName() name <name> cannot be found!" after
+    // logging the miss.
     engine::Node* getByName(const std::string& name);
+    // The control registered under `name`, or null with one log line naming
+    // the file and the control: for screens, which go on without a control
+    // their layout file lacks.
+    engine::Node* findControl(const std::string& name);
+    // findControl, then a checked downcast: a control of another kind is
+    // null as well, and logged as such.
+    template <class T>
+    T* findControl(const std::string& name) {
+        engine::Node* node = findControl(name);
+        T* control = dynamic_cast<T*>(node);
+        if (node && !control) logWrongKind(name);
+        return control;
+    }
     // getByName, then a checked downcast: null for a control of another type.
     template <class T>
     T* getByName(const std::string& name) {
@@ -135,6 +155,7 @@ private:
     std::string variableOr(const std::string& control, const char* suffix, const LayoutElement& element,
                            int attribute) const;
     void logFailure(const char* reason) const;
+    void logWrongKind(const std::string& name) const;
 
     std::vector<engine::Node*> m_orphans;  // retained
     ControlMap m_controls;

@@ -153,6 +153,32 @@ TEST_F(ConfigurableNodeTest, AFailedLookupLeavesNoNameBehind) {
     }
 }
 
+TEST_F(ConfigurableNodeTest, AMissedLookupIsLoggedWithTheFileAndTheName) {
+    const std::string file = Write("<Node name='n'/>");
+    ConfigurableNode* ui = ConfigurableNode::create(Size(50, 60), file);
+    ASSERT_NE(ui, nullptr);
+    m_log.clear();
+    EXPECT_EQ(ui->findControl("n"), ui->getByName("n"));
+    EXPECT_EQ(ui->findControl<engine::Node>("n"), ui->getByName("n"));
+    EXPECT_EQ(m_log, std::vector<std::string>{});
+    EXPECT_EQ(ui->findControl("ghost"), nullptr);
+    EXPECT_EQ(ui->findControl<engine::Sprite>("n"), nullptr);  // there, but of another kind
+    // getByName logs the same line, and raises what a guard against any
+    // standard exception catches.
+    std::string raised;
+    try {
+        ui->getByName("phantom");
+    } catch (const std::exception& e) {
+        raised = e.what();
+    }
+    EXPECT_EQ(raised, "ConfigurableNode::getByName() name phantom cannot be found!");
+    EXPECT_EQ(m_log, (std::vector<std::string>{
+                         "layout " + file + ": no control named \"ghost\"",
+                         "layout " + file + ": control \"n\" is not of the kind the screen expects",
+                         "layout " + file + ": no control named \"phantom\"",
+                     }));
+}
+
 TEST_F(ConfigurableNodeTest, ABadElementStopsTheBuildThereAndIsLogged) {
     struct Case {
         std::string xml;
@@ -177,6 +203,13 @@ TEST_F(ConfigurableNodeTest, ABadElementStopsTheBuildThereAndIsLogged) {
         {"<Node name='a'><Node name='b'/></Node", {}, {"a"}, "Error description: "},
         {"<Node name='a'/><LinearLayout name='l'/>", {"a"}, {"l"}, "line_width must be given"},
         {"<Node name='a'/><CCProgressBar name='p' image='bar.png'/>", {"a"}, {"p"}, "bad size argument."},
+        // A list's count is bounded: the view would keep a position per cell.
+        {"<Node name='a'/><TableView name='t' template='cell.xml' cell_size='100,20' count='2147483647' "
+         "size='100,60'/><Node name='b'/>",
+         {"a"}, {"t", "b"}, "count 2147483647 is above 10000"},
+        {"<Node name='a'/><GridView name='g' template='cell.xml' cell_size='100,20' count='10001' "
+         "size='100,60'/>",
+         {"a"}, {"g"}, "count 10001 is above 10000"},
     };
     for (const Case& c : cases) {
         m_log.clear();

@@ -6,7 +6,7 @@
 #include "ConfigurableNode.h"
 #include "CoreHooks.h"
 #include "DictionaryText.h"
-#include "GameException.h"
+#include "base/Log.h"
 #include "Layout.h"
 #include "LinearLayout.h"
 #include "StringUtil.h"
@@ -72,12 +72,7 @@ engine::LabelTTF* label(const std::string& text, float size, const Size& dimensi
 template <class T>
 T* control(Node* panel, const char* name) {
     auto* layout = dynamic_cast<ConfigurableNode*>(panel);
-    if (!layout) return nullptr;
-    try {
-        return layout->getByName<T>(name);
-    } catch (const GameException&) {
-        return nullptr;
-    }
+    return layout ? layout->findControl<T>(name) : nullptr;
 }
 
 Size orDefault(const Size& size) { return size.equals(Size(0, 0)) ? Size(400, 240) : size; }
@@ -162,15 +157,30 @@ void Dialog::buildBackdrop() {
     addChild(m_backdrop, -1);
 }
 
-void Dialog::buildLayoutFile(const char* file) {
+bool Dialog::buildLayoutFile(const char* file) {
     if (m_panel) m_panel->removeFromParentAndCleanup(true);
+    m_panelMenu = false;
     m_panel = ConfigurableNode::create(getContentSize(), file, nullptr);
-    if (!m_panel) return;
+    if (!m_panel) return false;
     Layout(m_panel, kAnchorCenter, this, kAnchorCenter, Point(0, 0), true);
     addChild(m_panel);
-    if (auto* menu = control<engine::Menu>(m_panel, "menu")) menu->setTouchPriority(kPanelMenuPriority);
-    bind(control<MenuItem>(m_panel, "closeItem"), &Dialog::onBtnClose);
+    // Without its priority the menu lies under the dialog's own blocker.
+    auto* menu = control<engine::Menu>(m_panel, "menu");
+    if (menu) menu->setTouchPriority(kPanelMenuPriority);
+    m_panelMenu = menu != nullptr;
+    MenuItem* closeItem = control<MenuItem>(m_panel, "closeItem");
+    bind(closeItem, &Dialog::onBtnClose);
+    // A button built but never placed (the build stopped before it) is not
+    // on screen.
+    return m_panelMenu && closeItem && closeItem->getParent();
 }
+
+void Dialog::closeUntappable(const char* file) {
+    engine::logMessage("dialog: %s offers no button to tap, closing the dialog", file);
+    scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&Dialog::closeNow), 0);
+}
+
+void Dialog::closeNow(float) { onBtnClose(nullptr); }
 
 void Dialog::buildContent(const char* text, int touchPriority) {
     const Size size = getContentSize();
@@ -228,7 +238,7 @@ void Dialog::buildContent(const char* text, int touchPriority) {
             break;
         }
         case DT_INSTRUCTION: {
-            buildLayoutFile("cellBg22.xml");
+            if (!buildLayoutFile("cellBg22.xml")) closeUntappable("cellBg22.xml");
             if (!m_panel || message.empty()) break;
             LinearLayout* layout = richText(message.c_str(), LinearLayout::ALIGN_LEFT, richTextFont(m_type));
             Node* container = Node::create();
@@ -246,9 +256,10 @@ void Dialog::buildContent(const char* text, int touchPriority) {
         }
         case DT_CONFIRM:
         case DT_CONFIRM_CHECK: {
-            buildLayoutFile("cellBg24.xml");
+            const bool closable = buildLayoutFile("cellBg24.xml");
+            MenuItem* confirm = m_panel ? control<MenuItem>(m_panel, "confirmBtn") : nullptr;
+            if (!closable && !(m_panelMenu && confirm && confirm->getParent())) closeUntappable("cellBg24.xml");
             if (!m_panel) break;
-            MenuItem* confirm = control<MenuItem>(m_panel, "confirmBtn");
             bind(confirm, &Dialog::onBtnConfirm);
             if (m_type == DT_CONFIRM_CHECK && confirm && confirm->getParent()) {
                 MenuItem* box = engine::MenuItemImage::create("PrepareFightLayer/checkbox_normal.png",
@@ -277,7 +288,7 @@ void Dialog::buildContent(const char* text, int touchPriority) {
             break;
         }
         case DT_INFO: {
-            buildLayoutFile("cellBg28.xml");
+            if (!buildLayoutFile("cellBg28.xml")) closeUntappable("cellBg28.xml");
             if (!m_panel || message.empty()) break;
             LinearLayout* layout = richText(message.c_str(), LinearLayout::ALIGN_CENTER, richTextFont(m_type));
             Layout(layout, kAnchorCenter, m_panel, kAnchorCenter, Point(0, -60), true);

@@ -98,7 +98,14 @@ public:
 private:
     void buildBackdrop();
     void buildContent(const char* text, int touchPriority);
-    void buildLayoutFile(const char* file);
+    // Builds the panel from `file`; true when its menu and close button are
+    // there for the player to tap.
+    bool buildLayoutFile(const char* file);
+    // A panel from a layout file that offers nothing to tap (the file lacks
+    // its buttons) would hold the screen for ever: the dialog closes itself
+    // in the next frame, as its close button would.
+    void closeUntappable(const char* file);
+    void closeNow(float dt);
     void runEntrance();
     void bind(engine::MenuItem* item, void (Dialog::*handler)(engine::Object*));
     void close(engine::SEL_MenuHandler first);
@@ -114,6 +121,7 @@ private:
     engine::Sprite* m_backdrop = nullptr;  // children of the dialog
     engine::Sprite* m_snapshot = nullptr;
     engine::Node* m_panel = nullptr;
+    bool m_panelMenu = false;  // the layout file's panel has its menu
     BlockingLayer* m_blockingLayer = nullptr;  // retained; a child of the running scene
     // Expires with the dialog; the dialog's own buttons check it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -8,6 +8,7 @@
 #include "BlockingLayer.h"
 #include "ConfigurableNode.h"
 #include "CoreHooks.h"
+#include "LayoutSweepTestSupport.h"
 #include "LinearLayout.h"
 #include "WidgetTestSupport.h"
 #include "menu/Menu.h"
@@ -143,6 +144,47 @@ TEST_F(DialogTest, EveryTypeHasItsButtonsAndEachRunsItsCallbackThenCloses) {
             blocker->release();
             d->release();
         }
+    }
+}
+
+// The dialogs' layout files are package data: with any one of their
+// controls missing a dialog keeps a button the player can tap, or, offering
+// none, closes itself in the next frame as its close button would; either
+// way the screen below is free again.
+TEST_F(DialogTest, ADialogFileLackingAControlNeverHoldsTheScreen) {
+    const struct {
+        const char* file;
+        int type;
+    } dialogs[] = {
+        {"cellBg22.xml", Dialog::DT_INSTRUCTION},
+        {"cellBg24.xml", Dialog::DT_CONFIRM},
+        {"cellBg28.xml", Dialog::DT_INFO},
+    };
+    for (const auto& f : dialogs) {
+        int closedThemselves = 0;
+        const std::vector<std::string> raised = layoutsweep::withEachControlMissing(f.file, [&](const std::string& name) {
+            calls.clear();
+            Dialog* d = Dialog::createWithParams(f.type, "A message", caller, menu_selector(Caller::confirm),
+                                                 Size(0, 0), menu_selector(Caller::close), Dialog::kDefaultPriority);
+            d->retain();  // to look at after it may have closed itself
+            scene->addChild(d);
+            driver.runFor(0.2f);
+            if (d->getParent()) {
+                // The renamed button still shows, with nothing bound to it:
+                // the other one is the way out.
+                MenuItem* item = ItemShowing(d->getPanel(), name == "closeItem" ? kConfirm : kClose);
+                EXPECT_NE(item, nullptr) << f.file << " without " << name;
+                if (item) TapItem(item);
+                EXPECT_EQ(d->getParent(), nullptr) << f.file << " without " << name;
+            } else {
+                ++closedThemselves;
+                EXPECT_EQ(calls, std::vector<std::string>{"close"}) << f.file << " without " << name;
+            }
+            d->release();
+            EXPECT_TRUE(reachesScreen(Point(5, 5))) << f.file << " without " << name;
+        });
+        EXPECT_EQ(raised, std::vector<std::string>{}) << f.file;
+        EXPECT_GE(closedThemselves, 1) << f.file << ": at least without its menu";
     }
 }
 

@@ -50,6 +50,11 @@ std::vector<std::string> LayoutDocumentCache::names() const {
     return out;
 }
 
+void LayoutDocumentCache::forget(const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_entries.erase(name);
+}
+
 LayoutDocumentCache& LayoutDocumentCache::shared() {
     static LayoutDocumentCache cache([](const std::string& name, std::string* bytes) {
         engine::FileUtils* files = engine::FileUtils::sharedFileUtils();

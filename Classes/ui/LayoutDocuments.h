@@ -45,6 +45,11 @@ public:
     // The names of the documents read and parsed so far, in name order.
     std::vector<std::string> names() const;
 
+    // Drops the document of `name`, so that the next get reads the file
+    // again (a test's changed copy of a package file). Only while no node of
+    // that file is being built or refreshed: their documents are borrowed.
+    void forget(const std::string& name);
+
     // The process-wide cache, reading through the engine's file utilities
     // (search paths). Lives until the process ends.
     static LayoutDocumentCache& shared();
