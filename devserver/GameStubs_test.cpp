@@ -74,8 +74,9 @@ TEST_F(GameRequesterTest, RequestBytes) {
     EXPECT_TRUE(noUnits.has_error());
 }
 
-// Replies reach the handler only when they parse; a RET reply without a
-// value hands on the default.
+// Replies reach the handler only when they parse; a RET reply without its
+// value fails its call as one that does not parse (a server always writes
+// it, so an empty body is no answer).
 TEST_F(GameRequesterTest, Replies) {
     std::vector<std::string> got;
     proxy->GetServerTime(0, [&](const int64_t& t) { got.push_back("time " + std::to_string(t)); }, nullptr);
@@ -88,15 +89,15 @@ TEST_F(GameRequesterTest, Replies) {
     events.clear();
 
     Answer(Header("Game", 1002, 1), FromHex("08 FF FF FF FF FF FF FF FF FF 01"));
-    Answer(Header("Game", 1008, 2), "");
+    Answer(Header("Game", 1008, 2), "");  // no value
     // A code that ErrorCodes does not declare reaches the caller as itself,
     // not as ERR_OK, so a failure never reads as success.
     Answer(Header("Game", 1029, 3), FromHex("08 6E"));
     Answer(Header("Game", 1000, 4), "");  // UserInfoMsg lacks its required Error
     Answer(Header("Game", 1017, 5), FromHex("08 00 12 0A 08 01 12 06 08 65 10 00 18 00"));  // a stage lacks TotalPlayed
-    EXPECT_EQ(got, (std::vector<std::string>{"time -1", "code 0", "code 110"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"time -1", "code 110"}));
     // The refused replies failed their calls at once, as time-outs would.
-    EXPECT_EQ(events, (std::vector<std::string>{"received reply Game.GetServerTime", "received reply Game.DeleteFriend",
+    EXPECT_EQ(events, (std::vector<std::string>{"received reply Game.GetServerTime", "unavailable Game",
                                                 "received reply Game.SellPet", "unavailable Game", "unavailable Game"}));
     EXPECT_EQ(proxy->GetWaitingCallbackCount(), 0u);
 

@@ -390,10 +390,9 @@ TEST_F(LoginRequesterWire, FramesRepliesAndTimeOut) {
     EXPECT_EQ(second[1], Header("Login", 2126, 2));
     EXPECT_EQ(Hex(second[2]), "0A 01 75 12 01 73 18 05");
 
-    // Replies in the other order reach the handler of their own call; an
-    // empty reply wrapper reads as ERR_OK.
+    // Replies in the other order reach the handler of their own call.
     Reply({second[0], second[1], FromHex("08 90 01")}, 1);
-    Reply({first[0], first[1], ""}, 2);
+    Reply({first[0], first[1], FromHex("08 00")}, 2);
     EXPECT_EQ(codes, (std::vector<ErrorCodes>{::DataContract::ERR_ACCOUNT_BIND, ::DataContract::ERR_OK}));
 
     // No answer: given up after the reply time-out, once; a late reply is dropped.

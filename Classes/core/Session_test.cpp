@@ -263,6 +263,29 @@ TEST_F(SessionFlowTest, LoginRepliesSetSceneStates) {
   EXPECT_EQ(m_global.m_strSdkSession, "sess-\xF0\x9F\x98\x80-42");
 }
 
+// A channel-login reply without its result code is no login: an empty body
+// fails the call as one that does not parse does (the call's service is
+// reported unavailable), and the player is neither in nor kept waiting.
+TEST_F(SessionFlowTest, AChannelLoginReplyWithoutItsCodeFailsAsAnUnreadableOne) {
+  std::vector<std::string> unavailable;
+  m_network.OnServiceUnavailable([&](const std::string& service) { unavailable.push_back(service); });
+  for (const std::string& body : {std::string(), std::string("\xFF")}) {
+    SCOPED_TRACE(body.size());
+    m_server.OverrideAnswer("Login", 2126, [body](const ServiceDesc& request, const std::string&) {
+      return std::vector<std::string>{request.SerializeAsString(), body};
+    });
+    unavailable.clear();
+    m_global.m_strSdkUserId.clear();
+    m_global.m_pSceneState->setSceneState(nullptr, 0);
+    m_global.SorviSDKLogin(true, "用户7", "sess-\xF0\x9F\x98\x80-42");
+    ASSERT_TRUE(pump([&] { return !unavailable.empty(); }));
+    EXPECT_EQ(unavailable, std::vector<std::string>{"Login"});
+    EXPECT_EQ(state(), 0);
+    EXPECT_EQ(m_global.m_strSdkUserId, "");
+    EXPECT_EQ(m_global.m_pServerProxy->GetWaitingCallbackCount(), 0u);
+  }
+}
+
 // A failed channel report sends nothing; without the server connection the
 // logins fail at once instead of waiting for a reply that cannot come.
 TEST_F(SessionFlowTest, LoginsThatCannotBeSentFailAtOnce) {

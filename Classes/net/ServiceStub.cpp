@@ -115,6 +115,21 @@ bool ParseBody(const Frames& frames, google::protobuf::Message& into) {
     return into.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) && into.IsInitialized();
 }
 
+bool HasReturn(const google::protobuf::Message& reply, int number) {
+    const google::protobuf::FieldDescriptor* field = reply.GetDescriptor()->FindFieldByNumber(number);
+    if (!field || field->is_repeated()) return false;
+    if (reply.GetReflection()->HasField(reply, field)) return true;
+    // Only an enum's undeclared number counts; a value of the wrong wire
+    // type is filed there too, and is no value.
+    if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_ENUM) return false;
+    const google::protobuf::UnknownFieldSet& unknown = reply.GetReflection()->GetUnknownFields(reply);
+    for (int i = 0; i < unknown.field_count(); ++i) {
+        const google::protobuf::UnknownField& f = unknown.field(i);
+        if (f.number() == number && f.type() == google::protobuf::UnknownField::TYPE_VARINT) return true;
+    }
+    return false;
+}
+
 void Unreadable(ProxyBase& proxy, const ServiceDesc& reply) {
     if (ServiceDispatcher* dispatcher = proxy.GetService(reply.servicename())) dispatcher->FailCall(reply.packetid());
 }

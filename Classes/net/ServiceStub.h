@@ -66,6 +66,13 @@ void Answer(ProxyBase& proxy, const ServiceDesc& request, const google::protobuf
 // (a missing required field included).
 bool ParseBody(const Frames& frames, google::protobuf::Message& into);
 
+// Whether a reply carries its singular return field `number`: set, or for
+// an enum a number the enum does not declare, filed among the unknown
+// fields. Servers
+// always write the return value, even at its default, so a reply without it
+// (an empty body) is as unusable as one that does not parse.
+bool HasReturn(const google::protobuf::Message& reply, int number);
+
 // A reply handler whose body did not parse: fails the call waiting under
 // the reply's packet id (ServiceDispatcher::FailCall).
 void Unreadable(ProxyBase& proxy, const ServiceDesc& reply);

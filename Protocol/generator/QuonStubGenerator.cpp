@@ -444,7 +444,12 @@ std::string RequesterSource(const ServiceModel& s, const std::string& source) {
         o << "    ServiceStub::Call(stubProxy, std::move(stubOut), " << svc << ", " << Quoted(m.name) << ",\n";
         o << "        [&stubProxy, onReply](ServiceDesc& stubHeader, ServiceStub::Frames& stubFrames) {\n";
         o << "            " << cpp::QualifiedClassName(m.reply) << " stubReply;\n";
-        o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply)) {\n";
+        // A return wrapper must carry its value; a list may be absent (empty).
+        if (m.retField && !m.retField->is_repeated())
+            o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply) ||\n"
+              << "                !ServiceStub::HasReturn(stubReply, " << m.retField->number() << ")) {\n";
+        else
+            o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply)) {\n";
         o << "                ServiceStub::Unreadable(stubProxy, stubHeader);\n";
         o << "                return;\n";
         o << "            }\n";

@@ -119,7 +119,7 @@ TEST_F(RequesterTest, CallFromInsideAReplyTakesTheNextPacketId) {
     proxy->GetVersion("1.0", [&](const std::string&) { proxy->GetUniqueNumber(0, nullptr, nullptr); }, nullptr);
     const Frames first = Served();
     ASSERT_EQ(first.size(), 2u);
-    Answer(first[0], "");
+    Answer(first[0], std::string("\x0A\x00", 2));
     const Frames second = Served();
     ASSERT_EQ(second.size(), 2u);
     ServiceDesc header;
@@ -129,9 +129,10 @@ TEST_F(RequesterTest, CallFromInsideAReplyTakesTheNextPacketId) {
     EXPECT_EQ(proxy->GetWaitingCallbackCount(), 1u);
 }
 
-// What a reply function receives from a return wrapper: the declared default
-// when ReturnValue is absent; an ErrorCodes number the enum does not declare
-// passed as itself, never as ERR_OK.
+// What a reply function receives from a return wrapper: the value written,
+// its default included; an ErrorCodes number the enum does not declare
+// passed as itself, never as ERR_OK. (A wrapper without its value fails the
+// call: UnusableReplyFailsTheCall.)
 TEST_F(RequesterTest, ReturnValues) {
     std::vector<std::string> got;
     proxy->GetUniqueNumber(0, [&](const uint64_t& n) { got.push_back(std::to_string(n)); }, nullptr);
@@ -140,9 +141,9 @@ TEST_F(RequesterTest, ReturnValues) {
         proxy->Hi(0, [&](const ErrorCodes& e) { got.push_back("code " + std::to_string(e)); }, nullptr);
     __RPC_Fight_Hi_RET_ErrorCodes__ declared;
     declared.set_returnvalue(ERR_USR_EXIST);
-    Answer(Header("Directory", 4001, 1), "");
-    Answer(Header("Directory", 4002, 2), "");
-    Answer(Header("Fight", 6001, 3), "");
+    Answer(Header("Directory", 4001, 1), std::string("\x08\x00", 2));
+    Answer(Header("Directory", 4002, 2), std::string("\x0A\x00", 2));
+    Answer(Header("Fight", 6001, 3), std::string("\x08\x00", 2));
     Answer(Header("Fight", 6001, 4), declared.SerializeAsString());
     Answer(Header("Fight", 6001, 5), std::string("\x08\xCB\x84\x3D", 4));   // 1000011, a lack code
     Answer(Header("Fight", 6001, 6), std::string("\x08\xFF\xFF\xFF\xFF\x1F", 6));  // beyond int32
@@ -188,6 +189,20 @@ TEST_F(RequesterTest, UnusableReplyFailsTheCall) {
         {"body lacks a required field",
          [&](auto t) { proxy->GetFile(0, 1, [&](const ResourceContentMsg&) { ++replies; }, t); },
          [](const std::string& h) { return h; }, noError.SerializePartialAsString(), "Resource"},
+        // A server always writes a wrapper's value: an empty body answers
+        // nothing, though every field of it is optional.
+        {"return wrapper without its code",
+         [&](auto t) { proxy->Hi(0, [&](const ErrorCodes&) { ++replies; }, t); },
+         [](const std::string& h) { return h; }, "", "Fight"},
+        {"return wrapper without its number",
+         [&](auto t) { proxy->GetUniqueNumber(0, [&](const uint64_t&) { ++replies; }, t); },
+         [](const std::string& h) { return h; }, "", "Directory"},
+        {"return wrapper without its text",
+         [&](auto t) { proxy->GetVersion("", [&](const std::string&) { ++replies; }, t); },
+         [](const std::string& h) { return h; }, "", "Directory"},
+        {"return code of the wrong wire type",
+         [&](auto t) { proxy->Hi(0, [&](const ErrorCodes&) { ++replies; }, t); },
+         [](const std::string& h) { return h; }, std::string("\x0A\x01\x03", 3), "Fight"},
         {"header names another method",
          [&](auto t) { proxy->GetVersion("", [&](const std::string&) { ++replies; }, t); },
          renamed("Directory", 4001),
@@ -269,7 +284,10 @@ TEST_F(RequesterTest, RecordReplies) {
         {"list with an item lacking Md5", [&] { proxy->GetFileList(0, files, nullptr); },
          itemWithoutMd5.SerializePartialAsString(), {}},
         {"empty auth wrapper", [&] { proxy->GetAuth("k", "c", [&](const std::string& v) { got.push_back("[" + v + "]"); }, nullptr); },
-         "", {"[]"}},
+         "", {}},
+        {"auth wrapper with an empty text",
+         [&] { proxy->GetAuth("k", "c", [&](const std::string& v) { got.push_back("[" + v + "]"); }, nullptr); },
+         std::string("\x0A\x00", 2), {"[]"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
