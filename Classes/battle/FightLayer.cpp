@@ -9,6 +9,7 @@
 #include "CGamePlay.h"
 #include "CampaignScreens.h"
 #include "FightHud.h"
+#include "FightMission.h"
 #include "FightUILayer.h"
 #include "GameTables.h"
 #include "Global.h"
@@ -159,6 +160,7 @@ void FightLayer::onEnter() {
   actionIndex = 0;
   teamChangeEnabled = false;
   startOpening();
+  fightmission::reportBegun(rec.type());
   initChangeTeam();
 
   getScheduler()->setTimeScale(fightSpeed());

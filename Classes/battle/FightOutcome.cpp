@@ -24,6 +24,7 @@
 #include "ConfigTexts.h"
 #include "DictionaryText.h"
 #include "FightEnd.h"
+#include "FightMission.h"
 #include "FightHud.h"
 #include "FightLoadingLayer.h"
 #include "FightResultLayer.h"
@@ -139,7 +140,9 @@ void FightLayer::battleEnd() {
   auto hideSpeed = [ui] {
     if (ui && ui->speedItem) ui->speedItem->setVisible(false);
   };
-  switch (fightend::endBranch(rec.result(), rec.type())) {
+  const fightend::Branch branch = fightend::endBranch(rec.result(), rec.type());
+  fightmission::reportEnd(branch, rec.type());
+  switch (branch) {
     case fightend::Branch::kNextWave:
       display("end next wave");
       if (ui) ui->halted = true;

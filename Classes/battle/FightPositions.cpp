@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ConfigTexts.h"
 #include "GameTables.h"
 
 namespace fightpos {
@@ -14,13 +15,8 @@ constexpr float kPi = 3.14159265358979f;
 
 float configNumber(int id) { return static_cast<float>(std::atof(GameTables::current().configText(id).c_str())); }
 
-engine::Point configPoint(int id) {
-  const std::string text = GameTables::current().configText(id);
-  const size_t sep = text.find(';');
-  if (sep == std::string::npos) return engine::Point(0, 0);
-  return engine::Point(static_cast<float>(std::atof(text.substr(0, sep).c_str())),
-                       static_cast<float>(std::atof(text.substr(sep + 1).c_str())));
-}
+// "x;y": exactly two numbers, else (0, 0), as every configured point reads.
+engine::Point configPoint(int id) { return parsePosition(GameTables::current().configText(id).c_str()); }
 
 // 1 / tan; a column angle of 0 would stand the rows infinitely apart, so it
 // puts them above one another instead.

@@ -48,6 +48,25 @@ TEST_F(FightPositionsTest, PointsOnTheTwoWindowShapes) {
   EXPECT_EQ(fightpos::centerPoint({960, 640}), engine::Point(480, 190 * 640.f / 768));
 }
 
+// The origin is read as every configured point is: exactly two numbers,
+// else (0, 0), so the back row's last position stands in the corner.
+TEST_F(FightPositionsTest, TheOriginIsExactlyTwoNumbers) {
+  const struct {
+    const char* text;
+    float x, y;  // the origin in design points
+  } cases[] = {
+      {"120;45", 120, 45}, {"120;45;", 0, 0}, {"120;45;9", 0, 0}, {"120", 0, 0}, {"", 0, 0}, {";45", 0, 45},
+  };
+  auto* origin = tables::FindRecord(*global.m_pConfigTable, 1012);
+  ASSERT_NE(origin, nullptr);
+  const engine::Size window(960, 768);  // one design point per point
+  for (const auto& c : cases) {
+    origin->Data = c.text;
+    EXPECT_EQ(fightpos::pointOf(10, window), engine::Point(c.x, c.y)) << c.text;
+    EXPECT_EQ(fightpos::pointOf(11, window), engine::Point(960 - c.x, c.y)) << c.text;
+  }
+}
+
 TEST_F(FightPositionsTest, RowsSlotsZOrdersAndDepth) {
   struct Row {
     int position, slot, zOrder;

@@ -83,6 +83,30 @@ TEST_F(DungeonInfoLayerTest, TheHeaderCountsTheStarsAndThePrizesShareTheBar) {
   EXPECT_EQ(icons, 2u);
 }
 
+// A prize icon carries the index of its star configuration, not its place
+// among the icons shown: with the first configuration unused (-1) the icons
+// are prizes 1 and 2, and the first one opens prize 1 (four stars), where
+// place 0 would open the unused configuration, a prize that does not exist.
+TEST_F(DungeonInfoLayerTest, PrizeIconsAreNumberedByTheirConfigurationEvenPastAnUnusedOne) {
+  world.tables.dungeons = campaigntest::LoadRows<tables::DungeonTable>(
+      {campaigntest::dungeonRow(1, 1, {101, 102, 103}, 300, 200, {-1, 4, 6})});
+  listThreeStars();
+  WorldMapScene* scene = openWorldMap();
+  DungeonInfoLayer* info = openDungeon(scene);
+  ASSERT_NE(info, nullptr);
+  std::vector<int> tags;
+  for (engine::Menu* menu : all<engine::Menu>(info->getPanel()))
+    for (engine::Node* icon : menu->getChildren()) tags.push_back(static_cast<int>(icon->getTag()));
+  EXPECT_EQ(tags, (std::vector<int>{1, 2}));
+  ASSERT_NE(info->getFirstPrizeIcon(), nullptr);
+  info->ShowStarPrizeLayer(info->getFirstPrizeIcon());
+  auto* dialog = dynamic_cast<DungeonPrizeLayer*>(scene->getChildByTag(DungeonPrizeLayer::kTag));
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(dialog->getClaimButton(), nullptr);
+  EXPECT_EQ(dialog->getClaimButton()->getTag(), 4) << "locked: four stars needed, three earned";
+  EXPECT_EQ(dialog->getPrizes().size(), 1u);
+}
+
 // The prize dialog's file is package data: with any one of its controls
 // missing the dialog opens without it or, when the close button is gone,
 // not at all (the player could not leave it); nothing aborts.
