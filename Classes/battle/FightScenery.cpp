@@ -90,7 +90,10 @@ void FightScenery::addDecorations(int j) {
   const float s = m_scale;
   const engine::Size w = window();
   const float zStep = w.height * 150 / 768 / 10;
-  for (const auto& [id, row] : g->m_pMinionTable->records) {
+  for (const auto& entry : g->m_pMinionTable->records) {
+    // A named reference, not a structured binding: the move lambda below
+    // captures it, which C++17 allows only for variables.
+    const auto& row = entry.second;
     if (row->Json.empty() || row->BGImages.empty()) continue;
     if (row->BGImages != m_images[0] && row->BGImages != m_images[2] && row->BGImages != m_images[3]) continue;
     engine::Node* parent = nullptr;

@@ -457,8 +457,10 @@ void CharacterNode::genTipAnim() {
   if (m_tips == 0 || !m_plate) return;
   engine::Node* skeleton = body();
   const float f = configFloat(2057);
-  const auto [a, b] = configPair(2058);
-  const auto [m, n] = configPair(2059);
+  // Plain copies: a lambda may not capture structured bindings before C++20.
+  const std::pair<float, float> pause = configPair(2058);
+  const std::pair<float, float> gap = configPair(2059);
+  const float a = pause.first, b = pause.second, m = gap.first, n = gap.second;
   const float r = engine::random0To1();
   auto plateSequence = [&] {
     return engine::Sequence::create(
