@@ -10,7 +10,7 @@ WERROR ?=
 CONFIGURE_FLAGS = -DGAME_WERROR=$(if $(WERROR),ON,OFF)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test tsan bench debug asan fuzz fuzz-run clean
+.PHONY: all deps build run test tsan bench debug asan fuzz fuzz-run fuzzers clean
 
 all: build
 
@@ -80,6 +80,13 @@ fuzz:
 # its corpus in the source tree.
 fuzz-run: fuzz
 	@scripts/fuzz-run.sh build/fuzz $(FUZZ_SECONDS)
+
+# The fuzz targets alone, built and not run: .ci/run does this after the
+# tests, so a change that breaks clang's build of the fuzzers shows at once.
+fuzzers:
+	@FUZZ=1 scripts/install-deps.sh
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 
 clean:
 	rm -rf build

@@ -111,4 +111,13 @@ function(game_fuzzer)
   endif()
   set_tests_properties(${A_NAME}_corpus PROPERTIES TIMEOUT 120
     ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+  set_property(GLOBAL APPEND PROPERTY GAME_FUZZERS ${A_NAME})
+endfunction()
+
+# The target `fuzzers` builds every fuzz target and what they link, nothing
+# else: the continuous build compiles the fuzz preset that way, so the preset
+# cannot break unseen without building the tests a second time.
+function(game_finish_fuzzers)
+  get_property(fuzzers GLOBAL PROPERTY GAME_FUZZERS)
+  add_custom_target(fuzzers DEPENDS ${fuzzers})
 endfunction()
