@@ -24,3 +24,5 @@ bool GuideManager::CreateGuidePreludeLayer(int guideId) {
 }
 
 bool GuidePrelude::m_bIsShow = false;
+
+bool GuideManager::preludeShows() const { return GuidePrelude::m_bIsShow; }

@@ -3,7 +3,9 @@
 // one. Created on first use; game thread only.
 #pragma once
 
-class GuideManager {
+#include "AreaLinks.h"
+
+class GuideManager : public GuideService {
 public:
   static GuideManager* GetSingletonPtr();
   // True during the new-player guide.
@@ -12,15 +14,15 @@ public:
 
   // The running guide: its id, -1 while none runs, and its step's guide
   // type, -1 without a step.
-  int getCurGuideId() const { return m_curGuideId; }
-  int getCurGuideType() const { return m_curGuideType; }
+  int getCurGuideId() const override { return m_curGuideId; }
+  int getCurGuideType() const override { return m_curGuideType; }
   // Starts a guide step (the guide screens, and tests).
   void startGuide(int guideId, int guideType);
   // Ends the running guide step.
-  void GuideEnd();
+  void GuideEnd() override;
   // The running or first startable guide id, -1 for none (the stand-in:
   // the running guide's id).
-  int CheckAllGuide() const { return m_curGuideId; }
+  int CheckAllGuide() const override { return m_curGuideId; }
   // Shows the guide's prelude card; true when it did (the stand-in never
   // does unless a test says so).
   bool CreateGuidePreludeLayer(int guideId);
@@ -28,8 +30,9 @@ public:
   // Starts a due guide; true when one started (the stand-in starts none).
   bool TryGuideStart() { return false; }
   // True when the guide takes over entering the hub.
-  bool EnterGameMainLayerBeforeTryGuide() const { return m_takesOverHub; }
+  bool EnterGameMainLayerBeforeTryGuide() const override { return m_takesOverHub; }
   void setEnterGameMainLayerBeforeTryGuide(bool on) { m_takesOverHub = on; }
+  bool preludeShows() const override;
   // Set: the tutorial guide is switched off (until the process ends).
   bool isGuideOff() const { return m_guideOff; }
   void setGuideOff(bool off) { m_guideOff = off; }

@@ -4,16 +4,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
-#include "CampaignScreens.h"
 #include "FightHud.h"
 #include "FightMission.h"
 #include "FightUILayer.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "MyServerProxy.h"
 #include "CustomActions.h"
 #include "HintBox.h"
@@ -78,7 +77,7 @@ FightLayer::FightLayer() {
   resetBuffDelays();
   winSkipPending = true;
   winDisplayActive = false;
-  WorldMapScene::m_PrevScene = 2;
+  areaLinks().setMapPrevScene(kMapPrevSceneFight);
   onFightOver = [](FightLayer* layer) { layer->battleEnd(); };
 }
 
@@ -643,7 +642,7 @@ void FightLayer::callBackRemove(engine::Node*, engine::Node* target) {
 // ---- Tutorial hooks ---------------------------------------------------------
 
 void FightLayer::Guide_NextAction() {
-  if (GuideManager::GetSingletonPtr()->getCurGuideType() != 1) return;
+  if (areaLinks().guide()->getCurGuideType() != 1) return;
   CGamePlay* play = CGamePlay::getInstance();
   const DataContract::BattleMsg& rec = record();
   if (rec.has_upgradeduserinfo()) {
@@ -716,12 +715,12 @@ void FightLayer::Guide_BreakFun() {
     shards->setPosition(centre);
     scene->addChild(shards);
     shards->breakWith(configFloat(9102), configFloat(9103), [] {
-      GuideManager::GetSingletonPtr()->GuideEnd();
-      GuideManager::GetSingletonPtr()->EnterGameMainLayerBeforeTryGuide();
+      areaLinks().guide()->GuideEnd();
+      areaLinks().guide()->EnterGameMainLayerBeforeTryGuide();
     });
   } else {
-    GuideManager::GetSingletonPtr()->GuideEnd();
-    GuideManager::GetSingletonPtr()->EnterGameMainLayerBeforeTryGuide();
+    areaLinks().guide()->GuideEnd();
+    areaLinks().guide()->EnterGameMainLayerBeforeTryGuide();
   }
   autorelease();
 }

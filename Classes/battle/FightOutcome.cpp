@@ -16,11 +16,10 @@
 #include <cstdlib>
 
 #include "ActionTimeline.h"
-#include "ActivityScreens.h"
+#include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
-#include "CampaignScreens.h"
 #include "ConfigTexts.h"
 #include "DictionaryText.h"
 #include "FightEnd.h"
@@ -31,9 +30,7 @@
 #include "FightUILayer.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
-#include "PetScreens.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
 #include "SpineAnimation.h"
@@ -167,7 +164,7 @@ void FightLayer::battleEnd() {
         play->setuseInfoAttribute(DataContract::ActionPoints, std::max(points, 0) - stage->ActionPoints);
       }
       // The first guide's fight goes on through its own hook.
-      if (GuideManager::GetSingletonPtr()->getCurGuideType() == 1) return;
+      if (areaLinks().guide()->getCurGuideType() == 1) return;
       onFightEnded();
       break;
     }
@@ -410,7 +407,7 @@ void FightLayer::pvpFailed() {
   SpineAnimation* lose = outcomeAnimation(this, "lose02.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(lose, "animation"), call([this] { callBackePlaySound("audio/pvplose.ogg"); })}),
                    call([this] { callBackReplaceRank(); })}));
-  CAchEffectManager::GetSingletonPtr()->PlayEffect();
+  areaLinks().playAchievementEffect();
   createFullScreenExitMenuForPvpBattle();
 }
 
@@ -418,7 +415,7 @@ void FightLayer::arenaVictory() {
   SpineAnimation* win = outcomeAnimation(this, "win04.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(win, "animation"), call([this] { callBackePlaySound("audio/pvpwin.ogg"); })}),
                    hideAndRemove(win), call([this] { callBackReplaceRank(); })}));
-  CAchEffectManager::GetSingletonPtr()->PlayEffect();
+  areaLinks().playAchievementEffect();
   createFullScreenExitMenuForPvpBattle();
 }
 
@@ -459,14 +456,14 @@ void FightLayer::worldbossWin() {
   SpineAnimation* win = outcomeAnimation(this, "win.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(win, "animation"), call([this] { callBackePlaySound("audio/pvpwin.ogg"); })}),
                    hideAndRemove(win), call([] { Global::sharedGlobal()->enterWorldBossLayer(true); })}));
-  CAchEffectManager::GetSingletonPtr()->PlayEffect();
+  areaLinks().playAchievementEffect();
 }
 
 void FightLayer::worldbossFail() {
   SpineAnimation* lose = outcomeAnimation(this, "lose.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(lose, "animation"), call([this] { callBackePlaySound("audio/pvplose.ogg"); })}),
                    call([] { Global::sharedGlobal()->enterWorldBossLayer(true); })}));
-  CAchEffectManager::GetSingletonPtr()->PlayEffect();
+  areaLinks().playAchievementEffect();
   Global* global = Global::sharedGlobal();
   const int boss = GetTodayWorldBossId();
   for (const tables::WorldBossTableRecord& row : global->m_vecWorldBoss) {
@@ -529,7 +526,7 @@ void FightLayer::nextBattle() {
     own[s] = dynamic_cast<Character*>(global->m_pFighters[s]);
     types[s] = own[s] ? own[s]->unitType : 0;
   }
-  const bool activity = ActivityMainLayer::m_sActivityType == 9 || ActivityMainLayer::m_sActivityType == 10;
+  const bool activity = areaLinks().activityType() == 9 || areaLinks().activityType() == 10;
   engine::NodeHandle<FightLayer> self(this);
   fightend::requestNextWave(fightend::ownUnits(own, types), [self, activity](const DataContract::BattleMsg& pushed) {
     // A record after the battle scene was left touches nothing; the layer
@@ -554,6 +551,6 @@ void FightLayer::onMenuFightAgain(engine::Object*) {
 
 void FightLayer::onMenuPetTeam(engine::Object* sender) {
   engine::Node* returnTo = dynamic_cast<engine::Node*>(sender);
-  if (engine::Scene* lineup = PetLineupLayer::scene(CGamePlay::getInstance()->m_userInfo, 0, returnTo, 0))
+  if (engine::Scene* lineup = areaLinks().petLineupScene(CGamePlay::getInstance()->m_userInfo, returnTo))
     engine::Director::sharedDirector()->replaceScene(lineup);
 }

@@ -7,20 +7,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "ActivityScreens.h"
+#include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "CCProgerssBar.h"
 #include "CGamePlay.h"
-#include "CampaignScreens.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
 #include "GameFormulas.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
 #include "LevelUpLayer.h"
-#include "LoginScreens.h"
+#include "MenuPanel.h"
 #include "MyServerProxy.h"
 #include "NoticeLayer.h"
 #include "ObjectIcons.h"
@@ -29,7 +27,6 @@
 #include "ShareApp.h"
 #include "Sound.h"
 #include "StringUtil.h"
-#include "TaskLayer.h"
 #include "TextFormat.h"
 #include "VisualHelpers.h"
 #include "actions/ActionComposite.h"
@@ -167,7 +164,7 @@ bool FightResultLayer::init() {
   if (a.pets_size() > 0) global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
   for (const auto& item : a.items())
     if (item.objectid() > 20000) global->resetNetMask(DataContract::MASK_EQUIP_LIST);
-  CGameCue::GetSingletonPtr()->CheckFightResult(global->m_nCurDungeonId);
+  areaLinks().checkFightResultCue(global->m_nCurDungeonId);
 
   if (PLAYER_LEVEL_BEFORE_FIGHT == 0 && PLAYER_EXP_BEFORE_FIGHT == 0 && PLAYER_GOLD_BEFORE_FIGHT == 0) {
     PLAYER_LEVEL_BEFORE_FIGHT = static_cast<int>(hero().level());
@@ -283,7 +280,7 @@ void FightResultLayer::onExit() {
 }
 
 void FightResultLayer::GuideAspect() {
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   const int id = guide->getCurGuideId();
   if (id >= 1 && id <= 11) guide->GuideEnd();
 }
@@ -354,7 +351,7 @@ void FightResultLayer::nextStep() {
       row->addChild(m_levelLabel);
       addExp(0, false);  // draws the bar and the numbers
       slideIn(row, [this] { callTotalExp(); }, false);
-      CAchEffectManager::GetSingletonPtr()->PlayEffect();
+      areaLinks().playAchievementEffect();
       return;
     }
     case 2: {
@@ -620,7 +617,7 @@ void FightResultLayer::onMenuShowFriend(engine::Object*) {
 
 void FightResultLayer::onMenuGoMain(engine::Object*) {
   if (!m_levelUpShown && ShowLevelUpLayer()) return;
-  if (GuidePrelude::m_bIsShow) return;
+  if (areaLinks().guide()->preludeShows()) return;
   leave();
 }
 
@@ -628,24 +625,24 @@ void FightResultLayer::leave() {
   Global* global = Global::sharedGlobal();
   engine::Director* director = engine::Director::sharedDirector();
   if (global->m_nReturnToTask) {
-    ActivityMainLayer::m_sActivityType = -1;
-    director->replaceScene(TaskLayer::scene());
+    areaLinks().setActivityType(-1);
+    director->replaceScene(areaLinks().taskScene());
     return;
   }
-  const int activity = ActivityMainLayer::m_sActivityType;
+  const int activity = areaLinks().activityType();
   if (activity == 9 || activity == 10) {
-    director->replaceScene(GameMainLayer::scene());
+    director->replaceScene(areaLinks().hubScene());
     return;
   }
   if (activity == 11) {
-    director->replaceScene(QibaoTowerLayer::scene());
+    director->replaceScene(areaLinks().towerScene());
     return;
   }
   global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
   global->GetCachedAllPetsInfo(0, [](const DataContract::PetListMsg&) {});
   MyServerProxy* proxy = global->m_pServerProxy.get();
   if (!proxy) {
-    director->replaceScene(WorldMapScene::create());
+    director->replaceScene(areaLinks().worldMapScene());
     return;
   }
   proxy->GetObjectCount(8201, [](const int32_t& count) { setItemCount(8201, count); }, {});
@@ -654,19 +651,19 @@ void FightResultLayer::leave() {
                           Global* g = Global::sharedGlobal();
                           if (reply.error() != DataContract::ERR_OK) {
                             if (g->showErrorHint) g->showErrorHint(reply.error());
-                            d->replaceScene(WorldMapScene::create());
+                            d->replaceScene(areaLinks().worldMapScene());
                             return;
                           }
                           dezi::dungeonInfoCache.info = reply;
                           dezi::dungeonInfoCache.filled = true;
-                          GuideManager* guide = GuideManager::GetSingletonPtr();
+                          GuideService* guide = areaLinks().guide();
                           if (guide->CheckAllGuide() > 0) {
-                            ActivityMainLayer::m_sActivityType = -1;
+                            areaLinks().setActivityType(-1);
                             guide->GuideEnd();
-                            d->replaceScene(GameMainLayer::scene());
+                            d->replaceScene(areaLinks().hubScene());
                             return;
                           }
-                          d->replaceScene(WorldMapScene::create());
+                          d->replaceScene(areaLinks().worldMapScene());
                         }),
                         {});
 }

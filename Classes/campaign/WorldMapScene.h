@@ -12,6 +12,7 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "MenuPanel.h"
 #include "node/Scene.h"
 
 namespace dezi {
@@ -29,9 +30,6 @@ extern engine::Point lastStageOffset;   // (-9999, 9999): none
 extern const engine::Point kNoPosition;
 bool isNoPosition(const engine::Point& p);
 }  // namespace dezi
-
-// Width of the menu panel at the window's right edge, in points.
-constexpr float kMenuPanelWidth = 136;
 
 class WorldMapScene : public engine::Scene {
 public:

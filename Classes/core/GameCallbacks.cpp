@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ActivityScreens.h"
+#include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "CampaignScreens.h"
 #include "CGamePlay.h"
@@ -168,6 +169,22 @@ GAME_CALLBACKS* GAME_CALLBACKS::shared() {
     // Lives for the process: menu items of any screen may name it as target.
     static GAME_CALLBACKS* instance = new GAME_CALLBACKS();
     return instance;
+}
+
+void installAreaLinks(AreaLinks& links) {
+  links.hubScene = [] { return GameMainLayer::scene(); };
+  links.worldMapScene = [] { return WorldMapScene::create(); };
+  links.towerScene = [] { return QibaoTowerLayer::scene(); };
+  links.taskScene = [] { return TaskLayer::scene(); };
+  links.petLineupScene = [](const DataContract::UserInfo& user, Node* returnTo) {
+    return PetLineupLayer::scene(user, 0, returnTo, 0);
+  };
+  links.setMapPrevScene = [](int scene) { WorldMapScene::m_PrevScene = scene; };
+  links.activityType = [] { return ActivityMainLayer::m_sActivityType; };
+  links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };
+  links.checkFightResultCue = [](int dungeonId) { CGameCue::GetSingletonPtr()->CheckFightResult(dungeonId); };
+  links.guide = []() -> GuideService* { return GuideManager::GetSingletonPtr(); };
+  links.playAchievementEffect = [] { CAchEffectManager::GetSingletonPtr()->PlayEffect(); };
 }
 
 void GAME_CALLBACKS::setPendingAction(engine::Action* action) {

@@ -42,8 +42,6 @@ using engine::Size;
 
 namespace {
 
-// Width of the panel's background picture; the buttons stand on its middle.
-constexpr float kPanelWidth = 136;
 constexpr int kRedDotTag = 20010;
 constexpr int kRedDotCountTag = 20011;
 constexpr float kCueScale = 0.85f;
@@ -124,7 +122,7 @@ engine::Sprite* makeBackground() {
     engine::Scale9Sprite* frame =
         engine::Scale9Sprite::create(engine::Rect(0, 50, 136, 100), "CommonRes/MenuBackground.png");
     if (frame) {
-        frame->setPreferredSize(Size(kPanelWidth, height));
+        frame->setPreferredSize(Size(kMenuPanelWidth, height));
         if (engine::RenderTexture* texture = getRenderTexture(frame, -1, -1)) {
             engine::Sprite* sprite = engine::Sprite::createWithTexture(texture->getSprite()->getTexture());
             sprite->setFlipY(true);
@@ -134,7 +132,7 @@ engine::Sprite* makeBackground() {
     // Without its picture the panel is still a panel: an empty sprite of the
     // same size, so the buttons and the touch blocking stay.
     engine::Sprite* sprite = engine::Sprite::create();
-    sprite->setContentSize(Size(kPanelWidth, height));
+    sprite->setContentSize(Size(kMenuPanelWidth, height));
     return sprite;
 }
 

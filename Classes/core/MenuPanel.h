@@ -20,6 +20,10 @@ class Object;
 class Sprite;
 }  // namespace engine
 
+// Width of the menu panel at the window's right edge, in points; screens
+// beside it leave that much room.
+constexpr float kMenuPanelWidth = 136;
+
 // Tags of the panel's scroll view and buttons.
 enum GlobalMenuPaneTag {
     kMenuPaneScrollView = 101,

@@ -4,6 +4,7 @@
 
 #include "BlockingLayer.h"
 #include "Global.h"
+#include "MenuPanel.h"
 #include "HintBox.h"
 #include "MyServerProxy.h"
 #include "NetworkManager.h"
@@ -25,7 +26,6 @@ namespace accountform {
 
 namespace {
 
-constexpr float kMenuPanelWidth = 136;  // the right-hand menu panel the forms leave room for
 constexpr std::size_t kShortestPassword = 6;  // bytes
 
 }  // namespace
