@@ -46,11 +46,6 @@ constexpr int kStarsTag = 1002;
 constexpr int kTeaserTag = 74632;
 constexpr int kStoryTag = 74633;
 
-template <class T>
-T* control(ConfigurableNode* layout, const std::string& name) {
-  return layout ? layout->findControl<T>(name) : nullptr;
-}
-
 void starTotals(int dungeonId, int& sum, int& max) {
   int stages = 0, threeStar = 0;
   bool taken = false;
@@ -181,8 +176,8 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
         teaser->setAnchorPoint(engine::Point(0.5f, 0.5f));
         teaser->setPosition(engine::Point(size.width / 2, size.height / 2));
         m_panel->addChild(teaser, 0, kTeaserTag);
-        if (auto* title = control<engine::LabelTTF>(teaser, "title")) title->setString(std::string(task->Name).c_str());
-        if (auto* item = control<engine::MenuItem>(teaser, "item")) {
+        if (auto* title = findControlIn<engine::LabelTTF>(teaser, "title")) title->setString(std::string(task->Name).c_str());
+        if (auto* item = findControlIn<engine::MenuItem>(teaser, "item")) {
           item->setTag(task->Id);
           item->setCallback([this](engine::Object* sender) { showMainTaskInfo(sender); });
         }
@@ -255,12 +250,12 @@ void DungeonInfoLayer::showMainTaskInfo(engine::Object* sender) {
   story->setPosition(engine::Point(win.width / 2, win.height / 2));
   dialog->addChild(story);
   // A story the player cannot close would stay over the map: none opens.
-  auto* close = control<engine::MenuItem>(story, "closeBtn");
-  if (!close || !close->getParent()) return;
+  engine::MenuItem* close = story ? story->findPlacedButton("closeBtn") : nullptr;
+  if (!close) return;
   close->setCallback([this](engine::Object* s) { closeMainTaskInfo(s); });
-  if (auto* title = control<engine::LabelTTF>(story, "storyName")) title->setString(std::string(task->Name).c_str());
-  if (auto* text = control<engine::LabelTTF>(story, "storytext")) text->setString(std::string(task->Description).c_str());
-  if (auto* iconNode = control<engine::Node>(story, "taskIconNode")) {
+  if (auto* title = findControlIn<engine::LabelTTF>(story, "storyName")) title->setString(std::string(task->Name).c_str());
+  if (auto* text = findControlIn<engine::LabelTTF>(story, "storytext")) text->setString(std::string(task->Description).c_str());
+  if (auto* iconNode = findControlIn<engine::Node>(story, "taskIconNode")) {
     iconNode->removeAllChildren();
     if (engine::Sprite* icon = engine::Sprite::create(task->Icon.c_str())) {
       icon->setAnchorPoint(engine::Point(0, 0.5f));
@@ -268,7 +263,7 @@ void DungeonInfoLayer::showMainTaskInfo(engine::Object* sender) {
       iconNode->addChild(icon);
     }
   }
-  if (auto* gold = control<engine::LabelTTF>(story, "awardNumber")) gold->setString(std::string(std::to_string(task->Gold)).c_str());
+  if (auto* gold = findControlIn<engine::LabelTTF>(story, "awardNumber")) gold->setString(std::string(std::to_string(task->Gold)).c_str());
   scene->removeChildByTag(kStoryTag);
   scene->addChild(dialog, 0, kStoryTag);
 }
@@ -312,12 +307,11 @@ bool DungeonPrizeLayer::build(int dungeonId, int prizeIndex) {
   m_layout->setAnchorPoint(engine::Point(0.5f, 0.5f));
   m_layout->setPosition(engine::Point(win.width / 2, win.height / 2));
   addChild(m_layout);
-  m_close = control<engine::MenuItem>(m_layout, "closeBtn");
-  // A dialog the player cannot close would hold the map: none opens (nor
-  // with a button built but never placed, the build having stopped).
-  if (!m_close || !m_close->getParent()) return false;
+  // A dialog the player cannot close would hold the map: none opens.
+  m_close = m_layout->findPlacedButton("closeBtn");
+  if (!m_close) return false;
   m_close->setCallback([this](engine::Object* s) { OnConfigureableMenuCallFunction(s); });
-  m_claim = control<engine::MenuItem>(m_layout, "getBtn");
+  m_claim = findControlIn<engine::MenuItem>(m_layout, "getBtn");
 
   int sum = 0, max = 0;
   starTotals(dungeonId, sum, max);
@@ -337,10 +331,10 @@ bool DungeonPrizeLayer::build(int dungeonId, int prizeIndex) {
       claim->setCallback([this](engine::Object* s) { OnConfigureableMenuCallFunction(s); });
     }
   }
-  if (auto* number = control<engine::LabelTTF>(m_layout, "starNumber"))
+  if (auto* number = findControlIn<engine::LabelTTF>(m_layout, "starNumber"))
     number->setString(std::string(formatText(dictionaryText(5084), {need})).c_str());
 
-  m_table = control<engine::TableView>(m_layout, "itemTableView");
+  m_table = findControlIn<engine::TableView>(m_layout, "itemTableView");
   if (m_table) {
     m_table->setDirection(engine::kScrollViewDirectionHorizontal);
     m_table->ignoreAnchorPointForPosition(false);

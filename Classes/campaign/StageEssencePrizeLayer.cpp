@@ -23,11 +23,6 @@
 
 namespace {
 
-template <class T>
-T* control(ConfigurableNode* layout, const std::string& name) {
-  return layout ? layout->findControl<T>(name) : nullptr;
-}
-
 engine::MenuItemImage* dropButton(int64_t id, const engine::Size& size) {
   const int type = static_cast<int>(id);
   if (id <= 19999) return createItemBtn(size, type, 0, 0);
@@ -66,31 +61,29 @@ bool StageEssencePrizeLayer::build(int dungeonId, int stageId) {
   m_layout->setPosition(engine::Point(win.width / 2, win.height / 2));
   addChild(m_layout);
   for (const char* name : {"closeBtn", "dekaronBtn"}) {
-    if (auto* item = control<engine::MenuItem>(m_layout, name))
+    if (auto* item = findControlIn<engine::MenuItem>(m_layout, name))
       item->setCallback([this](engine::Object* sender) { OnConfigureableMenuCallFunction(sender); });
   }
-  m_close = control<engine::Node>(m_layout, "closeBtn");
   // The panel blocks the map below it: without its close button the player
   // could never leave it, so a file that lacks the button opens no panel.
-  // (A button built but never placed, the build having stopped before it,
-  // is not on screen either.)
-  if (!dynamic_cast<engine::MenuItem*>(m_close) || !m_close->getParent()) return false;
-  m_challenge = control<engine::Node>(m_layout, "dekaronBtn");
+  m_close = m_layout->findPlacedButton("closeBtn");
+  if (!m_close) return false;
+  m_challenge = findControlIn<engine::Node>(m_layout, "dekaronBtn");
 
   const GameTables& tables = GameTables::current();
   const auto* dungeon = findRow(tables.dungeons, dungeonId);
   const auto* stage = dungeon ? findRow(tables.stages, dungeon->Stages[0]) : nullptr;
   if (stage) {
-    if (auto* head = control<engine::Sprite>(m_layout, "headIco"))
+    if (auto* head = findControlIn<engine::Sprite>(m_layout, "headIco"))
       if (engine::Sprite* from = engine::Sprite::create(stage->BossPortrait.c_str())) head->setTexture(from->getTexture());
-    if (auto* cost = control<engine::LabelTTF>(m_layout, "physical"))
+    if (auto* cost = findControlIn<engine::LabelTTF>(m_layout, "physical"))
       cost->setString(std::string(formatText(dictionaryText(5084), {stage->ActionPoints})).c_str());
   }
   if (dungeon)
-    if (auto* name = control<engine::LabelTTF>(m_layout, "stageName")) name->setString(std::string(dungeon->Name).c_str());
+    if (auto* name = findControlIn<engine::LabelTTF>(m_layout, "stageName")) name->setString(std::string(dungeon->Name).c_str());
   refreshPlayedCount();
   refresh();
-  if (auto* table = control<engine::TableView>(m_layout, "itemTableView")) table->reloadData();
+  if (auto* table = findControlIn<engine::TableView>(m_layout, "itemTableView")) table->reloadData();
   return true;
 }
 
@@ -114,7 +107,7 @@ void StageEssencePrizeLayer::refreshPlayedCount(engine::Object*) {
   const int played = entry && entry->info_size() > 0 ? static_cast<int>(entry->info(0).playedcnt()) : 0;
   const auto* stage = findRow(GameTables::current().stages, m_stage);
   const int limit = CGamePlay::getInstance()->getMaxRunPerDay(m_stage, stage ? stage->MaxRunPerDay : 0);
-  if (auto* surplus = control<engine::LabelTTF>(m_layout, "surplus"))
+  if (auto* surplus = findControlIn<engine::LabelTTF>(m_layout, "surplus"))
     surplus->setString(std::string(formatText(dictionaryText(5084), {limit - played})).c_str());
 }
 

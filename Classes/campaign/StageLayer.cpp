@@ -348,13 +348,8 @@ const char* const kRowControls[] = {"star", "challengeBk", "panel", "dekaronBtn"
 
 std::string numbered(const char* base, int n) { return std::string(base) + std::to_string(n); }
 
-template <class T>
-T* control(ConfigurableNode* layout, const std::string& name) {
-  return layout ? layout->findControl<T>(name) : nullptr;
-}
-
 void setPicture(ConfigurableNode* layout, const std::string& name, const char* file) {
-  if (auto* sprite = control<engine::Sprite>(layout, name)) {
+  if (auto* sprite = findControlIn<engine::Sprite>(layout, name)) {
     if (engine::Sprite* from = engine::Sprite::create(file)) sprite->setTexture(from->getTexture());
   }
 }
@@ -402,18 +397,16 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
   addChild(m_layout);
 
   auto bind = [this](const std::string& name, void (StageDifficultyLayer::*handler)(engine::Object*), int tag) {
-    auto* item = control<engine::MenuItem>(m_layout, name);
+    auto* item = findControlIn<engine::MenuItem>(m_layout, name);
     if (!item) return;
     if (tag >= 0) item->setTag(tag);
     item->setCallback([this, handler](engine::Object* sender) { (this->*handler)(sender); });
   };
   bind("closeBtn", &StageDifficultyLayer::OnConfigureableMenuCallFunction, -1);
-  m_closeButton = control<engine::Node>(m_layout, "closeBtn");
   // The panel blocks the map below it: without its close button the player
   // could never leave it, so a file that lacks the button opens no panel.
-  // (A button built but never placed, the build having stopped before it,
-  // is not on screen either.)
-  if (!dynamic_cast<engine::MenuItem*>(m_closeButton) || !m_closeButton->getParent()) return false;
+  m_closeButton = m_layout->findPlacedButton("closeBtn");
+  if (!m_closeButton) return false;
   for (int n = 1; n <= 3; ++n) {
     bind(numbered("panel", n), &StageDifficultyLayer::OnSelectDifficulty, n - 1);
     bind(numbered("dekaronBtn", n), &StageDifficultyLayer::OnConfigureableMenuCallFunction, n - 1);
@@ -424,24 +417,24 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
   const unsigned stars = record ? record->starcnt() : 0;
   for (int n = 1; n <= 3; ++n)
     for (const char* base : kRowControls)
-      if (auto* node = control<engine::Node>(m_layout, numbered(base, n))) node->setVisible(false);
+      if (auto* node = findControlIn<engine::Node>(m_layout, numbered(base, n))) node->setVisible(false);
   const std::vector<int> groups = enabledGroups(stage);
   for (size_t m = 1; m <= groups.size(); ++m) {
     for (const char* base : kRowControls)
-      if (auto* node = control<engine::Node>(m_layout, numbered(base, static_cast<int>(m)))) node->setVisible(true);
-    if (auto* sweep = control<engine::MenuItem>(m_layout, numbered("sweepBtn", static_cast<int>(m))))
+      if (auto* node = findControlIn<engine::Node>(m_layout, numbered(base, static_cast<int>(m)))) node->setVisible(true);
+    if (auto* sweep = findControlIn<engine::MenuItem>(m_layout, numbered("sweepBtn", static_cast<int>(m))))
       sweep->setEnabled(stars >= m);
   }
 
   if (stage) {
     setPicture(m_layout, "headIco", stage->BossPortrait.c_str());
-    if (auto* name = control<engine::LabelTTF>(m_layout, "stageName")) name->setString(std::string(stageTitle(stage->Name)).c_str());
-    if (auto* cost = control<engine::LabelTTF>(m_layout, "physical")) cost->setString(std::string(formatted(5084, stage->ActionPoints)).c_str());
+    if (auto* name = findControlIn<engine::LabelTTF>(m_layout, "stageName")) name->setString(std::string(stageTitle(stage->Name)).c_str());
+    if (auto* cost = findControlIn<engine::LabelTTF>(m_layout, "physical")) cost->setString(std::string(formatted(5084, stage->ActionPoints)).c_str());
   }
   // Each cleared group unlocks the next: the selection starts on the
   // hardest unlocked group.
   for (int n = 1; n <= 3; ++n) {
-    if (auto* button = control<engine::MenuItem>(m_layout, numbered("dekaronBtn", n)))
+    if (auto* button = findControlIn<engine::MenuItem>(m_layout, numbered("dekaronBtn", n)))
       button->setEnabled(n == 1 || stars >= static_cast<unsigned>(n - 1));
   }
   for (int k = 1; k <= 3; ++k) {
@@ -450,7 +443,7 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
     setPicture(m_layout, numbered("star", k), "GameStage/star.png");
     setPicture(m_layout, numbered("xing", k), "GameStage/star.png");
     if (k < 3) {
-      auto* next = control<engine::Node>(m_layout, numbered("challengeBk", k + 1));
+      auto* next = findControlIn<engine::Node>(m_layout, numbered("challengeBk", k + 1));
       if (next && next->isVisible()) m_group = k;
     }
   }
@@ -458,8 +451,8 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
   for (int n = 1; n <= 3; ++n) {
     // A group without a condition shows neither the caption nor the text.
     const int constraint = stage ? stage->StageGroup[static_cast<size_t>(n - 1)].Constraint : -1;
-    auto* caption = control<engine::Node>(m_layout, numbered("conditions", n));
-    auto* text = control<engine::LabelTTF>(m_layout, numbered("center", n));
+    auto* caption = findControlIn<engine::Node>(m_layout, numbered("conditions", n));
+    auto* text = findControlIn<engine::LabelTTF>(m_layout, numbered("center", n));
     if (caption) caption->setVisible(constraint != -1);
     if (text) text->setVisible(constraint != -1);
     if (constraint != -1 && text) text->setString(std::string(dictionaryText(constraint)).c_str());
@@ -484,7 +477,7 @@ void StageDifficultyLayer::notifyRefresh(engine::Object*) { refresh(); }
 void StageDifficultyLayer::refresh() {
   const DataContract::StageInfo* record = stageRecordAt(m_dungeon, m_stageIndex);
   const int played = record ? static_cast<int>(record->playedcnt()) : 0;
-  if (auto* surplus = control<engine::LabelTTF>(m_layout, "surplus"))
+  if (auto* surplus = findControlIn<engine::LabelTTF>(m_layout, "surplus"))
     surplus->setString(std::string(formatted(5084, dailyRunLimit(m_stageId) - played)).c_str());
   // The title row and the condition texts are placed against each other by
   // their sizes, which only their texts give.
@@ -493,10 +486,10 @@ void StageDifficultyLayer::refresh() {
 
   // The room of the drop list follows the selected row: o2 is the gap that
   // holds it, o3 the plain gap.
-  auto* row1 = control<engine::Node>(m_layout, "challengeBk1");
-  auto* row2 = control<engine::Node>(m_layout, "challengeBk2");
-  auto* row3 = control<engine::Node>(m_layout, "challengeBk3");
-  auto* drops = control<engine::Node>(m_layout, "dropListBkgnd");
+  auto* row1 = findControlIn<engine::Node>(m_layout, "challengeBk1");
+  auto* row2 = findControlIn<engine::Node>(m_layout, "challengeBk2");
+  auto* row3 = findControlIn<engine::Node>(m_layout, "challengeBk3");
+  auto* drops = findControlIn<engine::Node>(m_layout, "dropListBkgnd");
   const engine::Point o2 = m_layout->getOriginOffsetByName("challengeBk2");
   const engine::Point o3 = m_layout->getOriginOffsetByName("challengeBk3");
   const engine::Point o4 = m_layout->getOriginOffsetByName("dropListBkgnd");
@@ -508,19 +501,19 @@ void StageDifficultyLayer::refresh() {
   }
   for (int n = 1; n <= 3; ++n) {
     const bool selected = m_group == n - 1;
-    if (auto* off = control<engine::Node>(m_layout, std::to_string(n) + "-1")) off->setVisible(!selected);
-    if (auto* on = control<engine::Node>(m_layout, std::to_string(n) + "-2")) on->setVisible(selected);
+    if (auto* off = findControlIn<engine::Node>(m_layout, std::to_string(n) + "-1")) off->setVisible(!selected);
+    if (auto* on = findControlIn<engine::Node>(m_layout, std::to_string(n) + "-2")) on->setVisible(selected);
   }
   const engine::Point challengeOffset = m_layout->getOriginOffsetByName("dekaronBtn1");
   const engine::Point sweepOffset = m_layout->getOriginOffsetByName("sweepBtn1");
   for (int n = 1; n <= 3; ++n) {
-    auto* row = control<engine::Node>(m_layout, numbered("challengeBk", n));
+    auto* row = findControlIn<engine::Node>(m_layout, numbered("challengeBk", n));
     if (!row) continue;
-    if (auto* panel = control<engine::Node>(m_layout, numbered("panel", n)))
+    if (auto* panel = findControlIn<engine::Node>(m_layout, numbered("panel", n)))
       Layout(panel, kAnchorRight, row, kAnchorRight, engine::Point(0, 0), false);
-    auto* challenge = control<engine::Node>(m_layout, numbered("dekaronBtn", n));
+    auto* challenge = findControlIn<engine::Node>(m_layout, numbered("dekaronBtn", n));
     if (challenge) Layout(challenge, kAnchorRight, row, kAnchorRight, challengeOffset, false);
-    auto* sweep = control<engine::Node>(m_layout, numbered("sweepBtn", n));
+    auto* sweep = findControlIn<engine::Node>(m_layout, numbered("sweepBtn", n));
     if (sweep && challenge) Layout(sweep, kAnchorRight, challenge, kAnchorLeft, sweepOffset, false);
   }
 }

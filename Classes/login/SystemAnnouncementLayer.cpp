@@ -71,9 +71,7 @@ bool SystemAnnouncementLayer::init() {
     addChild(m_pPanel);
     // A callback, not a target: an item retains its target, and this layer
     // owns the item.
-    close = m_pPanel->findControl<engine::MenuItem>("close");
-    // Built but never placed (the build stopped before it): not on screen.
-    if (close && !close->getParent()) close = nullptr;
+    close = m_pPanel->findPlacedButton("close");
     if (close) close->setCallback([this](engine::Object* sender) { onMenuClose(sender); });
     // Without its menu's priority the button lies under the scene's blocker.
     if (auto* menu = m_pPanel->findControl<engine::Menu>("menu")) menu->setHandlerPriority(kCloseMenuPriority);

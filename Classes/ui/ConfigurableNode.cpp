@@ -405,6 +405,11 @@ Node* ConfigurableNode::findControl(const std::string& name) {
     return control;
 }
 
+engine::MenuItem* ConfigurableNode::findPlacedButton(const std::string& name) {
+    engine::MenuItem* button = findControl<engine::MenuItem>(name);
+    return button && button->getParent() ? button : nullptr;
+}
+
 void ConfigurableNode::logWrongKind(const std::string& name) const {
     engine::logMessage("layout %s: control \"%s\" is not of the kind the screen expects", m_file.c_str(),
                        name.c_str());

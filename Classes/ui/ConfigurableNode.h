@@ -93,6 +93,11 @@ public:
         if (node && !control) logWrongKind(name);
         return control;
     }
+    // The button `name` when the build placed it: null, and logged, when the
+    // file lacks it or it is no button, and null when it was built but never
+    // placed (the build stopped before it), so not on the screen. A panel
+    // that blocks what lies below opens only with its close button.
+    engine::MenuItem* findPlacedButton(const std::string& name);
     // getByName, then a checked downcast: null for a control of another type.
     template <class T>
     T* getByName(const std::string& name) {
@@ -172,3 +177,9 @@ private:
     // The element being built or laid out, for the failure log line.
     pugi::xml_node m_current;
 };
+
+// findControl on a layout that may be null (its build failed).
+template <class T = engine::Node>
+T* findControlIn(ConfigurableNode* layout, const std::string& name) {
+    return layout ? layout->findControl<T>(name) : nullptr;
+}
