@@ -71,7 +71,7 @@ extern "C" int OnTransferProgress(void* user, curl_off_t expected, curl_off_t re
 
 // The updater's own files at the top of "tempData" (CVersion writes the
 // version files through a "Tem_" copy).
-const char* const kUpdaterFiles[] = {"savemd5list.dat", "game_tem.ver", "resource_tem.ver", "Tem_game_tem.ver",
+const char* const kUpdaterFiles[] = {kSaveList, "game_tem.ver", "resource_tem.ver", "Tem_game_tem.ver",
                                      "Tem_resource_tem.ver"};
 
 // Percent-escapes what is not an unreserved URL character, keeping "/".

@@ -157,21 +157,4 @@ std::vector<Action*> TestDriver::runningActions(Node* node) {
   return Director::sharedDirector()->getActionManager()->actionsOfTarget(node);
 }
 
-namespace {
-void dump(Node* n, int depth, std::string* out) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "%*s%s tag=%d pos=(%g,%g) %s\n", depth * 2, "", typeid(*n).name(),
-                n->getTag(), static_cast<double>(n->getPositionX()),
-                static_cast<double>(n->getPositionY()), n->isVisible() ? "visible" : "hidden");
-  *out += buf;
-  for (Node* c : n->getChildren()) dump(c, depth + 1, out);
-}
-}  // namespace
-
-std::string TestDriver::dumpTree(Node* root) {
-  std::string out;
-  if (root) dump(root, 0, &out);
-  return out;
-}
-
 }  // namespace engine

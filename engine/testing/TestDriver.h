@@ -77,8 +77,6 @@ public:
   // Read-back helpers.
   static Node* findByTag(Node* root, int tag);
   static std::vector<Action*> runningActions(Node* node);
-  // One line per node: class, tag, position, visibility, children indented.
-  static std::string dumpTree(Node* root);
 
 private:
   // Removes a touch that is down from the map, still retained; null when it is not down.
