@@ -10,7 +10,7 @@ WERROR ?=
 CONFIGURE_FLAGS = -DGAME_WERROR=$(if $(WERROR),ON,OFF)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test tsan bench debug asan fuzz fuzz-run fuzzers clean
+.PHONY: all deps build run test tsan bench debug asan fuzz fuzz-run fuzzers format format-check clean
 
 all: build
 
@@ -87,6 +87,16 @@ fuzzers:
 	@FUZZ=1 scripts/install-deps.sh
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
+
+# The C++ files in the one format of .clang-format; format-check only lists
+# the files that differ and fails (.ci/run runs it).
+format:
+	@FORMAT=1 scripts/install-deps.sh
+	@scripts/format.sh
+
+format-check:
+	@FORMAT=1 scripts/install-deps.sh
+	@scripts/format.sh check
 
 clean:
 	rm -rf build

@@ -15,6 +15,8 @@ packages=(
 # Extra packages for the fuzzing preset, asked for with FUZZ=1 (python3 reads
 # the fuzzers out of the build's test list for make fuzz-run).
 if [ "${FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev python3); fi
+# The formatter, asked for with FORMAT=1 (make format, make format-check).
+if [ "${FORMAT:-0}" = 1 ]; then packages+=(clang-format); fi
 
 missing=()
 for p in "${packages[@]}"; do
