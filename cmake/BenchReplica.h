@@ -31,9 +31,9 @@ struct Recipe {
   Kind kind = kNode;
   std::string file, selectedFile;  // pictures; for a menu item its normal and selected image
   engine::Rect rect;               // a sprite's texture rectangle
-  std::string text;              // a label's; for a bitmap-font label, beside its font file in `file`
+  std::string text;                // a label's; for a bitmap-font label, beside its font file in `file`
   engine::FontDefinition font;
-  std::vector<Recipe> stencil;   // a clipping node's, when it has one
+  std::vector<Recipe> stencil;  // a clipping node's, when it has one
   bool inverted = false;
   float alphaThreshold = 1;
   engine::Size size;
@@ -136,25 +136,20 @@ inline engine::Node* make(const Recipe& r) {
       nine->setPreferredSize(r.size);
       return nine;
     }
-    case Recipe::kLabel:
-      return engine::LabelTTF::createWithFontDefinition(r.text.c_str(), r.font);
-    case Recipe::kBitmapLabel:
-      return engine::LabelBMFont::create(r.text.c_str(), r.file.c_str());
+    case Recipe::kLabel: return engine::LabelTTF::createWithFontDefinition(r.text.c_str(), r.font);
+    case Recipe::kBitmapLabel: return engine::LabelBMFont::create(r.text.c_str(), r.file.c_str());
     case Recipe::kClipping: {
       engine::ClippingNode* clip = engine::ClippingNode::create(r.stencil.empty() ? nullptr : build(r.stencil[0]));
       clip->setInverted(r.inverted);
       clip->setAlphaThreshold(r.alphaThreshold);
       return clip;
     }
-    case Recipe::kMenu:
-      return engine::Menu::create();
-    case Recipe::kMenuItemImage:
-      return engine::MenuItemImage::create(r.file.c_str(), r.selectedFile.c_str());
+    case Recipe::kMenu: return engine::Menu::create();
+    case Recipe::kMenuItemImage: return engine::MenuItemImage::create(r.file.c_str(), r.selectedFile.c_str());
     case Recipe::kLayerColor:
       return engine::LayerColor::create(engine::Color4B(r.color.r, r.color.g, r.color.b, r.opacity), r.size.width,
                                         r.size.height);
-    case Recipe::kNode:
-      break;
+    case Recipe::kNode: break;
   }
   return engine::Node::create();
 }

@@ -12,20 +12,20 @@
 
 class DevServerThread {
 public:
-    // Returns once both sockets are bound; rethrows the bind's zmq::error_t.
-    explicit DevServerThread(DevServer::Options options = DevServer::Options());
-    // Stops polling and destroys the server on its thread.
-    ~DevServerThread();
+  // Returns once both sockets are bound; rethrows the bind's zmq::error_t.
+  explicit DevServerThread(DevServer::Options options = DevServer::Options());
+  // Stops polling and destroys the server on its thread.
+  ~DevServerThread();
 
-    DevServerThread(const DevServerThread&) = delete;
-    DevServerThread& operator=(const DevServerThread&) = delete;
+  DevServerThread(const DevServerThread&) = delete;
+  DevServerThread& operator=(const DevServerThread&) = delete;
 
-    const std::string& DirectoryEndpoint() const { return m_directoryEndpoint; }
-    const std::string& GameEndpoint() const { return m_gameEndpoint; }
+  const std::string& DirectoryEndpoint() const { return m_directoryEndpoint; }
+  const std::string& GameEndpoint() const { return m_gameEndpoint; }
 
 private:
-    std::atomic<bool> m_stop{false};
-    std::string m_directoryEndpoint;
-    std::string m_gameEndpoint;
-    std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::string m_directoryEndpoint;
+  std::string m_gameEndpoint;
+  std::thread m_thread;
 };

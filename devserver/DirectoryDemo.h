@@ -16,8 +16,8 @@ class NetworkManager;
 
 // What the directory answered: GetVersion's text and the server list.
 struct DirectoryReplies {
-    std::string version;
-    ServerList servers;
+  std::string version;
+  ServerList servers;
 };
 
 // manager: the client's (the host passes NetworkManager::Instance()); its

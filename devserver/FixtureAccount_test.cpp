@@ -7,73 +7,73 @@
 namespace {
 
 TEST(FixtureAccount, AFileReplacesTheFieldsItSetsAndKeepsTheRest) {
-    FixtureWorld world;
-    const std::size_t pets = world.pets.size();
-    const std::string text =
-        "# two friends' mail and a shop\n"
-        "mail { Mails { Id: 7 Title: \"Hi\" } }\n"
-        "friends { HeroInfo { Id: 1103 Name: \"Mirela\" } }\n"
-        "shops { shop_id: 3 items { ObjectId: 10 Price: 40 } }\n"
-        "achievements { type_id: 2 items { achId: 5 achRate: 1 } }\n"
-        "ex_data { key: \"guidArchive\" values: 4 values: 5 }\n"
-        "attributes { ObjectId: 34 Count: 2 }\n";
-    ASSERT_EQ(LoadAccount(world, text), "");
-    ASSERT_EQ(world.mail.mails_size(), 1);
-    EXPECT_EQ(world.mail.mails(0).title(), "Hi");
-    // Required fields the file leaves out take their defaults: the replies
-    // stay complete.
-    EXPECT_TRUE(world.mail.IsInitialized());
-    ASSERT_EQ(world.friends.size(), 1u);
-    EXPECT_TRUE(world.friends[0].IsInitialized());
-    EXPECT_EQ(world.shops.at(3).at(0).price(), 40u);
-    EXPECT_EQ(world.achievements.at(2).at(0).achid(), 5u);
-    EXPECT_EQ(world.exData.at("guidArchive"), (std::vector<std::int64_t>{4, 5}));
-    EXPECT_EQ(world.exData.count("interludeArchive"), 0u);  // the list as a whole
-    EXPECT_EQ(world.userAttributes, (std::map<std::int32_t, std::uint32_t>{{34, 2}}));
-    // What the file does not name stays.
-    EXPECT_EQ(world.pets.size(), pets);
-    EXPECT_EQ(world.blacklist.size(), 1u);
+  FixtureWorld world;
+  const std::size_t pets = world.pets.size();
+  const std::string text =
+      "# two friends' mail and a shop\n"
+      "mail { Mails { Id: 7 Title: \"Hi\" } }\n"
+      "friends { HeroInfo { Id: 1103 Name: \"Mirela\" } }\n"
+      "shops { shop_id: 3 items { ObjectId: 10 Price: 40 } }\n"
+      "achievements { type_id: 2 items { achId: 5 achRate: 1 } }\n"
+      "ex_data { key: \"guidArchive\" values: 4 values: 5 }\n"
+      "attributes { ObjectId: 34 Count: 2 }\n";
+  ASSERT_EQ(LoadAccount(world, text), "");
+  ASSERT_EQ(world.mail.mails_size(), 1);
+  EXPECT_EQ(world.mail.mails(0).title(), "Hi");
+  // Required fields the file leaves out take their defaults: the replies
+  // stay complete.
+  EXPECT_TRUE(world.mail.IsInitialized());
+  ASSERT_EQ(world.friends.size(), 1u);
+  EXPECT_TRUE(world.friends[0].IsInitialized());
+  EXPECT_EQ(world.shops.at(3).at(0).price(), 40u);
+  EXPECT_EQ(world.achievements.at(2).at(0).achid(), 5u);
+  EXPECT_EQ(world.exData.at("guidArchive"), (std::vector<std::int64_t>{4, 5}));
+  EXPECT_EQ(world.exData.count("interludeArchive"), 0u);  // the list as a whole
+  EXPECT_EQ(world.userAttributes, (std::map<std::int32_t, std::uint32_t>{{34, 2}}));
+  // What the file does not name stays.
+  EXPECT_EQ(world.pets.size(), pets);
+  EXPECT_EQ(world.blacklist.size(), 1u);
 
-    const devserver::Account account = AccountOf(world);
-    EXPECT_EQ(account.pets_size(), static_cast<int>(pets));
-    EXPECT_EQ(account.mail().mails(0).id(), 7u);
-    EXPECT_EQ(account.shops(0).shop_id(), 3u);
-    EXPECT_EQ(account.user().heroinfo().id(), FixtureWorld::kHeroId);
+  const devserver::Account account = AccountOf(world);
+  EXPECT_EQ(account.pets_size(), static_cast<int>(pets));
+  EXPECT_EQ(account.mail().mails(0).id(), 7u);
+  EXPECT_EQ(account.shops(0).shop_id(), 3u);
+  EXPECT_EQ(account.user().heroinfo().id(), FixtureWorld::kHeroId);
 }
 
 TEST(FixtureAccount, AWrongFileChangesNothingAndSaysWhere) {
-    const struct {
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {"pets { Id: 1 }\nmoods: 3\n", "2:6: Message type \"devserver.Account\" has no field named \"moods\"."},
-        {"pets { Level: many }", "1:15: Expected integer, got: many"},
-        {"mail {", "1:7: Expected identifier, got: "},
-    };
-    for (const auto& c : cases) {
-        FixtureWorld world;
-        EXPECT_EQ(LoadAccount(world, c.text), c.message) << c.text;
-        EXPECT_EQ(world.pets.size(), FixtureWorld().pets.size()) << c.text;
-    }
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"pets { Id: 1 }\nmoods: 3\n", "2:6: Message type \"devserver.Account\" has no field named \"moods\"."},
+      {"pets { Level: many }", "1:15: Expected integer, got: many"},
+      {"mail {", "1:7: Expected identifier, got: "},
+  };
+  for (const auto& c : cases) {
+    FixtureWorld world;
+    EXPECT_EQ(LoadAccount(world, c.text), c.message) << c.text;
+    EXPECT_EQ(world.pets.size(), FixtureWorld().pets.size()) << c.text;
+  }
 }
 
 TEST(FixtureAccount, OneLineChangesOfTheHero) {
-    FixtureWorld world;
-    SetHeroGold(world, 1234);
-    SetHeroLevel(world, 20);
-    SetHeroVip(world, 3);
-    const DataContract::CreatureBaseInfo& hero = world.user.heroinfo();
-    EXPECT_EQ(hero.level(), 20u);
-    EXPECT_EQ(hero.vip(), 3u);
-    float gold = -1, level = -1;
-    int golds = 0;
-    for (const auto& item : hero.attributes()) {
-        if (item.key() == DataContract::Gold) gold = item.value(), ++golds;
-        if (item.key() == DataContract::Level) level = item.value();
-    }
-    EXPECT_EQ(gold, 1234);
-    EXPECT_EQ(golds, 1);
-    EXPECT_EQ(level, 20);
+  FixtureWorld world;
+  SetHeroGold(world, 1234);
+  SetHeroLevel(world, 20);
+  SetHeroVip(world, 3);
+  const DataContract::CreatureBaseInfo& hero = world.user.heroinfo();
+  EXPECT_EQ(hero.level(), 20u);
+  EXPECT_EQ(hero.vip(), 3u);
+  float gold = -1, level = -1;
+  int golds = 0;
+  for (const auto& item : hero.attributes()) {
+    if (item.key() == DataContract::Gold) gold = item.value(), ++golds;
+    if (item.key() == DataContract::Level) level = item.value();
+  }
+  EXPECT_EQ(gold, 1234);
+  EXPECT_EQ(golds, 1);
+  EXPECT_EQ(level, 20);
 }
 
 }  // namespace

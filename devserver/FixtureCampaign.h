@@ -19,15 +19,15 @@
 #include "DataContract2.pb.h"
 
 struct FixtureStarPrize {
-    std::uint32_t stars = 0;  // the dungeon's star sum it needs
-    std::vector<std::pair<std::int32_t, std::uint32_t>> items;  // object id, count
+  std::uint32_t stars = 0;                                    // the dungeon's star sum it needs
+  std::vector<std::pair<std::int32_t, std::uint32_t>> items;  // object id, count
 };
 
 struct FixtureDungeon {
-    std::uint32_t id = 0;
-    std::int32_t after = -1;  // the dungeon whose completion lists this one; -1 none
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> stages;  // stage id, stage groups
-    std::vector<FixtureStarPrize> prizes;                          // by prize index
+  std::uint32_t id = 0;
+  std::int32_t after = -1;                                      // the dungeon whose completion lists this one; -1 none
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> stages;  // stage id, stage groups
+  std::vector<FixtureStarPrize> prizes;                         // by prize index
 };
 
 // Dungeons 1 and 2 (normal, 2 follows 1) and 1001 (elite).
@@ -40,12 +40,10 @@ const FixtureDungeon* FindFixtureDungeon(std::uint32_t dungeonId);
 std::uint32_t StarsOfWin(std::uint32_t stageId, std::int32_t group);
 
 // A won run of stage group `group` (0 to 2) on the stage: one run more today
-// and ever, and StarCnt at least StarsOfWin (groups are cleared in order). When the stage was the newest open one of its
-// dungeon (at LastStage), the next stage opens: LastStage moves on and the
-// stage gets its record. After the last stage LastStage becomes the stage
-// count, the dungeon is completed and the dungeons that follow it are listed
-// with their first stage. False, and nothing changed, for a stage no listed
-// dungeon holds.
+// and ever, and StarCnt at least StarsOfWin (groups are cleared in order). When the stage was the newest open one of
+// its dungeon (at LastStage), the next stage opens: LastStage moves on and the stage gets its record. After the last
+// stage LastStage becomes the stage count, the dungeon is completed and the dungeons that follow it are listed with
+// their first stage. False, and nothing changed, for a stage no listed dungeon holds.
 bool WinStageGroup(std::vector<DataContract::DungeonInfo>& list, std::uint32_t stageId, std::int32_t group);
 
 // The claim of star prize `index` of the dungeon (GetAllStarAward): ERR_OK

@@ -17,165 +17,184 @@ namespace {
 // A demo table as rows of fields by column name; the tables' texts hold no
 // commas or quotes (GBK's trail bytes never are a comma).
 std::map<std::uint32_t, std::map<std::string, std::string>> ReadTable(const std::string& path) {
-    std::ifstream in(path);
-    std::map<std::uint32_t, std::map<std::string, std::string>> rows;
-    std::vector<std::string> header;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
-        if (line.back() == ',') fields.emplace_back();
-        if (header.empty()) {
-            header = fields;
-            continue;
-        }
-        std::map<std::string, std::string>& row = rows[static_cast<std::uint32_t>(std::stoul(fields.at(0)))];
-        for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
+  std::ifstream in(path);
+  std::map<std::uint32_t, std::map<std::string, std::string>> rows;
+  std::vector<std::string> header;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    if (line.back() == ',') fields.emplace_back();
+    if (header.empty()) {
+      header = fields;
+      continue;
     }
-    return rows;
+    std::map<std::string, std::string>& row = rows[static_cast<std::uint32_t>(std::stoul(fields.at(0)))];
+    for (std::size_t i = 0; i < header.size() && i < fields.size(); ++i) row[header[i]] = fields[i];
+  }
+  return rows;
 }
 
 // "G1:0:5000" (a leading letter, id, unused, count) to (1, 5000).
 std::pair<std::int32_t, std::uint32_t> ParseDrop(std::string text) {
-    if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0]))) text.erase(0, 1);
-    std::vector<std::string> parts;
-    std::stringstream split(text);
-    for (std::string part; std::getline(split, part, ':');) parts.push_back(part);
-    return {std::stoi(parts.at(0)), parts.size() > 2 ? static_cast<std::uint32_t>(std::stoul(parts[2])) : 1u};
+  if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0]))) text.erase(0, 1);
+  std::vector<std::string> parts;
+  std::stringstream split(text);
+  for (std::string part; std::getline(split, part, ':');) parts.push_back(part);
+  return {std::stoi(parts.at(0)), parts.size() > 2 ? static_cast<std::uint32_t>(std::stoul(parts[2])) : 1u};
 }
 
 TEST(FixtureCampaign, TheDesignIsTheDemoTables) {
-    auto dungeons = ReadTable("../Resources/DungeonTable.csv");
-    auto stages = ReadTable("../Resources/StageTable.csv");
-    ASSERT_FALSE(dungeons.empty());
-    for (const FixtureDungeon& design : FixtureDungeons()) {
-        SCOPED_TRACE(design.id);
-        ASSERT_EQ(dungeons.count(design.id), 1u);
-        auto& row = dungeons[design.id];
-        EXPECT_EQ(std::stoi(row["PreDungeon"]), design.after);
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> tableStages;
-        for (int k = 0; k < 128 && std::stoi(row["Stages" + std::to_string(k)]) != -1; ++k) {
-            const auto id = static_cast<std::uint32_t>(std::stoul(row["Stages" + std::to_string(k)]));
-            std::uint32_t groups = 0;
-            for (int g = 0; g < 3; ++g) groups += std::stoi(stages[id]["StageGroup" + std::to_string(g) + ".Enable"]) > 0;
-            tableStages.emplace_back(id, groups);
-        }
-        EXPECT_EQ(tableStages, design.stages);
-        std::vector<FixtureStarPrize> prizes;
-        for (int p = 0; p < 3; ++p) {
-            const std::string key = "StarConfig" + std::to_string(p);
-            if (std::stoi(row[key + ".StarId"]) == -1) break;
-            FixtureStarPrize prize;
-            prize.stars = static_cast<std::uint32_t>(std::stoul(row[key + ".StarId"]));
-            for (int d = 0; d < 3; ++d) {
-                if (!row[key + ".Drops" + std::to_string(d)].empty())
-                    prize.items.push_back(ParseDrop(row[key + ".Drops" + std::to_string(d)]));
-            }
-            prizes.push_back(prize);
-        }
-        ASSERT_EQ(prizes.size(), design.prizes.size());
-        for (std::size_t p = 0; p < prizes.size(); ++p) {
-            EXPECT_EQ(prizes[p].stars, design.prizes[p].stars) << p;
-            EXPECT_EQ(prizes[p].items, design.prizes[p].items) << p;
-        }
+  auto dungeons = ReadTable("../Resources/DungeonTable.csv");
+  auto stages = ReadTable("../Resources/StageTable.csv");
+  ASSERT_FALSE(dungeons.empty());
+  for (const FixtureDungeon& design : FixtureDungeons()) {
+    SCOPED_TRACE(design.id);
+    ASSERT_EQ(dungeons.count(design.id), 1u);
+    auto& row = dungeons[design.id];
+    EXPECT_EQ(std::stoi(row["PreDungeon"]), design.after);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> tableStages;
+    for (int k = 0; k < 128 && std::stoi(row["Stages" + std::to_string(k)]) != -1; ++k) {
+      const auto id = static_cast<std::uint32_t>(std::stoul(row["Stages" + std::to_string(k)]));
+      std::uint32_t groups = 0;
+      for (int g = 0; g < 3; ++g) groups += std::stoi(stages[id]["StageGroup" + std::to_string(g) + ".Enable"]) > 0;
+      tableStages.emplace_back(id, groups);
     }
+    EXPECT_EQ(tableStages, design.stages);
+    std::vector<FixtureStarPrize> prizes;
+    for (int p = 0; p < 3; ++p) {
+      const std::string key = "StarConfig" + std::to_string(p);
+      if (std::stoi(row[key + ".StarId"]) == -1) break;
+      FixtureStarPrize prize;
+      prize.stars = static_cast<std::uint32_t>(std::stoul(row[key + ".StarId"]));
+      for (int d = 0; d < 3; ++d) {
+        if (!row[key + ".Drops" + std::to_string(d)].empty())
+          prize.items.push_back(ParseDrop(row[key + ".Drops" + std::to_string(d)]));
+      }
+      prizes.push_back(prize);
+    }
+    ASSERT_EQ(prizes.size(), design.prizes.size());
+    for (std::size_t p = 0; p < prizes.size(); ++p) {
+      EXPECT_EQ(prizes[p].stars, design.prizes[p].stars) << p;
+      EXPECT_EQ(prizes[p].items, design.prizes[p].items) << p;
+    }
+  }
 }
 
-DungeonInfo Listed(std::uint32_t id, std::int32_t lastStage, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& stars,
-                   std::int32_t taken = 0) {
-    DungeonInfo d;
-    d.set_id(id);
-    d.set_laststage(lastStage);
-    d.set_completed(0);
-    d.set_taken(taken);
-    for (const auto& [stage, count] : stars) {
-        StageInfo* s = d.add_info();
-        s->set_id(stage);
-        s->set_playedcnt(0);
-        s->set_starcnt(count);
-        s->set_totalplayed(count ? 1 : 0);
-    }
-    return d;
+DungeonInfo Listed(std::uint32_t id, std::int32_t lastStage,
+                   const std::vector<std::pair<std::uint32_t, std::uint32_t>>& stars, std::int32_t taken = 0) {
+  DungeonInfo d;
+  d.set_id(id);
+  d.set_laststage(lastStage);
+  d.set_completed(0);
+  d.set_taken(taken);
+  for (const auto& [stage, count] : stars) {
+    StageInfo* s = d.add_info();
+    s->set_id(stage);
+    s->set_playedcnt(0);
+    s->set_starcnt(count);
+    s->set_totalplayed(count ? 1 : 0);
+  }
+  return d;
 }
 
 // What a win leaves of the list: dungeon ids with their LastStage and
 // records (stage id, stars, runs ever).
 std::string Describe(const std::vector<DungeonInfo>& list) {
-    std::string out;
-    for (const DungeonInfo& d : list) {
-        out += std::to_string(d.id()) + "@" + std::to_string(d.laststage()) + (d.completed() ? "done" : "") + "[";
-        for (const StageInfo& s : d.info())
-            out += std::to_string(s.id()) + ":" + std::to_string(s.starcnt()) + "/" + std::to_string(s.totalplayed()) + " ";
-        out += "] ";
-    }
-    return out;
+  std::string out;
+  for (const DungeonInfo& d : list) {
+    out += std::to_string(d.id()) + "@" + std::to_string(d.laststage()) + (d.completed() ? "done" : "") + "[";
+    for (const StageInfo& s : d.info())
+      out += std::to_string(s.id()) + ":" + std::to_string(s.starcnt()) + "/" + std::to_string(s.totalplayed()) + " ";
+    out += "] ";
+  }
+  return out;
 }
 
 TEST(FixtureCampaign, AWonStageGroupOpensWhatComesNext) {
-    struct Case {
-        const char* name;
-        std::vector<DungeonInfo> list;
-        std::uint32_t stage;
-        std::int32_t group;
-        bool won;
-        std::string after;
-    } cases[] = {
-        {"the newest stage opens the next", {Listed(1, 1, {{101, 1}, {102, 0}})}, 102, 0, true,
-         "1@2[101:1/1 102:1/1 103:0/0 ] "},
-        {"an older stage: a run and its stars only", {Listed(1, 1, {{101, 1}, {102, 0}})}, 101, 0, true,
-         "1@1[101:1/2 102:0/0 ] "},
-        {"a harder group raises the stars", {Listed(1, 2, {{101, 1}, {102, 1}, {103, 0}})}, 102, 2, true,
-         "1@2[101:1/1 102:3/2 103:0/0 ] "},
-        {"never above the stage's groups", {Listed(1, 0, {{101, 0}})}, 101, 2, true, "1@1[101:1/1 102:0/0 ] "},
-        {"the last stage completes the dungeon and lists the next", {Listed(1, 2, {{101, 1}, {102, 1}, {103, 0}})}, 103,
-         0, true, "1@3done[101:1/1 102:1/1 103:1/1 ] 2@0[201:0/0 ] "},
-        {"a following dungeon already listed keeps its record",
-         {Listed(1, 2, {{101, 1}, {102, 1}, {103, 0}}), Listed(2, 0, {{201, 1}})}, 103, 0, true,
-         "1@3done[101:1/1 102:1/1 103:1/1 ] 2@0[201:1/1 ] "},
-        {"a stage the list lacks", {Listed(1, 0, {{101, 0}})}, 102, 0, false, "1@0[101:0/0 ] "},
-        {"a stage of no dungeon", {Listed(1, 0, {{101, 0}})}, 999, 0, false, "1@0[101:0/0 ] "},
-    };
-    for (Case& c : cases) {
-        EXPECT_EQ(WinStageGroup(c.list, c.stage, c.group), c.won) << c.name;
-        EXPECT_EQ(Describe(c.list), c.after) << c.name;
-        for (const DungeonInfo& d : c.list) EXPECT_TRUE(d.IsInitialized()) << c.name;
-    }
+  struct Case {
+    const char* name;
+    std::vector<DungeonInfo> list;
+    std::uint32_t stage;
+    std::int32_t group;
+    bool won;
+    std::string after;
+  } cases[] = {
+      {"the newest stage opens the next",
+       {Listed(1, 1, {{101, 1}, {102, 0}})},
+       102,
+       0,
+       true,
+       "1@2[101:1/1 102:1/1 103:0/0 ] "},
+      {"an older stage: a run and its stars only",
+       {Listed(1, 1, {{101, 1}, {102, 0}})},
+       101,
+       0,
+       true,
+       "1@1[101:1/2 102:0/0 ] "},
+      {"a harder group raises the stars",
+       {Listed(1, 2, {{101, 1}, {102, 1}, {103, 0}})},
+       102,
+       2,
+       true,
+       "1@2[101:1/1 102:3/2 103:0/0 ] "},
+      {"never above the stage's groups", {Listed(1, 0, {{101, 0}})}, 101, 2, true, "1@1[101:1/1 102:0/0 ] "},
+      {"the last stage completes the dungeon and lists the next",
+       {Listed(1, 2, {{101, 1}, {102, 1}, {103, 0}})},
+       103,
+       0,
+       true,
+       "1@3done[101:1/1 102:1/1 103:1/1 ] 2@0[201:0/0 ] "},
+      {"a following dungeon already listed keeps its record",
+       {Listed(1, 2, {{101, 1}, {102, 1}, {103, 0}}), Listed(2, 0, {{201, 1}})},
+       103,
+       0,
+       true,
+       "1@3done[101:1/1 102:1/1 103:1/1 ] 2@0[201:1/1 ] "},
+      {"a stage the list lacks", {Listed(1, 0, {{101, 0}})}, 102, 0, false, "1@0[101:0/0 ] "},
+      {"a stage of no dungeon", {Listed(1, 0, {{101, 0}})}, 999, 0, false, "1@0[101:0/0 ] "},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(WinStageGroup(c.list, c.stage, c.group), c.won) << c.name;
+    EXPECT_EQ(Describe(c.list), c.after) << c.name;
+    for (const DungeonInfo& d : c.list) EXPECT_TRUE(d.IsInitialized()) << c.name;
+  }
 }
 
 TEST(FixtureCampaign, AStarPrizeIsClaimedOnceItsStarsAreReached) {
-    // Dungeon 1's prizes need 3, 6 and 9 stars; it has 4.
-    std::vector<DungeonInfo> list = {Listed(1, 2, {{101, 1}, {102, 3}, {103, 0}}, 0)};
-    struct Case {
-        std::uint32_t dungeon;
-        std::int32_t index;
-        ErrorCodes error;
-        std::int32_t taken;  // afterwards
-    } cases[] = {
-        {2, 0, ERR_DUNGEON_DO_NOT_EXIST, 0},
-        {1, -1, ERR_ARGUMNET_ERROR, 0},
-        {1, 3, ERR_ARGUMNET_ERROR, 0},
-        {1, 1, ERR_STAGE_NOT_COMPLETED, 0},
-        {1, 0, ERR_OK, 1},
-        {1, 0, ERR_AWARD_HAS_TAKEN, 1},
-    };
-    for (const Case& c : cases) {
-        const ItemRecievedMsg reply = ClaimStarPrize(list, c.dungeon, c.index);
-        EXPECT_EQ(reply.error(), c.error) << c.dungeon << "/" << c.index;
-        EXPECT_EQ(list[0].taken(), c.taken) << c.dungeon << "/" << c.index;
-        EXPECT_TRUE(reply.IsInitialized());
-        EXPECT_EQ(reply.items_size(), c.error == ERR_OK ? 1 : 0);
-    }
-    const ItemRecievedMsg second = [&] {
-        list[0].mutable_info(2)->set_starcnt(2);  // 6 stars now
-        return ClaimStarPrize(list, 1, 1);
-    }();
-    ASSERT_EQ(second.error(), ERR_OK);
-    ASSERT_EQ(second.items_size(), 2);
-    EXPECT_EQ(second.items(0).objectid(), 2);
-    EXPECT_EQ(second.items(0).count(), 20u);
-    EXPECT_EQ(list[0].taken(), 3) << "bits 0 and 1";
+  // Dungeon 1's prizes need 3, 6 and 9 stars; it has 4.
+  std::vector<DungeonInfo> list = {Listed(1, 2, {{101, 1}, {102, 3}, {103, 0}}, 0)};
+  struct Case {
+    std::uint32_t dungeon;
+    std::int32_t index;
+    ErrorCodes error;
+    std::int32_t taken;  // afterwards
+  } cases[] = {
+      {2, 0, ERR_DUNGEON_DO_NOT_EXIST, 0},
+      {1, -1, ERR_ARGUMNET_ERROR, 0},
+      {1, 3, ERR_ARGUMNET_ERROR, 0},
+      {1, 1, ERR_STAGE_NOT_COMPLETED, 0},
+      {1, 0, ERR_OK, 1},
+      {1, 0, ERR_AWARD_HAS_TAKEN, 1},
+  };
+  for (const Case& c : cases) {
+    const ItemRecievedMsg reply = ClaimStarPrize(list, c.dungeon, c.index);
+    EXPECT_EQ(reply.error(), c.error) << c.dungeon << "/" << c.index;
+    EXPECT_EQ(list[0].taken(), c.taken) << c.dungeon << "/" << c.index;
+    EXPECT_TRUE(reply.IsInitialized());
+    EXPECT_EQ(reply.items_size(), c.error == ERR_OK ? 1 : 0);
+  }
+  const ItemRecievedMsg second = [&] {
+    list[0].mutable_info(2)->set_starcnt(2);  // 6 stars now
+    return ClaimStarPrize(list, 1, 1);
+  }();
+  ASSERT_EQ(second.error(), ERR_OK);
+  ASSERT_EQ(second.items_size(), 2);
+  EXPECT_EQ(second.items(0).objectid(), 2);
+  EXPECT_EQ(second.items(0).count(), 20u);
+  EXPECT_EQ(list[0].taken(), 3) << "bits 0 and 1";
 }
 
 }  // namespace

@@ -8,503 +8,504 @@ namespace {
 
 void SetCard(CreatureBaseInfo& card, std::uint64_t id, const char* name, std::uint32_t typeId, std::uint32_t avatarId,
              std::uint32_t level, std::uint32_t position) {
-    card.set_id(id);
-    card.set_name(name);
-    card.set_avatarid(avatarId);
-    card.set_level(level);
-    card.set_position(position);
-    card.set_typeid_(typeId);
+  card.set_id(id);
+  card.set_name(name);
+  card.set_avatarid(avatarId);
+  card.set_level(level);
+  card.set_position(position);
+  card.set_typeid_(typeId);
 }
 
 void AddAttribute(CreatureBaseInfo& card, AttributeCodes key, float value) {
-    AttribItem* item = card.add_attributes();
-    item->set_key(key);
-    item->set_value(value);
+  AttribItem* item = card.add_attributes();
+  item->set_key(key);
+  item->set_value(value);
 }
 
 // Another player as the friend and black lists show him: a hero card only.
 UserInfo OtherPlayer(std::uint64_t id, const char* name, std::uint32_t typeId, std::uint32_t level) {
-    UserInfo info;
-    SetCard(*info.mutable_heroinfo(), id, name, typeId, typeId, level, 0);
-    info.set_online(1);
-    return info;
+  UserInfo info;
+  SetCard(*info.mutable_heroinfo(), id, name, typeId, typeId, level, 0);
+  info.set_online(1);
+  return info;
 }
 
 }  // namespace
 
 FixtureWorld::FixtureWorld() {
-    CreatureBaseInfo& hero = *user.mutable_heroinfo();
-    SetCard(hero, kHeroId, "Loopback", 1, 1, 12, 0);
-    hero.add_skills(1001);
-    AddAttribute(hero, PhyAttack, 120);
-    AddAttribute(hero, PhyDefence, 60);
-    AddAttribute(hero, MaxHp, 1500);
-    // What the campaign reads of the hero: its level and action points.
-    AddAttribute(hero, Level, 12);
-    AddAttribute(hero, ActionPoints, 60);
-    // A new player's purse and experience: the client adds a battle's award
-    // only to attributes the hero already has.
-    AddAttribute(hero, Gold, 0);
-    AddAttribute(hero, Exp, 0);
-    // The rest of what the status bar and the hub read of the hero: a
-    // missing one would read -1 there.
-    AddAttribute(hero, MaxActionPoints, 80);
-    AddAttribute(hero, Diamond, 30);
-    AddAttribute(hero, BindedDiamond, 20);
-    AddAttribute(hero, Heart, 0);
-    AddAttribute(hero, AchPoint, 0);
-    AddAttribute(hero, PvpPoint, 0);
-    hero.set_vip(1);
+  CreatureBaseInfo& hero = *user.mutable_heroinfo();
+  SetCard(hero, kHeroId, "Loopback", 1, 1, 12, 0);
+  hero.add_skills(1001);
+  AddAttribute(hero, PhyAttack, 120);
+  AddAttribute(hero, PhyDefence, 60);
+  AddAttribute(hero, MaxHp, 1500);
+  // What the campaign reads of the hero: its level and action points.
+  AddAttribute(hero, Level, 12);
+  AddAttribute(hero, ActionPoints, 60);
+  // A new player's purse and experience: the client adds a battle's award
+  // only to attributes the hero already has.
+  AddAttribute(hero, Gold, 0);
+  AddAttribute(hero, Exp, 0);
+  // The rest of what the status bar and the hub read of the hero: a
+  // missing one would read -1 there.
+  AddAttribute(hero, MaxActionPoints, 80);
+  AddAttribute(hero, Diamond, 30);
+  AddAttribute(hero, BindedDiamond, 20);
+  AddAttribute(hero, Heart, 0);
+  AddAttribute(hero, AchPoint, 0);
+  AddAttribute(hero, PvpPoint, 0);
+  hero.set_vip(1);
 
-    const std::uint32_t equipTypes[] = {20001, 21001, 22001};
-    for (int i = 0; i < 3; ++i) {
-        EquipmentInfo piece;
-        piece.set_typeid_(equipTypes[i]);
-        piece.set_level(1);
-        piece.set_id(kFirstEquipId + static_cast<std::uint64_t>(i));
-        equipment.push_back(piece);
-        *hero.add_equip() = piece;
-    }
+  const std::uint32_t equipTypes[] = {20001, 21001, 22001};
+  for (int i = 0; i < 3; ++i) {
+    EquipmentInfo piece;
+    piece.set_typeid_(equipTypes[i]);
+    piece.set_level(1);
+    piece.set_id(kFirstEquipId + static_cast<std::uint64_t>(i));
+    equipment.push_back(piece);
+    *hero.add_equip() = piece;
+  }
 
-    // Three pets; the first two make the battle team on positions 2 and 4,
-    // its other two places are empty.
-    const struct {
-        const char* name;
-        std::uint32_t typeId;
-        std::uint32_t avatarId;
-        std::uint32_t level;
-        std::uint32_t position;
-    } kPets[] = {
-        {"Little Fire Dragon", 50001, 10, 10, 2}, {"Water Spirit", 50003, 11, 8, 4}, {"Wood Sprite", 50004, 12, 5, 0}};
-    for (int i = 0; i < 3; ++i) {
-        CreatureBaseInfo card;
-        SetCard(card, kFirstPetId + static_cast<std::uint64_t>(i), kPets[i].name, kPets[i].typeId, kPets[i].avatarId,
-                kPets[i].level, kPets[i].position);
-        card.add_skills(1002);
-        pets.push_back(card);
-        if (i < 2) *user.add_petinfo() = card;
-    }
-    for (std::uint32_t place = 6; place <= 8; place += 2) SetCard(*user.add_petinfo(), 0, "", 0, 0, 0, place);
-    user.set_lastlogintime(1700000000);
-    user.set_online(1);
+  // Three pets; the first two make the battle team on positions 2 and 4,
+  // its other two places are empty.
+  const struct {
+    const char* name;
+    std::uint32_t typeId;
+    std::uint32_t avatarId;
+    std::uint32_t level;
+    std::uint32_t position;
+  } kPets[] = {
+      {"Little Fire Dragon", 50001, 10, 10, 2}, {"Water Spirit", 50003, 11, 8, 4}, {"Wood Sprite", 50004, 12, 5, 0}};
+  for (int i = 0; i < 3; ++i) {
+    CreatureBaseInfo card;
+    SetCard(card, kFirstPetId + static_cast<std::uint64_t>(i), kPets[i].name, kPets[i].typeId, kPets[i].avatarId,
+            kPets[i].level, kPets[i].position);
+    card.add_skills(1002);
+    pets.push_back(card);
+    if (i < 2) *user.add_petinfo() = card;
+  }
+  for (std::uint32_t place = 6; place <= 8; place += 2) SetCard(*user.add_petinfo(), 0, "", 0, 0, 0, place);
+  user.set_lastlogintime(1700000000);
+  user.set_online(1);
 
-    ItemInfo* gold = bag.add_items();
-    gold->set_typeid_(1);
-    gold->set_count(5000);
-    ItemInfo* diamonds = bag.add_items();
-    diamonds->set_typeid_(2);
-    diamonds->set_count(100);
-    ItemInfo* spare = bag.add_items();  // an equipment piece not worn
-    spare->set_typeid_(20002);
-    spare->set_uuid(kFirstEquipId + 3);
-    spare->set_count(1);
+  ItemInfo* gold = bag.add_items();
+  gold->set_typeid_(1);
+  gold->set_count(5000);
+  ItemInfo* diamonds = bag.add_items();
+  diamonds->set_typeid_(2);
+  diamonds->set_count(100);
+  ItemInfo* spare = bag.add_items();  // an equipment piece not worn
+  spare->set_typeid_(20002);
+  spare->set_uuid(kFirstEquipId + 3);
+  spare->set_count(1);
 
-    formation.set_index(0);
-    Int32Array* places = formation.add_info();
-    for (std::int32_t position : {0, 2, 4, 6, 8, 10}) places->add_items(position);
-    IdList* team = formation.add_pets();
-    team->add_ids(kFirstPetId);
-    team->add_ids(kFirstPetId + 1);
-    team->add_ids(0);
-    team->add_ids(0);
+  formation.set_index(0);
+  Int32Array* places = formation.add_info();
+  for (std::int32_t position : {0, 2, 4, 6, 8, 10}) places->add_items(position);
+  IdList* team = formation.add_pets();
+  team->add_ids(kFirstPetId);
+  team->add_ids(kFirstPetId + 1);
+  team->add_ids(0);
+  team->add_ids(0);
 
-    DungeonInfo dungeon;
-    dungeon.set_id(kDungeonId);
-    dungeon.set_laststage(2);  // an index of the dungeon's stages: 103 is the newest
-    dungeon.set_completed(0);
-    dungeon.set_locked(false);
-    const std::uint32_t stars[] = {1, 2, 0};  // of 1, 3 and 3 stage groups: 3 stars, the first prize
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        StageInfo* stage = dungeon.add_info();
-        stage->set_id(101 + i);
-        stage->set_playedcnt(stars[i] ? 1 : 0);
-        stage->set_starcnt(stars[i]);
-        stage->set_totalplayed(stars[i] ? 2 : 0);
-    }
-    dungeons.push_back(dungeon);
-    // The second dungeon, open, its one stage never played.
-    DungeonInfo second;
-    second.set_id(kSecondDungeonId);
-    second.set_laststage(0);
-    second.set_completed(0);
-    second.set_locked(false);
-    StageInfo* levelUp = second.add_info();
-    levelUp->set_id(kLevelUpStage);
-    levelUp->set_playedcnt(0);
-    levelUp->set_starcnt(0);
-    levelUp->set_totalplayed(0);
-    dungeons.push_back(second);
+  DungeonInfo dungeon;
+  dungeon.set_id(kDungeonId);
+  dungeon.set_laststage(2);  // an index of the dungeon's stages: 103 is the newest
+  dungeon.set_completed(0);
+  dungeon.set_locked(false);
+  const std::uint32_t stars[] = {1, 2, 0};  // of 1, 3 and 3 stage groups: 3 stars, the first prize
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    StageInfo* stage = dungeon.add_info();
+    stage->set_id(101 + i);
+    stage->set_playedcnt(stars[i] ? 1 : 0);
+    stage->set_starcnt(stars[i]);
+    stage->set_totalplayed(stars[i] ? 2 : 0);
+  }
+  dungeons.push_back(dungeon);
+  // The second dungeon, open, its one stage never played.
+  DungeonInfo second;
+  second.set_id(kSecondDungeonId);
+  second.set_laststage(0);
+  second.set_completed(0);
+  second.set_locked(false);
+  StageInfo* levelUp = second.add_info();
+  levelUp->set_id(kLevelUpStage);
+  levelUp->set_playedcnt(0);
+  levelUp->set_starcnt(0);
+  levelUp->set_totalplayed(0);
+  dungeons.push_back(second);
 
-    friends.push_back(OtherPlayer(1101, "Fern", 2, 15));
-    friends.push_back(OtherPlayer(1102, "Oskar", 1, 9));
-    blacklist.push_back(OtherPlayer(1201, "Grumble", 1, 30));
+  friends.push_back(OtherPlayer(1101, "Fern", 2, 15));
+  friends.push_back(OtherPlayer(1102, "Oskar", 1, 9));
+  blacklist.push_back(OtherPlayer(1201, "Grumble", 1, 30));
 
-    exData["interludeArchive"] = {1};
-    exData["guidArchive"] = {3};
+  exData["interludeArchive"] = {1};
+  exData["guidArchive"] = {3};
 
-    const struct {
-        std::uint32_t id, type, objectId, count, maxCount;
-    } kTasks[] = {{1, 0, 50001, 1, 2}, {2, 1, 101, 0, 3}};
-    for (const auto& t : kTasks) {
-        TaskInfo task;
-        task.set_taskid(t.id);
-        task.set_award(100);
-        task.set_tasktype(t.type);
-        task.set_objectid(t.objectId);
-        task.set_count(t.count);
-        task.set_maxcount(t.maxCount);
-        task.set_star(1);
-        task.set_goldnum(500);
-        tasks.push_back(task);
-    }
-    ActivityData activity;
-    activity.set_id(1);
-    activity.set_name("Loopback Festival");
-    activity.set_type(Exchage);
-    activity.set_starttime(1700000000);
-    activity.set_endtime(1700000000 + 7 * 86400);
-    activities.push_back(activity);
+  const struct {
+    std::uint32_t id, type, objectId, count, maxCount;
+  } kTasks[] = {{1, 0, 50001, 1, 2}, {2, 1, 101, 0, 3}};
+  for (const auto& t : kTasks) {
+    TaskInfo task;
+    task.set_taskid(t.id);
+    task.set_award(100);
+    task.set_tasktype(t.type);
+    task.set_objectid(t.objectId);
+    task.set_count(t.count);
+    task.set_maxcount(t.maxCount);
+    task.set_star(1);
+    task.set_goldnum(500);
+    tasks.push_back(task);
+  }
+  ActivityData activity;
+  activity.set_id(1);
+  activity.set_name("Loopback Festival");
+  activity.set_type(Exchage);
+  activity.set_starttime(1700000000);
+  activity.set_endtime(1700000000 + 7 * 86400);
+  activities.push_back(activity);
 }
 
 TaskListMsg FixtureWorld::TaskListReply() const {
-    TaskListMsg reply;
-    reply.set_error(ERR_OK);
-    for (const TaskInfo& t : tasks) *reply.add_tasks() = t;
-    reply.set_completedtasks(completedTasks);
-    reply.set_maxtaskcount(maxTaskCount);
-    reply.set_refreshprice(10);
-    return reply;
+  TaskListMsg reply;
+  reply.set_error(ERR_OK);
+  for (const TaskInfo& t : tasks) *reply.add_tasks() = t;
+  reply.set_completedtasks(completedTasks);
+  reply.set_maxtaskcount(maxTaskCount);
+  reply.set_refreshprice(10);
+  return reply;
 }
 
 AttributeMsg FixtureWorld::UserAttrReply(const std::vector<std::int32_t>& codes) const {
-    AttributeMsg reply;
-    reply.set_error(ERR_OK);
-    for (std::int32_t code : codes) {
-        auto it = userAttributes.find(code);
-        if (it == userAttributes.end()) continue;
-        KeyCountPair* pair = reply.add_data();
-        pair->set_objectid(code);
-        pair->set_count(it->second);
-    }
-    return reply;
+  AttributeMsg reply;
+  reply.set_error(ERR_OK);
+  for (std::int32_t code : codes) {
+    auto it = userAttributes.find(code);
+    if (it == userAttributes.end()) continue;
+    KeyCountPair* pair = reply.add_data();
+    pair->set_objectid(code);
+    pair->set_count(it->second);
+  }
+  return reply;
 }
 
 AchievementTraceList FixtureWorld::AchievementReply(std::uint32_t type) const {
-    AchievementTraceList reply;
-    reply.set_error(ERR_OK);
-    auto it = achievements.find(type);
-    if (it != achievements.end())
-        for (const AchTraceItem& item : it->second) *reply.add_achlist() = item;
-    return reply;
+  AchievementTraceList reply;
+  reply.set_error(ERR_OK);
+  auto it = achievements.find(type);
+  if (it != achievements.end())
+    for (const AchTraceItem& item : it->second) *reply.add_achlist() = item;
+  return reply;
 }
 
 SignInInfoMsg FixtureWorld::SignInReply() const {
-    SignInInfoMsg reply;
-    reply.set_error(signInTaken ? ERR_AWARD_HAS_TAKEN : ERR_OK);
-    reply.set_day(signInTaken ? -1 : signInDay);
-    return reply;
+  SignInInfoMsg reply;
+  reply.set_error(signInTaken ? ERR_AWARD_HAS_TAKEN : ERR_OK);
+  reply.set_day(signInTaken ? -1 : signInDay);
+  return reply;
 }
 
 MonthSignInInfoMsg FixtureWorld::MonthSignInReply() const {
-    MonthSignInInfoMsg reply;
-    reply.set_error(signInTaken ? ERR_AWARD_HAS_TAKEN : ERR_OK);
-    reply.set_day(0);
-    return reply;
+  MonthSignInInfoMsg reply;
+  reply.set_error(signInTaken ? ERR_AWARD_HAS_TAKEN : ERR_OK);
+  reply.set_day(0);
+  return reply;
 }
 
 ActivityInfoMsg FixtureWorld::ActivityInfoReply() const {
-    ActivityInfoMsg reply;
-    reply.set_error(ERR_OK);
-    for (const ActivityData& a : activities) *reply.add_items() = a;
-    return reply;
+  ActivityInfoMsg reply;
+  reply.set_error(ERR_OK);
+  for (const ActivityData& a : activities) *reply.add_items() = a;
+  return reply;
 }
 
 ErrorCodes FixtureWorld::ExtraAwardInfo(std::int32_t eventType, const std::vector<std::string>& args) const {
-    if (eventType == 1 && !args.empty() && extraAwardUsers.count(args[0]) != 0) return ERR_OK;
-    return ERR_ITEM_DO_NOT_EXIST;
+  if (eventType == 1 && !args.empty() && extraAwardUsers.count(args[0]) != 0) return ERR_OK;
+  return ERR_ITEM_DO_NOT_EXIST;
 }
 
 ErrorCodes FixtureWorld::Rename(const std::string& name, std::size_t maxBytes) {
-    if (!user.ablemodifyname()) return ERR_UNABLE_RENAME;
-    if (name.empty()) return ERR_INVALID_MESSAGE;
-    if (name.size() > maxBytes) return ERR_NAME_TOO_LONG;
-    if (name == user.heroinfo().name()) return ERR_NAME_IN_USE;
-    for (const std::vector<UserInfo>* players : {&friends, &blacklist})
-        for (const UserInfo& other : *players)
-            if (other.heroinfo().name() == name) return ERR_NAME_IN_USE;
-    user.mutable_heroinfo()->set_name(name);
-    user.set_ablemodifyname(false);
-    return ERR_OK;
+  if (!user.ablemodifyname()) return ERR_UNABLE_RENAME;
+  if (name.empty()) return ERR_INVALID_MESSAGE;
+  if (name.size() > maxBytes) return ERR_NAME_TOO_LONG;
+  if (name == user.heroinfo().name()) return ERR_NAME_IN_USE;
+  for (const std::vector<UserInfo>* players : {&friends, &blacklist})
+    for (const UserInfo& other : *players)
+      if (other.heroinfo().name() == name) return ERR_NAME_IN_USE;
+  user.mutable_heroinfo()->set_name(name);
+  user.set_ablemodifyname(false);
+  return ERR_OK;
 }
 
 void FixtureWorld::Give(std::int32_t objectId, std::uint32_t count) {
-    const std::map<std::int32_t, AttributeCodes> currencies = {{1, Gold}, {2, Diamond}, {3, Exp}};
-    const auto currency = currencies.find(objectId);
-    if (currency != currencies.end()) {
-        CreatureBaseInfo& hero = *user.mutable_heroinfo();
-        for (AttribItem& item : *hero.mutable_attributes()) {
-            if (item.key() == currency->second) {
-                item.set_value(item.value() + static_cast<float>(count));
-                return;
-            }
-        }
-        AddAttribute(hero, currency->second, static_cast<float>(count));
+  const std::map<std::int32_t, AttributeCodes> currencies = {{1, Gold}, {2, Diamond}, {3, Exp}};
+  const auto currency = currencies.find(objectId);
+  if (currency != currencies.end()) {
+    CreatureBaseInfo& hero = *user.mutable_heroinfo();
+    for (AttribItem& item : *hero.mutable_attributes()) {
+      if (item.key() == currency->second) {
+        item.set_value(item.value() + static_cast<float>(count));
         return;
+      }
     }
-    for (ItemInfo& held : *bag.mutable_items()) {
-        if (held.typeid_() == static_cast<std::uint32_t>(objectId) && !held.has_uuid()) {
-            held.set_count(held.count() + count);
-            return;
-        }
+    AddAttribute(hero, currency->second, static_cast<float>(count));
+    return;
+  }
+  for (ItemInfo& held : *bag.mutable_items()) {
+    if (held.typeid_() == static_cast<std::uint32_t>(objectId) && !held.has_uuid()) {
+      held.set_count(held.count() + count);
+      return;
     }
-    ItemInfo* entry = bag.add_items();
-    entry->set_typeid_(static_cast<std::uint32_t>(objectId));
-    entry->set_count(count);
+  }
+  ItemInfo* entry = bag.add_items();
+  entry->set_typeid_(static_cast<std::uint32_t>(objectId));
+  entry->set_count(count);
 }
 
 ItemRecievedMsg FixtureWorld::ClaimStarPrize(std::uint32_t dungeonId, std::int32_t index) {
-    ItemRecievedMsg reply = ::ClaimStarPrize(dungeons, dungeonId, index);
-    if (reply.error() == ERR_OK) {
-        for (const KeyCountPair& item : reply.items()) Give(item.objectid(), item.count());
-    }
-    return reply;
+  ItemRecievedMsg reply = ::ClaimStarPrize(dungeons, dungeonId, index);
+  if (reply.error() == ERR_OK) {
+    for (const KeyCountPair& item : reply.items()) Give(item.objectid(), item.count());
+  }
+  return reply;
 }
 
 UserInfoMsg FixtureWorld::UserInfoReply() const {
-    UserInfoMsg reply;
-    reply.set_error(ERR_OK);
-    *reply.mutable_info() = user;
-    return reply;
+  UserInfoMsg reply;
+  reply.set_error(ERR_OK);
+  *reply.mutable_info() = user;
+  return reply;
 }
 
 FriendListMsg FixtureWorld::FriendListReply() const {
-    FriendListMsg reply;
-    reply.set_error(ERR_OK);
-    for (const UserInfo& f : friends) *reply.add_info() = f;
-    reply.set_maxfriendcount(20);
-    return reply;
+  FriendListMsg reply;
+  reply.set_error(ERR_OK);
+  for (const UserInfo& f : friends) *reply.add_info() = f;
+  reply.set_maxfriendcount(20);
+  return reply;
 }
 
 FriendListMsg FixtureWorld::BlackListReply() const {
-    FriendListMsg reply;
-    reply.set_error(ERR_OK);
-    for (const UserInfo& f : blacklist) *reply.add_info() = f;
-    return reply;
+  FriendListMsg reply;
+  reply.set_error(ERR_OK);
+  for (const UserInfo& f : blacklist) *reply.add_info() = f;
+  return reply;
 }
 
 DungeonInfoMsg FixtureWorld::DungeonInfoReply() const {
-    DungeonInfoMsg reply;
-    reply.set_error(ERR_OK);
-    for (const DungeonInfo& d : dungeons) *reply.add_info() = d;
-    return reply;
+  DungeonInfoMsg reply;
+  reply.set_error(ERR_OK);
+  for (const DungeonInfo& d : dungeons) *reply.add_info() = d;
+  return reply;
 }
 
 FormationMsg FixtureWorld::FormationReply() const {
-    FormationMsg reply;
-    reply.set_error(ERR_OK);
-    *reply.mutable_formation() = formation;
-    return reply;
+  FormationMsg reply;
+  reply.set_error(ERR_OK);
+  *reply.mutable_formation() = formation;
+  return reply;
 }
 
 BagMsg FixtureWorld::BagReply() const {
-    BagMsg reply;
-    reply.set_error(ERR_OK);
-    *reply.mutable_bag() = bag;
-    return reply;
+  BagMsg reply;
+  reply.set_error(ERR_OK);
+  *reply.mutable_bag() = bag;
+  return reply;
 }
 
 PetListMsg FixtureWorld::PetListReply() const {
-    PetListMsg reply;
-    reply.set_error(ERR_OK);
-    PetList& list = *reply.mutable_info();
-    for (const CreatureBaseInfo& card : pets) *list.add_pets() = card;
-    for (std::uint64_t id : formation.pets(formation.index()).ids()) list.add_currentpets(id);
-    return reply;
+  PetListMsg reply;
+  reply.set_error(ERR_OK);
+  PetList& list = *reply.mutable_info();
+  for (const CreatureBaseInfo& card : pets) *list.add_pets() = card;
+  for (std::uint64_t id : formation.pets(formation.index()).ids()) list.add_currentpets(id);
+  return reply;
 }
 
 EquipmentInfoMsg FixtureWorld::EquipmentReply() const {
-    EquipmentInfoMsg reply;
-    reply.set_error(ERR_OK);
-    for (const EquipmentInfo& piece : equipment) *reply.add_equips() = piece;
-    return reply;
+  EquipmentInfoMsg reply;
+  reply.set_error(ERR_OK);
+  for (const EquipmentInfo& piece : equipment) *reply.add_equips() = piece;
+  return reply;
 }
 
 ExDataMsg FixtureWorld::ExDataReply(const std::vector<std::string>& keys) const {
-    ExDataMsg reply;
-    reply.set_error(ERR_OK);
-    for (const std::string& key : keys) {
-        Int64Array* list = reply.add_data();
-        auto found = exData.find(key);
-        if (found == exData.end()) continue;
-        for (std::int64_t value : found->second) list->add_items(value);
-    }
-    return reply;
+  ExDataMsg reply;
+  reply.set_error(ERR_OK);
+  for (const std::string& key : keys) {
+    Int64Array* list = reply.add_data();
+    auto found = exData.find(key);
+    if (found == exData.end()) continue;
+    for (std::int64_t value : found->second) list->add_items(value);
+  }
+  return reply;
 }
 
 bool FixtureWorld::HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const {
-    for (const DungeonInfo& d : dungeons) {
-        if (d.id() != dungeonId) continue;
-        for (const StageInfo& s : d.info()) {
-            if (s.id() == stageId) return true;
-        }
+  for (const DungeonInfo& d : dungeons) {
+    if (d.id() != dungeonId) continue;
+    for (const StageInfo& s : d.info()) {
+      if (s.id() == stageId) return true;
     }
-    return false;
+  }
+  return false;
 }
 
 namespace {
 
 void AddDrop(google::protobuf::RepeatedPtrField<KeyCountPair>* list, std::int32_t objectId, std::uint32_t count) {
-    KeyCountPair* pair = list->Add();
-    pair->set_objectid(objectId);
-    pair->set_count(count);
-    pair->set_exdata(0);
+  KeyCountPair* pair = list->Add();
+  pair->set_objectid(objectId);
+  pair->set_count(count);
+  pair->set_exdata(0);
 }
 
 // Adds `delta` to the hero attribute, adding the attribute when missing.
 void AddToAttribute(CreatureBaseInfo& card, AttributeCodes key, float delta) {
-    for (AttribItem& item : *card.mutable_attributes()) {
-        if (item.key() == key) {
-            item.set_value(item.value() + delta);
-            return;
-        }
+  for (AttribItem& item : *card.mutable_attributes()) {
+    if (item.key() == key) {
+      item.set_value(item.value() + delta);
+      return;
     }
-    AddAttribute(card, key, delta);
+  }
+  AddAttribute(card, key, delta);
 }
 
 // What one level adds to the fixture hero: the level-up panel shows the
 // hit points and the attack before and after.
 struct LevelGrowth {
-    AttributeCodes key;
-    float perLevel;
+  AttributeCodes key;
+  float perLevel;
 };
-constexpr LevelGrowth kLevelGrowth[] = {{Level, 1}, {MaxHp, 150}, {PhyAttack, 12}, {PhyDefence, 6}, {MaxActionPoints, 1}};
+constexpr LevelGrowth kLevelGrowth[] = {
+    {Level, 1}, {MaxHp, 150}, {PhyAttack, 12}, {PhyDefence, 6}, {MaxActionPoints, 1}};
 
 void GrowOneLevel(CreatureBaseInfo& hero) {
-    for (const LevelGrowth& growth : kLevelGrowth) AddToAttribute(hero, growth.key, growth.perLevel);
+  for (const LevelGrowth& growth : kLevelGrowth) AddToAttribute(hero, growth.key, growth.perLevel);
 }
 
 }  // namespace
 
 BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const FightUnitInfoMsg& fighters,
                                std::int32_t stageGroup) const {
-    BattleMsg battle;
-    battle.set_error(ERR_OK);
-    if (fighters.info_size() > 0) {
-        for (const FightUnitInfo& unit : fighters.info()) *battle.add_info() = unit;
-    } else {
-        FightUnitInfo* hero = battle.add_info();
-        hero->set_type(UT_PLAYER);
-        hero->set_id(kHeroId);
-        hero->set_position(0);
-        hero->set_typeid_(user.heroinfo().typeid_());
-        hero->set_maxhp(1500);
-        hero->set_hp(1500);
-        for (const CreatureBaseInfo& card : user.petinfo()) {
-            if (card.id() == 0) continue;
-            FightUnitInfo* pet = battle.add_info();
-            pet->set_type(UT_PET);
-            pet->set_id(card.id());
-            pet->set_position(card.position());
-            pet->set_typeid_(card.typeid_());
-        }
+  BattleMsg battle;
+  battle.set_error(ERR_OK);
+  if (fighters.info_size() > 0) {
+    for (const FightUnitInfo& unit : fighters.info()) *battle.add_info() = unit;
+  } else {
+    FightUnitInfo* hero = battle.add_info();
+    hero->set_type(UT_PLAYER);
+    hero->set_id(kHeroId);
+    hero->set_position(0);
+    hero->set_typeid_(user.heroinfo().typeid_());
+    hero->set_maxhp(1500);
+    hero->set_hp(1500);
+    for (const CreatureBaseInfo& card : user.petinfo()) {
+      if (card.id() == 0) continue;
+      FightUnitInfo* pet = battle.add_info();
+      pet->set_type(UT_PET);
+      pet->set_id(card.id());
+      pet->set_position(card.position());
+      pet->set_typeid_(card.typeid_());
     }
-    const bool lost = stageId == kLostStage;
-    auto wave = stageWaves.find(stageId);
-    const bool firstOfTwo = stageId == kTwoWaveStage && (wave == stageWaves.end() || wave->second < 2);
-    const std::uint32_t striker = battle.info(0).position();
-    const std::uint32_t monsterPosition = 1;  // odd: the opponents' side
-    FightUnitInfo* monster = battle.add_info();
-    monster->set_type(UT_MONSTER);
-    monster->set_id(kMonsterTypeId);
-    monster->set_position(monsterPosition);
-    monster->set_typeid_(kMonsterTypeId);
-    monster->set_maxhp(120);
-    monster->set_hp(120);
+  }
+  const bool lost = stageId == kLostStage;
+  auto wave = stageWaves.find(stageId);
+  const bool firstOfTwo = stageId == kTwoWaveStage && (wave == stageWaves.end() || wave->second < 2);
+  const std::uint32_t striker = battle.info(0).position();
+  const std::uint32_t monsterPosition = 1;  // odd: the opponents' side
+  FightUnitInfo* monster = battle.add_info();
+  monster->set_type(UT_MONSTER);
+  monster->set_id(kMonsterTypeId);
+  monster->set_position(monsterPosition);
+  monster->set_typeid_(kMonsterTypeId);
+  monster->set_maxhp(120);
+  monster->set_hp(120);
 
-    const std::uint32_t actor = lost ? monsterPosition : striker;
-    const std::uint32_t target = lost ? striker : monsterPosition;
-    Action* action = battle.add_rounds()->add_actions();
-    action->set_playerid(actor);
-    Skill* skill = action->add_skills();
-    skill->set_id(1001);
-    skill->set_type(Normal);
-    skill->set_casterid(actor);
-    skill->add_targetlist(target);
-    Operation* hit = skill->add_op();
-    hit->set_targetid(target);
-    OperationResult* damage = hit->add_result();
-    damage->set_optype(HP);
-    damage->set_value(lost ? -1500 : -120);
-    OperationResult* death = hit->add_result();
-    death->set_optype(DIE);
-    death->set_value(0);
+  const std::uint32_t actor = lost ? monsterPosition : striker;
+  const std::uint32_t target = lost ? striker : monsterPosition;
+  Action* action = battle.add_rounds()->add_actions();
+  action->set_playerid(actor);
+  Skill* skill = action->add_skills();
+  skill->set_id(1001);
+  skill->set_type(Normal);
+  skill->set_casterid(actor);
+  skill->add_targetlist(target);
+  Operation* hit = skill->add_op();
+  hit->set_targetid(target);
+  OperationResult* damage = hit->add_result();
+  damage->set_optype(HP);
+  damage->set_value(lost ? -1500 : -120);
+  OperationResult* death = hit->add_result();
+  death->set_optype(DIE);
+  death->set_value(0);
 
-    StageCompleteInfo& stage = *battle.mutable_stageinfo();
-    Award& award = *stage.mutable_award();
-    if (lost) {
-        stage.set_star(0);
-        battle.set_result(BR_BATTLE_LOSE);
-    } else if (firstOfTwo) {
-        stage.set_star(0);
-        AddDrop(stage.mutable_treasure(), 1, 200);
-        AddDrop(stage.mutable_treasure(), 3, 50);
-        battle.set_result(BR_BATTLE_WIN);
-    } else {
-        stage.set_star(StarsOfWin(stageId, stageGroup));
-        AddDrop(stage.mutable_treasure(), 10, 1);
-        award.set_money(500);
-        // Level 12 needs 11520 experience (PlayerExpTable curve 201): the
-        // level-up stage's award must reach it, or the client's result screen
-        // would count no level-up although the record carries one.
-        award.set_exp(stageId == kLevelUpStage ? 12000 : 100);
-        award.set_diamond(0);
-        AddDrop(award.mutable_items(), 10, 1);
-        battle.set_result(BR_STAGE_WIN);
-        if (stageId == kLevelUpStage) {
-            UserInfo upgraded = user;
-            CreatureBaseInfo& hero = *upgraded.mutable_heroinfo();
-            hero.set_level(hero.level() + 1);
-            GrowOneLevel(hero);
-            AddToAttribute(hero, Gold, static_cast<float>(award.money()));
-            *battle.mutable_upgradeduserinfo() = upgraded;
-        }
+  StageCompleteInfo& stage = *battle.mutable_stageinfo();
+  Award& award = *stage.mutable_award();
+  if (lost) {
+    stage.set_star(0);
+    battle.set_result(BR_BATTLE_LOSE);
+  } else if (firstOfTwo) {
+    stage.set_star(0);
+    AddDrop(stage.mutable_treasure(), 1, 200);
+    AddDrop(stage.mutable_treasure(), 3, 50);
+    battle.set_result(BR_BATTLE_WIN);
+  } else {
+    stage.set_star(StarsOfWin(stageId, stageGroup));
+    AddDrop(stage.mutable_treasure(), 10, 1);
+    award.set_money(500);
+    // Level 12 needs 11520 experience (PlayerExpTable curve 201): the
+    // level-up stage's award must reach it, or the client's result screen
+    // would count no level-up although the record carries one.
+    award.set_exp(stageId == kLevelUpStage ? 12000 : 100);
+    award.set_diamond(0);
+    AddDrop(award.mutable_items(), 10, 1);
+    battle.set_result(BR_STAGE_WIN);
+    if (stageId == kLevelUpStage) {
+      UserInfo upgraded = user;
+      CreatureBaseInfo& hero = *upgraded.mutable_heroinfo();
+      hero.set_level(hero.level() + 1);
+      GrowOneLevel(hero);
+      AddToAttribute(hero, Gold, static_cast<float>(award.money()));
+      *battle.mutable_upgradeduserinfo() = upgraded;
     }
-    battle.set_type(BT_NORMAL);
-    battle.set_deadcount(0);
-    battle.set_totaldamage(lost ? 0 : 120);
-    return battle;
+  }
+  battle.set_type(BT_NORMAL);
+  battle.set_deadcount(0);
+  battle.set_totaldamage(lost ? 0 : 120);
+  return battle;
 }
 
 void FixtureWorld::Settle(std::uint32_t stageId, std::int32_t stageGroup, const BattleMsg& battle) {
-    if (battle.result() == BR_BATTLE_WIN) {
-        stageWaves[stageId] = stageWaves.count(stageId) ? stageWaves[stageId] + 1 : 2;
-        return;
+  if (battle.result() == BR_BATTLE_WIN) {
+    stageWaves[stageId] = stageWaves.count(stageId) ? stageWaves[stageId] + 1 : 2;
+    return;
+  }
+  stageWaves.erase(stageId);
+  if (battle.result() != BR_STAGE_WIN || battle.type() != BT_NORMAL) return;
+  const Award& award = battle.stageinfo().award();
+  CreatureBaseInfo& hero = *user.mutable_heroinfo();
+  AddToAttribute(hero, Gold, static_cast<float>(award.money()));
+  AddToAttribute(hero, Exp, static_cast<float>(award.exp()));
+  if (battle.has_upgradeduserinfo()) {
+    while (hero.level() < battle.upgradeduserinfo().heroinfo().level()) {
+      hero.set_level(hero.level() + 1);
+      GrowOneLevel(hero);
     }
-    stageWaves.erase(stageId);
-    if (battle.result() != BR_STAGE_WIN || battle.type() != BT_NORMAL) return;
-    const Award& award = battle.stageinfo().award();
-    CreatureBaseInfo& hero = *user.mutable_heroinfo();
-    AddToAttribute(hero, Gold, static_cast<float>(award.money()));
-    AddToAttribute(hero, Exp, static_cast<float>(award.exp()));
-    if (battle.has_upgradeduserinfo()) {
-        while (hero.level() < battle.upgradeduserinfo().heroinfo().level()) {
-            hero.set_level(hero.level() + 1);
-            GrowOneLevel(hero);
-        }
+  }
+  for (const KeyCountPair& item : award.items()) {
+    ItemInfo* entry = nullptr;
+    for (ItemInfo& held : *bag.mutable_items()) {
+      if (held.typeid_() == static_cast<std::uint32_t>(item.objectid())) entry = &held;
     }
-    for (const KeyCountPair& item : award.items()) {
-        ItemInfo* entry = nullptr;
-        for (ItemInfo& held : *bag.mutable_items()) {
-            if (held.typeid_() == static_cast<std::uint32_t>(item.objectid())) entry = &held;
-        }
-        if (!entry) {
-            entry = bag.add_items();
-            entry->set_typeid_(static_cast<std::uint32_t>(item.objectid()));
-            entry->set_count(0);
-        }
-        entry->set_count(entry->count() + item.count());
+    if (!entry) {
+      entry = bag.add_items();
+      entry->set_typeid_(static_cast<std::uint32_t>(item.objectid()));
+      entry->set_count(0);
     }
-    // The run and the stars are the campaign rule's alone: counted here too,
-    // a win would count twice.
-    WinStageGroup(dungeons, stageId, stageGroup);
+    entry->set_count(entry->count() + item.count());
+  }
+  // The run and the stars are the campaign rule's alone: counted here too,
+  // a win would count twice.
+  WinStageGroup(dungeons, stageId, stageGroup);
 }

@@ -25,122 +25,122 @@
 #include "FixtureCampaign.h"
 
 struct FixtureWorld {
-    // Ids of the fixture's own objects (not type ids).
-    static constexpr std::uint64_t kHeroId = 1001;
-    static constexpr std::uint64_t kFirstPetId = 2001;    // then 2002, 2003
-    static constexpr std::uint64_t kFirstEquipId = 3001;  // then 3002, 3003
-    static constexpr std::uint32_t kDungeonId = 1;
-    static constexpr std::uint32_t kMonsterTypeId = 100;
-    // The stages' battles: 101 won in one wave, 102 won in two waves, 103
-    // lost, 201 (dungeon 2) won with an award that levels the hero up.
-    static constexpr std::uint32_t kWonStage = 101;
-    static constexpr std::uint32_t kTwoWaveStage = 102;
-    static constexpr std::uint32_t kLostStage = 103;
-    static constexpr std::uint32_t kSecondDungeonId = 2;
-    static constexpr std::uint32_t kLevelUpStage = 201;
+  // Ids of the fixture's own objects (not type ids).
+  static constexpr std::uint64_t kHeroId = 1001;
+  static constexpr std::uint64_t kFirstPetId = 2001;    // then 2002, 2003
+  static constexpr std::uint64_t kFirstEquipId = 3001;  // then 3002, 3003
+  static constexpr std::uint32_t kDungeonId = 1;
+  static constexpr std::uint32_t kMonsterTypeId = 100;
+  // The stages' battles: 101 won in one wave, 102 won in two waves, 103
+  // lost, 201 (dungeon 2) won with an award that levels the hero up.
+  static constexpr std::uint32_t kWonStage = 101;
+  static constexpr std::uint32_t kTwoWaveStage = 102;
+  static constexpr std::uint32_t kLostStage = 103;
+  static constexpr std::uint32_t kSecondDungeonId = 2;
+  static constexpr std::uint32_t kLevelUpStage = 201;
 
-    FixtureWorld();
+  FixtureWorld();
 
-    DataContract::UserInfo user;                       // the hero and the battle team's four places
-    std::vector<DataContract::CreatureBaseInfo> pets;  // every pet owned, team or not
-    std::vector<DataContract::EquipmentInfo> equipment;
-    DataContract::ItemList bag;
-    DataContract::FormationInfo formation;
-    std::vector<DataContract::DungeonInfo> dungeons;
-    std::vector<DataContract::UserInfo> friends;
-    std::vector<DataContract::UserInfo> blacklist;
-    // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
-    std::map<std::string, std::vector<std::int64_t>> exData;
+  DataContract::UserInfo user;                       // the hero and the battle team's four places
+  std::vector<DataContract::CreatureBaseInfo> pets;  // every pet owned, team or not
+  std::vector<DataContract::EquipmentInfo> equipment;
+  DataContract::ItemList bag;
+  DataContract::FormationInfo formation;
+  std::vector<DataContract::DungeonInfo> dungeons;
+  std::vector<DataContract::UserInfo> friends;
+  std::vector<DataContract::UserInfo> blacklist;
+  // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
+  std::map<std::string, std::vector<std::int64_t>> exData;
 
-    DataContract::UserInfoMsg UserInfoReply() const;
-    DataContract::FriendListMsg FriendListReply() const;
-    DataContract::FriendListMsg BlackListReply() const;
-    DataContract::DungeonInfoMsg DungeonInfoReply() const;
-    DataContract::FormationMsg FormationReply() const;
-    // The whole bag, whatever kinds a caller asks for.
-    DataContract::BagMsg BagReply() const;
-    DataContract::PetListMsg PetListReply() const;
-    DataContract::EquipmentInfoMsg EquipmentReply() const;
-    // One list per key, in the order asked; an unknown key gets an empty list.
-    DataContract::ExDataMsg ExDataReply(const std::vector<std::string>& keys) const;
+  DataContract::UserInfoMsg UserInfoReply() const;
+  DataContract::FriendListMsg FriendListReply() const;
+  DataContract::FriendListMsg BlackListReply() const;
+  DataContract::DungeonInfoMsg DungeonInfoReply() const;
+  DataContract::FormationMsg FormationReply() const;
+  // The whole bag, whatever kinds a caller asks for.
+  DataContract::BagMsg BagReply() const;
+  DataContract::PetListMsg PetListReply() const;
+  DataContract::EquipmentInfoMsg EquipmentReply() const;
+  // One list per key, in the order asked; an unknown key gets an empty list.
+  DataContract::ExDataMsg ExDataReply(const std::vector<std::string>& keys) const;
 
-    // What entering the game asks for after a login: today's tasks (two,
-    // none completed, of five a day), one activity running, and the user
-    // names that have an extra award waiting (event type 1; none at first).
-    std::vector<DataContract::TaskInfo> tasks;
-    std::uint32_t completedTasks = 0;
-    std::uint32_t maxTaskCount = 5;
-    std::vector<DataContract::ActivityData> activities;
-    std::set<std::string> extraAwardUsers;
+  // What entering the game asks for after a login: today's tasks (two,
+  // none completed, of five a day), one activity running, and the user
+  // names that have an extra award waiting (event type 1; none at first).
+  std::vector<DataContract::TaskInfo> tasks;
+  std::uint32_t completedTasks = 0;
+  std::uint32_t maxTaskCount = 5;
+  std::vector<DataContract::ActivityData> activities;
+  std::set<std::string> extraAwardUsers;
 
-    DataContract::TaskListMsg TaskListReply() const;
-    DataContract::ActivityInfoMsg ActivityInfoReply() const;
-    // ERR_OK when event type 1 names a user of extraAwardUsers, else
-    // ERR_ITEM_DO_NOT_EXIST.
-    DataContract::ErrorCodes ExtraAwardInfo(std::int32_t eventType, const std::vector<std::string>& args) const;
+  DataContract::TaskListMsg TaskListReply() const;
+  DataContract::ActivityInfoMsg ActivityInfoReply() const;
+  // ERR_OK when event type 1 names a user of extraAwardUsers, else
+  // ERR_ITEM_DO_NOT_EXIST.
+  DataContract::ErrorCodes ExtraAwardInfo(std::int32_t eventType, const std::vector<std::string>& args) const;
 
-    // Hands an object to the player: a currency (1 gold, 2 diamonds, 3
-    // experience) to the hero's attribute, anything else to the bag.
-    void Give(std::int32_t objectId, std::uint32_t count);
-    // The star-prize claim (GetAllStarAward), answered from `dungeons` by
-    // FixtureCampaign's rule; on ERR_OK the prize's items are given.
-    DataContract::ItemRecievedMsg ClaimStarPrize(std::uint32_t dungeonId, std::int32_t index);
+  // Hands an object to the player: a currency (1 gold, 2 diamonds, 3
+  // experience) to the hero's attribute, anything else to the bag.
+  void Give(std::int32_t objectId, std::uint32_t count);
+  // The star-prize claim (GetAllStarAward), answered from `dungeons` by
+  // FixtureCampaign's rule; on ERR_OK the prize's items are given.
+  DataContract::ItemRecievedMsg ClaimStarPrize(std::uint32_t dungeonId, std::int32_t index);
 
-    // What the hub asks on entry: the attribute counts it caches (33 PvP
-    // medals, 34 PvP challenges left, 35 task medals), the open-service time
-    // in seconds (-1: none), the achievement lists by type, and the sign-in
-    // state. With signInTaken the day's and the month's sign-in awards are
-    // already taken, so neither sign-in screen replaces the hub; otherwise
-    // the daily one opens on signInDay.
-    std::map<std::int32_t, std::uint32_t> userAttributes{{33, 0}, {34, 5}, {35, 0}};
-    std::int64_t openServiceTime = -1;
-    std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>> achievements;
-    bool signInTaken = true;
-    std::int32_t signInDay = 0;
+  // What the hub asks on entry: the attribute counts it caches (33 PvP
+  // medals, 34 PvP challenges left, 35 task medals), the open-service time
+  // in seconds (-1: none), the achievement lists by type, and the sign-in
+  // state. With signInTaken the day's and the month's sign-in awards are
+  // already taken, so neither sign-in screen replaces the hub; otherwise
+  // the daily one opens on signInDay.
+  std::map<std::int32_t, std::uint32_t> userAttributes{{33, 0}, {34, 5}, {35, 0}};
+  std::int64_t openServiceTime = -1;
+  std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>> achievements;
+  bool signInTaken = true;
+  std::int32_t signInDay = 0;
 
-    // Only the codes asked for that the world has.
-    DataContract::AttributeMsg UserAttrReply(const std::vector<std::int32_t>& codes) const;
-    DataContract::AchievementTraceList AchievementReply(std::uint32_t type) const;
-    DataContract::SignInInfoMsg SignInReply() const;
-    DataContract::MonthSignInInfoMsg MonthSignInReply() const;
+  // Only the codes asked for that the world has.
+  DataContract::AttributeMsg UserAttrReply(const std::vector<std::int32_t>& codes) const;
+  DataContract::AchievementTraceList AchievementReply(std::uint32_t type) const;
+  DataContract::SignInInfoMsg SignInReply() const;
+  DataContract::MonthSignInInfoMsg MonthSignInReply() const;
 
-    // A new name for the hero, asked for while user.AbleModifyName is set
-    // (after a server merge): ERR_UNABLE_RENAME when it is not,
-    // ERR_INVALID_MESSAGE for an empty name, ERR_NAME_TOO_LONG beyond
-    // maxBytes, ERR_NAME_IN_USE for a friend's or the blacklisted player's
-    // name and for the hero's own (the merge left another player with it).
-    // On ERR_OK the hero takes the name and the mark is cleared.
-    DataContract::ErrorCodes Rename(const std::string& name, std::size_t maxBytes);
+  // A new name for the hero, asked for while user.AbleModifyName is set
+  // (after a server merge): ERR_UNABLE_RENAME when it is not,
+  // ERR_INVALID_MESSAGE for an empty name, ERR_NAME_TOO_LONG beyond
+  // maxBytes, ERR_NAME_IN_USE for a friend's or the blacklisted player's
+  // name and for the hero's own (the merge left another player with it).
+  // On ERR_OK the hero takes the name and the mark is cleared.
+  DataContract::ErrorCodes Rename(const std::string& name, std::size_t maxBytes);
 
-    bool HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const;
-    // The battle record of the stage's next wave: the fighters sent (or the
-    // formation's when none were), one monster, one round. Won stages: the
-    // first fighter strikes the monster dead; the lost stage: the monster
-    // strikes the first fighter dead. The first wave of the two-wave stage
-    // ends BR_BATTLE_WIN with a chest (gold and experience); every other won
-    // record ends BR_STAGE_WIN with its award (gold, experience, an item; on
-    // the level-up stage enough experience for one level and the upgraded
-    // user info) and the stars the fought stage group gives the stage
-    // (StarsOfWin). Computed by nothing: fixture data.
-    DataContract::BattleMsg Battle(std::uint32_t dungeonId, std::uint32_t stageId,
-                                   const DataContract::FightUnitInfoMsg& fighters, std::int32_t stageGroup = 0) const;
-    // What the server keeps of a record it sent for a fight of `stageGroup`:
-    // a won wave moves the stage to its next wave; a won stage adds its award
-    // to the hero (Gold, Exp, the level of the upgraded user info) and its
-    // items to the bag, and the campaign's rule (WinStageGroup) counts the
-    // run, raises the stars and opens what comes next, once per won stage;
-    // any other end starts the stage over.
-    void Settle(std::uint32_t stageId, std::int32_t stageGroup, const DataContract::BattleMsg& battle);
-    // The wave the stage's next record is for, from 1.
-    std::map<std::uint32_t, int> stageWaves;
-    // The mailbox, what each shop offers by shop id, and the purchase orders
-    // recorded; empty at first. Loaded from fixture files (FixtureAccount.h).
-    DataContract::MailBox mail;
-    std::map<std::uint32_t, std::vector<DataContract::SellItem>> shops;
-    std::vector<DataContract::SingleOrder> orders;
+  bool HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const;
+  // The battle record of the stage's next wave: the fighters sent (or the
+  // formation's when none were), one monster, one round. Won stages: the
+  // first fighter strikes the monster dead; the lost stage: the monster
+  // strikes the first fighter dead. The first wave of the two-wave stage
+  // ends BR_BATTLE_WIN with a chest (gold and experience); every other won
+  // record ends BR_STAGE_WIN with its award (gold, experience, an item; on
+  // the level-up stage enough experience for one level and the upgraded
+  // user info) and the stars the fought stage group gives the stage
+  // (StarsOfWin). Computed by nothing: fixture data.
+  DataContract::BattleMsg Battle(std::uint32_t dungeonId, std::uint32_t stageId,
+                                 const DataContract::FightUnitInfoMsg& fighters, std::int32_t stageGroup = 0) const;
+  // What the server keeps of a record it sent for a fight of `stageGroup`:
+  // a won wave moves the stage to its next wave; a won stage adds its award
+  // to the hero (Gold, Exp, the level of the upgraded user info) and its
+  // items to the bag, and the campaign's rule (WinStageGroup) counts the
+  // run, raises the stars and opens what comes next, once per won stage;
+  // any other end starts the stage over.
+  void Settle(std::uint32_t stageId, std::int32_t stageGroup, const DataContract::BattleMsg& battle);
+  // The wave the stage's next record is for, from 1.
+  std::map<std::uint32_t, int> stageWaves;
+  // The mailbox, what each shop offers by shop id, and the purchase orders
+  // recorded; empty at first. Loaded from fixture files (FixtureAccount.h).
+  DataContract::MailBox mail;
+  std::map<std::uint32_t, std::vector<DataContract::SellItem>> shops;
+  std::vector<DataContract::SingleOrder> orders;
 
-    // Seconds after a fight request's reply at which its record is pushed:
-    // 0 at the end of the same pass; negative, never (the client's battle
-    // time-out then settles the request).
-    double battlePushDelay = 0;
+  // Seconds after a fight request's reply at which its record is pushed:
+  // 0 at the end of the same pass; negative, never (the client's battle
+  // time-out then settles the request).
+  double battlePushDelay = 0;
 };

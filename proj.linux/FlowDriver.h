@@ -57,211 +57,211 @@ class TestDriver;
 
 class FlowDriver {
 public:
-    struct Options {
-        // What the loopback server answers (its version text, unique
-        // numbers, server name and id, "Resource" address).
-        DevWorld world;
-        // The device's frame in pixels, as the host's.
-        engine::Size frameSize{1280, 720};
-        // Where the shared clock of the engine, the client and the server
-        // starts: seconds since 1970 (UTC, which is also the local time the
-        // client sees).
-        std::int64_t clockSeconds = 1700000000;
-        // Wall-clock bound of one run-until, for a reply that never comes.
-        double untilWallSeconds = 30;
-        // Runs once the engine is fresh and before the Global is made: user
-        // defaults the Global reads when it is created, server answers
-        // (global() is not there yet).
-        std::function<void(FlowDriver&)> prepare;
-        // Serves this release from a loopback HTTP server named by the server
-        // list's "Resource" entry, and announces its versions in GetVersion's
-        // reply (the world's version and resource address are replaced).
-        bool serveUpdate = false;
-        DemoRelease release;
-        // The loopback server polls on a thread of its own (its clock a
-        // copy of the game's, taken at each frame), so the game thread's
-        // time is the client's alone; while a reply is awaited the game
-        // thread then pauses briefly between its frames of 0 s rather than
-        // spinning. The server, its calls and describe() may be read only
-        // after stopServerThread().
-        bool serverOnOwnThread = false;
-        // The fake channel SDK that stands in for the Java side: it records
-        // each call ("login", "logout", "destroy") and answers a login in
-        // the next frame with this report, as the SDK's login screen would
-        // once the player is through. None: it never reports.
-        struct ChannelLogin {
-            enum Report { None, Success, Failure } report = None;
-            std::string userId;
-            std::string sessionId;
-            // The channel issued the session, so the loopback server accepts
-            // it; false: a session it refuses.
-            bool issued = true;
-        } channelLogin;
-        // The directory endpoint of a game server elsewhere
-        // ("tcp://host:port"), called each time the game connects the
-        // directory: no loopback server is made, and its log and world are
-        // not there (serverCalls() is empty, server() throws). Unset: the
-        // loopback server's.
-        std::function<std::string()> directory;
-        // The writable folder, used as it is and kept (a host's user data);
-        // empty: the process's scratch folder, emptied for each driver.
-        std::string writablePath;
-        // Where the engine's log lines go (any thread); unset: standard error.
-        std::function<void(const std::string&)> log;
-        // Runs at the end of every frame (a host's trace and pictures).
-        std::function<void(FlowDriver&)> afterFrame;
-    };
-    // What a run-until waits for: the frames it stepped and whether it came.
-    struct Outcome {
-        bool reached = false;
-        int frames = 0;
-        // The times it began to await a reply with none awaited before:
-        // the round trips to the server made one after another.
-        int roundTrips = 0;
-    };
+  struct Options {
+    // What the loopback server answers (its version text, unique
+    // numbers, server name and id, "Resource" address).
+    DevWorld world;
+    // The device's frame in pixels, as the host's.
+    engine::Size frameSize{1280, 720};
+    // Where the shared clock of the engine, the client and the server
+    // starts: seconds since 1970 (UTC, which is also the local time the
+    // client sees).
+    std::int64_t clockSeconds = 1700000000;
+    // Wall-clock bound of one run-until, for a reply that never comes.
+    double untilWallSeconds = 30;
+    // Runs once the engine is fresh and before the Global is made: user
+    // defaults the Global reads when it is created, server answers
+    // (global() is not there yet).
+    std::function<void(FlowDriver&)> prepare;
+    // Serves this release from a loopback HTTP server named by the server
+    // list's "Resource" entry, and announces its versions in GetVersion's
+    // reply (the world's version and resource address are replaced).
+    bool serveUpdate = false;
+    DemoRelease release;
+    // The loopback server polls on a thread of its own (its clock a
+    // copy of the game's, taken at each frame), so the game thread's
+    // time is the client's alone; while a reply is awaited the game
+    // thread then pauses briefly between its frames of 0 s rather than
+    // spinning. The server, its calls and describe() may be read only
+    // after stopServerThread().
+    bool serverOnOwnThread = false;
+    // The fake channel SDK that stands in for the Java side: it records
+    // each call ("login", "logout", "destroy") and answers a login in
+    // the next frame with this report, as the SDK's login screen would
+    // once the player is through. None: it never reports.
+    struct ChannelLogin {
+      enum Report { None, Success, Failure } report = None;
+      std::string userId;
+      std::string sessionId;
+      // The channel issued the session, so the loopback server accepts
+      // it; false: a session it refuses.
+      bool issued = true;
+    } channelLogin;
+    // The directory endpoint of a game server elsewhere
+    // ("tcp://host:port"), called each time the game connects the
+    // directory: no loopback server is made, and its log and world are
+    // not there (serverCalls() is empty, server() throws). Unset: the
+    // loopback server's.
+    std::function<std::string()> directory;
+    // The writable folder, used as it is and kept (a host's user data);
+    // empty: the process's scratch folder, emptied for each driver.
+    std::string writablePath;
+    // Where the engine's log lines go (any thread); unset: standard error.
+    std::function<void(const std::string&)> log;
+    // Runs at the end of every frame (a host's trace and pictures).
+    std::function<void(FlowDriver&)> afterFrame;
+  };
+  // What a run-until waits for: the frames it stepped and whether it came.
+  struct Outcome {
+    bool reached = false;
+    int frames = 0;
+    // The times it began to await a reply with none awaited before:
+    // the round trips to the server made one after another.
+    int roundTrips = 0;
+  };
 
-    FlowDriver();
-    explicit FlowDriver(Options options);
-    ~FlowDriver();
-    FlowDriver(const FlowDriver&) = delete;
-    FlowDriver& operator=(const FlowDriver&) = delete;
+  FlowDriver();
+  explicit FlowDriver(Options options);
+  ~FlowDriver();
+  FlowDriver(const FlowDriver&) = delete;
+  FlowDriver& operator=(const FlowDriver&) = delete;
 
-    // Boots the game and steps frames until its first scene runs. Server
-    // answers and user defaults a test wants must be set before. False when
-    // no scene came within ten frames.
-    bool start();
+  // Boots the game and steps frames until its first scene runs. Server
+  // answers and user defaults a test wants must be set before. False when
+  // no scene came within ten frames.
+  bool start();
 
-    // One frame of `dt` seconds: the server's pass, then the engine's frame
-    // (which pumps the client's network), then the traces.
-    void frame(float dt = 1.0f / 60);
-    void frames(int count, float dt = 1.0f / 60);
-    // Frames of 1/60 s for `seconds` of game time.
-    void runFor(float seconds);
+  // One frame of `dt` seconds: the server's pass, then the engine's frame
+  // (which pumps the client's network), then the traces.
+  void frame(float dt = 1.0f / 60);
+  void frames(int count, float dt = 1.0f / 60);
+  // Frames of 1/60 s for `seconds` of game time.
+  void runFor(float seconds);
 
-    // Steps frames until `done` holds (checked before each frame) or the
-    // game-time limit (seconds) or the wall-clock bound passes. While a reply
-    // is awaited on one of Global's proxies the frames are of 0 s, so a
-    // waiting call is never timed out by the wait itself; passing a reply
-    // time-out takes runFor.
-    Outcome runUntil(const std::function<bool()>& done, float gameSeconds = 600);
-    // The state is current, or was stored since the call began (a state set
-    // and replaced within one frame counts).
-    Outcome runUntilState(int state, float gameSeconds = 600);
-    Outcome runUntilScreen(int screen, float gameSeconds = 600);
-    // A call the server received, "<service> <method number>".
-    Outcome runUntilServerCall(const std::string& call, float gameSeconds = 600);
-    // A stand-in screen's call line (ScreenCalls.h), exactly.
-    Outcome runUntilScreenCall(const std::string& call, float gameSeconds = 600);
+  // Steps frames until `done` holds (checked before each frame) or the
+  // game-time limit (seconds) or the wall-clock bound passes. While a reply
+  // is awaited on one of Global's proxies the frames are of 0 s, so a
+  // waiting call is never timed out by the wait itself; passing a reply
+  // time-out takes runFor.
+  Outcome runUntil(const std::function<bool()>& done, float gameSeconds = 600);
+  // The state is current, or was stored since the call began (a state set
+  // and replaced within one frame counts).
+  Outcome runUntilState(int state, float gameSeconds = 600);
+  Outcome runUntilScreen(int screen, float gameSeconds = 600);
+  // A call the server received, "<service> <method number>".
+  Outcome runUntilServerCall(const std::string& call, float gameSeconds = 600);
+  // A stand-in screen's call line (ScreenCalls.h), exactly.
+  Outcome runUntilScreenCall(const std::string& call, float gameSeconds = 600);
 
-    // The player's input. Each returns false, and does nothing, when the
-    // target is not there or a finger could not reach it; the error text
-    // says why: it is missing, hidden (itself or a parent), its middle is
-    // outside the window, or another handler claims the touch first (a
-    // modal dialog, the waiting indicator: any targeted touch handler that
-    // is neither the node, nor one of its parents, nor one of its children).
-    // Such a touch is cancelled at once, so nothing below it reacts.
-    // A control of a layout in the running scene by its name (the layout
-    // added last wins); the tap lands at the middle of its box.
-    bool tap(const std::string& controlName);
-    // The node at the tag path below the running scene ({2, 1}: its child
-    // with tag 2, that one's child with tag 1; -1 is a tag too: the first
-    // child without one, in drawing order).
-    bool tapPath(const std::vector<int>& tags);
-    // A touch at a world point, unchecked.
-    void tapAt(const engine::Point& point);
-    // A finger's target in words: a control name, "#<tag path>" or a world
-    // point "<x>,<y>".
-    // Down at `from`, moved in `frames` equal steps (a frame after each) to
-    // `to`, up there. Only `from` is checked as a tap's target is.
-    bool drag(const std::string& from, const std::string& to, int frames);
-    // Down on the target for `seconds` of frames, then up.
-    bool hold(const std::string& target, float seconds);
-    // False when no screen took the key.
-    bool back();
-    // Taps the confirm button of the message box drawn last: a Dialog's
-    // confirm button or the network message's OK (NoTouchLayer_Dialog).
-    bool confirm();
-    // Such a message box is on screen.
-    bool messageShown() const;
-    // Types into an edit box found by layout name ("#2/5" form: a tag path),
-    // as the keyboard delivers it.
-    bool type(const std::string& target, const std::string& text);
-    const std::string& error() const { return m_error; }
+  // The player's input. Each returns false, and does nothing, when the
+  // target is not there or a finger could not reach it; the error text
+  // says why: it is missing, hidden (itself or a parent), its middle is
+  // outside the window, or another handler claims the touch first (a
+  // modal dialog, the waiting indicator: any targeted touch handler that
+  // is neither the node, nor one of its parents, nor one of its children).
+  // Such a touch is cancelled at once, so nothing below it reacts.
+  // A control of a layout in the running scene by its name (the layout
+  // added last wins); the tap lands at the middle of its box.
+  bool tap(const std::string& controlName);
+  // The node at the tag path below the running scene ({2, 1}: its child
+  // with tag 2, that one's child with tag 1; -1 is a tag too: the first
+  // child without one, in drawing order).
+  bool tapPath(const std::vector<int>& tags);
+  // A touch at a world point, unchecked.
+  void tapAt(const engine::Point& point);
+  // A finger's target in words: a control name, "#<tag path>" or a world
+  // point "<x>,<y>".
+  // Down at `from`, moved in `frames` equal steps (a frame after each) to
+  // `to`, up there. Only `from` is checked as a tap's target is.
+  bool drag(const std::string& from, const std::string& to, int frames);
+  // Down on the target for `seconds` of frames, then up.
+  bool hold(const std::string& target, float seconds);
+  // False when no screen took the key.
+  bool back();
+  // Taps the confirm button of the message box drawn last: a Dialog's
+  // confirm button or the network message's OK (NoTouchLayer_Dialog).
+  bool confirm();
+  // Such a message box is on screen.
+  bool messageShown() const;
+  // Types into an edit box found by layout name ("#2/5" form: a tag path),
+  // as the keyboard delivers it.
+  bool type(const std::string& target, const std::string& text);
+  const std::string& error() const { return m_error; }
 
-    // Lookups in the running scene: the control of that name in the layout
-    // added last, the node at a tag path; null when absent.
-    engine::Node* control(const std::string& name) const;
-    engine::Node* nodeAt(const std::vector<int>& tags) const;
-    // The node's class name, demangled ("LoginOKLayer").
-    static std::string className(const engine::Node* node);
+  // Lookups in the running scene: the control of that name in the layout
+  // added last, the node at a tag path; null when absent.
+  engine::Node* control(const std::string& name) const;
+  engine::Node* nodeAt(const std::vector<int>& tags) const;
+  // The node's class name, demangled ("LoginOKLayer").
+  static std::string className(const engine::Node* node);
 
-    const std::vector<int>& stateTrace() const { return m_states; }
-    const std::vector<int>& screenTrace() const { return m_screens; }
-    const std::vector<std::string>& serverCalls() const;
-    const std::vector<std::string>& screenCalls() const;
-    // The calls the game made on the fake channel SDK, in order.
-    const std::vector<std::string>& sdkCalls() const { return m_sdkCalls; }
-    // Every hint text shown (HintBox), in order, read after each frame.
-    const std::vector<std::string>& hintTrace() const { return m_hints; }
-    // The package's pictures, bitmap fonts and sounds the engine could not
-    // read or play, each once, in order.
-    std::vector<std::string> missingFiles() const { return m_missing.names(); }
-    // Paints the running scene into a PNG file (ScenePainter.h); false, with
-    // error() saying why, when it cannot be written.
-    bool picture(const std::string& path);
-    // The traces and the running scene's tree, for a failure message. A
-    // tree longer than 80 lines is cut there; with a file name, the whole
-    // tree is written to it and the message names it.
-    std::string describe(const std::string& treeFile = std::string()) const;
-    // The running scene's tree, one line per node, children indented by two
-    // blanks: class name, tag, the node's control name in a layout
-    // ("name=..."), its picture file or its text, "hidden" when it is.
-    std::string sceneTree() const;
+  const std::vector<int>& stateTrace() const { return m_states; }
+  const std::vector<int>& screenTrace() const { return m_screens; }
+  const std::vector<std::string>& serverCalls() const;
+  const std::vector<std::string>& screenCalls() const;
+  // The calls the game made on the fake channel SDK, in order.
+  const std::vector<std::string>& sdkCalls() const { return m_sdkCalls; }
+  // Every hint text shown (HintBox), in order, read after each frame.
+  const std::vector<std::string>& hintTrace() const { return m_hints; }
+  // The package's pictures, bitmap fonts and sounds the engine could not
+  // read or play, each once, in order.
+  std::vector<std::string> missingFiles() const { return m_missing.names(); }
+  // Paints the running scene into a PNG file (ScenePainter.h); false, with
+  // error() saying why, when it cannot be written.
+  bool picture(const std::string& path);
+  // The traces and the running scene's tree, for a failure message. A
+  // tree longer than 80 lines is cut there; with a file name, the whole
+  // tree is written to it and the message names it.
+  std::string describe(const std::string& treeFile = std::string()) const;
+  // The running scene's tree, one line per node, children indented by two
+  // blanks: class name, tag, the node's control name in a layout
+  // ("name=..."), its picture file or its text, "hidden" when it is.
+  std::string sceneTree() const;
 
-    // Throws std::logic_error when the game plays against a server
-    // elsewhere (Options::directory).
-    DevServer& server();
-    bool hasLoopbackServer() const { return m_server != nullptr; }
-    // Joins the server's own thread (serverOnOwnThread); the server stays
-    // and answers no more. Does nothing without that thread.
-    void stopServerThread();
-    // The CPU seconds the server's own thread has used so far; 0 without
-    // that thread or once it is stopped.
-    double serverThreadCpuSeconds() const;
-    Global& global() { return *m_global; }
-    NetworkManager& network() { return *m_network; }
-    engine::TestDriver& engine() { return *m_engine; }
-    engine::Scene* runningScene() const;
+  // Throws std::logic_error when the game plays against a server
+  // elsewhere (Options::directory).
+  DevServer& server();
+  bool hasLoopbackServer() const { return m_server != nullptr; }
+  // Joins the server's own thread (serverOnOwnThread); the server stays
+  // and answers no more. Does nothing without that thread.
+  void stopServerThread();
+  // The CPU seconds the server's own thread has used so far; 0 without
+  // that thread or once it is stopped.
+  double serverThreadCpuSeconds() const;
+  Global& global() { return *m_global; }
+  NetworkManager& network() { return *m_network; }
+  engine::TestDriver& engine() { return *m_engine; }
+  engine::Scene* runningScene() const;
 
-    // A call of the game awaits its reply (on any of Global's proxies).
-    bool awaitingReply() const;
+  // A call of the game awaits its reply (on any of Global's proxies).
+  bool awaitingReply() const;
 
 private:
-    void noteScreen();
-    std::function<std::string()> directoryEndpoint();
-    // The target's node (null for a point) and the point a finger lands on.
-    bool aim(const std::string& target, engine::Node** node, engine::Point* at);
-    // Checks the node as a finger's target and puts a finger down on it;
-    // the touch's id, or 0 (m_error says why; no touch is left down).
-    int fingerDown(engine::Node* node, const engine::Point& at, const std::string& what);
+  void noteScreen();
+  std::function<std::string()> directoryEndpoint();
+  // The target's node (null for a point) and the point a finger lands on.
+  bool aim(const std::string& target, engine::Node** node, engine::Point* at);
+  // Checks the node as a finger's target and puts a finger down on it;
+  // the touch's id, or 0 (m_error says why; no touch is left down).
+  int fingerDown(engine::Node* node, const engine::Point& at, const std::string& what);
 
-    Options m_options;
-    MissingFiles m_missing;  // holds the log hook around everything below
-    std::unique_ptr<engine::TestDriver> m_engine;  // first made, last gone
-    std::unique_ptr<httpserve::HttpUpdateServer> m_updates;
-    std::unique_ptr<DevServer> m_server;
-    std::unique_ptr<NetworkManager> m_network;
-    std::unique_ptr<Global> m_global;
-    std::unique_ptr<GameApp> m_app;
-    std::vector<int> m_states;
-    std::vector<int> m_screens;
-    std::vector<std::string> m_hints;
-    std::vector<std::string> m_sdkCalls;
-    bool m_sdkLoginDue = false;
-    std::string m_error;
-    std::atomic<std::int64_t> m_serverNow{0};  // the server's clock on its own thread
-    std::atomic<bool> m_serverStop{false};
-    std::thread m_serverThread;
+  Options m_options;
+  MissingFiles m_missing;                        // holds the log hook around everything below
+  std::unique_ptr<engine::TestDriver> m_engine;  // first made, last gone
+  std::unique_ptr<httpserve::HttpUpdateServer> m_updates;
+  std::unique_ptr<DevServer> m_server;
+  std::unique_ptr<NetworkManager> m_network;
+  std::unique_ptr<Global> m_global;
+  std::unique_ptr<GameApp> m_app;
+  std::vector<int> m_states;
+  std::vector<int> m_screens;
+  std::vector<std::string> m_hints;
+  std::vector<std::string> m_sdkCalls;
+  bool m_sdkLoginDue = false;
+  std::string m_error;
+  std::atomic<std::int64_t> m_serverNow{0};  // the server's clock on its own thread
+  std::atomic<bool> m_serverStop{false};
+  std::thread m_serverThread;
 };
 
 // "2/1/5" to {2, 1, 5}; false for anything but integers between slashes.

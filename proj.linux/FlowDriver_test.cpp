@@ -40,144 +40,146 @@ const char* const kPanel =
 
 class FlowDriverTest : public testing::Test {
 protected:
-    FlowDriverTest()
-        : documents([](const std::string& name, std::string* bytes) {
-              if (name != "panel.xml") return false;
-              *bytes = kPanel;
-              return true;
-          }) {}
+  FlowDriverTest()
+      : documents([](const std::string& name, std::string* bytes) {
+          if (name != "panel.xml") return false;
+          *bytes = kPanel;
+          return true;
+        }) {}
 
-    // A panel at `at` (world point of its bottom-left corner) on the running
-    // scene, its "go" button counting taps in `taps`.
-    ConfigurableNode* addPanel(const engine::Point& at, int& taps, int z) {
-        ConfigurableNode* panel = ConfigurableNode::create(engine::Size(400, 300), "panel.xml", nullptr, documents);
-        panel->setPosition(at);
-        flow.runningScene()->addChild(panel, z);
-        panel->getByName<engine::MenuItem>("go")->setCallback([&taps](engine::Object*) { ++taps; });
-        panel->getByName("hidden")->setVisible(false);
-        return panel;
-    }
+  // A panel at `at` (world point of its bottom-left corner) on the running
+  // scene, its "go" button counting taps in `taps`.
+  ConfigurableNode* addPanel(const engine::Point& at, int& taps, int z) {
+    ConfigurableNode* panel = ConfigurableNode::create(engine::Size(400, 300), "panel.xml", nullptr, documents);
+    panel->setPosition(at);
+    flow.runningScene()->addChild(panel, z);
+    panel->getByName<engine::MenuItem>("go")->setCallback([&taps](engine::Object*) { ++taps; });
+    panel->getByName("hidden")->setVisible(false);
+    return panel;
+  }
 
-    LayoutDocumentCache documents;
-    FlowDriver flow;
+  LayoutDocumentCache documents;
+  FlowDriver flow;
 };
 
 TEST_F(FlowDriverTest, PlayerInputReachesTheControlsOnScreen) {
-    ASSERT_TRUE(flow.start()) << flow.error();
-    int below = 0, above = 0;
-    addPanel(engine::Point(0, 0), below, 1);
-    ConfigurableNode* top = addPanel(engine::Point(300, 200), above, 2);
-    flow.frame();
+  ASSERT_TRUE(flow.start()) << flow.error();
+  int below = 0, above = 0;
+  addPanel(engine::Point(0, 0), below, 1);
+  ConfigurableNode* top = addPanel(engine::Point(300, 200), above, 2);
+  flow.frame();
 
-    // By name: the layout added last; the tap lands where its button is.
-    EXPECT_TRUE(flow.tap("go")) << flow.error();
-    EXPECT_EQ(above, 1);
-    EXPECT_EQ(below, 0);
-    // By tag path: the same button through the scene's children.
-    top->setTag(77);
-    engine::Node* menu = top->getByName("menu");
-    menu->setTag(5);
-    top->getByName("go")->setTag(9);
-    EXPECT_TRUE(flow.tapPath({77, 5, 9})) << flow.error();
-    EXPECT_EQ(above, 2);
+  // By name: the layout added last; the tap lands where its button is.
+  EXPECT_TRUE(flow.tap("go")) << flow.error();
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 0);
+  // By tag path: the same button through the scene's children.
+  top->setTag(77);
+  engine::Node* menu = top->getByName("menu");
+  menu->setTag(5);
+  top->getByName("go")->setTag(9);
+  EXPECT_TRUE(flow.tapPath({77, 5, 9})) << flow.error();
+  EXPECT_EQ(above, 2);
 
-    // What is not there or not shown is refused, and nothing is tapped.
-    EXPECT_FALSE(flow.tap("nowhere"));
-    EXPECT_EQ(flow.error(), "no control \"nowhere\" in a layout on screen");
-    EXPECT_FALSE(flow.tap("hidden"));
-    EXPECT_EQ(flow.error(), "control \"hidden\" is hidden");
-    EXPECT_FALSE(flow.tapPath({77, 5, 4}));
-    EXPECT_EQ(above + below, 2);
+  // What is not there or not shown is refused, and nothing is tapped.
+  EXPECT_FALSE(flow.tap("nowhere"));
+  EXPECT_EQ(flow.error(), "no control \"nowhere\" in a layout on screen");
+  EXPECT_FALSE(flow.tap("hidden"));
+  EXPECT_EQ(flow.error(), "control \"hidden\" is hidden");
+  EXPECT_FALSE(flow.tapPath({77, 5, 4}));
+  EXPECT_EQ(above + below, 2);
 
-    // Typing: by name and by tag path, as the keyboard delivers it.
-    EXPECT_TRUE(flow.type("name", "Aldric")) << flow.error();
-    EXPECT_EQ(top->getByName<engine::EditBox>("name")->getText(), std::string("Aldric"));
-    top->getByName("name")->setTag(8);
-    EXPECT_TRUE(flow.type("#77/8", "Brann")) << flow.error();
-    EXPECT_EQ(top->getByName<engine::EditBox>("name")->getText(), std::string("Brann"));
-    EXPECT_FALSE(flow.type("go", "x"));
-    EXPECT_EQ(flow.error(), "no edit box \"go\" on screen");
+  // Typing: by name and by tag path, as the keyboard delivers it.
+  EXPECT_TRUE(flow.type("name", "Aldric")) << flow.error();
+  EXPECT_EQ(top->getByName<engine::EditBox>("name")->getText(), std::string("Aldric"));
+  top->getByName("name")->setTag(8);
+  EXPECT_TRUE(flow.type("#77/8", "Brann")) << flow.error();
+  EXPECT_EQ(top->getByName<engine::EditBox>("name")->getText(), std::string("Brann"));
+  EXPECT_FALSE(flow.type("go", "x"));
+  EXPECT_EQ(flow.error(), "no edit box \"go\" on screen");
 
-    // A finger that cannot reach the control fails at once and leaves no
-    // touch behind: hidden by a parent, outside the window, under a layer
-    // that takes the touch first.
-    top->getByName("menu")->setVisible(false);
-    EXPECT_FALSE(flow.tap("go"));
-    EXPECT_EQ(flow.error(), "control \"go\" is hidden");
-    top->getByName("menu")->setVisible(true);
-    top->setPosition(engine::Point(5000, 200));
-    EXPECT_FALSE(flow.tap("go"));
-    EXPECT_EQ(flow.error(), "control \"go\" is off screen at (5200, 350)");
-    top->setPosition(engine::Point(300, 200));
-    BlockingLayer* blocker = BlockingLayer::create(BlockingLayer::kTemporaryPriority, nullptr);
-    flow.runningScene()->addChild(blocker, 3);
-    EXPECT_FALSE(flow.tap("go"));
-    EXPECT_EQ(flow.error(), "control \"go\" is under BlockingLayer, which takes the touch first at (500, 350)");
-    EXPECT_FALSE(flow.drag("go", "10,10", 3));
-    EXPECT_EQ(flow.error(), "go is under BlockingLayer, which takes the touch first at (500, 350)");
-    blocker->removeFromParentAndCleanup(true);
-    EXPECT_EQ(above, 2);
-    EXPECT_TRUE(flow.tap("go")) << flow.error();
-    EXPECT_EQ(above, 3);
-    // A hold is a tap that stays down; a drag that leaves the button is no tap.
-    EXPECT_TRUE(flow.hold("go", 0.5f)) << flow.error();
-    EXPECT_EQ(above, 4);
-    EXPECT_TRUE(flow.drag("go", "10,10", 3)) << flow.error();
-    EXPECT_EQ(above, 4);
-    EXPECT_FALSE(flow.drag("go", "10,x", 3));
-    EXPECT_EQ(flow.error(), "\"10,x\" is not a point like 480,320");
+  // A finger that cannot reach the control fails at once and leaves no
+  // touch behind: hidden by a parent, outside the window, under a layer
+  // that takes the touch first.
+  top->getByName("menu")->setVisible(false);
+  EXPECT_FALSE(flow.tap("go"));
+  EXPECT_EQ(flow.error(), "control \"go\" is hidden");
+  top->getByName("menu")->setVisible(true);
+  top->setPosition(engine::Point(5000, 200));
+  EXPECT_FALSE(flow.tap("go"));
+  EXPECT_EQ(flow.error(), "control \"go\" is off screen at (5200, 350)");
+  top->setPosition(engine::Point(300, 200));
+  BlockingLayer* blocker = BlockingLayer::create(BlockingLayer::kTemporaryPriority, nullptr);
+  flow.runningScene()->addChild(blocker, 3);
+  EXPECT_FALSE(flow.tap("go"));
+  EXPECT_EQ(flow.error(), "control \"go\" is under BlockingLayer, which takes the touch first at (500, 350)");
+  EXPECT_FALSE(flow.drag("go", "10,10", 3));
+  EXPECT_EQ(flow.error(), "go is under BlockingLayer, which takes the touch first at (500, 350)");
+  blocker->removeFromParentAndCleanup(true);
+  EXPECT_EQ(above, 2);
+  EXPECT_TRUE(flow.tap("go")) << flow.error();
+  EXPECT_EQ(above, 3);
+  // A hold is a tap that stays down; a drag that leaves the button is no tap.
+  EXPECT_TRUE(flow.hold("go", 0.5f)) << flow.error();
+  EXPECT_EQ(above, 4);
+  EXPECT_TRUE(flow.drag("go", "10,10", 3)) << flow.error();
+  EXPECT_EQ(above, 4);
+  EXPECT_FALSE(flow.drag("go", "10,x", 3));
+  EXPECT_EQ(flow.error(), "\"10,x\" is not a point like 480,320");
 
-    // The back key goes to a layer that takes it.
-    auto* keys = engine::Layer::create();
-    flow.runningScene()->addChild(keys);
-    keys->setKeypadEnabled(true);
-    EXPECT_TRUE(flow.back());
+  // The back key goes to a layer that takes it.
+  auto* keys = engine::Layer::create();
+  flow.runningScene()->addChild(keys);
+  keys->setKeypadEnabled(true);
+  EXPECT_TRUE(flow.back());
 }
 
 // The tree of a failure message names what a reader looks for: the class,
 // the tag, the layout's name for the node, its picture or text, hidden.
 TEST_F(FlowDriverTest, TheSceneTreeNamesEachNodesControlPictureAndText) {
-    ASSERT_TRUE(flow.start()) << flow.error();
-    int taps = 0;
-    ConfigurableNode* panel = addPanel(engine::Point(0, 0), taps, 1);
-    panel->setTag(77);
-    panel->addChild(engine::LabelTTF::create("Hello there", "Arial", 20), 0, 5);
-    const std::string tree = flow.sceneTree();
-    EXPECT_NE(tree.find("\n  ConfigurableNode tag=77\n"), std::string::npos) << tree;
-    EXPECT_NE(tree.find("    engine::Menu tag=-1 name=menu\n"), std::string::npos) << tree;
-    EXPECT_NE(tree.find(" name=hidden"), std::string::npos) << tree;
-    EXPECT_NE(tree.find(" name=hidden hidden\n"), std::string::npos) << tree;
-    EXPECT_NE(tree.find("picture=login_layer/closeBtn2.png"), std::string::npos) << tree;
-    EXPECT_NE(tree.find("    engine::LabelTTF tag=5 text=\"Hello there\"\n"), std::string::npos) << tree;
-    EXPECT_EQ(tree.find("N6engine"), std::string::npos) << tree;
+  ASSERT_TRUE(flow.start()) << flow.error();
+  int taps = 0;
+  ConfigurableNode* panel = addPanel(engine::Point(0, 0), taps, 1);
+  panel->setTag(77);
+  panel->addChild(engine::LabelTTF::create("Hello there", "Arial", 20), 0, 5);
+  const std::string tree = flow.sceneTree();
+  EXPECT_NE(tree.find("\n  ConfigurableNode tag=77\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("    engine::Menu tag=-1 name=menu\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" name=hidden"), std::string::npos) << tree;
+  EXPECT_NE(tree.find(" name=hidden hidden\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("picture=login_layer/closeBtn2.png"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("    engine::LabelTTF tag=5 text=\"Hello there\"\n"), std::string::npos) << tree;
+  EXPECT_EQ(tree.find("N6engine"), std::string::npos) << tree;
 }
 
 TEST(FlowDriverWait, ARunUntilNeverTimesOutTheCallItWaitsFor) {
-    FlowDriver::Options options;
-    options.untilWallSeconds = 0.3;
-    options.prepare = [](FlowDriver& flow) {
-        flow.server().OverrideAnswer("Directory", 4002,
-                                     [](const ServiceDesc&, const std::string&) { return std::vector<std::string>{}; });
-    };
-    FlowDriver flow(options);
-    ASSERT_TRUE(flow.start()) << flow.error();
-    // The loading scene asks the version, which never comes.
-    ASSERT_TRUE(flow.runUntil([&flow] { return flow.global().m_pDirectoryProxy &&
-                                               flow.global().m_pDirectoryProxy->GetWaitingCallbackCount() == 1; })
-                    .reached);
+  FlowDriver::Options options;
+  options.untilWallSeconds = 0.3;
+  options.prepare = [](FlowDriver& flow) {
+    flow.server().OverrideAnswer("Directory", 4002,
+                                 [](const ServiceDesc&, const std::string&) { return std::vector<std::string>{}; });
+  };
+  FlowDriver flow(options);
+  ASSERT_TRUE(flow.start()) << flow.error();
+  // The loading scene asks the version, which never comes.
+  ASSERT_TRUE(flow.runUntil([&flow] {
+                    return flow.global().m_pDirectoryProxy &&
+                           flow.global().m_pDirectoryProxy->GetWaitingCallbackCount() == 1;
+                  })
+                  .reached);
 
-    const FlowDriver::Outcome waited = flow.runUntil([] { return false; }, 60);
-    EXPECT_FALSE(waited.reached);
-    EXPECT_GT(waited.frames, 0);
-    EXPECT_EQ(flow.global().m_pDirectoryProxy->GetWaitingCallbackCount(), 1u);
-    EXPECT_EQ(flow.global().m_pNetDialog->getParent(), nullptr);
+  const FlowDriver::Outcome waited = flow.runUntil([] { return false; }, 60);
+  EXPECT_FALSE(waited.reached);
+  EXPECT_GT(waited.frames, 0);
+  EXPECT_EQ(flow.global().m_pDirectoryProxy->GetWaitingCallbackCount(), 1u);
+  EXPECT_EQ(flow.global().m_pNetDialog->getParent(), nullptr);
 
-    // Game time passing lets the reply time out: the network message shows.
-    flow.runFor(11);
-    EXPECT_EQ(flow.global().m_pDirectoryProxy->GetWaitingCallbackCount(), 0u);
-    EXPECT_NE(flow.global().m_pNetDialog->getParent(), nullptr);
-    EXPECT_TRUE(flow.messageShown());
-    EXPECT_EQ(flow.serverCalls(), std::vector<std::string>{"Directory 4002"});
+  // Game time passing lets the reply time out: the network message shows.
+  flow.runFor(11);
+  EXPECT_EQ(flow.global().m_pDirectoryProxy->GetWaitingCallbackCount(), 0u);
+  EXPECT_NE(flow.global().m_pNetDialog->getParent(), nullptr);
+  EXPECT_TRUE(flow.messageShown());
+  EXPECT_EQ(flow.serverCalls(), std::vector<std::string>{"Directory 4002"});
 }
 
 // With the server polling on its own thread the start goes as before: the
@@ -185,43 +187,43 @@ TEST(FlowDriverWait, ARunUntilNeverTimesOutTheCallItWaitsFor) {
 // round trips it waited for, and the server's calls are read once its
 // thread is stopped.
 TEST(FlowDriverWait, TheServerOnItsOwnThreadAnswersTheStart) {
-    FlowDriver::Options options;
-    options.serverOnOwnThread = true;
-    FlowDriver flow(options);
-    ASSERT_TRUE(flow.start()) << flow.error();
-    const FlowDriver::Outcome panel = flow.runUntil([&flow] { return flow.control("close") != nullptr; });
-    EXPECT_TRUE(panel.reached) << flow.error();
-    EXPECT_GE(panel.roundTrips, 1);
-    EXPECT_GT(flow.serverThreadCpuSeconds(), 0);
-    flow.stopServerThread();
-    EXPECT_EQ(flow.serverThreadCpuSeconds(), 0);
-    const std::vector<std::string>& calls = flow.serverCalls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "Directory 4002"), calls.end());
+  FlowDriver::Options options;
+  options.serverOnOwnThread = true;
+  FlowDriver flow(options);
+  ASSERT_TRUE(flow.start()) << flow.error();
+  const FlowDriver::Outcome panel = flow.runUntil([&flow] { return flow.control("close") != nullptr; });
+  EXPECT_TRUE(panel.reached) << flow.error();
+  EXPECT_GE(panel.roundTrips, 1);
+  EXPECT_GT(flow.serverThreadCpuSeconds(), 0);
+  flow.stopServerThread();
+  EXPECT_EQ(flow.serverThreadCpuSeconds(), 0);
+  const std::vector<std::string>& calls = flow.serverCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Directory 4002"), calls.end());
 }
 
 // One clock for the engine, the client and the server, started where the
 // options say, moved by frames only.
 TEST(FlowDriverClock, StartsWhereTheOptionsSayAndMovesWithFrames) {
-    FlowDriver::Options options;
-    options.clockSeconds = 1798450200;  // 2026-12-28 09:30 UTC
-    FlowDriver flow(options);
-    EXPECT_EQ(engine::Clock::nowNanoseconds() / 1000000000, 1798450200);
-    EXPECT_EQ(flow.server().GetManager().Now() / 1000000000, 1798450200);
-    EXPECT_EQ(flow.network().Now() / 1000000000, 1798450200);
-    flow.runFor(2);
-    const std::int64_t now = engine::Clock::nowNanoseconds();
-    EXPECT_NEAR(static_cast<double>(now - 1798450200LL * 1000000000LL), 2e9, 1e6);
-    EXPECT_EQ(flow.server().GetManager().Now(), now);
-    EXPECT_EQ(flow.network().Now(), now);
+  FlowDriver::Options options;
+  options.clockSeconds = 1798450200;  // 2026-12-28 09:30 UTC
+  FlowDriver flow(options);
+  EXPECT_EQ(engine::Clock::nowNanoseconds() / 1000000000, 1798450200);
+  EXPECT_EQ(flow.server().GetManager().Now() / 1000000000, 1798450200);
+  EXPECT_EQ(flow.network().Now() / 1000000000, 1798450200);
+  flow.runFor(2);
+  const std::int64_t now = engine::Clock::nowNanoseconds();
+  EXPECT_NEAR(static_cast<double>(now - 1798450200LL * 1000000000LL), 2e9, 1e6);
+  EXPECT_EQ(flow.server().GetManager().Now(), now);
+  EXPECT_EQ(flow.network().Now(), now);
 }
 
 TEST(FlowDriverTags, PathsAreIntegersBetweenSlashes) {
-    std::vector<int> tags;
-    EXPECT_TRUE(parseTagPath("2", tags));
-    EXPECT_EQ(tags, std::vector<int>{2});
-    EXPECT_TRUE(parseTagPath("2/-1/10009", tags));
-    EXPECT_EQ(tags, (std::vector<int>{2, -1, 10009}));
-    for (const char* bad : {"", "/", "2/", "/2", "2//1", "a", "2/1x"}) EXPECT_FALSE(parseTagPath(bad, tags)) << bad;
+  std::vector<int> tags;
+  EXPECT_TRUE(parseTagPath("2", tags));
+  EXPECT_EQ(tags, std::vector<int>{2});
+  EXPECT_TRUE(parseTagPath("2/-1/10009", tags));
+  EXPECT_EQ(tags, (std::vector<int>{2, -1, 10009}));
+  for (const char* bad : {"", "/", "2/", "/2", "2//1", "a", "2/1x"}) EXPECT_FALSE(parseTagPath(bad, tags)) << bad;
 }
 
 }  // namespace

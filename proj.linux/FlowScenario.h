@@ -210,31 +210,31 @@
 #include "FlowDriver.h"
 
 struct ScenarioResult {
-    bool passed = false;
-    // On failure: "<name>:<line>: <what>", then the traces and the scene.
-    std::string message;
-    // The picture of the screen as the scenario failed; empty when none
-    // could be painted (or it passed).
-    std::string picture;
+  bool passed = false;
+  // On failure: "<name>:<line>: <what>", then the traces and the scene.
+  std::string message;
+  // The picture of the screen as the scenario failed; empty when none
+  // could be painted (or it passed).
+  std::string picture;
 };
 
 // What a host adds to a run (the desktop host: its server, data folder,
 // trace and pacing).
 struct ScenarioHost {
-    // Where pictures go (made when missing); empty: the build's
-    // flow-screens/ folder.
-    std::string pictureDir;
-    // Changes the driver's options after the scenario's set-up lines.
-    std::function<void(FlowDriver::Options&)> configure;
-    // Told each step (not set-up) line that passed, with the frames the
-    // driver has stepped so far.
-    std::function<void(const std::string& line, FlowDriver& flow)> stepPassed;
-    // Told once the steps are over (all passed, or one failed), while the
-    // game still runs.
-    std::function<void(FlowDriver& flow)> finished;
-    // A failed scenario's scene tree longer than the message shows goes
-    // whole into "<treeFolder><name>.tree"; empty: it is only cut.
-    std::string treeFolder;
+  // Where pictures go (made when missing); empty: the build's
+  // flow-screens/ folder.
+  std::string pictureDir;
+  // Changes the driver's options after the scenario's set-up lines.
+  std::function<void(FlowDriver::Options&)> configure;
+  // Told each step (not set-up) line that passed, with the frames the
+  // driver has stepped so far.
+  std::function<void(const std::string& line, FlowDriver& flow)> stepPassed;
+  // Told once the steps are over (all passed, or one failed), while the
+  // game still runs.
+  std::function<void(FlowDriver& flow)> finished;
+  // A failed scenario's scene tree longer than the message shows goes
+  // whole into "<treeFolder><name>.tree"; empty: it is only cut.
+  std::string treeFolder;
 };
 
 ScenarioResult runScenario(const std::string& name, const std::string& text, const ScenarioHost& host = {});

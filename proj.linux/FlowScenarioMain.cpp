@@ -7,17 +7,17 @@
 #include "FlowScenario.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <file.flow> [<folder for long scene trees>]\n", argv[0]);
-        return 2;
-    }
-    ScenarioHost host;
-    if (argc == 3) host.treeFolder = argv[2];
-    const ScenarioResult result = runScenarioFile(argv[1], host);
-    if (result.passed) {
-        std::printf("%s: passed\n", argv[1]);
-        return 0;
-    }
-    std::fprintf(stderr, "%s\n", result.message.c_str());
-    return 1;
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: %s <file.flow> [<folder for long scene trees>]\n", argv[0]);
+    return 2;
+  }
+  ScenarioHost host;
+  if (argc == 3) host.treeFolder = argv[2];
+  const ScenarioResult result = runScenarioFile(argv[1], host);
+  if (result.passed) {
+    std::printf("%s: passed\n", argv[1]);
+    return 0;
+  }
+  std::fprintf(stderr, "%s\n", result.message.c_str());
+  return 1;
 }

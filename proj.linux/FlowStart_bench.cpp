@@ -257,9 +257,8 @@ int main(int argc, char** argv) {
         const double layouts = reporter.median("BM_FirstLayoutsAlone");
         const double parts = engineStart + tables + script + layouts;
         const double ratio = parts > 0 && start > 0 ? start / parts : 0;
-        const double perFile = lastStart.opened > 0
-                                   ? static_cast<double>(lastStart.probes) / static_cast<double>(lastStart.opened)
-                                   : 0;
+        const double perFile =
+            lastStart.opened > 0 ? static_cast<double>(lastStart.probes) / static_cast<double>(lastStart.opened) : 0;
         reporter.print(benchreport::format(
             "cold start to the enter-game screen: %.2f ms of the client's CPU (game thread %.2f ms, %d frames), "
             "beside its parts alone %.2f ms (engine start-up %.2f, tables %.2f, script host and main.chai %.2f, "
@@ -270,9 +269,9 @@ int main(int argc, char** argv) {
             "before the enter-game screen: %d round trips one after another (%d server calls); %lu file-system "
             "probes for %lu files read, %.2f per file (goal: at most 3)\n",
             lastStart.roundTrips, lastStart.calls, lastStart.probes, lastStart.opened, perFile));
-        reporter.print(benchreport::ratioLine("flow_start_bench (cold start to enter-game / sum of its parts)",
-                                              ratio, 2));
-        reporter.print(benchreport::ratioLine("flow_start_bench (file-system probes per file read)", perFile,
-                                              kProbesPerFileGoal));
+        reporter.print(
+            benchreport::ratioLine("flow_start_bench (cold start to enter-game / sum of its parts)", ratio, 2));
+        reporter.print(
+            benchreport::ratioLine("flow_start_bench (file-system probes per file read)", perFile, kProbesPerFileGoal));
       });
 }

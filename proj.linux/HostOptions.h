@@ -15,11 +15,11 @@
 #include <vector>
 
 struct HostOptions {
-    std::string scenario;
-    std::string directory;
-    std::string ipConfig;  // the file's name
-    std::string data;
-    bool realtime = false;
+  std::string scenario;
+  std::string directory;
+  std::string ipConfig;  // the file's name
+  std::string data;
+  bool realtime = false;
 };
 
 extern const char kHostUsage[];

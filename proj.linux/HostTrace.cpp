@@ -24,229 +24,231 @@ constexpr int kPictureSettleFrames = 30;
 
 // Layers the game puts over every scene, which name no screen.
 bool overlay(const std::string& name) {
-    return name == "NoticeLayer" || name == "NoTouchLayer_Image" || name == "NoTouchLayer_Dialog" ||
-           name == "BlockingLayer" || name == "HintBox" || name == "CharInfoLayer";
+  return name == "NoticeLayer" || name == "NoTouchLayer_Image" || name == "NoTouchLayer_Dialog" ||
+         name == "BlockingLayer" || name == "HintBox" || name == "CharInfoLayer";
 }
 
 bool gameClass(const std::string& name) { return name.compare(0, 8, "engine::") != 0 && name != "none"; }
 
 engine::Scene* shownScene(engine::Scene* scene) {
-    auto* fade = dynamic_cast<engine::TransitionScene*>(scene);
-    return fade ? fade->getInScene() : scene;
+  auto* fade = dynamic_cast<engine::TransitionScene*>(scene);
+  return fade ? fade->getInScene() : scene;
 }
 
 }  // namespace
 
 const char* sceneStateName(int state) {
-    switch (state) {
-        case SceneState::kIdle: return "idle";
-        case SceneState::kDirectoryRequested: return "directory requested";
-        case SceneState::kDirectoryConnected: return "directory connected";
-        case SceneState::kOpenLoginScreen: return "open the login screen";
-        case SceneState::kWaiting: return "waiting";
-        case SceneState::kTablesLoaded: return "tables loaded";
-        case SceneState::kWaitingUniqueNumber: return "waiting for the device number";
-        case SceneState::kAskServerList: return "ask the server list";
-        case SceneState::kServerListReceived: return "server list received";
-        case SceneState::kStartResourceUpdate: return "resource update";
-        case SceneState::kLoadTables: return "load the tables";
-        case SceneState::kWaitingVersion: return "waiting for the version";
-        case SceneState::kVersionReceived: return "version received";
-        case SceneState::kGameServerRequested: return "game server requested";
-        case SceneState::kGameServerConnected: return "game server connected";
-        case SceneState::kSendBinding: return "send the binding";
-        case SceneState::kWaitingUserInfo: return "waiting for the user info";
-        case SceneState::kUserInfoReceived: return "user info received";
-        case SceneState::kNoCharacter: return "no character";
-        case SceneState::kCreateCharRequested: return "character creation requested";
-        case SceneState::kInGame: return "in game";
-        case SceneState::kArchiveRequested: return "archives requested";
-        case SceneState::kArchiveReceived: return "archives received";
-        case SceneState::kOpenLoginScreenAccount: return "open the account login screen";
-        case SceneState::kAccountLoginSend: return "account login sent";
-        case SceneState::kAccountLoginWaiting: return "waiting for the account login";
-        case SceneState::kAccountLoginSucceeded: return "account login succeeded";
-        case SceneState::kAccountLoginFailed: return "account login failed";
-        case SceneState::kBlacklistAfterLogin: return "blacklist after the login";
-        case SceneState::kChannelLoginShown: return "channel login shown";
-        case SceneState::kChannelLoginSucceeded: return "channel login succeeded";
-        case SceneState::kChannelLoginFailed: return "channel login failed";
-        case SceneState::kLoginStopped: return "login stopped";
-        default: return "";
-    }
+  switch (state) {
+    case SceneState::kIdle: return "idle";
+    case SceneState::kDirectoryRequested: return "directory requested";
+    case SceneState::kDirectoryConnected: return "directory connected";
+    case SceneState::kOpenLoginScreen: return "open the login screen";
+    case SceneState::kWaiting: return "waiting";
+    case SceneState::kTablesLoaded: return "tables loaded";
+    case SceneState::kWaitingUniqueNumber: return "waiting for the device number";
+    case SceneState::kAskServerList: return "ask the server list";
+    case SceneState::kServerListReceived: return "server list received";
+    case SceneState::kStartResourceUpdate: return "resource update";
+    case SceneState::kLoadTables: return "load the tables";
+    case SceneState::kWaitingVersion: return "waiting for the version";
+    case SceneState::kVersionReceived: return "version received";
+    case SceneState::kGameServerRequested: return "game server requested";
+    case SceneState::kGameServerConnected: return "game server connected";
+    case SceneState::kSendBinding: return "send the binding";
+    case SceneState::kWaitingUserInfo: return "waiting for the user info";
+    case SceneState::kUserInfoReceived: return "user info received";
+    case SceneState::kNoCharacter: return "no character";
+    case SceneState::kCreateCharRequested: return "character creation requested";
+    case SceneState::kInGame: return "in game";
+    case SceneState::kArchiveRequested: return "archives requested";
+    case SceneState::kArchiveReceived: return "archives received";
+    case SceneState::kOpenLoginScreenAccount: return "open the account login screen";
+    case SceneState::kAccountLoginSend: return "account login sent";
+    case SceneState::kAccountLoginWaiting: return "waiting for the account login";
+    case SceneState::kAccountLoginSucceeded: return "account login succeeded";
+    case SceneState::kAccountLoginFailed: return "account login failed";
+    case SceneState::kBlacklistAfterLogin: return "blacklist after the login";
+    case SceneState::kChannelLoginShown: return "channel login shown";
+    case SceneState::kChannelLoginSucceeded: return "channel login succeeded";
+    case SceneState::kChannelLoginFailed: return "channel login failed";
+    case SceneState::kLoginStopped: return "login stopped";
+    default: return "";
+  }
 }
 
 std::string describeScene(engine::Scene* scene) {
-    if (!scene) return "none";
-    if (auto* fade = dynamic_cast<engine::TransitionScene*>(scene))
-        return "cross-fade to " + describeScene(fade->getInScene());
-    const std::string own = FlowDriver::className(scene);
-    if (gameClass(own)) return own;
-    std::string names;
-    for (engine::Node* child : scene->getChildren()) {
-        const std::string name = FlowDriver::className(child);
-        if (gameClass(name)) names += (names.empty() ? "" : " + ") + name;
-    }
-    return names.empty() ? "a scene of " + std::to_string(scene->getChildrenCount()) + " engine nodes" : names;
+  if (!scene) return "none";
+  if (auto* fade = dynamic_cast<engine::TransitionScene*>(scene))
+    return "cross-fade to " + describeScene(fade->getInScene());
+  const std::string own = FlowDriver::className(scene);
+  if (gameClass(own)) return own;
+  std::string names;
+  for (engine::Node* child : scene->getChildren()) {
+    const std::string name = FlowDriver::className(child);
+    if (gameClass(name)) names += (names.empty() ? "" : " + ") + name;
+  }
+  return names.empty() ? "a scene of " + std::to_string(scene->getChildrenCount()) + " engine nodes" : names;
 }
 
 std::string sceneWord(engine::Scene* scene) {
-    scene = shownScene(scene);
-    if (!scene) return "scene";
-    // The loading scene is the stage of several screens (logo, enter-game,
-    // creation), each a child of its own; every other game scene is one.
-    const std::string own = FlowDriver::className(scene);
-    if (gameClass(own) && own != "LoadingLayerScene") return own;
-    std::string word;
-    unsigned int newest = 0;
-    for (engine::Node* child : scene->getChildren()) {
-        const std::string name = FlowDriver::className(child);
-        if (gameClass(name) && !overlay(name) && (word.empty() || child->getOrderOfArrival() >= newest)) {
-            word = name;
-            newest = child->getOrderOfArrival();
-        }
+  scene = shownScene(scene);
+  if (!scene) return "scene";
+  // The loading scene is the stage of several screens (logo, enter-game,
+  // creation), each a child of its own; every other game scene is one.
+  const std::string own = FlowDriver::className(scene);
+  if (gameClass(own) && own != "LoadingLayerScene") return own;
+  std::string word;
+  unsigned int newest = 0;
+  for (engine::Node* child : scene->getChildren()) {
+    const std::string name = FlowDriver::className(child);
+    if (gameClass(name) && !overlay(name) && (word.empty() || child->getOrderOfArrival() >= newest)) {
+      word = name;
+      newest = child->getOrderOfArrival();
     }
-    if (!word.empty()) return word;
-    return gameClass(own) ? own : "scene";
+  }
+  if (!word.empty()) return word;
+  return gameClass(own) ? own : "scene";
 }
 
 HostLog::HostLog(const std::string& file, std::FILE* err) : m_err(err) {
-    if (!file.empty()) m_file = std::fopen(file.c_str(), "w");
+  if (!file.empty()) m_file = std::fopen(file.c_str(), "w");
 }
 
 HostLog::~HostLog() {
-    if (m_file) std::fclose(m_file);
+  if (m_file) std::fclose(m_file);
 }
 
 std::string HostLog::shown(const std::string& text) {
-    // The platform log's "<P>/<tag>: <text>".
-    if (text.size() > 2 && text[1] == '/' && std::strchr("VDIWE", text[0]))
-        return text[0] == 'W' || text[0] == 'E' ? text : "";
-    // The game's assertion lines.
-    int line = 0;
-    char where[128] = {0}, function[128] = {0};
-    if (std::sscanf(text.c_str(), "%127s function:%127s line:%d", where, function, &line) == 3)
-        return "assertion failed in " + std::string(where) + "::" + function + ", line " + std::to_string(line);
-    if (!MissingFiles::fileOf(text).empty()) return text;
-    std::string lower = text;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* word : {"cannot", "failed", "error", "invalid", "refused"})
-        if (lower.find(word) != std::string::npos) return text;
-    return "";
+  // The platform log's "<P>/<tag>: <text>".
+  if (text.size() > 2 && text[1] == '/' && std::strchr("VDIWE", text[0]))
+    return text[0] == 'W' || text[0] == 'E' ? text : "";
+  // The game's assertion lines.
+  int line = 0;
+  char where[128] = {0}, function[128] = {0};
+  if (std::sscanf(text.c_str(), "%127s function:%127s line:%d", where, function, &line) == 3)
+    return "assertion failed in " + std::string(where) + "::" + function + ", line " + std::to_string(line);
+  if (!MissingFiles::fileOf(text).empty()) return text;
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word : {"cannot", "failed", "error", "invalid", "refused"})
+    if (lower.find(word) != std::string::npos) return text;
+  return "";
 }
 
 void HostLog::line(const std::string& text) {
-    const std::string show = shown(text);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_lines;
-    if (m_file) std::fprintf(m_file, "%s\n", text.c_str());
-    if (!show.empty() && m_shown.insert(show).second) std::fprintf(m_err, "%s\n", show.c_str());
+  const std::string show = shown(text);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ++m_lines;
+  if (m_file) std::fprintf(m_file, "%s\n", text.c_str());
+  if (!show.empty() && m_shown.insert(show).second) std::fprintf(m_err, "%s\n", show.c_str());
 }
 
 HostTrace::HostTrace(std::FILE* out, std::string pictureDir) : m_out(out), m_pictureDir(std::move(pictureDir)) {
-    if (!m_pictureDir.empty() && m_pictureDir.back() != '/') m_pictureDir += '/';
+  if (!m_pictureDir.empty() && m_pictureDir.back() != '/') m_pictureDir += '/';
 }
 
-void HostTrace::line(const std::string& text) {
-    std::fprintf(m_out, "[frame %d] %s\n", m_frames, text.c_str());
-}
+void HostTrace::line(const std::string& text) { std::fprintf(m_out, "[frame %d] %s\n", m_frames, text.c_str()); }
 
 void HostTrace::afterFrame(FlowDriver& flow) {
-    ++m_frames;
-    const std::vector<int>& states = flow.stateTrace();
-    for (; m_states < states.size(); ++m_states) {
-        const int state = states[m_states];
-        // The same value stored again changes nothing a person can see.
-        if (state == m_lastState) continue;
-        m_lastState = state;
-        const char* name = sceneStateName(state);
-        line("scene state " + std::to_string(state) + (*name ? std::string(" ") + name : std::string()));
+  ++m_frames;
+  const std::vector<int>& states = flow.stateTrace();
+  for (; m_states < states.size(); ++m_states) {
+    const int state = states[m_states];
+    // The same value stored again changes nothing a person can see.
+    if (state == m_lastState) continue;
+    m_lastState = state;
+    const char* name = sceneStateName(state);
+    line("scene state " + std::to_string(state) + (*name ? std::string(" ") + name : std::string()));
+  }
+  const std::vector<std::string>& calls = flow.screenCalls();
+  for (; m_calls < calls.size(); ++m_calls) {
+    if (calls[m_calls] == m_lastCall) continue;
+    m_lastCall = calls[m_calls];
+    line("screen call " + m_lastCall);
+  }
+  engine::Scene* scene = flow.runningScene();
+  const int screen = flow.global().m_nScreenId;
+  if (scene != m_scene) {
+    m_scene = scene;
+    line("running scene: " + describeScene(scene));
+  }
+  if (screen != m_screen) {
+    m_screen = screen;
+    line("screen " + std::to_string(screen) + " on " + describeScene(scene));
+  }
+  // The battle's progress, once per round.
+  engine::Node* layer = scene ? scene->getChildByTag(1) : nullptr;
+  if (auto* fight = dynamic_cast<FightLayer*>(layer)) {
+    if (fight != m_battle) {
+      m_battle = fight;
+      m_wave = m_round = -1;
     }
-    const std::vector<std::string>& calls = flow.screenCalls();
-    for (; m_calls < calls.size(); ++m_calls) {
-        if (calls[m_calls] == m_lastCall) continue;
-        m_lastCall = calls[m_calls];
-        line("screen call " + m_lastCall);
+    if (fight->waveIndex != m_wave || fight->roundIndex != m_round) {
+      m_wave = fight->waveIndex;
+      m_round = fight->roundIndex;
+      line("battle: wave " + std::to_string(m_wave) + " of " + std::to_string(fight->waveCount) + ", round " +
+           std::to_string(m_round + 1));
     }
-    engine::Scene* scene = flow.runningScene();
-    const int screen = flow.global().m_nScreenId;
-    if (scene != m_scene) {
-        m_scene = scene;
-        line("running scene: " + describeScene(scene));
-    }
-    if (screen != m_screen) {
-        m_screen = screen;
-        line("screen " + std::to_string(screen) + " on " + describeScene(scene));
-    }
-    // The battle's progress, once per round.
-    engine::Node* layer = scene ? scene->getChildByTag(1) : nullptr;
-    if (auto* fight = dynamic_cast<FightLayer*>(layer)) {
-        if (fight != m_battle) {
-            m_battle = fight;
-            m_wave = m_round = -1;
-        }
-        if (fight->waveIndex != m_wave || fight->roundIndex != m_round) {
-            m_wave = fight->waveIndex;
-            m_round = fight->roundIndex;
-            line("battle: wave " + std::to_string(m_wave) + " of " + std::to_string(fight->waveCount) + ", round " +
-                 std::to_string(m_round + 1));
-        }
-    } else {
-        m_battle = nullptr;
-    }
-    notePicture(flow, scene);
-    std::fflush(m_out);
+  } else {
+    m_battle = nullptr;
+  }
+  notePicture(flow, scene);
+  std::fflush(m_out);
 }
 
 void HostTrace::notePicture(FlowDriver& flow, engine::Scene* scene) {
-    if (m_pictureDir.empty()) return;
-    engine::Scene* shown = shownScene(scene);
-    if (flow.global().m_nScreenId != m_pictureScreen || shown != m_pictureScene) {
-        writePending();
-        m_pictureScreen = flow.global().m_nScreenId;
-        m_pictureScene = shown;
-        m_pictureAge = shown ? 0 : -1;
-    }
-    if (m_pictureAge < 0) return;
-    ++m_pictureAge;
-    for (const int at : kPaintAtFrames) {
-        if (at != m_pictureAge) continue;
-        m_pending = engine::paintScene(scene);
-        m_pictureWord = sceneWord(scene);
-    }
-    if (m_pictureAge >= kPictureSettleFrames) writePending();
+  if (m_pictureDir.empty()) return;
+  engine::Scene* shown = shownScene(scene);
+  if (flow.global().m_nScreenId != m_pictureScreen || shown != m_pictureScene) {
+    writePending();
+    m_pictureScreen = flow.global().m_nScreenId;
+    m_pictureScene = shown;
+    m_pictureAge = shown ? 0 : -1;
+  }
+  if (m_pictureAge < 0) return;
+  ++m_pictureAge;
+  for (const int at : kPaintAtFrames) {
+    if (at != m_pictureAge) continue;
+    m_pending = engine::paintScene(scene);
+    m_pictureWord = sceneWord(scene);
+  }
+  if (m_pictureAge >= kPictureSettleFrames) writePending();
 }
 
 void HostTrace::flushPicture(FlowDriver& flow) {
-    if (m_pictureAge >= 0 && m_pending.width == 0) {
-        m_pending = engine::paintScene(flow.runningScene());
-        m_pictureWord = sceneWord(flow.runningScene());
-    }
-    writePending();
+  if (m_pictureAge >= 0 && m_pending.width == 0) {
+    m_pending = engine::paintScene(flow.runningScene());
+    m_pictureWord = sceneWord(flow.runningScene());
+  }
+  writePending();
 }
 
 void HostTrace::writePending() {
-    m_pictureAge = -1;
-    if (m_pending.width == 0) return;
-    char number[16];
-    std::snprintf(number, sizeof number, "%02zu", m_pictures.size() + 1);
-    const std::string path =
-        m_pictureDir + number + "-" + std::to_string(m_pictureScreen) + "-" + m_pictureWord + ".png";
-    std::error_code ec;
-    std::filesystem::create_directories(m_pictureDir, ec);
-    std::string error;
-    if (engine::writePicturePng(m_pending, path, &error)) m_pictures.push_back(path);
-    else line("no picture: " + error);
-    m_pending = engine::PaintedPicture();
+  m_pictureAge = -1;
+  if (m_pending.width == 0) return;
+  char number[16];
+  std::snprintf(number, sizeof number, "%02zu", m_pictures.size() + 1);
+  const std::string path = m_pictureDir + number + "-" + std::to_string(m_pictureScreen) + "-" + m_pictureWord + ".png";
+  std::error_code ec;
+  std::filesystem::create_directories(m_pictureDir, ec);
+  std::string error;
+  if (engine::writePicturePng(m_pending, path, &error))
+    m_pictures.push_back(path);
+  else
+    line("no picture: " + error);
+  m_pending = engine::PaintedPicture();
 }
 
 void HostTrace::stepPassed(const std::string& text, FlowDriver&) {
-    const std::string verb = text.substr(0, text.find(' '));
-    if (verb == "until") line("reached: " + text.substr(6));
-    else if (verb == "start") line("started");
-    else if (verb == "picture") line(text);
-    else if (verb == "tap" || verb == "confirm" || verb == "back" || verb == "type" || verb == "touch" ||
-             verb == "fight" || verb == "page-finished")
-        std::fprintf(m_out, "[frame %d] [player] %s\n", m_frames, text.c_str());
-    std::fflush(m_out);
+  const std::string verb = text.substr(0, text.find(' '));
+  if (verb == "until")
+    line("reached: " + text.substr(6));
+  else if (verb == "start")
+    line("started");
+  else if (verb == "picture")
+    line(text);
+  else if (verb == "tap" || verb == "confirm" || verb == "back" || verb == "type" || verb == "touch" ||
+           verb == "fight" || verb == "page-finished")
+    std::fprintf(m_out, "[frame %d] [player] %s\n", m_frames, text.c_str());
+  std::fflush(m_out);
 }

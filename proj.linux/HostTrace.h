@@ -50,61 +50,61 @@ std::string sceneWord(engine::Scene* scene);
 // stays in the file. Lines may come from any thread.
 class HostLog {
 public:
-    // `file` empty: no file. `err` is where the failures go.
-    HostLog(const std::string& file, std::FILE* err);
-    ~HostLog();
-    HostLog(const HostLog&) = delete;
-    HostLog& operator=(const HostLog&) = delete;
+  // `file` empty: no file. `err` is where the failures go.
+  HostLog(const std::string& file, std::FILE* err);
+  ~HostLog();
+  HostLog(const HostLog&) = delete;
+  HostLog& operator=(const HostLog&) = delete;
 
-    void line(const std::string& text);
-    // What a line shows on standard error; "" for none.
-    static std::string shown(const std::string& text);
-    int lines() const { return m_lines; }
+  void line(const std::string& text);
+  // What a line shows on standard error; "" for none.
+  static std::string shown(const std::string& text);
+  int lines() const { return m_lines; }
 
 private:
-    std::FILE* m_file = nullptr;
-    std::FILE* m_err;
-    std::mutex m_mutex;
-    std::set<std::string> m_shown;
-    int m_lines = 0;
+  std::FILE* m_file = nullptr;
+  std::FILE* m_err;
+  std::mutex m_mutex;
+  std::set<std::string> m_shown;
+  int m_lines = 0;
 };
 
 class HostTrace {
 public:
-    // `pictureDir` empty: no pictures.
-    HostTrace(std::FILE* out, std::string pictureDir);
+  // `pictureDir` empty: no pictures.
+  HostTrace(std::FILE* out, std::string pictureDir);
 
-    void afterFrame(FlowDriver& flow);
-    void stepPassed(const std::string& line, FlowDriver& flow);
+  void afterFrame(FlowDriver& flow);
+  void stepPassed(const std::string& line, FlowDriver& flow);
 
-    int frames() const { return m_frames; }
-    // The pictures painted, in order.
-    const std::vector<std::string>& pictures() const { return m_pictures; }
-    // Paints the pending screen's picture now, if one is due (the road's end).
-    void flushPicture(FlowDriver& flow);
+  int frames() const { return m_frames; }
+  // The pictures painted, in order.
+  const std::vector<std::string>& pictures() const { return m_pictures; }
+  // Paints the pending screen's picture now, if one is due (the road's end).
+  void flushPicture(FlowDriver& flow);
 
 private:
-    void line(const std::string& text);
-    void notePicture(FlowDriver& flow, engine::Scene* scene);
-    void writePending();
+  void line(const std::string& text);
+  void notePicture(FlowDriver& flow, engine::Scene* scene);
+  void writePending();
 
-    std::FILE* m_out;
-    std::string m_pictureDir;
-    int m_frames = 0;
-    std::size_t m_states = 0;
-    int m_lastState = -1;
-    std::size_t m_calls = 0;
-    std::string m_lastCall;
-    int m_screen = -1000;
-    engine::Scene* m_scene = nullptr;
-    int m_wave = -1, m_round = -1;
-    const engine::Node* m_battle = nullptr;
-    // The screen whose picture is to come: its number, scene and name, the
-    // frames since it came, and its latest painting (width 0: none yet).
-    int m_pictureScreen = -1000;
-    engine::Scene* m_pictureScene = nullptr;
-    std::string m_pictureWord;
-    int m_pictureAge = -1;
-    engine::PaintedPicture m_pending;
-    std::vector<std::string> m_pictures;
+  std::FILE* m_out;
+  std::string m_pictureDir;
+  int m_frames = 0;
+  std::size_t m_states = 0;
+  int m_lastState = -1;
+  std::size_t m_calls = 0;
+  std::string m_lastCall;
+  int m_screen = -1000;
+  engine::Scene* m_scene = nullptr;
+  int m_wave = -1, m_round = -1;
+  const engine::Node* m_battle = nullptr;
+  // The screen whose picture is to come: its number, scene and name, the
+  // frames since it came, and its latest painting (width 0: none yet).
+  int m_pictureScreen = -1000;
+  engine::Scene* m_pictureScene = nullptr;
+  std::string m_pictureWord;
+  int m_pictureAge = -1;
+  engine::PaintedPicture m_pending;
+  std::vector<std::string> m_pictures;
 };

@@ -12,83 +12,84 @@
 namespace {
 
 std::string readBack(std::FILE* file) {
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-    return text;
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  return text;
 }
 
 std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 TEST(HostLogTest, StandardErrorGetsTheFailuresOnly) {
-    const struct {
-        const char* line;
-        const char* shown;
-    } cases[] = {
-        {"D/JniHelper: No Java virtual machine to get the environment from", ""},
-        {"I/Game: started", ""},
-        {"W/Net: reply of Game 1000 timed out", "W/Net: reply of Game 1000 timed out"},
-        {"E/DirectoryProbe: ip.config holds no directory endpoint", "E/DirectoryProbe: ip.config holds no directory endpoint"},
-        {"Character function:create line:57", "assertion failed in Character::create, line 57"},
-        {"texture: cannot read image \"a.png\"; using a 32x32 placeholder",
-         "texture: cannot read image \"a.png\"; using a 32x32 placeholder"},
-        {" AndroidInterface::getInstane()->talkingdataInit( strid, channel );, channel = ANDROID.sorvi ", ""},
-        {"network status 2", ""},
-        {"update: download of Md5List.csv failed (404)", "update: download of Md5List.csv failed (404)"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(HostLog::shown(c.line), c.shown) << c.line;
+  const struct {
+    const char* line;
+    const char* shown;
+  } cases[] = {
+      {"D/JniHelper: No Java virtual machine to get the environment from", ""},
+      {"I/Game: started", ""},
+      {"W/Net: reply of Game 1000 timed out", "W/Net: reply of Game 1000 timed out"},
+      {"E/DirectoryProbe: ip.config holds no directory endpoint",
+       "E/DirectoryProbe: ip.config holds no directory endpoint"},
+      {"Character function:create line:57", "assertion failed in Character::create, line 57"},
+      {"texture: cannot read image \"a.png\"; using a 32x32 placeholder",
+       "texture: cannot read image \"a.png\"; using a 32x32 placeholder"},
+      {" AndroidInterface::getInstane()->talkingdataInit( strid, channel );, channel = ANDROID.sorvi ", ""},
+      {"network status 2", ""},
+      {"update: download of Md5List.csv failed (404)", "update: download of Md5List.csv failed (404)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostLog::shown(c.line), c.shown) << c.line;
 }
 
 TEST(HostLogTest, EachFailureOnceOnStandardErrorAndEveryLineInTheFile) {
-    std::FILE* err = std::tmpfile();
-    const std::string path = std::string(::testing::TempDir()) + "host-log-test.log";
-    {
-        HostLog log(path, err);
-        for (int i = 0; i < 3; ++i) log.line("Character function:create line:57");
-        log.line("D/JniHelper: No Java virtual machine to get the environment from");
-        EXPECT_EQ(log.lines(), 4);
-    }
-    EXPECT_EQ(readBack(err), "assertion failed in Character::create, line 57\n");
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    ASSERT_NE(file, nullptr);
-    const std::string all = readBack(file);
-    EXPECT_EQ(count(all, "line:57\n"), 3u);
-    EXPECT_EQ(count(all, "No Java virtual machine"), 1u);
-    std::fclose(file);
-    std::fclose(err);
-    std::remove(path.c_str());
+  std::FILE* err = std::tmpfile();
+  const std::string path = std::string(::testing::TempDir()) + "host-log-test.log";
+  {
+    HostLog log(path, err);
+    for (int i = 0; i < 3; ++i) log.line("Character function:create line:57");
+    log.line("D/JniHelper: No Java virtual machine to get the environment from");
+    EXPECT_EQ(log.lines(), 4);
+  }
+  EXPECT_EQ(readBack(err), "assertion failed in Character::create, line 57\n");
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  const std::string all = readBack(file);
+  EXPECT_EQ(count(all, "line:57\n"), 3u);
+  EXPECT_EQ(count(all, "No Java virtual machine"), 1u);
+  std::fclose(file);
+  std::fclose(err);
+  std::remove(path.c_str());
 }
 
 // The trace of a start-up: states with their names, each value once when it
 // is stored twice in a row, the running scene by its class.
 TEST(HostTraceTest, NamesStatesAndScenes) {
-    EXPECT_STREQ(sceneStateName(SceneState::kVersionReceived), "version received");
-    EXPECT_STREQ(sceneStateName(9), "resource update");
-    EXPECT_STREQ(sceneStateName(99), "");
-    EXPECT_EQ(describeScene(nullptr), "none");
+  EXPECT_STREQ(sceneStateName(SceneState::kVersionReceived), "version received");
+  EXPECT_STREQ(sceneStateName(9), "resource update");
+  EXPECT_STREQ(sceneStateName(99), "");
+  EXPECT_EQ(describeScene(nullptr), "none");
 
-    std::FILE* out = std::tmpfile();
-    HostTrace trace(out, "");
-    FlowDriver::Options options;
-    options.afterFrame = [&trace](FlowDriver& flow) { trace.afterFrame(flow); };
-    FlowDriver flow(options);
-    ASSERT_TRUE(flow.start()) << flow.error();
-    ASSERT_TRUE(flow.runUntilState(SceneState::kVersionReceived).reached) << flow.describe();
-    flow.global().m_pSceneState->setSceneState(nullptr, SceneState::kVersionReceived);
-    flow.frame();
-    trace.stepPassed("until state 12", flow);
-    const std::string text = readBack(out);
-    EXPECT_NE(text.find("] running scene: LogoLayer1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("] scene state 1 directory requested\n"), std::string::npos) << text;
-    EXPECT_EQ(count(text, "scene state 12 version received\n"), 1u) << text;
-    EXPECT_NE(text.find("] reached: state 12\n"), std::string::npos) << text;
-    std::fclose(out);
+  std::FILE* out = std::tmpfile();
+  HostTrace trace(out, "");
+  FlowDriver::Options options;
+  options.afterFrame = [&trace](FlowDriver& flow) { trace.afterFrame(flow); };
+  FlowDriver flow(options);
+  ASSERT_TRUE(flow.start()) << flow.error();
+  ASSERT_TRUE(flow.runUntilState(SceneState::kVersionReceived).reached) << flow.describe();
+  flow.global().m_pSceneState->setSceneState(nullptr, SceneState::kVersionReceived);
+  flow.frame();
+  trace.stepPassed("until state 12", flow);
+  const std::string text = readBack(out);
+  EXPECT_NE(text.find("] running scene: LogoLayer1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("] scene state 1 directory requested\n"), std::string::npos) << text;
+  EXPECT_EQ(count(text, "scene state 12 version received\n"), 1u) << text;
+  EXPECT_NE(text.find("] reached: state 12\n"), std::string::npos) << text;
+  std::fclose(out);
 }
 
 }  // namespace

@@ -18,31 +18,33 @@ const char* const kUnreadable[] = {
 }  // namespace
 
 MissingFiles::MissingFiles(Sink sink) : m_sink(std::move(sink)) {
-    engine::setLogHook([this](const std::string& line) { note(line); });
+  engine::setLogHook([this](const std::string& line) { note(line); });
 }
 
 MissingFiles::~MissingFiles() { engine::setLogHook(nullptr); }
 
 std::vector<std::string> MissingFiles::names() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_names;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_names;
 }
 
 std::string MissingFiles::fileOf(const std::string& line) {
-    for (const std::string prefix : kUnreadable) {
-        if (line.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::size_t end = line.find('"', prefix.size());
-        if (end == std::string::npos) return "";
-        return line.substr(prefix.size(), end - prefix.size());
-    }
-    return "";
+  for (const std::string prefix : kUnreadable) {
+    if (line.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::size_t end = line.find('"', prefix.size());
+    if (end == std::string::npos) return "";
+    return line.substr(prefix.size(), end - prefix.size());
+  }
+  return "";
 }
 
 void MissingFiles::note(const std::string& line) {
-    if (m_sink) m_sink(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
-    const std::string name = fileOf(line);
-    if (name.empty() || name[0] == '/') return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (std::find(m_names.begin(), m_names.end(), name) == m_names.end()) m_names.push_back(name);
+  if (m_sink)
+    m_sink(line);
+  else
+    std::fprintf(stderr, "%s\n", line.c_str());
+  const std::string name = fileOf(line);
+  if (name.empty() || name[0] == '/') return;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (std::find(m_names.begin(), m_names.end(), name) == m_names.end()) m_names.push_back(name);
 }

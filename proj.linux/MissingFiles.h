@@ -23,25 +23,25 @@
 
 class MissingFiles {
 public:
-    using Sink = std::function<void(const std::string&)>;
+  using Sink = std::function<void(const std::string&)>;
 
-    explicit MissingFiles(Sink sink = nullptr);
-    ~MissingFiles();
-    MissingFiles(const MissingFiles&) = delete;
-    MissingFiles& operator=(const MissingFiles&) = delete;
+  explicit MissingFiles(Sink sink = nullptr);
+  ~MissingFiles();
+  MissingFiles(const MissingFiles&) = delete;
+  MissingFiles& operator=(const MissingFiles&) = delete;
 
-    // The package's files that could not be read or played, each once, in
-    // the order of their first log line.
-    std::vector<std::string> names() const;
+  // The package's files that could not be read or played, each once, in
+  // the order of their first log line.
+  std::vector<std::string> names() const;
 
-    // The file a log line reports as unreadable or unplayable, or "" for any
-    // other line.
-    static std::string fileOf(const std::string& line);
+  // The file a log line reports as unreadable or unplayable, or "" for any
+  // other line.
+  static std::string fileOf(const std::string& line);
 
 private:
-    void note(const std::string& line);
+  void note(const std::string& line);
 
-    Sink m_sink;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_names;
+  Sink m_sink;
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_names;
 };

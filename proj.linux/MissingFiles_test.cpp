@@ -19,48 +19,48 @@
 namespace {
 
 TEST(MissingFiles, KeepsEachUnreadablePackageFileOnceAndPassesEveryLineOn) {
-    engine::TestDriver driver;
-    std::vector<std::string> passed;
-    {
-        MissingFiles watch([&passed](const std::string& line) { passed.push_back(line); });
-        engine::Sprite::create("nowhere/first.png");
-        engine::TextureCache::sharedTextureCache()->addImage("/data/device/download.png");
-        engine::logMessage("note: nothing is missing here");
-        // Read again once the cache has let it go: one name still.
-        engine::TextureCache::sharedTextureCache()->removeAllTextures();
-        engine::Sprite::create("nowhere/first.png");
-        engine::LabelBMFont::create("12", "fonts/none.fnt");
-        engine::SimpleAudioEngine::sharedEngine()->playBackgroundMusic("audio/none.ogg", true);
-        engine::SimpleAudioEngine::sharedEngine()->playEffect("none.ogg");
-        engine::SimpleAudioEngine::sharedEngine()->playEffect("/sdcard/voice.ogg");
+  engine::TestDriver driver;
+  std::vector<std::string> passed;
+  {
+    MissingFiles watch([&passed](const std::string& line) { passed.push_back(line); });
+    engine::Sprite::create("nowhere/first.png");
+    engine::TextureCache::sharedTextureCache()->addImage("/data/device/download.png");
+    engine::logMessage("note: nothing is missing here");
+    // Read again once the cache has let it go: one name still.
+    engine::TextureCache::sharedTextureCache()->removeAllTextures();
+    engine::Sprite::create("nowhere/first.png");
+    engine::LabelBMFont::create("12", "fonts/none.fnt");
+    engine::SimpleAudioEngine::sharedEngine()->playBackgroundMusic("audio/none.ogg", true);
+    engine::SimpleAudioEngine::sharedEngine()->playEffect("none.ogg");
+    engine::SimpleAudioEngine::sharedEngine()->playEffect("/sdcard/voice.ogg");
 
-        EXPECT_EQ(watch.names(), (std::vector<std::string>{"nowhere/first.png", "fonts/none.fnt", "audio/none.ogg",
-                                                           "none.ogg"}));
-        ASSERT_GE(passed.size(), 8u);
-        EXPECT_EQ(passed[2], "note: nothing is missing here");
-    }
-    engine::SimpleAudioEngine::end();
-    // Gone: the engine log is no longer routed through it.
-    const std::size_t seen = passed.size();
-    engine::logMessage("texture: cannot read image \"nowhere/third.png\"; using a 32x32 placeholder");
-    EXPECT_EQ(passed.size(), seen);
+    EXPECT_EQ(watch.names(),
+              (std::vector<std::string>{"nowhere/first.png", "fonts/none.fnt", "audio/none.ogg", "none.ogg"}));
+    ASSERT_GE(passed.size(), 8u);
+    EXPECT_EQ(passed[2], "note: nothing is missing here");
+  }
+  engine::SimpleAudioEngine::end();
+  // Gone: the engine log is no longer routed through it.
+  const std::size_t seen = passed.size();
+  engine::logMessage("texture: cannot read image \"nowhere/third.png\"; using a 32x32 placeholder");
+  EXPECT_EQ(passed.size(), seen);
 }
 
 TEST(MissingFiles, ReadsTheFileOnlyFromTheEnginesOwnLines) {
-    const struct {
-        const char* line;
-        const char* file;
-    } cases[] = {
-        {"texture: cannot read image \"FightLayer/a b.png\"; using a 32x32 placeholder", "FightLayer/a b.png"},
-        {"bitmap font: cannot read \"fonts/numbers-28.fnt\"", "fonts/numbers-28.fnt"},
-        {"audio: cannot play music \"audio/game_main.ogg\"", "audio/game_main.ogg"},
-        {"audio: cannot play effect \"hit.ogg\"", "hit.ogg"},
-        {"texture: cannot read image \"cut", ""},
-        {"audio: cannot play effect \"cut", ""},
-        {"audio: cannot stop effect \"hit.ogg\"", ""},
-        {"note: texture: cannot read image \"x.png\"", ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(MissingFiles::fileOf(c.line), c.file) << c.line;
+  const struct {
+    const char* line;
+    const char* file;
+  } cases[] = {
+      {"texture: cannot read image \"FightLayer/a b.png\"; using a 32x32 placeholder", "FightLayer/a b.png"},
+      {"bitmap font: cannot read \"fonts/numbers-28.fnt\"", "fonts/numbers-28.fnt"},
+      {"audio: cannot play music \"audio/game_main.ogg\"", "audio/game_main.ogg"},
+      {"audio: cannot play effect \"hit.ogg\"", "hit.ogg"},
+      {"texture: cannot read image \"cut", ""},
+      {"audio: cannot play effect \"cut", ""},
+      {"audio: cannot stop effect \"hit.ogg\"", ""},
+      {"note: texture: cannot read image \"x.png\"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MissingFiles::fileOf(c.line), c.file) << c.line;
 }
 
 }  // namespace

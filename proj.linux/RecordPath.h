@@ -34,19 +34,21 @@ class Message;
 // Where a path starts: named records, or named lists of records (the client
 // keeps some lists outside any record).
 struct RecordRoots {
-    std::vector<std::pair<std::string, const google::protobuf::Message*>> records;
-    std::vector<std::pair<std::string, std::vector<const google::protobuf::Message*>>> lists;
+  std::vector<std::pair<std::string, const google::protobuf::Message*>> records;
+  std::vector<std::pair<std::string, std::vector<const google::protobuf::Message*>>> lists;
 };
 
 // The roots of a path over one record: each of its fields is a name.
 RecordRoots rootsOf(const google::protobuf::Message& record);
 
 struct PathValue {
-    bool found = false;
-    std::string text;    // the value; on a fault, what is wrong
-    std::string number;  // an enumeration's number too; else empty
-    // The value reads as `wanted` (an enumeration by name or by number).
-    bool is(const std::string& wanted) const { return found && (text == wanted || (!number.empty() && number == wanted)); }
+  bool found = false;
+  std::string text;    // the value; on a fault, what is wrong
+  std::string number;  // an enumeration's number too; else empty
+  // The value reads as `wanted` (an enumeration by name or by number).
+  bool is(const std::string& wanted) const {
+    return found && (text == wanted || (!number.empty() && number == wanted));
+  }
 };
 
 PathValue readPath(const RecordRoots& roots, const std::string& path);

@@ -38,88 +38,88 @@ namespace {
 constexpr auto kFrameTime = std::chrono::microseconds(16667);
 
 bool readWhole(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    *text = out.str();
-    return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream out;
+  out << in.rdbuf();
+  *text = out.str();
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    HostOptions options;
-    options.scenario = GAME_DESKTOP_ROAD;
-    options.data = GAME_DESKTOP_DATA_DIR;
-    std::string error;
-    if (!parseHostArguments(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
-        std::fprintf(stderr, "%s\n%s\n", error.c_str(), kHostUsage);
-        return 2;
-    }
-    std::string ipConfig;
-    if (!options.ipConfig.empty() && !readWhole(options.ipConfig, &ipConfig)) {
-        std::fprintf(stderr, "%s cannot be read\n", options.ipConfig.c_str());
-        return 2;
-    }
-    if (options.data.back() != '/') options.data += '/';
-    std::error_code ec;
-    std::filesystem::create_directories(options.data, ec);
-    // The screens folder holds this run's pictures only.
-    const std::string screens = GAME_DESKTOP_SCREENS_DIR;
-    std::filesystem::remove_all(screens, ec);
+  HostOptions options;
+  options.scenario = GAME_DESKTOP_ROAD;
+  options.data = GAME_DESKTOP_DATA_DIR;
+  std::string error;
+  if (!parseHostArguments(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+    std::fprintf(stderr, "%s\n%s\n", error.c_str(), kHostUsage);
+    return 2;
+  }
+  std::string ipConfig;
+  if (!options.ipConfig.empty() && !readWhole(options.ipConfig, &ipConfig)) {
+    std::fprintf(stderr, "%s cannot be read\n", options.ipConfig.c_str());
+    return 2;
+  }
+  if (options.data.back() != '/') options.data += '/';
+  std::error_code ec;
+  std::filesystem::create_directories(options.data, ec);
+  // The screens folder holds this run's pictures only.
+  const std::string screens = GAME_DESKTOP_SCREENS_DIR;
+  std::filesystem::remove_all(screens, ec);
 
-    HostTrace trace(stdout, screens);
-    const std::string logFile = GAME_DESKTOP_LOG_FILE;
-    HostLog log(logFile, stderr);
-    ScenarioHost host;
-    host.pictureDir = screens;
-    auto next = std::chrono::steady_clock::now();
-    host.configure = [&](FlowDriver::Options& flow) {
-        flow.writablePath = options.data;
-        flow.log = [&log](const std::string& text) { log.line(text); };
-        if (!options.directory.empty()) {
-            flow.directory = [endpoint = options.directory] { return endpoint; };
-        } else if (!options.ipConfig.empty()) {
-            // Blocks until an endpoint answers, as the game's probe does.
-            flow.directory = [ipConfig] { return DirectoryProbe().find(ipConfig); };
-        }
-        if (options.realtime) {
-            // A wait of the scenario's may take its game time in wall time.
-            flow.untilWallSeconds = 600;
-        }
-        flow.afterFrame = [&](FlowDriver& driver) {
-            trace.afterFrame(driver);
-            if (!options.realtime) return;
-            next += kFrameTime;
-            std::this_thread::sleep_until(next);
-        };
+  HostTrace trace(stdout, screens);
+  const std::string logFile = GAME_DESKTOP_LOG_FILE;
+  HostLog log(logFile, stderr);
+  ScenarioHost host;
+  host.pictureDir = screens;
+  auto next = std::chrono::steady_clock::now();
+  host.configure = [&](FlowDriver::Options& flow) {
+    flow.writablePath = options.data;
+    flow.log = [&log](const std::string& text) { log.line(text); };
+    if (!options.directory.empty()) {
+      flow.directory = [endpoint = options.directory] { return endpoint; };
+    } else if (!options.ipConfig.empty()) {
+      // Blocks until an endpoint answers, as the game's probe does.
+      flow.directory = [ipConfig] { return DirectoryProbe().find(ipConfig); };
+    }
+    if (options.realtime) {
+      // A wait of the scenario's may take its game time in wall time.
+      flow.untilWallSeconds = 600;
+    }
+    flow.afterFrame = [&](FlowDriver& driver) {
+      trace.afterFrame(driver);
+      if (!options.realtime) return;
+      next += kFrameTime;
+      std::this_thread::sleep_until(next);
     };
-    host.stepPassed = [&trace](const std::string& line, FlowDriver& flow) { trace.stepPassed(line, flow); };
-    std::string ending;
-    host.finished = [&](FlowDriver& flow) {
-        trace.flushPicture(flow);
-        const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
-        ending = "on screen " + std::to_string(flow.global().m_nScreenId) + " (" + describeScene(flow.runningScene()) +
-                 "), " + (hero.name().empty() ? std::string("no hero") : hero.name()) + " level " +
-                 std::to_string(hero.level()) + ", gold " +
-                 std::to_string(CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold)) + ", resource version " +
-                 CVersion::GetSingletonPtr()->m_LResVer;
-    };
-    std::printf("[host] %s against %s, data in %s\n", options.scenario.c_str(),
-                !options.directory.empty() ? options.directory.c_str()
-                : !options.ipConfig.empty() ? ("the directories of " + options.ipConfig).c_str()
-                                            : "the loopback server",
-                options.data.c_str());
-    const ScenarioResult result = runScenarioFile(options.scenario, host);
-    // The bitmap-font cache keeps a reference to every font read; the screens
-    // that used them are gone, so release them before the process ends.
-    engine::BMFontConfiguration::purgeCache();
-    if (!result.passed) std::printf("%s\n", result.message.c_str());
-    std::printf("[road] %s %s after %d frames, %s\n", options.scenario.c_str(), result.passed ? "passed" : "failed",
-                trace.frames(), ending.empty() ? "before the game started" : ending.c_str());
-    std::printf("[road] the game's log (%d lines) in %s\n", log.lines(), logFile.c_str());
-    std::printf("[road] %zu pictures of the screens in %s\n", trace.pictures().size() + (result.picture.empty() ? 0 : 1),
-                screens.c_str());
-    return result.passed ? 0 : 1;
+  };
+  host.stepPassed = [&trace](const std::string& line, FlowDriver& flow) { trace.stepPassed(line, flow); };
+  std::string ending;
+  host.finished = [&](FlowDriver& flow) {
+    trace.flushPicture(flow);
+    const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
+    ending = "on screen " + std::to_string(flow.global().m_nScreenId) + " (" + describeScene(flow.runningScene()) +
+             "), " + (hero.name().empty() ? std::string("no hero") : hero.name()) + " level " +
+             std::to_string(hero.level()) + ", gold " +
+             std::to_string(CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold)) + ", resource version " +
+             CVersion::GetSingletonPtr()->m_LResVer;
+  };
+  std::printf("[host] %s against %s, data in %s\n", options.scenario.c_str(),
+              !options.directory.empty()  ? options.directory.c_str()
+              : !options.ipConfig.empty() ? ("the directories of " + options.ipConfig).c_str()
+                                          : "the loopback server",
+              options.data.c_str());
+  const ScenarioResult result = runScenarioFile(options.scenario, host);
+  // The bitmap-font cache keeps a reference to every font read; the screens
+  // that used them are gone, so release them before the process ends.
+  engine::BMFontConfiguration::purgeCache();
+  if (!result.passed) std::printf("%s\n", result.message.c_str());
+  std::printf("[road] %s %s after %d frames, %s\n", options.scenario.c_str(), result.passed ? "passed" : "failed",
+              trace.frames(), ending.empty() ? "before the game started" : ending.c_str());
+  std::printf("[road] the game's log (%d lines) in %s\n", log.lines(), logFile.c_str());
+  std::printf("[road] %zu pictures of the screens in %s\n", trace.pictures().size() + (result.picture.empty() ? 0 : 1),
+              screens.c_str());
+  return result.passed ? 0 : 1;
 }

@@ -165,4 +165,3 @@ LvPrizeLayer* LvPrizeLayer::create() {
 void OpenServerActivityLayer::ShowOpenServerActivityLayer() {
   recordScreenCall("OpenServerActivityLayer::ShowOpenServerActivityLayer");
 }
-

@@ -18,7 +18,7 @@
 namespace engine {
 class MenuItem;
 class Node;
-}
+}  // namespace engine
 
 // The red dots and counts on menu buttons.
 class CGameCue {

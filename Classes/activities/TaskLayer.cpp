@@ -6,9 +6,7 @@
 
 TaskLayer* TaskLayer::s_instance = nullptr;
 
-TaskLayer* TaskLayer::create() {
-  return engine::createAutoreleased<TaskLayer>();
-}
+TaskLayer* TaskLayer::create() { return engine::createAutoreleased<TaskLayer>(); }
 
 engine::Scene* TaskLayer::scene() {
   recordScreenCall("TaskLayer::scene");

@@ -70,12 +70,9 @@ int walk(engine::FiniteTimeAction* a, int start, unsigned ignore, Sink& sink) {
         sum += walk(inner, start + static_cast<int>(k) * each, ignore, sink);
       return sum;
     }
-    case Kind::Targeted:
-      return walk(static_cast<engine::TargetedAction*>(a)->getAction(), start, ignore, sink);
-    case Kind::Eased:
-      return walk(static_cast<engine::ActionEase*>(a)->getInnerAction(), start, ignore, sink);
-    case Kind::Leaf:
-      break;
+    case Kind::Targeted: return walk(static_cast<engine::TargetedAction*>(a)->getAction(), start, ignore, sink);
+    case Kind::Eased: return walk(static_cast<engine::ActionEase*>(a)->getInnerAction(), start, ignore, sink);
+    case Kind::Leaf: break;
   }
   const int length = toMillis(a->getDuration());
   sink(start, a, length);
@@ -112,23 +109,17 @@ void tagLeafSteps(engine::FiniteTimeAction* action, int tag) {
   if (!action) return;
   switch (kindOf(action)) {
     case Kind::Sequence:
-      for (engine::FiniteTimeAction* child : static_cast<engine::Sequence*>(action)->getActions()) tagLeafSteps(child, tag);
+      for (engine::FiniteTimeAction* child : static_cast<engine::Sequence*>(action)->getActions())
+        tagLeafSteps(child, tag);
       break;
     case Kind::Spawn:
-      for (engine::FiniteTimeAction* child : static_cast<engine::Spawn*>(action)->getActions()) tagLeafSteps(child, tag);
+      for (engine::FiniteTimeAction* child : static_cast<engine::Spawn*>(action)->getActions())
+        tagLeafSteps(child, tag);
       break;
-    case Kind::Repeat:
-      tagLeafSteps(static_cast<engine::Repeat*>(action)->getInnerAction(), tag);
-      break;
-    case Kind::Targeted:
-      tagLeafSteps(static_cast<engine::TargetedAction*>(action)->getAction(), tag);
-      break;
-    case Kind::Eased:
-      tagLeafSteps(static_cast<engine::ActionEase*>(action)->getInnerAction(), tag);
-      break;
-    case Kind::Leaf:
-      action->setTag(tag);
-      break;
+    case Kind::Repeat: tagLeafSteps(static_cast<engine::Repeat*>(action)->getInnerAction(), tag); break;
+    case Kind::Targeted: tagLeafSteps(static_cast<engine::TargetedAction*>(action)->getAction(), tag); break;
+    case Kind::Eased: tagLeafSteps(static_cast<engine::ActionEase*>(action)->getInnerAction(), tag); break;
+    case Kind::Leaf: action->setTag(tag); break;
   }
 }
 

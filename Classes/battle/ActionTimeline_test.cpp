@@ -65,11 +65,22 @@ TEST_P(ActionTimelineTest, LengthAndLeaves) {
 INSTANTIATE_TEST_SUITE_P(
     Trees, ActionTimelineTest,
     ::testing::Values(
-        Case{"Null", [] { return nullptr; }, 0, 0, 0},
-        Case{"OneLeaf", [] { return wait(0.25f); }, 0, 250, 1},
-        Case{"SequenceAddsUp", [] { return seq({wait(0.1f), wait(0.2f), wait(0.3f)}); }, 0, 600, 3},
-        Case{"SpawnTakesLongest", [] { return spawn({wait(0.1f), wait(0.7f), wait(0.3f)}); }, 0, 700, 3},
-        Case{"RepeatRunsBackToBack", [] { return engine::Repeat::create(seq({wait(0.1f), wait(0.15f)}), 3); }, 0, 750, 6},
+        Case{"Null", [] { return nullptr; }, 0, 0, 0}, Case{"OneLeaf", [] { return wait(0.25f); }, 0, 250, 1},
+        Case{"SequenceAddsUp",
+             [] {
+               return seq({wait(0.1f), wait(0.2f), wait(0.3f)});
+             },
+             0, 600, 3},
+        Case{"SpawnTakesLongest",
+             [] {
+               return spawn({wait(0.1f), wait(0.7f), wait(0.3f)});
+             },
+             0, 700, 3},
+        Case{"RepeatRunsBackToBack",
+             [] {
+               return engine::Repeat::create(seq({wait(0.1f), wait(0.15f)}), 3);
+             },
+             0, 750, 6},
         Case{"TargetedAndEasedAreSeenThrough",
              [] {
                engine::Node* n = engine::Node::create();
@@ -77,9 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                            engine::EaseIn::create(engine::MoveBy::create(0.4f, engine::Point(10, 0)), 2)});
              },
              0, 600, 2},
-        Case{"InstantLeafTakesNoTime", [] { return seq({engine::CallFunc::create([] {}), wait(0.1f)}); }, 0, 100, 2},
-        Case{"WholeAction", actionTree, 0, 2300, 8},
-        Case{"DeathIgnored", actionTree, battle::kIgnoreDeath, 2200, 6},
+        Case{"InstantLeafTakesNoTime",
+             [] {
+               return seq({engine::CallFunc::create([] {}), wait(0.1f)});
+             },
+             0, 100, 2},
+        Case{"WholeAction", actionTree, 0, 2300, 8}, Case{"DeathIgnored", actionTree, battle::kIgnoreDeath, 2200, 6},
         Case{"DeathAndWayHomeIgnored", actionTree, battle::kIgnoreDeath | battle::kIgnoreWayHome, 1300, 4},
         Case{"IgnoredRootIsEmpty", [] { return tagged(wait(1), battle::kDeathStepTag); }, battle::kIgnoreDeath, 0, 0}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

@@ -175,13 +175,14 @@ BENCHMARK(BM_WholePlaybackOf30Rounds)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char** argv) {
   return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
     const double ratio = engineFrame > 0 ? battleFrame / engineFrame : 0.0;
-    std::printf("battle frame (12 figures, %.0f nodes, %.0f running actions, %.0f draws per frame): %.1f us beside "
-                "%.1f us for the same scene with the game's per-frame updates off (%.1f nodes paused), ratio %.2f "
-                "(goal: at most 1.5); whole playback of a 30-round record: %.1f ms\n",
-                battleNodes, battleActions, drawsPerFrame, battleFrame * 1e6, engineFrame * 1e6, pausedNodes, ratio,
-                wholePlaybackMs);
-    std::fputs(benchreport::ratioLine("BattleFrame_bench (battle frame / same scene, game updates off)", ratio, 1.5)
-                   .c_str(),
-               stdout);
+    std::printf(
+        "battle frame (12 figures, %.0f nodes, %.0f running actions, %.0f draws per frame): %.1f us beside "
+        "%.1f us for the same scene with the game's per-frame updates off (%.1f nodes paused), ratio %.2f "
+        "(goal: at most 1.5); whole playback of a 30-round record: %.1f ms\n",
+        battleNodes, battleActions, drawsPerFrame, battleFrame * 1e6, engineFrame * 1e6, pausedNodes, ratio,
+        wholePlaybackMs);
+    std::fputs(
+        benchreport::ratioLine("BattleFrame_bench (battle frame / same scene, game updates off)", ratio, 1.5).c_str(),
+        stdout);
   });
 }

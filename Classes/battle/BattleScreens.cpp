@@ -10,7 +10,6 @@
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 
-
 int FightRankScene::m_eLayer = -1;
 
 FightRankScene* FightRankScene::create(int flag) {

@@ -33,7 +33,7 @@ const tables::EffectTableRecord* effectRow(int id) {
 int effectIdOf(engine::Node* node) {
   if (!node) return -1;
   auto* animation = typeid(*node) == typeid(SpineAnimation) ? static_cast<SpineAnimation*>(node)
-                                                             : dynamic_cast<SpineAnimation*>(node);
+                                                            : dynamic_cast<SpineAnimation*>(node);
   return animation ? animation->effectId : -1;
 }
 
@@ -68,7 +68,8 @@ Character* Character::create(int id) {
       for (int i = 0; i < kMountsApplied; ++i) {
         const auto& m = mounts->Mount[i];
         if (m.Name.empty()) continue;
-        animation->addBone(m.Name, m.Parent, engine::Point(static_cast<float>(m.OffsetX), static_cast<float>(m.OffsetY)));
+        animation->addBone(m.Name, m.Parent,
+                           engine::Point(static_cast<float>(m.OffsetX), static_cast<float>(m.OffsetY)));
       }
     }
     c->height = static_cast<int>(row->Hight);
@@ -207,7 +208,8 @@ void Character::updateWeaponEffectMount() {
   for (int i = 0; i < kMountsApplied; ++i) {
     const auto& m = mounts->Mount[i];
     if (m.Name.empty()) continue;
-    m_pAnimation->moveBone(m.Name, m.Parent, engine::Point(static_cast<float>(m.OffsetX), static_cast<float>(m.OffsetY)));
+    m_pAnimation->moveBone(m.Name, m.Parent,
+                           engine::Point(static_cast<float>(m.OffsetX), static_cast<float>(m.OffsetY)));
   }
 }
 

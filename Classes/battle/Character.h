@@ -95,8 +95,8 @@ public:
   DataContract::CreatureBaseInfo m_creatureInfo;  // TypeId: suit; AvatarId: effect scale; Id: the player's hero
   RageBar* rageBar = nullptr;                     // not retained; a descendant of the hit-point bar, or null
   DataContract::FightUnitInfo unitInfo;
-  int unitType = 0;     // DataContract::UnitType
-  int profession = -1;  // 0 to 5 in battle
+  int unitType = 0;                             // DataContract::UnitType
+  int profession = -1;                          // 0 to 5 in battle
   std::map<int, engine::Node*> buffEffects;     // buff key -> effect node (retained)
   std::map<int, int> buffs;                     // buff key -> buff id, buffs that change the pose
   std::map<int, engine::Node*> instantEffects;  // effect id -> effect node (retained)

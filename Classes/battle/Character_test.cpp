@@ -135,7 +135,7 @@ TEST_F(CharacterTest, EffectsFollowTheirMountEveryFrame) {
   effect(1).IsBack = 0;
   struct Case {
     int position;
-    float dx;  // the PosX offset as applied
+    float dx;                       // the PosX offset as applied
   } cases[] = {{0, 10}, {1, -10}};  // odd positions are mirrored
   for (const Case& k : cases) {
     Character* c = placed(1, k.position);
@@ -323,7 +323,8 @@ TEST_F(CharacterTest, DemoAssetsServeEveryRow) {
     const char* skeleton;
     const char* atlas;
     const char* animation;
-  } banners[] = {{"boci.json", "actor/boci.atlas", "3-3"}, {"boss.json", "actor/boci.atlas", "boss"},
+  } banners[] = {{"boci.json", "actor/boci.atlas", "3-3"},
+                 {"boss.json", "actor/boci.atlas", "boss"},
                  {"start.json", "actor/start.atlas", "boss"}};
   for (const Banner& b : banners) {
     SpineAnimation* a = SpineAnimation::create(b.skeleton, b.atlas, "");

@@ -70,15 +70,17 @@ inline engine::TestDriver::Options optionsFor(const std::string& resources) {
 
 }  // namespace demobattle
 
-inline DemoBattle::DemoBattle(const std::string& resources) : driver(demobattle::optionsFor(resources)), global(network) {
+inline DemoBattle::DemoBattle(const std::string& resources)
+    : driver(demobattle::optionsFor(resources)), global(network) {
   Global::setShared(&global);
   GameTables::install(&global.m_tables);
   CGamePlay::install(&play);
   LoadedTables loaded;
-  LoadCommonTables(
-      loaded,
-      [&resources](const std::string& name, std::string* bytes) { return demobattle::readFile(resources, name, bytes); },
-      {});
+  LoadCommonTables(loaded,
+                   [&resources](const std::string& name, std::string* bytes) {
+                     return demobattle::readFile(resources, name, bytes);
+                   },
+                   {});
   // The preload list's skeletons and atlases, read ahead into the skeletal
   // animations' file caches as the game's table thread does.
   std::string list;

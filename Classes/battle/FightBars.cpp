@@ -15,9 +15,9 @@ namespace {
 
 enum Anchor { kTopLeft = 0, kBottomLeft = 2, kLeft = 5, kRight = 7 };
 
-const char* const kRoleIcons[] = {"CommonRes/phy_dps-x.png",      "CommonRes/phy_tank-x.png",
-                                  "CommonRes/magic_dps-x.png",    "CommonRes/magic_control-x.png",
-                                  "CommonRes/fairy_heal-x.png",   "CommonRes/fairy_dps-x.png"};
+const char* const kRoleIcons[] = {"CommonRes/phy_dps-x.png",    "CommonRes/phy_tank-x.png",
+                                  "CommonRes/magic_dps-x.png",  "CommonRes/magic_control-x.png",
+                                  "CommonRes/fairy_heal-x.png", "CommonRes/fairy_dps-x.png"};
 
 }  // namespace
 

@@ -113,9 +113,9 @@ FiniteTimeAction* bubble(Node* layer, Character* figure, const std::string& text
   return step([layer, held, fightSpeed] {
     if (!layer) return;
     layer->addChild(held.get(), kBubbleZ);
-    held->runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 1),
-                                              engine::DelayTime::create(fightSpeed * 2.5f),
-                                              engine::RemoveSelf::create()}));
+    held->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(0.5f, 1), engine::DelayTime::create(fightSpeed * 2.5f),
+                                  engine::RemoveSelf::create()}));
   });
 }
 
@@ -248,16 +248,16 @@ FiniteTimeAction* FightEffects::createSkillEffect(Character* figure, Character* 
     const auto* buff = rowOf(global()->m_pBuffTable, buffId);
     if (buff && buff->ShowType == 1)
       popIn = engine::TargetedAction::create(
-          effect, engine::Sequence::create(
-                      {step([held] {
-                         static_cast<SpineAnimation*>(held.get())->setOpacity(0);
-                         held->setVisible(true);
-                         held->setScale(held->getScale() * 0.75f);
-                         static_cast<SpineAnimation*>(held.get())->setOpacity(127);
-                       }),
-                       engine::Spawn::create({engine::ScaleTo::create(0.1f, effect->getScale() * 1.1f),
-                                              engine::FadeTo::create(0.1f, 255)}),
-                       engine::ScaleTo::create(0.1f, effect->getScale())}));
+          effect,
+          engine::Sequence::create({step([held] {
+                                      static_cast<SpineAnimation*>(held.get())->setOpacity(0);
+                                      held->setVisible(true);
+                                      held->setScale(held->getScale() * 0.75f);
+                                      static_cast<SpineAnimation*>(held.get())->setOpacity(127);
+                                    }),
+                                    engine::Spawn::create({engine::ScaleTo::create(0.1f, effect->getScale() * 1.1f),
+                                                           engine::FadeTo::create(0.1f, 255)}),
+                                    engine::ScaleTo::create(0.1f, effect->getScale())}));
   }
 
   std::vector<FiniteTimeAction*> play;
@@ -339,24 +339,22 @@ FiniteTimeAction* FightEffects::createBulletFlyEffect(Character* caster, Charact
   Node* layer = m_host.effectLayer();
   const int z = targetAnimation->getZOrder() + 1;
   const std::string launch = bullet->Launch;
-  return engine::Sequence::create(
-      {step([held, layer, z] {
-         if (layer) layer->addChild(held.get(), z);
-       }),
-       step([held, from, launch] {
-         if (Character* c = from.alive()) c->bindTargetToBone(held.get(), launch);
-         held->setVisible(true);
-         static_cast<SpineAnimation*>(held.get())->setAnimation(0, "animation", true);
-       }),
-       engine::TargetedAction::create(effect, engine::MoveTo::create(flight, end)),
-       step([held] {
-         held->setVisible(false);
-         held->removeFromParentAndCleanup(true);
-       })});
+  return engine::Sequence::create({step([held, layer, z] {
+                                     if (layer) layer->addChild(held.get(), z);
+                                   }),
+                                   step([held, from, launch] {
+                                     if (Character* c = from.alive()) c->bindTargetToBone(held.get(), launch);
+                                     held->setVisible(true);
+                                     static_cast<SpineAnimation*>(held.get())->setAnimation(0, "animation", true);
+                                   }),
+                                   engine::TargetedAction::create(effect, engine::MoveTo::create(flight, end)),
+                                   step([held] {
+                                     held->setVisible(false);
+                                     held->removeFromParentAndCleanup(true);
+                                   })});
 }
 
-FiniteTimeAction* FightEffects::createBulletHitEffect(Character* caster, Character* target, int skillId,
-                                                      bool dodged) {
+FiniteTimeAction* FightEffects::createBulletHitEffect(Character* caster, Character* target, int skillId, bool dodged) {
   const auto* skill = rowOf(global()->m_pSkillTable, skillId);
   if (!skill || !target || !target->GetSpineAnimation()) {
     logMissing("createBulletHitEffect", __LINE__);
@@ -380,13 +378,14 @@ FiniteTimeAction* FightEffects::createBulletHitEffect(Character* caster, Charact
       const std::string name = bullet->ActionName;
       engine::NodeHandle<Character> hurt(target);
       SpineAnimation* a = target->GetSpineAnimation();
-      parts.push_back(engine::Sequence::create(
-          {step([hurt, name] {
-             if (Character* c = hurt.alive()) c->GetSpineAnimation()->setAnimation(0, name, false);
-           }),
-           engine::DelayTime::create(a->getAnimationLength(name)), step([hurt, name] {
-             if (Character* c = hurt.alive()) c->callBackResetAnimation(nullptr, name.c_str());
-           })}));
+      parts.push_back(
+          engine::Sequence::create({step([hurt, name] {
+                                      if (Character* c = hurt.alive())
+                                        c->GetSpineAnimation()->setAnimation(0, name, false);
+                                    }),
+                                    engine::DelayTime::create(a->getAnimationLength(name)), step([hurt, name] {
+                                      if (Character* c = hurt.alive()) c->callBackResetAnimation(nullptr, name.c_str());
+                                    })}));
     }
   }
   if (const auto* spec = rowOf(global()->m_pSpecEffectTable, skill->SpecEffect)) {
@@ -395,8 +394,8 @@ FiniteTimeAction* FightEffects::createBulletHitEffect(Character* caster, Charact
     if (spec->InvisType == moment)
       parts.push_back(createInvisibleEffect(spec->InvisiDelay, spec->InvisiKepTime, target));
     if (spec->FloatType == moment)
-      parts.push_back(createHitFloatEffect(spec->FloatDelay, spec->FloatUpTime, spec->FloatDownTime,
-                                           spec->FloatDHight, spec->FloatKeepTime, target));
+      parts.push_back(createHitFloatEffect(spec->FloatDelay, spec->FloatUpTime, spec->FloatDownTime, spec->FloatDHight,
+                                           spec->FloatKeepTime, target));
   } else if (skill->SpecEffect != -1) {
     logMissing("createBulletHitEffect", __LINE__);
   }
@@ -427,8 +426,8 @@ void FightEffects::addScreenParts(const tables::SpecEffectTableRecord& spec, int
                                   bool noLock, Character* figure, std::vector<FiniteTimeAction*>& parts) {
   EffectHost& h = m_host;
   if (spec.ShakeType == moment && h.screenEffectAllowed(4017))
-    parts.push_back(
-        delayed(spec.ShakeDelay, h.shakeEffect(spec.ShakeTime, spec.ShakeRange, spec.ShakeCount, spec.ShakePre, noLock)));
+    parts.push_back(delayed(spec.ShakeDelay,
+                            h.shakeEffect(spec.ShakeTime, spec.ShakeRange, spec.ShakeCount, spec.ShakePre, noLock)));
   const auto& colour = spec.ChgCol[flash];
   if (colour.Type == moment && withFlash && h.screenEffectAllowed(4018))
     parts.push_back(delayed(colour.Delay,
@@ -463,7 +462,8 @@ engine::LayerColor* maskLayer(const std::string& colour, int opacity) {
   int r, g, b;
   FightEffects::maskColour(colour, &r, &g, &b);
   const engine::Size w = window();
-  engine::LayerColor* mask = engine::LayerColor::create(engine::Color4B(r, g, b, opacity), w.width * 1.4f, w.height * 1.4f);
+  engine::LayerColor* mask =
+      engine::LayerColor::create(engine::Color4B(r, g, b, opacity), w.width * 1.4f, w.height * 1.4f);
   if (mask) mask->setPosition(engine::Point(-0.2f * w.width, -0.2f * w.height));
   return mask;
 }
@@ -495,8 +495,8 @@ FiniteTimeAction* FightEffects::createFrontMaskEffect(float showTime, float hide
   });
 }
 
-FiniteTimeAction* FightEffects::createBackMaskEffect(float fadeIn, float fadeOut, const std::string& colour,
-                                                     float keep, int opacity) {
+FiniteTimeAction* FightEffects::createBackMaskEffect(float fadeIn, float fadeOut, const std::string& colour, float keep,
+                                                     int opacity) {
   EffectHost& h = m_host;
   return step([&h, fadeIn, fadeOut, colour, keep, opacity] {
     bool& lock = h.effectLock(2);
@@ -521,25 +521,26 @@ FiniteTimeAction* FightEffects::createZoomEffect(float inTime, float keepTime, f
   const engine::Size w = window();
   const engine::Point delta = (engine::Point(w.width / 2, w.height / 2) - top) * (scale - 1);
   return engine::TargetedAction::create(
-      layer, engine::Sequence::create(
-                 {engine::Spawn::create({engine::MoveBy::create(inTime, delta), engine::ScaleTo::create(inTime, scale)}),
-                  engine::DelayTime::create(keepTime),
-                  engine::Spawn::create({engine::MoveBy::create(outTime, delta * -1), engine::ScaleTo::create(outTime, 1.0f)})}));
+      layer, engine::Sequence::create({engine::Spawn::create({engine::MoveBy::create(inTime, delta),
+                                                              engine::ScaleTo::create(inTime, scale)}),
+                                       engine::DelayTime::create(keepTime),
+                                       engine::Spawn::create({engine::MoveBy::create(outTime, delta * -1),
+                                                              engine::ScaleTo::create(outTime, 1.0f)})}));
 }
 
 FiniteTimeAction* FightEffects::createSlowMovEffect(float keepTime, float rate, Character*) {
   EffectHost& h = m_host;
   // The time scale travels in thousandths, as the scene's callback takes it.
-  return engine::Sequence::create(
-      {step([rate] {
-         engine::Scheduler* s = engine::Director::sharedDirector()->getScheduler();
-         const int thousandths = static_cast<int>(s->getTimeScale() * rate * 1000);
-         s->setTimeScale(static_cast<float>(thousandths) / 1000);
-       }),
-       engine::DelayTime::create(keepTime), step([&h] {
-         const int thousandths = static_cast<int>(h.fightSpeed() * 1000);
-         engine::Director::sharedDirector()->getScheduler()->setTimeScale(static_cast<float>(thousandths) / 1000);
-       })});
+  return engine::Sequence::create({step([rate] {
+                                     engine::Scheduler* s = engine::Director::sharedDirector()->getScheduler();
+                                     const int thousandths = static_cast<int>(s->getTimeScale() * rate * 1000);
+                                     s->setTimeScale(static_cast<float>(thousandths) / 1000);
+                                   }),
+                                   engine::DelayTime::create(keepTime), step([&h] {
+                                     const int thousandths = static_cast<int>(h.fightSpeed() * 1000);
+                                     engine::Director::sharedDirector()->getScheduler()->setTimeScale(
+                                         static_cast<float>(thousandths) / 1000);
+                                   })});
 }
 
 FiniteTimeAction* FightEffects::createCharColkEffect(float colourTime, float recoverTime, const std::string& colour,
@@ -583,8 +584,7 @@ FiniteTimeAction* FightEffects::createImgReverseEffect(float delay, float keepTi
   SpineAnimation* own = figure->GetSpineAnimation();
   auto swap = [layer, own](bool reversed) {
     engine::ShaderCache* cache = engine::ShaderCache::sharedShaderCache();
-    engine::GLProgram* program =
-        cache->programForKey(reversed ? "ShaderReverse" : engine::kShaderPositionTextureColor);
+    engine::GLProgram* program = cache->programForKey(reversed ? "ShaderReverse" : engine::kShaderPositionTextureColor);
     if (!program) return;
     for (Node* child : layer->getChildren()) {
       const bool drawn = dynamic_cast<engine::spine::Skeleton*>(child) || dynamic_cast<engine::Sprite*>(child);
@@ -614,17 +614,17 @@ FiniteTimeAction* FightEffects::createDeadEffect(Character* figure, int specEffe
   }
   engine::NodeHandle<Character> handle(figure);
   main.push_back(engine::DelayTime::create(0.1f));
-  main.push_back(engine::Spawn::create({engine::TargetedAction::create(a, engine::FadeOut::create(fade)),
-                                        step([&h, handle] {
-                                          if (Character* c = handle.alive()) h.hideHpBar(c);
-                                        })}));
+  main.push_back(
+      engine::Spawn::create({engine::TargetedAction::create(a, engine::FadeOut::create(fade)), step([&h, handle] {
+                               if (Character* c = handle.alive()) h.hideHpBar(c);
+                             })}));
 
   std::vector<FiniteTimeAction*> parts = {engine::Sequence::create(main)};
   if (const auto* spec = rowOf(global()->m_pSpecEffectTable, specEffectId)) {
     const int moment = 3;
     if (spec->ShakeType == moment && h.screenEffectAllowed(4017))
-      parts.push_back(delayed(spec->ShakeDelay,
-                              h.shakeEffect(spec->ShakeTime, spec->ShakeRange, spec->ShakeCount, spec->ShakePre, false)));
+      parts.push_back(delayed(
+          spec->ShakeDelay, h.shakeEffect(spec->ShakeTime, spec->ShakeRange, spec->ShakeCount, spec->ShakePre, false)));
     if (spec->FrtType == moment && h.screenEffectAllowed(4021))
       parts.push_back(delayed(spec->FrtDelay, createFrontMaskEffect(spec->FrtInTime, spec->FrtOutTime, spec->FrtClo,
                                                                     spec->FrtCount, spec->FrtOpacity)));

@@ -117,13 +117,10 @@ TEST_F(FightEffectsTest, MirroringByTheOtherFigureOrTheOwnSide) {
     int position, otherPosition, lastTime, flipx;
     bool mirrored;
   } cases[] = {
-      {2, 3, 0, 0, true},     // aimed from an enemy
-      {3, 2, 0, 0, false},
-      {2, -1, 0, 0, true},    // a timed effect on the own side
-      {3, -1, 0, 0, false},
-      {2, -1, -1, 0, false},  // a lasting one: position + Flipx odd
-      {2, -1, -1, 1, true},
-      {3, -1, -1, 0, true},
+      {2, 3, 0, 0, true},                           // aimed from an enemy
+      {3, 2, 0, 0, false},  {2, -1, 0, 0, true},    // a timed effect on the own side
+      {3, -1, 0, 0, false}, {2, -1, -1, 0, false},  // a lasting one: position + Flipx odd
+      {2, -1, -1, 1, true}, {3, -1, -1, 0, true},
   };
   for (const Case& k : cases) {
     effectRow(2).LastTime = k.lastTime;
@@ -151,7 +148,7 @@ TEST_F(FightEffectsTest, LastingBuffEffectsAndPopIn) {
   ASSERT_NE(e, nullptr);
   EXPECT_TRUE(e->getCurrent(0)->loop);
   EXPECT_EQ(e->getZOrder(), f->GetSpineAnimation()->getZOrder() - 3);  // IsBack
-  EXPECT_LT(e->getScale(), 1.0f);  // popping in from 0.75
+  EXPECT_LT(e->getScale(), 1.0f);                                      // popping in from 0.75
   driver.runFor(0.3f);
   EXPECT_FLOAT_EQ(e->getScale(), 1.0f);
   EXPECT_EQ(e->getOpacity(), 255);
@@ -341,11 +338,9 @@ TEST_F(FightEffectsTest, AnimationEventsMakeTheNamedFiguresFlinch) {
     std::string event;
     std::vector<Character*> flinch;
   } cases[] = {
-      {"hit#behit_target", {target}},
-      {"hit#behit_self", {self}},
+      {"hit#behit_target", {target}},   {"hit#behit_self", {self}},
       {"x#behit_all", {target, enemy}},  // the enemy side; one without hit points stays
-      {"x#behit_5", {enemy}},
-      {"x#behit_12", {}},
+      {"x#behit_5", {enemy}},           {"x#behit_12", {}},
       {"hitbehit_target", {}},  // no "#"
       {"hit#behittarget", {}},  // no "_" after it
       {"hit#wave_target", {}},  // another action

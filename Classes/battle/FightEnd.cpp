@@ -156,36 +156,38 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
   const int activity = ActivityMainLayer::m_sActivityType;
   if (activity != 9 && activity != 10) {
     proxy->FightRequest(static_cast<uint32_t>(global->m_nCurDungeonId), static_cast<uint32_t>(global->m_nCurStageId),
-                        global->m_nCurStageGroup, units, [onRecord](const DataContract::ErrorCodes& code) {
+                        global->m_nCurStageGroup, units,
+                        [onRecord](const DataContract::ErrorCodes& code) {
                           if (code != DataContract::ERR_OK) {
                             removeBlocker();
                             HintBox::show(errorString(code, true), false, false);
                             return;
                           }
                           armTimeOut();
-                          if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get()) p->m_FightResult = onRecord;
+                          if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
+                            p->m_FightResult = onRecord;
                         },
                         {});
     return;
   }
-  proxy->JoinActivity(ActivityTaskLayer::s_nActivityIndex, global->m_nCurStageId, units,
-                      [onRecord](const DataContract::ErrorCodes& code) {
-                        if (code != DataContract::ERR_OK) {
-                          HintBox::show(errorString(code, true), false, false);
-                          return;
-                        }
-                        armTimeOut();
-                        MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get();
-                        if (!p) return;
-                        p->GetObjectCount(2, [](const int32_t& n) {
-                          CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, n);
-                        }, {});
-                        p->GetObjectCount(5, [](const int32_t& n) {
-                          CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, n);
-                        }, {});
-                        p->m_FightResult = onRecord;
-                      },
-                      {});
+  proxy->JoinActivity(
+      ActivityTaskLayer::s_nActivityIndex, global->m_nCurStageId, units,
+      [onRecord](const DataContract::ErrorCodes& code) {
+        if (code != DataContract::ERR_OK) {
+          HintBox::show(errorString(code, true), false, false);
+          return;
+        }
+        armTimeOut();
+        MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get();
+        if (!p) return;
+        p->GetObjectCount(
+            2, [](const int32_t& n) { CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, n); }, {});
+        p->GetObjectCount(
+            5, [](const int32_t& n) { CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, n); },
+            {});
+        p->m_FightResult = onRecord;
+      },
+      {});
 }
 
 void requestFightAgain(const DataContract::FightUnitInfoMsg& units) {
@@ -196,32 +198,34 @@ void requestFightAgain(const DataContract::FightUnitInfoMsg& units) {
     removeBlocker();
     return;
   }
-  proxy->FightRequest(
-      static_cast<uint32_t>(global->m_nCurDungeonId), static_cast<uint32_t>(global->m_nCurStageId),
-      global->m_nCurStageGroup, units,
-      [](const DataContract::ErrorCodes& code) {
-        if (code != DataContract::ERR_OK) {
-          removeBlocker();
-          HintBox::show(errorString(code, true), false, false);
-          return;
-        }
-        armTimeOut();
-        // The own figures leave the battle layer with their actions kept.
-        for (int s = 0; s < 6; ++s) {
-          auto* figure = dynamic_cast<Character*>(Global::sharedGlobal()->m_pFighters[s]);
-          if (!figure) continue;
-          if (SpineAnimation* animation = figure->GetSpineAnimation()) animation->removeFromParentAndCleanup(false);
-          figure->removeFromParentAndCleanup(false);
-        }
-        CGamePlay::getInstance()->m_currentBattle.Clear();
-        engine::Scene* loading = FightLoadingLayer::scene();
-        engine::Director::sharedDirector()->replaceScene(loading);
-        playSoundEffect(5);
-        engine::NodeHandle<engine::Scene> handle(loading);
-        if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
-          p->m_FightResult = [handle](const DataContract::BattleMsg& record) { onFightAgainRecord(handle, record); };
-      },
-      {});
+  proxy->FightRequest(static_cast<uint32_t>(global->m_nCurDungeonId), static_cast<uint32_t>(global->m_nCurStageId),
+                      global->m_nCurStageGroup, units,
+                      [](const DataContract::ErrorCodes& code) {
+                        if (code != DataContract::ERR_OK) {
+                          removeBlocker();
+                          HintBox::show(errorString(code, true), false, false);
+                          return;
+                        }
+                        armTimeOut();
+                        // The own figures leave the battle layer with their actions kept.
+                        for (int s = 0; s < 6; ++s) {
+                          auto* figure = dynamic_cast<Character*>(Global::sharedGlobal()->m_pFighters[s]);
+                          if (!figure) continue;
+                          if (SpineAnimation* animation = figure->GetSpineAnimation())
+                            animation->removeFromParentAndCleanup(false);
+                          figure->removeFromParentAndCleanup(false);
+                        }
+                        CGamePlay::getInstance()->m_currentBattle.Clear();
+                        engine::Scene* loading = FightLoadingLayer::scene();
+                        engine::Director::sharedDirector()->replaceScene(loading);
+                        playSoundEffect(5);
+                        engine::NodeHandle<engine::Scene> handle(loading);
+                        if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
+                          p->m_FightResult = [handle](const DataContract::BattleMsg& record) {
+                            onFightAgainRecord(handle, record);
+                          };
+                      },
+                      {});
 }
 
 void onFightAgainRecord(const engine::NodeHandle<engine::Scene>& loading, const DataContract::BattleMsg& record) {

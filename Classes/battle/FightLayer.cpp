@@ -286,8 +286,8 @@ void FightLayer::actionBefore(engine::Node*, int stampIndex) {
     if (!effect) continue;
     Character* figure = GetFighterByPos(static_cast<int>(op.targetid()));
     engine::Node* on = figure ? runnerOf(figure) : this;
-    scheduled.push_back(engine::Sequence::create(
-        {engine::DelayTime::create(start), engine::TargetedAction::create(on, effect)}));
+    scheduled.push_back(
+        engine::Sequence::create({engine::DelayTime::create(start), engine::TargetedAction::create(on, effect)}));
     float gap = 0;
     if (adds) {
       gap = 0.2f;
@@ -308,9 +308,9 @@ void FightLayer::actionBefore(engine::Node*, int stampIndex) {
   }
   engine::FiniteTimeAction* all_ = spawnOf(scheduled);
   const float d = all_->getDuration();
-  runAction(engine::Spawn::create(
-      {all_, engine::Sequence::create({engine::DelayTime::create(waitAll ? d : std::min(d, 0.1f)),
-                                       engine::CallFunc::create([this] { nextAction(); })})}));
+  runAction(
+      engine::Spawn::create({all_, engine::Sequence::create({engine::DelayTime::create(waitAll ? d : std::min(d, 0.1f)),
+                                                             engine::CallFunc::create([this] { nextAction(); })})}));
 }
 
 void FightLayer::nextAction() {
@@ -426,7 +426,8 @@ void FightLayer::roundBefore() {
   engine::FiniteTimeAction* start = engine::CallFunc::create([this, stamp] { actionBefore(this, stamp); });
   if (engine::FiniteTimeAction* all = spawnOf(effects)) {
     const float d = all->getDuration();
-    runAction(engine::Spawn::create({all, engine::Sequence::create({engine::DelayTime::create(std::min(d, 0.1f)), start})}));
+    runAction(
+        engine::Spawn::create({all, engine::Sequence::create({engine::DelayTime::create(std::min(d, 0.1f)), start})}));
   } else {
     chain([this, stamp] { actionBefore(this, stamp); });
   }
@@ -489,8 +490,8 @@ engine::FiniteTimeAction* FightLayer::speechBubble(Character* figure, const std:
   bubble->setPosition(engine::Point(at.x - 100, at.y + 100));
   bubble->setScale(0);
   bubble->setRotation(-15);
-  engine::LabelTTF* label = engine::LabelTTF::create(text.c_str(), getDefaultFont(), 22, engine::Size(150, 80),
-                                                     engine::kTextAlignmentCenter);
+  engine::LabelTTF* label =
+      engine::LabelTTF::create(text.c_str(), getDefaultFont(), 22, engine::Size(150, 80), engine::kTextAlignmentCenter);
   if (label) {
     const engine::Size size = bubble->getContentSize();
     label->setPosition(engine::Point(size.width / 2, size.height / 2));
@@ -500,8 +501,8 @@ engine::FiniteTimeAction* FightLayer::speechBubble(Character* figure, const std:
   display("bubble " + std::to_string(figure->position));
   // The bubble stays 2.5 real seconds whatever the fight speed.
   return engine::TargetedAction::create(
-      bubble, engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.0f), engine::DelayTime::create(fightSpeed() * 2.5f),
-                                        engine::RemoveSelf::create()}));
+      bubble, engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.0f),
+                                        engine::DelayTime::create(fightSpeed() * 2.5f), engine::RemoveSelf::create()}));
 }
 
 // ---- Next wave ------------------------------------------------------------
@@ -601,7 +602,8 @@ void FightLayer::callbackShake(engine::Node*, int entry) {
     swings.push_back(engine::MoveBy::create(p.stepTime, engine::Point(0, a)));
     swings.push_back(engine::MoveBy::create(p.stepTime, engine::Point(0, -a)));
   }
-  if (!p.noLock) swings.push_back(engine::CallFuncN::create([this](engine::Node* n) { callbackUnlockEffect_Shake(n); }));
+  if (!p.noLock)
+    swings.push_back(engine::CallFuncN::create([this](engine::Node* n) { callbackUnlockEffect_Shake(n); }));
   if (!swings.empty()) runAction(engine::Sequence::create(swings));
 }
 
@@ -655,15 +657,14 @@ void FightLayer::Guide_NextAction() {
   MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
   if (!proxy) return;
   engine::NodeHandle<FightLayer> self(this);
-  proxy->GetDungeonInfo(
-      1,
-      [self](const DataContract::DungeonInfoMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) return;
-        dezi::dungeonInfoCache.info = reply;
-        dezi::dungeonInfoCache.filled = true;
-        if (FightLayer* layer = self.get()) layer->startScreenBreak();
-      },
-      {});
+  proxy->GetDungeonInfo(1,
+                        [self](const DataContract::DungeonInfoMsg& reply) {
+                          if (reply.error() != DataContract::ERR_OK) return;
+                          dezi::dungeonInfoCache.info = reply;
+                          dezi::dungeonInfoCache.filled = true;
+                          if (FightLayer* layer = self.get()) layer->startScreenBreak();
+                        },
+                        {});
 }
 
 void FightLayer::startScreenBreak() {
@@ -689,7 +690,8 @@ void FightLayer::Guide_BreakFun() {
   // Removing the scene's children below takes this layer with them.
   retain();
   const engine::Size win = director->getWinSize();
-  engine::RenderTexture* shot = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+  engine::RenderTexture* shot =
+      engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
   engine::ScreenBreakSprite* shards = nullptr;
   if (shot) {
     shot->begin();

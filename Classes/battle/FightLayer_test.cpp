@@ -84,14 +84,16 @@ TEST(FightLayerDriver, ARecordWithoutRoundsEndsOnceTheOpeningIsShown) {
 
 TEST(FightLayerDriver, EmptyActingPositionsPassInTheSameStep) {
   BattleWorld world;
-  std::string text = "Error: ERR_OK\n"
-                     "Info { Type: UT_PET Id: 11 Position: 0 MaxHp: 100 TypeId: 50001 }\n"
-                     "Info { Type: UT_MONSTER Id: 21 Position: 1 MaxHp: 100 TypeId: 100 }\n"
-                     "Rounds {\n";
+  std::string text =
+      "Error: ERR_OK\n"
+      "Info { Type: UT_PET Id: 11 Position: 0 MaxHp: 100 TypeId: 50001 }\n"
+      "Info { Type: UT_MONSTER Id: 21 Position: 1 MaxHp: 100 TypeId: 100 }\n"
+      "Rounds {\n";
   // A long run of turns of empty positions: passed in a loop, not nested.
   for (int k = 0; k < 20000; ++k) text += "  Actions { PlayerId: " + std::to_string(k % 2 ? 7 : 9) + " }\n";
-  text += "  Actions { PlayerId: 0 Skills { Id: 1002 Type: Normal CasterId: 0 TargetList: 1 "
-          "Op { TargetId: 1 Result { OpType: HP Value: -5 } } } }\n}\n";
+  text +=
+      "  Actions { PlayerId: 0 Skills { Id: 1002 Type: Normal CasterId: 0 TargetList: 1 "
+      "Op { TargetId: 1 Result { OpType: HP Value: -5 } } } }\n}\n";
   FightLayer* layer = world.start(parseRecord(text));
   // The opening's last step starts the first action.
   while (layer->stepStamps.empty()) world.step();
@@ -144,8 +146,17 @@ TEST(FightLayerDriver, SpeedTwoShowsTheSameDisplaysInTheSameOrder) {
   int realMs[2] = {0, 0};
   for (int k = 0; k < 2; ++k) {
     BattleWorld world;
-    world.setConfig({{1601, k == 0 ? "1.0" : "2.0"}, {4001, "500"}, {1033, "0.2"}, {1034, "0.6"}, {1011, "60"},
-                     {1012, "120;100"}, {1013, "40"}, {1014, "80"}, {1045, "0.3"}, {1031, "0.5"}, {1036, "0.1"}});
+    world.setConfig({{1601, k == 0 ? "1.0" : "2.0"},
+                     {4001, "500"},
+                     {1033, "0.2"},
+                     {1034, "0.6"},
+                     {1011, "60"},
+                     {1012, "120;100"},
+                     {1013, "40"},
+                     {1014, "80"},
+                     {1045, "0.3"},
+                     {1031, "0.5"},
+                     {1036, "0.1"}});
     world.start(loadRecord("one_wave.txtpb"));
     EXPECT_EQ(world.global.m_fFightSpeed, k == 0 ? 1.0f : 2.0f);
     int frames = 0;
@@ -190,8 +201,9 @@ TEST(FightLayerDriver, ARecordNamingWhatDoesNotExistLogsAndPlaysOn) {
   // Only the skill with a row and a caster shows, and only on the figure there.
   EXPECT_EQ(count(world.lines(), "hp "), 1);
   EXPECT_EQ(count(world.lines(), "hp 3 -8"), 1);
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("4242") != std::string::npos; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("4242") != std::string::npos; }),
+      1);
 }
 
 // ---- The next wave ------------------------------------------------------
@@ -212,8 +224,8 @@ TEST_P(FightLayerNextWave, StartsExactlyOnce) {
   layer->operationTextCounts[nullptr] = {};  // a counter of the old record
   world.global.m_bFightSettled = false;      // the next-wave request was sent
   const DataContract::BattleMsg next = loadRecord("next_wave.txtpb");
-  const std::vector<std::string> images = c.loadImages ? std::vector<std::string>{"FightLayer/none.png"}
-                                                       : std::vector<std::string>{};
+  const std::vector<std::string> images =
+      c.loadImages ? std::vector<std::string>{"FightLayer/none.png"} : std::vector<std::string>{};
   const int counter = world.play.m_nBattleSeq;
   if (c.recordFirst) {
     layer->acceptNextWaveRecord(next, c.loadImages, images);
@@ -336,8 +348,8 @@ TEST(FightLayerEffects, TheSameSoundIsNotStartedTwiceWithinATenthOfASecond) {
   layer->callBackePlaySound("audio/other");
   world.step(0.06f);  // over 0.1 s after the first: its entry is dropped
   layer->callBackePlaySound("audio/hit");
-  EXPECT_EQ(world.lines(), (std::vector<std::string>{"sound audio/hit.ogg", "sound audio/other.ogg",
-                                                     "sound audio/hit.ogg"}));
+  EXPECT_EQ(world.lines(),
+            (std::vector<std::string>{"sound audio/hit.ogg", "sound audio/other.ogg", "sound audio/hit.ogg"}));
 }
 
 }  // namespace

@@ -191,8 +191,8 @@ bool FightLoadingLayer::init() {
     }
     if (!figures.empty()) {
       const auto* f = figures[static_cast<std::size_t>(engine::random48()) % figures.size()];
-      if (SpineAnimation* chaser = SpineAnimation::create(f->SkeletonFile.c_str(), f->AtlasFile.c_str(),
-                                                          f->Skin.c_str())) {
+      if (SpineAnimation* chaser =
+              SpineAnimation::create(f->SkeletonFile.c_str(), f->AtlasFile.c_str(), f->Skin.c_str())) {
         chaser->setScale(0.55f);
         chaser->PlayAnimation("run", true);
         chaser->setPosition(engine::Point(350, -30));
@@ -392,8 +392,9 @@ void FightLoadingLayer::updateLoadingBGColor(float p) {
       case 5: fillG = fall(u); break;
     }
   }
-  if (fill) fill->setColor(engine::Color3B(static_cast<uint8_t>(fillR), static_cast<uint8_t>(fillG),
-                                           static_cast<uint8_t>(fillB)));
+  if (fill)
+    fill->setColor(
+        engine::Color3B(static_cast<uint8_t>(fillR), static_cast<uint8_t>(fillG), static_cast<uint8_t>(fillB)));
 }
 
 void FightLoadingLayer::callBackMainTimer(float) {

@@ -64,9 +64,9 @@ public:
   int fillR = 255, fillG = 100, fillB = 100;
   bool imagesRequested = false;
   bool loadingStarted = false;
-  bool loadFailed = false;  // set by the push handler for a record with an error
-  SpineAnimation* runner = nullptr;  // child of the track
-  engine::Sprite* track = nullptr;   // child
+  bool loadFailed = false;             // set by the push handler for a record with an error
+  SpineAnimation* runner = nullptr;    // child of the track
+  engine::Sprite* track = nullptr;     // child
   engine::LayerColor* fill = nullptr;  // child of the track
 
 private:

@@ -136,11 +136,10 @@ TEST_F(FightLoadingTest, TheFillColourMovesOneChannelPerSixth) {
     int r, g, b;
   };
   const Case cases[] = {
-      {0.25f, 177, 100, 100},        // 255 - 155 x 0.5, cut
-      {1.0f / 12, 255, 100, 177},    // blue rises first
-      {1.0f / 6, 255, 100, 100},     // a boundary changes nothing
-      {2.0f / 6, 255, 100, 100},
-      {0.75f, 177, 100, 100},        // red rises again from 100
+      {0.25f, 177, 100, 100},                              // 255 - 155 x 0.5, cut
+      {1.0f / 12, 255, 100, 177},                          // blue rises first
+      {1.0f / 6, 255, 100, 100},                           // a boundary changes nothing
+      {2.0f / 6, 255, 100, 100},  {0.75f, 177, 100, 100},  // red rises again from 100
   };
   for (const Case& c : cases) {
     FightLoadingLayer* layer = open();

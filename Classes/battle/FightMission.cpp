@@ -54,8 +54,10 @@ void reportEnd(fightend::Branch branch, DataContract::BattleType type) {
   if (!completed && !failed) return;
   const std::string mission = missionName(type);
   if (mission.empty()) return;
-  if (completed) TDCCMission::onCompleted(mission.c_str());
-  else TDCCMission::onFailed(mission.c_str(), kFailureReason);
+  if (completed)
+    TDCCMission::onCompleted(mission.c_str());
+  else
+    TDCCMission::onFailed(mission.c_str(), kFailureReason);
 }
 
 }  // namespace fightmission

@@ -22,15 +22,11 @@ TEST(FightMissionLabel, EliteHellAndTheSpecialStageUseTheDungeonNameAlone) {
     const char* stageName;
     const char* label;
   } cases[] = {
-      {1, 101, "01.Forest Gate", "Woods01"},
-      {1, 101, "Forest Gate", "WoodsForest Gate"},
-      {1, 101, "01.", "Woods01."},   // not longer than three
-      {1, 101, "0a.Gate", "Woods0a.Gate"},
-      {1, 101, "012Gate", "Woods012Gate"},
-      {1001, 1101, "01.Gate", "Woods"},
-      {3000, 3101, "01.Gate", "Woods"},
-      {3001, 3201, "01.Gate", "Woods01"},
-      {5, 69901, "01.Gate", "Woods"},
+      {1, 101, "01.Forest Gate", "Woods01"}, {1, 101, "Forest Gate", "WoodsForest Gate"},
+      {1, 101, "01.", "Woods01."},  // not longer than three
+      {1, 101, "0a.Gate", "Woods0a.Gate"},   {1, 101, "012Gate", "Woods012Gate"},
+      {1001, 1101, "01.Gate", "Woods"},      {3000, 3101, "01.Gate", "Woods"},
+      {3001, 3201, "01.Gate", "Woods01"},    {5, 69901, "01.Gate", "Woods"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(fightmission::missionLabel(c.dungeon, c.stage, "Woods", c.stageName), c.label)
@@ -41,8 +37,8 @@ class FightMissionTest : public ::testing::Test, protected coretest::CoreWorld {
 protected:
   FightMissionTest() {
     tables.dungeons = coretest::LoadRows<tables::DungeonTable>({campaigntest::dungeonRow(1, 1, {101, 102}, 0, 0)});
-    tables.stages = coretest::LoadRows<tables::StageTable>({campaigntest::stageRow(101, "01.Gate", 6, 5, 0, {true}),
-                                                   campaigntest::stageRow(102, "", 6, 5, 0, {true})});
+    tables.stages = coretest::LoadRows<tables::StageTable>(
+        {campaigntest::stageRow(101, "01.Gate", 6, 5, 0, {true}), campaigntest::stageRow(102, "", 6, 5, 0, {true})});
     setConfig({{fightmission::kMissionSwitchConfig, "1"}});
     state.curDungeonId = 1;
     state.curStageId = 101;

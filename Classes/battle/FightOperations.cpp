@@ -157,8 +157,8 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
         group.push_back(entryStep(&FightLayer::callbackOperImmunize, queueOperation(operation, value, i, showName)));
         break;
       case DataContract::DROP:
-        group.push_back(
-            seqOf({wait(hitDelay), entryStep(&FightLayer::callbackOperDrop, queueOperation(operation, value, i, showName))}));
+        group.push_back(seqOf(
+            {wait(hitDelay), entryStep(&FightLayer::callbackOperDrop, queueOperation(operation, value, i, showName))}));
         break;
       case DataContract::DIE: {
         if (!figure) break;
@@ -178,8 +178,9 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
         std::vector<engine::FiniteTimeAction*> back;
         if (skeleton) {
           back.push_back(engine::TargetedAction::create(
-              skeleton, seqOf({engine::FadeTo::create(0, 0), call([skeleton] { skeleton->PlayAnimation("wait", true); }),
-                               engine::FadeIn::create(1.0f)})));
+              skeleton,
+              seqOf({engine::FadeTo::create(0, 0), call([skeleton] { skeleton->PlayAnimation("wait", true); }),
+                     engine::FadeIn::create(1.0f)})));
         }
         back.push_back(seqOf({wait(0.3f), call([this, h = FigureHandle(figure), change] {
                                 Character* figure = h.alive();
@@ -195,8 +196,8 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
       case DataContract::SPEAK: {
         const int speech = r.has_exvalue() ? r.exvalue() : 0;
         const DataContract::OperationResult* result = &r;
-        chain.push_back(seqOf({wait(0.25f), call([this, speech] { callBackSpeakStart(this, speech); }),
-                               wait(getSpeakDelay(result))}));
+        chain.push_back(seqOf(
+            {wait(0.25f), call([this, speech] { callBackSpeakStart(this, speech); }), wait(getSpeakDelay(result))}));
         break;
       }
       case DataContract::REMOVE: {
@@ -215,11 +216,10 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
           const bool mirror = pos % 2 == 0;
           const float run = std::max(skeleton->getAnimationLength("run"), 0.f);
           group.push_back(engine::TargetedAction::create(
-              skeleton,
-              seqOf({call([skeleton, mirror] { skeleton->setFlipx(mirror ? 1 : 0); }),
-                     spawnOf({seqOf({call([skeleton] { skeleton->PlayAnimation("run", true); }), wait(run)}),
-                              engine::MoveBy::create(std::fabs(x) / 500.f, engine::Point(x, 0)),
-                              createSkillEffect(figure, nullptr, 9000, -1, -1)})})));
+              skeleton, seqOf({call([skeleton, mirror] { skeleton->setFlipx(mirror ? 1 : 0); }),
+                               spawnOf({seqOf({call([skeleton] { skeleton->PlayAnimation("run", true); }), wait(run)}),
+                                        engine::MoveBy::create(std::fabs(x) / 500.f, engine::Point(x, 0)),
+                                        createSkillEffect(figure, nullptr, 9000, -1, -1)})})));
         }
         break;
       }
@@ -232,7 +232,8 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
           there->UpdateRageWithUnitInfo(unit);
         } else {
           const DataContract::OperationResult copy = r;
-          chain.push_back(seqOf({call([this, copy] { callBackAddChar(this, copy); }), wait(configFloat(1510) + 0.05f)}));
+          chain.push_back(
+              seqOf({call([this, copy] { callBackAddChar(this, copy); }), wait(configFloat(1510) + 0.05f)}));
           reset = false;
         }
         break;
@@ -266,13 +267,13 @@ engine::FiniteTimeAction* FightLayer::createOperationEffect(const DataContract::
           }));
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   closeGroup();
   if (chain.empty()) return nullptr;
-  if (reset) chain.push_back(call([h = FigureHandle(figure)] {
+  if (reset)
+    chain.push_back(call([h = FigureHandle(figure)] {
       if (Character* f = h.alive()) f->callBackResetAnimation(f, nullptr);
     }));
   return seqOf(chain);
@@ -333,8 +334,8 @@ void FightLayer::callbackOperaHp(engine::Node*, int entry) {
   const int change = r->value();
   display("hp " + std::to_string(figure->position) + " " + std::to_string(change));
   engine::FiniteTimeAction* gauge = seqOf({wait(0.2f), call([this, h = FigureHandle(figure), change] {
-    if (Character* f = h.alive()) ChangeHP(f, change);
-  })});
+                                             if (Character* f = h.alive()) ChangeHP(f, change);
+                                           })});
   engine::FiniteTimeAction* text = combatText(figure, *operationQueue[entry].operation, *r);
   runAction(spawnOf({gauge, text}));
 }
@@ -367,8 +368,7 @@ void FightLayer::callbackOperAddBuff(engine::Node*, int entry) {
         seqOf({call([this, label, h = FigureHandle(figure)] {
                  if (Character* f = h.alive()) callBackSetCombatTextPos(label, f);
                }),
-               engine::ScaleTo::create(0, 0.8f),
-               engine::Show::create(),
+               engine::ScaleTo::create(0, 0.8f), engine::Show::create(),
                spawnOf({ParaCurve::create(1.0f, right ? x : -x, 0.618f * x, false),
                         seqOf({engine::ScaleTo::create(0.3f, 1.25f), wait(0.1f), engine::ScaleTo::create(0.2f, 1.0f),
                                spawnOf({engine::ScaleTo::create(0.4f, 0.7f), engine::FadeOut::create(0.4f)})})}),
@@ -398,17 +398,17 @@ void FightLayer::showSign(Character* figure, engine::Node* sign) {
   sign->setPosition(engine::Point(at.x, at.y + figure->height * scale));
   sign->setVisible(false);
   addChild(sign, 2104);
-  sign->runAction(seqOf({call([this, sign, h = FigureHandle(figure)] {
-                           if (Character* f = h.alive()) callBackSetCombatTextPos(sign, f);
-                         }),
-                         engine::MoveBy::create(0, engine::Point(0, 5)), engine::ScaleTo::create(0, 0.5f),
-                         engine::Show::create(), engine::ScaleTo::create(0.1f, 1.5f), engine::ScaleTo::create(0.1f, 0.9f),
-                         wait(0.8f), spawnOf({engine::FadeOut::create(0.2f), engine::ScaleTo::create(0.2f, 0.8f)}),
-                         engine::RemoveSelf::create()}));
+  sign->runAction(seqOf(
+      {call([this, sign, h = FigureHandle(figure)] {
+         if (Character* f = h.alive()) callBackSetCombatTextPos(sign, f);
+       }),
+       engine::MoveBy::create(0, engine::Point(0, 5)), engine::ScaleTo::create(0, 0.5f), engine::Show::create(),
+       engine::ScaleTo::create(0.1f, 1.5f), engine::ScaleTo::create(0.1f, 0.9f), wait(0.8f),
+       spawnOf({engine::FadeOut::create(0.2f), engine::ScaleTo::create(0.2f, 0.8f)}), engine::RemoveSelf::create()}));
   callBackePlaySound("audio/miss.ogg");
   const float out = (figure->position % 2 == 1) ? 60.f : -60.f;
-  figure->engine::Node::runAction(seqOf({engine::MoveBy::create(0.3f, engine::Point(out, 0)),
-                                         engine::MoveBy::create(0.3f, engine::Point(-out, 0))}));
+  figure->engine::Node::runAction(seqOf(
+      {engine::MoveBy::create(0.3f, engine::Point(out, 0)), engine::MoveBy::create(0.3f, engine::Point(-out, 0))}));
 }
 
 void FightLayer::callbackOperDodge(engine::Node*, int entry) {
@@ -594,13 +594,13 @@ void FightLayer::callBackAddChar(engine::Node*, const DataContract::OperationRes
   curve.controlPoint_1 = from;
   curve.controlPoint_2 = engine::Point(home.x, home.y + 150);
   curve.endPosition = home;
-  std::vector<engine::FiniteTimeAction*> landing{
-      createSpeciEffect(figure, configInt(1511, -1), configInt(1512), true)};
+  std::vector<engine::FiniteTimeAction*> landing{createSpeciEffect(figure, configInt(1511, -1), configInt(1512), true)};
   const std::string sound = GameTables::current().configText(1514);
   if (!sound.empty()) landing.push_back(call([this, sound] { callBackePlaySound(sound); }));
-  skeleton->runAction(seqOf({engine::Show::create(),
-                             spawnOf({engine::FadeIn::create(t / 5), engine::EaseIn::create(engine::BezierTo::create(t, curve), 3)}),
-                             spawnOf(landing)}));
+  skeleton->runAction(
+      seqOf({engine::Show::create(),
+             spawnOf({engine::FadeIn::create(t / 5), engine::EaseIn::create(engine::BezierTo::create(t, curve), 3)}),
+             spawnOf(landing)}));
 }
 
 void FightLayer::callBackMoveChar(engine::Node*, const DataContract::OperationResult& result) {

@@ -74,28 +74,43 @@ Character* at(OperationWorld& w, int p) { return w.layer->GetFighterByPos(p); }
 INSTANTIATE_TEST_SUITE_P(
     Types, FightOperationTable,
     ::testing::Values(
-        OperationCase{"Damage", "TargetId: 1 Result { OpType: HP Value: -120 }",
-                      {"hp 1 -120", "text 1 -120 normal 0"}, [](OperationWorld& w) { EXPECT_EQ(at(w, 1)->hp, 480); }},
-        OperationCase{"HealingStopsAtTheMaximum", "TargetId: 0 Result { OpType: HP Value: 50 }",
-                      {"hp 0 50", "text 0 +50 normal 0"}, [](OperationWorld& w) { EXPECT_EQ(at(w, 0)->hp, 1000); }},
-        OperationCase{"DamageStopsAtZero", "TargetId: 1 Result { OpType: HP Value: -5000 }",
-                      {"hp 1 -5000", "text 1 -5000 normal 0"}, [](OperationWorld& w) { EXPECT_EQ(at(w, 1)->hp, 0); }},
-        OperationCase{"Emphasised", "TargetId: 1 Result { OpType: HP Value: -200 ExValue: 121 }",
-                      {"hp 1 -200", "text 1 -200 big 0"}, nullptr},
-        OperationCase{"NamedBuff", "TargetId: 1 Result { OpType: ADD_BUFF Value: 1 ExValue: 7 }", {"buff 1 7"}, nullptr},
-        OperationCase{"BuffWithoutARowShowsNothing", "TargetId: 1 Result { OpType: ADD_BUFF Value: 1 ExValue: 99 }", {},
+        OperationCase{"Damage",
+                      "TargetId: 1 Result { OpType: HP Value: -120 }",
+                      {"hp 1 -120", "text 1 -120 normal 0"},
+                      [](OperationWorld& w) { EXPECT_EQ(at(w, 1)->hp, 480); }},
+        OperationCase{"HealingStopsAtTheMaximum",
+                      "TargetId: 0 Result { OpType: HP Value: 50 }",
+                      {"hp 0 50", "text 0 +50 normal 0"},
+                      [](OperationWorld& w) { EXPECT_EQ(at(w, 0)->hp, 1000); }},
+        OperationCase{"DamageStopsAtZero",
+                      "TargetId: 1 Result { OpType: HP Value: -5000 }",
+                      {"hp 1 -5000", "text 1 -5000 normal 0"},
+                      [](OperationWorld& w) { EXPECT_EQ(at(w, 1)->hp, 0); }},
+        OperationCase{"Emphasised",
+                      "TargetId: 1 Result { OpType: HP Value: -200 ExValue: 121 }",
+                      {"hp 1 -200", "text 1 -200 big 0"},
                       nullptr},
-        OperationCase{"RemoveBuff", "TargetId: 1 Result { OpType: REMOVE_BUFF Value: 1 ExValue: 7 }", {"unbuff 1 1"},
-                      nullptr},
-        OperationCase{"Die", "TargetId: 1 Result { OpType: DIE Value: 0 }", {"die 1"},
+        OperationCase{
+            "NamedBuff", "TargetId: 1 Result { OpType: ADD_BUFF Value: 1 ExValue: 7 }", {"buff 1 7"}, nullptr},
+        OperationCase{
+            "BuffWithoutARowShowsNothing", "TargetId: 1 Result { OpType: ADD_BUFF Value: 1 ExValue: 99 }", {}, nullptr},
+        OperationCase{
+            "RemoveBuff", "TargetId: 1 Result { OpType: REMOVE_BUFF Value: 1 ExValue: 7 }", {"unbuff 1 1"}, nullptr},
+        OperationCase{"Die",
+                      "TargetId: 1 Result { OpType: DIE Value: 0 }",
+                      {"die 1"},
                       [](OperationWorld& w) { EXPECT_TRUE(at(w, 1)->isDead); }},
-        OperationCase{"Dodge", "TargetId: 1 Result { OpType: DODGE Value: 0 }", {"miss 1", "sound audio/miss.ogg"},
+        OperationCase{
+            "Dodge", "TargetId: 1 Result { OpType: DODGE Value: 0 }", {"miss 1", "sound audio/miss.ogg"}, nullptr},
+        OperationCase{
+            "Absorb", "TargetId: 0 Result { OpType: ABSORB Value: 0 }", {"absorb 0", "sound audio/miss.ogg"}, nullptr},
+        OperationCase{"Immunize",
+                      "TargetId: 0 Result { OpType: IMMUNIZE Value: 0 }",
+                      {"immune 0", "sound audio/miss.ogg"},
                       nullptr},
-        OperationCase{"Absorb", "TargetId: 0 Result { OpType: ABSORB Value: 0 }", {"absorb 0", "sound audio/miss.ogg"},
-                      nullptr},
-        OperationCase{"Immunize", "TargetId: 0 Result { OpType: IMMUNIZE Value: 0 }", {"immune 0", "sound audio/miss.ogg"},
-                      nullptr},
-        OperationCase{"Drop", "TargetId: 1 Result { OpType: DROP Value: 5001 ExValue: 2 }", {"drop 1 5001"},
+        OperationCase{"Drop",
+                      "TargetId: 1 Result { OpType: DROP Value: 5001 ExValue: 2 }",
+                      {"drop 1 5001"},
                       [](OperationWorld& w) {
                         const std::vector<std::string> calls{"drop sound", "drop 5001"};
                         EXPECT_EQ(w.hud->calls, calls);
@@ -112,18 +127,23 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(at(w, 9)->hp, 70);
                         EXPECT_EQ(at(w, 9)->getTag(), 109);
                       }},
-        OperationCase{"AddOnTheSameFigureRefreshesItsRage",
-                      "TargetId: 1 Result { OpType: ADD Value: 1 Unit { Type: UT_MONSTER Id: 21 Position: 1 TypeId: 100 "
-                      "MaxRage: 6 Rage: 5 } }",
-                      {},
-                      [](OperationWorld& w) {
-                        EXPECT_EQ(at(w, 1)->rage, 5);
-                        EXPECT_EQ(at(w, 1)->maxRage, 6);
-                      }},
-        OperationCase{"AddOfAFigureWithoutATableRowKeepsTheOldOne",
-                      "TargetId: 1 Result { OpType: ADD Value: 1 Unit { Type: UT_MONSTER Id: 41 Position: 1 TypeId: 101 } }",
-                      {}, [](OperationWorld& w) { EXPECT_EQ(at(w, 1)->unitInfo.id(), 21u); }},
-        OperationCase{"MoveSwapsTwoSlots", "TargetId: 0 Result { OpType: MOVE Value: 0 ExValue: 1 }", {"move 0 1"},
+        OperationCase{
+            "AddOnTheSameFigureRefreshesItsRage",
+            "TargetId: 1 Result { OpType: ADD Value: 1 Unit { Type: UT_MONSTER Id: 21 Position: 1 TypeId: 100 "
+            "MaxRage: 6 Rage: 5 } }",
+            {},
+            [](OperationWorld& w) {
+              EXPECT_EQ(at(w, 1)->rage, 5);
+              EXPECT_EQ(at(w, 1)->maxRage, 6);
+            }},
+        OperationCase{
+            "AddOfAFigureWithoutATableRowKeepsTheOldOne",
+            "TargetId: 1 Result { OpType: ADD Value: 1 Unit { Type: UT_MONSTER Id: 41 Position: 1 TypeId: 101 } }",
+            {},
+            [](OperationWorld& w) { EXPECT_EQ(at(w, 1)->unitInfo.id(), 21u); }},
+        OperationCase{"MoveSwapsTwoSlots",
+                      "TargetId: 0 Result { OpType: MOVE Value: 0 ExValue: 1 }",
+                      {"move 0 1"},
                       [](OperationWorld& w) {
                         ASSERT_NE(at(w, 2), nullptr);
                         EXPECT_EQ(at(w, 2)->unitInfo.id(), 11u);
@@ -131,13 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(at(w, 2)->position, 2);
                         EXPECT_EQ(at(w, 2)->getTag(), 101);
                       }},
-        OperationCase{"MoveToAnEmptySlot", "TargetId: 0 Result { OpType: MOVE Value: 0 ExValue: 4 }", {"move 0 4"},
+        OperationCase{"MoveToAnEmptySlot",
+                      "TargetId: 0 Result { OpType: MOVE Value: 0 ExValue: 4 }",
+                      {"move 0 4"},
                       [](OperationWorld& w) {
                         EXPECT_EQ(at(w, 0), nullptr);
                         ASSERT_NE(at(w, 8), nullptr);
                         EXPECT_EQ(at(w, 8)->unitInfo.id(), 11u);
                       }},
-        OperationCase{"MaxHpChanged", "TargetId: 1 Result { OpType: MAXHP_CHANGED Value: 400 }", {"maxhp 1 400"},
+        OperationCase{"MaxHpChanged",
+                      "TargetId: 1 Result { OpType: MAXHP_CHANGED Value: 400 }",
+                      {"maxhp 1 400"},
                       [](OperationWorld& w) { EXPECT_EQ(at(w, 1)->hp, 400); }},
         OperationCase{"ZeroMaxHpThenDamage",
                       "TargetId: 1 Result { OpType: MAXHP_CHANGED Value: 0 } Result { OpType: HP Value: -10 }",
@@ -146,16 +170,21 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(at(w, 1)->maxHp, 0);
                         EXPECT_EQ(at(w, 1)->hp, 0);
                       }},
-        OperationCase{"Rage", "TargetId: 1 Result { OpType: RAGE Value: 2 }", {},
+        OperationCase{"Rage",
+                      "TargetId: 1 Result { OpType: RAGE Value: 2 }",
+                      {},
                       [](OperationWorld& w) { EXPECT_EQ(at(w, 1)->rage, 3); }},
-        OperationCase{"AnEmptyPositionShowsNothing", "TargetId: 7 Result { OpType: HP Value: -5 } Result { OpType: DIE "
-                                                     "Value: 0 } Result { OpType: ADD_BUFF Value: 1 ExValue: 7 }",
-                      {}, nullptr}),
+        OperationCase{"AnEmptyPositionShowsNothing",
+                      "TargetId: 7 Result { OpType: HP Value: -5 } Result { OpType: DIE "
+                      "Value: 0 } Result { OpType: ADD_BUFF Value: 1 ExValue: 7 }",
+                      {},
+                      nullptr}),
     [](const ::testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
 
 TEST(FightOperationTiming, ThreeHitPointTextsComeAFifthOfASecondApart) {
   OperationWorld world;
-  world.show("TargetId: 1 Result { OpType: HP Value: -1 } Result { OpType: HP Value: -2 } Result { OpType: HP Value: -3 }");
+  world.show(
+      "TargetId: 1 Result { OpType: HP Value: -1 } Result { OpType: HP Value: -2 } Result { OpType: HP Value: -3 }");
   world.run(0.1f);
   // All three gauge changes wait 0.2 s together.
   EXPECT_EQ(world.layer->GetFighterByPos(1)->hp, 600);
@@ -216,9 +245,10 @@ TEST(FightOperationTiming, ASpeechBeforeAJoiningFigureWaitsLess) {
 
 TEST(FightOperationSkip, SkipSumsHitPointsAndShowsDeathsAndDrops) {
   OperationWorld world;
-  world.ops.push_back(parseOperation("TargetId: 1 Result { OpType: HP Value: -100 } Result { OpType: HP Value: -250 } "
-                                     "Result { OpType: DIE Value: 0 } Result { OpType: DROP Value: 5001 } "
-                                     "Result { OpType: ADD_BUFF Value: 1 ExValue: 7 }"));
+  world.ops.push_back(
+      parseOperation("TargetId: 1 Result { OpType: HP Value: -100 } Result { OpType: HP Value: -250 } "
+                     "Result { OpType: DIE Value: 0 } Result { OpType: DROP Value: 5001 } "
+                     "Result { OpType: ADD_BUFF Value: 1 ExValue: 7 }"));
   engine::FiniteTimeAction* skip = world.layer->createOperationEffectSkip(world.ops.back(), -1, true);
   ASSERT_NE(skip, nullptr);
   world.layer->runAction(skip);

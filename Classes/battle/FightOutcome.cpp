@@ -93,7 +93,8 @@ engine::FiniteTimeAction* playOnce(SpineAnimation* animation, const char* name, 
 
 engine::FiniteTimeAction* hideAndRemove(engine::Node* node) {
   if (!node) return nullptr;
-  return engine::TargetedAction::create(node, engine::Sequence::create({engine::Hide::create(), engine::RemoveSelf::create()}));
+  return engine::TargetedAction::create(
+      node, engine::Sequence::create({engine::Hide::create(), engine::RemoveSelf::create()}));
 }
 
 engine::FiniteTimeAction* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
@@ -345,8 +346,7 @@ void FightLayer::winDisplayTouched() {
   if (!picture) return;
   picture->setVisible(true);
   picture->PlayAnimation("2", false);
-  for (const fightend::StarPlacement& at :
-       fightend::winStarPlacements(static_cast<int>(record().stageinfo().star()))) {
+  for (const fightend::StarPlacement& at : fightend::winStarPlacements(static_cast<int>(record().stageinfo().star()))) {
     SpineAnimation* star = SpineAnimation::create("star.json", "actor/win.atlas", "");
     if (!star) continue;
     star->setAnchorPoint(engine::Point(0.5f, 0.5f));
@@ -533,7 +533,8 @@ void FightLayer::nextBattle() {
     // checks its scene and the settled flag itself.
     FightLayer* layer = self.alive();
     if (!layer) return;
-    layer->acceptNextWaveRecord(pushed, activity, activity ? GetFightRequestImages(pushed) : std::vector<std::string>());
+    layer->acceptNextWaveRecord(pushed, activity,
+                                activity ? GetFightRequestImages(pushed) : std::vector<std::string>());
   });
 }
 

@@ -43,12 +43,36 @@ engine::Point pointOf(int position, const engine::Size& window) {
   const float r = configNumber(1014);
   float x = 0, y = 0;
   switch (position) {
-    case 0: case 1: x = o.x + 2 * r * cotangent(front) + f + c; y = o.y + 2 * r; break;
-    case 2: case 3: x = o.x + r * cotangent(front) + f + c; y = o.y + r; break;
-    case 4: case 5: x = o.x + f + c; y = o.y; break;
-    case 6: case 7: x = o.x + 2 * r * cotangent(back); y = o.y + 2 * r; break;
-    case 8: case 9: x = o.x + r * cotangent(back); y = o.y + r; break;
-    case 10: case 11: x = o.x; y = o.y; break;
+    case 0:
+    case 1:
+      x = o.x + 2 * r * cotangent(front) + f + c;
+      y = o.y + 2 * r;
+      break;
+    case 2:
+    case 3:
+      x = o.x + r * cotangent(front) + f + c;
+      y = o.y + r;
+      break;
+    case 4:
+    case 5:
+      x = o.x + f + c;
+      y = o.y;
+      break;
+    case 6:
+    case 7:
+      x = o.x + 2 * r * cotangent(back);
+      y = o.y + 2 * r;
+      break;
+    case 8:
+    case 9:
+      x = o.x + r * cotangent(back);
+      y = o.y + r;
+      break;
+    case 10:
+    case 11:
+      x = o.x;
+      y = o.y;
+      break;
     default: break;
   }
   x *= s;

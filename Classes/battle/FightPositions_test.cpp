@@ -27,16 +27,35 @@ TEST_F(FightPositionsTest, PointsOnTheTwoWindowShapes) {
   } windows[] = {
       // 3:2 exactly: neither wide-screen shift.
       {{960, 640},
-       {{0, 294.95f, 233.33f}, {1, 665.05f, 233.33f}, {2, 259.97f, 158.33f}, {3, 700.03f, 158.33f},
-        {4, 225.00f, 83.33f}, {5, 735.00f, 83.33f}, {6, 211.60f, 233.33f}, {7, 748.40f, 233.33f},
-        {8, 168.30f, 158.33f}, {9, 791.70f, 158.33f}, {10, 125.00f, 83.33f}, {11, 835.00f, 83.33f},
-        {12, 0, 0}, {-1, 960, 0}}},
+       {{0, 294.95f, 233.33f},
+        {1, 665.05f, 233.33f},
+        {2, 259.97f, 158.33f},
+        {3, 700.03f, 158.33f},
+        {4, 225.00f, 83.33f},
+        {5, 735.00f, 83.33f},
+        {6, 211.60f, 233.33f},
+        {7, 748.40f, 233.33f},
+        {8, 168.30f, 158.33f},
+        {9, 791.70f, 158.33f},
+        {10, 125.00f, 83.33f},
+        {11, 835.00f, 83.33f},
+        {12, 0, 0},
+        {-1, 960, 0}}},
       // Wider: the front line shifts by 176 x 0.08 design points, every x
       // moves outwards by 176 x 0.5.
       {{1136, 640},
-       {{0, 394.68f, 233.33f}, {1, 741.32f, 233.33f}, {2, 359.71f, 158.33f}, {3, 776.29f, 158.33f},
-        {4, 324.73f, 83.33f}, {5, 811.27f, 83.33f}, {6, 299.60f, 233.33f}, {7, 836.40f, 233.33f},
-        {8, 256.30f, 158.33f}, {9, 879.70f, 158.33f}, {10, 213.00f, 83.33f}, {11, 923.00f, 83.33f},
+       {{0, 394.68f, 233.33f},
+        {1, 741.32f, 233.33f},
+        {2, 359.71f, 158.33f},
+        {3, 776.29f, 158.33f},
+        {4, 324.73f, 83.33f},
+        {5, 811.27f, 83.33f},
+        {6, 299.60f, 233.33f},
+        {7, 836.40f, 233.33f},
+        {8, 256.30f, 158.33f},
+        {9, 879.70f, 158.33f},
+        {10, 213.00f, 83.33f},
+        {11, 923.00f, 83.33f},
         {12, 88, 0}}},
   };
   for (const Window& w : windows)
@@ -95,14 +114,13 @@ TEST_F(FightPositionsTest, ZOrderOfAHeightAtTheRowEdges) {
     float y;
     int zOrder;
   } cases[] = {
-      {y0 + 0.01f, 1999},   // just above the highest row: cut towards zero
-      {y0 + 124, 1990},     // almost ten steps above
-      {y0 - 40, 2003},      // between the top and the middle row
-      {y2, 2014},           // exactly on a row: the last case, 2020 + (y4 - y2) / d
-      {y2 - 26, 2012},      // between the middle and the bottom row
-      {y4 - 0.01f, 2020},   // just below the lowest row
-      {y4 - 51, 2024},
-      {1e30f, -1000000000}, // far off: held inside the int range
+      {y0 + 0.01f, 1999},                        // just above the highest row: cut towards zero
+      {y0 + 124, 1990},                          // almost ten steps above
+      {y0 - 40, 2003},                           // between the top and the middle row
+      {y2, 2014},                                // exactly on a row: the last case, 2020 + (y4 - y2) / d
+      {y2 - 26, 2012},                           // between the middle and the bottom row
+      {y4 - 0.01f, 2020},                        // just below the lowest row
+      {y4 - 51, 2024},    {1e30f, -1000000000},  // far off: held inside the int range
   };
   for (const Case& c : cases) EXPECT_EQ(fightpos::minionZorderOf(c.y, window), c.zOrder) << c.y;
   EXPECT_EQ(fightpos::minionZorderOf(100, engine::Size(0, 0)), 2000);  // no window: no step

@@ -224,15 +224,14 @@ void FightResultLayer::onEnter() {
   m_innerPanel->addChild(m_contentPanel);
 
   const bool withFriends = CGamePlay::getInstance()->m_currentBattle.stageinfo().friendliness_size() > 0;
-  m_continueItem = withFriends
-                       ? engine::MenuItemImage::create("FightResultLayer/BtnNext1.png", "FightResultLayer/BtnNext2.png")
-                       : engine::MenuItemImage::create("FightResultLayer/BtnClose1.png", "FightResultLayer/BtnClose2.png");
+  m_continueItem =
+      withFriends ? engine::MenuItemImage::create("FightResultLayer/BtnNext1.png", "FightResultLayer/BtnNext2.png")
+                  : engine::MenuItemImage::create("FightResultLayer/BtnClose1.png", "FightResultLayer/BtnClose2.png");
   m_shareItem = engine::MenuItemImage::create("FightResultLayer/BtnShare1.png", "FightResultLayer/BtnShare2.png");
   std::vector<engine::MenuItem*> items;
   if (m_continueItem) {
-    m_continueItem->setCallback([this, withFriends](engine::Object* s) {
-      withFriends ? onMenuShowFriend(s) : onMenuGoMain(s);
-    });
+    m_continueItem->setCallback(
+        [this, withFriends](engine::Object* s) { withFriends ? onMenuShowFriend(s) : onMenuGoMain(s); });
     const Size s = m_continueItem->getContentSize();
     m_continueItem->setPosition(Point(window.width - kMargin - s.width / 2, kMargin + s.height / 2));
     m_continueItem->setVisible(false);
@@ -261,8 +260,8 @@ void FightResultLayer::onEnter() {
                                             engine::CallFunc::create([this] { nextStep(); }), nullptr));
 
   const auto* stage = findRow(gameTables().stages, Global::sharedGlobal()->m_nCurStageId);
-  engine::LabelTTF* name =
-      label(formatDictionaryText(1019, {FormatArg(stageTitle(stage ? stage->Name : std::string()))}), getDefaultFont(), 28);
+  engine::LabelTTF* name = label(
+      formatDictionaryText(1019, {FormatArg(stageTitle(stage ? stage->Name : std::string()))}), getDefaultFont(), 28);
   name->setAnchorPoint(Point(1, 1));
   name->setPosition(Point(content.width - 120, content.height - 80));
   name->setOpacity(0);
@@ -327,7 +326,8 @@ void FightResultLayer::nextStep() {
       after->setAnchorPoint(Point(0, 0.5f));
       after->setPosition(Point(value->boundingBox().getMaxX(), s.height / 2));
       row->addChild(after);
-      slideIn(row, [this] { nextStep(); }, true);
+      slideIn(
+          row, [this] { nextStep(); }, true);
       return;
     }
     case 1: {
@@ -350,7 +350,8 @@ void FightResultLayer::nextStep() {
       m_levelLabel->setPosition(Point(s.width / 2 - 150, 50));
       row->addChild(m_levelLabel);
       addExp(0, false);  // draws the bar and the numbers
-      slideIn(row, [this] { callTotalExp(); }, false);
+      slideIn(
+          row, [this] { callTotalExp(); }, false);
       areaLinks().playAchievementEffect();
       return;
     }
@@ -372,7 +373,8 @@ void FightResultLayer::nextStep() {
       m_goldCounted = 0;
       enableGainExpSoundEffect(false);
       m_expCounted = static_cast<int>(a.exp());
-      slideIn(row, [this] { callGold(); }, false);
+      slideIn(
+          row, [this] { callGold(); }, false);
       return;
     }
     case 3: {
@@ -380,7 +382,8 @@ void FightResultLayer::nextStep() {
       unschedule(schedule_selector(FightResultLayer::playGoldSound));
       Node* row = makeRow("FightResultLayer/LvBg.png", 3, 371, 130);
       m_trophyView = row;
-      slideIn(row, [this] { nextStep(); }, false);
+      slideIn(
+          row, [this] { nextStep(); }, false);
       return;
     }
     case 4: {
@@ -395,8 +398,7 @@ void FightResultLayer::nextStep() {
       (void)content;
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -646,25 +648,27 @@ void FightResultLayer::leave() {
     return;
   }
   proxy->GetObjectCount(8201, [](const int32_t& count) { setItemCount(8201, count); }, {});
-  proxy->GetDungeonInfo(1, engine::ifInScene(this, [](FightResultLayer*, const DataContract::DungeonInfoMsg& reply) {
-                          engine::Director* d = engine::Director::sharedDirector();
-                          Global* g = Global::sharedGlobal();
-                          if (reply.error() != DataContract::ERR_OK) {
-                            if (g->showErrorHint) g->showErrorHint(reply.error());
-                            d->replaceScene(areaLinks().worldMapScene());
-                            return;
-                          }
-                          dezi::dungeonInfoCache.info = reply;
-                          dezi::dungeonInfoCache.filled = true;
-                          GuideService* guide = areaLinks().guide();
-                          if (guide->CheckAllGuide() > 0) {
-                            areaLinks().setActivityType(-1);
-                            guide->GuideEnd();
-                            d->replaceScene(areaLinks().hubScene());
-                            return;
-                          }
-                          d->replaceScene(areaLinks().worldMapScene());
-                        }),
+  proxy->GetDungeonInfo(1,
+                        engine::ifInScene(this,
+                                          [](FightResultLayer*, const DataContract::DungeonInfoMsg& reply) {
+                                            engine::Director* d = engine::Director::sharedDirector();
+                                            Global* g = Global::sharedGlobal();
+                                            if (reply.error() != DataContract::ERR_OK) {
+                                              if (g->showErrorHint) g->showErrorHint(reply.error());
+                                              d->replaceScene(areaLinks().worldMapScene());
+                                              return;
+                                            }
+                                            dezi::dungeonInfoCache.info = reply;
+                                            dezi::dungeonInfoCache.filled = true;
+                                            GuideService* guide = areaLinks().guide();
+                                            if (guide->CheckAllGuide() > 0) {
+                                              areaLinks().setActivityType(-1);
+                                              guide->GuideEnd();
+                                              d->replaceScene(areaLinks().hubScene());
+                                              return;
+                                            }
+                                            d->replaceScene(areaLinks().worldMapScene());
+                                          }),
                         {});
 }
 

@@ -124,7 +124,7 @@ private:
   // Leaves for where the fight began (the close button's road).
   void leave();
 
-  engine::Node* m_innerPanel = nullptr;    // children
+  engine::Node* m_innerPanel = nullptr;  // children
   engine::Node* m_contentPanel = nullptr;
   engine::Menu* m_menu = nullptr;
   engine::MenuItemImage* m_continueItem = nullptr;

@@ -137,10 +137,9 @@ void FightScenery::addDecorations(int j) {
     } else if (row->PathType == 2) {
       const engine::Point start = a->getPosition();
       a->runAction(engine::RepeatForever::create(engine::Sequence::create(
-          {engine::Spawn::create({move(delta),
-                                  engine::Sequence::create({engine::FadeIn::create(row->Time * 0.05f),
-                                                            engine::DelayTime::create(row->Time * 0.9f),
-                                                            engine::FadeOut::create(row->Time * 0.05f)})}),
+          {engine::Spawn::create({move(delta), engine::Sequence::create({engine::FadeIn::create(row->Time * 0.05f),
+                                                                         engine::DelayTime::create(row->Time * 0.9f),
+                                                                         engine::FadeOut::create(row->Time * 0.05f)})}),
            engine::Hide::create(), engine::Place::create(start), engine::DelayTime::create(row->Time * 0.5f),
            engine::Show::create()})));
     }
@@ -198,8 +197,7 @@ void FightScenery::showRoundInfo(int battleType, bool namedBoss) {
       atlas = "actor/start.atlas";
       animation = "boss";
       break;
-    default:
-      return;
+    default: return;
   }
   SpineAnimation* banner = SpineAnimation::create(skeleton, atlas, "");
   if (!banner) {

@@ -38,7 +38,7 @@ TEST_F(FightSceneryTest, BackgroundTilesFromTheStageAndItsDungeon) {
   scenery.initBG(1, 102, 0);
   const float s = 640.f / 384;
   EXPECT_FLOAT_EQ(scenery.getScale(), s);
-  EXPECT_EQ(imageOf(FightScenery::kFarTag), "Battle/bg_1_0.png");  // the dungeon's
+  EXPECT_EQ(imageOf(FightScenery::kFarTag), "Battle/bg_1_0.png");    // the dungeon's
   EXPECT_EQ(imageOf(FightScenery::kFrontTag), "Battle/bg_2_2.png");  // the stage's
   EXPECT_EQ(imageOf(FightScenery::kFrontTag + 1), "Battle/bg_2_2.png");
   EXPECT_EQ(layer->getChildByTag(FightScenery::kGroundTag), nullptr);  // no image 3 anywhere

@@ -72,8 +72,7 @@ Character* FightLayer::createOneFightCharacter(const DataContract::FightUnitInfo
     case DataContract::UT_STUNTMAN:
       if (const auto* row = findRow(t.pets, type)) avatar = row->AvatarId;
       break;
-    default:
-      break;
+    default: break;
   }
   if (avatar < 0 || !findRow(t.characters, avatar)) return nullptr;
   Character* figure = Character::create(avatar);
@@ -113,7 +112,8 @@ void FightLayer::initTeam(unsigned sides) {
     }
     figure->position = static_cast<int>(p);
     createHpBarForCharacter(p % 2 == 1 ? 2 : 1, figure);
-    if (SpineAnimation* skeleton = figure->GetSpineAnimation()) addChild(skeleton, zOrderOfPosition(static_cast<int>(p)));
+    if (SpineAnimation* skeleton = figure->GetSpineAnimation())
+      addChild(skeleton, zOrderOfPosition(static_cast<int>(p)));
     addChild(figure);
     // A second unit on one position replaces the first.
     clearUpOneFightCharacter(GetFighterByPos(static_cast<int>(p)));
@@ -226,7 +226,9 @@ void FightLayer::ccTouchMoved(engine::Touch* touch, engine::Event*) {
   m_drag.touchMoved(convertTouchToNodeSpace(touch), touch->getDelta());
 }
 
-void FightLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) { m_drag.touchEnded(convertTouchToNodeSpace(touch)); }
+void FightLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
+  m_drag.touchEnded(convertTouchToNodeSpace(touch));
+}
 
 // ---- Scenery and bars --------------------------------------------------------
 
@@ -287,11 +289,10 @@ void FightLayer::callBackHideHPBar(Character* figure) {
   if (CCProgerssBar* bar = fightbars::hpBarOf(figure)) bar->setVisible(false);
   SpineAnimation* skeleton = figure->GetSpineAnimation();
   const float death = skeleton ? skeleton->getAnimationLength("death") : 0.f;
-  runAction(engine::Sequence::create(
-      {engine::DelayTime::create(std::max(death + configFloat(1025), 0.f)),
-       engine::CallFunc::create([this, handle = engine::NodeHandle<Character>(figure)] {
-         if (Character* f = handle.alive()) callbackCleanEffect(this, f);
-       })}));
+  runAction(engine::Sequence::create({engine::DelayTime::create(std::max(death + configFloat(1025), 0.f)),
+                                      engine::CallFunc::create([this, handle = engine::NodeHandle<Character>(figure)] {
+                                        if (Character* f = handle.alive()) callbackCleanEffect(this, f);
+                                      })}));
 }
 
 void FightLayer::callbackCleanEffect(engine::Node*, Character* figure) {

@@ -52,8 +52,8 @@ protected:
 
 TEST_F(FightStageTest, TheFightOpensOnTheStagesSceneryWithBarsOnEveryFigure) {
   FightLayer* layer = start();
-  for (int tag : {FightScenery::kFrontTag, FightScenery::kFrontTag + 1, FightScenery::kFarTag,
-                  FightScenery::kFarTag + 1})
+  for (int tag :
+       {FightScenery::kFrontTag, FightScenery::kFrontTag + 1, FightScenery::kFarTag, FightScenery::kFarTag + 1})
     EXPECT_NE(layer->getChildByTag(tag), nullptr) << tag;
   EXPECT_EQ(layer->getChildByTag(FightScenery::kGroundTag), nullptr);
   EXPECT_EQ(layer->getChildByTag(FightScenery::kFrontTag)->getZOrder(), 2101);

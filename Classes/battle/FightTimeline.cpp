@@ -36,7 +36,9 @@ engine::FiniteTimeAction* play(const std::string& name, bool loop) {
 
 float depthUnit() { return engine::Director::sharedDirector()->getWinSize().height * 150.f / 768.f / 10.f; }
 
-engine::FiniteTimeAction* moveZ(float t, const engine::Point& d) { return CCMoveByZ::create(t, d, depthUnit(), 0.003f); }
+engine::FiniteTimeAction* moveZ(float t, const engine::Point& d) {
+  return CCMoveByZ::create(t, d, depthUnit(), 0.003f);
+}
 
 const tables::SkillTableRecord* skillRow(int id) {
   const auto& t = Global::sharedGlobal()->m_pSkillTable;
@@ -44,7 +46,8 @@ const tables::SkillTableRecord* skillRow(int id) {
 }
 
 const tables::CharacterTableRecord* characterRow(const Character* figure) {
-  return figure ? findRow(GameTables::current().characters, static_cast<int>(figure->m_creatureInfo.avatarid())) : nullptr;
+  return figure ? findRow(GameTables::current().characters, static_cast<int>(figure->m_creatureInfo.avatarid()))
+                : nullptr;
 }
 
 float skeletonScale(Character* figure) {
@@ -99,7 +102,8 @@ engine::FiniteTimeAction* FightLayer::createSkillBegin(Character* caster, int sk
       if (effect) effects.push_back(seqOf({wait(delay), effect}));
     };
     if (spec->ShakeType == 1 && screenEffectAllowed(4017))
-      delayed(spec->ShakeDelay, createShakeEffect(spec->ShakeTime, spec->ShakeRange, spec->ShakeCount, spec->ShakePre, false));
+      delayed(spec->ShakeDelay,
+              createShakeEffect(spec->ShakeTime, spec->ShakeRange, spec->ShakeCount, spec->ShakePre, false));
     if (spec->ChgCol[0].Type == 1 && screenEffectAllowed(4018))
       delayed(spec->ChgCol[0].Delay, createCharColkEffect(spec->ChgCol[0].ChgTime, spec->ChgCol[0].RcoTime,
                                                           spec->ChgCol[0].Color, spec->ChgCol[0].Count, caster));
@@ -114,7 +118,8 @@ engine::FiniteTimeAction* FightLayer::createSkillBegin(Character* caster, int sk
     if (spec->SlowType == 1 && screenEffectAllowed(4023))
       delayed(spec->SlowDelay, createSlowMovEffect(spec->SlowKepTime, spec->SlowRate, caster));
     if (spec->InvisType == 1) effects.push_back(createInvisibleEffect(spec->InvisiDelay, spec->InvisiKepTime, caster));
-    if (spec->ImgrevType == 1) effects.push_back(createImgReverseEffect(spec->ImgrevDelay, spec->ImgrevKepTime, caster));
+    if (spec->ImgrevType == 1)
+      effects.push_back(createImgReverseEffect(spec->ImgrevDelay, spec->ImgrevKepTime, caster));
   }
   engine::FiniteTimeAction* all = spawnOf(effects);
   if (!all) return nullptr;
@@ -153,33 +158,36 @@ engine::FiniteTimeAction* FightLayer::createCharMove(Character* caster, const Da
   const engine::Point d = isZero(from) ? goal - skeletonPos(caster) : goal - from;
   caster->awayPoint = goal;
   engine::FiniteTimeAction* fix =
-      targetFigure ? engine::CallFuncN::create([this, h = engine::NodeHandle<Character>(targetFigure)](engine::Node* n) {
-        if (Character* f = h.alive()) fixFighterZo(n, f);
-      })
-                   : nullptr;
+      targetFigure
+          ? engine::CallFuncN::create([this, h = engine::NodeHandle<Character>(targetFigure)](engine::Node* n) {
+              if (Character* f = h.alive()) fixFighterZo(n, f);
+            })
+          : nullptr;
   if (animation) {
-    engine::FiniteTimeAction* dash = seqOf({play(animation, false), wait(0.27f), moveZ(0.1f, d * 0.3f),
-                                            moveZ(0.44f, d * 0.7f), fix, wait(0.4f)});
+    engine::FiniteTimeAction* dash =
+        seqOf({play(animation, false), wait(0.27f), moveZ(0.1f, d * 0.3f), moveZ(0.44f, d * 0.7f), fix, wait(0.4f)});
     if (!row->ActionSound.empty()) {
       const std::string sound = row->ActionSound;
       return spawnOf({dash, engine::CallFunc::create([this, sound] { callBackePlaySound(sound); })});
     }
     return dash;
   }
-  return seqOf({play("run", true), engine::EaseExponentialIn::create(
-                                       static_cast<engine::ActionInterval*>(moveZ(getTimeMovePosWithMinMax(d, moveSpeed), d))),
+  return seqOf({play("run", true),
+                engine::EaseExponentialIn::create(
+                    static_cast<engine::ActionInterval*>(moveZ(getTimeMovePosWithMinMax(d, moveSpeed), d))),
                 fix});
 }
 
 engine::FiniteTimeAction* FightLayer::wayHome(Character* figure, const engine::Point& d) {
   const float t = getTimeMovePosWithMinMax(d, moveSpeed);
-  return seqOf({play("run", true),
-                spawnOf({engine::EaseExponentialOut::create(static_cast<engine::ActionInterval*>(moveZ(t, d))),
-                         seqOf({wait(t - configFloat(1036)),
-                                engine::CallFuncN::create([this, h = engine::NodeHandle<Character>(figure)](engine::Node* n) {
-                                  if (Character* f = h.alive()) resetFightZo(n, f);
-                                }),
-                                play("wait", true)})})});
+  return seqOf(
+      {play("run", true),
+       spawnOf({engine::EaseExponentialOut::create(static_cast<engine::ActionInterval*>(moveZ(t, d))),
+                seqOf({wait(t - configFloat(1036)),
+                       engine::CallFuncN::create([this, h = engine::NodeHandle<Character>(figure)](engine::Node* n) {
+                         if (Character* f = h.alive()) resetFightZo(n, f);
+                       }),
+                       play("wait", true)})})});
 }
 
 void FightLayer::callbackBulletHit(engine::Node*, int entry) {
@@ -211,7 +219,8 @@ engine::FiniteTimeAction* FightLayer::buildActionTree(const DataContract::Action
     const tables::SkillTableRecord* row = skillRow(skillId);
     Character* caster = GetFighterByPos(static_cast<int>(skill.casterid()));
     if (!row || !caster) {
-      engine::logMessage("FightLayer: skill %d of position %u skipped (no row or no caster)", skillId, skill.casterid());
+      engine::logMessage("FightLayer: skill %d of position %u skipped (no row or no caster)", skillId,
+                         skill.casterid());
       continue;
     }
     if (skill.type() == DataContract::Chase) chase = true;
@@ -238,14 +247,15 @@ engine::FiniteTimeAction* FightLayer::buildActionTree(const DataContract::Action
               copy->setScale(2.5f);
               copy->setOpacity(0);
               skeleton->addChild(copy, skeleton->getZOrder() + 1);
-              run = seqOf({engine::TargetedAction::create(copy, engine::Show::create()),
-                           spawnOf({engine::TargetedAction::create(
-                                        copy, seqOf({engine::EaseIn::create(
-                                                         static_cast<engine::ActionInterval*>(spawnOf(
-                                                             {engine::FadeIn::create(0.36f), engine::ScaleBy::create(0.36f, 0.4f)})),
-                                                         4),
-                                                     engine::Hide::create()})),
-                                    run})});
+              run =
+                  seqOf({engine::TargetedAction::create(copy, engine::Show::create()),
+                         spawnOf({engine::TargetedAction::create(
+                                      copy, seqOf({engine::EaseIn::create(static_cast<engine::ActionInterval*>(spawnOf(
+                                                                              {engine::FadeIn::create(0.36f),
+                                                                               engine::ScaleBy::create(0.36f, 0.4f)})),
+                                                                          4),
+                                                   engine::Hide::create()})),
+                                  run})});
             }
           }
           if (!chase) {
@@ -256,9 +266,10 @@ engine::FiniteTimeAction* FightLayer::buildActionTree(const DataContract::Action
               dust->setScale(configFloat(1038, 1.f));
               addChild(dust, skeleton->getZOrder() + 1);
               const float length = dust->getAnimationLength("animation");
-              run = seqOf({engine::TargetedAction::create(dust, engine::Show::create()),
-                           spawnOf({engine::TargetedAction::create(dust, seqOf({play("animation", false), wait(length)})),
-                                    run})});
+              run =
+                  seqOf({engine::TargetedAction::create(dust, engine::Show::create()),
+                         spawnOf({engine::TargetedAction::create(dust, seqOf({play("animation", false), wait(length)})),
+                                  run})});
             }
           }
         }
@@ -290,8 +301,7 @@ engine::FiniteTimeAction* FightLayer::buildActionTree(const DataContract::Action
       }
       bool dodges = false;
       for (const auto& op : skill.op())
-        for (const auto& r : op.result())
-          dodges = dodges || (r.optype() == DataContract::DODGE && op.targetid() == t);
+        for (const auto& r : op.result()) dodges = dodges || (r.optype() == DataContract::DODGE && op.targetid() == t);
       bulletHits.push_back({dodges, skillId, target, caster, actor, battleCounter()});
       const int entry = static_cast<int>(bulletHits.size()) - 1;
       engine::FiniteTimeAction* step =
@@ -299,10 +309,10 @@ engine::FiniteTimeAction* FightLayer::buildActionTree(const DataContract::Action
       if (dodges) {
         SpineAnimation* ts = target->GetSpineAnimation();
         const float aside = (t % 2 == 1) ? 15.f : -15.f;
-        hits.push_back(spawnOf(
-            {step, ts ? engine::TargetedAction::create(ts, seqOf({engine::MoveBy::create(0.2f, engine::Point(aside, 0)),
-                                                                   engine::MoveBy::create(0.2f, engine::Point(-aside, 0))}))
-                      : nullptr}));
+        hits.push_back(spawnOf({step, ts ? engine::TargetedAction::create(
+                                               ts, seqOf({engine::MoveBy::create(0.2f, engine::Point(aside, 0)),
+                                                          engine::MoveBy::create(0.2f, engine::Point(-aside, 0))}))
+                                         : nullptr}));
       } else {
         hits.push_back(step);
       }
@@ -382,8 +392,7 @@ float FightLayer::getNextActionOverlap(int index, bool, engine::FiniteTimeAction
   }
   const int full = battle::timelineLength(tree, 0);
   int steps = 0;
-  const int part =
-      battle::timelineLength(tree, battle::kIgnoreDeath | (other ? battle::kIgnoreWayHome : 0u), &steps);
+  const int part = battle::timelineLength(tree, battle::kIgnoreDeath | (other ? battle::kIgnoreWayHome : 0u), &steps);
   if (steps == 0) engine::logMessage("%s function:%s line:%d", "FightLayer", __func__, __LINE__);
   float overlap = part < full ? (full - part) / 1000.f : 0.f;
   if (hit) {

@@ -33,9 +33,10 @@ const char* kFighters =
     "Info { Type: UT_MONSTER Id: 21 Position: 1 MaxHp: 600 TypeId: 100 }\n";
 
 std::string skillAction(int actor, int target) {
-  return "Actions { PlayerId: " + std::to_string(actor) + " Skills { Id: 1002 Type: Normal CasterId: " +
-         std::to_string(actor) + " TargetList: " + std::to_string(target) + " Op { TargetId: " +
-         std::to_string(target) + " Result { OpType: HP Value: -1 } } } }";
+  return "Actions { PlayerId: " + std::to_string(actor) +
+         " Skills { Id: 1002 Type: Normal CasterId: " + std::to_string(actor) +
+         " TargetList: " + std::to_string(target) + " Op { TargetId: " + std::to_string(target) +
+         " Result { OpType: HP Value: -1 } } } }";
 }
 
 struct OverlapCase {
@@ -76,8 +77,8 @@ TEST(FightTimelineRun, ARunGoesToTheTargetAndNotAgainFromTheGoal) {
   BattleWorld world;
   FightLayer* layer = world.start(parseRecord(std::string(kFighters) + "Rounds { " + skillAction(0, 1) + " }"));
   DataContract::Skill skill;
-  ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString("Id: 1001 Type: Normal CasterId: 0 TargetList: 3 TargetList: 1",
-                                                            &skill));
+  ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(
+      "Id: 1001 Type: Normal CasterId: 0 TargetList: 3 TargetList: 1", &skill));
   Character* caster = layer->GetFighterByPos(0);
   engine::Point goal(0, 0);
   FiniteTimeAction* run = layer->createCharMove(caster, skill, goal, nullptr);

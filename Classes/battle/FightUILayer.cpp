@@ -56,9 +56,7 @@ bool near(float a, float b) { return a > b - 0.01f && a < b + 0.01f; }
 
 const DataContract::BattleMsg& record() { return CGamePlay::getInstance()->m_currentBattle; }
 
-engine::LabelBMFont* numberLabel(const char* text) {
-  return engine::LabelBMFont::create(text, "fonts/numbers-28.fnt");
-}
+engine::LabelBMFont* numberLabel(const char* text) { return engine::LabelBMFont::create(text, "fonts/numbers-28.fnt"); }
 
 engine::Scale9Sprite* miniPanel(float w, float h) {
   engine::Scale9Sprite* panel = engine::Scale9Sprite::create("FightLayer/miniPanel.png");
@@ -164,8 +162,8 @@ void FightUILayer::createRoundInfo() {
       hourglass->addChild(hourglassFlash);
     }
   }
-  engine::MenuItem* item = touchItem(panel, engine::Point(7.5f, 15), engine::Point(1, 1),
-                                     [this](engine::Object* s) { onTouchRound(s); });
+  engine::MenuItem* item =
+      touchItem(panel, engine::Point(7.5f, 15), engine::Point(1, 1), [this](engine::Object* s) { onTouchRound(s); });
   engine::Menu* touch = engine::Menu::createWithItem(item);
   touch->setPosition(engine::Point(0, 0));
   touch->setTouchPriority(-108);
@@ -268,8 +266,10 @@ void FightUILayer::createMenu() {
   skipItem->setVisible(false);
   nextItem = engine::MenuItemImage::create("FightLayer/btnNext1.png", "FightLayer/btnNext1.png");
   nextItem->setCallback([this](engine::Object* s) {
-    if (onNext) onNext();
-    else if (FightLayer* layer = battleLayer()) layer->onMenuNext(s);
+    if (onNext)
+      onNext();
+    else if (FightLayer* layer = battleLayer())
+      layer->onMenuNext(s);
   });
   nextItem->setVisible(false);
   menu = engine::Menu::create();
@@ -373,8 +373,10 @@ void FightUILayer::onMenuSpeed(engine::Object*) {
 void FightUILayer::onMenuSkip(engine::Object*) {
   if (halted || skipRequested) return;
   skipRequested = true;
-  if (onSkip) onSkip();
-  else if (FightLayer* layer = battleLayer()) layer->skipHpSums.clear();
+  if (onSkip)
+    onSkip();
+  else if (FightLayer* layer = battleLayer())
+    layer->skipHpSums.clear();
 }
 
 void FightUILayer::updateRound(int round) {
@@ -382,9 +384,9 @@ void FightUILayer::updateRound(int round) {
     writeRound(round);
     return;
   }
-  hourglassFlash->runAction(engine::Sequence::create(
-      engine::FadeTo::create(0.3f, 128), engine::CallFunc::create([this, round] { writeRound(round); }),
-      engine::FadeTo::create(0.3f, 0), nullptr));
+  hourglassFlash->runAction(engine::Sequence::create(engine::FadeTo::create(0.3f, 128),
+                                                     engine::CallFunc::create([this, round] { writeRound(round); }),
+                                                     engine::FadeTo::create(0.3f, 0), nullptr));
 }
 
 void FightUILayer::writeRound(int round) {
@@ -420,9 +422,12 @@ void FightUILayer::countDrop(int objectId, int count) {
   if (kind == 0) return;
   // The totals count at once (the minion gold's flash may cut the display
   // short); the label shows the total of its moment 0.3 s later.
-  if (kind == 1) goldTotal += count;
-  else if (kind == 2) ++itemCount;
-  else ++petCount;
+  if (kind == 1)
+    goldTotal += count;
+  else if (kind == 2)
+    ++itemCount;
+  else
+    ++petCount;
   engine::Sprite* flash = kind == 1 ? goldFlash : kind == 2 ? itemFlash : petFlash;
   auto write = [this, kind] {
     engine::LabelBMFont* label = kind == 1 ? goldCountLabel : kind == 2 ? itemCountLabel : petCountLabel;
@@ -440,7 +445,9 @@ void FightUILayer::countDrop(int objectId, int count) {
       engine::FadeTo::create(0.5f, 0), nullptr));
 }
 
-void FightUILayer::updateDropInfo(const DataContract::OperationResult& drop) { countDrop(drop.value(), drop.exvalue()); }
+void FightUILayer::updateDropInfo(const DataContract::OperationResult& drop) {
+  countDrop(drop.value(), drop.exvalue());
+}
 
 void FightUILayer::updateDropInfoTreasure(const DataContract::KeyCountPair& drop) {
   countDrop(drop.objectid(), static_cast<int>(drop.count()));
@@ -492,18 +499,22 @@ void FightUILayer::showFailMenu() {
                                         [this](engine::Object* s) { onMenuEquip(s); });
   engine::MenuItemImage* back =
       button("CommonRes/btnBack1.png", "CommonRes/btnBack2.png", [this](engine::Object* s) { onMenuBack(s); });
-  engine::MenuItemImage* team = button("FightResultLayer/teamBtn1.png", "FightResultLayer/teamBtn2.png",
-                                       [this](engine::Object* s) {
-                                         if (onPetTeam) onPetTeam();
-                                         else if (FightLayer* layer = battleLayer()) layer->onMenuPetTeam(s);
-                                       });
+  engine::MenuItemImage* team =
+      button("FightResultLayer/teamBtn1.png", "FightResultLayer/teamBtn2.png", [this](engine::Object* s) {
+        if (onPetTeam)
+          onPetTeam();
+        else if (FightLayer* layer = battleLayer())
+          layer->onMenuPetTeam(s);
+      });
   engine::MenuItemImage* lottery = button("FightResultLayer/lotteryBtn1.png", "FightResultLayer/lotteryBtn2.png",
                                           [](engine::Object* s) { MenuPanelCallback::shared()->onLottery(s); });
-  engine::MenuItemImage* again = button("FightLayer/fight_again_1.png", "FightLayer/fight_again_2.png",
-                                        [this](engine::Object* s) {
-                                          if (onFightAgain) onFightAgain();
-                                          else if (FightLayer* layer = battleLayer()) layer->onMenuFightAgain(s);
-                                        });
+  engine::MenuItemImage* again =
+      button("FightLayer/fight_again_1.png", "FightLayer/fight_again_2.png", [this](engine::Object* s) {
+        if (onFightAgain)
+          onFightAgain();
+        else if (FightLayer* layer = battleLayer())
+          layer->onMenuFightAgain(s);
+      });
   fightAgainItem = again;
   pet->setAnchorPoint(engine::Point(0, 1));
   pet->setPosition(engine::Point(centre.x + 5, centre.y - 120));
@@ -515,7 +526,8 @@ void FightUILayer::showFailMenu() {
   lottery->setAnchorPoint(engine::Point(1, 1));
   lottery->setPosition(engine::Point(centre.x - 5, centre.y - 120));
   team->setAnchorPoint(engine::Point(1, 1));
-  team->setPosition(engine::Point(lottery->getPositionX() - lottery->getContentSize().width - 10, lottery->getPositionY()));
+  team->setPosition(
+      engine::Point(lottery->getPositionX() - lottery->getContentSize().width - 10, lottery->getPositionY()));
   again->setAnchorPoint(engine::Point(0.5f, 1));
   again->setPosition(engine::Point(pet->getPositionX() - 10, pet->getPositionY() - ps.height - 10));
   engine::Menu* failMenu = engine::Menu::create();

@@ -190,8 +190,8 @@ TEST_F(FightUITest, DropsCountByObjectClass) {
     p.set_count(static_cast<uint32_t>(count));
     return p;
   };
-  for (const auto& d : {drop(1, 200), drop(2, 50), drop(3, 80), drop(10, 4), drop(20001, 1), drop(50001, 1),
-                        drop(1, 50)})
+  for (const auto& d :
+       {drop(1, 200), drop(2, 50), drop(3, 80), drop(10, 4), drop(20001, 1), drop(50001, 1), drop(1, 50)})
     layer->updateDropInfoTreasure(d);
   layer->updateDropMinionGold(30);
   w.driver.frames(90);
@@ -222,9 +222,11 @@ TEST_F(FightUITest, TheFailMenuOffersFightAgainOnlyOnAnEasedStageAndGoesBackByAc
     EXPECT_EQ(layer->fightAgainItem->isVisible(), again) << id;
     layer->removeFromParentAndCleanup(true);
   }
-  const std::pair<int, const char*> routes[] = {
-      {-1, "WorldMapScene::create"}, {9, "GameMainLayer::scene"}, {10, "GameMainLayer::scene"},
-      {11, "QibaoTowerLayer::scene"}, {4, ""}};
+  const std::pair<int, const char*> routes[] = {{-1, "WorldMapScene::create"},
+                                                {9, "GameMainLayer::scene"},
+                                                {10, "GameMainLayer::scene"},
+                                                {11, "QibaoTowerLayer::scene"},
+                                                {4, ""}};
   for (const auto& [activity, call] : routes) {
     ActivityMainLayer::m_sActivityType = activity;
     screenCalls().clear();

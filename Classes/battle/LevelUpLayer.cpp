@@ -141,20 +141,23 @@ bool LevelUpLayer::init() {
     addChild(effect, 1);
     effect->PlayAnimation("animation", false);
     burst = 0.5f;
-    effect->runAction(engine::Sequence::create(engine::DelayTime::create(burst), engine::RemoveSelf::create(), nullptr));
+    effect->runAction(
+        engine::Sequence::create(engine::DelayTime::create(burst), engine::RemoveSelf::create(), nullptr));
   }
-  runAction(engine::Sequence::create(engine::DelayTime::create(burst), engine::CallFunc::create([this, shade, window] {
-    m_panel->setVisible(true);
-    if (SpineAnimation* glow =
-            SpineAnimation::create("effect_shengjibeijing.json", "actor/effect_shengjibeijing.atlas", "")) {
-      const Size s = glow->getContentSize();
-      if (s.width > 0 && s.height > 0) glow->setScale(std::max(window.width / s.width, window.height / s.height));
-      glow->setPosition(Point(window.width / 2, window.height / 2));
-      shade->addChild(glow);
-      glow->PlayAnimation("animation", true);
-    }
-    m_panel->runAction(flyOutAction(m_panel, 0, engine::CallFunc::create([this] { RemoveBlockingLayer(); })));
-  }), nullptr));
+  runAction(engine::Sequence::create(
+      engine::DelayTime::create(burst), engine::CallFunc::create([this, shade, window] {
+        m_panel->setVisible(true);
+        if (SpineAnimation* glow =
+                SpineAnimation::create("effect_shengjibeijing.json", "actor/effect_shengjibeijing.atlas", "")) {
+          const Size s = glow->getContentSize();
+          if (s.width > 0 && s.height > 0) glow->setScale(std::max(window.width / s.width, window.height / s.height));
+          glow->setPosition(Point(window.width / 2, window.height / 2));
+          shade->addChild(glow);
+          glow->PlayAnimation("animation", true);
+        }
+        m_panel->runAction(flyOutAction(m_panel, 0, engine::CallFunc::create([this] { RemoveBlockingLayer(); })));
+      }),
+      nullptr));
   return true;
 }
 
@@ -167,7 +170,8 @@ void LevelUpLayer::buildAttributeRows() {
     const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(before.typeid_()));
     for (DataContract::AttributeCodes code :
          {DataContract::MaxHp, DataContract::ActionPoints, DataContract::PhyAttack, DataContract::MgkAttack}) {
-      const int grown = row ? CalculatePlayerAttr(*row, newLevel, code) - CalculatePlayerAttr(*row, m_oldLevel, code) : 0;
+      const int grown =
+          row ? CalculatePlayerAttr(*row, newLevel, code) - CalculatePlayerAttr(*row, m_oldLevel, code) : 0;
       addAttribute(after, code, static_cast<float>(attributeOf(before, code) + grown));
     }
   }
@@ -230,15 +234,17 @@ void LevelUpLayer::RemoveBlockingLayer() {
   Global* global = Global::sharedGlobal();
   global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
   if (MyServerProxy* proxy = global->m_pServerProxy.get()) {
-    proxy->GetDungeonInfo(1, [](const DataContract::DungeonInfoMsg& reply) {
-      if (reply.error() != DataContract::ERR_OK) {
-        Global* g = Global::sharedGlobal();
-        if (g->showErrorHint) g->showErrorHint(reply.error());
-        return;
-      }
-      dezi::dungeonInfoCache.info = reply;
-      dezi::dungeonInfoCache.filled = true;
-    }, {});
+    proxy->GetDungeonInfo(1,
+                          [](const DataContract::DungeonInfoMsg& reply) {
+                            if (reply.error() != DataContract::ERR_OK) {
+                              Global* g = Global::sharedGlobal();
+                              if (g->showErrorHint) g->showErrorHint(reply.error());
+                              return;
+                            }
+                            dezi::dungeonInfoCache.info = reply;
+                            dezi::dungeonInfoCache.filled = true;
+                          },
+                          {});
     proxy->GetObjectCount(8201, [](const int32_t& count) { setItemCount(8201, count); }, {});
   }
   global->GetCachedAllPetsInfo(0, [](const DataContract::PetListMsg&) {});

@@ -18,7 +18,7 @@ class FightResultLayer;
 namespace engine {
 class Layer;
 class Scale9Sprite;
-}
+}  // namespace engine
 
 class LevelUpLayer : public engine::Layer {
 public:

@@ -62,22 +62,46 @@ class BattleWorld : public coretest::CoreWorld {
 public:
   explicit BattleWorld(engine::Size window = engine::Size(960, 640)) : driver(options(window)), global(network) {
     Global::setShared(&global);
-    setConfig({{1601, "1.0"}, {1602, "2.0"}, {4001, "500"}, {1033, "0.2"}, {1034, "0.6"}, {1011, "60"},
-               {1012, "120;100"}, {1013, "40"}, {1014, "80"}, {1015, "0.5"}, {1045, "0.3"}, {1510, "0.5"},
-               {1031, "0.5"}, {1036, "0.1"}, {1016, "1000"}, {1025, "0.5"}, {1009, "10"}, {1018, "fonts/none.fnt"},
-               {1019, "fonts/none.fnt"}, {1020, "fonts/none.fnt"}, {1021, "fonts/none.fnt"},
+    setConfig({{1601, "1.0"},
+               {1602, "2.0"},
+               {4001, "500"},
+               {1033, "0.2"},
+               {1034, "0.6"},
+               {1011, "60"},
+               {1012, "120;100"},
+               {1013, "40"},
+               {1014, "80"},
+               {1015, "0.5"},
+               {1045, "0.3"},
+               {1510, "0.5"},
+               {1031, "0.5"},
+               {1036, "0.1"},
+               {1016, "1000"},
+               {1025, "0.5"},
+               {1009, "10"},
+               {1018, "fonts/none.fnt"},
+               {1019, "fonts/none.fnt"},
+               {1020, "fonts/none.fnt"},
+               {1021, "fonts/none.fnt"},
                // The figure scale: 1.2 x 640 / 768, so figures stand at about scale 1.
                {1010, "1.2"}});
-    tables.characters = LoadRows<tables::CharacterTable>(
-        {{{0, "1"}, {3, "figure.json"}, {4, "actor/figure.atlas"}, {5, "1"}, {6, "1"}, {9, "-1"}, {10, "60"}, {11, "180"}, {12, "10"}}});
+    tables.characters = LoadRows<tables::CharacterTable>({{{0, "1"},
+                                                           {3, "figure.json"},
+                                                           {4, "actor/figure.atlas"},
+                                                           {5, "1"},
+                                                           {6, "1"},
+                                                           {9, "-1"},
+                                                           {10, "60"},
+                                                           {11, "180"},
+                                                           {12, "10"}}});
     tables.pets = LoadRows<tables::PetTable>({{{0, "50001"}, {34, "1"}}});
     tables.monsters = LoadRows<tables::MonsterTable>({{{0, "100"}, {47, "1"}}, {{0, "101"}, {47, "77"}}});
     global.m_pSkillTable = LoadRows<tables::SkillTable>(
         {{{0, "1001"}, {4, "1"}, {12, "-1"}, {13, "-1"}, {18, "attack"}, {20, "-1"}, {21, "-1"}},
          {{0, "1002"}, {4, "0"}, {12, "-1"}, {13, "-1"}, {18, "cast"}, {20, "-1"}, {21, "-1"}}});
-    global.m_pBuffTable = LoadRows<tables::BuffTable>(
-        {{{0, "7"}, {1, "Guard"}, {3, "1"}, {44, "0"}, {45, "-1"}, {47, "-1"}},
-         {{0, "8"}, {44, "0"}, {45, "-1"}, {47, "-1"}}});
+    global.m_pBuffTable =
+        LoadRows<tables::BuffTable>({{{0, "7"}, {1, "Guard"}, {3, "1"}, {44, "0"}, {45, "-1"}, {47, "-1"}},
+                                     {{0, "8"}, {44, "0"}, {45, "-1"}, {47, "-1"}}});
     // Global's own readers (the figure scale) read this world's configuration.
     global.configuration = [](int id) { return GameTables::current().configText(id); };
     global.m_fFightSpeed = 1.0f;

@@ -131,8 +131,8 @@ engine::Scene* PrepareFightLayer::scene(BattleType type, int revengeIndex) {
 }
 
 void PrepareFightLayer::prepareBeforeFight(int type, int stageGroup, int revengeIndex) {
-  recordScreenCall("PrepareFightLayer::prepareBeforeFight " + std::to_string(type) + " " +
-                   std::to_string(stageGroup) + " " + std::to_string(revengeIndex));
+  recordScreenCall("PrepareFightLayer::prepareBeforeFight " + std::to_string(type) + " " + std::to_string(stageGroup) +
+                   " " + std::to_string(revengeIndex));
   Global* global = Global::sharedGlobal();
   CGamePlay* play = CGamePlay::getInstance();
   const DataContract::CreatureBaseInfo& hero = heroCard();
@@ -172,8 +172,7 @@ void PrepareFightLayer::EnterFight(BattleType type, const DataContract::FightUni
     case DataContract::BT_NORMAL:
       global->m_nCurStageGroup = stageGroup;
       proxy->FightRequest(static_cast<uint32_t>(global->m_nCurDungeonId), static_cast<uint32_t>(global->m_nCurStageId),
-                          stageGroup, units, [](const ErrorCodes& code) { onRequestReply(kFightRequest, code); },
-                          {});
+                          stageGroup, units, [](const ErrorCodes& code) { onRequestReply(kFightRequest, code); }, {});
       break;
     case DataContract::BT_ACTIVITY:
       proxy->JoinActivity(ActivityTaskLayer::s_nActivityIndex, global->m_nCurStageId, units,
@@ -220,8 +219,10 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
                                                          menu_selector(PrepareFightLayer::onMenuPvPBackConfirm),
                                                          engine::Size(0, 0), nullptr, -1000)
                               : nullptr;
-      if (dialog) running->addChild(dialog, 10000);
-      else showErrorHint(code);
+      if (dialog)
+        running->addChild(dialog, 10000);
+      else
+        showErrorHint(code);
     } else {
       showErrorHint(code);
     }
@@ -230,12 +231,11 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
 
   if (kind == kJoinActivity) {
     if (MyServerProxy* proxy = global->m_pServerProxy.get()) {
-      proxy->GetObjectCount(2, [](const int32_t& n) {
-        CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, n);
-      }, {});
-      proxy->GetObjectCount(5, [](const int32_t& n) {
-        CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, n);
-      }, {});
+      proxy->GetObjectCount(
+          2, [](const int32_t& n) { CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, n); }, {});
+      proxy->GetObjectCount(
+          5, [](const int32_t& n) { CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, n); },
+          {});
     }
   }
   if (kind == kRevenge) CGamePlay::getInstance()->m_bPvpWithoutRanking = true;
@@ -430,8 +430,8 @@ void PrepareFightLayer::buildPanels() {
     Global* global = Global::sharedGlobal();
     const auto* dungeon = findRow(t.dungeons, global->m_nCurDungeonId);
     const auto* stage = findRow(t.stages, global->m_nCurStageId);
-    const std::string title = (dungeon ? dungeon->Name : std::string()) + " - " +
-                              (stage ? stageTitleName(stage->Name) : std::string());
+    const std::string title =
+        (dungeon ? dungeon->Name : std::string()) + " - " + (stage ? stageTitleName(stage->Name) : std::string());
     if (engine::LabelTTF* label = engine::LabelTTF::create(title.c_str(), getDefaultFont(), 26)) {
       label->setAnchorPoint(engine::Point(0.5f, 1));
       const engine::Size s = m_slotPanel->getContentSize();
@@ -442,8 +442,8 @@ void PrepareFightLayer::buildPanels() {
 }
 
 std::string PrepareFightLayer::stageTitleName(const std::string& name) {
-  const bool numbered = name.size() >= 4 && name[0] >= '0' && name[0] <= '9' && name[1] >= '0' &&
-                        name[1] <= '9' && name[2] == '.';
+  const bool numbered =
+      name.size() >= 4 && name[0] >= '0' && name[0] <= '9' && name[1] >= '0' && name[1] <= '9' && name[2] == '.';
   return numbered ? name.substr(3) : name;
 }
 
@@ -472,12 +472,12 @@ void PrepareFightLayer::buildSlots() {
 void PrepareFightLayer::creatMenu() {
   engine::Array* items = engine::Array::create();
   if (m_battleType == DataContract::BT_PVP) {
-    m_challengeItem = engine::MenuItemImage::create("PrepareFightLayer/btn_challenge_1.png",
-                                                    "PrepareFightLayer/btn_challenge_2.png",
-                                                    "PrepareFightLayer/btn_challenge_5.png");
-    m_practiseItem = engine::MenuItemImage::create("PrepareFightLayer/btn_practise_1.png",
-                                                   "PrepareFightLayer/btn_practise_2.png",
-                                                   "PrepareFightLayer/btn_practise_5.png");
+    m_challengeItem =
+        engine::MenuItemImage::create("PrepareFightLayer/btn_challenge_1.png", "PrepareFightLayer/btn_challenge_2.png",
+                                      "PrepareFightLayer/btn_challenge_5.png");
+    m_practiseItem =
+        engine::MenuItemImage::create("PrepareFightLayer/btn_practise_1.png", "PrepareFightLayer/btn_practise_2.png",
+                                      "PrepareFightLayer/btn_practise_5.png");
     engine::NodeHandle<PrepareFightLayer> self(this);
     m_challengeItem->setCallback([self](engine::Object* s) {
       if (PrepareFightLayer* l = self.get()) l->OnMenuFightChallenge(s);
@@ -496,8 +496,8 @@ void PrepareFightLayer::creatMenu() {
     items->addObject(m_challengeItem);
     items->addObject(m_practiseItem);
   } else {
-    m_fightItem = engine::MenuItemImage::create("PrepareFightLayer/btnBeginFight1.png",
-                                                "PrepareFightLayer/btnBeginFight2.png");
+    m_fightItem =
+        engine::MenuItemImage::create("PrepareFightLayer/btnBeginFight1.png", "PrepareFightLayer/btnBeginFight2.png");
     engine::NodeHandle<PrepareFightLayer> self(this);
     m_fightItem->setCallback([self](engine::Object* s) {
       if (PrepareFightLayer* l = self.get()) l->onMenu(s);
@@ -565,8 +565,10 @@ void PrepareFightLayer::onMenuBack(engine::Object*) {
   Global* global = Global::sharedGlobal();
   switch (m_battleType) {
     case DataContract::BT_NORMAL:
-      if (global->m_nReturnToTask != 0) director()->replaceScene(TaskLayer::scene());
-      else if (WorldMapScene* map = WorldMapScene::create()) director()->replaceScene(map);
+      if (global->m_nReturnToTask != 0)
+        director()->replaceScene(TaskLayer::scene());
+      else if (WorldMapScene* map = WorldMapScene::create())
+        director()->replaceScene(map);
       break;
     case DataContract::BT_PVP: director()->replaceScene(FightRankScene::create(1)); break;
     case DataContract::BT_ACTIVITY: director()->replaceScene(GameMainLayer::scene()); break;
@@ -809,8 +811,8 @@ void PrepareFightLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     placeAnimation(dragged, target);
     CGamePlay::getInstance()->sendNewFormation(m_fighters);
     refreshInfo(target);
-    const bool tap = m_touchStart.x != 0 && m_touchStart.y != 0 &&
-                     std::abs(at.x - m_touchStart.x) < kTapDistance && std::abs(at.y - m_touchStart.y) < kTapDistance;
+    const bool tap = m_touchStart.x != 0 && m_touchStart.y != 0 && std::abs(at.x - m_touchStart.x) < kTapDistance &&
+                     std::abs(at.y - m_touchStart.y) < kTapDistance;
     if (tap) {
       if (draggedType == DataContract::UT_PET) {
         recordScreenCall("PetLineupLayer::create " + std::to_string(dragged->m_creatureInfo.id()));

@@ -179,7 +179,8 @@ TEST_F(PrepareFightTest, TheRecordAndTheTimeOutSettleARequestOnce) {
     BlockingLayerHelper::addTemporaryBlockingLayer();
     const engine::NodeHandle<engine::Scene> handle(loading);
     for (char step : c.steps) {
-      if (step == 't') w.global.m_pNetTick->fightRequestTick(0);
+      if (step == 't')
+        w.global.m_pNetTick->fightRequestTick(0);
       else
         PrepareFightLayer::onBattlePushed(PrepareFightLayer::kFightRequest, handle,
                                           record(step == 'p' ? DataContract::ERR_OK : DataContract::ERR_UNKNOWN));
@@ -226,15 +227,21 @@ TEST_F(PrepareFightTest, ARefusedRequestSaysWhyByItsCode) {
   auto arena = [] { return PrepareFightLayer::scene(DataContract::BT_PVP, -1); };
   w.dictionary[6007] = "No character";
   const Case cases[] = {
-      {"action points", K::kFightRequest, DataContract::ERR_NOT_ENOUGH_ACTION_POINTS, plain, "LackResLayer::show 3 true", ""},
-      {"pet bag full", K::kFightRequest, DataContract::ERR_PET_MAX_COUNT_EXCEED, plain, "LackResDialog::Show 100000 true", ""},
+      {"action points", K::kFightRequest, DataContract::ERR_NOT_ENOUGH_ACTION_POINTS, plain,
+       "LackResLayer::show 3 true", ""},
+      {"pet bag full", K::kFightRequest, DataContract::ERR_PET_MAX_COUNT_EXCEED, plain,
+       "LackResDialog::Show 100000 true", ""},
       {"action points, activity", K::kJoinActivity, DataContract::ERR_NOT_ENOUGH_ACTION_POINTS, plain,
        "LackResLayer::show 3 true", ""},
-      {"pet bag full, tower: only the hint", K::kTowerChallenge, DataContract::ERR_PET_MAX_COUNT_EXCEED, plain, "", "60"},
-      {"tower data stale", K::kTowerChallenge, DataContract::ERR_NEED_UPDATE_TOWER_DATA, tower, "QibaoTowerLayer::refresh", ""},
-      {"tower data stale, tower not shown", K::kTowerChallenge, DataContract::ERR_NEED_UPDATE_TOWER_DATA, plain, "", ""},
+      {"pet bag full, tower: only the hint", K::kTowerChallenge, DataContract::ERR_PET_MAX_COUNT_EXCEED, plain, "",
+       "60"},
+      {"tower data stale", K::kTowerChallenge, DataContract::ERR_NEED_UPDATE_TOWER_DATA, tower,
+       "QibaoTowerLayer::refresh", ""},
+      {"tower data stale, tower not shown", K::kTowerChallenge, DataContract::ERR_NEED_UPDATE_TOWER_DATA, plain, "",
+       ""},
       {"any other code", K::kFightRequest, DataContract::ERR_CHAR_NOT_EXIST, plain, "", "No character"},
-      {"challenges used up", K::kArenaChallenge, DataContract::ERR_ITEM_NOT_ENOUGH, plain, "LackResLayer::show 6 true", ""},
+      {"challenges used up", K::kArenaChallenge, DataContract::ERR_ITEM_NOT_ENOUGH, plain, "LackResLayer::show 6 true",
+       ""},
       {"ranks moved, revenge: the hint", K::kRevenge, DataContract::ERR_RANKING_WRONG, plain, "", "86"},
   };
   for (const Case& c : cases) {
@@ -271,7 +278,9 @@ TEST_F(PrepareFightTest, TheTimeOutsConfirmationDependsOnTheScreen) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"preparation", [] { return PrepareFightLayer::scene(DataContract::BT_PVP, 2); }, {"PrepareFightLayer::scene 0 -1"}},
+      {"preparation",
+       [] { return PrepareFightLayer::scene(DataContract::BT_PVP, 2); },
+       {"PrepareFightLayer::scene 0 -1"}},
       {"battle", [] { return FightLayer::scene(); }, {"LoadingLayer::scene"}},
       {"battle loading", [] { return FightLoadingLayer::scene(); }, {}},
   };
@@ -318,7 +327,7 @@ TEST_F(PrepareFightTest, EachDropOnTheLineupSavesTheFormation) {
   struct Step {
     const char* name;
     int from;
-    int to;  // -1: off every slot
+    int to;                       // -1: off every slot
     std::vector<uint64_t> after;  // ids on slots 0 to 3
     size_t saves;
   };

@@ -16,9 +16,9 @@ namespace {
 constexpr float kInset = 10;
 constexpr int kLevelOffsetConfig = 1028;
 
-const char* const kRoleIcons[6] = {"CommonRes/phy_dps.png",       "CommonRes/phy_tank.png",
-                                   "CommonRes/magic_dps.png",     "CommonRes/magic_control.png",
-                                   "CommonRes/fairy_heal.png",    "CommonRes/fairy_dps.png"};
+const char* const kRoleIcons[6] = {"CommonRes/phy_dps.png",    "CommonRes/phy_tank.png",
+                                   "CommonRes/magic_dps.png",  "CommonRes/magic_control.png",
+                                   "CommonRes/fairy_heal.png", "CommonRes/fairy_dps.png"};
 
 const char* roleIconFile(int profession) {
   return profession >= 0 && profession < 6 ? kRoleIcons[profession] : kRoleIcons[0];

@@ -65,6 +65,6 @@ private:
   engine::Sprite* m_friendMark = nullptr;
   engine::Sprite* m_skillTip = nullptr;
   engine::Sprite* m_roleIcon = nullptr;  // made at the first setUnitType
-  engine::LabelTTF* m_level = nullptr;      // made at the first setLv
+  engine::LabelTTF* m_level = nullptr;   // made at the first setLv
   engine::LabelTTF* m_evolution = nullptr;
 };

@@ -79,11 +79,11 @@ bool RageBar::initBar() {
       m_slots[i] = new RageSlot(m_layout->getByName<engine::Sprite>("slot" + std::to_string(i + 1)));
 
     const engine::Size inset1 = measure("bkgndInsetPoint1"), inset2 = measure("bkgndInsetPoint2");
-    m_background = engine::Scale9Sprite::create(
-        engine::Rect(inset1.width, inset1.height, inset2.width, inset2.height), "FightLayer/rage_bk.png");
+    m_background = engine::Scale9Sprite::create(engine::Rect(inset1.width, inset1.height, inset2.width, inset2.height),
+                                                "FightLayer/rage_bk.png");
     const engine::Size finset1 = measure("freezedInsetPoint1"), finset2 = measure("freezedInsetPoint2");
-    m_freeze = engine::Scale9Sprite::create(
-        engine::Rect(finset1.width, finset1.height, finset2.width, finset2.height), "FightLayer/rage_freezed.png");
+    m_freeze = engine::Scale9Sprite::create(engine::Rect(finset1.width, finset1.height, finset2.width, finset2.height),
+                                            "FightLayer/rage_freezed.png");
     if (!m_background || !m_freeze) return false;
     // Measured again on every change of value, outside this guard: a file
     // that lacks them refuses the gauge here rather than raising mid-fight.

@@ -22,8 +22,8 @@ engine::Node*& slotOf(int slot) { return Global::sharedGlobal()->m_pFighters[slo
 Character* figureIn(int slot) { return dynamic_cast<Character*>(slotOf(slot)); }
 
 engine::Action* pulse() {
-  return engine::RepeatForever::create(engine::Sequence::create(
-      {engine::ScaleBy::create(0.5f, 1.1f), engine::ScaleBy::create(0.5f, 1 / 1.1f)}));
+  return engine::RepeatForever::create(
+      engine::Sequence::create({engine::ScaleBy::create(0.5f, 1.1f), engine::ScaleBy::create(0.5f, 1 / 1.1f)}));
 }
 
 // Puts `figure` on the player's slot: position, tag, point, z-order; its

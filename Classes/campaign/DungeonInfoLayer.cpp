@@ -113,7 +113,8 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
     barBack->setAnchorPoint(engine::Point(0.5f, 1));
     barBack->setPosition(stars->getPosition() + engine::Point(m.x / 3 - 20, -3 * m.y));
     header->addChild(barBack);
-    if (CCProgerssBar* bar = CCProgerssBar::create("GameMainLayer/ExpBar.png", 14, barBack->getContentSize().width - 10, nullptr)) {
+    if (CCProgerssBar* bar =
+            CCProgerssBar::create("GameMainLayer/ExpBar.png", 14, barBack->getContentSize().width - 10, nullptr)) {
       bar->setScaleY(0.9f);
       bar->setAnchorPoint(engine::Point(0, 0.5f));
       bar->setPosition(engine::Point(5, barBack->getContentSize().height / 2 + 3));
@@ -176,7 +177,8 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
         teaser->setAnchorPoint(engine::Point(0.5f, 0.5f));
         teaser->setPosition(engine::Point(size.width / 2, size.height / 2));
         m_panel->addChild(teaser, 0, kTeaserTag);
-        if (auto* title = findControlIn<engine::LabelTTF>(teaser, "title")) title->setString(std::string(task->Name).c_str());
+        if (auto* title = findControlIn<engine::LabelTTF>(teaser, "title"))
+          title->setString(std::string(task->Name).c_str());
         if (auto* item = findControlIn<engine::MenuItem>(teaser, "item")) {
           item->setTag(task->Id);
           item->setCallback([this](engine::Object* sender) { showMainTaskInfo(sender); });
@@ -200,8 +202,7 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
   name->setPosition(engine::Point(0, desc->getContentSize().height + m.y));
   container->addChild(desc);
   container->addChild(name);
-  container->setContentSize(
-      engine::Size(view.width, name->getPositionY() + name->getContentSize().height));
+  container->setContentSize(engine::Size(view.width, name->getPositionY() + name->getContentSize().height));
   engine::ScrollView* scroll = engine::ScrollView::create(view, container);
   scroll->setDirection(engine::kScrollViewDirectionVertical);
   scroll->setPosition(engine::Point(m.x, viewTop));
@@ -231,7 +232,8 @@ void DungeonInfoLayer::ShowStarPrizeLayer(engine::Object* sender) {
   auto* node = dynamic_cast<engine::Node*>(sender);
   WorldMapScene* scene = WorldMapScene::running();
   if (!node || !scene) return;
-  if (DungeonPrizeLayer* dialog = DungeonPrizeLayer::create(scene->getCurrentDungeon(), 10, static_cast<int>(node->getTag())))
+  if (DungeonPrizeLayer* dialog =
+          DungeonPrizeLayer::create(scene->getCurrentDungeon(), 10, static_cast<int>(node->getTag())))
     scene->addChild(dialog, 0, DungeonPrizeLayer::kTag);
 }
 
@@ -253,8 +255,10 @@ void DungeonInfoLayer::showMainTaskInfo(engine::Object* sender) {
   engine::MenuItem* close = story ? story->findPlacedButton("closeBtn") : nullptr;
   if (!close) return;
   close->setCallback([this](engine::Object* s) { closeMainTaskInfo(s); });
-  if (auto* title = findControlIn<engine::LabelTTF>(story, "storyName")) title->setString(std::string(task->Name).c_str());
-  if (auto* text = findControlIn<engine::LabelTTF>(story, "storytext")) text->setString(std::string(task->Description).c_str());
+  if (auto* title = findControlIn<engine::LabelTTF>(story, "storyName"))
+    title->setString(std::string(task->Name).c_str());
+  if (auto* text = findControlIn<engine::LabelTTF>(story, "storytext"))
+    text->setString(std::string(task->Description).c_str());
   if (auto* iconNode = findControlIn<engine::Node>(story, "taskIconNode")) {
     iconNode->removeAllChildren();
     if (engine::Sprite* icon = engine::Sprite::create(task->Icon.c_str())) {
@@ -263,7 +267,8 @@ void DungeonInfoLayer::showMainTaskInfo(engine::Object* sender) {
       iconNode->addChild(icon);
     }
   }
-  if (auto* gold = findControlIn<engine::LabelTTF>(story, "awardNumber")) gold->setString(std::string(std::to_string(task->Gold)).c_str());
+  if (auto* gold = findControlIn<engine::LabelTTF>(story, "awardNumber"))
+    gold->setString(std::string(std::to_string(task->Gold)).c_str());
   scene->removeChildByTag(kStoryTag);
   scene->addChild(dialog, 0, kStoryTag);
 }

@@ -57,8 +57,7 @@ public:
 
   // The layout's "itemTableView": one cell per prize object.
   unsigned int numberOfCellsInTableView(const std::string& name, engine::TableView* view) override;
-  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view,
-                                          unsigned int idx) override;
+  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) override;
   void tableCellTouched(const std::string& name, engine::TableView* view, engine::TableViewCell* cell) override;
 
   engine::MenuItem* getClaimButton() const { return m_claim; }

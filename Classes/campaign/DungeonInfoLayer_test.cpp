@@ -116,8 +116,10 @@ TEST_F(DungeonInfoLayerTest, APrizeFileLackingAControlOpensWithoutItOrNotAtAll) 
   std::vector<std::string> refused;
   const std::vector<std::string> raised =
       layoutsweep::withEachControlMissing("gameStage/prize.xml", [&](const std::string& name) {
-        if (DungeonPrizeLayer* dialog = openPrize(0)) dialog->removeFromParent();
-        else refused.push_back(name);
+        if (DungeonPrizeLayer* dialog = openPrize(0))
+          dialog->removeFromParent();
+        else
+          refused.push_back(name);
       });
   EXPECT_EQ(raised, std::vector<std::string>{});
   EXPECT_EQ(std::count(refused.begin(), refused.end(), "closeBtn"), 1);
@@ -139,8 +141,9 @@ TEST_F(DungeonInfoLayerTest, TaskFilesLackingAControlShowWithoutItOrNotAtAll) {
   listThreeStars();
   DungeonInfoLayer* info = openDungeon(openWorldMap());
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(layoutsweep::withEachControlMissing("task/mainTaskTitle.xml", [&](const std::string&) { info->updateInfo(1); }),
-            std::vector<std::string>{});
+  EXPECT_EQ(
+      layoutsweep::withEachControlMissing("task/mainTaskTitle.xml", [&](const std::string&) { info->updateInfo(1); }),
+      std::vector<std::string>{});
   engine::Scene* scene = driver.runningScene();
   std::vector<std::string> refused;
   const std::vector<std::string> raised =
@@ -149,8 +152,10 @@ TEST_F(DungeonInfoLayerTest, TaskFilesLackingAControlShowWithoutItOrNotAtAll) {
         engine::Node* sender = engine::Node::create();
         sender->setTag(7);
         info->showMainTaskInfo(sender);
-        if (scene->getChildrenCount() == before) refused.push_back(name);
-        else info->closeMainTaskInfo(nullptr);
+        if (scene->getChildrenCount() == before)
+          refused.push_back(name);
+        else
+          info->closeMainTaskInfo(nullptr);
         EXPECT_EQ(scene->getChildrenCount(), before) << name;
       });
   EXPECT_EQ(raised, std::vector<std::string>{});
@@ -201,8 +206,9 @@ TEST_F(DungeonInfoLayerTest, APrizeIsLockedClaimableOrTaken) {
     ASSERT_NE(dialog->getClaimButton(), nullptr);
     EXPECT_EQ(dialog->getClaimButton()->isEnabled(), c.enabled);
     if (*c.picture) {
-      EXPECT_NE(pictureOf(static_cast<engine::MenuItemImage*>(dialog->getClaimButton())->getNormalImage()).find(c.picture),
-                std::string::npos);
+      EXPECT_NE(
+          pictureOf(static_cast<engine::MenuItemImage*>(dialog->getClaimButton())->getNormalImage()).find(c.picture),
+          std::string::npos);
     }
     EXPECT_EQ(dialog->getPrizes().size(), 1u);
   }
@@ -231,15 +237,16 @@ struct PrizeServer {
 class PrizeGame : public GameResponder {
 public:
   explicit PrizeGame(PrizeServer* state) {
-    Answer("GetAllStarAward", [state](const DataContract::__RPC_Game_GetAllStarAward_ARG_uint32_dungeonId_int32_index__& arg) {
-      state->claims.push_back({arg.dungeonid(), arg.index()});
-      DataContract::ItemRecievedMsg r;
-      r.set_error(state->claimError);
-      auto* item = r.add_items();
-      item->set_objectid(20001);
-      item->set_count(1);
-      return r;
-    });
+    Answer("GetAllStarAward",
+           [state](const DataContract::__RPC_Game_GetAllStarAward_ARG_uint32_dungeonId_int32_index__& arg) {
+             state->claims.push_back({arg.dungeonid(), arg.index()});
+             DataContract::ItemRecievedMsg r;
+             r.set_error(state->claimError);
+             auto* item = r.add_items();
+             item->set_objectid(20001);
+             item->set_count(1);
+             return r;
+           });
     Answer("GetDungeonInfo", [state](const DataContract::__RPC_Game_GetDungeonInfo_ARG_uint32_placeholder__&) {
       ++state->listRequests;
       DataContract::DungeonInfoMsg r;

@@ -74,8 +74,7 @@ WorldMapScene* worldMap(engine::Node* node) {
 
 // The dungeon's stars: how many columns (the most groups any stage has) and
 // how many are lit (star l when every stage has a record with StarCnt >= l).
-void starColumn(const tables::DungeonTableRecord& row, const DataContract::DungeonInfo& entry, int& stars,
-                int& lit) {
+void starColumn(const tables::DungeonTableRecord& row, const DataContract::DungeonInfo& entry, int& stars, int& lit) {
   const auto& stages = GameTables::current().stages;
   stars = 0;
   std::vector<int> ids;
@@ -246,7 +245,7 @@ void MapLayer::updateFlags(int difficulty) {
   const auto& dungeons = GameTables::current().dungeons;
   if (dungeons && difficulty >= 0 && difficulty <= 2) {
     for (const auto& [id, rowPtr] : dungeons->records) {
-    const tables::DungeonTableRecord& row = *rowPtr;
+      const tables::DungeonTableRecord& row = *rowPtr;
       const int index = dungeonIndexFor(row.Id, difficulty);
       if (index < 0 || index > 999) continue;
       const DataContract::DungeonInfo* entry = findDungeonInfo(row.Id);
@@ -270,7 +269,7 @@ void MapLayer::updateFlags(int difficulty) {
       // A 20 x 20 reference box by its top-left at the flag's top-right
       // corner plus the offset; each star hangs from the one above.
       const engine::Rect box = flag->boundingBox();
-      float x = box.getMaxX() + starOffset.width + 10;  // the box's middle
+      float x = box.getMaxX() + starOffset.width + 10;   // the box's middle
       float y = box.getMaxY() + starOffset.height - 20;  // its bottom
       for (int l = 1; l <= stars; ++l) {
         engine::Sprite* star =

@@ -94,13 +94,13 @@ private:
   void mapGuideHook();
   engine::Point clampSettled(engine::Point p, float scale) const;
 
-  engine::Sprite* m_map = nullptr;           // a child
-  std::vector<DungeonFlag*> m_flags;         // children of the flag menu
+  engine::Sprite* m_map = nullptr;    // a child
+  std::vector<DungeonFlag*> m_flags;  // children of the flag menu
   DungeonFlag* m_firstFlag = nullptr;
   DungeonFlag* m_zoomTarget = nullptr;
   std::vector<engine::Node*> m_decorations;  // children of the picture
   std::vector<engine::Node*> m_names;        // children of the picture
   engine::Point m_lastStep;
-  engine::Layer* m_freeze = nullptr;         // a child while frozen
-  engine::Node* m_explorer = nullptr;        // a child of the picture while exploring
+  engine::Layer* m_freeze = nullptr;   // a child while frozen
+  engine::Node* m_explorer = nullptr;  // a child of the picture while exploring
 };

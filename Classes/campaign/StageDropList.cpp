@@ -90,8 +90,7 @@ std::vector<DropIcon> chooseDropIcons(const DataContract::StageInfo* record, int
   const auto g = static_cast<size_t>(group);
 
   // A stage without a record has never been played.
-  const bool neverCleared =
-      !record || record->totalplayed() == 0 || static_cast<int>(record->starcnt()) <= group;
+  const bool neverCleared = !record || record->totalplayed() == 0 || static_cast<int>(record->starcnt()) <= group;
   const bool showFirst = g < first.size() && neverCleared;
   std::set<int64_t> shown;
   if (showFirst) {

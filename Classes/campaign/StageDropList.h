@@ -26,7 +26,7 @@ void FillDroplist(int stageId, std::vector<ObjectData>& regular, std::vector<std
 
 struct DropIcon {
   int64_t id = 0;
-  int64_t count = 0;   // shown for first drops only
+  int64_t count = 0;     // shown for first drops only
   bool certain = false;  // a first drop: drawn with the 100% badge
 };
 

@@ -75,12 +75,14 @@ bool StageEssencePrizeLayer::build(int dungeonId, int stageId) {
   const auto* stage = dungeon ? findRow(tables.stages, dungeon->Stages[0]) : nullptr;
   if (stage) {
     if (auto* head = findControlIn<engine::Sprite>(m_layout, "headIco"))
-      if (engine::Sprite* from = engine::Sprite::create(stage->BossPortrait.c_str())) head->setTexture(from->getTexture());
+      if (engine::Sprite* from = engine::Sprite::create(stage->BossPortrait.c_str()))
+        head->setTexture(from->getTexture());
     if (auto* cost = findControlIn<engine::LabelTTF>(m_layout, "physical"))
       cost->setString(std::string(formatText(dictionaryText(5084), {stage->ActionPoints})).c_str());
   }
   if (dungeon)
-    if (auto* name = findControlIn<engine::LabelTTF>(m_layout, "stageName")) name->setString(std::string(dungeon->Name).c_str());
+    if (auto* name = findControlIn<engine::LabelTTF>(m_layout, "stageName"))
+      name->setString(std::string(dungeon->Name).c_str());
   refreshPlayedCount();
   refresh();
   if (auto* table = findControlIn<engine::TableView>(m_layout, "itemTableView")) table->reloadData();
@@ -98,9 +100,7 @@ void StageEssencePrizeLayer::onExit() {
   DefaultConfigurableDataSource::onExit();
 }
 
-void StageEssencePrizeLayer::refresh() {
-  RefreshDroplist(m_dungeon, 0, 0, m_layout, m_regular, m_first, m_battle);
-}
+void StageEssencePrizeLayer::refresh() { RefreshDroplist(m_dungeon, 0, 0, m_layout, m_regular, m_first, m_battle); }
 
 void StageEssencePrizeLayer::refreshPlayedCount(engine::Object*) {
   const DataContract::DungeonInfo* entry = findDungeonInfo(m_dungeon);

@@ -26,8 +26,7 @@ public:
 
   // The layout's table: one cell per regular drop.
   unsigned int numberOfCellsInTableView(const std::string& name, engine::TableView* view) override;
-  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view,
-                                          unsigned int idx) override;
+  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) override;
   void tableCellTouched(const std::string& name, engine::TableView* view, engine::TableViewCell* cell) override;
 
   ConfigurableNode* getLayout() const { return m_layout; }

@@ -84,7 +84,7 @@ void slideIn(engine::Layer* layer, engine::Node* panel, const engine::Point& fro
         static_cast<engine::Sprite*>(snapshot)->setFlipY(true);
         snapshot->setAnchorPoint(engine::Point(0, 0));
         snapshot->setPosition(panel->getPosition() - engine::Point(size.width * panel->getAnchorPoint().x,
-                                                                    size.height * panel->getAnchorPoint().y));
+                                                                   size.height * panel->getAnchorPoint().y));
         layer->addChild(snapshot);
       }
     }
@@ -133,15 +133,16 @@ bool StageLayer::init() {
   if (frame) {
     frame->setContentSize(size);
     frame->setAnchorPoint(engine::Point(0, 0));
-    if (engine::RenderTexture* flat = getRenderTexture(frame, static_cast<int>(size.width), static_cast<int>(size.height)))
+    if (engine::RenderTexture* flat =
+            getRenderTexture(frame, static_cast<int>(size.width), static_cast<int>(size.height)))
       if (flat->getSprite()) panel = engine::Sprite::createWithTexture(flat->getSprite()->getTexture());
   }
   if (!panel) panel = engine::Sprite::create();
   panel->setContentSize(size);
   panel->setOpacity(0);
   panel->setCascadeOpacityEnabled(false);
-  panel->setPosition(engine::Point(2 * kGlobalMargin.x + dungeonPanel.width + size.width / 2,
-                                   kGlobalMargin.y + size.height / 2));
+  panel->setPosition(
+      engine::Point(2 * kGlobalMargin.x + dungeonPanel.width + size.width / 2, kGlobalMargin.y + size.height / 2));
   addChild(panel, 0, kPanelTag);
   m_panel = panel;
   return true;
@@ -421,15 +422,18 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
   const std::vector<int> groups = enabledGroups(stage);
   for (size_t m = 1; m <= groups.size(); ++m) {
     for (const char* base : kRowControls)
-      if (auto* node = findControlIn<engine::Node>(m_layout, numbered(base, static_cast<int>(m)))) node->setVisible(true);
+      if (auto* node = findControlIn<engine::Node>(m_layout, numbered(base, static_cast<int>(m))))
+        node->setVisible(true);
     if (auto* sweep = findControlIn<engine::MenuItem>(m_layout, numbered("sweepBtn", static_cast<int>(m))))
       sweep->setEnabled(stars >= m);
   }
 
   if (stage) {
     setPicture(m_layout, "headIco", stage->BossPortrait.c_str());
-    if (auto* name = findControlIn<engine::LabelTTF>(m_layout, "stageName")) name->setString(std::string(stageTitle(stage->Name)).c_str());
-    if (auto* cost = findControlIn<engine::LabelTTF>(m_layout, "physical")) cost->setString(std::string(formatted(5084, stage->ActionPoints)).c_str());
+    if (auto* name = findControlIn<engine::LabelTTF>(m_layout, "stageName"))
+      name->setString(std::string(stageTitle(stage->Name)).c_str());
+    if (auto* cost = findControlIn<engine::LabelTTF>(m_layout, "physical"))
+      cost->setString(std::string(formatted(5084, stage->ActionPoints)).c_str());
   }
   // Each cleared group unlocks the next: the selection starts on the
   // hardest unlocked group.

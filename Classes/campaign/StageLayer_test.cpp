@@ -120,10 +120,12 @@ TEST_F(StageLayerTest, ANameLosesItsStageNumberOnlyWhenItHasOne) {
     const char* name;
     const char* shown;
   } cases[] = {
-      {"01.Wood Path", "Wood Path"}, {"12.A", "A"}, {"01.", "01."}, {"Den", "Den"}, {"Cave Mouth", "Cave Mouth"}, {"", ""},
+      {"01.Wood Path", "Wood Path"}, {"12.A", "A"}, {"01.", "01."}, {"Den", "Den"},
+      {"Cave Mouth", "Cave Mouth"},  {"", ""},
   };
   for (const Case& c : cases) {
-    world.tables.stages = campaigntest::LoadRows<tables::StageTable>({campaigntest::stageRow(101, c.name, 6, 5, 0, {true})});
+    world.tables.stages =
+        campaigntest::LoadRows<tables::StageTable>({campaigntest::stageRow(101, c.name, 6, 5, 0, {true})});
     dezi::dungeonInfoCache = dezi::DungeonInfoCache();
     listDungeon(1, 0, {{101, 0, 0, 0}});
     StageDifficultyLayer* panel = openPanel(1, 0);
@@ -235,7 +237,8 @@ TEST_F(StageLayerTest, StartingAFightChecksPointsAndRunsOnTheClient) {
 }
 
 TEST_F(StageLayerTest, AFreeStageCanBeFoughtWithNoActionPoints) {
-  world.tables.stages = campaigntest::LoadRows<tables::StageTable>({campaigntest::stageRow(101, "01.A", 0, 5, 0, {true})});
+  world.tables.stages =
+      campaigntest::LoadRows<tables::StageTable>({campaigntest::stageRow(101, "01.A", 0, 5, 0, {true})});
   listDungeon(1, 0, {{101, 0, 0, 0}});
   setHero(DataContract::ActionPoints, 0);
   StageDifficultyLayer* panel = openPanel(1, 0);
@@ -290,8 +293,10 @@ TEST_F(StageLayerTest, APanelFileLackingAControlOpensWithoutItOrNotAtAll) {
             }
           }
         }
-        if (panel) panel->removeFromParent();
-        else refused.push_back(name);
+        if (panel)
+          panel->removeFromParent();
+        else
+          refused.push_back(name);
         EXPECT_EQ(driver.runningScene()->getChildByTag(StageDifficultyLayer::kTag), nullptr) << name;
         const std::string line = "layout gameStage/stageInfo.xml: no control named \"" + name + "\"";
         if (std::find(log.begin(), log.end(), line) == log.end()) notLogged.push_back(name);

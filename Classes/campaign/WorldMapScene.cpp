@@ -168,9 +168,9 @@ engine::Size WorldMapScene::getStagePanelSize() {
 }
 
 engine::Size WorldMapScene::getDungeonPanelSize() {
-  return engine::Size(window().width - kMenuPanelWidth - 3 * kGlobalMargin.x -
-                          configValue(1029) * getStagePanelHorizontalScale(),
-                      window().height - configValue(1000));
+  return engine::Size(
+      window().width - kMenuPanelWidth - 3 * kGlobalMargin.x - configValue(1029) * getStagePanelHorizontalScale(),
+      window().height - configValue(1000));
 }
 
 engine::Point WorldMapScene::mapAreaCentre() {

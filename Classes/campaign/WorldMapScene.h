@@ -18,14 +18,14 @@
 namespace dezi {
 // The campaign's last choices; the logout resets the first three to these
 // starting values.
-extern int lastDifficulty;              // 0
-extern engine::Point lastMapPosition;   // (-9999, 9999): none
-extern int lastDungeon;                 // -1
+extern int lastDifficulty;             // 0
+extern engine::Point lastMapPosition;  // (-9999, 9999): none
+extern int lastDungeon;                // -1
 // Taken when a stage fight or sweep starts: the flags on the map, the stage
 // rows of lastDungeon and the stage list's scroll offset.
-extern int lastDungeonCount;            // 0
-extern int lastStageCount;              // 0
-extern engine::Point lastStageOffset;   // (-9999, 9999): none
+extern int lastDungeonCount;           // 0
+extern int lastStageCount;             // 0
+extern engine::Point lastStageOffset;  // (-9999, 9999): none
 // The "none" value of the two remembered points.
 extern const engine::Point kNoPosition;
 bool isNoPosition(const engine::Point& p);

@@ -124,9 +124,10 @@ BENCHMARK(BM_OpenWorldMapBesideBareSprites)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
-    std::printf("world map of %d dungeons x %d stages: tap to first frame %.2f ms beside %.2f ms for %d bare "
-                "sprites, ratio %.2f (goal: at most 3)\n",
-                kDungeons, kStagesPerDungeon, mapOpen * 1e3, spritesOpen * 1e3, mapNodes, mapOpen / spritesOpen);
+    std::printf(
+        "world map of %d dungeons x %d stages: tap to first frame %.2f ms beside %.2f ms for %d bare "
+        "sprites, ratio %.2f (goal: at most 3)\n",
+        kDungeons, kStagesPerDungeon, mapOpen * 1e3, spritesOpen * 1e3, mapNodes, mapOpen / spritesOpen);
     std::printf("%s", benchreport::ratioLine("WorldMap_bench (open the map / bare sprites)",
                                              spritesOpen > 0 ? mapOpen / spritesOpen : 0, 3)
                           .c_str());

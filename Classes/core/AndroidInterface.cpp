@@ -18,9 +18,12 @@ namespace {
 const char* const kTag = "AndroidInterfaceJni";
 
 const char* const kClassPaths[] = {
-    "com/zarn/tamsu/tamsuVideoDelegate", "com/zarn/tamsu/tamsuEditTextDelegate",
-    "com/zarn/tamsu/tamsuWebViewDelegate", "com/zarn/tamsu/AlipayHelper",
-    "com/zarn/tamsu/LBSHelper", "com/zarn/tamsu/wrapper",
+    "com/zarn/tamsu/tamsuVideoDelegate",
+    "com/zarn/tamsu/tamsuEditTextDelegate",
+    "com/zarn/tamsu/tamsuWebViewDelegate",
+    "com/zarn/tamsu/AlipayHelper",
+    "com/zarn/tamsu/LBSHelper",
+    "com/zarn/tamsu/wrapper",
     "com/zarn/tamsu/InterfaceSorvisdk",
 };
 
@@ -85,9 +88,8 @@ private:
   jmethodID find(bool isStatic, const char* name, const char* sig) {
     jmethodID id = isStatic ? env->GetStaticMethodID(cls, name, sig) : env->GetMethodID(cls, name, sig);
     if (threw(env, name) || !id) {
-      engine::platformLog(engine::kLogDebug, kTag, isStatic ? "Failed to find static method id of %s"
-                                                            : "Failed to find method id of %s",
-                          name);
+      engine::platformLog(engine::kLogDebug, kTag,
+                          isStatic ? "Failed to find static method id of %s" : "Failed to find method id of %s", name);
       return nullptr;
     }
     return id;
@@ -160,9 +162,7 @@ const char* const kWebViewInstance = "()Lcom/zarn/tamsu/tamsuWebViewDelegate;";
 
 }  // namespace
 
-const char* bridgeClassPath(int index) {
-  return index >= 0 && index < 7 ? kClassPaths[index] : nullptr;
-}
+const char* bridgeClassPath(int index) { return index >= 0 && index < 7 ? kClassPaths[index] : nullptr; }
 
 AndroidInterface* AndroidInterface::getInstane() {
   static AndroidInterface instance;
@@ -313,9 +313,7 @@ void SorviHelper::destroy() {
   callStaticVoid(kSorviSdk, "destroySDK", "()V");
 }
 
-CCWebViewForAndroid* CCWebViewForAndroid::create() {
-  return engine::createAutoreleased<CCWebViewForAndroid>();
-}
+CCWebViewForAndroid* CCWebViewForAndroid::create() { return engine::createAutoreleased<CCWebViewForAndroid>(); }
 
 void CCWebViewForAndroid::showWebView(const std::string& url, float x, float y, float width, float height) {
   Call c(kWebViewDelegate);

@@ -38,15 +38,18 @@ void ApCounter::stopUpdateAp() { m_global.network().ClearTimedEvent(timerName); 
 
 void ApCounter::onActionPoint(const DataContract::ActionPointMsg& reply) {
   if (reply.error() != DataContract::ERR_OK) {
-    m_global.network().RegisterTimedEvent(kRetryDelay, [this] { startUpdateAp(); }, timerName);
+    m_global.network().RegisterTimedEvent(
+        kRetryDelay, [this] { startUpdateAp(); }, timerName);
     return;
   }
   std::int64_t due = duration + reply.updatedtime() - static_cast<std::int64_t>(m_global.m_nServerTime);
-  m_global.network().RegisterTimedEvent(std::chrono::seconds(due), [this] { updateAp(); }, timerName);
+  m_global.network().RegisterTimedEvent(
+      std::chrono::seconds(due), [this] { updateAp(); }, timerName);
 }
 
 void ApCounter::updateAp() {
-  m_global.network().RegisterTimedEvent(std::chrono::seconds(duration), [this] { updateAp(); }, timerName);
+  m_global.network().RegisterTimedEvent(
+      std::chrono::seconds(duration), [this] { updateAp(); }, timerName);
   CGamePlay* play = CGamePlay::getInstance();
   int current = play->getuseInfoAttribute(DataContract::ActionPoints);
   if (current + 1 > maxAp) return;

@@ -80,12 +80,13 @@ protected:
   // True when, everything sent so far answered and handled, the server was
   // asked no further query.
   bool noQueryBeyond(int queries) {
-    const bool drained = Drain({{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
-                               [this] {
-                                 client.Run();
-                                 server.Run();
-                               },
-                               [this] { return static_cast<long>(state.queries); });
+    const bool drained = Drain(
+        {{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
+        [this] {
+          client.Run();
+          server.Run();
+        },
+        [this] { return static_cast<long>(state.queries); });
     return drained && state.queries <= queries;
   }
   void after(int seconds) {

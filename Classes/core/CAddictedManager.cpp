@@ -57,14 +57,14 @@ void CAddictedManager::SendAddictedStatusToServer() {
 
 void CAddictedManager::UpdataAddictedTime() {
   if (!m_bEnabled || !m_global.m_pServerProxy) return;
-  m_global.m_pServerProxy->AddictedTime(
-      0, [this](const DataContract::ServerTimeMsg& reply) { onPeriodicReply(reply); }, {});
+  m_global.m_pServerProxy->AddictedTime(0, [this](const DataContract::ServerTimeMsg& reply) { onPeriodicReply(reply); },
+                                        {});
 }
 
 void CAddictedManager::OnAddictedBtn(engine::Object*) {
   if (!m_bEnabled || !m_global.m_pServerProxy) return;
-  m_global.m_pServerProxy->AddictedTime(
-      0, [this](const DataContract::ServerTimeMsg& reply) { onButtonReply(reply); }, {});
+  m_global.m_pServerProxy->AddictedTime(0, [this](const DataContract::ServerTimeMsg& reply) { onButtonReply(reply); },
+                                        {});
 }
 
 void CAddictedManager::onPeriodicReply(const DataContract::ServerTimeMsg& reply) {
@@ -81,7 +81,8 @@ void CAddictedManager::onPeriodicReply(const DataContract::ServerTimeMsg& reply)
     if (t > configNumber(6605)) CreateAddictedDialog(t, 9012);
     wait = configNumber(6608);
   }
-  m_global.network().RegisterTimedEvent(std::chrono::seconds(wait), [this] { UpdataAddictedTime(); }, kTimer);
+  m_global.network().RegisterTimedEvent(
+      std::chrono::seconds(wait), [this] { UpdataAddictedTime(); }, kTimer);
 }
 
 void CAddictedManager::onButtonReply(const DataContract::ServerTimeMsg& reply) {
@@ -96,9 +97,9 @@ void CAddictedManager::onButtonReply(const DataContract::ServerTimeMsg& reply) {
 engine::Menu* CAddictedManager::CreateAddictedBtn(engine::Node* parent, int anchor, int parentAnchor,
                                                   const engine::Point& offset, bool) {
   if (!m_bEnabled) return nullptr;
-  engine::MenuItemImage* button = engine::MenuItemImage::create(
-      "CommonRes/identification.png", "CommonRes/identification.png", this,
-      static_cast<engine::SEL_MenuHandler>(&CAddictedManager::OnAddictedBtn));
+  engine::MenuItemImage* button =
+      engine::MenuItemImage::create("CommonRes/identification.png", "CommonRes/identification.png", this,
+                                    static_cast<engine::SEL_MenuHandler>(&CAddictedManager::OnAddictedBtn));
   engine::Menu* menu = engine::Menu::create();
   menu->addChild(button);
   Layout(button, anchor, parent, parentAnchor, offset, false);
@@ -116,7 +117,8 @@ void CAddictedManager::CreateAddictedDialog(int64_t t, int textId) {
   // The dictionary's format is checked against the three integers.
   const std::string first = formatText(text(9009), {t / 3600, t % 3600 / 60, t % 60});
   std::string second = text(textId), third = text(9011);
-  Dialog* dialog = Dialog::CreatePromptDoubleBt(first.c_str(), second.c_str(), third.c_str(), engine::Size(0, 0), -1000);
+  Dialog* dialog =
+      Dialog::CreatePromptDoubleBt(first.c_str(), second.c_str(), third.c_str(), engine::Size(0, 0), -1000);
   if (!dialog) return;
   dialog->SetPromptDoubleBtTarget(dialog, static_cast<engine::SEL_MenuHandler>(&Dialog::onBtnClose), this,
                                   static_cast<engine::SEL_MenuHandler>(&CAddictedManager::OnIdentification));

@@ -56,7 +56,11 @@ public:
 // whose network manager runs on a stepped clock, and the main hub running.
 class LimiterTest : public ::testing::Test {
 protected:
-  LimiterTest() : server(serverClock.AsClock()), client(clientClock.AsClock()), global(client), limiter(*new CAddictedManager(global)) {
+  LimiterTest()
+      : server(serverClock.AsClock()),
+        client(clientClock.AsClock()),
+        global(client),
+        limiter(*new CAddictedManager(global)) {
     server.OnPeerConnected([this](const std::string&, Connection* c) {
       if (c) peers.push_back(std::make_unique<StubProxy<PlayTimeGame>>(c, server, &state));
     });
@@ -71,7 +75,9 @@ protected:
       auto it = values.find(id);
       return it == values.end() ? std::string() : it->second;
     };
-    global.dictionary = [](int id) { return id == 9009 ? std::string("played %d h %d min %d s") : "text " + std::to_string(id); };
+    global.dictionary = [](int id) {
+      return id == 9009 ? std::string("played %d h %d min %d s") : "text " + std::to_string(id);
+    };
     global.showErrorHint = [this](int code) { hints.push_back(code); };
     engine::Scene* scene = engine::Scene::create();
     hub = engine::Layer::create();
@@ -98,12 +104,13 @@ protected:
   // True when, everything sent so far answered and handled, the server was
   // asked no further time query.
   bool noQueryBeyond(int queries) {
-    const bool drained = Drain({{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
-                               [this] {
-                                 client.Run();
-                                 server.Run();
-                               },
-                               [this] { return static_cast<long>(state.timeQueries); });
+    const bool drained = Drain(
+        {{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
+        [this] {
+          client.Run();
+          server.Run();
+        },
+        [this] { return static_cast<long>(state.timeQueries); });
     return drained && state.timeQueries <= queries;
   }
   // Advances the client clock and lets its timers fire.

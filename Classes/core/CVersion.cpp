@@ -117,9 +117,7 @@ int CVersion::CheckResVersion() const {
   return c == 0 ? 0 : c < 0 ? 1 : 2;
 }
 
-std::string CVersion::GenMd5DiffListFileName() const {
-  return "DiffMd5List_" + m_LResVer + "." + m_RResVer + ".csv";
-}
+std::string CVersion::GenMd5DiffListFileName() const { return "DiffMd5List_" + m_LResVer + "." + m_RResVer + ".csv"; }
 
 bool CVersion::SaveToTemDir(const char* name, const std::string& text) {
   const std::string temp = m_env.tempDir + "Tem_" + name;

@@ -15,7 +15,7 @@
 #include <string>
 
 class CVersion {
- public:
+public:
   // What the versions reach outside themselves, passed in so a test can
   // point them at a scratch directory.
   struct Env {
@@ -71,7 +71,7 @@ class CVersion {
   std::string m_LResVer;   // local resource version
   std::string m_RResVer;   // remote resource version
 
- private:
+private:
   bool SaveToTemDir(const char* name, const std::string& text);
   void Log(const std::string& line) const;
 

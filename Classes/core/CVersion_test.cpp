@@ -98,8 +98,7 @@ TEST(CVersionTest, DefaultChannelIsLogged) {
   CVersion version = world.Make();
   version.RemoveTempRes();
   EXPECT_EQ(version.m_Version, "default.1.2.3");
-  EXPECT_NE(std::find(world.logged.begin(), world.logged.end(), "Undefined distribution channel!"),
-            world.logged.end());
+  EXPECT_NE(std::find(world.logged.begin(), world.logged.end(), "Undefined distribution channel!"), world.logged.end());
 }
 
 TEST(CVersionTest, GameVersionAcceptedWhenOnlyTheLastPartDiffers) {
@@ -109,9 +108,9 @@ TEST(CVersionTest, GameVersionAcceptedWhenOnlyTheLastPartDiffers) {
     int expected;
   };
   const Case cases[] = {
-      {"1.2.3", "1.2.9", 1}, {"1.2.3", "1.3.0", 0}, {"1.2.3", "1.2.3", 1},
+      {"1.2.3", "1.2.9", 1},  {"1.2.3", "1.3.0", 0}, {"1.2.3", "1.2.3", 1},
       {"1.2.3", "1.20.3", 0},  // the prefix is compared with its dot
-      {"1.2.3", "1.2", 0},     {"5", "5", 1}, {"5", "6", 0},
+      {"1.2.3", "1.2", 0},    {"5", "5", 1},         {"5", "6", 0},
   };
   for (const Case& c : cases) {
     CVersion version;
@@ -128,9 +127,11 @@ TEST(CVersionTest, ResourceVersionsCompareAsNumbersWhereBothAreDigits) {
     int expected;  // 0 equal, 1 local older, 2 local newer
   };
   const Case cases[] = {
-      {"9", "10", 1},    {"10", "9", 2},         {"37", "37", 0},  {"007", "7", 0},
-      {"1.9", "1.10", 1}, {"2", "2.1", 1},       {"b", "a", 2},    {"9a", "10a", 2},  // not digits: as text
-      {"", "1", 1},      {"99999999999999999999", "100000000000000000000", 1},
+      {"9", "10", 1},     {"10", "9", 2},
+      {"37", "37", 0},    {"007", "7", 0},
+      {"1.9", "1.10", 1}, {"2", "2.1", 1},
+      {"b", "a", 2},      {"9a", "10a", 2},  // not digits: as text
+      {"", "1", 1},       {"99999999999999999999", "100000000000000000000", 1},
   };
   for (const Case& c : cases) {
     CVersion version;
@@ -150,8 +151,8 @@ TEST(CVersionTest, SavingWritesTheRemoteVersionAndAdoptsIt) {
   EXPECT_EQ(version.GenMd5DiffListFileName(), "DiffMd5List_36.37.csv");
   ASSERT_TRUE(version.SaveGameVerToTemDir());
   ASSERT_TRUE(version.SaveResVerToTemDir());
-  EXPECT_EQ(ListFiles(world.temp), (std::map<std::string, std::string>{{"game_tem.ver", "1.2.9"},
-                                                                        {"resource_tem.ver", "37"}}));
+  EXPECT_EQ(ListFiles(world.temp),
+            (std::map<std::string, std::string>{{"game_tem.ver", "1.2.9"}, {"resource_tem.ver", "37"}}));
   EXPECT_EQ(version.m_Version, "1.2.9");
   EXPECT_EQ(version.m_LResVer, "37");
   EXPECT_EQ(world.reported, (std::vector<int>{230, 230}));

@@ -20,8 +20,8 @@ public:
                                 const std::string& content, bool world);
   ~ChatRecordUnit() override;
 
-  virtual bool init(const long long& time, const std::string& from, const std::string& to,
-                    const std::string& content, bool world);
+  virtual bool init(const long long& time, const std::string& from, const std::string& to, const std::string& content,
+                    bool world);
 
   // Splits the content into the VIP level of a leading "{#VIP<n>}" mark
   // (0 to 12; 0 when there is none), a following "{#GM}" mark and the text
@@ -42,10 +42,10 @@ public:
   engine::Node* m_pCell = nullptr;  // retained
   std::string m_strTime;            // local "hh:mm:ss"
   std::string m_strFrom;
-  std::string m_strTo;              // empty for world lines
-  long long m_llTime = 0;           // seconds since 1970, as sent
+  std::string m_strTo;     // empty for world lines
+  long long m_llTime = 0;  // seconds since 1970, as sent
   bool m_bWorld = false;
-  std::string m_strContent;         // as received, prefixes included
+  std::string m_strContent;  // as received, prefixes included
 };
 
 // Records in insertion order, one reference held on each.

@@ -20,14 +20,14 @@ struct GameState;
 struct GameTables;
 
 struct ObjectData {
-    int64_t objectId = 0;
-    int64_t count = 0;
+  int64_t objectId = 0;
+  int64_t count = 0;
 };
 
 struct RankingObjectData {
-    int from = 0;
-    int to = 0;
-    std::vector<ObjectData> objects;
+  int from = 0;
+  int to = 0;
+  std::vector<ObjectData> objects;
 };
 
 // "x;y" -> (x, y); any other number of pieces, or null, gives (0, 0).
@@ -70,22 +70,22 @@ std::vector<int> calculateActiveComposition();
 // started). Times are passed in, so the owner's clock decides.
 class CGameTimer {
 public:
-    CGameTimer() = default;
-    ~CGameTimer() { EndTime(); }
+  CGameTimer() = default;
+  ~CGameTimer() { EndTime(); }
 
-    void BeginTime(int now, int duration) {
-        m_start = now;
-        m_duration = duration;
-    }
-    bool IsBeginTime() const { return m_duration != 0; }
-    // start + duration - now; now 0 means the last time seen. May be negative.
-    int GetRemainTime(int now) const;
-    // True once per elapsed duration, restarting from `now`.
-    bool ContinualTimer(int now);
-    void EndTime() { m_start = m_last = m_duration = 0; }
+  void BeginTime(int now, int duration) {
+    m_start = now;
+    m_duration = duration;
+  }
+  bool IsBeginTime() const { return m_duration != 0; }
+  // start + duration - now; now 0 means the last time seen. May be negative.
+  int GetRemainTime(int now) const;
+  // True once per elapsed duration, restarting from `now`.
+  bool ContinualTimer(int now);
+  void EndTime() { m_start = m_last = m_duration = 0; }
 
 private:
-    int m_start = 0;
-    int m_last = 0;
-    int m_duration = 0;
+  int m_start = 0;
+  int m_last = 0;
+  int m_duration = 0;
 };

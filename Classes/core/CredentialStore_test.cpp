@@ -75,11 +75,11 @@ TEST_F(CredentialStoreTest, AFailedWriteKeepsTheOldValueAndDamagedLinesAreSkippe
 
   {
     std::ofstream out(path());
-    out << "61 31\n"        // a -> 1
-        << "zz 31\n"        // not hex
-        << "62\n"           // one field
-        << "63 3\n"         // odd length
-        << "64 32";         // d -> 2, no final newline
+    out << "61 31\n"  // a -> 1
+        << "zz 31\n"  // not hex
+        << "62\n"     // one field
+        << "63 3\n"   // odd length
+        << "64 32";   // d -> 2, no final newline
   }
   FileCredentialStore store(path());
   EXPECT_EQ(store.get("a"), "1");

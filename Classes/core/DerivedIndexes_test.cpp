@@ -52,7 +52,8 @@ protected:
 TEST_F(DerivedIndexesTest, EachIndexIsBuiltFromItsTable) {
   const std::pair<const char*, const char*> skins[] = {{"5", "05"}, {"12", "12"}, {"a", "a"}, {"", ""}};
   int id = 1;
-  for (const auto& [skin, expected] : skins) row<tables::CharacterTable, tables::CharacterTableRecord>(t.m_pCharacterTable, id++).Skin = skin;
+  for (const auto& [skin, expected] : skins)
+    row<tables::CharacterTable, tables::CharacterTableRecord>(t.m_pCharacterTable, id++).Skin = skin;
 
   pet(3, 0, 0);
   pet(1, 2, 1);

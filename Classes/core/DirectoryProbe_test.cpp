@@ -74,8 +74,7 @@ TEST(DirectoryProbe, OnlyTheThirdAnswersAndLaterAttemptsFindIt) {
   Listener third("127.0.0.4");
   ASSERT_NE(third.port(), 0);
   const std::string p = std::to_string(third.port());
-  const std::string config =
-      "tcp://127.0.0.2:" + p + "\n tcp://127.0.0.3:" + p + "\r\ntcp://127.0.0.4:" + p + " \r\n";
+  const std::string config = "tcp://127.0.0.2:" + p + "\n tcp://127.0.0.3:" + p + "\r\ntcp://127.0.0.4:" + p + " \r\n";
   // The first shuffle keeps the file order (both probes refused), the second
   // brings the third to the front.
   ProbeSetup setup(third.port(), {5, 5, 0, 0});

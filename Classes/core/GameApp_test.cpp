@@ -23,10 +23,12 @@
 namespace {
 
 TEST(DesignResolution, ScreensOfEveryShape) {
-  const struct { float w, h, dw, dh; } cases[] = {
-      {1280, 720, 1280, 720},       {1920, 1080, 1365.333f, 768}, {800, 480, 1066.667f, 640},
-      {2048, 1536, 1024, 768},      {960, 640, 960, 640},         {1440, 960, 960, 640},
-      {1024, 768, 1024, 768},       {640, 480, 640, 480},         {2560, 1440, 1365.333f, 768},
+  const struct {
+    float w, h, dw, dh;
+  } cases[] = {
+      {1280, 720, 1280, 720},  {1920, 1080, 1365.333f, 768}, {800, 480, 1066.667f, 640},
+      {2048, 1536, 1024, 768}, {960, 640, 960, 640},         {1440, 960, 960, 640},
+      {1024, 768, 1024, 768},  {640, 480, 640, 480},         {2560, 1440, 1365.333f, 768},
   };
   for (const auto& c : cases) {
     engine::Size d = computeDesignResolution(engine::Size(c.w, c.h));
@@ -177,11 +179,10 @@ TEST_F(StartupTest, LaunchSetsTheViewAndPathsAndWaitsForTheChannelSdk) {
   EXPECT_NEAR(d->getOpenGLView()->getDesignResolutionSize().height, 720, 0.01);
   EXPECT_EQ(d->getOpenGLView()->getResolutionPolicy(), engine::kResolutionExactFit);
   EXPECT_EQ(engine::FileUtils::sharedFileUtils()->getSearchPaths().size(), 50u);
-  EXPECT_EQ(vendorSdkCalls(), (std::vector<std::string>{
-                                  "TDCCTalkingDataGA::onStart 0123456789ABCDEF0123456789ABCDEF,ANDROID.sorvi",
-                                  "C2DXShareSDK::open 0123456789AB,false",
-                                  "TDCCTalkingDataGA::setVerboseLogDisabled",
-                                  "TDCCTalkingDataGA::getDeviceId"}));
+  EXPECT_EQ(vendorSdkCalls(),
+            (std::vector<std::string>{"TDCCTalkingDataGA::onStart 0123456789ABCDEF0123456789ABCDEF,ANDROID.sorvi",
+                                      "C2DXShareSDK::open 0123456789AB,false",
+                                      "TDCCTalkingDataGA::setVerboseLogDisabled", "TDCCTalkingDataGA::getDeviceId"}));
   EXPECT_EQ(m_global.m_strDeviceId, "TDDEVICE0001");
   // Global::Init waited: no first-run defaults, no scene.
   EXPECT_FALSE(defaults().hasKey("PlayFilm"));

@@ -49,126 +49,126 @@ engine::Director* director() { return engine::Director::sharedDirector(); }
 engine::Scene* runningScene() { return director()->getRunningScene(); }
 
 void replaceWith(engine::Scene* scene) {
-    if (scene) director()->replaceScene(scene);
+  if (scene) director()->replaceScene(scene);
 }
 
 void errorHint(int code) {
-    Global* global = Global::sharedGlobal();
-    if (global->showErrorHint) {
-        global->showErrorHint(code);
-        return;
-    }
-    HintBox::show(errorString(code, true), HintBox::kTextRed, false, false);
+  Global* global = Global::sharedGlobal();
+  if (global->showErrorHint) {
+    global->showErrorHint(code);
+    return;
+  }
+  HintBox::show(errorString(code, true), HintBox::kTextRed, false, false);
 }
 
 // A counted reference to an engine object for as long as a reply handler
 // that may use it exists (the requester drops the handler after the reply
 // or at the time-out).
 std::shared_ptr<engine::Object> hold(engine::Object* object) {
-    if (object) object->retain();
-    return std::shared_ptr<engine::Object>(object, [](engine::Object* o) {
-        if (o) o->release();
-    });
+  if (object) object->retain();
+  return std::shared_ptr<engine::Object>(object, [](engine::Object* o) {
+    if (o) o->release();
+  });
 }
 
 // The id a node carries in its tag, all 64 bits of it.
 int64_t tagOf(engine::Object* sender) {
-    auto* node = dynamic_cast<Node*>(sender);
-    return node ? node->getTag64() : -1;
+  auto* node = dynamic_cast<Node*>(sender);
+  return node ? node->getTag64() : -1;
 }
 
 // Type ids of the tables are ints; a larger id has no row.
 bool fitsTableId(int64_t id) { return id >= INT_MIN && id <= INT_MAX; }
 
 std::string objectName(int64_t id) {
-    if (!fitsTableId(id)) return std::string();
-    const GameTables& t = GameTables::current();
-    const int key = static_cast<int>(id);
-    if (id > 49999) {
-        const auto* row = findRow(t.pets, key);
-        return row ? row->Name : std::string();
-    }
-    if (id > 19999) {
-        const auto* row = findRow(t.equips, key);
-        return row ? row->Name : std::string();
-    }
-    const auto* row = findRow(t.items, key);
+  if (!fitsTableId(id)) return std::string();
+  const GameTables& t = GameTables::current();
+  const int key = static_cast<int>(id);
+  if (id > 49999) {
+    const auto* row = findRow(t.pets, key);
     return row ? row->Name : std::string();
+  }
+  if (id > 19999) {
+    const auto* row = findRow(t.equips, key);
+    return row ? row->Name : std::string();
+  }
+  const auto* row = findRow(t.items, key);
+  return row ? row->Name : std::string();
 }
 
 DataContract::UserInfoMsg& playerInfoReply() {
-    static DataContract::UserInfoMsg reply;
-    return reply;
+  static DataContract::UserInfoMsg reply;
+  return reply;
 }
 DataContract::UserInfoMsg& playerInfoByNameReply() {
-    static DataContract::UserInfoMsg reply;
-    return reply;
+  static DataContract::UserInfoMsg reply;
+  return reply;
 }
 
 PetLineupLayer* openLineup(const DataContract::UserInfo& info, Node* node) {
-    engine::Scene* scene = runningScene();
-    if (!scene) return nullptr;
-    PetLineupLayer* layer = PetLineupLayer::create(info, 0, node, 1);
-    if (layer) scene->addChild(layer, 10000);
-    return layer;
+  engine::Scene* scene = runningScene();
+  if (!scene) return nullptr;
+  PetLineupLayer* layer = PetLineupLayer::create(info, 0, node, 1);
+  if (layer) scene->addChild(layer, 10000);
+  return layer;
 }
 
 // The pet details layer of a pet type over the running scene.
 void openPetDetails(int petTypeId, Node* node) {
-    engine::Scene* scene = runningScene();
-    if (!scene) return;
-    PetLineupLayer* layer = PetLineupLayer::createWithPetTypeId(petTypeId, node ? node : scene, 0, 2);
-    if (!layer) return;
-    scene->addChild(layer, 10000);
-    layer->resetTouchPriority();
+  engine::Scene* scene = runningScene();
+  if (!scene) return;
+  PetLineupLayer* layer = PetLineupLayer::createWithPetTypeId(petTypeId, node ? node : scene, 0, 2);
+  if (!layer) return;
+  scene->addChild(layer, 10000);
+  layer->resetTouchPriority();
 }
 
 // The equipment details layer of an equipment type; nothing for a type the
 // equipment table lacks.
 void openEquipDetails(int equipTypeId, Node* node) {
-    engine::Scene* scene = runningScene();
-    std::unique_ptr<DataContract::EquipmentInfo> equip(stuffEquipInfo(equipTypeId));
-    if (!scene || !equip) return;
-    DataContract::CreatureBaseInfo* hero = CGamePlay::getInstance()->m_userInfo.mutable_heroinfo();
-    if (EquipInfoLayer* layer = EquipInfoLayer::create(*equip, hero, 0, 1, node, 0)) scene->addChild(layer, 10000);
+  engine::Scene* scene = runningScene();
+  std::unique_ptr<DataContract::EquipmentInfo> equip(stuffEquipInfo(equipTypeId));
+  if (!scene || !equip) return;
+  DataContract::CreatureBaseInfo* hero = CGamePlay::getInstance()->m_userInfo.mutable_heroinfo();
+  if (EquipInfoLayer* layer = EquipInfoLayer::create(*equip, hero, 0, 1, node, 0)) scene->addChild(layer, 10000);
 }
 
 engine::Color3B nameColour(int quality) {
-    switch (quality) {
-        case 0: return engine::Color3B{100, 239, 104};
-        case 1: return engine::Color3B{100, 253, 254};
-        case 2: return engine::Color3B{233, 106, 248};
-        case 3: return engine::Color3B{251, 212, 100};
-        case 4: return engine::Color3B{246, 104, 109};
-        default: return engine::Color3B{191, 192, 194};
-    }
+  switch (quality) {
+    case 0: return engine::Color3B{100, 239, 104};
+    case 1: return engine::Color3B{100, 253, 254};
+    case 2: return engine::Color3B{233, 106, 248};
+    case 3: return engine::Color3B{251, 212, 100};
+    case 4: return engine::Color3B{246, 104, 109};
+    default: return engine::Color3B{191, 192, 194};
+  }
 }
 
 engine::LabelTTF* descriptionLabel(const std::string& text, int size, const engine::Color3B& fill, float width) {
-    engine::FontDefinition def;
-    def.m_fontName = getDefaultFont();
-    def.m_fontSize = size;
-    def.m_alignment = engine::kTextAlignmentLeft;
-    def.m_dimensions = Size(width, 0);
-    def.m_fontFillColor = fill;
-    def.m_stroke.m_strokeEnabled = true;
-    def.m_stroke.m_strokeColor = engine::Color3B{0, 0, 0};
-    def.m_stroke.m_strokeSize = 3;
-    return engine::LabelTTF::createWithFontDefinition(text.c_str(), def);
+  engine::FontDefinition def;
+  def.m_fontName = getDefaultFont();
+  def.m_fontSize = size;
+  def.m_alignment = engine::kTextAlignmentLeft;
+  def.m_dimensions = Size(width, 0);
+  def.m_fontFillColor = fill;
+  def.m_stroke.m_strokeEnabled = true;
+  def.m_stroke.m_strokeColor = engine::Color3B{0, 0, 0};
+  def.m_stroke.m_strokeSize = 3;
+  return engine::LabelTTF::createWithFontDefinition(text.c_str(), def);
 }
 
 // The width of `text` on one line at the description's style.
 float oneLineWidth(const std::string& text) {
-    engine::LabelTTF* label = descriptionLabel(text, 16, engine::Color3B{255, 255, 255}, 0);
-    return label ? label->getContentSize().width : 0;
+  engine::LabelTTF* label = descriptionLabel(text, 16, engine::Color3B{255, 255, 255}, 0);
+  return label ? label->getContentSize().width : 0;
 }
 
 }  // namespace
 
 GAME_CALLBACKS* GAME_CALLBACKS::shared() {
-    // Lives for the process: menu items of any screen may name it as target.
-    static GAME_CALLBACKS* instance = new GAME_CALLBACKS();
-    return instance;
+  // Lives for the process: menu items of any screen may name it as target.
+  static GAME_CALLBACKS* instance = new GAME_CALLBACKS();
+  return instance;
 }
 
 void installAreaLinks(AreaLinks& links) {
@@ -188,99 +188,101 @@ void installAreaLinks(AreaLinks& links) {
 }
 
 void GAME_CALLBACKS::setPendingAction(engine::Action* action) {
-    if (action == s_pFunc) return;
-    if (action) action->retain();
-    if (s_pFunc) s_pFunc->release();
-    s_pFunc = action;
+  if (action == s_pFunc) return;
+  if (action) action->retain();
+  if (s_pFunc) s_pFunc->release();
+  s_pFunc = action;
 }
 
 void GAME_CALLBACKS::buyAP(engine::Object*) {
-    MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
-    if (!game) return;
-    game->BuyActionPoints(0, [](const DataContract::BuyAPMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-            errorHint(reply.error());
-            return;
-        }
-        CGamePlay* play = CGamePlay::getInstance();
-        play->setuseInfoAttribute(DataContract::ActionPoints, static_cast<int>(reply.actionpoint()));
-        play->setuseInfoAttribute(DataContract::BindedDiamond, static_cast<int>(reply.binddiamond()));
-        play->setuseInfoAttribute(DataContract::Diamond, static_cast<int>(reply.diamond()));
-        if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
-        if (s_pFunc) {
-            engine::Action* action = s_pFunc;
-            s_pFunc = nullptr;
-            if (engine::Scene* scene = runningScene()) scene->runAction(action);
-            action->release();
-        }
-    }, {});
+  MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!game) return;
+  game->BuyActionPoints(0,
+                        [](const DataContract::BuyAPMsg& reply) {
+                          if (reply.error() != DataContract::ERR_OK) {
+                            errorHint(reply.error());
+                            return;
+                          }
+                          CGamePlay* play = CGamePlay::getInstance();
+                          play->setuseInfoAttribute(DataContract::ActionPoints, static_cast<int>(reply.actionpoint()));
+                          play->setuseInfoAttribute(DataContract::BindedDiamond, static_cast<int>(reply.binddiamond()));
+                          play->setuseInfoAttribute(DataContract::Diamond, static_cast<int>(reply.diamond()));
+                          if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
+                          if (s_pFunc) {
+                            engine::Action* action = s_pFunc;
+                            s_pFunc = nullptr;
+                            if (engine::Scene* scene = runningScene()) scene->runAction(action);
+                            action->release();
+                          }
+                        },
+                        {});
 }
 
 void GAME_CALLBACKS::beKicked(engine::Object*) {
-    replaceWith(LoadingLayer::scene());
-    Global::sharedGlobal()->m_bNetErrorShown = false;
+  replaceWith(LoadingLayer::scene());
+  Global::sharedGlobal()->m_bNetErrorShown = false;
 }
 
 void GAME_CALLBACKS::onBtnPopScene(engine::Object*) {
-    if (GuideManager::GetSingletonPtr()->getCurGuideType() == 1022) GuideManager::GetSingletonPtr()->GuideEnd();
-    if (director()->getSceneCount() > 1) {
-        director()->popScene();
-        return;
-    }
-    if (Global::sharedGlobal()->m_nReturnToTask != 0) {
-        ActivityMainLayer::m_sActivityType = -1;
-        replaceWith(TaskLayer::scene());
-    } else if (ActivityMainLayer::m_sActivityType == 11) {
-        replaceWith(QibaoTowerLayer::scene());
-    } else {
-        replaceWith(GameMainLayer::scene());
-    }
+  if (GuideManager::GetSingletonPtr()->getCurGuideType() == 1022) GuideManager::GetSingletonPtr()->GuideEnd();
+  if (director()->getSceneCount() > 1) {
+    director()->popScene();
+    return;
+  }
+  if (Global::sharedGlobal()->m_nReturnToTask != 0) {
+    ActivityMainLayer::m_sActivityType = -1;
+    replaceWith(TaskLayer::scene());
+  } else if (ActivityMainLayer::m_sActivityType == 11) {
+    replaceWith(QibaoTowerLayer::scene());
+  } else {
+    replaceWith(GameMainLayer::scene());
+  }
 }
 
 void GAME_CALLBACKS::onItemImageClicked(engine::Object* sender) {
-    HintBox::show(objectName(tagOf(sender)), HintBox::kTextGreen, false, false);
+  HintBox::show(objectName(tagOf(sender)), HintBox::kTextGreen, false, false);
 }
 
 void GAME_CALLBACKS::OnItemImageClickedEnabledTips(engine::Object* sender) {
-    const int64_t id = tagOf(sender);
-    if (!fitsTableId(id)) return;
-    const auto* row = findRow(GameTables::current().items, static_cast<int>(id));
-    if (!row) return;
-    HintBox::show(formatText(dictionaryText(1014), {row->Name, row->ComeFrom}), HintBox::kTextGreen, true, false);
+  const int64_t id = tagOf(sender);
+  if (!fitsTableId(id)) return;
+  const auto* row = findRow(GameTables::current().items, static_cast<int>(id));
+  if (!row) return;
+  HintBox::show(formatText(dictionaryText(1014), {row->Name, row->ComeFrom}), HintBox::kTextGreen, true, false);
 }
 
 void GAME_CALLBACKS::OnBtnCloseTips(engine::Object*) { HintBox::closeHolding(); }
 
 void GAME_CALLBACKS::onProfessionIconClicked(engine::Object* sender) {
-    const int64_t profession = tagOf(sender);
-    if (!fitsTableId(profession)) return;
-    const std::string text = dictionaryText(2165) + dictionaryText(2166 + static_cast<int>(profession));
-    HintBox::show(text, HintBox::kTextGreen, false, false);
+  const int64_t profession = tagOf(sender);
+  if (!fitsTableId(profession)) return;
+  const std::string text = dictionaryText(2165) + dictionaryText(2166 + static_cast<int>(profession));
+  HintBox::show(text, HintBox::kTextGreen, false, false);
 }
 
 void GAME_CALLBACKS::onObjectClicked(engine::Object* sender) {
-    InfoDialog::ShowInfoDialog(tagOf(sender), dynamic_cast<Node*>(sender));
+  InfoDialog::ShowInfoDialog(tagOf(sender), dynamic_cast<Node*>(sender));
 }
 
 void GAME_CALLBACKS::showLackRes(engine::Object* sender) {
-    auto* item = dynamic_cast<engine::MenuItemImage*>(sender);
-    if (!item || !fitsTableId(item->getTag64())) return;
-    LackResDialog::Show(item->getTag(), true);
+  auto* item = dynamic_cast<engine::MenuItemImage*>(sender);
+  if (!item || !fitsTableId(item->getTag64())) return;
+  LackResDialog::Show(item->getTag(), true);
 }
 
 void GAME_CALLBACKS::onBtnFilterPet(engine::Object* sender) {
-    engine::Scene* scene = runningScene();
-    auto* item = dynamic_cast<engine::MenuItemImage*>(sender);
-    if (!scene || !item) return;
-    PetSortLayer* layer = PetSortLayer::create();
-    if (!layer) return;
-    Node* screen = scene->getChildByTag(2);
-    layer->setDelegate(dynamic_cast<PetSortDelegate*>(screen));
-    layer->setAnchorItem(item);
-    const Size size = item->getContentSize();
-    layer->setContentSize(Size(size.width * item->getScaleX(), size.height * item->getScaleY()));
-    if (dynamic_cast<PetEvolutionLayer*>(screen)) layer->setEvolution(true);
-    scene->addChild(layer, 101);
+  engine::Scene* scene = runningScene();
+  auto* item = dynamic_cast<engine::MenuItemImage*>(sender);
+  if (!scene || !item) return;
+  PetSortLayer* layer = PetSortLayer::create();
+  if (!layer) return;
+  Node* screen = scene->getChildByTag(2);
+  layer->setDelegate(dynamic_cast<PetSortDelegate*>(screen));
+  layer->setAnchorItem(item);
+  const Size size = item->getContentSize();
+  layer->setContentSize(Size(size.width * item->getScaleX(), size.height * item->getScaleY()));
+  if (dynamic_cast<PetEvolutionLayer*>(screen)) layer->setEvolution(true);
+  scene->addChild(layer, 101);
 }
 
 void GAME_CALLBACKS::OnBtnReturnActivity(engine::Object*) { replaceWith(GameMainLayer::scene()); }
@@ -288,93 +290,93 @@ void GAME_CALLBACKS::OnBtnReturnActivity(engine::Object*) { replaceWith(GameMain
 // --- InfoDialog
 
 void InfoDialog::ShowInfoDialog(int64_t id, Node* node) {
-    engine::Scene* scene = runningScene();
-    if (!scene) return;
-    scene->removeChildByTag(kTag, true);
-    auto* dialog = new InfoDialog();
-    // Hold the tapped node while the dialog is built: opening a details
-    // layer may remove the screen that holds it.
-    std::shared_ptr<engine::Object> keep = hold(node);
-    if (!dialog->init() || !dialog->initWithId(id, node)) {
-        delete dialog;
-        return;
-    }
-    dialog->autorelease();
-    dialog->setTag(kTag);
-    scene->addChild(dialog, kZOrder, kTag);
+  engine::Scene* scene = runningScene();
+  if (!scene) return;
+  scene->removeChildByTag(kTag, true);
+  auto* dialog = new InfoDialog();
+  // Hold the tapped node while the dialog is built: opening a details
+  // layer may remove the screen that holds it.
+  std::shared_ptr<engine::Object> keep = hold(node);
+  if (!dialog->init() || !dialog->initWithId(id, node)) {
+    delete dialog;
+    return;
+  }
+  dialog->autorelease();
+  dialog->setTag(kTag);
+  scene->addChild(dialog, kZOrder, kTag);
 }
 
 bool InfoDialog::initWithId(int64_t id, Node* node) {
-    m_id = id;
-    if (!fitsTableId(id)) return false;
-    const int key = static_cast<int>(id);
-    if (id >= 50000) {
-        openPetDetails(key, node);
-        return false;
-    }
-    if (id >= 20000) {
-        openEquipDetails(key, node);
-        return false;
-    }
-    const auto* row = findRow(GameTables::current().items, key);
-    if (!row) return false;
-    if (row->Flag & tables::kItemFlagFragment) {
-        const int parent = row->ParentId;
-        if (findRow(GameTables::current().equips, parent))
-            openEquipDetails(parent, node);
-        else if (parent >= 50000)
-            openPetDetails(parent, node);
-        else
-            HintBox::show(row->Description, HintBox::kTextGreen, false, false);
-        return false;
-    }
+  m_id = id;
+  if (!fitsTableId(id)) return false;
+  const int key = static_cast<int>(id);
+  if (id >= 50000) {
+    openPetDetails(key, node);
+    return false;
+  }
+  if (id >= 20000) {
+    openEquipDetails(key, node);
+    return false;
+  }
+  const auto* row = findRow(GameTables::current().items, key);
+  if (!row) return false;
+  if (row->Flag & tables::kItemFlagFragment) {
+    const int parent = row->ParentId;
+    if (findRow(GameTables::current().equips, parent))
+      openEquipDetails(parent, node);
+    else if (parent >= 50000)
+      openPetDetails(parent, node);
+    else
+      HintBox::show(row->Description, HintBox::kTextGreen, false, false);
+    return false;
+  }
 
-    Node* icon = createItemIcon(Size(100, 100), key, 0, -1);
-    const Size window = director()->getWinSize();
-    ConfigurableNode* layout = ConfigurableNode::create(window, "QibaoTower/itemDes.xml");
-    try {
-        Node* bg = layout->getByName("mainBg");
-        const float iconWidth = icon->getContentSize().width * icon->getScaleX();
-        float width = bg->getContentSize().width - 20 - iconWidth;
-        if (oneLineWidth(row->Description) > width) {
-            layout = ConfigurableNode::create(window, "QibaoTower/itemDes2.xml");
-            bg = layout->getByName("mainBg");
-            // The texts wrap at the larger frame's width.
-            width = bg->getContentSize().width - 20 - iconWidth;
-        }
-        auto* close = layout->getByName<engine::MenuItem>("closeItem");
-        if (!close) return false;
-
-        Layout(icon, kAnchorTopLeft, bg, kAnchorTopLeft, Point(10, 15), true);
-        bg->addChild(icon);
-        engine::LabelTTF* name = descriptionLabel(row->Name, 30, nameColour(row->Quality), width);
-        Layout(name, kAnchorTopLeft, icon, kAnchorTopRight, Point(10, 0), false);
-        bg->addChild(name);
-        engine::LabelTTF* type = descriptionLabel(row->GameItemDesc, 22, engine::Color3B{255, 255, 255}, width);
-        Layout(type, kAnchorTopLeft, name, kAnchorBottomLeft, Point(0, 5), false);
-        bg->addChild(type);
-        engine::LabelTTF* text = descriptionLabel(row->Description, 16, engine::Color3B{255, 255, 255}, width);
-        Layout(text, kAnchorTopLeft, type, kAnchorBottomLeft, Point(0, 5), false);
-        bg->addChild(text);
-        // Not setTarget: the item would hold the dialog that holds the item.
-        std::weak_ptr<bool> alive = m_alive;
-        close->setCallback([this, alive](engine::Object* sender) {
-            if (!alive.expired()) onClose(sender);
-        });
-    } catch (const GameException&) {
-        // The layout lacks its controls: no dialog rather than half of one.
-        return false;
+  Node* icon = createItemIcon(Size(100, 100), key, 0, -1);
+  const Size window = director()->getWinSize();
+  ConfigurableNode* layout = ConfigurableNode::create(window, "QibaoTower/itemDes.xml");
+  try {
+    Node* bg = layout->getByName("mainBg");
+    const float iconWidth = icon->getContentSize().width * icon->getScaleX();
+    float width = bg->getContentSize().width - 20 - iconWidth;
+    if (oneLineWidth(row->Description) > width) {
+      layout = ConfigurableNode::create(window, "QibaoTower/itemDes2.xml");
+      bg = layout->getByName("mainBg");
+      // The texts wrap at the larger frame's width.
+      width = bg->getContentSize().width - 20 - iconWidth;
     }
-    setTouchEnabled(true);
-    m_layout = layout;
-    addChild(layout);
-    return true;
+    auto* close = layout->getByName<engine::MenuItem>("closeItem");
+    if (!close) return false;
+
+    Layout(icon, kAnchorTopLeft, bg, kAnchorTopLeft, Point(10, 15), true);
+    bg->addChild(icon);
+    engine::LabelTTF* name = descriptionLabel(row->Name, 30, nameColour(row->Quality), width);
+    Layout(name, kAnchorTopLeft, icon, kAnchorTopRight, Point(10, 0), false);
+    bg->addChild(name);
+    engine::LabelTTF* type = descriptionLabel(row->GameItemDesc, 22, engine::Color3B{255, 255, 255}, width);
+    Layout(type, kAnchorTopLeft, name, kAnchorBottomLeft, Point(0, 5), false);
+    bg->addChild(type);
+    engine::LabelTTF* text = descriptionLabel(row->Description, 16, engine::Color3B{255, 255, 255}, width);
+    Layout(text, kAnchorTopLeft, type, kAnchorBottomLeft, Point(0, 5), false);
+    bg->addChild(text);
+    // Not setTarget: the item would hold the dialog that holds the item.
+    std::weak_ptr<bool> alive = m_alive;
+    close->setCallback([this, alive](engine::Object* sender) {
+      if (!alive.expired()) onClose(sender);
+    });
+  } catch (const GameException&) {
+    // The layout lacks its controls: no dialog rather than half of one.
+    return false;
+  }
+  setTouchEnabled(true);
+  m_layout = layout;
+  addChild(layout);
+  return true;
 }
 
 void InfoDialog::onClose(engine::Object*) { removeFromParentAndCleanup(true); }
 
 void InfoDialog::registerWithTouchDispatcher() {
-    director()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+  director()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
 }
 
 bool InfoDialog::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -382,31 +384,36 @@ bool InfoDialog::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
 // --- player details
 
 void showPlayerInfo(int64_t playerId, Node* node) {
-    MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
-    if (!game) return;
-    std::shared_ptr<engine::Object> keep = hold(node);
-    game->GetUserDetailInfo(static_cast<uint64_t>(playerId), [keep, node](const DataContract::UserInfoMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-            errorHint(reply.error());
-            return;
-        }
-        playerInfoReply() = reply;
-        openLineup(playerInfoReply().info(), node);
-    }, {});
+  MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!game) return;
+  std::shared_ptr<engine::Object> keep = hold(node);
+  game->GetUserDetailInfo(static_cast<uint64_t>(playerId),
+                          [keep, node](const DataContract::UserInfoMsg& reply) {
+                            if (reply.error() != DataContract::ERR_OK) {
+                              errorHint(reply.error());
+                              return;
+                            }
+                            playerInfoReply() = reply;
+                            openLineup(playerInfoReply().info(), node);
+                          },
+                          {});
 }
 
 void showPlayerInfoByName(const std::string& name, Node* node) {
-    MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
-    if (!game) return;
-    std::shared_ptr<engine::Object> keep = hold(node);
-    game->GetUserDetailInfoByName(name, [keep, node](const DataContract::UserInfoMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-            errorHint(reply.error());
-            return;
-        }
-        playerInfoByNameReply() = reply;
-        if (PetLineupLayer* layer = openLineup(playerInfoByNameReply().info(), node)) layer->resetTouchPriority();
-    }, {});
+  MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!game) return;
+  std::shared_ptr<engine::Object> keep = hold(node);
+  game->GetUserDetailInfoByName(name,
+                                [keep, node](const DataContract::UserInfoMsg& reply) {
+                                  if (reply.error() != DataContract::ERR_OK) {
+                                    errorHint(reply.error());
+                                    return;
+                                  }
+                                  playerInfoByNameReply() = reply;
+                                  if (PetLineupLayer* layer = openLineup(playerInfoByNameReply().info(), node))
+                                    layer->resetTouchPriority();
+                                },
+                                {});
 }
 
 const DataContract::UserInfoMsg& lastPlayerInfoReply() { return playerInfoReply(); }
@@ -415,26 +422,28 @@ const DataContract::UserInfoMsg& lastPlayerInfoByNameReply() { return playerInfo
 // --- buying action points
 
 std::string buyApPrice(const std::string& prices, int count) {
-    const std::vector<std::string> pieces = split(prices, ';');
-    if (pieces.empty()) return std::string();
-    if (count < 0) count = 0;
-    return static_cast<size_t>(count) < pieces.size() ? pieces[count] : pieces.back();
+  const std::vector<std::string> pieces = split(prices, ';');
+  if (pieces.empty()) return std::string();
+  if (count < 0) count = 0;
+  return static_cast<size_t>(count) < pieces.size() ? pieces[count] : pieces.back();
 }
 
 void addBuyApDialog(Node* node, engine::Object* target, engine::SEL_MenuHandler handler) {
-    MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
-    if (!game || !node) return;
-    if (!handler) {
-        // The shared purchase runs on its own object, not on the caller's.
-        target = GAME_CALLBACKS::shared();
-        handler = menu_selector(GAME_CALLBACKS::buyAP);
-    }
-    std::shared_ptr<engine::Object> keepNode = hold(node);
-    std::shared_ptr<engine::Object> keepTarget = hold(target);
-    game->UpdateActionPointsInfo(1, [keepNode, keepTarget, node, target, handler](const DataContract::BuyAPMsg& reply) {
+  MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!game || !node) return;
+  if (!handler) {
+    // The shared purchase runs on its own object, not on the caller's.
+    target = GAME_CALLBACKS::shared();
+    handler = menu_selector(GAME_CALLBACKS::buyAP);
+  }
+  std::shared_ptr<engine::Object> keepNode = hold(node);
+  std::shared_ptr<engine::Object> keepTarget = hold(target);
+  game->UpdateActionPointsInfo(
+      1,
+      [keepNode, keepTarget, node, target, handler](const DataContract::BuyAPMsg& reply) {
         if (reply.error() != DataContract::ERR_OK) {
-            errorHint(reply.error());
-            return;
+          errorHint(reply.error());
+          return;
         }
         const GameTables& t = GameTables::current();
         const std::string price = buyApPrice(t.configText(2015), static_cast<int>(reply.count()));
@@ -442,5 +451,6 @@ void addBuyApDialog(Node* node, engine::Object* target, engine::SEL_MenuHandler 
         Dialog* dialog = Dialog::createWithParams(Dialog::DT_CHOICE, message.c_str(), target, handler, Size(0, 0),
                                                   nullptr, Dialog::kDefaultPriority);
         if (dialog) node->addChild(dialog);
-    }, {});
+      },
+      {});
 }

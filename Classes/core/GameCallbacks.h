@@ -27,26 +27,26 @@ class Object;
 
 class GAME_CALLBACKS : public engine::Object {
 public:
-    // The target of the shared handlers below.
-    static GAME_CALLBACKS* shared();
+  // The target of the shared handlers below.
+  static GAME_CALLBACKS* shared();
 
-    // An action to run on the running scene after the next successful
-    // purchase of action points (held by a counted reference; null: none).
-    // Set it with setPendingAction.
-    static engine::Action* s_pFunc;
-    static void setPendingAction(engine::Action* action);
+  // An action to run on the running scene after the next successful
+  // purchase of action points (held by a counted reference; null: none).
+  // Set it with setPendingAction.
+  static engine::Action* s_pFunc;
+  static void setPendingAction(engine::Action* action);
 
-    void buyAP(engine::Object* sender);
-    void beKicked(engine::Object* sender);
-    void onBtnPopScene(engine::Object* sender);
-    void onItemImageClicked(engine::Object* sender);
-    void OnItemImageClickedEnabledTips(engine::Object* sender);
-    void OnBtnCloseTips(engine::Object* sender);
-    void onProfessionIconClicked(engine::Object* sender);
-    void onObjectClicked(engine::Object* sender);
-    void showLackRes(engine::Object* sender);
-    void onBtnFilterPet(engine::Object* sender);
-    void OnBtnReturnActivity(engine::Object* sender);
+  void buyAP(engine::Object* sender);
+  void beKicked(engine::Object* sender);
+  void onBtnPopScene(engine::Object* sender);
+  void onItemImageClicked(engine::Object* sender);
+  void OnItemImageClickedEnabledTips(engine::Object* sender);
+  void OnBtnCloseTips(engine::Object* sender);
+  void onProfessionIconClicked(engine::Object* sender);
+  void onObjectClicked(engine::Object* sender);
+  void showLackRes(engine::Object* sender);
+  void onBtnFilterPet(engine::Object* sender);
+  void OnBtnReturnActivity(engine::Object* sender);
 };
 
 // The description pop-up of an object (tag 83732341, z order 10004, touch
@@ -54,31 +54,31 @@ public:
 // instead; at most one dialog is shown.
 class InfoDialog : public engine::Layer {
 public:
-    static constexpr int kTag = 83732341;
-    static constexpr int kZOrder = 10004;
-    static constexpr int kTouchPriority = -9500;
+  static constexpr int kTag = 83732341;
+  static constexpr int kZOrder = 10004;
+  static constexpr int kTouchPriority = -9500;
 
-    // Shows the description of object `id` (the tapped `node` is the node the
-    // details layers return to; may be null).
-    static void ShowInfoDialog(int64_t id, engine::Node* node);
+  // Shows the description of object `id` (the tapped `node` is the node the
+  // details layers return to; may be null).
+  static void ShowInfoDialog(int64_t id, engine::Node* node);
 
-    // False when the object opened another layer (or has no row): the dialog
-    // itself is then not shown.
-    bool initWithId(int64_t id, engine::Node* node);
-    void onClose(engine::Object* sender);
-    void registerWithTouchDispatcher() override;
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  // False when the object opened another layer (or has no row): the dialog
+  // itself is then not shown.
+  bool initWithId(int64_t id, engine::Node* node);
+  void onClose(engine::Object* sender);
+  void registerWithTouchDispatcher() override;
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
-    int64_t getObjectId() const { return m_id; }
-    // The layout shown ("QibaoTower/itemDes.xml" or "...itemDes2.xml"); a
-    // child, null before initialisation.
-    engine::Node* getLayoutNode() const { return m_layout; }
+  int64_t getObjectId() const { return m_id; }
+  // The layout shown ("QibaoTower/itemDes.xml" or "...itemDes2.xml"); a
+  // child, null before initialisation.
+  engine::Node* getLayoutNode() const { return m_layout; }
 
 private:
-    int64_t m_id = 0;
-    engine::Node* m_layout = nullptr;
-    // Expires with the dialog; its close button checks it.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  int64_t m_id = 0;
+  engine::Node* m_layout = nullptr;
+  // Expires with the dialog; its close button checks it.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // Another player's details by id (64 bits all the way) or by name; the

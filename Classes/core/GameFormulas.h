@@ -52,9 +52,9 @@ int searchForTalentUnlockLevel(const DataContract::CreatureBaseInfo& creature, i
 
 // One gain of a decomposition: an object and an amount range.
 struct GainItem {
-    int objectId = 0;
-    int low = 0;
-    int high = 0;
-    GainItem& operator+=(const GainItem& other);
+  int objectId = 0;
+  int low = 0;
+  int high = 0;
+  GainItem& operator+=(const GainItem& other);
 };
 void calculateOneEquipGen(std::vector<GainItem>& gains, const DataContract::EquipmentInfo& equipment);

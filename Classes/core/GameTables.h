@@ -22,42 +22,42 @@
 #include "SkillTables.h"
 
 struct GameTables {
-    std::unique_ptr<tables::ConfigTable> config;
-    std::unique_ptr<tables::StrFilterTable> strFilter;
-    std::unique_ptr<tables::ItemTable> items;
-    std::unique_ptr<tables::EquipTable> equips;
-    std::unique_ptr<tables::PetTable> pets;
-    std::unique_ptr<tables::PlayerExpTable> playerExp;
-    std::unique_ptr<tables::EvolutionReqTable> evolutionReq;
-    std::unique_ptr<tables::AttrPatternTable> attrPatterns;
-    std::unique_ptr<tables::CurveTable> curves;
-    std::unique_ptr<tables::VipTable> vip;
-    std::unique_ptr<tables::ExchangeTable> exchanges;
-    std::unique_ptr<tables::DungeonTable> dungeons;
-    std::unique_ptr<tables::StageTable> stages;
-    std::unique_ptr<tables::BattleTable> battles;
-    std::unique_ptr<tables::TeamSkillTable> teamSkills;
-    std::unique_ptr<tables::WorldBossTable> worldBosses;
-    std::unique_ptr<tables::MainTaskTable> mainTasks;
-    std::unique_ptr<tables::ActivityTable> activities;
-    std::unique_ptr<tables::MonsterTable> monsters;
-    std::unique_ptr<tables::CharacterTable> characters;
-    std::unique_ptr<tables::LackResRedirectTable> lackRes;
+  std::unique_ptr<tables::ConfigTable> config;
+  std::unique_ptr<tables::StrFilterTable> strFilter;
+  std::unique_ptr<tables::ItemTable> items;
+  std::unique_ptr<tables::EquipTable> equips;
+  std::unique_ptr<tables::PetTable> pets;
+  std::unique_ptr<tables::PlayerExpTable> playerExp;
+  std::unique_ptr<tables::EvolutionReqTable> evolutionReq;
+  std::unique_ptr<tables::AttrPatternTable> attrPatterns;
+  std::unique_ptr<tables::CurveTable> curves;
+  std::unique_ptr<tables::VipTable> vip;
+  std::unique_ptr<tables::ExchangeTable> exchanges;
+  std::unique_ptr<tables::DungeonTable> dungeons;
+  std::unique_ptr<tables::StageTable> stages;
+  std::unique_ptr<tables::BattleTable> battles;
+  std::unique_ptr<tables::TeamSkillTable> teamSkills;
+  std::unique_ptr<tables::WorldBossTable> worldBosses;
+  std::unique_ptr<tables::MainTaskTable> mainTasks;
+  std::unique_ptr<tables::ActivityTable> activities;
+  std::unique_ptr<tables::MonsterTable> monsters;
+  std::unique_ptr<tables::CharacterTable> characters;
+  std::unique_ptr<tables::LackResRedirectTable> lackRes;
 
-    // The installed holder; an empty one when none is installed.
-    static GameTables& current();
-    // Installs `tables` (null: back to the empty holder).
-    static void install(GameTables* tables);
+  // The installed holder; an empty one when none is installed.
+  static GameTables& current();
+  // Installs `tables` (null: back to the empty holder).
+  static void install(GameTables* tables);
 
-    // The text of configuration entry `id`, "" when there is none; it lives
-    // as long as the configuration table (copy it to keep it longer).
-    const std::string& configText(int id) const;
+  // The text of configuration entry `id`, "" when there is none; it lives
+  // as long as the configuration table (copy it to keep it longer).
+  const std::string& configText(int id) const;
 };
 
 // The record `id` of the table in `slot`, or null when the slot is empty or
 // the table has no such row.
 template <class Table>
 auto findRow(const std::unique_ptr<Table>& slot, int id) -> decltype(tables::FindRecord(*slot, id)) {
-    if (!slot) return nullptr;
-    return tables::FindRecord(*slot, id);
+  if (!slot) return nullptr;
+  return tables::FindRecord(*slot, id);
 }

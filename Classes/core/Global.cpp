@@ -160,8 +160,7 @@ void Global::Init() {
     return;
   }
   bool flag = false;
-  if (!defaults().getBoolForKey("FirstLogin"))
-    flag = !(configuration && std::atoi(configuration(5000).c_str()) == 1);
+  if (!defaults().getBoolForKey("FirstLogin")) flag = !(configuration && std::atoi(configuration(5000).c_str()) == 1);
   AndroidInterface::getInstane()->playVideo(kFilm, flag);
   for (int i = 1; i <= 6; ++i) {
     std::string name = "CreateCharLayer/Loginlayer-" + std::to_string(i) + ".png";
@@ -308,27 +307,33 @@ void Global::Log2Server(const std::string& name, const std::string& action) {
 
 void Global::shareResultHandle(int result) {
   if (result != 1 || !m_pServerProxy) return;
-  m_pServerProxy->ShareBLog(0, [this](const DataContract::ErrorCodes& error) {
-    if (error != DataContract::ERR_OK) {
-      if (showErrorHint) showErrorHint(error);
-      return;
-    }
-    const int level = static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level());
-    if (level < std::atoi(configuration(4026).c_str()) || !m_pServerProxy) return;
-    m_pServerProxy->GetTodayQuonTask(-1, [this](const DataContract::TaskListMsg& reply) {
-      if (reply.error() != DataContract::ERR_OK) {
-        if (showErrorHint) showErrorHint(reply.error());
-        return;
-      }
-      engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-      auto* tasks = scene ? dynamic_cast<TaskLayer*>(scene->getChildByTag(101)) : nullptr;
-      if (!tasks || !tasks->isTaskListOpen()) return;
-      CGamePlay* play = CGamePlay::getInstance();
-      play->m_tasks.assign(reply.tasks().begin(), reply.tasks().end());
-      tasks->reloadTaskList();
-      tasks->updateMenuRefresh(reply);
-    }, {});
-  }, {});
+  m_pServerProxy->ShareBLog(0,
+                            [this](const DataContract::ErrorCodes& error) {
+                              if (error != DataContract::ERR_OK) {
+                                if (showErrorHint) showErrorHint(error);
+                                return;
+                              }
+                              const int level =
+                                  static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level());
+                              if (level < std::atoi(configuration(4026).c_str()) || !m_pServerProxy) return;
+                              m_pServerProxy->GetTodayQuonTask(
+                                  -1,
+                                  [this](const DataContract::TaskListMsg& reply) {
+                                    if (reply.error() != DataContract::ERR_OK) {
+                                      if (showErrorHint) showErrorHint(reply.error());
+                                      return;
+                                    }
+                                    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+                                    auto* tasks = scene ? dynamic_cast<TaskLayer*>(scene->getChildByTag(101)) : nullptr;
+                                    if (!tasks || !tasks->isTaskListOpen()) return;
+                                    CGamePlay* play = CGamePlay::getInstance();
+                                    play->m_tasks.assign(reply.tasks().begin(), reply.tasks().end());
+                                    tasks->reloadTaskList();
+                                    tasks->updateMenuRefresh(reply);
+                                  },
+                                  {});
+                            },
+                            {});
 }
 
 namespace {
@@ -377,12 +382,12 @@ int Global::CreateLoadTablesThread() {
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   if (auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr)
     logo->SetProgressStatus(kTableLoadingStatus);
-  m_preloadTargets.reset(new PreloadTargets{
-      m_loaders, LayoutDocumentCache::shared(), SpineAnimation::sAtlasFileCache, SpineAnimation::sSkeletonFileCache,
-      readGameFile, [](const std::string& name) {
-        // The texture cache takes asynchronous requests from any thread.
-        engine::TextureCache::sharedTextureCache()->addImageAsync(name.c_str(), nullptr, nullptr);
-      }});
+  m_preloadTargets.reset(
+      new PreloadTargets{m_loaders, LayoutDocumentCache::shared(), SpineAnimation::sAtlasFileCache,
+                         SpineAnimation::sSkeletonFileCache, readGameFile, [](const std::string& name) {
+                           // The texture cache takes asynchronous requests from any thread.
+                           engine::TextureCache::sharedTextureCache()->addImageAsync(name.c_str(), nullptr, nullptr);
+                         }});
   m_tableThread = std::make_unique<TableThread>();
   TableThread::Options options;
   options.read = readGameFile;
@@ -464,4 +469,3 @@ void backKeyClick() {
   else
     director->replaceScene(GameMainLayer::scene());
 }
-

@@ -420,7 +420,7 @@ private:
   void publishTables(LoadedTables& loaded);
 
   LoaderList m_loaders;
-  ApCounter* m_pApCounter = nullptr;  // one reference; made on first use
+  ApCounter* m_pApCounter = nullptr;                 // one reference; made on first use
   std::unique_ptr<PreloadTargets> m_preloadTargets;  // outlives the loaders
   std::unique_ptr<TableThread> m_tableThread;
   std::mutex m_progressMutex;

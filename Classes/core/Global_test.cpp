@@ -53,7 +53,8 @@ protected:
   }
   void connectGame() {
     m_network.Connect("Login&Game", m_server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
-    m_global.m_pServerProxy = std::make_unique<MyServerProxy>(m_network.GetSocket("Login&Game")->GetConnection(), m_global);
+    m_global.m_pServerProxy =
+        std::make_unique<MyServerProxy>(m_network.GetSocket("Login&Game")->GetConnection(), m_global);
   }
   bool pumpUntil(const std::function<bool()>& done) {
     return nettest::PumpUntil(m_network, [&] {
@@ -77,7 +78,8 @@ protected:
 
 TEST_F(GlobalTest, ConstructionValues) {
   EXPECT_EQ(m_global.m_nCacheMask, 0xffffu);
-  EXPECT_EQ(m_global.m_mapNetMask, (std::map<std::string, int>{{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}}));
+  EXPECT_EQ(m_global.m_mapNetMask,
+            (std::map<std::string, int>{{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}}));
   EXPECT_EQ(m_global.m_pSceneState->getCurSceneState(), 0);
   EXPECT_EQ(m_global.m_nServerId, -1);
   EXPECT_EQ(m_global.m_nSavedFightPos, -2);
@@ -159,7 +161,7 @@ TEST_F(GlobalTest, LogToServerNeedsTheGameConnection) {
 }
 
 TEST_F(GlobalTest, TheForegroundRefreshOpensTheHubFromTheMailAndSocialScreens) {
-  const std::pair<int, bool> cases[] = {{1018, true}, {1027, true}, {1031, true}, {1033, true},
+  const std::pair<int, bool> cases[] = {{1018, true},  {1027, true},  {1031, true}, {1033, true},
                                         {1010, false}, {1012, false}, {-1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
@@ -261,9 +263,8 @@ TEST_F(GlobalTest, WithoutTheJavaBridgeTheStartHasNetworkAndEnoughMemory) {
   m_global.PrepareRunScene();
   m_driver.frame();
   EXPECT_TRUE(engine::shownMessageBoxes().empty());  // state 2
-  EXPECT_NE(dynamic_cast<LogoLayer1*>(m_driver.runningScene()->getChildren().empty()
-                                          ? nullptr
-                                          : m_driver.runningScene()->getChildren()[0]),
+  EXPECT_NE(dynamic_cast<LogoLayer1*>(
+                m_driver.runningScene()->getChildren().empty() ? nullptr : m_driver.runningScene()->getChildren()[0]),
             nullptr);
   // The free memory reads 1024 without the bridge.
   int purges = 0;

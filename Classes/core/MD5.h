@@ -10,7 +10,7 @@
 #include <string>
 
 class MD5 {
- public:
+public:
   // The digest algorithm's working state: the message length in bits as
   // two 32-bit words (low, high), the four chaining words and the pending
   // input block.
@@ -43,6 +43,6 @@ class MD5 {
 
   const std::uint8_t* bytes() const { return m_data; }
 
- private:
+private:
   std::uint8_t m_data[16];
 };

@@ -82,8 +82,7 @@ TEST(MD5Test, PiecewiseUpdatesAcrossBlockAndPaddingBoundaries) {
       MD5::md5_context ctx;
       MD5::md5_starts(ctx);
       for (std::size_t at = 0; at < c.length; at += piece) {
-        MD5::md5_update(ctx, reinterpret_cast<const std::uint8_t*>(data.data()) + at,
-                        std::min(piece, c.length - at));
+        MD5::md5_update(ctx, reinterpret_cast<const std::uint8_t*>(data.data()) + at, std::min(piece, c.length - at));
       }
       std::uint8_t digest[16];
       MD5::md5_finish(ctx, digest);

@@ -47,12 +47,12 @@ constexpr int kRedDotCountTag = 20011;
 constexpr float kCueScale = 0.85f;
 
 struct PanelButton {
-    bool MenuPanelConfig::*flag;
-    const char* normal;
-    const char* selected;
-    int tag;
-    void (MenuPanelCallback::*handler)(engine::Object*);
-    int cueType;  // -1: no cue mark
+  bool MenuPanelConfig::*flag;
+  const char* normal;
+  const char* selected;
+  int tag;
+  void (MenuPanelCallback::*handler)(engine::Object*);
+  int cueType;  // -1: no cue mark
 };
 
 const PanelButton kButtons[] = {
@@ -60,8 +60,8 @@ const PanelButton kButtons[] = {
      &MenuPanelCallback::onSystem, -1},
     {&MenuPanelConfig::m_bSocial, "GameMainLayer/SocialMenu1.png", "GameMainLayer/SocialMenu2.png", kMenuPaneSocial,
      &MenuPanelCallback::onSocial, -1},
-    {&MenuPanelConfig::m_bMailbox, "GameMainLayer/MailboxMenu1.png", "GameMainLayer/MailboxMenu2.png",
-     kMenuPaneMailbox, &MenuPanelCallback::onMailbox, -1},
+    {&MenuPanelConfig::m_bMailbox, "GameMainLayer/MailboxMenu1.png", "GameMainLayer/MailboxMenu2.png", kMenuPaneMailbox,
+     &MenuPanelCallback::onMailbox, -1},
     {&MenuPanelConfig::m_bBag, "GameMainLayer/PacketMenu1.png", "GameMainLayer/PacketMenu2.png", kMenuPaneBag,
      &MenuPanelCallback::onBag, -1},
     {&MenuPanelConfig::m_bAchievement, "achievement/achMainMenu1.png", "achievement/achMainMenu2.png",
@@ -81,211 +81,208 @@ const PanelButton kButtons[] = {
 engine::Director* director() { return engine::Director::sharedDirector(); }
 
 void replaceWith(engine::Scene* scene) {
-    // A screen that failed to initialise gives no scene: stay where we are.
-    if (scene) director()->replaceScene(scene);
+  // A screen that failed to initialise gives no scene: stay where we are.
+  if (scene) director()->replaceScene(scene);
 }
 
 engine::MenuItemImage* makeButton(const char* normal, const char* selected, engine::SEL_MenuHandler handler,
                                   engine::Object* target, int tag) {
-    engine::MenuItemImage* item = engine::MenuItemImage::create(normal, selected, target, handler);
-    if (item) item->setTag(tag);
-    return item;
+  engine::MenuItemImage* item = engine::MenuItemImage::create(normal, selected, target, handler);
+  if (item) item->setTag(tag);
+  return item;
 }
 
 // Puts `item` on the running point and moves the point to its top centre.
 void stack(engine::MenuItem* item, engine::Node* menu, Point& p) {
-    item->setAnchorPoint(Point(0.5f, 0));
-    item->setPosition(p + Point(0, kButtonMargin.y));
-    menu->addChild(item);
-    p = Point(item->getPositionX(), item->getPositionY() + item->getContentSize().height * item->getScaleY());
+  item->setAnchorPoint(Point(0.5f, 0));
+  item->setPosition(p + Point(0, kButtonMargin.y));
+  menu->addChild(item);
+  p = Point(item->getPositionX(), item->getPositionY() + item->getContentSize().height * item->getScaleY());
 }
 
 // The mailbox button's red dot: hidden until the mail state shows it.
 void addMailDot(engine::MenuItem* item) {
-    engine::Sprite* dot = engine::Sprite::create("GameMainLayer/RedPoint.png");
-    if (!dot) return;
-    dot->setScale(kCueScale);
-    dot->setVisible(false);
-    const Size size = item->getContentSize();
-    dot->setPosition(Point(size.width - 9, size.height - 13));
-    item->addChild(dot, 1, kRedDotTag);
-    engine::LabelTTF* count = engine::LabelTTF::create("1", getDefaultFont(), 22);
-    count->setVisible(false);
-    const Size dotSize = dot->getContentSize();
-    count->setPosition(Point(dotSize.width / 2, dotSize.height / 2));
-    dot->addChild(count, 0, kRedDotCountTag);
+  engine::Sprite* dot = engine::Sprite::create("GameMainLayer/RedPoint.png");
+  if (!dot) return;
+  dot->setScale(kCueScale);
+  dot->setVisible(false);
+  const Size size = item->getContentSize();
+  dot->setPosition(Point(size.width - 9, size.height - 13));
+  item->addChild(dot, 1, kRedDotTag);
+  engine::LabelTTF* count = engine::LabelTTF::create("1", getDefaultFont(), 22);
+  count->setVisible(false);
+  const Size dotSize = dot->getContentSize();
+  count->setPosition(Point(dotSize.width / 2, dotSize.height / 2));
+  dot->addChild(count, 0, kRedDotCountTag);
 }
 
 // The background of a new panel, 136 points wide and the window's height.
 engine::Sprite* makeBackground() {
-    const float height = director()->getWinSize().height;
-    engine::Scale9Sprite* frame =
-        engine::Scale9Sprite::create(engine::Rect(0, 50, 136, 100), "CommonRes/MenuBackground.png");
-    if (frame) {
-        frame->setPreferredSize(Size(kMenuPanelWidth, height));
-        if (engine::RenderTexture* texture = getRenderTexture(frame, -1, -1)) {
-            engine::Sprite* sprite = engine::Sprite::createWithTexture(texture->getSprite()->getTexture());
-            sprite->setFlipY(true);
-            return sprite;
-        }
+  const float height = director()->getWinSize().height;
+  engine::Scale9Sprite* frame =
+      engine::Scale9Sprite::create(engine::Rect(0, 50, 136, 100), "CommonRes/MenuBackground.png");
+  if (frame) {
+    frame->setPreferredSize(Size(kMenuPanelWidth, height));
+    if (engine::RenderTexture* texture = getRenderTexture(frame, -1, -1)) {
+      engine::Sprite* sprite = engine::Sprite::createWithTexture(texture->getSprite()->getTexture());
+      sprite->setFlipY(true);
+      return sprite;
     }
-    // Without its picture the panel is still a panel: an empty sprite of the
-    // same size, so the buttons and the touch blocking stay.
-    engine::Sprite* sprite = engine::Sprite::create();
-    sprite->setContentSize(Size(kMenuPanelWidth, height));
-    return sprite;
+  }
+  // Without its picture the panel is still a panel: an empty sprite of the
+  // same size, so the buttons and the touch blocking stay.
+  engine::Sprite* sprite = engine::Sprite::create();
+  sprite->setContentSize(Size(kMenuPanelWidth, height));
+  return sprite;
 }
 
 }  // namespace
 
 void MenuPanelConfig::resetPannelConfig() {
-    *this = MenuPanelConfig();
-    m_bShop = true;
-    m_bDungeon = true;
-    m_bArena = true;
-    m_bHome = true;
-    m_bTask = true;
-    m_bLottery = true;
-    m_nMenuPriority = -128;
-    m_nScrollPriority = 0;
+  *this = MenuPanelConfig();
+  m_bShop = true;
+  m_bDungeon = true;
+  m_bArena = true;
+  m_bHome = true;
+  m_bTask = true;
+  m_bLottery = true;
+  m_nMenuPriority = -128;
+  m_nScrollPriority = 0;
 }
 
 BlockingScrollView* BlockingScrollView::create(const Size& viewSize, Node* container) {
-    auto* view = new BlockingScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+  auto* view = new BlockingScrollView();
+  if (!view->initWithViewSize(viewSize, container)) {
+    delete view;
+    return nullptr;
+  }
+  view->autorelease();
+  return view;
 }
 
 void BlockingScrollView::registerWithTouchDispatcher() {
-    director()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
+  director()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
 }
 
 void BlockingScrollView::onExit() {
-    director()->getTouchDispatcher()->removeDelegate(this);
-    engine::ScrollView::onExit();
+  director()->getTouchDispatcher()->removeDelegate(this);
+  engine::ScrollView::onExit();
 }
 
 engine::Sprite* buildMenuPanel(const MenuPanelConfig& config, engine::Array* extraItems, bool tight, bool keep) {
-    Global* global = Global::sharedGlobal();
-    engine::Sprite* background = nullptr;
-    if (keep && global->m_pMenuPanel) {
-        background = dynamic_cast<engine::Sprite*>(global->m_pMenuPanel);
+  Global* global = Global::sharedGlobal();
+  engine::Sprite* background = nullptr;
+  if (keep && global->m_pMenuPanel) {
+    background = dynamic_cast<engine::Sprite*>(global->m_pMenuPanel);
+  }
+  if (background) {
+    background->removeAllChildrenWithCleanup(true);
+    background->removeFromParentAndCleanup(false);
+  } else {
+    background = makeBackground();
+    if (keep) {
+      background->retain();
+      if (global->m_pMenuPanel) global->m_pMenuPanel->release();
+      global->m_pMenuPanel = background;
     }
-    if (background) {
-        background->removeAllChildrenWithCleanup(true);
-        background->removeFromParentAndCleanup(false);
-    } else {
-        background = makeBackground();
-        if (keep) {
-            background->retain();
-            if (global->m_pMenuPanel) global->m_pMenuPanel->release();
-            global->m_pMenuPanel = background;
-        }
+  }
+  background->setOpacity(config.m_bShowBackground ? 255 : 0);
+  const Size panelSize = background->getContentSize();
+
+  ScrollMenu* menu = ScrollMenu::create();
+  menu->setTouchPriority(config.m_nMenuPriority);
+  BlockingScrollView* view = BlockingScrollView::create(panelSize, menu);
+  view->setTouchPriority(config.m_nScrollPriority);
+  view->setDirection(engine::kScrollViewDirectionVertical);
+  view->setPosition(Point(0, 0));
+  view->setAnchorPoint(Point(0, 0));
+  view->setTag(kMenuPaneScrollView);
+  view->setDecelerationAdjust(0.03f);
+  background->addChild(view);
+
+  MenuPanelCallback* callbacks = MenuPanelCallback::shared();
+  Point p = Point(panelSize.width, 0) + Point(-68, kGlobalMargin.y - kButtonMargin.y);
+  for (const PanelButton& b : kButtons) {
+    if (!(config.*b.flag)) continue;
+    engine::MenuItemImage* item =
+        makeButton(b.normal, b.selected, static_cast<engine::SEL_MenuHandler>(b.handler), callbacks, b.tag);
+    if (!item) continue;
+    stack(item, menu, p);
+    if (b.cueType >= 0) CGameCue::GetSingletonPtr()->RefreshCueUI(item, b.cueType, 1, -1, kCueScale);
+    if (b.tag == kMenuPaneMailbox) {
+      addMailDot(item);
+      CNewUserInfo::GetInstance()->RefreshMenuUI(kMenuPaneMailbox, item);
     }
-    background->setOpacity(config.m_bShowBackground ? 255 : 0);
-    const Size panelSize = background->getContentSize();
-
-    ScrollMenu* menu = ScrollMenu::create();
-    menu->setTouchPriority(config.m_nMenuPriority);
-    BlockingScrollView* view = BlockingScrollView::create(panelSize, menu);
-    view->setTouchPriority(config.m_nScrollPriority);
-    view->setDirection(engine::kScrollViewDirectionVertical);
-    view->setPosition(Point(0, 0));
-    view->setAnchorPoint(Point(0, 0));
-    view->setTag(kMenuPaneScrollView);
-    view->setDecelerationAdjust(0.03f);
-    background->addChild(view);
-
-    MenuPanelCallback* callbacks = MenuPanelCallback::shared();
-    Point p = Point(panelSize.width, 0) + Point(-68, kGlobalMargin.y - kButtonMargin.y);
-    for (const PanelButton& b : kButtons) {
-        if (!(config.*b.flag)) continue;
-        engine::MenuItemImage* item =
-            makeButton(b.normal, b.selected, static_cast<engine::SEL_MenuHandler>(b.handler), callbacks, b.tag);
-        if (!item) continue;
-        stack(item, menu, p);
-        if (b.cueType >= 0) CGameCue::GetSingletonPtr()->RefreshCueUI(item, b.cueType, 1, -1, kCueScale);
-        if (b.tag == kMenuPaneMailbox) {
-            addMailDot(item);
-            CNewUserInfo::GetInstance()->RefreshMenuUI(kMenuPaneMailbox, item);
-        }
-        if (b.tag == kMenuPaneDungeon) {
-            if (SpineAnimation* glow = SpineAnimation::create("fubenbutton.json", "actor/fubenbutton.atlas", nullptr)) {
-                Layout(glow, kAnchorCenter, item, kAnchorCenter, Point(0, 0), true);
-                item->addChild(glow);
-                glow->PlayAnimation("animation", true);
-            }
-        }
+    if (b.tag == kMenuPaneDungeon) {
+      if (SpineAnimation* glow = SpineAnimation::create("fubenbutton.json", "actor/fubenbutton.atlas", nullptr)) {
+        Layout(glow, kAnchorCenter, item, kAnchorCenter, Point(0, 0), true);
+        item->addChild(glow);
+        glow->PlayAnimation("animation", true);
+      }
     }
+  }
 
-    if (config.m_bHome) {
-        calculateShopExchangeAvailable();
-        const Point beforeHome = p;
-        if (engine::MenuItemImage* home =
-                makeButton("CommonRes/btnMain1.png", "CommonRes/btnMain2.png",
-                           menu_selector(MenuPanelCallback::onHome), callbacks, kMenuPaneHome)) {
-            stack(home, menu, p);
-            engine::MenuItemImage* back = nullptr;
-            if (config.m_backSelector) {
-                // The target is the screen that owns the panel: not retained,
-                // or the screen would hold itself through its own button.
-                back = makeButton("CommonRes/btnBack1.png", "CommonRes/btnBack2.png", nullptr, nullptr,
-                                  kMenuPaneBack);
-                engine::Object* target = config.m_pBackTarget;
-                engine::SEL_MenuHandler selector = config.m_backSelector;
-                if (back && target) back->setCallback([target, selector](engine::Object* sender) {
-                    (target->*selector)(sender);
-                });
-            } else if (global->m_nReturnToTask != 0) {
-                back = makeButton("CommonRes/btnBack1.png", "CommonRes/btnBack2.png",
-                                  menu_selector(MenuPanelCallback::onBack), callbacks, kMenuPaneBack);
-            }
-            if (back) {
-                back->setAnchorPoint(Point(0.5f, 0));
-                back->setPosition(p + Point(0, 10));
-                menu->addChild(back);
-            }
-        }
-        p = beforeHome;
+  if (config.m_bHome) {
+    calculateShopExchangeAvailable();
+    const Point beforeHome = p;
+    if (engine::MenuItemImage* home = makeButton("CommonRes/btnMain1.png", "CommonRes/btnMain2.png",
+                                                 menu_selector(MenuPanelCallback::onHome), callbacks, kMenuPaneHome)) {
+      stack(home, menu, p);
+      engine::MenuItemImage* back = nullptr;
+      if (config.m_backSelector) {
+        // The target is the screen that owns the panel: not retained,
+        // or the screen would hold itself through its own button.
+        back = makeButton("CommonRes/btnBack1.png", "CommonRes/btnBack2.png", nullptr, nullptr, kMenuPaneBack);
+        engine::Object* target = config.m_pBackTarget;
+        engine::SEL_MenuHandler selector = config.m_backSelector;
+        if (back && target)
+          back->setCallback([target, selector](engine::Object* sender) { (target->*selector)(sender); });
+      } else if (global->m_nReturnToTask != 0) {
+        back = makeButton("CommonRes/btnBack1.png", "CommonRes/btnBack2.png", menu_selector(MenuPanelCallback::onBack),
+                          callbacks, kMenuPaneBack);
+      }
+      if (back) {
+        back->setAnchorPoint(Point(0.5f, 0));
+        back->setPosition(p + Point(0, 10));
+        menu->addChild(back);
+      }
     }
+    p = beforeHome;
+  }
 
-    const float height = tight ? p.y + kGlobalMargin.y : p.y - 19 + director()->getWinSize().height;
-    view->setContentSize(Size(panelSize.width, height));
-    view->setContentOffset(view->minContainerOffset(), false);
+  const float height = tight ? p.y + kGlobalMargin.y : p.y - 19 + director()->getWinSize().height;
+  view->setContentSize(Size(panelSize.width, height));
+  view->setContentOffset(view->minContainerOffset(), false);
 
-    if (extraItems) {
-        const Size menuSize = menu->getContentSize();
-        Point q = Point(menuSize.width, menuSize.height) + Point(-68, kButtonMargin.y - kGlobalMargin.y);
-        for (engine::Object* object : extraItems->data()) {
-            auto* item = dynamic_cast<engine::MenuItem*>(object);
-            if (!item) continue;
-            item->setAnchorPoint(Point(0.5f, 1));
-            item->setPosition(q - Point(0, kButtonMargin.y));
-            menu->addChild(item);
-            q = Point(item->getPositionX(), item->getPositionY() - item->getContentSize().height * item->getScaleY());
-        }
+  if (extraItems) {
+    const Size menuSize = menu->getContentSize();
+    Point q = Point(menuSize.width, menuSize.height) + Point(-68, kButtonMargin.y - kGlobalMargin.y);
+    for (engine::Object* object : extraItems->data()) {
+      auto* item = dynamic_cast<engine::MenuItem*>(object);
+      if (!item) continue;
+      item->setAnchorPoint(Point(0.5f, 1));
+      item->setPosition(q - Point(0, kButtonMargin.y));
+      menu->addChild(item);
+      q = Point(item->getPositionX(), item->getPositionY() - item->getContentSize().height * item->getScaleY());
     }
-    return background;
+  }
+  return background;
 }
 
 void resetMenuPanel(Node* node) {
-    if (!node) return;
-    for (Node* child : node->getChildren()) {
-        if (auto* view = dynamic_cast<engine::ScrollView*>(child)) {
-            view->setContentOffset(view->minContainerOffset(), false);
-            return;
-        }
+  if (!node) return;
+  for (Node* child : node->getChildren()) {
+    if (auto* view = dynamic_cast<engine::ScrollView*>(child)) {
+      view->setContentOffset(view->minContainerOffset(), false);
+      return;
     }
+  }
 }
 
 MenuPanelCallback* MenuPanelCallback::shared() {
-    // Lives for the process: menu items of any screen may name it as target.
-    static MenuPanelCallback* instance = new MenuPanelCallback();
-    return instance;
+  // Lives for the process: menu items of any screen may name it as target.
+  static MenuPanelCallback* instance = new MenuPanelCallback();
+  return instance;
 }
 
 namespace {
@@ -293,7 +290,7 @@ namespace {
 int heroLevel() { return static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level()); }
 int configInt(int id) { return std::atoi(GameTables::current().configText(id).c_str()); }
 void levelHint(int level) {
-    HintBox::show(formatText(dictionaryText(11078), {level}), HintBox::kTextRed, false, false);
+  HintBox::show(formatText(dictionaryText(11078), {level}), HintBox::kTextRed, false, false);
 }
 
 }  // namespace
@@ -306,71 +303,72 @@ void MenuPanelCallback::onShop(engine::Object*) { replaceWith(GameShopLayer::sce
 void MenuPanelCallback::onAchievement(engine::Object*) { replaceWith(CAchievementScene::create()); }
 
 void MenuPanelCallback::onLottery(engine::Object*) {
-    const int level = heroLevel();
-    if (level < configInt(9201)) {
-        levelHint(level);
-        return;
-    }
-    replaceWith(LotteryLayer::scene());
+  const int level = heroLevel();
+  if (level < configInt(9201)) {
+    levelHint(level);
+    return;
+  }
+  replaceWith(LotteryLayer::scene());
 }
 
 void MenuPanelCallback::onTask(engine::Object*) {
-    const int level = heroLevel();
-    if (level < configInt(4026)) {
-        levelHint(level);
-        return;
-    }
-    Global::sharedGlobal()->m_nReturnToTask = 1;
-    replaceWith(TaskLayer::scene());
+  const int level = heroLevel();
+  if (level < configInt(4026)) {
+    levelHint(level);
+    return;
+  }
+  Global::sharedGlobal()->m_nReturnToTask = 1;
+  replaceWith(TaskLayer::scene());
 }
 
 void MenuPanelCallback::onArena(engine::Object*) {
-    if (heroLevel() >= configInt(4028)) {
-        replaceWith(FightRankScene::create(1));
-        return;
-    }
-    HintBox::show(dictionaryText(5068), HintBox::kTextRed, false, false);
+  if (heroLevel() >= configInt(4028)) {
+    replaceWith(FightRankScene::create(1));
+    return;
+  }
+  HintBox::show(dictionaryText(5068), HintBox::kTextRed, false, false);
 }
 
 void MenuPanelCallback::onDungeon(engine::Object*) {
-    engine::Scene* running = director()->getRunningScene();
-    const bool atHome = running && dynamic_cast<GameMainLayer*>(running->getChildByTag(2));
-    const std::map<std::string, std::string> parameters{{"at-home", atHome ? "1" : "0"}};
-    TDCCTalkingDataGA::onEvent("menu-dungeon", &parameters);
-    WorldMapScene::m_PrevScene = 0;
-    replaceWith(WorldMapScene::create());
+  engine::Scene* running = director()->getRunningScene();
+  const bool atHome = running && dynamic_cast<GameMainLayer*>(running->getChildByTag(2));
+  const std::map<std::string, std::string> parameters{{"at-home", atHome ? "1" : "0"}};
+  TDCCTalkingDataGA::onEvent("menu-dungeon", &parameters);
+  WorldMapScene::m_PrevScene = 0;
+  replaceWith(WorldMapScene::create());
 }
 
 void MenuPanelCallback::onHome(engine::Object*) {
-    switch (GuideManager::GetSingletonPtr()->getCurGuideType()) {
-        case 3: case 5: case 9: case 1017: case 1023:
-            GuideManager::GetSingletonPtr()->GuideEnd();
-            break;
-        default:
-            break;
-    }
-    playBgMusic(44, true);
-    replaceWith(GameMainLayer::scene());
+  switch (GuideManager::GetSingletonPtr()->getCurGuideType()) {
+    case 3:
+    case 5:
+    case 9:
+    case 1017:
+    case 1023: GuideManager::GetSingletonPtr()->GuideEnd(); break;
+    default: break;
+  }
+  playBgMusic(44, true);
+  replaceWith(GameMainLayer::scene());
 }
 
 void MenuPanelCallback::onBack(engine::Object*) {
-    replaceWith(TaskLayer::scene());
-    if (GuideManager::GetSingletonPtr()->getCurGuideType() == 5) GuideManager::GetSingletonPtr()->GuideEnd();
+  replaceWith(TaskLayer::scene());
+  if (GuideManager::GetSingletonPtr()->getCurGuideType() == 5) GuideManager::GetSingletonPtr()->GuideEnd();
 }
 
 void MenuPanelCallback::onTeam(engine::Object*) {
-    engine::Scene* running = director()->getRunningScene();
-    if (!running) return;
-    if (PetLineupLayer* layer = PetLineupLayer::create(CGamePlay::getInstance()->m_userInfo, 0, nullptr, 0))
-        running->addChild(layer, 10000);
+  engine::Scene* running = director()->getRunningScene();
+  if (!running) return;
+  if (PetLineupLayer* layer = PetLineupLayer::create(CGamePlay::getInstance()->m_userInfo, 0, nullptr, 0))
+    running->addChild(layer, 10000);
 }
 
 void MenuPanelCallback::onHelp(engine::Object*) { HelpLayer::ShowHelper(); }
 void MenuPanelCallback::onEncyclopedia(engine::Object*) { replaceWith(EncyclopediaLayer::scene()); }
 
 void MenuPanelCallback::onExchangeHouse(engine::Object*) {
-    CExchange::GetSingletonPtr();
-    replaceWith(CExchange::GetSingletonPtr()->ExchangeInit());
+  CExchange::GetSingletonPtr();
+  replaceWith(CExchange::GetSingletonPtr()->ExchangeInit());
 }
 
 void MenuPanelCallback::onRecord(engine::Object*) { replaceWith(FightRecordLayer::scene()); }

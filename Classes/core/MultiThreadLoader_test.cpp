@@ -82,7 +82,8 @@ TEST_F(NetTickTest, EachFramePumpsTheNetworkUntilTheTickGoes) {
   NetworkManager own{[] { return engine::Clock::nowNanoseconds(); }};
   auto owner = std::make_unique<Global>(own);  // makes the tick
   int fired = 0;
-  own.RegisterTimedEvent(std::chrono::seconds(1), [&] { ++fired; }, "t");
+  own.RegisterTimedEvent(
+      std::chrono::seconds(1), [&] { ++fired; }, "t");
   driver.frame(0.5f);
   EXPECT_EQ(fired, 0);
   driver.frame(0.6f);
@@ -91,10 +92,12 @@ TEST_F(NetTickTest, EachFramePumpsTheNetworkUntilTheTickGoes) {
   // A tick of its own pumps the same way; once it and the Global's are
   // gone the network is no longer pumped.
   NetTick* tick = new NetTick(*owner, owner->loaders());
-  own.RegisterTimedEvent(std::chrono::seconds(1), [&] { ++fired; }, "t");
+  own.RegisterTimedEvent(
+      std::chrono::seconds(1), [&] { ++fired; }, "t");
   driver.frame(1.1f);
   EXPECT_EQ(fired, 2);
-  own.RegisterTimedEvent(std::chrono::seconds(1), [&] { ++fired; }, "t");
+  own.RegisterTimedEvent(
+      std::chrono::seconds(1), [&] { ++fired; }, "t");
   tick->release();
   owner.reset();
   driver.frame(2);

@@ -122,30 +122,20 @@ void MyServerProxy::UpdateValue(const uint32_t& tag) {
   m_global.m_nCacheMask |= 1u << (tag % 32);
   Global& global = m_global;
   switch (tag) {
-    case DataContract::MASK_USER_INFO:
-      global.GetCachedUserInfo(0, [](const DataContract::UserInfoMsg&) {});
-      break;
+    case DataContract::MASK_USER_INFO: global.GetCachedUserInfo(0, [](const DataContract::UserInfoMsg&) {}); break;
     case DataContract::MASK_ALL_PETS_INFO:
       global.GetCachedAllPetsInfo(0, [](const DataContract::PetListMsg&) {});
       break;
-    case DataContract::MASK_BAG_INFO:
-      global.GetCachedBagInfo(kBagTypeMask, [](const DataContract::BagMsg&) {});
-      break;
+    case DataContract::MASK_BAG_INFO: global.GetCachedBagInfo(kBagTypeMask, [](const DataContract::BagMsg&) {}); break;
     case DataContract::MASK_BLACKLIST:
       if (SocialLayer* social = SocialLayer::s_sharedInstance) social->getBlacklistFromServer(false);
       break;
     case DataContract::MASK_FRIENDLIST:
       if (SocialLayer* social = SocialLayer::s_sharedInstance) social->getFriendListFromServer();
       break;
-    case DataContract::MASK_FRIENDINVITATION:
-      CNewUserInfo::GetInstance()->ReceiveNewMessage(0);
-      break;
-    case DataContract::MASK_MAIL:
-      CNewUserInfo::GetInstance()->ReceiveNewMessage(1);
-      break;
-    case DataContract::MASK_PVPRANK:
-      global.TryRefreshPvPRanking();
-      break;
+    case DataContract::MASK_FRIENDINVITATION: CNewUserInfo::GetInstance()->ReceiveNewMessage(0); break;
+    case DataContract::MASK_MAIL: CNewUserInfo::GetInstance()->ReceiveNewMessage(1); break;
+    case DataContract::MASK_PVPRANK: global.TryRefreshPvPRanking(); break;
     case DataContract::MASK_LOVETREE: {
       if (global.m_nScreenId != kSocialScreen) break;
       CGameCue::GetSingletonPtr()->PushLoveTreeGift();
@@ -166,9 +156,7 @@ void MyServerProxy::UpdateValue(const uint32_t& tag) {
         });
       });
       break;
-    case kPvPExchangeCueTag:
-      CGameCue::GetSingletonPtr()->ResetPvPExchangeCueBuyServer();
-      break;
+    case kPvPExchangeCueTag: CGameCue::GetSingletonPtr()->ResetPvPExchangeCueBuyServer(); break;
     default:  // the next cached read of that data asks the server
       break;
   }
@@ -176,7 +164,8 @@ void MyServerProxy::UpdateValue(const uint32_t& tag) {
 
 void MyServerProxy::AchievmentProgress(const DataContract::AchTraceItem& item) {
   const auto& table = m_global.m_pAchievementTable;
-  const tables::AchievementTableRecord* row = table ? tables::FindRecord(*table, static_cast<int>(item.achid())) : nullptr;
+  const tables::AchievementTableRecord* row =
+      table ? tables::FindRecord(*table, static_cast<int>(item.achid())) : nullptr;
   if (!row) return;
   if (row->achType == 1 && item.achrate() == item.achreachnum()) {
     for (const auto& reward : row->RewardItem) {

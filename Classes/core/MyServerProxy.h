@@ -38,8 +38,7 @@ public:
   // Chat pushes.
   void Broadcast(const int64_t& time, const std::string& from, const std::string& str) override;
   void BatchBroadcast(const DataContract::ChatHistory& history) override;
-  void SpeakFrom(const int64_t& time, const std::string& from, const std::string& to,
-                 const std::string& str) override;
+  void SpeakFrom(const int64_t& time, const std::string& from, const std::string& to, const std::string& str) override;
   // Game pushes.
   void FightResult(const DataContract::BattleMsg& msg) override;
   void SendOrderSerial(const std::string& serial) override;

@@ -43,8 +43,7 @@ protected:
     NoticeLayer::m_Notices.clear();
     ChatNode::Chat_opened = ChatNode::SetGameCue_Blink = ChatNode::SetGameCue_RedPoint = false;
     network.Connect("Login&Game", server.GameEndpoint(), ZMQ_DEALER, false, "Simple");
-    global.m_pServerProxy =
-        std::make_unique<MyServerProxy>(network.GetSocket("Login&Game")->GetConnection(), global);
+    global.m_pServerProxy = std::make_unique<MyServerProxy>(network.GetSocket("Login&Game")->GetConnection(), global);
     proxy = global.m_pServerProxy.get();
   }
   ~ServerProxyTest() override {
@@ -122,11 +121,15 @@ TEST_F(ServerProxyTest, ForwardingPushesReachTheirMemberAndAreDroppedWithoutOne)
   proxy->m_OrderCompleted = [&](const std::string& s) { got.push_back("completed " + s); };
   proxy->m_SendAlipayOrderNo = [&](const std::string& s) { got.push_back("alipay " + s); };
   proxy->m_AlipayCompete = [&](const std::string& s) { got.push_back("alipay done " + s); };
-  proxy->m_FightResult = [&](const DataContract::BattleMsg& b) { got.push_back("battle " + std::to_string(b.info_size())); };
+  proxy->m_FightResult = [&](const DataContract::BattleMsg& b) {
+    got.push_back("battle " + std::to_string(b.info_size()));
+  };
   proxy->m_LBSSendNearPlayers = [&](const DataContract::GeoNearPlayerList& p) {
     got.push_back("near " + std::to_string(p.gplist_size()));
   };
-  proxy->m_SendJanekoOrderSerialInfo = [&](const DataContract::OrderSerialInfo& i) { got.push_back("order " + i.orderid()); };
+  proxy->m_SendJanekoOrderSerialInfo = [&](const DataContract::OrderSerialInfo& i) {
+    got.push_back("order " + i.orderid());
+  };
   game.SendOrderSerial("S1");
   game.OrderCompleted("C1");
   game.IosOrderComplete("ignored");
@@ -294,7 +297,9 @@ TEST_F(ServerProxyTest, UpdateValueMarksTheDataStaleAndRefetches) {
     EXPECT_EQ(global.m_nCacheMask & (1u << c.tag), 1u << c.tag);
     EXPECT_EQ(sent, c.sent);
     for (const std::string& call : c.calls) EXPECT_TRUE(called(call)) << call;
-    if (c.calls.empty()) { EXPECT_TRUE(screenCalls().empty()); }
+    if (c.calls.empty()) {
+      EXPECT_TRUE(screenCalls().empty());
+    }
   }
 }
 
@@ -384,7 +389,7 @@ TEST_F(ServerProxyTest, AReachedAchievementPaysItsRewardsAndPlaysItsEffect) {
     pushed();
   };
   const int before = getItemCount(30001);
-  progress(1, 2, 3);  // not reached yet: nothing
+  progress(1, 2, 3);   // not reached yet: nothing
   progress(99, 1, 1);  // not in the table: nothing
   EXPECT_EQ(getItemCount(30001), before);
   EXPECT_TRUE(std::none_of(screenCalls().begin(), screenCalls().end(),

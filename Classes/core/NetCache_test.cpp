@@ -137,7 +137,8 @@ TEST(NetMaskTable, CallsMarkTheirBitsAndNothingElse) {
   Global global(network);
   EXPECT_EQ(global.m_nCacheMask, 0xffffu);
   EXPECT_EQ(global.m_mapNetMask, netcache::defaultCallMasks());
-  EXPECT_EQ(global.m_mapNetMask, (std::map<std::string, int>{{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}}));
+  EXPECT_EQ(global.m_mapNetMask,
+            (std::map<std::string, int>{{"ChangeEquip", 6}, {"EnhanceEquip", 6}, {"SwapSkill", 6}}));
   // A value that names bit 0 and bits above 15 too.
   global.m_mapNetMask["Everything"] = -1;
 
@@ -147,15 +148,12 @@ TEST(NetMaskTable, CallsMarkTheirBitsAndNothingElse) {
     uint32_t before;
     uint32_t after;
   } cases[] = {
-      {"Game", "ChangeEquip", 0, 0x6},
-      {"Game", "EnhanceEquip", 0x400, 0x406},
-      {"Game", "SwapSkill", 0x1, 0x7},
-      {"Game", "Everything", 0, 0xfffe},   // bits 1 to 15 only
-      {"Game", "GetUserInfo", 0, 0},       // not in the table
-      {"Login", "ChangeEquip", 0, 0},      // another service
-      {"Game", "changeequip", 0, 0},       // names match exactly
-      {nullptr, "ChangeEquip", 0, 0},
-      {"Game", nullptr, 0, 0},
+      {"Game", "ChangeEquip", 0, 0x6}, {"Game", "EnhanceEquip", 0x400, 0x406},
+      {"Game", "SwapSkill", 0x1, 0x7}, {"Game", "Everything", 0, 0xfffe},  // bits 1 to 15 only
+      {"Game", "GetUserInfo", 0, 0},                                       // not in the table
+      {"Login", "ChangeEquip", 0, 0},                                      // another service
+      {"Game", "changeequip", 0, 0},                                       // names match exactly
+      {nullptr, "ChangeEquip", 0, 0},  {"Game", nullptr, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.service ? c.service : "null") + "." + (c.method ? c.method : "null"));

@@ -44,7 +44,8 @@ void NetTick::netTick(float) {
 void NetTick::regfightRequestTick() {
   std::string value = m_global.configuration ? m_global.configuration(kFightTimeoutConfig) : std::string();
   auto seconds = static_cast<std::int64_t>(std::strtod(value.c_str(), nullptr));
-  m_global.network().RegisterTimedEvent(std::chrono::seconds(seconds), [this] { fightRequestTick(0); }, "");
+  m_global.network().RegisterTimedEvent(
+      std::chrono::seconds(seconds), [this] { fightRequestTick(0); }, "");
 }
 
 void NetTick::fightRequestTick(float) {

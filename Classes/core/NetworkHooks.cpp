@@ -22,7 +22,7 @@
 
 namespace {
 
-const char* const kBattleCalls[] = {"FightRequest",    "JoinActivity",    "Revenge",
+const char* const kBattleCalls[] = {"FightRequest",   "JoinActivity",    "Revenge",
                                     "Towerchallange", "WhosSwardMaster", "KillWorldBoss"};
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
@@ -214,8 +214,7 @@ void NetworkHooks::onUnavailableConfirmed(engine::Object*) {
   if (auto* prepare = dynamic_cast<PrepareFightLayer*>(layer)) {
     const int fightParam = prepare->getFightParam();
     m_global.ReGetUserInfo();
-    engine::Scene* next =
-        PrepareFightLayer::scene(static_cast<DataContract::BattleType>(m_global.m_nBattleType), -1);
+    engine::Scene* next = PrepareFightLayer::scene(static_cast<DataContract::BattleType>(m_global.m_nBattleType), -1);
     if (auto* rebuilt = next ? dynamic_cast<PrepareFightLayer*>(next->getChildByTag(1)) : nullptr)
       rebuilt->setFightParam(fightParam);
     if (next) director->replaceScene(next);

@@ -21,13 +21,13 @@ class NetworkManager;
 namespace engine {
 class Object;
 class Scene;
-}
+}  // namespace engine
 
 class NetworkHooks {
 public:
   // Dictionary texts of the network messages.
-  static constexpr int kKickedOffText = 2139;     // error number 1
-  static constexpr int kErrorTwoText = 4150;      // error number 2
+  static constexpr int kKickedOffText = 2139;    // error number 1
+  static constexpr int kErrorTwoText = 4150;     // error number 2
   static constexpr int kUnavailableText = 4010;  // a reply that did not come
   // The error dialog sits above every other pop-up and takes touches first.
   static constexpr int kErrorDialogZOrder = 100000;
@@ -60,7 +60,6 @@ public:
   static bool isBattleCall(const std::string& method);
 
 private:
-
   Global& m_global;
   bool m_registered = false;
 };

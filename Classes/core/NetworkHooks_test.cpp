@@ -68,9 +68,8 @@ protected:
   bool waitingShown() const { return global.m_bWaiting && global.m_pWaitingLayer->getParent() == scene(); }
   // A Game call the server never answers (its reply time-out runs).
   void silence(std::uint32_t method) {
-    server.OverrideAnswer("Game", method, [](const ServiceDesc&, const std::string&) {
-      return std::vector<std::string>{};
-    });
+    server.OverrideAnswer("Game", method,
+                          [](const ServiceDesc&, const std::string&) { return std::vector<std::string>{}; });
   }
   // Answers of the Game method carry the error number in their header.
   void answerWithError(std::uint32_t method, std::uint32_t code) {
@@ -163,9 +162,9 @@ TEST_F(NetworkHooksTest, CallsThatShowNoIndicator) {
     const char* method;
   };
   const Case cases[] = {
-      {true, "Game", "FightRequest"},    {true, "Game", "JoinActivity"},   {true, "Game", "Revenge"},
-      {true, "Game", "Towerchallange"},  {true, "Game", "WhosSwardMaster"}, {true, "Game", "KillWorldBoss"},
-      {false, "Game", "SaveLog"},        {true, "Resource", "GetFile"},     {true, "Resource", "GetFileList"},
+      {true, "Game", "FightRequest"},   {true, "Game", "JoinActivity"},    {true, "Game", "Revenge"},
+      {true, "Game", "Towerchallange"}, {true, "Game", "WhosSwardMaster"}, {true, "Game", "KillWorldBoss"},
+      {false, "Game", "SaveLog"},       {true, "Resource", "GetFile"},     {true, "Resource", "GetFileList"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -244,7 +243,8 @@ TEST_F(NetworkHooksTest, FatalErrorsTearTheConnectionsDownAtTheEndOfTheTick) {
     connectGame();
     answerWithError(1000, code);  // GetUserInfo
     bool fired = false;
-    network.RegisterTimedEvent(std::chrono::seconds(1), [&] { fired = true; }, "ApCounter");
+    network.RegisterTimedEvent(
+        std::chrono::seconds(1), [&] { fired = true; }, "ApCounter");
     bool replied = false;
     global.m_pServerProxy->GetUserInfo(0, [&](const DataContract::UserInfoMsg&) { replied = true; }, {});
     ASSERT_TRUE(pumpUntil([&] { return global.m_bNetErrorShown; }));
@@ -353,7 +353,8 @@ TEST_F(NetworkHooksTest, ATimeOutsConfirmationDependsOnTheScreen) {
     std::vector<std::string> calls;  // screen calls of the confirmation
   };
   const Case cases[] = {
-      {"a guide runs", [] { GuideManager::GetSingletonPtr()->startGuide(7, 1); },
+      {"a guide runs",
+       [] { GuideManager::GetSingletonPtr()->startGuide(7, 1); },
        {"GuideManager::GuideEnd", "LoadingLayer::scene"}},
       {"in battle", [this] { show(FightLayer::scene()); }, {"LoadingLayer::scene"}},
       {"any other screen, logged in", [this] { global.m_nLoginStyle = 0; }, {}},
@@ -370,7 +371,9 @@ TEST_F(NetworkHooksTest, ATimeOutsConfirmationDependsOnTheScreen) {
     global.m_pNetDialog->okMenuItemCallback(nullptr);
     EXPECT_EQ(global.m_pNetDialog->getParent(), nullptr);
     for (const std::string& call : c.calls) EXPECT_TRUE(called(call)) << call;
-    if (c.calls.empty()) { EXPECT_TRUE(screenCalls().empty()); }
+    if (c.calls.empty()) {
+      EXPECT_TRUE(screenCalls().empty());
+    }
     driver.frame();
     EXPECT_EQ(scene()->getTemporaryBlockingLayer(), nullptr);
   }

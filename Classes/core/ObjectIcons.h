@@ -36,44 +36,44 @@ constexpr int kIconProfessionTag = 3;
 
 // Flags of createPetEffigy (an int bit set).
 enum PetEffigyFlag {
-    kPetEffigyEvolveArrow = 0x01,        // the arrow when the pet can evolve
-    kPetEffigyNextEvolution = 0x02,      // evolution label + 1, no profession icon
-    kPetEffigyRedLevel = 0x04,           // level label in red
-    kPetEffigyArrowNoProfession = 0x08,  // with 0x01: no profession icon
-    kPetEffigyNotOwned = 0x10,           // tinted picture, no level, not-owned profession icon
-    kPetEffigyNotOwnedPlain = 0x20,      // with 0x10: plain frame
-    kPetEffigyNoEvolution = 0x40,        // no evolution label
-    kPetEffigyBackground = 0x80,         // background frame
-    kPetEffigyGrey = 0x100,              // grey picture and profession icon
-    kPetEffigyNoProfession = 0x400,      // no profession icon
+  kPetEffigyEvolveArrow = 0x01,        // the arrow when the pet can evolve
+  kPetEffigyNextEvolution = 0x02,      // evolution label + 1, no profession icon
+  kPetEffigyRedLevel = 0x04,           // level label in red
+  kPetEffigyArrowNoProfession = 0x08,  // with 0x01: no profession icon
+  kPetEffigyNotOwned = 0x10,           // tinted picture, no level, not-owned profession icon
+  kPetEffigyNotOwnedPlain = 0x20,      // with 0x10: plain frame
+  kPetEffigyNoEvolution = 0x40,        // no evolution label
+  kPetEffigyBackground = 0x80,         // background frame
+  kPetEffigyGrey = 0x100,              // grey picture and profession icon
+  kPetEffigyNoProfession = 0x400,      // no profession icon
 };
 
 // Flags of createItemIcon.
 enum ItemIconFlag {
-    kItemIconNoFit = 0x01,
-    kItemIconPlain = 0x02,
-    kItemIconTinted = 0x04,
-    kItemIconBackground = 0x08,
+  kItemIconNoFit = 0x01,
+  kItemIconPlain = 0x02,
+  kItemIconTinted = 0x04,
+  kItemIconBackground = 0x08,
 };
 
 // Flags of createEquipIcon.
 enum EquipIconFlag {
-    kEquipIconNoFit = 0x01,
-    kEquipIconPlain = 0x02,
-    kEquipIconTinted = 0x04,
-    kEquipIconBackground = 0x08,
-    kEquipIconLevel = 0x10,  // level label (hidden below 1) and evolution label
-    kEquipIconGrey = 0x20,
+  kEquipIconNoFit = 0x01,
+  kEquipIconPlain = 0x02,
+  kEquipIconTinted = 0x04,
+  kEquipIconBackground = 0x08,
+  kEquipIconLevel = 0x10,  // level label (hidden below 1) and evolution label
+  kEquipIconGrey = 0x20,
 };
 
 // What createObjectIcon hands on to the builder it picks. Without a pack
 // the values are 0, 0, kPetEffigyNoProfession | kPetEffigyNoEvolution (1088),
 // 0.
 struct ObjectIconFlagPack {
-    int32_t itemFlags = 0;       // item icon flags
-    int32_t equipLevel = 0;      // level handed to createEquipIcon
-    int32_t petFlags = 0;        // pet effigy flags
-    int32_t nameExtraWidth = 0;  // extra width of the name label
+  int32_t itemFlags = 0;       // item icon flags
+  int32_t equipLevel = 0;      // level handed to createEquipIcon
+  int32_t petFlags = 0;        // pet effigy flags
+  int32_t nameExtraWidth = 0;  // extra width of the name label
 };
 
 engine::Node* createPlayerEffigy(const DataContract::CreatureBaseInfo& hero, const engine::Size& size);

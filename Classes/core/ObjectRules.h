@@ -47,9 +47,9 @@ bool isPetLocked(const DataContract::CreatureBaseInfo& pet);
 // The lack-of-resource screens are screens of the items and shops area; the
 // message code reaches them through this seam, which start-up sets.
 struct LackResourceRequest {
-    enum Screen { kLayer, kDialog };
-    Screen screen = kLayer;
-    int kind = 0;  // the layer's kind, or the dialog's item type
+  enum Screen { kLayer, kDialog };
+  Screen screen = kLayer;
+  int kind = 0;  // the layer's kind, or the dialog's item type
 };
 using LackResourceOpener = std::function<void(const LackResourceRequest&)>;
 void setLackResourceOpener(LackResourceOpener opener);
@@ -58,7 +58,7 @@ void setLackResourceOpener(LackResourceOpener opener);
 std::string errorString(int code, bool redirect);
 
 struct QualityColor {
-    uint8_t r, g, b;
+  uint8_t r, g, b;
 };
 QualityColor getQualityColor(int quality);
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 enum PetSortType {
-    kPetSortQuality0 = 0,
-    kPetSortQuality1 = 1,
-    kPetSortQuality2 = 2,
-    kPetSortQuality3 = 3,
-    kPetSortNone = 4,
-    kPetSortNewest = 5,
-    kPetSortEvolvable = 6,
+  kPetSortQuality0 = 0,
+  kPetSortQuality1 = 1,
+  kPetSortQuality2 = 2,
+  kPetSortQuality3 = 3,
+  kPetSortNone = 4,
+  kPetSortNewest = 5,
+  kPetSortEvolvable = 6,
 };
 
 // With `ascending` set, a stable sort by the pet order; clear, the same

@@ -30,7 +30,10 @@ protected:
     return true;
   }
   void run(const std::string& list) {
-    PreloadTargets targets{loaders, layouts, atlases, skeletons,
+    PreloadTargets targets{loaders,
+                           layouts,
+                           atlases,
+                           skeletons,
                            [this](const std::string& n, std::string* b) { return read(n, b); },
                            [this](const std::string& n) { images.push_back(n); }};
     preloadFromList(list, targets);

@@ -25,8 +25,8 @@ namespace dezi {
 // by every change here and by the full replacements of the login flow, the
 // world map and the activity screens, and never cleared.
 struct DungeonInfoCache {
-    DataContract::DungeonInfoMsg info;
-    bool filled = false;
+  DataContract::DungeonInfoMsg info;
+  bool filled = false;
 };
 extern DungeonInfoCache dungeonInfoCache;
 }  // namespace dezi
@@ -53,8 +53,7 @@ void setDungeonListRequester(std::function<void()> requester);
 // returns whether it did (the caller then posts "refresh_stage_count").
 bool applyDungeonListReply(const DataContract::DungeonInfoMsg& reply);
 
-void getAllStarInfo(int dungeonId, int& stageCount, int& threeStarStages, int& starSum, int& starMax,
-                    bool& awardTaken);
+void getAllStarInfo(int dungeonId, int& stageCount, int& threeStarStages, int& starSum, int& starMax, bool& awardTaken);
 // As getAllStarInfo, but the award flag is false while an earned award is
 // not taken.
 void getAllStarInfoEx(int dungeonId, int& stageCount, int& threeStarStages, int& starSum, int& starMax,
@@ -64,11 +63,11 @@ int unTakenAllStarAward(int difficulty);
 int getRandomStage();
 
 // Pets. getPetInfo gives null when the list lacks the pet.
-const DataContract::CreatureBaseInfo* getPetInfo(const google::protobuf::RepeatedPtrField<DataContract::CreatureBaseInfo>& pets,
-                                                 uint64_t id);
+const DataContract::CreatureBaseInfo* getPetInfo(
+    const google::protobuf::RepeatedPtrField<DataContract::CreatureBaseInfo>& pets, uint64_t id);
 const DataContract::CreatureBaseInfo* getStuntmanInfo(const DataContract::UserInfo& user);
-DataContract::CreatureBaseInfo* getMutablePetInfo(google::protobuf::RepeatedPtrField<DataContract::CreatureBaseInfo>* pets,
-                                                  uint64_t id);
+DataContract::CreatureBaseInfo* getMutablePetInfo(
+    google::protobuf::RepeatedPtrField<DataContract::CreatureBaseInfo>* pets, uint64_t id);
 void UpdateGamePlayPetInfo(const DataContract::CreatureBaseInfo* pet);
 void syncMyPetInfo(const DataContract::CreatureBaseInfo& pet);
 void updatePetListEquips(int petId, DataContract::CreatureBaseInfo& pet);

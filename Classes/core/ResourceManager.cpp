@@ -120,10 +120,7 @@ ResourceManager& ResourceManager::instance() {
 }
 
 ResourceManager::ResourceManager(std::string writablePath, CVersion& version, Hooks hooks, Settings settings)
-    : m_strWritablePath(std::move(writablePath)),
-      m_version(version),
-      m_hooks(std::move(hooks)),
-      m_settings(settings) {}
+    : m_strWritablePath(std::move(writablePath)), m_version(version), m_hooks(std::move(hooks)), m_settings(settings) {}
 
 ResourceManager::~ResourceManager() {
   WaitForUpdateThread();
@@ -164,9 +161,7 @@ bool ResourceManager::CreateDirectory(const std::string& path) {
 
 void ResourceManager::CreateTempDirectory() { CreateDirectory(m_strWritablePath + kTempDir); }
 
-std::string ResourceManager::_GetLocalSaveMd5ListPath() const {
-  return m_strWritablePath + kTempDir + "/" + kSaveList;
-}
+std::string ResourceManager::_GetLocalSaveMd5ListPath() const { return m_strWritablePath + kTempDir + "/" + kSaveList; }
 
 std::uint64_t ResourceManager::_GetTotalDownloadFileSize() const {
   std::uint64_t total = 0;
@@ -209,8 +204,7 @@ std::string ResourceManager::CheckDiffList(const tables::Md5List& list, const Se
     // A file and a directory of one name cannot both land: whichever comes
     // second fails on every try, and so does every later update.
     for (std::size_t cut = r.Name.find('/'); cut != std::string::npos; cut = r.Name.find('/', cut + 1)) {
-      if (names.count(r.Name.substr(0, cut)))
-        return "name used as a directory: " + r.Name.substr(0, cut).substr(0, 64);
+      if (names.count(r.Name.substr(0, cut))) return "name used as a directory: " + r.Name.substr(0, cut).substr(0, 64);
     }
     if (r.FileSize < 0 || r.FileSize > settings.maxFileBytes) return "bad size of " + r.Name;
     total += r.FileSize;  // int64: 2^31 records of int size cannot overflow it
@@ -258,8 +252,8 @@ bool ResourceManager::DownloadRemoteData(const std::string& url, const std::stri
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     long timeoutMs = m_settings.timeoutMs;
     if (m_file.active) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_file.deadline -
-                                                                              std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(m_file.deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       timeoutMs = std::min<long>(timeoutMs, static_cast<long>(left.count()));
     }

@@ -49,7 +49,7 @@ class FileUtils;
 extern "C" unsigned char E_ISUPDATERES;
 
 class ResourceManagerDelegateProtocol {
- public:
+public:
   virtual ~ResourceManagerDelegateProtocol() = default;
   virtual void onError(const char* /*text*/) {}
   virtual void onProgress(int /*percent*/) {}
@@ -69,8 +69,8 @@ struct ResourceUpdateSettings {
   // further retries.
   long fileTimeMs = 200000;
   int maxRedirects = 3;
-  std::int64_t maxListBytes = 4 << 20;         // the difference list as downloaded
-  std::int64_t maxFileBytes = 64 << 20;        // one file, compressed and unpacked
+  std::int64_t maxListBytes = 4 << 20;                 // the difference list as downloaded
+  std::int64_t maxFileBytes = 64 << 20;                // one file, compressed and unpacked
   std::int64_t maxTotalBytes = std::int64_t(2) << 30;  // sum of FileSize in one update
 };
 
@@ -98,7 +98,7 @@ struct ResourceUpdateHooks {
 };
 
 class ResourceManager {
- public:
+public:
   using Settings = ResourceUpdateSettings;
   using Hooks = ResourceUpdateHooks;
 
@@ -143,8 +143,7 @@ class ResourceManager {
   bool _RetryDownloadOneFile(const std::string& baseUrl, const tables::Md5ListRecord& record);
   // GET url + "/" + fileName into out, bounded by maxBytes; true only for a
   // complete transfer with status 200.
-  bool DownloadRemoteData(const std::string& url, const std::string& fileName, std::string& out,
-                          std::int64_t maxBytes);
+  bool DownloadRemoteData(const std::string& url, const std::string& fileName, std::string& out, std::int64_t maxBytes);
   // GET url + "/" + fileName into the file at localPath (at fileName when
   // localPath is null), bounded by the per-file cap. The body goes to
   // localPath + ".part" first and replaces the file only after a complete
@@ -190,11 +189,11 @@ class ResourceManager {
   static void ParseSaveList(const std::string& text, tables::Md5List& list);
 
   std::string m_strResServerUrl;
-  std::unique_ptr<tables::Md5List> m_pMd5List;      // files still to fetch
-  std::unique_ptr<tables::Md5List> m_pSaveMd5List;  // files completed
+  std::unique_ptr<tables::Md5List> m_pMd5List;             // files still to fetch
+  std::unique_ptr<tables::Md5List> m_pSaveMd5List;         // files completed
   ResourceManagerDelegateProtocol* m_pDelegate = nullptr;  // not owned
 
- private:
+private:
   bool _DownloadMd5ListFile();
   void _ReadLocalSaveMd5ListAndRemoveSameMd5();
   void _CheckWifi();
@@ -226,7 +225,7 @@ class ResourceManager {
     std::uint64_t doneBefore = 0;  // FileSize of the files already done
     std::uint64_t size = 0;        // this file's FileSize
     std::uint64_t total = 0;
-    int lastPercent = -1;          // the last percent reported
+    int lastPercent = -1;  // the last percent reported
   } m_file;
   // The percent of `done` bytes out of m_file.total.
   int PercentOf(std::uint64_t done) const;

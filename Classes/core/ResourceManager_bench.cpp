@@ -99,8 +99,8 @@ void BM_PlainCurlUnpackWrite(benchmark::State& state) {
       curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
       ok = curl_easy_perform(curl) == CURLE_OK && updatetest::Md5Hex(body) == site.digests[i];
       uLongf size = static_cast<uLongf>(content.size());
-      ok = ok && uncompress(reinterpret_cast<Bytef*>(&content[0]), &size,
-                            reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size())) == Z_OK;
+      ok = ok && uncompress(reinterpret_cast<Bytef*>(&content[0]), &size, reinterpret_cast<const Bytef*>(body.data()),
+                            static_cast<uLong>(body.size())) == Z_OK;
       const std::string path = root->path + site.names[i];
       std::error_code ignored;
       std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
@@ -157,16 +157,15 @@ int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   benchreport::MedianReporter reporter;
   return benchreport::runBenchmarks(
-      argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"},
-      &reporter, [&reporter] {
+      argc, argv, {"--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"}, &reporter,
+      [&reporter] {
         const double update = reporter.median("BM_ResourceUpdate");
         const double plain = reporter.median("BM_PlainCurlUnpackWrite");
         if (update <= 0 || plain <= 0) return;
         reporter.print(benchreport::format(
             "update of %d files (%.1f MB packed): %.1f ms, plain libcurl, MD5, uncompress and writes %.1f ms, "
             "ratio %.3f (goal: at most 1.2)\n",
-            kFiles,
-            TheSite().wireBytes / 1e6, update, plain, update / plain));
+            kFiles, TheSite().wireBytes / 1e6, update, plain, update / plain));
         reporter.print(benchreport::ratioLine(
             "core_bench (resource update / plain libcurl, MD5, uncompress and writes)", update / plain, 1.2));
       });

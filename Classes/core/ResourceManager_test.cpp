@@ -189,8 +189,8 @@ struct Scenario {
   const char* name;
   std::function<void(World&)> script;  // after the three files are published
   bool listAccepted;
-  std::vector<std::string> landed;   // names whose content landed intact
-  std::string error;                 // "" when the update succeeds
+  std::vector<std::string> landed;  // names whose content landed intact
+  std::string error;                // "" when the update succeeds
   std::map<std::string, int> fetches;
 };
 
@@ -198,50 +198,90 @@ struct Scenario {
 TEST(ResourceManagerTest, ScenarioTable) {
   const std::string big(300000, 'z');
   const Scenario scenarios[] = {
-      {"normal update", [](World&) {}, true, {"a.txt", "ui/x/b.png", "c.csv"}, "",
+      {"normal update",
+       [](World&) {},
+       true,
+       {"a.txt", "ui/x/b.png", "c.csv"},
+       "",
        {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
-      {"missing difference list", [](World& w) { w.server.Set(kDiffPath, Route{404, "", {}}); }, false, {}, "", {}},
+      {"missing difference list",
+       [](World& w) {
+         w.server.Set(kDiffPath, Route{404, "", {}});
+       },
+       false,
+       {},
+       "",
+       {}},
       {"truncated difference list is not used",
        [](World& w) {
          w.server.Set(kDiffPath, FailingFirst(Route{200, DiffListCsv(w.entries), {}}, 1, Failure::Truncate));
        },
-       false, {}, "", {}},
+       false,
+       {},
+       "",
+       {}},
       {"file failing six times, then passing",
        [](World& w) { w.server.Set(World::FilePath("ui/x/b.png"), FailingFirst(w.FileRoute("ui/x/b.png"), 6)); },
-       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 1}, {"ui/x/b.png", 7}, {"c.csv", 1}}},
+       true,
+       {"a.txt", "ui/x/b.png", "c.csv"},
+       "",
+       {{"a.txt", 1}, {"ui/x/b.png", 7}, {"c.csv", 1}}},
       {"file failing seven times",
        [](World& w) { w.server.Set(World::FilePath("ui/x/b.png"), FailingFirst(w.FileRoute("ui/x/b.png"), 7)); },
-       true, {"a.txt"}, "download ui/x/b.png failed!", {{"a.txt", 1}, {"ui/x/b.png", 7}}},
+       true,
+       {"a.txt"},
+       "download ui/x/b.png failed!",
+       {{"a.txt", 1}, {"ui/x/b.png", 7}}},
       {"redirect within the server",
        [](World& w) {
          w.server.Set("/moved/a", w.FileRoute("a.txt"));
          w.server.Set(World::FilePath("a.txt"), Route{302, "", {{"Location", "/moved/a"}}});
        },
-       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
+       true,
+       {"a.txt", "ui/x/b.png", "c.csv"},
+       "",
+       {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
       {"redirect to a file: URL is not followed",
        [](World& w) {
          w.server.Set(World::FilePath("a.txt"), Route{302, "", {{"Location", "file:///etc/passwd"}}});
        },
-       true, {}, "download a.txt failed!", {{"a.txt", 7}}},
+       true,
+       {},
+       "download a.txt failed!",
+       {{"a.txt", 7}}},
       {"redirect loop stops after a few",
-       [](World& w) { w.server.Set(World::FilePath("a.txt"), Route{302, "", {{"Location", World::FilePath("a.txt")}}}); },
-       true, {}, "download a.txt failed!", {{"a.txt", 7 * 4}}},
+       [](World& w) {
+         w.server.Set(World::FilePath("a.txt"), Route{302, "", {{"Location", World::FilePath("a.txt")}}});
+       },
+       true,
+       {},
+       "download a.txt failed!",
+       {{"a.txt", 7 * 4}}},
       {"truncated body counts as a failed attempt",
        [](World& w) {
          w.server.Set(World::FilePath("c.csv"), FailingFirst(w.FileRoute("c.csv"), 2, Failure::Truncate));
        },
-       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 3}}},
+       true,
+       {"a.txt", "ui/x/b.png", "c.csv"},
+       "",
+       {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 3}}},
       {"connection closed in the middle of a chunked body",
        [](World& w) {
          w.server.Set(World::FilePath("a.txt"), FailingFirst(w.FileRoute("a.txt"), 1, Failure::CloseMidChunk));
        },
-       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 2}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
+       true,
+       {"a.txt", "ui/x/b.png", "c.csv"},
+       "",
+       {{"a.txt", 2}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
       {"slow answer beyond the time-out",
        [](World& w) {
          w.settings.timeoutMs = 200;
          w.server.Set(World::FilePath("a.txt"), FailingFirst(w.FileRoute("a.txt"), 1, Failure::Slow, 700));
        },
-       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"a.txt", 2}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
+       true,
+       {"a.txt", "ui/x/b.png", "c.csv"},
+       "",
+       {{"a.txt", 2}, {"ui/x/b.png", 1}, {"c.csv", 1}}},
       {"oversize body",
        [&big](World& w) {
          w.settings.maxFileBytes = 4096;
@@ -249,12 +289,11 @@ TEST(ResourceManagerTest, ScenarioTable) {
          w.PublishList();
          w.server.Set(World::FilePath("ui/x/b.png"), Route{200, big, {}});
        },
-       true, {"a.txt"}, "download ui/x/b.png failed!", {{"a.txt", 1}, {"ui/x/b.png", 7}}},
-      {"listed size over the cap refuses the list",
-       [](World& w) {
-         w.settings.maxFileBytes = 4;
-       },
-       false, {}, "", {}},
+       true,
+       {"a.txt"},
+       "download ui/x/b.png failed!",
+       {{"a.txt", 1}, {"ui/x/b.png", 7}}},
+      {"listed size over the cap refuses the list", [](World& w) { w.settings.maxFileBytes = 4; }, false, {}, "", {}},
       {"zlib bomb: more than the listed size + 256 KiB",
        [](World& w) {
          const std::string bomb = Pack(std::string(4 << 20, '\0'));
@@ -263,32 +302,47 @@ TEST(ResourceManagerTest, ScenarioTable) {
          w.PublishList();
          w.server.SetBody(World::FilePath("ui/x/b.png"), bomb);
        },
-       true, {"a.txt"}, "download ui/x/b.png failed!", {{"a.txt", 1}, {"ui/x/b.png", 7}}},
+       true,
+       {"a.txt"},
+       "download ui/x/b.png failed!",
+       {{"a.txt", 1}, {"ui/x/b.png", 7}}},
       {"bad zlib data with a matching digest",
        [](World& w) {
          w.entries[2].md5 = Md5Hex("not zlib at all");
          w.PublishList();
          w.server.SetBody(World::FilePath("c.csv"), "not zlib at all");
        },
-       true, {"a.txt", "ui/x/b.png"}, "download c.csv failed!", {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 7}}},
+       true,
+       {"a.txt", "ui/x/b.png"},
+       "download c.csv failed!",
+       {{"a.txt", 1}, {"ui/x/b.png", 1}, {"c.csv", 7}}},
       {"digest mismatch",
        [](World& w) {
          w.entries[0].md5 = std::string(32, 'f');
          w.PublishList();
        },
-       true, {}, "download a.txt failed!", {{"a.txt", 7}}},
+       true,
+       {},
+       "download a.txt failed!",
+       {{"a.txt", 7}}},
       {"traversal name refuses the list",
        [](World& w) {
          w.entries[1].name = "ui/../../escape.png";
          w.PublishList();
        },
-       false, {}, "", {}},
+       false,
+       {},
+       "",
+       {}},
       {"negative size refuses the list",
        [](World& w) {
          w.entries[2].size = -1;
          w.PublishList();
        },
-       false, {}, "", {}},
+       false,
+       {},
+       "",
+       {}},
       {"sizes over the total cap refuse the list", [](World& w) { w.settings.maxTotalBytes = 10; }, false, {}, "", {}},
       {"resume from savemd5list.dat",
        [](World& w) {
@@ -302,7 +356,10 @@ TEST(ResourceManagerTest, ScenarioTable) {
                        "9,../ui/x/b.png," + w.entries[1].md5 + "," + std::to_string(w.entries[1].size) + "\n");
          WriteFile(w.temp + "a.txt", w.contents["a.txt"]);
        },
-       true, {"a.txt", "ui/x/b.png", "c.csv"}, "", {{"ui/x/b.png", 1}, {"c.csv", 1}}},
+       true,
+       {"a.txt", "ui/x/b.png", "c.csv"},
+       "",
+       {{"ui/x/b.png", 1}, {"c.csv", 1}}},
   };
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
@@ -651,7 +708,7 @@ bool OtherThreadsAsleep() {
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
     if (task.path().filename() == self) continue;
     const std::string stat = ReadFile(task.path().string() + "/stat");
-    const std::size_t close = stat.rfind(')');  // the name may hold spaces and parentheses
+    const std::size_t close = stat.rfind(')');                             // the name may hold spaces and parentheses
     if (close == std::string::npos || close + 2 >= stat.size()) continue;  // the thread has just gone
     if (stat[close + 2] != 'S') return false;
   }
@@ -735,13 +792,21 @@ TEST(ResourceManagerTest, DownloadRemoteFileReplacesTheFileOnlyWhenWhole) {
   const std::string body(5000, 'z');
   const Case cases[] = {
       {"normal", [&](World& w) { w.server.SetBody("/files/a.bin", body); }, 64 << 20, true, body, 1},
-      {"server error", [](World& w) { w.server.Set("/files/a.bin", Route{500, "oops", {}}); }, 64 << 20, false, "old", 1},
+      {"server error",
+       [](World& w) {
+         w.server.Set("/files/a.bin", Route{500, "oops", {}});
+       },
+       64 << 20, false, "old", 1},
       {"missing", [](World&) {}, 64 << 20, false, "old", 1},
       {"truncated",
-       [&](World& w) { w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::Truncate)); },
+       [&](World& w) {
+         w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::Truncate));
+       },
        64 << 20, false, "old", 1},
       {"closed mid-chunk",
-       [&](World& w) { w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::CloseMidChunk)); },
+       [&](World& w) {
+         w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::CloseMidChunk));
+       },
        64 << 20, false, "old", 1},
       {"redirect not followed",
        [&](World& w) {
@@ -751,7 +816,9 @@ TEST(ResourceManagerTest, DownloadRemoteFileReplacesTheFileOnlyWhenWhole) {
        64 << 20, false, "old", 1},
       {"oversize", [&](World& w) { w.server.SetBody("/files/a.bin", body); }, 4096, false, "old", 1},
       {"slow",
-       [&](World& w) { w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::Slow, 1500)); },
+       [&](World& w) {
+         w.server.Set("/files/a.bin", FailingFirst(Route{200, body, {}}, 1, Failure::Slow, 1500));
+       },
        64 << 20, false, "old", 1},
   };
   for (const Case& c : cases) {

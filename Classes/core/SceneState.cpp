@@ -2,9 +2,7 @@
 
 #include "director/Director.h"
 
-SceneState* SceneState::create() {
-  return engine::createAutoreleased<SceneState>();
-}
+SceneState* SceneState::create() { return engine::createAutoreleased<SceneState>(); }
 
 bool SceneState::init() {
   m_eState = 0;

@@ -16,32 +16,32 @@ namespace coretest {
 
 class RunningScene {
 public:
-    RunningScene() : driver(Options()) {
-        engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
-    }
-    RunningScene(const RunningScene&) = delete;
-    RunningScene& operator=(const RunningScene&) = delete;
+  RunningScene() : driver(Options()) {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    scene = engine::Scene::create();
+    driver.director()->runWithScene(scene);
+    driver.frame();
+  }
+  RunningScene(const RunningScene&) = delete;
+  RunningScene& operator=(const RunningScene&) = delete;
 
-    static engine::TestDriver::Options Options() {
-        engine::TestDriver::Options o;
-        o.packageRoot = GAME_RESOURCES_DIR;
-        return o;
-    }
+  static engine::TestDriver::Options Options() {
+    engine::TestDriver::Options o;
+    o.packageRoot = GAME_RESOURCES_DIR;
+    return o;
+  }
 
-    engine::TestDriver driver;
-    engine::Scene* scene = nullptr;  // owned by the director
+  engine::TestDriver driver;
+  engine::Scene* scene = nullptr;  // owned by the director
 };
 
 // A targeted handler that claims every touch at its priority and counts them.
 struct ScreenProbe : engine::TouchDelegate {
-    bool ccTouchBegan(engine::Touch*, engine::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
+  bool ccTouchBegan(engine::Touch*, engine::Event*) override {
+    ++began;
+    return true;
+  }
+  int began = 0;
 };
 
 }  // namespace coretest

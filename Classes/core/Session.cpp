@@ -177,8 +177,7 @@ void registerSessionTeardown(Global& g) {
 
 // The loading scene replaces the running one after the current pass.
 void returnToLoadingScene(Global& g) {
-  g.network().RegisterEndTickCallback(
-      [] { engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene()); });
+  g.network().RegisterEndTickCallback([] { engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene()); });
 }
 
 }  // namespace
@@ -189,18 +188,17 @@ void Global::LoginByUserNamePwd() {
     setSceneState(*this, SceneState::kAccountLoginFailed);
     return;
   }
-  m_pServerProxy->LoginByUserNamePwd(
-      m_strUserName, m_strPassword, m_strUniqueNumber, m_nServerId,
-      [this](const DataContract::ErrorCodes& result) {
-        if (result == DataContract::ERR_OK) {
-          setSceneState(*this, SceneState::kAccountLoginSucceeded);
-          m_nLoginStyle = 1;
-          return;
-        }
-        setSceneState(*this, SceneState::kAccountLoginFailed);
-        hint(*this, result);
-      },
-      {});
+  m_pServerProxy->LoginByUserNamePwd(m_strUserName, m_strPassword, m_strUniqueNumber, m_nServerId,
+                                     [this](const DataContract::ErrorCodes& result) {
+                                       if (result == DataContract::ERR_OK) {
+                                         setSceneState(*this, SceneState::kAccountLoginSucceeded);
+                                         m_nLoginStyle = 1;
+                                         return;
+                                       }
+                                       setSceneState(*this, SceneState::kAccountLoginFailed);
+                                       hint(*this, result);
+                                     },
+                                     {});
 }
 
 void Global::SorviSDKLogin(bool success, const std::string& userId, const std::string& sessionId) {
@@ -213,22 +211,21 @@ void Global::SorviSDKLogin(bool success, const std::string& userId, const std::s
     setSceneState(*this, SceneState::kChannelLoginFailed);
     return;
   }
-  m_pServerProxy->LoginSVBySid(
-      userId, sessionId, m_nServerId,
-      [this, userId, sessionId](const DataContract::ErrorCodes& result) {
-        if (result != DataContract::ERR_OK) {
-          setSceneState(*this, SceneState::kChannelLoginFailed);
-          hint(*this, result);
-          return;
-        }
-        m_strSdkUserId = userId;
-        m_strSdkSession = sessionId;
-        m_strUserName.clear();
-        m_strPassword.clear();
-        m_strUniqueNumber.clear();
-        setSceneState(*this, SceneState::kChannelLoginSucceeded);
-      },
-      {});
+  m_pServerProxy->LoginSVBySid(userId, sessionId, m_nServerId,
+                               [this, userId, sessionId](const DataContract::ErrorCodes& result) {
+                                 if (result != DataContract::ERR_OK) {
+                                   setSceneState(*this, SceneState::kChannelLoginFailed);
+                                   hint(*this, result);
+                                   return;
+                                 }
+                                 m_strSdkUserId = userId;
+                                 m_strSdkSession = sessionId;
+                                 m_strUserName.clear();
+                                 m_strPassword.clear();
+                                 m_strUniqueNumber.clear();
+                                 setSceneState(*this, SceneState::kChannelLoginSucceeded);
+                               },
+                               {});
 }
 
 void Global::HandleSorviAccountChange(bool success, const std::string&, const std::string& userId,
@@ -252,12 +249,11 @@ void Global::HandleSessionInvalid() {
 
 void Global::ReGetUserInfo() {
   if (!m_pServerProxy) return;
-  m_pServerProxy->LoginSVOnPause(
-      m_strSdkSession, m_nServerId,
-      [this](const DataContract::ErrorCodes& result) {
-        if (result == DataContract::ERR_OK) ReGetUserInfoCallBack();
-      },
-      {});
+  m_pServerProxy->LoginSVOnPause(m_strSdkSession, m_nServerId,
+                                 [this](const DataContract::ErrorCodes& result) {
+                                   if (result == DataContract::ERR_OK) ReGetUserInfoCallBack();
+                                 },
+                                 {});
 }
 
 void Global::ReGetUserInfoCallBack() {
@@ -274,15 +270,16 @@ void Global::ReGetUserInfoCallBack() {
 void Global::CheckServerStatus() {
   if (!m_pDirectoryProxy) return;
   CVersion* version = CVersion::GetSingletonPtr();
-  m_pDirectoryProxy->GetVersion(
-      version->m_Version,
-      [this, version](const std::string& reply) {
-        const std::size_t semicolon = reply.find(';');
-        version->m_RVersion = reply.substr(0, semicolon);
-        version->m_RResVer = semicolon == std::string::npos ? std::string() : reply.substr(semicolon + 1);
-        if (version->m_RResVer == "0" || ResourceManager::instance().CheckUpdate()) returnToLoadingScene(*this);
-      },
-      {});
+  m_pDirectoryProxy->GetVersion(version->m_Version,
+                                [this, version](const std::string& reply) {
+                                  const std::size_t semicolon = reply.find(';');
+                                  version->m_RVersion = reply.substr(0, semicolon);
+                                  version->m_RResVer =
+                                      semicolon == std::string::npos ? std::string() : reply.substr(semicolon + 1);
+                                  if (version->m_RResVer == "0" || ResourceManager::instance().CheckUpdate())
+                                    returnToLoadingScene(*this);
+                                },
+                                {});
   m_pDirectoryProxy->GetServerList(
       version->m_Version,
       [this](const ServerList& list) {
@@ -321,19 +318,20 @@ void Global::loadArchive() {
   DataContract::StringArray names;
   names.add_items("interludeArchive");
   names.add_items("guidArchive");
-  m_pServerProxy->GetExDatas(
-      names,
-      [this, names](const DataContract::ExDataMsg& reply) {
-        if (reply.error() == DataContract::ERR_OK) {
-          for (int i = 0; i < names.items_size(); ++i)
-            m_mapArchives[names.items(i)] = i < reply.data_size() ? reply.data(i) : DataContract::Int64Array();
-        } else {
-          for (const std::string& name : names.items()) m_mapArchives[name] = DataContract::Int64Array();
-          if (reply.error() != DataContract::ERR_ITEM_DO_NOT_EXIST) hint(*this, reply.error());
-        }
-        setSceneState(*this, SceneState::kArchiveReceived);
-      },
-      {});
+  m_pServerProxy->GetExDatas(names,
+                             [this, names](const DataContract::ExDataMsg& reply) {
+                               if (reply.error() == DataContract::ERR_OK) {
+                                 for (int i = 0; i < names.items_size(); ++i)
+                                   m_mapArchives[names.items(i)] =
+                                       i < reply.data_size() ? reply.data(i) : DataContract::Int64Array();
+                               } else {
+                                 for (const std::string& name : names.items())
+                                   m_mapArchives[name] = DataContract::Int64Array();
+                                 if (reply.error() != DataContract::ERR_ITEM_DO_NOT_EXIST) hint(*this, reply.error());
+                               }
+                               setSceneState(*this, SceneState::kArchiveReceived);
+                             },
+                             {});
 }
 
 namespace {
@@ -374,24 +372,23 @@ void onEnterDungeonInfo(Global& g, const DataContract::DungeonInfoMsg& reply) {
     return;
   }
   if (!g.m_pServerProxy) return;
-  g.m_pServerProxy->GetTodayQuonTask(
-      0,
-      [&g](const DataContract::TaskListMsg& tasks) {
-        if (tasks.error() != DataContract::ERR_OK) {
-          hint(g, tasks.error());
-          return;
-        }
-        CGamePlay* play = CGamePlay::getInstance();
-        if (tasks.completedtasks() == tasks.maxtaskcount()) {
-          play->m_bAllTasksDone = true;
-        } else {
-          play->m_bAllTasksDone = false;
-          play->m_tasks.assign(tasks.tasks().begin(), tasks.tasks().end());
-          play->sortCompleteTask();
-        }
-        openHub();
-      },
-      {});
+  g.m_pServerProxy->GetTodayQuonTask(0,
+                                     [&g](const DataContract::TaskListMsg& tasks) {
+                                       if (tasks.error() != DataContract::ERR_OK) {
+                                         hint(g, tasks.error());
+                                         return;
+                                       }
+                                       CGamePlay* play = CGamePlay::getInstance();
+                                       if (tasks.completedtasks() == tasks.maxtaskcount()) {
+                                         play->m_bAllTasksDone = true;
+                                       } else {
+                                         play->m_bAllTasksDone = false;
+                                         play->m_tasks.assign(tasks.tasks().begin(), tasks.tasks().end());
+                                         play->sortCompleteTask();
+                                       }
+                                       openHub();
+                                     },
+                                     {});
 }
 
 }  // namespace
@@ -421,36 +418,34 @@ void Global::enterGameMainLayer() {
   GetCachedEquipmentList(0, [](const DataContract::EquipmentInfoMsg&) {});
   if (!m_pServerProxy) return;
   if (m_nSavedFightPos == -2) {
-    m_pServerProxy->GetFormation(
-        static_cast<uint32_t>(-1),
-        [this](const DataContract::FormationMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) {
-            hint(*this, reply.error());
-            return;
-          }
-          DataContract::FormationInfo* info = FormationLayer::getFormationInfo();
-          *info = reply.formation();
-          m_nSavedFightPos = savedFightPosition(*info);
-        },
-        {});
-  }
-  m_pServerProxy->GetActivityInfo(
-      0,
-      [](const DataContract::ActivityInfoMsg& reply) {
-        if (reply.error() == DataContract::ERR_OK) WonderfulActivityLayer::setActivityData(reply);
-      },
-      {});
-  m_pServerProxy->GetDungeonInfo(1, [this](const DataContract::DungeonInfoMsg& reply) { onEnterDungeonInfo(*this, reply); },
+    m_pServerProxy->GetFormation(static_cast<uint32_t>(-1),
+                                 [this](const DataContract::FormationMsg& reply) {
+                                   if (reply.error() != DataContract::ERR_OK) {
+                                     hint(*this, reply.error());
+                                     return;
+                                   }
+                                   DataContract::FormationInfo* info = FormationLayer::getFormationInfo();
+                                   *info = reply.formation();
+                                   m_nSavedFightPos = savedFightPosition(*info);
+                                 },
                                  {});
+  }
+  m_pServerProxy->GetActivityInfo(0,
+                                  [](const DataContract::ActivityInfoMsg& reply) {
+                                    if (reply.error() == DataContract::ERR_OK)
+                                      WonderfulActivityLayer::setActivityData(reply);
+                                  },
+                                  {});
+  m_pServerProxy->GetDungeonInfo(
+      1, [this](const DataContract::DungeonInfoMsg& reply) { onEnterDungeonInfo(*this, reply); }, {});
   CAchievementData::GetSingletonPtr()->RequestAchData();
   DataContract::StringArray args;
   args.add_items(m_strUserName);
-  m_pServerProxy->GetExtraAwardInfo(
-      1, args,
-      [this](const DataContract::ErrorCodes& result) {
-        if (result == DataContract::ERR_OK) m_bExtraAward = true;
-      },
-      {});
+  m_pServerProxy->GetExtraAwardInfo(1, args,
+                                    [this](const DataContract::ErrorCodes& result) {
+                                      if (result == DataContract::ERR_OK) m_bExtraAward = true;
+                                    },
+                                    {});
 }
 
 // ------------------------------------------------------------------ logout
@@ -576,11 +571,11 @@ void updateServerTimeByServer() {
     g->network().RegisterTimedEvent(std::chrono::seconds(300), updateServerTimeByServer, "");
     return;
   }
-  g->m_pServerProxy->GetServerTime(
-      0,
-      [g](const int64_t& time) {
-        g->setServerClock(time);
-        g->network().RegisterTimedEvent(std::chrono::seconds(300), updateServerTimeByServer, "");
-      },
-      {});
+  g->m_pServerProxy->GetServerTime(0,
+                                   [g](const int64_t& time) {
+                                     g->setServerClock(time);
+                                     g->network().RegisterTimedEvent(std::chrono::seconds(300),
+                                                                     updateServerTimeByServer, "");
+                                   },
+                                   {});
 }

@@ -112,7 +112,8 @@ TEST_F(AccountDataTest, StoredLoginStyleAsLoaded) {
   const struct {
     const char* stored;  // null: absent
     int loaded;
-  } cases[] = {{nullptr, 0}, {"-1", 0}, {"0", 0}, {"1", 1}, {"2", 0}, {"7", 0}, {"x", 0}, {"", 0}};  // absent first: no key can be removed
+  } cases[] = {{nullptr, 0}, {"-1", 0}, {"0", 0}, {"1", 1},
+               {"2", 0},     {"7", 0},  {"x", 0}, {"", 0}};  // absent first: no key can be removed
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(absent)");
     defaults().setStringForKey("LastLoginServerName", "Loopback");
@@ -171,7 +172,6 @@ TEST_F(AccountDataTest, SavedPerServerAndTheDigestOnlyInTheCredentialStore) {
 
 std::int64_t engineNow() { return engine::Clock::nowNanoseconds(); }
 
-
 DevServer::Options serverOptions() {
   DevServer::Options o;
   o.clock = engineNow;
@@ -213,7 +213,9 @@ protected:
     });
   }
   // Until the scene state leaves `from`.
-  bool awaitState(int from) { return pump([&] { return state() != from; }); }
+  bool awaitState(int from) {
+    return pump([&] { return state() != from; });
+  }
   // Both sides until what was sent has been answered and handled, for what
   // nobody waits on.
   void settle() {
@@ -237,16 +239,38 @@ TEST_F(SessionFlowTest, LoginRepliesSetSceneStates) {
     int state;
     std::vector<int> hints;
   } cases[] = {
-      {"account, right digest", [](Global& g) { g.m_strUserName = "ann"; g.m_strPassword = md5Pwd("hunter2"); g.LoginByUserNamePwd(); },
-       SceneState::kAccountLoginSucceeded, {}},
-      {"account, wrong digest", [](Global& g) { g.m_strUserName = "ann"; g.m_strPassword = md5Pwd("hunter3"); g.LoginByUserNamePwd(); },
-       SceneState::kAccountLoginFailed, {ERR_WRONG_PWD}},
-      {"account, no such user", [](Global& g) { g.m_strUserName = "bob"; g.m_strPassword = md5Pwd("x"); g.LoginByUserNamePwd(); },
-       SceneState::kAccountLoginFailed, {ERR_USR_NOT_EXIST}},
-      {"channel, issued session", [](Global& g) { g.SorviSDKLogin(true, "用户7", "sess-\xF0\x9F\x98\x80-42"); },
-       SceneState::kChannelLoginSucceeded, {}},
-      {"channel, unknown session", [](Global& g) { g.SorviSDKLogin(true, "用户7", "forged"); },
-       SceneState::kChannelLoginFailed, {ERR_NOT_LOGIN}},
+      {"account, right digest",
+       [](Global& g) {
+         g.m_strUserName = "ann";
+         g.m_strPassword = md5Pwd("hunter2");
+         g.LoginByUserNamePwd();
+       },
+       SceneState::kAccountLoginSucceeded,
+       {}},
+      {"account, wrong digest",
+       [](Global& g) {
+         g.m_strUserName = "ann";
+         g.m_strPassword = md5Pwd("hunter3");
+         g.LoginByUserNamePwd();
+       },
+       SceneState::kAccountLoginFailed,
+       {ERR_WRONG_PWD}},
+      {"account, no such user",
+       [](Global& g) {
+         g.m_strUserName = "bob";
+         g.m_strPassword = md5Pwd("x");
+         g.LoginByUserNamePwd();
+       },
+       SceneState::kAccountLoginFailed,
+       {ERR_USR_NOT_EXIST}},
+      {"channel, issued session",
+       [](Global& g) { g.SorviSDKLogin(true, "用户7", "sess-\xF0\x9F\x98\x80-42"); },
+       SceneState::kChannelLoginSucceeded,
+       {}},
+      {"channel, unknown session",
+       [](Global& g) { g.SorviSDKLogin(true, "用户7", "forged"); },
+       SceneState::kChannelLoginFailed,
+       {ERR_NOT_LOGIN}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -411,7 +435,8 @@ TEST_F(SessionFlowTest, ChannelEndsTearTheSessionDownAfterThePass) {
   } cases[] = {
       {"logout", [](Global& g) { g.SorviSDKLogout(); }, true},
       {"session invalid", [](Global& g) { g.HandleSessionInvalid(); }, true},
-      {"account change", [](Global& g) { g.HandleSorviAccountChange(true, "", "用户7", "sess-\xF0\x9F\x98\x80-42"); }, false},
+      {"account change", [](Global& g) { g.HandleSorviAccountChange(true, "", "用户7", "sess-\xF0\x9F\x98\x80-42"); },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -514,17 +539,21 @@ TEST_F(SessionFlowTest, StatusCheckAfterTheBackground) {
     std::vector<Entry> list;  // empty: the server's own list (the first two cases)
     const char* versions;     // empty: the server's own
     bool restarts;
-    const char* address;      // the chosen server's address after the check; null: either
+    const char* address;  // the chosen server's address after the check; null: either
   } cases[] = {
       {"unchanged", "Loopback", {}, "", false, "game"},
       {"gone", "Elsewhere", {}, "", true, ""},
       {"maintenance", "Loopback", {{"Loopback", "game", SS_MAINTAIN}}, "", true, "game"},
       {"refused address", "Loopback", {{"Loopback", "ipc:///tmp/x", SS_FINE}}, "", true, ""},
       {"address without port", "Loopback", {{"Loopback", "tcp://127.0.0.1", SS_FINE}}, "", true, ""},
-      {"with resource and announcement", "Loopback",
-       {{"Resource", "http://127.0.0.1:1/res", SS_FINE}, {"Announcement", "http://127.0.0.1:1/news", SS_FINE},
+      {"with resource and announcement",
+       "Loopback",
+       {{"Resource", "http://127.0.0.1:1/res", SS_FINE},
+        {"Announcement", "http://127.0.0.1:1/news", SS_FINE},
         {"Loopback", "game", SS_BUSY}},
-       "", false, "game"},
+       "",
+       false,
+       "game"},
       // The version's answer restarts at the end of its pass, which ends the
       // session: the list's answer is handled when it came in the same pass,
       // else dropped with the directory proxy.
@@ -612,33 +641,66 @@ TEST_F(SessionFlowTest, LogoutResetsEverySessionValue) {
        [&] { return m_network.GetSocket("Directory") == nullptr; }},
       {"CGamePlay medals and fight power",
        [&] { play->m_nTaskMedal = play->m_nPvPMedal = play->m_nPvPCount = play->m_nLastFightPower = 5; },
-       [&] { return play->m_nTaskMedal == -1 && play->m_nPvPMedal == -1 && play->m_nPvPCount == -1 &&
-                    play->m_nLastFightPower == -1; }},
-      {"CGamePlay::m_bFriendListLoaded", [&] { play->m_bFriendListLoaded = true; }, [&] { return !play->m_bFriendListLoaded; }},
-      {"ActivityTaskLayer", [] { ActivityTaskLayer::s_nActivityIndex = 2; ActivityTaskLayer::s_tm = &someTime; },
+       [&] {
+         return play->m_nTaskMedal == -1 && play->m_nPvPMedal == -1 && play->m_nPvPCount == -1 &&
+                play->m_nLastFightPower == -1;
+       }},
+      {"CGamePlay::m_bFriendListLoaded", [&] { play->m_bFriendListLoaded = true; },
+       [&] { return !play->m_bFriendListLoaded; }},
+      {"ActivityTaskLayer",
+       [] {
+         ActivityTaskLayer::s_nActivityIndex = 2;
+         ActivityTaskLayer::s_tm = &someTime;
+       },
        [] { return ActivityTaskLayer::s_nActivityIndex == -1 && ActivityTaskLayer::s_tm == nullptr; }},
-      {"ActivityMainLayer", [] { ActivityMainLayer::s_bIsOpening = true; ActivityMainLayer::m_sActivityType = 11; },
+      {"ActivityMainLayer",
+       [] {
+         ActivityMainLayer::s_bIsOpening = true;
+         ActivityMainLayer::m_sActivityType = 11;
+       },
        [] { return !ActivityMainLayer::s_bIsOpening && ActivityMainLayer::m_sActivityType == -1; }},
       {"TrialLayer::reOpen", [] { TrialLayer::reOpen = true; }, [] { return !TrialLayer::reOpen; }},
       {"SocialLayer lists",
-       [] { SocialLayer::s_obFriendList.add_info(); SocialLayer::s_obBlackList->emplace_back();
-            SocialLayer::s_obInvitationList.add_info(); },
-       [] { return SocialLayer::s_obFriendList.info_size() == 0 && SocialLayer::s_obBlackList->empty() &&
-                   SocialLayer::s_obInvitationList.info_size() == 0; }},
+       [] {
+         SocialLayer::s_obFriendList.add_info();
+         SocialLayer::s_obBlackList->emplace_back();
+         SocialLayer::s_obInvitationList.add_info();
+       },
+       [] {
+         return SocialLayer::s_obFriendList.info_size() == 0 && SocialLayer::s_obBlackList->empty() &&
+                SocialLayer::s_obInvitationList.info_size() == 0;
+       }},
       {"MailWriteLayer",
-       [] { MailWriteLayer::s_strTitle = "t"; MailWriteLayer::s_strSendName = "n"; MailWriteLayer::s_strContent = "c";
-            MailWriteLayer::m_eAction = 2; },
-       [] { return MailWriteLayer::s_strTitle.empty() && MailWriteLayer::s_strSendName.empty() &&
-                   MailWriteLayer::s_strContent.empty() && MailWriteLayer::m_eAction == 0; }},
-      {"MailRecvLayer::m_eOnEnterAction", [] { MailRecvLayer::m_eOnEnterAction = 3; }, [] { return MailRecvLayer::m_eOnEnterAction == 0; }},
-      {"WorldMapScene::m_PrevScene", [] { WorldMapScene::m_PrevScene = 4; }, [] { return WorldMapScene::m_PrevScene == 0; }},
-      {"MapLayer", [] { MapLayer::m_OldPosition = engine::Point(5, 6); MapLayer::m_bFirstTime = false; },
+       [] {
+         MailWriteLayer::s_strTitle = "t";
+         MailWriteLayer::s_strSendName = "n";
+         MailWriteLayer::s_strContent = "c";
+         MailWriteLayer::m_eAction = 2;
+       },
+       [] {
+         return MailWriteLayer::s_strTitle.empty() && MailWriteLayer::s_strSendName.empty() &&
+                MailWriteLayer::s_strContent.empty() && MailWriteLayer::m_eAction == 0;
+       }},
+      {"MailRecvLayer::m_eOnEnterAction", [] { MailRecvLayer::m_eOnEnterAction = 3; },
+       [] { return MailRecvLayer::m_eOnEnterAction == 0; }},
+      {"WorldMapScene::m_PrevScene", [] { WorldMapScene::m_PrevScene = 4; },
+       [] { return WorldMapScene::m_PrevScene == 0; }},
+      {"MapLayer",
+       [] {
+         MapLayer::m_OldPosition = engine::Point(5, 6);
+         MapLayer::m_bFirstTime = false;
+       },
        [] { return MapLayer::m_OldPosition.x == 0 && MapLayer::m_OldPosition.y == 0 && MapLayer::m_bFirstTime; }},
       {"TaskLayer::s_instance", [] { TaskLayer::s_instance = reinterpret_cast<TaskLayer*>(&someTime); },
        [] { return TaskLayer::s_instance == nullptr; }},
-      {"NoticeLayer", [] { NoticeLayer::m_TextScrolling = true; NoticeLayer::m_Notices.push_back(Notice{"n", 0, 1, 0}); },
+      {"NoticeLayer",
+       [] {
+         NoticeLayer::m_TextScrolling = true;
+         NoticeLayer::m_Notices.push_back(Notice{"n", 0, 1, 0});
+       },
        [] { return !NoticeLayer::m_TextScrolling && NoticeLayer::m_Notices.empty(); }},
-      {"HelpList::LastSelectedItem", [] { HelpList::LastSelectedItem = reinterpret_cast<engine::MenuItem*>(&someTime); },
+      {"HelpList::LastSelectedItem",
+       [] { HelpList::LastSelectedItem = reinterpret_cast<engine::MenuItem*>(&someTime); },
        [] { return HelpList::LastSelectedItem == nullptr; }},
       {"GAME_CALLBACKS::s_pFunc", [] { GAME_CALLBACKS::s_pFunc = reinterpret_cast<engine::Action*>(&someTime); },
        [] { return GAME_CALLBACKS::s_pFunc == nullptr; }},
@@ -647,37 +709,71 @@ TEST_F(SessionFlowTest, LogoutResetsEverySessionValue) {
       {"FormationLayer::getFormationInfo", [] { FormationLayer::getFormationInfo()->set_index(3); },
        [] { return !FormationLayer::getFormationInfo()->has_index(); }},
       {"ChatNode statics",
-       [] { ChatNode::sharedInstance(); ChatNode::s_eAction = 1; ChatNode::s_eChannelTalkTo = 2;
-            ChatNode::s_strChatContent = "c"; ChatNode::s_strChatPersonName = "p"; ChatNode::Chat_opened = true;
-            ChatNode::SetGameCue_RedPoint = true; ChatNode::SetGameCue_Blink = true; },
-       [] { return ChatNode::s_eAction == 0 && ChatNode::s_eChannelTalkTo == 0 && ChatNode::s_strChatContent.empty() &&
-                   ChatNode::s_strChatPersonName.empty() && !ChatNode::Chat_opened && !ChatNode::SetGameCue_RedPoint &&
-                   !ChatNode::SetGameCue_Blink; }},
+       [] {
+         ChatNode::sharedInstance();
+         ChatNode::s_eAction = 1;
+         ChatNode::s_eChannelTalkTo = 2;
+         ChatNode::s_strChatContent = "c";
+         ChatNode::s_strChatPersonName = "p";
+         ChatNode::Chat_opened = true;
+         ChatNode::SetGameCue_RedPoint = true;
+         ChatNode::SetGameCue_Blink = true;
+       },
+       [] {
+         return ChatNode::s_eAction == 0 && ChatNode::s_eChannelTalkTo == 0 && ChatNode::s_strChatContent.empty() &&
+                ChatNode::s_strChatPersonName.empty() && !ChatNode::Chat_opened && !ChatNode::SetGameCue_RedPoint &&
+                !ChatNode::SetGameCue_Blink;
+       }},
       {"ChatPersonDelegate::m_vecPersonNames", [] { ChatPersonDelegate::m_vecPersonNames.push_back("x"); },
        [] { return ChatPersonDelegate::m_vecPersonNames.empty(); }},
       {"dezi campaign values",
-       [] { dezi::lastDifficulty = 2; dezi::lastMapPosition = engine::Point(1, 1); dezi::lastDungeon = 4; },
-       [] { return dezi::lastDifficulty == 0 && dezi::lastMapPosition.x == -9999 && dezi::lastMapPosition.y == 9999 &&
-                   dezi::lastDungeon == -1; }},
+       [] {
+         dezi::lastDifficulty = 2;
+         dezi::lastMapPosition = engine::Point(1, 1);
+         dezi::lastDungeon = 4;
+       },
+       [] {
+         return dezi::lastDifficulty == 0 && dezi::lastMapPosition.x == -9999 && dezi::lastMapPosition.y == 9999 &&
+                dezi::lastDungeon == -1;
+       }},
       {"LocationBasedServiceLayer::s_NearPlayerList", [] { LocationBasedServiceLayer::s_NearPlayerList.add_gplist(); },
        [] { return LocationBasedServiceLayer::s_NearPlayerList.gplist_size() == 0; }},
-      {"BindAccountLayer::eQuitType", [] { BindAccountLayer::eQuitType = 1; }, [] { return BindAccountLayer::eQuitType == 0; }},
+      {"BindAccountLayer::eQuitType", [] { BindAccountLayer::eQuitType = 1; },
+       [] { return BindAccountLayer::eQuitType == 0; }},
       {"GameMenuLayer::MENU_PANE_OFFSET", [] { GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, 0); },
        [] { return GameMenuLayer::MENU_PANE_OFFSET.x == 0 && GameMenuLayer::MENU_PANE_OFFSET.y == -1234; }},
-      {"PetCell", [] { PetCell::s_uCurPetId[0] = 7; PetCell::s_uCurPetId[1] = 8; PetCell::s_pChangePetFunc = [](int64_t) {}; },
-       [] { return PetCell::s_uCurPetId[0] == -1 && PetCell::s_uCurPetId[1] == -1 && PetCell::s_pChangePetFunc == nullptr; }},
-      {"PrepareFightLayer", [] { PrepareFightLayer::m_AllowRemindTimes = 0; PrepareFightLayer::m_bEnterFight = true; },
+      {"PetCell",
+       [] {
+         PetCell::s_uCurPetId[0] = 7;
+         PetCell::s_uCurPetId[1] = 8;
+         PetCell::s_pChangePetFunc = [](int64_t) {};
+       },
+       [] {
+         return PetCell::s_uCurPetId[0] == -1 && PetCell::s_uCurPetId[1] == -1 && PetCell::s_pChangePetFunc == nullptr;
+       }},
+      {"PrepareFightLayer",
+       [] {
+         PrepareFightLayer::m_AllowRemindTimes = 0;
+         PrepareFightLayer::m_bEnterFight = true;
+       },
        [] { return PrepareFightLayer::m_AllowRemindTimes == 1 && !PrepareFightLayer::m_bEnterFight; }},
-      {"CInviteLayer::s_nShareHight", [] { CInviteLayer::s_nShareHight = 9; }, [] { return CInviteLayer::s_nShareHight == 0; }},
-      {"InviteGiftListView::m_nCount", [] { InviteGiftListView::m_nCount = 9; }, [] { return InviteGiftListView::m_nCount == 0; }},
-      {"ShopCouponLayer::s_mCellHeight", [] { ShopCouponLayer::s_mCellHeight[1] = 2; }, [] { return ShopCouponLayer::s_mCellHeight.empty(); }},
-      {"PetSortLayer::s_eSortType", [] { PetSortLayer::s_eSortType = kPetSortNewest; }, [] { return PetSortLayer::s_eSortType == kPetSortNone; }},
-      {"CNewUserInfo", [] { CNewUserInfo::GetInstance()->m_nUnreadMail = 5; }, [] { return CNewUserInfo::GetInstance()->m_nUnreadMail == 0; }},
+      {"CInviteLayer::s_nShareHight", [] { CInviteLayer::s_nShareHight = 9; },
+       [] { return CInviteLayer::s_nShareHight == 0; }},
+      {"InviteGiftListView::m_nCount", [] { InviteGiftListView::m_nCount = 9; },
+       [] { return InviteGiftListView::m_nCount == 0; }},
+      {"ShopCouponLayer::s_mCellHeight", [] { ShopCouponLayer::s_mCellHeight[1] = 2; },
+       [] { return ShopCouponLayer::s_mCellHeight.empty(); }},
+      {"PetSortLayer::s_eSortType", [] { PetSortLayer::s_eSortType = kPetSortNewest; },
+       [] { return PetSortLayer::s_eSortType == kPetSortNone; }},
+      {"CNewUserInfo", [] { CNewUserInfo::GetInstance()->m_nUnreadMail = 5; },
+       [] { return CNewUserInfo::GetInstance()->m_nUnreadMail == 0; }},
   };
   for (const Entry& e : table) e.dirty();
   bool fired = false;
-  m_network.RegisterTimedEvent(std::chrono::seconds(1), [&] { fired = true; }, "");
-  m_network.RegisterTimedEvent(std::chrono::seconds(1), [&] { fired = true; }, "ap");
+  m_network.RegisterTimedEvent(
+      std::chrono::seconds(1), [&] { fired = true; }, "");
+  m_network.RegisterTimedEvent(
+      std::chrono::seconds(1), [&] { fired = true; }, "ap");
   engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene());
   for (const Entry& e : table) EXPECT_TRUE(e.isReset()) << e.name;
   m_driver.clock().advanceSeconds(2);
@@ -732,7 +828,8 @@ TEST_F(SessionFlowTest, EnteringTheHub) {
   auto configure = [&](const char* dailyTaskLevel) {
     using tables::test::Row;
     std::vector<Row> rows;
-    const std::map<int, std::string> values{{4026, dailyTaskLevel}, {2031, "1"}, {2032, "5"}, {2033, "12"}, {2034, "30"}};
+    const std::map<int, std::string> values{
+        {4026, dailyTaskLevel}, {2031, "1"}, {2032, "5"}, {2033, "12"}, {2034, "30"}};
     for (const auto& [id, text] : values) rows.push_back({{0, std::to_string(id)}, {3, text}});
     m_global.m_tables.config = tables::test::LoadRows<tables::ConfigTable>(rows);
   };
@@ -780,7 +877,7 @@ TEST_F(SessionFlowTest, EnteringTheHub) {
     ASSERT_TRUE(pump([&] { return m_global.m_bExtraAward; }));
     const bool asksTasks = std::atoi(c.dailyTaskLevel) <= 12 && c.dungeonError == ERR_OK;
     if (asksTasks) {
-        ASSERT_TRUE(pump([&] { return !screenCalls().empty() && screenCalls().back() == "GameMainLayer::scene"; }));
+      ASSERT_TRUE(pump([&] { return !screenCalls().empty() && screenCalls().back() == "GameMainLayer::scene"; }));
     }
     settle();
 

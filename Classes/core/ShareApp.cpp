@@ -126,8 +126,7 @@ void shareApp::shareAppToPlatform(int content, int platform) {
       if (scene) renderTo(scene, file);
       text = sharedText(2);
       break;
-    default:
-      return;
+    default: return;
   }
   shareContentToPlatform(engine::FileUtils::sharedFileUtils()->getWritablePath() + file, text, platform);
 }
@@ -141,14 +140,19 @@ void shareApp::shareContentToPlatform(const std::string& picturePath, const std:
 
 void shareApp::shareFinish(int state) {
   Global* g = Global::sharedGlobal();
-  if (state == 1) HintBox::show(g->dictionary(11519), 1, false, false);
-  else if (state == 0) HintBox::show(g->dictionary(11520), 0, false, false);
-  else if (state == 3) HintBox::show(g->dictionary(11521), 0, false, false);
+  if (state == 1)
+    HintBox::show(g->dictionary(11519), 1, false, false);
+  else if (state == 0)
+    HintBox::show(g->dictionary(11520), 0, false, false);
+  else if (state == 3)
+    HintBox::show(g->dictionary(11521), 0, false, false);
 }
 
 void shareApp::shareResultHandler(int state, int) {
-  if (state == 1) engine::logMessage("分享成功");
-  else if (state == 2) engine::logMessage("分享失败");
+  if (state == 1)
+    engine::logMessage("分享成功");
+  else if (state == 2)
+    engine::logMessage("分享失败");
 }
 
 std::string getSharedUrl() { return Global::sharedGlobal()->configuration(10007); }

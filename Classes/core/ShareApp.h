@@ -15,7 +15,7 @@ class ConfigurableNode;
 namespace engine {
 class Object;
 class RenderTexture;
-}
+}  // namespace engine
 
 enum ShareGameContentType { kShareFightResult = 0, kShareInvitation = 1, kShareLottery = 2, kShareFormation = 3 };
 enum SharePlatformId { kShareSinaWeibo = 0, kShareTencentWeibo = 1, kShareWeChat = 2 };

@@ -94,12 +94,13 @@ protected:
   // True when, everything sent so far answered and handled, the server was
   // asked no more than n calls.
   bool noCallBeyond(size_t n) {
-    const bool drained = Drain({{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
-                               [this] {
-                                 client.Run();
-                                 server.Run();
-                               },
-                               [this] { return static_cast<long>(state.calls.size()); });
+    const bool drained = Drain(
+        {{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
+        [this] {
+          client.Run();
+          server.Run();
+        },
+        [this] { return static_cast<long>(state.calls.size()); });
     return drained && state.calls.size() <= n;
   }
 

@@ -10,8 +10,8 @@
 
 // The cues are the tutorial guide's; start-up points this at its cue list.
 struct ShopCueSink {
-    std::function<void(int cueType)> clear;
-    std::function<void(int cueType, int times, int position)> push;
+  std::function<void(int cueType)> clear;
+  std::function<void(int cueType, int times, int position)> push;
 };
 void setShopCueSink(ShopCueSink sink);
 

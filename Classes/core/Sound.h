@@ -31,8 +31,7 @@ const char* getSndEffectFilePath(int number);
 class SoundPlayer {
 public:
   // Null audio engine or user defaults: the shared ones at each call.
-  explicit SoundPlayer(engine::SimpleAudioEngine* audio = nullptr,
-                       engine::UserDefault* defaults = nullptr)
+  explicit SoundPlayer(engine::SimpleAudioEngine* audio = nullptr, engine::UserDefault* defaults = nullptr)
       : m_audio(audio), m_defaults(defaults) {}
 
   // The process-wide player of the free functions.

@@ -52,11 +52,13 @@ protected:
 };
 
 TEST(SoundTable, NumbersToFiles) {
-  const struct { int number; const char* file; } cases[] = {
-      {0, "audio/1_normal_btn.ogg"},  {15, "audio/16_skill_panel.ogg"},
-      {16, "audio/petlevelup.ogg"},   {22, "audio/sweepbegain.ogg"},
-      {40, "audio/yaoyaole_running.ogg"}, {41, "audio/fight_normal.ogg"},
-      {44, "audio/game_main.ogg"},    {48, "audio/startup_female.ogg"},
+  const struct {
+    int number;
+    const char* file;
+  } cases[] = {
+      {0, "audio/1_normal_btn.ogg"}, {15, "audio/16_skill_panel.ogg"},   {16, "audio/petlevelup.ogg"},
+      {22, "audio/sweepbegain.ogg"}, {40, "audio/yaoyaole_running.ogg"}, {41, "audio/fight_normal.ogg"},
+      {44, "audio/game_main.ogg"},   {48, "audio/startup_female.ogg"},
   };
   for (const auto& c : cases) EXPECT_STREQ(getSndEffectFilePath(c.number), c.file) << c.number;
   for (int n : {-1, 49, 1000}) EXPECT_EQ(getSndEffectFilePath(n), nullptr) << n;
@@ -70,8 +72,7 @@ TEST_F(SoundTest, ReplayStopsThePreviousInstanceFirst) {
   EXPECT_NE(first, second);
   EXPECT_FALSE(audio().isEffectPlaying(first));
   EXPECT_TRUE(audio().isEffectPlaying(second));
-  EXPECT_EQ(calls(), (std::vector<std::string>{"playEffect audio/sweepbegain.ogg",
-                                               "stopEffect audio/sweepbegain.ogg",
+  EXPECT_EQ(calls(), (std::vector<std::string>{"playEffect audio/sweepbegain.ogg", "stopEffect audio/sweepbegain.ogg",
                                                "playEffect audio/sweepbegain.ogg loop"}));
 }
 
@@ -122,9 +123,9 @@ TEST_F(SoundTest, StopAndUnloadThenNumbersOutsideTheTableDoNothing) {
 
   stopEffect(0, true);
   stopEffect(22, false);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"stopEffect audio/1_normal_btn.ogg",
-                                               "unloadEffect audio/1_normal_btn.ogg",
-                                               "stopEffect audio/sweepbegain.ogg"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"stopEffect audio/1_normal_btn.ogg", "unloadEffect audio/1_normal_btn.ogg",
+                                      "stopEffect audio/sweepbegain.ogg"}));
   EXPECT_TRUE(SoundPlayer::shared().playing().empty());
   EXPECT_EQ(audio().playingEffectCount(), 0u);
 }
@@ -139,10 +140,9 @@ TEST_F(SoundTest, MenuItemsWidgetsAndActionCallbacksPlayThroughTheSharedPlayer) 
   SoundEffectCallBack::initstance()->callBackePlaySound(nullptr, file);
   SoundEffectCallBack::initstance()->callBackePlaySound(nullptr, nullptr);
   EXPECT_EQ(SoundEffectCallBack::initstance(), SoundEffectCallBack::initstance());
-  EXPECT_EQ(calls(), (std::vector<std::string>{"playEffect audio/sweepbegain.ogg",
-                                               "playEffect audio/1_normal_btn.ogg",
-                                               "stopEffect audio/1_normal_btn.ogg",
-                                               "playEffect audio/1_normal_btn.ogg"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"playEffect audio/sweepbegain.ogg", "playEffect audio/1_normal_btn.ogg",
+                                      "stopEffect audio/1_normal_btn.ogg", "playEffect audio/1_normal_btn.ogg"}));
 }
 
 TEST_F(SoundTest, APlayerOfItsOwnKeepsItsOwnInstances) {

@@ -54,9 +54,9 @@ void LoadCommonTables(LoadedTables& out, const TableReader& read, const std::fun
   int k = 0;
   out.failures.clear();
   out.missing.clear();
-#define GAME_TABLE_LOAD(T)                                                       \
-  out.m_p##T = loadOne<tables::T>(read, out);                                    \
-  ++k;                                                                           \
+#define GAME_TABLE_LOAD(T)                    \
+  out.m_p##T = loadOne<tables::T>(read, out); \
+  ++k;                                        \
   if (progress) progress(static_cast<float>(k) / kTableProgressSteps);
   GAME_TABLE_LIST(GAME_TABLE_LOAD)
 #undef GAME_TABLE_LOAD

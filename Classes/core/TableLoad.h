@@ -36,16 +36,18 @@ struct TableLoadFailure {
 };
 
 // The load order.
-#define GAME_TABLE_LIST(X)                                                                                          \
-  X(SkillTable) X(BuffTable) X(BulletTable) X(CharacterTable) X(ConfigTable) X(DictionaryTable) X(DungeonTable)    \
-  X(StageTable) X(ItemTable) X(MinionTable) X(MysticalShopTable) X(PlayerExpTable) X(MonsterTable) X(PetTable)     \
-  X(EffectTable) X(InterludeTable) X(EffectMountTable) X(SkillDelayTable) X(EvolutionReqTable) X(BattleTable)      \
-  X(SpecEffectTable) X(EffectFileTable) X(ExchangeTable) X(PvPRankTable) X(HelpTable) X(TeamSkillTable)            \
-  X(PvPExchangeTable) X(StrFilterTable) X(VipTable) X(MainTaskTable) X(AchievementTable) X(FaceTable)              \
-  X(WorldBossTable) X(ActivityTable) X(InvitePresentTable) X(SpecialAward) X(GameCueTable) X(AttrPatternTable)     \
-  X(CurveTable) X(EquipTable) X(SimpleBuffTable) X(PacketTable) X(ShopTable) X(ComRankingTable) X(GuideTable)      \
-  X(RandomName) X(TaskTable) X(DefrayalTable) X(SharedSDKTable) X(LackResRedirectTable) X(ExploreTable)            \
-  X(MonthSignTable)
+// clang-format off
+#define GAME_TABLE_LIST(X) \
+  X(SkillTable) X(BuffTable) X(BulletTable) X(CharacterTable) X(ConfigTable) X(DictionaryTable)              \
+  X(DungeonTable) X(StageTable) X(ItemTable) X(MinionTable) X(MysticalShopTable) X(PlayerExpTable)           \
+  X(MonsterTable) X(PetTable) X(EffectTable) X(InterludeTable) X(EffectMountTable) X(SkillDelayTable)        \
+  X(EvolutionReqTable) X(BattleTable) X(SpecEffectTable) X(EffectFileTable) X(ExchangeTable) X(PvPRankTable) \
+  X(HelpTable) X(TeamSkillTable) X(PvPExchangeTable) X(StrFilterTable) X(VipTable) X(MainTaskTable)          \
+  X(AchievementTable) X(FaceTable) X(WorldBossTable) X(ActivityTable) X(InvitePresentTable) X(SpecialAward)  \
+  X(GameCueTable) X(AttrPatternTable) X(CurveTable) X(EquipTable) X(SimpleBuffTable) X(PacketTable)          \
+  X(ShopTable) X(ComRankingTable) X(GuideTable) X(RandomName) X(TaskTable) X(DefrayalTable)                  \
+  X(SharedSDKTable) X(LackResRedirectTable) X(ExploreTable) X(MonthSignTable)
+// clang-format on
 
 struct LoadedTables {
 #define GAME_TABLE_SLOT(T) std::unique_ptr<tables::T> m_p##T;

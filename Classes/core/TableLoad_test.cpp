@@ -39,7 +39,7 @@ namespace {
 struct DemoReader {
   std::vector<std::string> missing;
   std::map<std::string, std::string> replaced;  // name -> the bytes read instead
-  std::string preload;  // "preload.list" when not empty
+  std::string preload;                          // "preload.list" when not empty
   std::mutex mutex;
   std::vector<std::string> asked;
 
@@ -202,11 +202,11 @@ TEST(TableThread, ProgressRunsFromZeroThroughEachTableToOne) {
   GameTables holder;
   loaded->moveInto(holder);
   const std::vector<const void*> got = {
-      holder.config.get(),       holder.strFilter.get(),  holder.items.get(),      holder.equips.get(),
-      holder.pets.get(),         holder.playerExp.get(),  holder.evolutionReq.get(), holder.attrPatterns.get(),
-      holder.curves.get(),       holder.vip.get(),        holder.exchanges.get(),  holder.dungeons.get(),
-      holder.stages.get(),       holder.battles.get(),    holder.teamSkills.get(), holder.worldBosses.get(),
-      holder.mainTasks.get(),    holder.activities.get(), holder.monsters.get(),   holder.characters.get(),
+      holder.config.get(),    holder.strFilter.get(),  holder.items.get(),        holder.equips.get(),
+      holder.pets.get(),      holder.playerExp.get(),  holder.evolutionReq.get(), holder.attrPatterns.get(),
+      holder.curves.get(),    holder.vip.get(),        holder.exchanges.get(),    holder.dungeons.get(),
+      holder.stages.get(),    holder.battles.get(),    holder.teamSkills.get(),   holder.worldBosses.get(),
+      holder.mainTasks.get(), holder.activities.get(), holder.monsters.get(),     holder.characters.get(),
       holder.lackRes.get(),
   };
   ASSERT_EQ(got.size(), handed.size());
@@ -226,7 +226,10 @@ TEST(TableThread, RunsThePreloadListAfterTheTables) {
   AtlasFiles atlases;
   SkeletonFiles skeletons;
   std::vector<std::string> images;
-  PreloadTargets targets{loaders, layouts, atlases, skeletons,
+  PreloadTargets targets{loaders,
+                         layouts,
+                         atlases,
+                         skeletons,
                          [](const std::string& n, std::string* b) {
                            *b = "bytes of " + n;
                            return true;
@@ -353,10 +356,10 @@ TEST_F(GlobalTableLoadTest, PreloadKindsAndAFailingLine) {
   write("spine/hero.atlas", "atlas bytes");
   write("spine/hero.json", "skeleton bytes");
   write("preload.list",
-        "xml,missing.xml\n"       // cannot be read: logged, skipped
+        "xml,missing.xml\n"        // cannot be read: logged, skipped
         "bogus,spine/hero.json\n"  // unknown kind: skipped silently
         "\n"
-        "img\n"                    // one field
+        "img\n"  // one field
         "img,Face/res.png,extra\r\n"
         "atlas,spine/hero.atlas\n"
         "ske,spine/hero.json\r\n"

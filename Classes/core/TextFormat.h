@@ -31,36 +31,35 @@
 // from the usual types; a text argument copies its bytes.
 class FormatArg {
 public:
-    enum Kind { kInteger, kReal, kText };
+  enum Kind { kInteger, kReal, kText };
 
-    FormatArg(int v) : m_kind(kInteger), m_int(v) {}
-    FormatArg(unsigned v) : m_kind(kInteger), m_int(v) {}
-    FormatArg(long v) : m_kind(kInteger), m_int(v) {}
-    FormatArg(long long v) : m_kind(kInteger), m_int(v) {}
-    // Values above INT64_MAX keep their unsigned reading.
-    FormatArg(unsigned long v) : FormatArg(static_cast<unsigned long long>(v)) {}
-    FormatArg(unsigned long long v)
-        : m_kind(kInteger), m_int(static_cast<int64_t>(v)), m_unsigned(v > INT64_MAX) {}
-    FormatArg(double v) : m_kind(kReal), m_real(v) {}
-    FormatArg(const char* v) : m_kind(kText), m_text(v ? v : "") {}
-    FormatArg(std::string v) : m_kind(kText), m_text(std::move(v)) {}
-    FormatArg(std::string_view v) : m_kind(kText), m_text(v) {}
+  FormatArg(int v) : m_kind(kInteger), m_int(v) {}
+  FormatArg(unsigned v) : m_kind(kInteger), m_int(v) {}
+  FormatArg(long v) : m_kind(kInteger), m_int(v) {}
+  FormatArg(long long v) : m_kind(kInteger), m_int(v) {}
+  // Values above INT64_MAX keep their unsigned reading.
+  FormatArg(unsigned long v) : FormatArg(static_cast<unsigned long long>(v)) {}
+  FormatArg(unsigned long long v) : m_kind(kInteger), m_int(static_cast<int64_t>(v)), m_unsigned(v > INT64_MAX) {}
+  FormatArg(double v) : m_kind(kReal), m_real(v) {}
+  FormatArg(const char* v) : m_kind(kText), m_text(v ? v : "") {}
+  FormatArg(std::string v) : m_kind(kText), m_text(std::move(v)) {}
+  FormatArg(std::string_view v) : m_kind(kText), m_text(v) {}
 
-    Kind kind() const { return m_kind; }
-    int64_t integer() const { return m_int; }
-    bool isLargeUnsigned() const { return m_unsigned; }
-    double real() const { return m_real; }
-    const std::string& text() const { return m_text; }
+  Kind kind() const { return m_kind; }
+  int64_t integer() const { return m_int; }
+  bool isLargeUnsigned() const { return m_unsigned; }
+  double real() const { return m_real; }
+  const std::string& text() const { return m_text; }
 
-    // The argument as the refused-text form shows it.
-    std::string plain() const;
+  // The argument as the refused-text form shows it.
+  std::string plain() const;
 
 private:
-    Kind m_kind;
-    int64_t m_int = 0;
-    bool m_unsigned = false;
-    double m_real = 0;
-    std::string m_text;
+  Kind m_kind;
+  int64_t m_int = 0;
+  bool m_unsigned = false;
+  double m_real = 0;
+  std::string m_text;
 };
 
 // The default bound of a formatted text, in bytes.
@@ -71,16 +70,14 @@ constexpr size_t kFormatMaxBytes = 1023;
 bool formatMatches(std::string_view format, const std::vector<FormatArg>& args);
 
 // The formatted text, or the refused form (see above); at most `maxBytes`.
-std::string formatText(std::string_view format, const std::vector<FormatArg>& args,
-                       size_t maxBytes = kFormatMaxBytes);
+std::string formatText(std::string_view format, const std::vector<FormatArg>& args, size_t maxBytes = kFormatMaxBytes);
 inline std::string formatText(std::string_view format, std::initializer_list<FormatArg> args,
                               size_t maxBytes = kFormatMaxBytes) {
-    return formatText(format, std::vector<FormatArg>(args), maxBytes);
+  return formatText(format, std::vector<FormatArg>(args), maxBytes);
 }
 
 // The dictionary text `id` (through the dictionary lookup) formatted.
-std::string formatDictionaryText(int id, std::initializer_list<FormatArg> args,
-                                 size_t maxBytes = kFormatMaxBytes);
+std::string formatDictionaryText(int id, std::initializer_list<FormatArg> args, size_t maxBytes = kFormatMaxBytes);
 
 // Cuts `text` to at most `maxBytes` bytes without splitting a UTF-8
 // sequence: a cut that would fall inside one drops the whole sequence.

@@ -66,6 +66,6 @@ public:
   static void open(const char* appKey, bool useAppTrusteeship);
   // `platforms` null: every platform. Recorded as "C2DXShareSDK::showShareMenu
   // content=..,image=..,type=.. x,y direction".
-  static void showShareMenu(const std::vector<int>* platforms, const Content& content, float x, float y,
-                            int direction, ResultCallback callback);
+  static void showShareMenu(const std::vector<int>* platforms, const Content& content, float x, float y, int direction,
+                            ResultCallback callback);
 };

@@ -44,9 +44,9 @@ class TableViewCell;
 }  // namespace engine
 
 // Layout constants shared by screens and icons (points).
-extern const engine::Point kGlobalMargin;   // (10, 10): content region, labels on icons
-extern const engine::Point kGlobalMargin_;  // (6, 6): inner margin of the common background
-extern const engine::Point kButtonMargin;   // (10, 7)
+extern const engine::Point kGlobalMargin;    // (10, 10): content region, labels on icons
+extern const engine::Point kGlobalMargin_;   // (6, 6): inner margin of the common background
+extern const engine::Point kButtonMargin;    // (10, 7)
 extern const engine::Size kLargeButtonSize;  // (116, 115)
 
 // Names a decorated background layout: id n is the file "cellBg<n>.xml".

@@ -175,15 +175,16 @@ bool requestIdentifyCode(engine::Node* owner, const std::string& phone) {
     engine::logMessage("RequestIdentifyCode: no game server connection");
     return false;
   }
-  g->m_pServerProxy->RequestIdentifyCode(
-      phone, engine::ifInScene(owner, [](engine::Node*, const DataContract::ErrorCodes& result) {
-        if (result != DataContract::ERR_OK) {
-          showServerError(result);
-          return;
-        }
-        HintBox::show(text(8007), false, false);
-      }),
-      {});
+  g->m_pServerProxy->RequestIdentifyCode(phone,
+                                         engine::ifInScene(owner,
+                                                           [](engine::Node*, const DataContract::ErrorCodes& result) {
+                                                             if (result != DataContract::ERR_OK) {
+                                                               showServerError(result);
+                                                               return;
+                                                             }
+                                                             HintBox::show(text(8007), false, false);
+                                                           }),
+                                         {});
   return true;
 }
 

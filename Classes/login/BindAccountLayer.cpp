@@ -25,7 +25,7 @@ int BindAccountLayer::eQuitType = 0;
 
 namespace {
 
-constexpr int kUserNameCharsKey = 1030;       // configuration: the characters a user name may use
+constexpr int kUserNameCharsKey = 1030;  // configuration: the characters a user name may use
 
 void setSceneState(int state) {
   Global::sharedGlobal()->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), state);
@@ -63,10 +63,12 @@ void BindAccountLayer::build() {
   }
 
   const bool toHub = eQuitType == 1;
-  accountform::addFormButtons(
-      this, accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this, &BindAccountLayer::onBtnBind),
-      accountform::makeItem(toHub ? "CommonRes/btnMain1.png" : "CommonRes/btnBack1.png",
-                            toHub ? "CommonRes/btnMain2.png" : "CommonRes/btnBack2.png", this, &BindAccountLayer::onBtnBack));
+  accountform::addFormButtons(this,
+                              accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this,
+                                                    &BindAccountLayer::onBtnBind),
+                              accountform::makeItem(toHub ? "CommonRes/btnMain1.png" : "CommonRes/btnBack1.png",
+                                                    toHub ? "CommonRes/btnMain2.png" : "CommonRes/btnBack2.png", this,
+                                                    &BindAccountLayer::onBtnBack));
 
   float titleBottom = 0;
   engine::Node* form =
@@ -147,8 +149,7 @@ void BindAccountLayer::sendBinding() {
   g->m_pServerProxy->BindingUser(
       g->m_strUniqueNumber, name, m_strPassword, m_pPhoneBox ? m_pPhoneBox->getText() : "",
       m_pMailBox ? m_pMailBox->getText() : "", g->m_nServerId,
-      accountform::changeReply(this, name, m_strPassword, 2065, [this] { onBtnBack(nullptr); }),
-      {});
+      accountform::changeReply(this, name, m_strPassword, 2065, [this] { onBtnBack(nullptr); }), {});
 }
 
 void BindAccountLayer::onBtnBack(engine::Object*) {

@@ -23,7 +23,7 @@ class Scene;
 
 class BindAccountLayer : public accountform::FormLayer {
 public:
-  static int eQuitType;  // the quit mode; 0 after logout
+  static int eQuitType;                                         // the quit mode; 0 after logout
   static constexpr int kConfirmTag = accountform::kConfirmTag;  // in the button menu
   static constexpr int kBackTag = accountform::kBackTag;
   static constexpr int kButtonMenuTag = accountform::kButtonMenuTag;

@@ -59,7 +59,7 @@ TEST_F(BindScreen, ABoundDeviceAccountLogsInByItsNewName) {
   fill(layer, "ann_7", "", "", "");
   layer->passwordBox()->typeText("secret");
   EXPECT_EQ(layer->passwordBox()->getDisplayedText(), "******");  // masked
-  tapButton(layer, BindAccountLayer::kConfirmTag);  // empty phone and mail are sent as they are
+  tapButton(layer, BindAccountLayer::kConfirmTag);                // empty phone and mail are sent as they are
   ASSERT_TRUE(frameUntil([&] { return hint() == text(2065); }));
   EXPECT_EQ(state(), 0);
   EXPECT_EQ(global.m_nLoginStyle, 1);
@@ -84,7 +84,8 @@ TEST_F(BindScreen, ChecksTheFormBeforeAnythingIsSent) {
     int hint;
   } cases[] = {
       {"", "secret", "", 8217},
-      {"Ann", "secret", "", 1020},  // upper case is not among configuration 1030's characters
+      // Upper case is not among configuration 1030's characters.
+      {"Ann", "secret", "", 1020},
       {"ann x", "secret", "", 1020},
       {"ann", "secret", "138-0000", 2063},
       {"ann", "", "13800000000", 2062},

@@ -116,15 +116,12 @@ void CLogoLayer::update(float) {
       setSceneState(SceneState::kLoadTables);
       m_fProgress = 0;
       return;
-    case kLoadingTables:
-      m_status = kDone;
-      [[fallthrough]];
+    case kLoadingTables: m_status = kDone; [[fallthrough]];
     case kDone:
       setSceneState(SceneState::kTablesLoaded);
       RemoveProgress();
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -150,9 +147,9 @@ void CLogoLayer::showUpdateFailure(const std::string& error) {
   std::string text = g->dictionary ? g->dictionary(kUpdateFailedText) : std::string();
   if (!error.empty()) text += (text.empty() ? "" : "\n") + error;
   if (Dialog* old = m_failure.alive()) old->removeFromParent();
-  Dialog* dialog = Dialog::createWithParams(Dialog::DT_CHOICE, text.c_str(), this,
-                                            menu_selector(CLogoLayer::onRetryUpdate), engine::Size(0, 0),
-                                            menu_selector(CLogoLayer::onQuit), Dialog::kDefaultPriority);
+  Dialog* dialog =
+      Dialog::createWithParams(Dialog::DT_CHOICE, text.c_str(), this, menu_selector(CLogoLayer::onRetryUpdate),
+                               engine::Size(0, 0), menu_selector(CLogoLayer::onQuit), Dialog::kDefaultPriority);
   m_failure = dialog;
   if (dialog) addChild(dialog, kFailureZOrder);
 }

@@ -39,8 +39,10 @@ GameMainLayer* runningHub() {
 }
 
 void setLabelText(engine::Node* label, const std::string& text) {
-  if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label)) ttf->setString(text.c_str());
-  else if (auto* bm = dynamic_cast<engine::LabelBMFont*>(label)) bm->setString(text.c_str());
+  if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label))
+    ttf->setString(text.c_str());
+  else if (auto* bm = dynamic_cast<engine::LabelBMFont*>(label))
+    bm->setString(text.c_str());
 }
 
 }  // namespace
@@ -158,9 +160,7 @@ void CNewUserInfo::RefreshMenuUI(int paneTag, engine::Node* item) {
       m_bAchievementReward = CAchievementData::GetSingletonPtr()->CanReceiveRewardCount() > 0;
       dot->setVisible(m_bAchievementPending || m_bAchievementReward);
       return;
-    case kPaneSocial:
-      dot->setVisible(m_nFriendRequests > 0 || m_nUnreadMail > 0);
-      return;
+    case kPaneSocial: dot->setVisible(m_nFriendRequests > 0 || m_nUnreadMail > 0); return;
     case kPaneMailbox:
       if (m_nUnreadMail >= 1) {
         dot->setVisible(true);
@@ -169,8 +169,7 @@ void CNewUserInfo::RefreshMenuUI(int paneTag, engine::Node* item) {
         dot->setVisible(false);
       }
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -60,7 +60,8 @@ void CResetPasswordLayer::build() {
 
   accountform::addFormButtons(
       this,
-      accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this, &CResetPasswordLayer::onBtnBind),
+      accountform::makeItem("login_layer/bindBtn.png", "login_layer/bindBtn_sel.png", this,
+                            &CResetPasswordLayer::onBtnBind),
       accountform::makeItem("CommonRes/btnBack1.png", "CommonRes/btnBack2.png", this, &CResetPasswordLayer::onBtnBack));
 
   float y = 0;
@@ -81,7 +82,8 @@ void CResetPasswordLayer::build() {
   form->addChild(m_pCodeBox);
   const engine::Rect code = m_pCodeBox->boundingBox();
 
-  if (auto* request = accountform::makeItem("Dialog/spacebt1.png", "Dialog/spacebt2.png", this, &CResetPasswordLayer::onBtnRequestIdentifyCode)) {
+  if (auto* request = accountform::makeItem("Dialog/spacebt1.png", "Dialog/spacebt2.png", this,
+                                            &CResetPasswordLayer::onBtnRequestIdentifyCode)) {
     request->setAnchorPoint(engine::Point(0, 0.5f));
     request->setPosition(engine::Point(code.getMaxX() + 10, code.getMidY()));
     m_pCountDownLabel = engine::LabelTTF::create(text(8200).c_str(), getDefaultFont(), 32);
@@ -146,8 +148,7 @@ void CResetPasswordLayer::onBtnBind(engine::Object*) {
   // logs in.
   g->m_pServerProxy->ChangePassword(
       phone, code, m_strPassword, g->m_nServerId,
-      accountform::changeReply(this, phone, m_strPassword, 8207, [this] { onBtnBack(nullptr); }),
-      {});
+      accountform::changeReply(this, phone, m_strPassword, 8207, [this] { onBtnBack(nullptr); }), {});
 }
 
 void CResetPasswordLayer::onBtnBack(engine::Object*) {

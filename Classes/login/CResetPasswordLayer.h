@@ -23,7 +23,7 @@ class Scene;
 
 class CResetPasswordLayer : public accountform::FormLayer {
 public:
-  static constexpr int kCountDown = 35;  // seconds before a code can be asked again
+  static constexpr int kCountDown = 35;                         // seconds before a code can be asked again
   static constexpr int kConfirmTag = accountform::kConfirmTag;  // in the button menu
   static constexpr int kBackTag = accountform::kBackTag;
   static constexpr int kButtonMenuTag = accountform::kButtonMenuTag;

@@ -254,12 +254,13 @@ void CharInfoLayer::buildPanel(Item item) {
   }
 
   if (spec->hasAdd) {
-    engine::MenuItemImage* add = engine::MenuItemImage::create("GameMainLayer/BtnAdd1.png", "GameMainLayer/BtnAdd2.png");
+    engine::MenuItemImage* add =
+        engine::MenuItemImage::create("GameMainLayer/BtnAdd1.png", "GameMainLayer/BtnAdd2.png");
     if (add) {
-      void (CharInfoLayer::*action)(engine::Object*) = item == kAp     ? &CharInfoLayer::onAddAp
-                                                      : item == kGold ? &CharInfoLayer::onAddGold
-                                                      : item == kAllDiamond ? &CharInfoLayer::onAddDiamond
-                                                                            : &CharInfoLayer::onAddPvpCount;
+      void (CharInfoLayer::*action)(engine::Object*) = item == kAp           ? &CharInfoLayer::onAddAp
+                                                       : item == kGold       ? &CharInfoLayer::onAddGold
+                                                       : item == kAllDiamond ? &CharInfoLayer::onAddDiamond
+                                                                             : &CharInfoLayer::onAddPvpCount;
       add->setTipCallbacks([this, action](engine::MenuItem*) { (this->*action)(nullptr); }, nullptr, nullptr);
       engine::Menu* menu = engine::Menu::createWithItem(add);
       menu->setPosition(Point(9, 0));
@@ -280,12 +281,11 @@ void CharInfoLayer::onExit() {
 }
 
 bool CharInfoLayer::flagOf(Item item) const {
-  const bool* flags[kItemCount] = {&m_bShowHelp,     &m_bShowSetting,     &m_bShowPvpRank,     &m_bShowLevel,
-                                   &m_bShowAp,       &m_bShowGold,        &m_bShowDiamond,     &m_bShowBindDiamond,
-                                   &m_bShowAllDiamond, &m_bShowAchPoint,  &m_bShowHeart,       &m_bShowItem8212,
-                                   &m_bShowPvpCount, &m_bShowItem7,       &m_bShowTaskMedal,   &m_bShowItem9022,
-                                   &m_bShowItem14,   &m_bShowItem8202,    &m_bShowItem8201,    &m_bShowItem8203,
-                                   &m_bShowItem8204, &m_bShowItem15};
+  const bool* flags[kItemCount] = {
+      &m_bShowHelp,     &m_bShowSetting,     &m_bShowPvpRank,    &m_bShowLevel,    &m_bShowAp,     &m_bShowGold,
+      &m_bShowDiamond,  &m_bShowBindDiamond, &m_bShowAllDiamond, &m_bShowAchPoint, &m_bShowHeart,  &m_bShowItem8212,
+      &m_bShowPvpCount, &m_bShowItem7,       &m_bShowTaskMedal,  &m_bShowItem9022, &m_bShowItem14, &m_bShowItem8202,
+      &m_bShowItem8201, &m_bShowItem8203,    &m_bShowItem8204,   &m_bShowItem15};
   return item < kItemCount && *flags[item];
 }
 
@@ -370,19 +370,19 @@ void CharInfoLayer::refresh() {
         }
         previous = slot.node;
         continue;
-      case kLevel:
-        place(slot.node, previous, Point(kMargin + 18, 0), Point(kMargin + 18, 25));
-        break;
-      case kAp:
-        place(slot.node, previous, Point(40, 0), Point(kMargin + 30, 15));
-        break;
-      case kPvpCount: case kItem7: case kTaskMedal: case kItem9022: case kItem14: case kItem8202:
-      case kItem8201: case kItem8203: case kItem8204: case kItem15:
-        place(slot.node, previous, Point(kMargin + 18, 0), Point(kMargin + 18, 0));
-        break;
-      default:
-        place(slot.node, previous, Point(kMargin + 18, 0), Point(kMargin + 18, 15));
-        break;
+      case kLevel: place(slot.node, previous, Point(kMargin + 18, 0), Point(kMargin + 18, 25)); break;
+      case kAp: place(slot.node, previous, Point(40, 0), Point(kMargin + 30, 15)); break;
+      case kPvpCount:
+      case kItem7:
+      case kTaskMedal:
+      case kItem9022:
+      case kItem14:
+      case kItem8202:
+      case kItem8201:
+      case kItem8203:
+      case kItem8204:
+      case kItem15: place(slot.node, previous, Point(kMargin + 18, 0), Point(kMargin + 18, 0)); break;
+      default: place(slot.node, previous, Point(kMargin + 18, 0), Point(kMargin + 18, 15)); break;
     }
     fillValue(item);
     placeAddButton(item);
@@ -394,8 +394,7 @@ void CharInfoLayer::refresh() {
 int statusBarCount(int value) { return value < 0 ? 0 : value; }
 
 void CharInfoLayer::setCount(Item item, int value) {
-  if (engine::LabelBMFont* label = m_slots[item].value)
-    label->setString(std::to_string(statusBarCount(value)).c_str());
+  if (engine::LabelBMFont* label = m_slots[item].value) label->setString(std::to_string(statusBarCount(value)).c_str());
 }
 
 void CharInfoLayer::fillLevel() {
@@ -444,11 +443,13 @@ void CharInfoLayer::fillValue(Item item) {
     case kPvpCount: {
       if (play->m_nPvPCount != -1) setCount(item, play->m_nPvPCount);
       if (MyServerProxy* proxy = serverProxy()) {
-        proxy->GetObjectCount(8, [bar = engine::NodeHandle<CharInfoLayer>(this)](const int32_t& count) {
-          CGamePlay::getInstance()->m_nPvPCount = count;
-          changeItemCount(8, count);
-          if (CharInfoLayer* self = bar.get()) self->setCount(kPvpCount, count);
-        }, {});
+        proxy->GetObjectCount(8,
+                              [bar = engine::NodeHandle<CharInfoLayer>(this)](const int32_t& count) {
+                                CGamePlay::getInstance()->m_nPvPCount = count;
+                                changeItemCount(8, count);
+                                if (CharInfoLayer* self = bar.get()) self->setCount(kPvpCount, count);
+                              },
+                              {});
       }
       return;
     }
@@ -458,18 +459,21 @@ void CharInfoLayer::fillValue(Item item) {
         return;
       }
       if (MyServerProxy* proxy = serverProxy()) {
-        proxy->GetObjectCount(9, [bar = engine::NodeHandle<CharInfoLayer>(this)](const int32_t& count) {
-          CGamePlay::getInstance()->m_nTaskMedal = count;
-          changeItemCount(9, count);
-          if (CharInfoLayer* self = bar.get()) self->setCount(kTaskMedal, count);
-        }, {});
+        proxy->GetObjectCount(9,
+                              [bar = engine::NodeHandle<CharInfoLayer>(this)](const int32_t& count) {
+                                CGamePlay::getInstance()->m_nTaskMedal = count;
+                                changeItemCount(9, count);
+                                if (CharInfoLayer* self = bar.get()) self->setCount(kTaskMedal, count);
+                              },
+                              {});
       }
       return;
     }
     case kItem14: {
       const int count = getItemCount(14);
       setCount(item, count);
-      if (m_item14Bar) m_item14Bar->updatePercent(ratio(count, std::atof(GameTables::current().configText(6601).c_str())));
+      if (m_item14Bar)
+        m_item14Bar->updatePercent(ratio(count, std::atof(GameTables::current().configText(6601).c_str())));
       return;
     }
     default:
@@ -544,9 +548,9 @@ bool CharInfoLayer::touchTip(Item item) {
 }
 
 bool CharInfoLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
-  static const Item kOrder[] = {kLevel,    kAp,       kGold,     kAllDiamond, kHeart,    kItem8212, kItem7,
-                                kPvpCount, kTaskMedal, kDiamond, kBindDiamond, kItem15, kAchPoint, kItem14,
-                                kItem8202, kItem9022, kItem8204, kItem8203,   kItem8201};
+  static const Item kOrder[] = {kLevel,    kAp,        kGold,     kAllDiamond,  kHeart,   kItem8212, kItem7,
+                                kPvpCount, kTaskMedal, kDiamond,  kBindDiamond, kItem15,  kAchPoint, kItem14,
+                                kItem8202, kItem9022,  kItem8204, kItem8203,    kItem8201};
   const Point world = touch->getLocation();
   for (Item item : kOrder) {
     if (!flagOf(item) || !hits(item, world)) continue;

@@ -39,9 +39,29 @@ class CharInfoLayer : public engine::Layer {
 public:
   // The items, in the order of the flags (and of refresh's walk).
   enum Item {
-    kHelp, kSetting, kPvpRank, kLevel, kAp, kGold, kDiamond, kBindDiamond, kAllDiamond, kAchPoint, kHeart,
-    kItem8212, kPvpCount, kItem7, kTaskMedal, kItem9022, kItem14, kItem8202, kItem8201, kItem8203, kItem8204,
-    kItem15, kItemCount
+    kHelp,
+    kSetting,
+    kPvpRank,
+    kLevel,
+    kAp,
+    kGold,
+    kDiamond,
+    kBindDiamond,
+    kAllDiamond,
+    kAchPoint,
+    kHeart,
+    kItem8212,
+    kPvpCount,
+    kItem7,
+    kTaskMedal,
+    kItem9022,
+    kItem14,
+    kItem8202,
+    kItem8201,
+    kItem8203,
+    kItem8204,
+    kItem15,
+    kItemCount
   };
   static constexpr int kTouchPriority = -1;
   static constexpr int kHelpMarkerTag = 1000;
@@ -120,8 +140,8 @@ public:
 
 private:
   struct Slot {
-    engine::Node* node = nullptr;     // the panel (or button); a descendant
-    engine::Node* icon = nullptr;     // tag 1 in the panel
+    engine::Node* node = nullptr;  // the panel (or button); a descendant
+    engine::Node* icon = nullptr;  // tag 1 in the panel
     engine::LabelBMFont* value = nullptr;
     engine::MenuItem* add = nullptr;  // in a menu inside the panel
   };

@@ -232,17 +232,16 @@ void ChooseServerLayer::chooseServer(int index) {
   if (g.m_nLoginStyle == 0 && g.m_strUniqueNumber.empty() && g.m_pDirectoryProxy) {
     // The number belongs to the server it was asked for, whatever is
     // chosen by the time it comes.
-    g.m_pDirectoryProxy->GetUniqueNumber(
-        0,
-        [name](const uint64_t& number) {
-          char text[32];
-          std::snprintf(text, sizeof text, "%" PRIu64, number);
-          Global& g = game();
-          if (g.m_strServerName == name) g.m_strUniqueNumber = text;
-          defaults().setStringForKey(serverKey(name, "UniqueNumber").c_str(), text);
-          defaults().flush();
-        },
-        {});
+    g.m_pDirectoryProxy->GetUniqueNumber(0,
+                                         [name](const uint64_t& number) {
+                                           char text[32];
+                                           std::snprintf(text, sizeof text, "%" PRIu64, number);
+                                           Global& g = game();
+                                           if (g.m_strServerName == name) g.m_strUniqueNumber = text;
+                                           defaults().setStringForKey(serverKey(name, "UniqueNumber").c_str(), text);
+                                           defaults().flush();
+                                         },
+                                         {});
   }
 
   if (auto* base = dynamic_cast<LoginBaseLayer*>(getParent())) base->refreshServerBtn();

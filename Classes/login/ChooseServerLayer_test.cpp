@@ -65,8 +65,8 @@ TEST_F(ChooseServerTest, GridShowsEveryServerWithItsState) {
     int state;
     int text;
     engine::Color3B colour;
-  } looks[] = {{1, 2131, {132, 255, 57}}, {2, 2132, {252, 255, 0}}, {3, 2133, {161, 169, 174}},
-               {4, 2134, {255, 78, 0}},  {5, 4080, {132, 255, 57}}, {0, 2134, {255, 78, 0}}};
+  } looks[] = {{1, 2131, {132, 255, 57}}, {2, 2132, {252, 255, 0}},  {3, 2133, {161, 169, 174}},
+               {4, 2134, {255, 78, 0}},   {5, 4080, {132, 255, 57}}, {0, 2134, {255, 78, 0}}};
   for (const auto& l : looks) {
     SCOPED_TRACE(l.state);
     const ChooseServerLayer::StateLook look = ChooseServerLayer::stateLook(l.state);

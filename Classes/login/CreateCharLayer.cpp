@@ -108,14 +108,13 @@ void onCharacterCreated(const DataContract::UserInfoMsg& reply) {
   if (!speedKey.empty()) engine::UserDefault::sharedUserDefault()->setIntegerForKey(speedKey.c_str(), speed);
 
   if (GuideManager::GetSingletonPtr()->isGuideOff() && g->m_pServerProxy) {
-    g->m_pServerProxy->GetFormation(
-        static_cast<uint32_t>(-1),
-        [](const DataContract::FormationMsg& formation) {
-          if (formation.error() != DataContract::ERR_OK) return;
-          *FormationLayer::getFormationInfo() = formation.formation();
-          FormationLayer::saveFormation(kFormationKey, nullptr);
-        },
-        {});
+    g->m_pServerProxy->GetFormation(static_cast<uint32_t>(-1),
+                                    [](const DataContract::FormationMsg& formation) {
+                                      if (formation.error() != DataContract::ERR_OK) return;
+                                      *FormationLayer::getFormationInfo() = formation.formation();
+                                      FormationLayer::saveFormation(kFormationKey, nullptr);
+                                    },
+                                    {});
   }
   reportCreatedHero(hero);
 }
@@ -201,21 +200,22 @@ void CreateCharLayer::build() {
     panel->setPosition(engine::Point((W - 400) / 2, kGlobalMargin.y));
     addChild(panel, 1, kDescPanelTag);
     const engine::Size text(W - 450 - 2 * kGlobalMargin.x, panelHeight - 2 * kGlobalMargin.y);
-    m_pDescLabel = engine::LabelTTF::create(dictionary(2074).c_str(), getDefaultFont(), 30, text,
-                                            engine::kTextAlignmentLeft);
+    m_pDescLabel =
+        engine::LabelTTF::create(dictionary(2074).c_str(), getDefaultFont(), 30, text, engine::kTextAlignmentLeft);
     m_pDescLabel->setAnchorPoint(engine::Point(0, 1));
     m_pDescLabel->setPosition(engine::Point(kGlobalMargin.x, panelHeight - kGlobalMargin.y));
     panel->addChild(m_pDescLabel);
   }
 
   // Back to the enter-game screen.
-  engine::ControlButton* back = engine::ControlButton::create(engine::Scale9Sprite::create("login_layer/back_btn1.png"));
+  engine::ControlButton* back =
+      engine::ControlButton::create(engine::Scale9Sprite::create("login_layer/back_btn1.png"));
   if (back) {
     back->setBackgroundSpriteForState(engine::Scale9Sprite::create("login_layer/back_btn2.png"),
                                       engine::kControlStateHighlighted);
     back->setPreferredSize(engine::Size(170, 56));
-    const engine::Point offset =
-        parsePosition(Global::sharedGlobal()->configuration ? Global::sharedGlobal()->configuration(kBackOffsetKey).c_str() : "");
+    const engine::Point offset = parsePosition(
+        Global::sharedGlobal()->configuration ? Global::sharedGlobal()->configuration(kBackOffsetKey).c_str() : "");
     back->setPosition(engine::Point(offset.x, H - offset.y));
     back->addTargetWithActionForControlEvents(this, cccontrol_selector(CreateCharLayer::onMenuBack),
                                               engine::kControlEventTouchUpInside);
@@ -248,8 +248,9 @@ void CreateCharLayer::build() {
   if (!firstItem) firstItem = menu->getChildByTag(0);
   if (firstItem) callBackSelChar(firstItem);
 
-  engine::MenuItemImage* create = accountform::makeItem(
-      "CreateCharLayer/BtnCreateChar1.png", "CreateCharLayer/BtnCreateChar2.png", this, &CreateCharLayer::callBackCreateChar);
+  engine::MenuItemImage* create =
+      accountform::makeItem("CreateCharLayer/BtnCreateChar1.png", "CreateCharLayer/BtnCreateChar2.png", this,
+                            &CreateCharLayer::callBackCreateChar);
   float createTop = (H - 640) * 0.2f + 34;
   float createCentreX = W - 117;
   if (create) {
@@ -261,7 +262,8 @@ void CreateCharLayer::build() {
   }
 
   // The name box over the create button, the dice right of it.
-  m_pNameBox = engine::EditBox::create(engine::Size(255, 43), engine::Scale9Sprite::create("CreateCharLayer/EditBG.png"));
+  m_pNameBox =
+      engine::EditBox::create(engine::Size(255, 43), engine::Scale9Sprite::create("CreateCharLayer/EditBG.png"));
   if (m_pNameBox) {
     m_pNameBox->setFont(getDefaultFont(), 26);
     m_pNameBox->setInputMode(engine::kEditBoxInputModeAny);
@@ -271,8 +273,8 @@ void CreateCharLayer::build() {
     m_pNameBox->setAnchorPoint(engine::Point(0.5f, 0));
     m_pNameBox->setPosition(engine::Point(createCentreX, createTop + (H - 640) * 0.1f + 12));
     addChild(m_pNameBox, 4, kNameBoxTag);
-    if (engine::MenuItemImage* dice = accountform::makeItem(
-            "CommonRes/dice.png", "CommonRes/dice.png", this, &CreateCharLayer::callBackRandomName)) {
+    if (engine::MenuItemImage* dice = accountform::makeItem("CommonRes/dice.png", "CommonRes/dice.png", this,
+                                                            &CreateCharLayer::callBackRandomName)) {
       dice->setAnchorPoint(engine::Point(0, 0.5f));
       dice->setPosition(engine::Point(createCentreX + 255 / 2.0f + 5, createTop + (H - 640) * 0.1f + 12 + 43 / 2.0f));
       menu->addChild(dice, 0, kDiceButtonTag);
@@ -345,7 +347,8 @@ void CreateCharLayer::SelImagCallFunc() {
   if (m_pLargeFigure) {
     if (engine::Texture2D* texture = engine::TextureCache::sharedTextureCache()->addImage(path)) {
       m_pLargeFigure->setTexture(texture);
-      m_pLargeFigure->setTextureRect(engine::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+      m_pLargeFigure->setTextureRect(
+          engine::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
     }
     return;
   }

@@ -49,7 +49,7 @@ std::string randomCharacterName(const tables::RandomName* table, bool female);
 class CreateCharLayer : public engine::Layer {
 public:
   static constexpr int kNameBoxTag = 101;
-  static constexpr int kFigureMenuTag = 4;    // the menu of figures, create and dice
+  static constexpr int kFigureMenuTag = 4;  // the menu of figures, create and dice
   static constexpr int kCreateButtonTag = 10;
   static constexpr int kDiceButtonTag = 11;
   static constexpr int kBackButtonTag = 12;

@@ -39,7 +39,10 @@ std::unique_ptr<tables::RandomName> nameTable(const std::string& femaleCount = "
   const char* notes[] = {"5", "7", "", "", ""};
   for (int i = 0; i < 5; ++i) {
     std::string note = i == 2 ? femaleCount : notes[i];
-    rows.push_back({{0, std::to_string(i)}, {1, note}, {2, "F" + std::to_string(i)}, {3, "M" + std::to_string(i)},
+    rows.push_back({{0, std::to_string(i)},
+                    {1, note},
+                    {2, "F" + std::to_string(i)},
+                    {3, "M" + std::to_string(i)},
                     {4, "W" + std::to_string(i)}});
   }
   return LoadRows<tables::RandomName>(rows);
@@ -52,12 +55,10 @@ TEST(RandomNamePart, DrawsARowOrGivesAnEmptyPart) {
     long draw;
     const char* part;
   } cases[] = {
-      {0, 7, "F2"},   // 7 modulo 5
-      {0, 4, "F4"},
-      {1, 10, "M3"},  // 10 modulo 7
-      {1, 5, ""},     // a drawn id without a row
-      {1, 13, ""},
-      {2, 3, ""},     // a count of 0
+      {0, 7, "F2"},                 // 7 modulo 5
+      {0, 4, "F4"}, {1, 10, "M3"},  // 10 modulo 7
+      {1, 5, ""},                   // a drawn id without a row
+      {1, 13, ""},  {2, 3, ""},     // a count of 0
   };
   for (const Case& c : cases)
     EXPECT_EQ(randomNamePart(table.get(), c.countRow, c.draw), c.part) << c.countRow << " " << c.draw;
@@ -260,14 +261,14 @@ TEST_F(CreateCharScreen, CreationLeadsToTheHub) {
     layer->nameBox()->setText("Ann");
     tap(item(layer, CreateCharLayer::kCreateButtonTag));
     EXPECT_EQ(state(), 28);
-    ASSERT_TRUE(frameUntil([&] {
-      return std::count(screenCalls().begin(), screenCalls().end(), "GameMainLayer::scene") == 1;
-    }));
+    ASSERT_TRUE(frameUntil(
+        [&] { return std::count(screenCalls().begin(), screenCalls().end(), "GameMainLayer::scene") == 1; }));
     EXPECT_EQ(state(), 29);
     EXPECT_EQ(server.GetFixture().user.heroinfo().name(), "Ann");
     EXPECT_EQ(CGamePlay::getInstance()->m_userInfo.heroinfo().name(), "Ann");
     EXPECT_EQ(engine::UserDefault::sharedUserDefault()->getIntegerForKey(global.GetFightSpeedStr().c_str()), c.speed);
-    const bool saved = std::count(screenCalls().begin(), screenCalls().end(), "FormationLayer::saveFormation 5021") == 1;
+    const bool saved =
+        std::count(screenCalls().begin(), screenCalls().end(), "FormationLayer::saveFormation 5021") == 1;
     EXPECT_EQ(saved, c.guideOff);
   }
 }

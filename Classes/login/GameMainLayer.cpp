@@ -167,21 +167,20 @@ bool GameMainLayer::init() {
   if ((play->m_nPvPMedal == -1 || play->m_nPvPCount == -1 || play->m_nTaskMedal == -1) && server()) {
     DataContract::Int32Array codes;
     for (int code : {33, 34, 35}) codes.add_items(code);
-    server()->GetUserAttr(
-        codes,
-        [](const DataContract::AttributeMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) {
-            hint(reply.error());
-            return;
-          }
-          CGamePlay* p = CGamePlay::getInstance();
-          for (const auto& pair : reply.data()) {
-            if (pair.objectid() == 33) p->m_nPvPMedal = static_cast<int>(pair.count());
-            if (pair.objectid() == 34) p->m_nPvPCount = static_cast<int>(pair.count());
-            if (pair.objectid() == 35) p->m_nTaskMedal = static_cast<int>(pair.count());
-          }
-        },
-        {});
+    server()->GetUserAttr(codes,
+                          [](const DataContract::AttributeMsg& reply) {
+                            if (reply.error() != DataContract::ERR_OK) {
+                              hint(reply.error());
+                              return;
+                            }
+                            CGamePlay* p = CGamePlay::getInstance();
+                            for (const auto& pair : reply.data()) {
+                              if (pair.objectid() == 33) p->m_nPvPMedal = static_cast<int>(pair.count());
+                              if (pair.objectid() == 34) p->m_nPvPCount = static_cast<int>(pair.count());
+                              if (pair.objectid() == 35) p->m_nTaskMedal = static_cast<int>(pair.count());
+                            }
+                          },
+                          {});
   }
   return true;
 }
@@ -228,15 +227,14 @@ void GameMainLayer::build() {
 
   HubHandle self(this);
   if (server()) {
-    server()->GetOpenServeiceTime(
-        1,
-        [self](const int64_t& seconds) {
-          GameMainLayer* hub = self.get();
-          if (!hub) return;
-          hub->m_openServiceTime = seconds;
-          hub->updateSpecialActivityLayout();
-        },
-        {});
+    server()->GetOpenServeiceTime(1,
+                                  [self](const int64_t& seconds) {
+                                    GameMainLayer* hub = self.get();
+                                    if (!hub) return;
+                                    hub->m_openServiceTime = seconds;
+                                    hub->updateSpecialActivityLayout();
+                                  },
+                                  {});
   }
   g->GetCachedUserInfo(0, [self](const DataContract::UserInfoMsg& reply) {
     if (GameMainLayer* hub = self.get()) hub->onUserInfo(reply.error());
@@ -268,24 +266,24 @@ void GameMainLayer::build() {
     TrialLayer::reOpen = false;
   });
   if (server()) {
-    server()->RequestAchievementListFromType(
-        6,
-        [](const DataContract::AchievementTraceList& reply) {
-          if (reply.error() == DataContract::ERR_OK) CGamePlay::getInstance()->m_achievements = reply;
-        },
-        {});
-    server()->RequestAchievementListFromType(
-        2,
-        [self](const DataContract::AchievementTraceList& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          CGamePlay::getInstance()->m_specialActivities = reply;
-          if (GameMainLayer* hub = self.get()) hub->updateSpecialActivityLayout();
-        },
-        {});
+    server()->RequestAchievementListFromType(6,
+                                             [](const DataContract::AchievementTraceList& reply) {
+                                               if (reply.error() == DataContract::ERR_OK)
+                                                 CGamePlay::getInstance()->m_achievements = reply;
+                                             },
+                                             {});
+    server()->RequestAchievementListFromType(2,
+                                             [self](const DataContract::AchievementTraceList& reply) {
+                                               if (reply.error() != DataContract::ERR_OK) return;
+                                               CGamePlay::getInstance()->m_specialActivities = reply;
+                                               if (GameMainLayer* hub = self.get()) hub->updateSpecialActivityLayout();
+                                             },
+                                             {});
   }
   g->GetCachedEquipmentList(0, [](const DataContract::EquipmentInfoMsg&) {});
   if (heroLevel() <= 9) armIdleGuide();
-  g->network().RegisterTimedEvent(0, [] { shareApp::getShareAppInstance()->captureScreen(); }, "");
+  g->network().RegisterTimedEvent(
+      0, [] { shareApp::getShareAppInstance()->captureScreen(); }, "");
 }
 
 void GameMainLayer::onExit() {
@@ -329,8 +327,8 @@ void GameMainLayer::addLittleSprite(engine::Node* background) {
     anim->PlayAnimation("animation", true);
     anim->setAnchorPoint(engine::Point(0.5f, 0.5f));
     anim->setScale(static_cast<float>(std::atof(f[6].c_str())));
-    anim->setPosition(engine::Point(static_cast<float>(std::atof(f[3].c_str())),
-                                    static_cast<float>(std::atof(f[4].c_str()))));
+    anim->setPosition(
+        engine::Point(static_cast<float>(std::atof(f[3].c_str())), static_cast<float>(std::atof(f[4].c_str()))));
     background->addChild(anim, static_cast<int>(std::atof(f[5].c_str())));
   }
 }
@@ -368,8 +366,8 @@ void GameMainLayer::createTopButton() {
   m_bagBtn = bind(m_topMenu, "packetBtn", &GameMainLayer::onBtnBag, -1);
   bind(m_topMenu, "socialBtn", &GameMainLayer::onBtnSocial, 8);
   m_mailBtn = bind(m_topMenu, "emailBtn", &GameMainLayer::onBtnMail, 9);
-  m_firstChargeBtn = dynamic_cast<engine::MenuItemSprite*>(
-      bind(m_topActivity, "firstChargeBtn", &GameMainLayer::onFirstRecharge, -1));
+  m_firstChargeBtn =
+      dynamic_cast<engine::MenuItemSprite*>(bind(m_topActivity, "firstChargeBtn", &GameMainLayer::onFirstRecharge, -1));
   m_wonderfulBtn = bind(m_topActivity, "wonderfulBtn", &GameMainLayer::onWonderfulActivity, -1);
   bind(m_topActivity, "levelPrizeBtn", &GameMainLayer::OnBtnLevelPrize, -1);
   bind(m_topActivity, "trialBtn", &GameMainLayer::OnBtnTrial, -1);
@@ -444,9 +442,7 @@ void GameMainLayer::OnBtnTrial(engine::Object*) {
   if (TrialLayer* layer = scene ? TrialLayer::create() : nullptr) scene->addChild(layer, 0, kTrialTag);
 }
 
-void GameMainLayer::onBtnOpenServerActivity(engine::Object*) {
-  OpenServerActivityLayer::ShowOpenServerActivityLayer();
-}
+void GameMainLayer::onBtnOpenServerActivity(engine::Object*) { OpenServerActivityLayer::ShowOpenServerActivityLayer(); }
 
 void GameMainLayer::OpenTrialLayerAction() { scheduleOnce(schedule_selector(GameMainLayer::delayedTrial), 0); }
 void GameMainLayer::delayedTrial(float) { OnBtnTrial(nullptr); }
@@ -576,8 +572,8 @@ void GameMainLayer::addCharInfo() {
       blink->setDelayPerUnit(0.2f);
       if (auto* picture = dynamic_cast<engine::Sprite*>(add->getNormalImage())) {
         engine::Animate* forward = engine::Animate::create(blink);
-        picture->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(forward, forward->reverse(), nullptr)));
+        picture->runAction(
+            engine::RepeatForever::create(engine::Sequence::create(forward, forward->reverse(), nullptr)));
       }
     } else {
       add->setCallback(nullptr);
@@ -743,7 +739,8 @@ void GameMainLayer::updateSpecialActivityLayout() {
     return node;
   };
 
-  if (engine::Node* open = place("openServerActivityBtn", m_topActivity->getOriginOffsetByName("openServerActivityBtn"))) {
+  if (engine::Node* open =
+          place("openServerActivityBtn", m_topActivity->getOriginOffsetByName("openServerActivityBtn"))) {
     const int64_t now = Global::sharedGlobal()->m_nServerTime;
     const tables::ActivityTableRecord* row = findRow(GameTables::current().activities, 1004);
     const int64_t days = row ? std::atoi(row->Days.c_str()) : 0;
@@ -780,10 +777,12 @@ void GameMainLayer::checkUserSignIn(float) {
         cue->RefreshBuildMenu();
         if (hub->m_wonderfulBtn && hub->m_wonderfulBtn->isVisible())
           cue->RefreshCueUI(hub->m_wonderfulBtn, 1014, 1, -1, 0.85f);
-        if (auto* social = control<engine::Node>(hub->m_topMenu, "socialBtn")) cue->RefreshCueUI(social, 1002, 1, -1, 0.85f);
+        if (auto* social = control<engine::Node>(hub->m_topMenu, "socialBtn"))
+          cue->RefreshCueUI(social, 1002, 1, -1, 0.85f);
         if (auto* prize = control<engine::Node>(hub->m_topActivity, "levelPrizeBtn"))
           cue->RefreshCueUI(prize, 515, 1, -1, 0.85f);
-        if (auto* trial = control<engine::Node>(hub->m_topActivity, "trialBtn")) cue->RefreshCueUI(trial, 1016, 1, -1, 0.85f);
+        if (auto* trial = control<engine::Node>(hub->m_topActivity, "trialBtn"))
+          cue->RefreshCueUI(trial, 1016, 1, -1, 0.85f);
         if (hub->GameMainLayerGuideByOnEnter()) return;
         if (heroLevel() < configInt(9200)) return;
         if (reply.error() == DataContract::ERR_OK && reply.day() >= 0 && reply.day() <= 6) {
@@ -794,12 +793,11 @@ void GameMainLayer::checkUserSignIn(float) {
           hint(reply.error());
         if (ActivityMainLayer::s_bIsOpening) return;
         if (heroLevel() < configInt(3209) || !server()) return;
-        server()->GetMonthSignInInfo(
-            1,
-            [self](const DataContract::MonthSignInInfoMsg& month) {
-              if (GameMainLayer* h = self.get()) h->onMonthSignIn(month.error(), month.day());
-            },
-            {});
+        server()->GetMonthSignInInfo(1,
+                                     [self](const DataContract::MonthSignInInfoMsg& month) {
+                                       if (GameMainLayer* h = self.get()) h->onMonthSignIn(month.error(), month.day());
+                                     },
+                                     {});
       },
       {});
 }
@@ -840,12 +838,11 @@ bool GameMainLayer::GameMainLayerGuideByOnEnter() {
 void GameMainLayer::updateMailUI() {
   if (!m_mailBtn || !server()) return;
   HubHandle self(this);
-  server()->RecieveMail(
-      0,
-      [self](const DataContract::MailListMsg& reply) {
-        if (GameMainLayer* hub = self.get()) hub->onMailList(&reply);
-      },
-      {});
+  server()->RecieveMail(0,
+                        [self](const DataContract::MailListMsg& reply) {
+                          if (GameMainLayer* hub = self.get()) hub->onMailList(&reply);
+                        },
+                        {});
 }
 
 void GameMainLayer::onMailList(const void* data) {
@@ -1002,8 +999,10 @@ void GameMainLayer::showDungeonGuide() {
   const float top = bottom + button->getContentSize().height;
   const float height = engine::Director::sharedDirector()->getWinSize().height;
   float move = 0;
-  if (bottom < 0) move = static_cast<float>(static_cast<int>(100 - bottom));
-  else if (top > height) move = -static_cast<float>(static_cast<int>(top - height + 10));
+  if (bottom < 0)
+    move = static_cast<float>(static_cast<int>(100 - bottom));
+  else if (top > height)
+    move = -static_cast<float>(static_cast<int>(top - height + 10));
   if (move == 0) {
     showDungeonGuideArrow();
     return;

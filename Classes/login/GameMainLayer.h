@@ -153,8 +153,8 @@ private:
   engine::Sprite* m_fog[2] = {nullptr, nullptr};  // children
   int64_t m_lastTouch = 0;                        // seconds since the epoch
   bool m_idleGuideArmed = false;
-  engine::Sprite* m_arrow = nullptr;              // a child while shown
-  engine::MenuItem* m_activityBtn = nullptr;      // controls of the layouts
+  engine::Sprite* m_arrow = nullptr;          // a child while shown
+  engine::MenuItem* m_activityBtn = nullptr;  // controls of the layouts
   engine::MenuItemSprite* m_firstChargeBtn = nullptr;
   engine::MenuItem* m_equipBtn = nullptr;
   engine::MenuItem* m_petBtn = nullptr;
@@ -170,7 +170,7 @@ private:
   int m_nFightValue = 0;
   int m_nFightDiff = 0;
   int m_nFightBefore = 0;
-  LabelAtlas* m_fightLabel = nullptr;        // a child of the button
+  LabelAtlas* m_fightLabel = nullptr;         // a child of the button
   engine::MenuItem* m_fightButton = nullptr;  // in a menu on "bottomBgBg"
   bool m_bBuilt = false;
   bool m_bChatUpdatePending = false;

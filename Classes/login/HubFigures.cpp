@@ -70,7 +70,7 @@ bool isWorn(const DataContract::UserInfo& user, uint64_t id) {
 }
 
 const char* const kProfessionIcons[6] = {
-    "CommonRes/phy_dps-x-n.png",     "CommonRes/phy_tank-x-n.png",  "CommonRes/magic_dps-x-n.png",
+    "CommonRes/phy_dps-x-n.png",       "CommonRes/phy_tank-x-n.png",   "CommonRes/magic_dps-x-n.png",
     "CommonRes/magic_control-x-n.png", "CommonRes/fairy_heal-x-n.png", "CommonRes/fairy_dps-x-n.png",
 };
 
@@ -97,8 +97,10 @@ uint32_t computeTipBits(const DataContract::CreatureBaseInfo& creature, bool isH
   const int money = gold();
   uint32_t bits = 0;
   auto set = [&bits](int bit, bool on) {
-    if (on) bits |= 1u << bit;
-    else bits &= ~(1u << bit);
+    if (on)
+      bits |= 1u << bit;
+    else
+      bits &= ~(1u << bit);
   };
 
   const tables::PetTableRecord* petRow = isHero ? nullptr : findRow(t.pets, static_cast<int>(creature.typeid_()));
@@ -289,8 +291,10 @@ bool CharacterNode::build(Character* figure, int index) {
   }
   const float b = configFloat(2009) > 0 ? configFloat(2009) : 1.0f;
   const float s = body()->getScale() > 0 ? body()->getScale() : 1.0f;
-  if (m_index == -1) buildHeroPlate(b, s);
-  else buildPetPlate(b, s);
+  if (m_index == -1)
+    buildHeroPlate(b, s);
+  else
+    buildPetPlate(b, s);
   if (!m_plate) return true;
   Layout(m_plate, kAnchorCenter, body(), kAnchorBottomLeft, engine::Point(0, 180 / s), true);
   body()->addChild(m_plate, 0, kPlateTag);
@@ -311,8 +315,7 @@ void CharacterNode::buildHeroPlate(float b, float s) {
   level->setScale(1 / b);
   Layout(level, kAnchorBottomLeft, plate, kAnchorTopLeft, engine::Point(45, 12), true);
   plate->addChild(level);
-  const tables::PlayerExpTableRecord* row =
-      findRow(GameTables::current().playerExp, static_cast<int>(hero.typeid_()));
+  const tables::PlayerExpTableRecord* row = findRow(GameTables::current().playerExp, static_cast<int>(hero.typeid_()));
   const int profession = row ? row->Profession : 0;
   if (profession >= 0 && profession < 6) {
     if (engine::Sprite* icon = engine::Sprite::create(kProfessionIcons[profession])) {
@@ -346,8 +349,8 @@ void CharacterNode::buildPetPlate(float b, float s) {
   engine::LabelTTF* name = label(row ? row->Name : std::string(), 24);
   Layout(name, kAnchorTop, plate, kAnchorBottom, engine::Point(0, 0), true);
   plate->addChild(name);
-  const engine::Point starOffsets[5] = {{14 - 12 * b, 42 + 10 * b}, {-14 - 6 * b, 28}, {-28, 0},
-                                        {-14 - 6 * b, -28}, {14 - 12 * b, -42 - 12 * b}};
+  const engine::Point starOffsets[5] = {
+      {14 - 12 * b, 42 + 10 * b}, {-14 - 6 * b, 28}, {-28, 0}, {-14 - 6 * b, -28}, {14 - 12 * b, -42 - 12 * b}};
   for (int k = 0; k < quality + 2; ++k) {
     engine::Sprite* star = engine::Sprite::create("CharacterMainLayer/IcoStar1.png");
     if (!star) break;
@@ -440,16 +443,20 @@ engine::Node* CharacterNode::showPetLineupLayer() {
 void CharacterNode::gotoTip(engine::Object* sender) {
   auto* item = dynamic_cast<engine::Node*>(sender);
   if (!item) return;
-  Go_ToTipStartPoint = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition()) : item->getPosition();
+  Go_ToTipStartPoint =
+      item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition()) : item->getPosition();
   const int bit = item->getTag();
   if (auto* lineup = dynamic_cast<PetLineupLayer*>(showPetLineupLayer())) lineup->doNextAction(bit);
 }
 
 void CharacterNode::updateTips() {
   const DataContract::UserInfo& user = CGamePlay::getInstance()->m_userInfo;
-  if (m_index == -1) m_tips = hub::computeTipBits(user.heroinfo(), true);
-  else if (m_index < user.petinfo_size()) m_tips = hub::computeTipBits(user.petinfo(m_index), false);
-  else m_tips = 0;
+  if (m_index == -1)
+    m_tips = hub::computeTipBits(user.heroinfo(), true);
+  else if (m_index < user.petinfo_size())
+    m_tips = hub::computeTipBits(user.petinfo(m_index), false);
+  else
+    m_tips = 0;
   genTipAnim();
 }
 
@@ -463,11 +470,11 @@ void CharacterNode::genTipAnim() {
   const float a = pause.first, b = pause.second, m = gap.first, n = gap.second;
   const float r = engine::random0To1();
   auto plateSequence = [&] {
-    return engine::Sequence::create(
-        engine::TargetedAction::create(m_plate, engine::Show::create()),
-        engine::TargetedAction::create(m_plate, engine::FadeIn::create(f)), engine::DelayTime::create(a + (b - a) * r),
-        engine::TargetedAction::create(m_plate, engine::FadeOut::create(f)),
-        engine::TargetedAction::create(m_plate, engine::Hide::create()), nullptr);
+    return engine::Sequence::create(engine::TargetedAction::create(m_plate, engine::Show::create()),
+                                    engine::TargetedAction::create(m_plate, engine::FadeIn::create(f)),
+                                    engine::DelayTime::create(a + (b - a) * r),
+                                    engine::TargetedAction::create(m_plate, engine::FadeOut::create(f)),
+                                    engine::TargetedAction::create(m_plate, engine::Hide::create()), nullptr);
   };
   const float s = skeleton->getScale() > 0 ? skeleton->getScale() : 1.0f;
   std::vector<engine::FiniteTimeAction*> steps;
@@ -498,13 +505,13 @@ void CharacterNode::genTipAnim() {
     SpineAnimationOperator* op = SpineAnimationOperator::sharedOperator();
     auto length = [bubble](const char* name) { return bubble->getAnimationLength(name); };
     steps.push_back(engine::TargetedAction::create(item, engine::Show::create()));
-    steps.push_back(engine::TargetedAction::create(
-        bubble, op->CreateAnimationActionNOReset("out", length("out"), false)));
+    steps.push_back(
+        engine::TargetedAction::create(bubble, op->CreateAnimationActionNOReset("out", length("out"), false)));
     for (int k = 0; k < holds; ++k)
-      steps.push_back(engine::TargetedAction::create(
-          bubble, op->CreateAnimationActionNOReset("hold", length("hold"), false)));
-    steps.push_back(engine::TargetedAction::create(
-        bubble, op->CreateAnimationActionNOReset("in", length("in"), false)));
+      steps.push_back(
+          engine::TargetedAction::create(bubble, op->CreateAnimationActionNOReset("hold", length("hold"), false)));
+    steps.push_back(
+        engine::TargetedAction::create(bubble, op->CreateAnimationActionNOReset("in", length("in"), false)));
     steps.push_back(engine::TargetedAction::create(menu, engine::RemoveSelf::create(true)));
   }
   if (steps.empty()) return;

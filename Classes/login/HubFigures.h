@@ -27,11 +27,11 @@ namespace hub {
 
 // The tip bits of the figure bubbles.
 enum TipBit {
-  kTipUpgrade = 0,        // pets only
+  kTipUpgrade = 0,  // pets only
   kTipEvolve = 1,
   kTipFoster = 2,
-  kTipEquipFirst = 3,     // 3 + slot: an empty slot with a piece for it held
-  kTipEnhanceFirst = 7,   // 7 + slot: the slot's piece can be enhanced
+  kTipEquipFirst = 3,         // 3 + slot: an empty slot with a piece for it held
+  kTipEnhanceFirst = 7,       // 7 + slot: the slot's piece can be enhanced
   kTipEvolveEquipFirst = 11,  // 11 + slot: the slot's piece can be evolved
   kTipBitCount = 15,
 };

@@ -58,7 +58,8 @@ ResourceManager& resourceManager() {
     // atomic there).
     if (!hooks.setReplyTimeout)
       hooks.setReplyTimeout = [](std::uint32_t ms) { Global::sharedGlobal()->network().ReplyTimeout = ms; };
-    if (!hooks.purgeFileCache) hooks.purgeFileCache = [] { engine::FileUtils::sharedFileUtils()->purgeCachedEntries(); };
+    if (!hooks.purgeFileCache)
+      hooks.purgeFileCache = [] { engine::FileUtils::sharedFileUtils()->purgeCachedEntries(); };
     if (!hooks.log) hooks.log = [](const std::string& line) { engine::logMessage("%s", line.c_str()); };
   }
   return ResourceManager::instance();
@@ -153,34 +154,19 @@ void LoadingLayer::update(float) {
       connectEndpoint(g->network(), "Directory", address, "");
       return;
     }
-    case SceneState::kDirectoryConnected:
-      askVersion();
-      return;
-    case SceneState::kVersionReceived:
-      askUniqueNumber();
-      return;
-    case SceneState::kAskServerList:
-      askServerList();
-      return;
-    case SceneState::kServerListReceived:
-      showAnnouncement();
-      return;
-    case SceneState::kStartResourceUpdate:
-      startUpdate();
-      return;
-    case SceneState::kLoadTables:
-      loadTables();
-      return;
-    case SceneState::kTablesLoaded:
-      runMainScript();
-      return;
+    case SceneState::kDirectoryConnected: askVersion(); return;
+    case SceneState::kVersionReceived: askUniqueNumber(); return;
+    case SceneState::kAskServerList: askServerList(); return;
+    case SceneState::kServerListReceived: showAnnouncement(); return;
+    case SceneState::kStartResourceUpdate: startUpdate(); return;
+    case SceneState::kLoadTables: loadTables(); return;
+    case SceneState::kTablesLoaded: runMainScript(); return;
     case SceneState::kOpenLoginScreen:
     case SceneState::kOpenLoginScreenAccount:
       // Takes this layer's place at tag 2, which ends this update.
       LoginOKLayer::scene();
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -194,11 +180,9 @@ void LoadingLayer::askVersion() {
   Global* g = Global::sharedGlobal();
   setState(SceneState::kWaitingVersion);
   if (!g->m_pDirectoryProxy) return;
-  g->m_pDirectoryProxy->GetVersion(CVersion::GetSingletonPtr()->m_Version,
-                                   engine::ifInScene(this, [](LoadingLayer* self, const std::string& text) {
-                                     self->onVersion(text);
-                                   }),
-                                   {});
+  g->m_pDirectoryProxy->GetVersion(
+      CVersion::GetSingletonPtr()->m_Version,
+      engine::ifInScene(this, [](LoadingLayer* self, const std::string& text) { self->onVersion(text); }), {});
 }
 
 void LoadingLayer::onVersion(const std::string& text) {
@@ -208,8 +192,8 @@ void LoadingLayer::onVersion(const std::string& text) {
   splitVersion(text, version->m_RVersion, version->m_RResVer);
   if (version->m_RResVer == "0") {
     const std::string message = g->dictionary ? g->dictionary(kNewVersionText) : std::string();
-    Dialog* dialog = Dialog::createWithParams(Dialog::DT_NOTICE, message.c_str(), nullptr, nullptr,
-                                              engine::Size(0, 0), nullptr, Dialog::kDefaultPriority);
+    Dialog* dialog = Dialog::createWithParams(Dialog::DT_NOTICE, message.c_str(), nullptr, nullptr, engine::Size(0, 0),
+                                              nullptr, Dialog::kDefaultPriority);
     if (dialog) {
       addChild(dialog, kDialogZOrder);
       if (getNewVersionLinkId() != -1 && dialog->m_pConfirmBtn) {
@@ -238,12 +222,13 @@ void LoadingLayer::askUniqueNumber() {
   }
   setState(SceneState::kWaitingUniqueNumber);
   g->m_pDirectoryProxy->GetUniqueNumber(0,
-                                        engine::ifInScene(this, [](LoadingLayer* self, const uint64_t& number) {
-                                          Global* global = Global::sharedGlobal();
-                                          global->m_strUniqueNumber = std::to_string(number);
-                                          self->setState(SceneState::kAskServerList);
-                                          global->statBehavior(kUniqueNumberStep);
-                                        }),
+                                        engine::ifInScene(this,
+                                                          [](LoadingLayer* self, const uint64_t& number) {
+                                                            Global* global = Global::sharedGlobal();
+                                                            global->m_strUniqueNumber = std::to_string(number);
+                                                            self->setState(SceneState::kAskServerList);
+                                                            global->statBehavior(kUniqueNumberStep);
+                                                          }),
                                         {});
 }
 
@@ -252,11 +237,12 @@ void LoadingLayer::askServerList() {
   setState(SceneState::kWaiting);
   if (!g->m_pDirectoryProxy) return;
   g->m_pDirectoryProxy->GetServerList(CVersion::GetSingletonPtr()->m_Version,
-                                      engine::ifInScene(this, [](LoadingLayer* self, const ServerList& list) {
-                                        Global::sharedGlobal()->statBehavior(kServerListStep);
-                                        takeServerList(list, &lrand48);
-                                        self->setState(SceneState::kServerListReceived);
-                                      }),
+                                      engine::ifInScene(this,
+                                                        [](LoadingLayer* self, const ServerList& list) {
+                                                          Global::sharedGlobal()->statBehavior(kServerListStep);
+                                                          takeServerList(list, &lrand48);
+                                                          self->setState(SceneState::kServerListReceived);
+                                                        }),
                                       {});
 }
 
@@ -264,9 +250,12 @@ void LoadingLayer::takeServerList(const ServerList& list, long (*random)()) {
   Global* g = Global::sharedGlobal();
   ServerList servers;
   for (const ServerList::ServerInfo& entry : list.servers()) {
-    if (entry.name() == "Resource") resourceManager().m_strResServerUrl = entry.address();
-    else if (entry.name() == "Announcement") g->m_strAnnounceUrl = entry.address();
-    else *servers.add_servers() = entry;
+    if (entry.name() == "Resource")
+      resourceManager().m_strResServerUrl = entry.address();
+    else if (entry.name() == "Announcement")
+      g->m_strAnnounceUrl = entry.address();
+    else
+      *servers.add_servers() = entry;
   }
   g->m_serverList = servers;
   g->m_strServerAddr.clear();

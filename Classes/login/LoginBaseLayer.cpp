@@ -180,12 +180,8 @@ void LoginBaseLayer::updateLoginBySorviAccount(float) {
       setSceneState(kChannelLoginShown);
       SorviHelper::getInstance()->login();
       return;
-    case kChannelAccepted:
-      setSceneState(kLoginSucceeded);
-      return;
-    case kChannelFailed:
-      setSceneState(kChannelLoginShown);
-      return;
+    case kChannelAccepted: setSceneState(kLoginSucceeded); return;
+    case kChannelFailed: setSceneState(kChannelLoginShown); return;
     case kLoginSucceeded:
       engine::UserDefault::sharedUserDefault()->setBoolForKey("bSavePwd", game().m_bSavePwd);
       game().saveUserLoadData();
@@ -196,17 +192,14 @@ void LoginBaseLayer::updateLoginBySorviAccount(float) {
       unschedule(schedule_selector(LoginBaseLayer::updateLoginBySorviAccount));
       setSceneState(kLoginStopped);
       return;
-    default:
-      sharedStep(state, Poller::Channel);
+    default: sharedStep(state, Poller::Channel);
   }
 }
 
 void LoginBaseLayer::updateLoginByAccount(float) {
   const int state = sceneState();
   switch (state) {
-    case kConnected:
-      setSceneState(kAccountLogin);
-      return;
+    case kConnected: setSceneState(kAccountLogin); return;
     case kAccountLogin:
       setSceneState(kAccountLoggingIn);
       game().LoginByUserNamePwd();
@@ -220,8 +213,7 @@ void LoginBaseLayer::updateLoginByAccount(float) {
       setSceneState(kLoginStopped);
       unschedule(schedule_selector(LoginBaseLayer::updateLoginByAccount));
       return;
-    default:
-      sharedStep(state, Poller::Account);
+    default: sharedStep(state, Poller::Account);
   }
 }
 
@@ -231,58 +223,53 @@ void LoginBaseLayer::updateLoginByMac(float) {
   engine::NodeHandle<LoginBaseLayer> self(this);
   const engine::SEL_SCHEDULE poller = schedule_selector(LoginBaseLayer::updateLoginByMac);
   switch (state) {
-    case kConnected:
-      setSceneState(kListUsers);
-      return;
+    case kConnected: setSceneState(kListUsers); return;
     case kListUsers:
       setSceneState(kListingUsers);
       if (!g.m_pServerProxy) return;
-      g.m_pServerProxy->GetUserList(
-          g.m_strUniqueNumber,
-          [self, poller](const DataContract::StringArray& users) {
-            setSceneState(kUsersListed);
-            if (users.items_size() > 0) {
-              setSceneState(kLoginByDevice);
-              return;
-            }
-            setSceneState(kCreatingDeviceUser);
-            Global& g = game();
-            if (!g.m_pServerProxy) return;
-            g.m_pServerProxy->NewUserByMac(
-                g.m_strUniqueNumber, g.m_nServerId,
-                [self, poller](const DataContract::ErrorCodes& result) {
-                  if (result == DataContract::ERR_OK) {
-                    setSceneState(kLoginByDevice);
-                    return;
-                  }
-                  if (LoginBaseLayer* layer = self.get()) layer->unschedule(poller);
-                  setSceneState(kDeviceUserFailed);
-                  errorHint(result);
-                },
-                {});
-          },
-          {});
+      g.m_pServerProxy->GetUserList(g.m_strUniqueNumber,
+                                    [self, poller](const DataContract::StringArray& users) {
+                                      setSceneState(kUsersListed);
+                                      if (users.items_size() > 0) {
+                                        setSceneState(kLoginByDevice);
+                                        return;
+                                      }
+                                      setSceneState(kCreatingDeviceUser);
+                                      Global& g = game();
+                                      if (!g.m_pServerProxy) return;
+                                      g.m_pServerProxy->NewUserByMac(
+                                          g.m_strUniqueNumber, g.m_nServerId,
+                                          [self, poller](const DataContract::ErrorCodes& result) {
+                                            if (result == DataContract::ERR_OK) {
+                                              setSceneState(kLoginByDevice);
+                                              return;
+                                            }
+                                            if (LoginBaseLayer* layer = self.get()) layer->unschedule(poller);
+                                            setSceneState(kDeviceUserFailed);
+                                            errorHint(result);
+                                          },
+                                          {});
+                                    },
+                                    {});
       return;
     case kLoginByDevice:
       setSceneState(kLoggingInByDevice);
       if (!g.m_pServerProxy) return;
-      g.m_pServerProxy->LoginByMac(
-          g.m_strUniqueNumber, g.m_nServerId,
-          [self, poller](const DataContract::ErrorCodes& result) {
-            if (result == DataContract::ERR_OK) {
-              setSceneState(kDeviceLoggedIn);
-              return;
-            }
-            if (LoginBaseLayer* layer = self.get()) layer->unschedule(poller);
-            errorHint(result);
-          },
-          {});
+      g.m_pServerProxy->LoginByMac(g.m_strUniqueNumber, g.m_nServerId,
+                                   [self, poller](const DataContract::ErrorCodes& result) {
+                                     if (result == DataContract::ERR_OK) {
+                                       setSceneState(kDeviceLoggedIn);
+                                       return;
+                                     }
+                                     if (LoginBaseLayer* layer = self.get()) layer->unschedule(poller);
+                                     errorHint(result);
+                                   },
+                                   {});
       return;
     case kDeviceLoggedIn:
       g.saveUserLoadData();
       requestUserInfo(Poller::Device);
       return;
-    default:
-      sharedStep(state, Poller::Device);
+    default: sharedStep(state, Poller::Device);
   }
 }

@@ -88,16 +88,29 @@ TEST_F(LoginPollerTest, EachPollerReachesTheHub) {
     std::vector<std::string> login;  // the login calls, in order
     int style;                       // stored afterwards
   } cases[] = {
-      {"channel", schedule_selector(LoginBaseLayer::updateLoginBySorviAccount), [](Global&) {},
-       {"Login LoginSVBySid"}, 0},
-      {"account", schedule_selector(LoginBaseLayer::updateLoginByAccount),
-       [](Global& g) { g.m_strUserName = "ann"; g.m_strPassword = md5Pwd("hunter2"); },
-       {"Login LoginByUserNamePwd"}, 1},
-      {"device with a user", schedule_selector(LoginBaseLayer::updateLoginByMac),
-       [](Global& g) { g.m_strUniqueNumber = "100000077"; }, {"Login GetUserList", "Login LoginByMac"}, 0},
-      {"device without a user", schedule_selector(LoginBaseLayer::updateLoginByMac),
+      {"channel",
+       schedule_selector(LoginBaseLayer::updateLoginBySorviAccount),
+       [](Global&) {},
+       {"Login LoginSVBySid"},
+       0},
+      {"account",
+       schedule_selector(LoginBaseLayer::updateLoginByAccount),
+       [](Global& g) {
+         g.m_strUserName = "ann";
+         g.m_strPassword = md5Pwd("hunter2");
+       },
+       {"Login LoginByUserNamePwd"},
+       1},
+      {"device with a user",
+       schedule_selector(LoginBaseLayer::updateLoginByMac),
+       [](Global& g) { g.m_strUniqueNumber = "100000077"; },
+       {"Login GetUserList", "Login LoginByMac"},
+       0},
+      {"device without a user",
+       schedule_selector(LoginBaseLayer::updateLoginByMac),
        [](Global& g) { g.m_strUniqueNumber = "100000078"; },
-       {"Login GetUserList", "Login NewUserByMac", "Login LoginByMac"}, 0},
+       {"Login GetUserList", "Login NewUserByMac", "Login LoginByMac"},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

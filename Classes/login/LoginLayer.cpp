@@ -36,9 +36,8 @@ void setSceneState(int state) {
 }
 
 engine::ControlButton* makeButton(const char* normal, const char* highlighted, engine::Node* title) {
-  engine::ControlButton* button =
-      title ? engine::ControlButton::create(title, engine::Scale9Sprite::create(normal))
-            : engine::ControlButton::create(engine::Scale9Sprite::create(normal));
+  engine::ControlButton* button = title ? engine::ControlButton::create(title, engine::Scale9Sprite::create(normal))
+                                        : engine::ControlButton::create(engine::Scale9Sprite::create(normal));
   if (!button) return nullptr;
   button->setBackgroundSpriteForState(engine::Scale9Sprite::create(highlighted), engine::kControlStateHighlighted);
   button->setPreferredSize(engine::Size(170, 56));
@@ -90,7 +89,8 @@ bool LoginLayer::init() {
   engine::Menu* menu = engine::Menu::create();
   menu->setPosition(engine::Point(0, 0));
   addChild(menu, 2, kLoginMenuTag);
-  if (auto* login = accountform::makeItem("login_layer/loginBtn.png", "login_layer/loginBtn_sel.png", this, &LoginLayer::onMenuLogin)) {
+  if (auto* login = accountform::makeItem("login_layer/loginBtn.png", "login_layer/loginBtn_sel.png", this,
+                                          &LoginLayer::onMenuLogin)) {
     login->setSoundNumber(4);
     const engine::Rect box = m_pUserNameBox->boundingBox();
     login->setAnchorPoint(engine::Point(0, 0));
@@ -147,9 +147,9 @@ void LoginLayer::onMenuLocalAccount(engine::Object*, engine::ControlEvent) {
     onConfirmAccount(nullptr);
     return;
   }
-  Dialog* dialog = Dialog::createWithParams(Dialog::DT_QUESTION, accountform::text(2115).c_str(), this,
-                                            menu_selector(LoginLayer::onConfirmAccount), engine::Size(0, 0), nullptr,
-                                            -1000);
+  Dialog* dialog =
+      Dialog::createWithParams(Dialog::DT_QUESTION, accountform::text(2115).c_str(), this,
+                               menu_selector(LoginLayer::onConfirmAccount), engine::Size(0, 0), nullptr, -1000);
   if (dialog) addChild(dialog, kConfirmDialogZ);
 }
 
@@ -175,17 +175,18 @@ void LoginLayer::updateGetUniqueNumber(float) {
   if (g->m_pSceneState->getCurSceneState() != SceneState::kDirectoryConnected) return;
   setSceneState(0);
   if (!g->m_pDirectoryProxy) return;
-  g->m_pDirectoryProxy->GetUniqueNumber(
-      0,
-      engine::ifInScene(this, [](LoginLayer* self, const uint64_t& number) {
-        Global* global = Global::sharedGlobal();
-        global->m_strUniqueNumber = std::to_string(number);
-        // Kept for the chosen server, whose account this now is.
-        engine::UserDefault::sharedUserDefault()->setStringForKey(
-            (global->m_strServerName + "_UniqueNumber").c_str(), global->m_strUniqueNumber);
-        self->onMenuBack(nullptr, 0);
-      }),
-      {});
+  g->m_pDirectoryProxy->GetUniqueNumber(0,
+                                        engine::ifInScene(this,
+                                                          [](LoginLayer* self, const uint64_t& number) {
+                                                            Global* global = Global::sharedGlobal();
+                                                            global->m_strUniqueNumber = std::to_string(number);
+                                                            // Kept for the chosen server, whose account this now is.
+                                                            engine::UserDefault::sharedUserDefault()->setStringForKey(
+                                                                (global->m_strServerName + "_UniqueNumber").c_str(),
+                                                                global->m_strUniqueNumber);
+                                                            self->onMenuBack(nullptr, 0);
+                                                          }),
+                                        {});
 }
 
 void LoginLayer::onResetPassword(engine::Object*) {

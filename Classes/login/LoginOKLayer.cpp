@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int kMaintainState = 3;  // SS_MAINTAIN
+constexpr int kMaintainState = 3;   // SS_MAINTAIN
 constexpr int kRecommendState = 5;  // SS_RECOMMEND
 constexpr int kWaiting = 4;
 #ifdef GAME_DEVELOPER_TAPS
@@ -104,9 +104,8 @@ void applyServerList(const ServerList& reply) {
   std::vector<int> recommended;
   for (int i = 0; i < g.m_serverList.servers_size(); ++i)
     if (g.m_serverList.servers(i).state() == kRecommendState) recommended.push_back(i);
-  const int chosen = recommended.empty()
-                         ? 0
-                         : recommended[static_cast<size_t>(engine::random48()) % recommended.size()];
+  const int chosen =
+      recommended.empty() ? 0 : recommended[static_cast<size_t>(engine::random48()) % recommended.size()];
   const ServerList::ServerInfo& entry = g.m_serverList.servers(chosen);
   g.setServerNameAddr(entry.name(), entry.address(), entry.serverid());
 }
@@ -127,8 +126,8 @@ CCLogInMenuItem* CCLogInMenuItem::create(const char* normal, const char* selecte
 
 void CCLogInMenuItem::pulse() {
   stopActionByTag(kPulseTag);
-  engine::Action* action = engine::RepeatForever::create(engine::Sequence::create(
-      engine::ScaleTo::create(0.5f, 1.1f), engine::ScaleTo::create(0.5f, 1.0f), nullptr));
+  engine::Action* action = engine::RepeatForever::create(
+      engine::Sequence::create(engine::ScaleTo::create(0.5f, 1.1f), engine::ScaleTo::create(0.5f, 1.0f), nullptr));
   action->setTag(kPulseTag);
   runAction(action);
 }
@@ -225,8 +224,8 @@ bool LoginOKLayer::init() {
 
   // The change-account button and the account label, hidden.
   if (engine::Scale9Sprite* background = engine::Scale9Sprite::create("login_layer/serverBtnBg.png")) {
-    auto* title = engine::LabelTTF::create(dictionaryText(kChangeAccountText).c_str(), getDefaultFont(),
-                                           kServerTitleSize);
+    auto* title =
+        engine::LabelTTF::create(dictionaryText(kChangeAccountText).c_str(), getDefaultFont(), kServerTitleSize);
     m_pChangeAccountBtn = engine::ControlButton::create(title, background);
     if (engine::Scale9Sprite* highlighted = engine::Scale9Sprite::create("login_layer/serverBtnBg_sel.png"))
       m_pChangeAccountBtn->setBackgroundSpriteForState(highlighted, engine::kControlStateHighlighted);
@@ -299,13 +298,12 @@ void LoginOKLayer::onMenuEnterGame(engine::Object*) {
       setSceneState(kWaiting);
       if (g.m_pDirectoryProxy) {
         engine::NodeHandle<LoginOKLayer> self(this);
-        g.m_pDirectoryProxy->GetServerList(
-            CVersion::GetSingletonPtr()->m_Version,
-            [self](const ServerList& reply) {
-              applyServerList(reply);
-              if (LoginOKLayer* layer = self.get()) layer->refreshServerBtn();
-            },
-            {});
+        g.m_pDirectoryProxy->GetServerList(CVersion::GetSingletonPtr()->m_Version,
+                                           [self](const ServerList& reply) {
+                                             applyServerList(reply);
+                                             if (LoginOKLayer* layer = self.get()) layer->refreshServerBtn();
+                                           },
+                                           {});
       }
       return;
     }
@@ -356,9 +354,7 @@ bool readPackaged(const std::string& name, std::string& bytes) {
   return true;
 }
 
-std::string tempFolder() {
-  return engine::FileUtils::sharedFileUtils()->getWritablePath() + kTempFolder + "/";
-}
+std::string tempFolder() { return engine::FileUtils::sharedFileUtils()->getWritablePath() + kTempFolder + "/"; }
 
 bool writeTemp(const std::string& name, const std::string& bytes) {
   const mode_t old = umask(0);
@@ -473,15 +469,14 @@ void LoginOKLayer::onMaintainingServerLock(engine::Object*) {
 void LoginOKLayer::clearLocalAccount(engine::Object*) {
   Global& g = game();
   if (!g.m_pDirectoryProxy) return;
-  g.m_pDirectoryProxy->GetUniqueNumber(
-      0,
-      [](const uint64_t& number) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%" PRIu64, number);
-        game().m_strUniqueNumber = text;
-        setSceneState(kAskServerList);
-      },
-      {});
+  g.m_pDirectoryProxy->GetUniqueNumber(0,
+                                       [](const uint64_t& number) {
+                                         char text[32];
+                                         std::snprintf(text, sizeof text, "%" PRIu64, number);
+                                         game().m_strUniqueNumber = text;
+                                         setSceneState(kAskServerList);
+                                       },
+                                       {});
 }
 
 #endif  // GAME_DEVELOPER_TAPS

@@ -104,12 +104,12 @@ private:
   void updateAccountText();
 
   std::string m_strAccount;
-  engine::LabelTTF* m_pAccountLabel = nullptr;      // a child
-  engine::MenuItem* m_pEnterBtn = nullptr;           // in m_pMenu
-  engine::Menu* m_pMenu = nullptr;                   // a child
+  engine::LabelTTF* m_pAccountLabel = nullptr;           // a child
+  engine::MenuItem* m_pEnterBtn = nullptr;               // in m_pMenu
+  engine::Menu* m_pMenu = nullptr;                       // a child
   engine::ControlButton* m_pChangeAccountBtn = nullptr;  // a child
-  engine::MenuItem* m_pTapAreas[3] = {};  // A, B, C; in m_pMenu
-  engine::MenuItem* m_pClearAccount = nullptr;  // in a menu of its own
+  engine::MenuItem* m_pTapAreas[3] = {};                 // A, B, C; in m_pMenu
+  engine::MenuItem* m_pClearAccount = nullptr;           // in a menu of its own
 };
 
 // The directory's server list as the login flow takes it: the "Resource"

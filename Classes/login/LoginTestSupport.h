@@ -74,9 +74,8 @@ public:
     };
     global.showErrorHint = [this](int code) { hints.push_back(code); };
     network.OnPeerConnected([this](const std::string& name, Connection* c) { hooks.onPeerConnected(name, c); });
-    network.RegisterSendCallback([this](bool, const char* service, const char* method) {
-      sent.push_back(std::string(service) + " " + method);
-    });
+    network.RegisterSendCallback(
+        [this](bool, const char* service, const char* method) { sent.push_back(std::string(service) + " " + method); });
     server.GetAccounts().AddChannelSession(kChannelUser, kChannelSession);
     SorviHelper::setFakeSdk([this](const std::string& call) {
       sdkCalls.push_back(call);
@@ -130,22 +129,25 @@ public:
   // handled and nothing moved during a last round (nettest::Drain), for
   // checks that nothing more happens.
   void settle() {
-    ASSERT_TRUE(nettest::Drain(servertest::SessionProbes(global), [this] { step(); },
-                               [this] { return static_cast<long>((sent.size() * 100 + hints.size()) * 100) + state(); }));
+    ASSERT_TRUE(nettest::Drain(
+        servertest::SessionProbes(global), [this] { step(); },
+        [this] { return static_cast<long>((sent.size() * 100 + hints.size()) * 100) + state(); }));
   }
-  bool reachState(int s) { return stepUntil([&] { return state() == s; }); }
+  bool reachState(int s) {
+    return stepUntil([&] { return state() == s; });
+  }
   // The server's list for the client, as the loading scene keeps it.
   void takeServerList() {
     bool got = false;
-    global.m_pDirectoryProxy->GetServerList(
-        "1.0.0",
-        [&](const ServerList& list) {
-          global.m_serverList.Clear();
-          for (const auto& entry : list.servers())
-            if (entry.name() != "Resource" && entry.name() != "Announcement") *global.m_serverList.add_servers() = entry;
-          got = true;
-        },
-        {});
+    global.m_pDirectoryProxy->GetServerList("1.0.0",
+                                            [&](const ServerList& list) {
+                                              global.m_serverList.Clear();
+                                              for (const auto& entry : list.servers())
+                                                if (entry.name() != "Resource" && entry.name() != "Announcement")
+                                                  *global.m_serverList.add_servers() = entry;
+                                              got = true;
+                                            },
+                                            {});
     EXPECT_TRUE(stepUntil([&] { return got; }));
   }
   bool calledScreen(const std::string& call) const {

@@ -59,9 +59,8 @@ void MergeNameLayer::onConfirm(engine::Object*) {
   MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
   if (!proxy) return;
   proxy->PlayerRename(m_input->getText(),
-                      engine::ifInScene(this, [](MergeNameLayer* self, const DataContract::ErrorCodes& error) {
-                        self->onRenamed(error);
-                      }),
+                      engine::ifInScene(this, [](MergeNameLayer* self,
+                                                 const DataContract::ErrorCodes& error) { self->onRenamed(error); }),
                       {});
 }
 

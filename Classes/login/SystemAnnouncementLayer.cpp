@@ -74,8 +74,10 @@ bool SystemAnnouncementLayer::init() {
     close = m_pPanel->findPlacedButton("close");
     if (close) close->setCallback([this](engine::Object* sender) { onMenuClose(sender); });
     // Without its menu's priority the button lies under the scene's blocker.
-    if (auto* menu = m_pPanel->findControl<engine::Menu>("menu")) menu->setHandlerPriority(kCloseMenuPriority);
-    else close = nullptr;
+    if (auto* menu = m_pPanel->findControl<engine::Menu>("menu"))
+      menu->setHandlerPriority(kCloseMenuPriority);
+    else
+      close = nullptr;
   }
   if (!close) {
     // A panel the player cannot close would hold the loading scene for ever
@@ -100,8 +102,10 @@ bool SystemAnnouncementLayer::init() {
   m_bWebViewShown = true;
   // No page will report finishing without an address; a slow or dead page
   // reports late or never.
-  if (g->m_strAnnounceUrl.empty()) setBGVisible(true);
-  else scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&SystemAnnouncementLayer::showAfterWait), kPageWaitSeconds);
+  if (g->m_strAnnounceUrl.empty())
+    setBGVisible(true);
+  else
+    scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&SystemAnnouncementLayer::showAfterWait), kPageWaitSeconds);
   return true;
 }
 

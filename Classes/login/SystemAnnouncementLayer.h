@@ -62,7 +62,7 @@ private:
   void showAfterWait(float dt);
   void closeAtOnce(float dt);
 
-  ConfigurableNode* m_pPanel = nullptr;         // a child
-  CCWebViewForAndroid* m_pWebView = nullptr;    // retained
+  ConfigurableNode* m_pPanel = nullptr;       // a child
+  CCWebViewForAndroid* m_pWebView = nullptr;  // retained
   bool m_bWebViewShown = false;
 };

@@ -55,8 +55,10 @@ template <class Panel>
 void replaceOnRunningScene(int tag) {
   engine::Scene* scene = runningScene();
   if (!scene) return;
-  if (auto* open = dynamic_cast<SystemPopupLayer*>(scene->getChildByTag(tag))) open->close();
-  else if (engine::Node* other = scene->getChildByTag(tag)) other->removeFromParentAndCleanup(true);
+  if (auto* open = dynamic_cast<SystemPopupLayer*>(scene->getChildByTag(tag)))
+    open->close();
+  else if (engine::Node* other = scene->getChildByTag(tag))
+    other->removeFromParentAndCleanup(true);
   Panel* panel = Panel::create();
   if (!panel) return;
   panel->setTouchEnabled(true);
@@ -254,9 +256,7 @@ void AccountInfoLayer::ccTouchEnded(engine::Touch*, engine::Event*) { close(); }
 
 // ---------------------------------------------------------------------------
 
-void GiftPackageExchangeLayer::ShowGiftPackageExchangeLayer() {
-  replaceOnRunningScene<GiftPackageExchangeLayer>(kTag);
-}
+void GiftPackageExchangeLayer::ShowGiftPackageExchangeLayer() { replaceOnRunningScene<GiftPackageExchangeLayer>(kTag); }
 
 GiftPackageExchangeLayer* GiftPackageExchangeLayer::create() {
   return engine::createAutoreleased<GiftPackageExchangeLayer>();
@@ -288,9 +288,9 @@ void GiftPackageExchangeLayer::onMenuExchange(engine::Object*) {
   if (code.empty()) return;
   MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
   if (!proxy) return;
-  proxy->ExchangeGift(code, engine::ifInScene(this, [](GiftPackageExchangeLayer* self, const DataContract::PetListMsg& r) {
-                        self->onExchanged(r);
-                      }),
+  proxy->ExchangeGift(code,
+                      engine::ifInScene(this, [](GiftPackageExchangeLayer* self,
+                                                 const DataContract::PetListMsg& r) { self->onExchanged(r); }),
                       {});
 }
 
@@ -309,9 +309,8 @@ void GiftPackageExchangeLayer::onExchanged(const DataContract::PetListMsg& reply
   static const struct {
     int objectId;
     DataContract::AttributeCodes code;
-  } kCurrencies[] = {{1, DataContract::Gold},          {2, DataContract::Diamond},
-                     {3, DataContract::Exp},           {4, DataContract::Heart},
-                     {5, DataContract::BindedDiamond}, {6, DataContract::ActionPoints},
+  } kCurrencies[] = {{1, DataContract::Gold},    {2, DataContract::Diamond},       {3, DataContract::Exp},
+                     {4, DataContract::Heart},   {5, DataContract::BindedDiamond}, {6, DataContract::ActionPoints},
                      {8, DataContract::PvpPoint}};
   CGamePlay* play = CGamePlay::getInstance();
   for (int i = 0; i < reply.items_size(); ++i) {

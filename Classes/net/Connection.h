@@ -15,47 +15,47 @@
 
 class Connection {
 public:
-    // Each takes the queue by reference and may consume it.
-    using SendFunction = std::function<void(MessageQueue&)>;
-    using ReceivedFunction = std::function<void(MessageQueue&)>;
-    using DisconnectedFunction = std::function<void()>;
+  // Each takes the queue by reference and may consume it.
+  using SendFunction = std::function<void(MessageQueue&)>;
+  using ReceivedFunction = std::function<void(MessageQueue&)>;
+  using DisconnectedFunction = std::function<void()>;
 
-    // encrypter may be null (no scrambling).
-    Connection(SendFunction send, std::unique_ptr<IEncrypter> encrypter);
-    virtual ~Connection();
+  // encrypter may be null (no scrambling).
+  Connection(SendFunction send, std::unique_ptr<IEncrypter> encrypter);
+  virtual ~Connection();
 
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
 
-    // Replace the function that receives each incoming message (already
-    // unscrambled) / that is told when the peer is dropped. Safe to call from
-    // inside the function being replaced.
-    virtual void OnRecieved(const ReceivedFunction& onReceived);
-    virtual void OnDisconnected(const DisconnectedFunction& onDisconnected);
+  // Replace the function that receives each incoming message (already
+  // unscrambled) / that is told when the peer is dropped. Safe to call from
+  // inside the function being replaced.
+  virtual void OnRecieved(const ReceivedFunction& onReceived);
+  virtual void OnDisconnected(const DisconnectedFunction& onDisconnected);
 
-    // Unscrambles the last frame, then hands the message on; without an
-    // on-received function the message is dropped.
-    virtual void Recieve(MessageQueue& message);
-    // Scrambles the last frame, then puts the message on the wire. The
-    // queue is consumed.
-    virtual void Send(MessageQueue& message);
+  // Unscrambles the last frame, then hands the message on; without an
+  // on-received function the message is dropped.
+  virtual void Recieve(MessageQueue& message);
+  // Scrambles the last frame, then puts the message on the wire. The
+  // queue is consumed.
+  virtual void Send(MessageQueue& message);
 
-    void NotifyDisconnected();
+  void NotifyDisconnected();
 
-    // Expires when this Connection is destroyed. A borrower keeps it beside
-    // the pointer and uses the pointer only while it has not expired.
-    std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
+  // Expires when this Connection is destroyed. A borrower keeps it beside
+  // the pointer and uses the pointer only while it has not expired.
+  std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
 
 private:
-    template <typename Function, typename... Args>
-    void CallGuarded(Function& slot, const unsigned& version, Args&... args);
+  template <typename Function, typename... Args>
+  void CallGuarded(Function& slot, const unsigned& version, Args&... args);
 
-    SendFunction m_send;
-    ReceivedFunction m_onReceived;
-    DisconnectedFunction m_onDisconnected;
-    std::unique_ptr<IEncrypter> m_encrypter;
-    // Counts replacements, so a running function knows whether it was replaced.
-    unsigned m_receivedVersion = 0;
-    unsigned m_disconnectedVersion = 0;
-    std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
+  SendFunction m_send;
+  ReceivedFunction m_onReceived;
+  DisconnectedFunction m_onDisconnected;
+  std::unique_ptr<IEncrypter> m_encrypter;
+  // Counts replacements, so a running function knows whether it was replaced.
+  unsigned m_receivedVersion = 0;
+  unsigned m_disconnectedVersion = 0;
+  std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };

@@ -7,8 +7,8 @@
 
 class IEncrypter {
 public:
-    virtual ~IEncrypter() = default;
+  virtual ~IEncrypter() = default;
 
-    virtual void Encrypty(MessageQueue& message) = 0;
-    virtual void Decrypty(MessageQueue& message) = 0;
+  virtual void Encrypty(MessageQueue& message) = 0;
+  virtual void Decrypty(MessageQueue& message) = 0;
 };

@@ -30,170 +30,168 @@
 
 class NetworkManager {
 public:
-    // The wall clock: nanoseconds since 1970-01-01 00:00 UTC. Timed events,
-    // socket deadlines and reply time-outs all read it through Now().
-    using Clock = std::function<std::int64_t()>;
+  // The wall clock: nanoseconds since 1970-01-01 00:00 UTC. Timed events,
+  // socket deadlines and reply time-outs all read it through Now().
+  using Clock = std::function<std::int64_t()>;
 
-    using PeerConnectedHook = std::function<void(const std::string& name, Connection* connection)>;
-    using PeerDisconnectedHook = std::function<void(Connection* connection)>;
-    using ServiceUnavailableHook = std::function<void(const std::string& service)>;
-    using LoggerHook = std::function<void(const char* text)>;
-    using SendHook = std::function<void(bool expectsReply, const char* service, const char* method)>;
-    using RecievedHook = std::function<void(bool isReply, const char* service, const char* method)>;
-    using ResumeHook = std::function<void(const std::string& name)>;
-    using NetworkErrorHook = std::function<void(unsigned code)>;
+  using PeerConnectedHook = std::function<void(const std::string& name, Connection* connection)>;
+  using PeerDisconnectedHook = std::function<void(Connection* connection)>;
+  using ServiceUnavailableHook = std::function<void(const std::string& service)>;
+  using LoggerHook = std::function<void(const char* text)>;
+  using SendHook = std::function<void(bool expectsReply, const char* service, const char* method)>;
+  using RecievedHook = std::function<void(bool isReply, const char* service, const char* method)>;
+  using ResumeHook = std::function<void(const std::string& name)>;
+  using NetworkErrorHook = std::function<void(unsigned code)>;
 
-    struct TimedEvent {
-        std::int64_t due;  // wall-clock nanoseconds
-        std::function<void()> callback;
-    };
+  struct TimedEvent {
+    std::int64_t due;  // wall-clock nanoseconds
+    std::function<void()> callback;
+  };
 
-    // How a named connection is made again by Resume.
-    struct ConnectionInfo {
-        std::string name;
-        std::string address;
-        int socketType = ZMQ_DEALER;
-        bool serverSide = false;
-        std::string encrypterName;
-        std::unique_ptr<ZeroMQQuonSocket> socket;  // empty while paused
-        bool connected = false;                    // made by Connect, not Bind
-    };
+  // How a named connection is made again by Resume.
+  struct ConnectionInfo {
+    std::string name;
+    std::string address;
+    int socketType = ZMQ_DEALER;
+    bool serverSide = false;
+    std::string encrypterName;
+    std::unique_ptr<ZeroMQQuonSocket> socket;  // empty while paused
+    bool connected = false;                    // made by Connect, not Bind
+  };
 
-    static NetworkManager& Instance();
+  static NetworkManager& Instance();
 
-    // An empty clock means the system clock.
-    explicit NetworkManager(Clock clock = {});
-    // Replaces the clock (empty: the system clock). Due times and deadlines
-    // already armed keep their values and are compared with the new clock's
-    // readings, so the game sets it once, at start-up, before it makes a
-    // connection or a timer (GameNetwork in Classes/net/engine does).
-    void SetClock(Clock clock);
-    ~NetworkManager();
+  // An empty clock means the system clock.
+  explicit NetworkManager(Clock clock = {});
+  // Replaces the clock (empty: the system clock). Due times and deadlines
+  // already armed keep their values and are compared with the new clock's
+  // readings, so the game sets it once, at start-up, before it makes a
+  // connection or a timer (GameNetwork in Classes/net/engine does).
+  void SetClock(Clock clock);
+  ~NetworkManager();
 
-    NetworkManager(const NetworkManager&) = delete;
-    NetworkManager& operator=(const NetworkManager&) = delete;
+  NetworkManager(const NetworkManager&) = delete;
+  NetworkManager& operator=(const NetworkManager&) = delete;
 
-    // Settings, whole milliseconds. Deadlines and time-outs armed after a
-    // change use the new value; armed ones keep their due times.
-    std::atomic<std::int32_t> SilenceLimit{150000};
-    std::atomic<std::int32_t> HeartbeatInterval{30000};
-    std::atomic<std::uint32_t> ReplyTimeout{10000};
-    // Inbound frames above this many bytes are refused by sockets made after
-    // a change: ZeroMQ drops the sending peer's link before the frame is
-    // read whole. -1, the default, is no limit; the loopback server sets one.
-    std::atomic<std::int64_t> MaxFrameSize{-1};
-    // The "Simple" scrambler's key; the peer must use the same one.
-    std::uint8_t ScrambleKey = SimpleEncrypter::DefaultKey;
+  // Settings, whole milliseconds. Deadlines and time-outs armed after a
+  // change use the new value; armed ones keep their due times.
+  std::atomic<std::int32_t> SilenceLimit{150000};
+  std::atomic<std::int32_t> HeartbeatInterval{30000};
+  std::atomic<std::uint32_t> ReplyTimeout{10000};
+  // Inbound frames above this many bytes are refused by sockets made after
+  // a change: ZeroMQ drops the sending peer's link before the frame is
+  // read whole. -1, the default, is no limit; the loopback server sets one.
+  std::atomic<std::int64_t> MaxFrameSize{-1};
+  // The "Simple" scrambler's key; the peer must use the same one.
+  std::uint8_t ScrambleKey = SimpleEncrypter::DefaultKey;
 
-    // Makes a connection under the name, replacing (and first closing) any
-    // connection of that name, and raises the peer-connected hook at once,
-    // before the peer answers and before the name is recorded. A server-side
-    // socket passes no Connection to the hook. Raises zmq::error_t for a bad
-    // address; nothing is recorded then.
-    void Connect(const std::string& name, const std::string& address, int socketType,
-                 bool serverSide, const std::string& encrypterName);
-    // Like Connect, but binds and raises no hook.
-    void Bind(const std::string& name, const std::string& address, int socketType,
-              bool serverSide, const std::string& encrypterName);
-    // Drops the named connection, discarding its unsent messages and
-    // destroying its Connection without a hook. Unknown names are ignored.
-    void Disconnect(const std::string& name);
-    // Closes every socket but keeps the records; Resume makes every paused
-    // record again (peer-connected hook for connected ones, then the resume
-    // hook).
-    void Pause();
-    void Resume();
+  // Makes a connection under the name, replacing (and first closing) any
+  // connection of that name, and raises the peer-connected hook at once,
+  // before the peer answers and before the name is recorded. A server-side
+  // socket passes no Connection to the hook. Raises zmq::error_t for a bad
+  // address; nothing is recorded then.
+  void Connect(const std::string& name, const std::string& address, int socketType, bool serverSide,
+               const std::string& encrypterName);
+  // Like Connect, but binds and raises no hook.
+  void Bind(const std::string& name, const std::string& address, int socketType, bool serverSide,
+            const std::string& encrypterName);
+  // Drops the named connection, discarding its unsent messages and
+  // destroying its Connection without a hook. Unknown names are ignored.
+  void Disconnect(const std::string& name);
+  // Closes every socket but keeps the records; Resume makes every paused
+  // record again (peer-connected hook for connected ones, then the resume
+  // hook).
+  void Pause();
+  void Resume();
 
-    // The per-frame pump: every socket's Dispatch, then the due timed events,
-    // then the end-tick callbacks registered before this step. Must not be
-    // called from inside itself. zmq::error_t leaves it uncaught, and so does
-    // what a timed event or end-tick callback raises; what a reply or push
-    // handler raises is reported (ReportFault) and the pass goes on.
-    void Run();
+  // The per-frame pump: every socket's Dispatch, then the due timed events,
+  // then the end-tick callbacks registered before this step. Must not be
+  // called from inside itself. zmq::error_t leaves it uncaught, and so does
+  // what a timed event or end-tick callback raises; what a reply or push
+  // handler raises is reported (ReportFault) and the pass goes on.
+  void Run();
 
-    // 1, 2, 3 ... across all connections; never 0, which marks one-way
-    // calls, pushes and heartbeats.
-    std::uint32_t GetNextPacketId();
+  // 1, 2, 3 ... across all connections; never 0, which marks one-way
+  // calls, pushes and heartbeats.
+  std::uint32_t GetNextPacketId();
 
-    // A new scrambler for "Simple" (exact spelling), none for anything else.
-    std::unique_ptr<IEncrypter> GetEncrypter(const std::string& name) const;
+  // A new scrambler for "Simple" (exact spelling), none for anything else.
+  std::unique_ptr<IEncrypter> GetEncrypter(const std::string& name) const;
 
-    void Log(const char* text);
-    // Whether a logger is registered, so a caller can skip formatting a line.
-    bool HasLogger() const { return static_cast<bool>(m_logger); }
-    // A fault the framework recovered from (a handler that raised): to the
-    // logger, or to stderr when none is registered, so it is never silent.
-    void ReportFault(const char* text);
+  void Log(const char* text);
+  // Whether a logger is registered, so a caller can skip formatting a line.
+  bool HasLogger() const { return static_cast<bool>(m_logger); }
+  // A fault the framework recovered from (a handler that raised): to the
+  // logger, or to stderr when none is registered, so it is never silent.
+  void ReportFault(const char* text);
 
-    void NotifyConnected(const std::string& name, Connection* connection);
-    void NotifyDisconnected(Connection* connection);
-    void NotifyServiceUnavaliable(const std::string& service);
-    void NotifySend(bool expectsReply, const char* service, const char* method);
-    void NotifyRecieved(bool isReply, const char* service, const char* method);
-    void NotifyNetworkError(unsigned code);
+  void NotifyConnected(const std::string& name, Connection* connection);
+  void NotifyDisconnected(Connection* connection);
+  void NotifyServiceUnavaliable(const std::string& service);
+  void NotifySend(bool expectsReply, const char* service, const char* method);
+  void NotifyRecieved(bool isReply, const char* service, const char* method);
+  void NotifyNetworkError(unsigned code);
 
-    // Each replaces the hook's previous function. A hook runs from a copy, so
-    // it may register its own successor while it runs.
-    void OnPeerConnected(const PeerConnectedHook& hook);
-    void OnPeerDisconnected(const PeerDisconnectedHook& hook);
-    void OnServiceUnavailable(const ServiceUnavailableHook& hook);
-    void RegisterLogger(const LoggerHook& hook);
-    void RegisterSendCallback(const SendHook& hook);
-    void RegisterRecievedCallback(const RecievedHook& hook);
-    void RegisterResumeCallback(const ResumeHook& hook);
-    void RegisterNetworkErrorCallback(const NetworkErrorHook& hook);
+  // Each replaces the hook's previous function. A hook runs from a copy, so
+  // it may register its own successor while it runs.
+  void OnPeerConnected(const PeerConnectedHook& hook);
+  void OnPeerDisconnected(const PeerDisconnectedHook& hook);
+  void OnServiceUnavailable(const ServiceUnavailableHook& hook);
+  void RegisterLogger(const LoggerHook& hook);
+  void RegisterSendCallback(const SendHook& hook);
+  void RegisterRecievedCallback(const RecievedHook& hook);
+  void RegisterResumeCallback(const ResumeHook& hook);
+  void RegisterNetworkErrorCallback(const NetworkErrorHook& hook);
 
-    // Runs at the end of the current Run (or the next one when called
-    // outside Run or from another end-tick callback), then is discarded.
-    void RegisterEndTickCallback(const std::function<void()>& callback);
+  // Runs at the end of the current Run (or the next one when called
+  // outside Run or from another end-tick callback), then is discarded.
+  void RegisterEndTickCallback(const std::function<void()>& callback);
 
-    // Timed events fire in Run once the clock is strictly past their due
-    // time. Any string is a timer name; clearing a name drops all its events.
-    // A callback may register or clear any name, its own included.
-    void RegisterTimedEvent(std::chrono::duration<std::int64_t, std::milli> delay,
-                            const std::function<void()>& callback, const std::string& name);
-    void RegisterTimedEvent(std::chrono::duration<std::int64_t> delay,
-                            const std::function<void()>& callback, const std::string& name);
-    // due: wall-clock nanoseconds since 1970.
-    void RegisterTimedEvent(std::int64_t due, const std::function<void()>& callback,
-                            const std::string& name);
-    void ClearTimedEvent(const std::string& name);
-    void ClearAllTimedEvent();
+  // Timed events fire in Run once the clock is strictly past their due
+  // time. Any string is a timer name; clearing a name drops all its events.
+  // A callback may register or clear any name, its own included.
+  void RegisterTimedEvent(std::chrono::duration<std::int64_t, std::milli> delay, const std::function<void()>& callback,
+                          const std::string& name);
+  void RegisterTimedEvent(std::chrono::duration<std::int64_t> delay, const std::function<void()>& callback,
+                          const std::string& name);
+  // due: wall-clock nanoseconds since 1970.
+  void RegisterTimedEvent(std::int64_t due, const std::function<void()>& callback, const std::string& name);
+  void ClearTimedEvent(const std::string& name);
+  void ClearAllTimedEvent();
 
-    std::int64_t Now() const;
-    zmq::context_t& GetContext() { return m_context; }
-    // The live socket of a name, or null (absent or paused).
-    ZeroMQQuonSocket* GetSocket(const std::string& name) const;
+  std::int64_t Now() const;
+  zmq::context_t& GetContext() { return m_context; }
+  // The live socket of a name, or null (absent or paused).
+  ZeroMQQuonSocket* GetSocket(const std::string& name) const;
 
 protected:
-    // Next value GetNextPacketId hands out.
-    std::uint32_t m_nextPacketId = 1;
+  // Next value GetNextPacketId hands out.
+  std::uint32_t m_nextPacketId = 1;
 
 private:
-    std::unique_ptr<ZeroMQQuonSocket> MakeSocket(const std::string& name, int socketType,
-                                                 bool serverSide, const std::string& encrypterName);
-    // Files a made socket under its name (replacing the record of the name).
-    void Record(const std::string& name, const std::string& address, int socketType,
-                bool serverSide, const std::string& encrypterName,
-                std::unique_ptr<ZeroMQQuonSocket> socket, bool connected);
-    void FireTimedEvents();
-    void RunEndTickCallbacks();
+  std::unique_ptr<ZeroMQQuonSocket> MakeSocket(const std::string& name, int socketType, bool serverSide,
+                                               const std::string& encrypterName);
+  // Files a made socket under its name (replacing the record of the name).
+  void Record(const std::string& name, const std::string& address, int socketType, bool serverSide,
+              const std::string& encrypterName, std::unique_ptr<ZeroMQQuonSocket> socket, bool connected);
+  void FireTimedEvents();
+  void RunEndTickCallbacks();
 
-    Clock m_clock;
-    zmq::context_t m_context;
-    std::unordered_map<std::string, ConnectionInfo> m_connections;
+  Clock m_clock;
+  zmq::context_t m_context;
+  std::unordered_map<std::string, ConnectionInfo> m_connections;
 
-    PeerConnectedHook m_peerConnected;
-    PeerDisconnectedHook m_peerDisconnected;
-    ServiceUnavailableHook m_serviceUnavailable;
-    LoggerHook m_logger;
-    SendHook m_send;
-    RecievedHook m_recieved;
-    ResumeHook m_resume;
-    NetworkErrorHook m_networkError;
+  PeerConnectedHook m_peerConnected;
+  PeerDisconnectedHook m_peerDisconnected;
+  ServiceUnavailableHook m_serviceUnavailable;
+  LoggerHook m_logger;
+  SendHook m_send;
+  RecievedHook m_recieved;
+  ResumeHook m_resume;
+  NetworkErrorHook m_networkError;
 
-    std::vector<std::function<void()>> m_endTickCallbacks;
-    // Per name a min-heap on the due time (std::push_heap with a later-first
-    // comparison), so events are moved, not copied, when it reorders.
-    std::unordered_map<std::string, std::vector<TimedEvent>> m_timedEvents;
+  std::vector<std::function<void()>> m_endTickCallbacks;
+  // Per name a min-heap on the due time (std::push_heap with a later-first
+  // comparison), so events are moved, not copied, when it reorders.
+  std::unordered_map<std::string, std::vector<TimedEvent>> m_timedEvents;
 };

@@ -11,77 +11,75 @@ ProxyBase::ProxyBase(Connection* connection) : ProxyBase(connection, NetworkMana
 
 ProxyBase::ProxyBase(Connection* connection, NetworkManager& manager)
     : m_connection(connection), m_manager(manager), m_alive(std::make_shared<int>(0)) {
-    if (!m_connection) return;
-    m_connectionLifetime = m_connection->Lifetime();
-    std::weak_ptr<int> alive = m_alive;
-    m_connection->OnRecieved([this, alive](MessageQueue& message) {
-        if (!alive.expired()) OnRecieved(message);
-    });
-    m_connection->OnDisconnected([this, alive] {
-        if (alive.expired()) return;
-        OnDisconnected();
-        if (!alive.expired()) m_connection = nullptr;
-    });
+  if (!m_connection) return;
+  m_connectionLifetime = m_connection->Lifetime();
+  std::weak_ptr<int> alive = m_alive;
+  m_connection->OnRecieved([this, alive](MessageQueue& message) {
+    if (!alive.expired()) OnRecieved(message);
+  });
+  m_connection->OnDisconnected([this, alive] {
+    if (alive.expired()) return;
+    OnDisconnected();
+    if (!alive.expired()) m_connection = nullptr;
+  });
 }
 
 ProxyBase::~ProxyBase() = default;
 
-Connection* ProxyBase::GetConnection() const {
-    return m_connectionLifetime.expired() ? nullptr : m_connection;
-}
+Connection* ProxyBase::GetConnection() const { return m_connectionLifetime.expired() ? nullptr : m_connection; }
 
 void ProxyBase::Send(MessageQueue& message) {
-    if (Connection* connection = GetConnection()) connection->Send(message);
+  if (Connection* connection = GetConnection()) connection->Send(message);
 }
 
 void ProxyBase::OnRecieved(MessageQueue& message) {
-    if (message.size() < 2) return;
-    ServiceDesc header;
-    try {
-        // The header is the front frame; a missing required field fails it
-        // as a bad parse does.
-        if (!ServiceStub::ParseBody(message, header)) return;
-    } catch (const std::exception&) {
-        return;
-    }
-    auto it = m_services.find(header.servicename());
-    ServiceDispatcher* named = it == m_services.end() ? nullptr : it->second.get();
-    if (!named || !named->Claims(header)) {
-        // Packet ids are unique across services, so a reply that a sibling
-        // dispatcher waits for names the wrong service for its call.
-        const bool error = header.has_error() && header.error() != 0;
-        if (!error && header.packetid() != 0) {
-            for (auto& entry : m_services) {
-                if (entry.second.get() != named && entry.second->IsWaiting(header.packetid())) {
-                    entry.second->FailCall(header.packetid());
-                    return;
-                }
-            }
+  if (message.size() < 2) return;
+  ServiceDesc header;
+  try {
+    // The header is the front frame; a missing required field fails it
+    // as a bad parse does.
+    if (!ServiceStub::ParseBody(message, header)) return;
+  } catch (const std::exception&) {
+    return;
+  }
+  auto it = m_services.find(header.servicename());
+  ServiceDispatcher* named = it == m_services.end() ? nullptr : it->second.get();
+  if (!named || !named->Claims(header)) {
+    // Packet ids are unique across services, so a reply that a sibling
+    // dispatcher waits for names the wrong service for its call.
+    const bool error = header.has_error() && header.error() != 0;
+    if (!error && header.packetid() != 0) {
+      for (auto& entry : m_services) {
+        if (entry.second.get() != named && entry.second->IsWaiting(header.packetid())) {
+          entry.second->FailCall(header.packetid());
+          return;
         }
-        if (!named) return;
+      }
     }
-    message.pop_front();
-    named->Dispatch(header, message);
+    if (!named) return;
+  }
+  message.pop_front();
+  named->Dispatch(header, message);
 }
 
 void ProxyBase::AddService(ServiceDispatcher* dispatcher) {
-    if (!dispatcher) return;
-    std::unique_ptr<ServiceDispatcher> owned(dispatcher);
-    const std::string name = owned->GetName();
-    m_services[name] = std::move(owned);
+  if (!dispatcher) return;
+  std::unique_ptr<ServiceDispatcher> owned(dispatcher);
+  const std::string name = owned->GetName();
+  m_services[name] = std::move(owned);
 }
 
 ServiceDispatcher* ProxyBase::GetService(const std::string& name) const {
-    auto it = m_services.find(name);
-    return it == m_services.end() ? nullptr : it->second.get();
+  auto it = m_services.find(name);
+  return it == m_services.end() ? nullptr : it->second.get();
 }
 
 std::size_t ProxyBase::GetWaitingCallbackCount() const {
-    std::size_t count = 0;
-    for (const auto& entry : m_services) count += entry.second->GetCallbackCount();
-    return count;
+  std::size_t count = 0;
+  for (const auto& entry : m_services) count += entry.second->GetCallbackCount();
+  return count;
 }
 
 void ProxyBase::Clear() {
-    for (auto& entry : m_services) entry.second->Clear();
+  for (auto& entry : m_services) entry.second->Clear();
 }

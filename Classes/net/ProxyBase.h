@@ -30,45 +30,45 @@ class NetworkManager;
 
 class ProxyBase {
 public:
-    // connection may be null (a server-side Connect hands none): the proxy
-    // then sends nothing until it gets one. manager must outlive the proxy.
-    explicit ProxyBase(Connection* connection);
-    ProxyBase(Connection* connection, NetworkManager& manager);
-    // Destroys the dispatchers with their waiting callbacks; their pending
-    // reply time-outs then do nothing. Leaves the connection alone (it may
-    // already be gone).
-    virtual ~ProxyBase();
+  // connection may be null (a server-side Connect hands none): the proxy
+  // then sends nothing until it gets one. manager must outlive the proxy.
+  explicit ProxyBase(Connection* connection);
+  ProxyBase(Connection* connection, NetworkManager& manager);
+  // Destroys the dispatchers with their waiting callbacks; their pending
+  // reply time-outs then do nothing. Leaves the connection alone (it may
+  // already be gone).
+  virtual ~ProxyBase();
 
-    ProxyBase(const ProxyBase&) = delete;
-    ProxyBase& operator=(const ProxyBase&) = delete;
+  ProxyBase(const ProxyBase&) = delete;
+  ProxyBase& operator=(const ProxyBase&) = delete;
 
-    // Called when the connection's peer is dropped; the connection is
-    // forgotten right after.
-    virtual void OnDisconnected() = 0;
+  // Called when the connection's peer is dropped; the connection is
+  // forgotten right after.
+  virtual void OnDisconnected() = 0;
 
-    // Hands the message to the connection; without one it is dropped.
-    void Send(MessageQueue& message);
-    // Routes one incoming message (already unscrambled). A reply under a
-    // packet id that another service of this proxy is waiting for answers
-    // the wrong call: that call fails (ServiceDispatcher::FailCall).
-    void OnRecieved(MessageQueue& message);
+  // Hands the message to the connection; without one it is dropped.
+  void Send(MessageQueue& message);
+  // Routes one incoming message (already unscrambled). A reply under a
+  // packet id that another service of this proxy is waiting for answers
+  // the wrong call: that call fails (ServiceDispatcher::FailCall).
+  void OnRecieved(MessageQueue& message);
 
-    // Takes ownership and files the dispatcher under its name, replacing (and
-    // destroying) one of the same name.
-    void AddService(ServiceDispatcher* dispatcher);
-    ServiceDispatcher* GetService(const std::string& name) const;
-    std::size_t GetWaitingCallbackCount() const;
-    // Clear on every dispatcher.
-    void Clear();
+  // Takes ownership and files the dispatcher under its name, replacing (and
+  // destroying) one of the same name.
+  void AddService(ServiceDispatcher* dispatcher);
+  ServiceDispatcher* GetService(const std::string& name) const;
+  std::size_t GetWaitingCallbackCount() const;
+  // Clear on every dispatcher.
+  void Clear();
 
-    // Null once the connection was dropped or destroyed.
-    Connection* GetConnection() const;
-    NetworkManager& GetManager() const { return m_manager; }
+  // Null once the connection was dropped or destroyed.
+  Connection* GetConnection() const;
+  NetworkManager& GetManager() const { return m_manager; }
 
 private:
-    Connection* m_connection;
-    std::weak_ptr<const void> m_connectionLifetime;
-    NetworkManager& m_manager;
-    std::unordered_map<std::string, std::unique_ptr<ServiceDispatcher>> m_services;
-    std::shared_ptr<int> m_alive;
+  Connection* m_connection;
+  std::weak_ptr<const void> m_connectionLifetime;
+  NetworkManager& m_manager;
+  std::unordered_map<std::string, std::unique_ptr<ServiceDispatcher>> m_services;
+  std::shared_ptr<int> m_alive;
 };

@@ -7,8 +7,7 @@
 
 #include "NetworkManager.h"
 
-ServiceDispatcher::ServiceDispatcher(const std::string& name)
-    : ServiceDispatcher(name, NetworkManager::Instance()) {}
+ServiceDispatcher::ServiceDispatcher(const std::string& name) : ServiceDispatcher(name, NetworkManager::Instance()) {}
 
 ServiceDispatcher::ServiceDispatcher(const std::string& name, NetworkManager& manager)
     : m_name(name), m_manager(manager), m_alive(std::make_shared<int>(0)) {}
@@ -21,111 +20,111 @@ ServiceDispatcher::~ServiceDispatcher() = default;
 void ServiceDispatcher::RegisterFunction(std::uint32_t id, const Handler& handler) { m_functions[id] = handler; }
 
 void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, const Handler& callback) {
-    m_callbacks[packetId] = Waiting{callback, m_nextSerial++, true, 0, {}};
+  m_callbacks[packetId] = Waiting{callback, m_nextSerial++, true, 0, {}};
 }
 
 void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, const Handler& callback) {
-    m_callbacks[packetId] = Waiting{callback, m_nextSerial++, false, methodId, {}};
+  m_callbacks[packetId] = Waiting{callback, m_nextSerial++, false, methodId, {}};
 }
 
 void ServiceDispatcher::RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate) {
-    auto waiting = m_callbacks.find(packetId);
-    if (waiting != m_callbacks.end()) waiting->second.predicate = predicate;
-    std::weak_ptr<int> alive = m_alive;
-    const std::chrono::duration<std::int64_t, std::milli> delay(m_manager.ReplyTimeout.load());
-    m_manager.RegisterTimedEvent(
-        delay,
-        [this, alive, packetId, predicate = std::move(predicate)] {
-            if (alive.expired()) return;
-            TimedOut(packetId, predicate);
-        },
-        m_name);
+  auto waiting = m_callbacks.find(packetId);
+  if (waiting != m_callbacks.end()) waiting->second.predicate = predicate;
+  std::weak_ptr<int> alive = m_alive;
+  const std::chrono::duration<std::int64_t, std::milli> delay(m_manager.ReplyTimeout.load());
+  m_manager.RegisterTimedEvent(
+      delay,
+      [this, alive, packetId, predicate = std::move(predicate)] {
+        if (alive.expired()) return;
+        TimedOut(packetId, predicate);
+      },
+      m_name);
 }
 
 void ServiceDispatcher::TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate) {
-    if (m_callbacks.find(packetId) == m_callbacks.end()) return;
-    if (predicate) {
-        std::weak_ptr<int> alive = m_alive;
-        if (!predicate()) return;
-        if (alive.expired()) return;  // the predicate tore the proxy down
-    }
-    m_callbacks.erase(packetId);
-    m_manager.NotifyServiceUnavaliable(m_name);
+  if (m_callbacks.find(packetId) == m_callbacks.end()) return;
+  if (predicate) {
+    std::weak_ptr<int> alive = m_alive;
+    if (!predicate()) return;
+    if (alive.expired()) return;  // the predicate tore the proxy down
+  }
+  m_callbacks.erase(packetId);
+  m_manager.NotifyServiceUnavaliable(m_name);
 }
 
 void ServiceDispatcher::FailCall(std::uint32_t packetId) {
-    auto waiting = m_callbacks.find(packetId);
-    if (waiting == m_callbacks.end()) return;
-    // Removed before the predicate runs, so nothing the predicate does can
-    // find the call again; its armed time-out then finds nothing either.
-    const TimeoutPredicate predicate = std::move(waiting->second.predicate);
-    m_callbacks.erase(waiting);
-    if (predicate) {
-        std::weak_ptr<int> alive = m_alive;
-        (void)predicate();
-        if (alive.expired()) return;  // the predicate tore the proxy down
-    }
-    m_manager.NotifyServiceUnavaliable(m_name);
+  auto waiting = m_callbacks.find(packetId);
+  if (waiting == m_callbacks.end()) return;
+  // Removed before the predicate runs, so nothing the predicate does can
+  // find the call again; its armed time-out then finds nothing either.
+  const TimeoutPredicate predicate = std::move(waiting->second.predicate);
+  m_callbacks.erase(waiting);
+  if (predicate) {
+    std::weak_ptr<int> alive = m_alive;
+    (void)predicate();
+    if (alive.expired()) return;  // the predicate tore the proxy down
+  }
+  m_manager.NotifyServiceUnavaliable(m_name);
 }
 
 bool ServiceDispatcher::Claims(const ServiceDesc& header) const {
-    return m_functions.count(header.id()) != 0 || m_callbacks.count(header.packetid()) != 0;
+  return m_functions.count(header.id()) != 0 || m_callbacks.count(header.packetid()) != 0;
 }
 
 // The handler may destroy this dispatcher (its proxy torn down) before it
 // raises, so the report reads only what was taken before it ran.
 void ServiceDispatcher::RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames,
                                    const char* role) {
-    NetworkManager& manager = m_manager;
-    std::weak_ptr<int> alive = m_alive;
-    std::string reason;
-    try {
-        handler(header, frames);
-        return;
-    } catch (const std::exception& e) {
-        reason = std::string("raised: ") + e.what();
-    } catch (...) {
-        reason = "raised an exception of unknown type";
-    }
-    const std::string service = alive.expired() ? std::string("a removed service") : m_name;
-    const std::string text = service + ": the " + role + " of method " + std::to_string(header.id()) +
-                             ", packet " + std::to_string(header.packetid()) + " " + reason;
-    manager.ReportFault(text.c_str());
+  NetworkManager& manager = m_manager;
+  std::weak_ptr<int> alive = m_alive;
+  std::string reason;
+  try {
+    handler(header, frames);
+    return;
+  } catch (const std::exception& e) {
+    reason = std::string("raised: ") + e.what();
+  } catch (...) {
+    reason = "raised an exception of unknown type";
+  }
+  const std::string service = alive.expired() ? std::string("a removed service") : m_name;
+  const std::string text = service + ": the " + role + " of method " + std::to_string(header.id()) + ", packet " +
+                           std::to_string(header.packetid()) + " " + reason;
+  manager.ReportFault(text.c_str());
 }
 
 bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
-    if (header.has_error() && header.error() != 0) {
-        m_manager.NotifyNetworkError(header.error());
-        return true;
-    }
-    // Handlers run as copies: one that clears or replaces its own entry (or
-    // the whole dispatcher) does not destroy the function that is running.
-    auto push = m_functions.find(header.id());
-    if (push != m_functions.end()) {
-        Handler handler = push->second;
-        RunGuarded(handler, header, frames, "handler");
-        return true;
-    }
-    auto waiting = m_callbacks.find(header.packetid());
-    if (waiting == m_callbacks.end()) return true;
-    const std::uint32_t packetId = header.packetid();
-    if (!waiting->second.anyMethod && waiting->second.methodId != header.id()) {
-        FailCall(packetId);  // the answer of some other call
-        return true;
-    }
-    Handler callback = waiting->second.callback;
-    const std::uint64_t serial = waiting->second.serial;
-    std::weak_ptr<int> alive = m_alive;
-    // The entry stays while the callback runs, so the received hook raised
-    // inside it still counts this call as waiting.
-    RunGuarded(callback, header, frames, "reply handler");
-    if (alive.expired()) return true;
-    auto after = m_callbacks.find(packetId);
-    if (after != m_callbacks.end() && after->second.serial == serial) m_callbacks.erase(after);
+  if (header.has_error() && header.error() != 0) {
+    m_manager.NotifyNetworkError(header.error());
     return true;
+  }
+  // Handlers run as copies: one that clears or replaces its own entry (or
+  // the whole dispatcher) does not destroy the function that is running.
+  auto push = m_functions.find(header.id());
+  if (push != m_functions.end()) {
+    Handler handler = push->second;
+    RunGuarded(handler, header, frames, "handler");
+    return true;
+  }
+  auto waiting = m_callbacks.find(header.packetid());
+  if (waiting == m_callbacks.end()) return true;
+  const std::uint32_t packetId = header.packetid();
+  if (!waiting->second.anyMethod && waiting->second.methodId != header.id()) {
+    FailCall(packetId);  // the answer of some other call
+    return true;
+  }
+  Handler callback = waiting->second.callback;
+  const std::uint64_t serial = waiting->second.serial;
+  std::weak_ptr<int> alive = m_alive;
+  // The entry stays while the callback runs, so the received hook raised
+  // inside it still counts this call as waiting.
+  RunGuarded(callback, header, frames, "reply handler");
+  if (alive.expired()) return true;
+  auto after = m_callbacks.find(packetId);
+  if (after != m_callbacks.end() && after->second.serial == serial) m_callbacks.erase(after);
+  return true;
 }
 
 void ServiceDispatcher::Clear() {
-    m_callbacks.clear();
-    m_manager.ClearTimedEvent(m_name);
+  m_callbacks.clear();
+  m_manager.ClearTimedEvent(m_name);
 }

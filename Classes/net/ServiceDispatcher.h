@@ -27,77 +27,77 @@ class NetworkManager;
 
 class ServiceDispatcher {
 public:
-    // header: the parsed header, whose frame has been removed; frames: what
-    // follows it, the body at the front.
-    using Handler = std::function<void(ServiceDesc& header, MessageQueue& frames)>;
-    using TimeoutPredicate = std::function<bool()>;
+  // header: the parsed header, whose frame has been removed; frames: what
+  // follows it, the body at the front.
+  using Handler = std::function<void(ServiceDesc& header, MessageQueue& frames)>;
+  using TimeoutPredicate = std::function<bool()>;
 
-    // manager: the one whose packet ids, hooks, settings and timed events the
-    // dispatcher uses; it must outlive the dispatcher.
-    explicit ServiceDispatcher(const std::string& name);
-    ServiceDispatcher(const std::string& name, NetworkManager& manager);
-    ~ServiceDispatcher();
+  // manager: the one whose packet ids, hooks, settings and timed events the
+  // dispatcher uses; it must outlive the dispatcher.
+  explicit ServiceDispatcher(const std::string& name);
+  ServiceDispatcher(const std::string& name, NetworkManager& manager);
+  ~ServiceDispatcher();
 
-    ServiceDispatcher(const ServiceDispatcher&) = delete;
-    ServiceDispatcher& operator=(const ServiceDispatcher&) = delete;
+  ServiceDispatcher(const ServiceDispatcher&) = delete;
+  ServiceDispatcher& operator=(const ServiceDispatcher&) = delete;
 
-    const std::string& GetName() const { return m_name; }
-    std::size_t GetCallbackCount() const { return m_callbacks.size(); }
-    NetworkManager& GetManager() const { return m_manager; }
+  const std::string& GetName() const { return m_name; }
+  std::size_t GetCallbackCount() const { return m_callbacks.size(); }
+  NetworkManager& GetManager() const { return m_manager; }
 
-    // Replaces the push handler of the method number.
-    void RegisterFunction(std::uint32_t id, const Handler& handler);
-    // Replaces the waiting callback of the packet id; a reply of any method
-    // of this service reaches it.
-    void RegisterCallback(std::uint32_t packetId, const Handler& callback);
-    // The same, for a call of the method number: a reply under the packet id
-    // that names another method fails the call instead.
-    void RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, const Handler& callback);
-    // Arms the reply time-out of the packet id, ReplyTimeout ms from now.
-    // An empty predicate gives the call up when it expires; a set one is asked
-    // then, and keeps the call waiting (with no further time-out) by
-    // returning false. Register the callback first: the waiting call keeps
-    // the predicate for FailCall.
-    void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate);
+  // Replaces the push handler of the method number.
+  void RegisterFunction(std::uint32_t id, const Handler& handler);
+  // Replaces the waiting callback of the packet id; a reply of any method
+  // of this service reaches it.
+  void RegisterCallback(std::uint32_t packetId, const Handler& callback);
+  // The same, for a call of the method number: a reply under the packet id
+  // that names another method fails the call instead.
+  void RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, const Handler& callback);
+  // Arms the reply time-out of the packet id, ReplyTimeout ms from now.
+  // An empty predicate gives the call up when it expires; a set one is asked
+  // then, and keeps the call waiting (with no further time-out) by
+  // returning false. Register the callback first: the waiting call keeps
+  // the predicate for FailCall.
+  void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate);
 
-    // Routes one message of this service. Always returns true.
-    bool Dispatch(ServiceDesc& header, MessageQueue& frames);
+  // Routes one message of this service. Always returns true.
+  bool Dispatch(ServiceDesc& header, MessageQueue& frames);
 
-    // Whether a call waits under the packet id.
-    bool IsWaiting(std::uint32_t packetId) const { return m_callbacks.count(packetId) != 0; }
-    // Whether the message is one this dispatcher routes somewhere: a push
-    // with a handler, or a reply that a call waits for.
-    bool Claims(const ServiceDesc& header) const;
-    // Ends the call waiting under the packet id as failed: its reply came
-    // but cannot be used, so it cannot go on waiting. Its time-out predicate
-    // runs (what it returns changes nothing), the call is removed and the
-    // service-unavailable hook is raised with this service's name, as for a
-    // call given up by its time-out. Nothing happens when no call waits.
-    void FailCall(std::uint32_t packetId);
+  // Whether a call waits under the packet id.
+  bool IsWaiting(std::uint32_t packetId) const { return m_callbacks.count(packetId) != 0; }
+  // Whether the message is one this dispatcher routes somewhere: a push
+  // with a handler, or a reply that a call waits for.
+  bool Claims(const ServiceDesc& header) const;
+  // Ends the call waiting under the packet id as failed: its reply came
+  // but cannot be used, so it cannot go on waiting. Its time-out predicate
+  // runs (what it returns changes nothing), the call is removed and the
+  // service-unavailable hook is raised with this service's name, as for a
+  // call given up by its time-out. Nothing happens when no call waits.
+  void FailCall(std::uint32_t packetId);
 
-    // Drops every waiting callback and every timed event filed under this
-    // service's name (its reply time-outs with them). Push handlers stay.
-    void Clear();
+  // Drops every waiting callback and every timed event filed under this
+  // service's name (its reply time-outs with them). Push handlers stay.
+  void Clear();
 
 private:
-    struct Waiting {
-        Handler callback;
-        std::uint64_t serial;  // tells a re-registered packet id from the one that ran
-        bool anyMethod = true;
-        std::uint32_t methodId = 0;  // the method a reply must name, unless anyMethod
-        TimeoutPredicate predicate;
-    };
+  struct Waiting {
+    Handler callback;
+    std::uint64_t serial;  // tells a re-registered packet id from the one that ran
+    bool anyMethod = true;
+    std::uint32_t methodId = 0;  // the method a reply must name, unless anyMethod
+    TimeoutPredicate predicate;
+  };
 
-    void TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate);
-    // Runs a handler; what it raises is reported, not passed on.
-    void RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role);
+  void TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate);
+  // Runs a handler; what it raises is reported, not passed on.
+  void RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role);
 
-    std::unordered_map<std::uint32_t, Handler> m_functions;
-    std::unordered_map<std::uint32_t, Waiting> m_callbacks;
-    std::string m_name;
-    NetworkManager& m_manager;
-    std::uint64_t m_nextSerial = 0;
-    // Expires with the dispatcher; time-outs and running handlers check it
-    // before touching the dispatcher again.
-    std::shared_ptr<int> m_alive;
+  std::unordered_map<std::uint32_t, Handler> m_functions;
+  std::unordered_map<std::uint32_t, Waiting> m_callbacks;
+  std::string m_name;
+  NetworkManager& m_manager;
+  std::uint64_t m_nextSerial = 0;
+  // Expires with the dispatcher; time-outs and running handlers check it
+  // before touching the dispatcher again.
+  std::shared_ptr<int> m_alive;
 };

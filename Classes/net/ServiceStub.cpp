@@ -12,138 +12,137 @@ namespace ServiceStub {
 namespace {
 
 zmq::message_t Serialise(const google::protobuf::MessageLite& message) {
-    const std::size_t size = message.ByteSizeLong();
-    zmq::message_t frame(size);
-    message.SerializeWithCachedSizesToArray(static_cast<std::uint8_t*>(frame.data()));
-    return frame;
+  const std::size_t size = message.ByteSizeLong();
+  zmq::message_t frame(size);
+  message.SerializeWithCachedSizesToArray(static_cast<std::uint8_t*>(frame.data()));
+  return frame;
 }
 
 Outgoing Build(const char* service, std::uint32_t id, std::uint32_t packetId, const google::protobuf::Message& arg) {
-    Outgoing out;
-    out.id = id;
-    out.packetId = packetId;
-    // protobuf refuses to serialise a message that lacks a required field.
-    if (!arg.IsInitialized()) return out;
-    ServiceDesc header;
-    header.set_servicename(service);
-    header.set_id(id);
-    header.set_packetid(packetId);
-    out.frames.push_back(Serialise(header));
-    out.frames.push_back(Serialise(arg));
-    out.complete = true;
-    return out;
+  Outgoing out;
+  out.id = id;
+  out.packetId = packetId;
+  // protobuf refuses to serialise a message that lacks a required field.
+  if (!arg.IsInitialized()) return out;
+  ServiceDesc header;
+  header.set_servicename(service);
+  header.set_id(id);
+  header.set_packetid(packetId);
+  out.frames.push_back(Serialise(header));
+  out.frames.push_back(Serialise(arg));
+  out.complete = true;
+  return out;
 }
 
 void LogLine(ProxyBase& proxy, const char* method, const char* tail) {
-    // Every call, push and answer logs; without a logger the line is not built.
-    if (!proxy.GetManager().HasLogger()) return;
-    const std::string text = std::string(method) + tail;
-    proxy.GetManager().Log(text.c_str());
+  // Every call, push and answer logs; without a logger the line is not built.
+  if (!proxy.GetManager().HasLogger()) return;
+  const std::string text = std::string(method) + tail;
+  proxy.GetManager().Log(text.c_str());
 }
 
 ServiceDispatcher& DispatcherOf(ProxyBase& proxy, const char* service) {
-    ServiceDispatcher* dispatcher = proxy.GetService(service);
-    if (!dispatcher) throw std::logic_error(std::string("no \"") + service + "\" dispatcher: Init has not run");
-    return *dispatcher;
+  ServiceDispatcher* dispatcher = proxy.GetService(service);
+  if (!dispatcher) throw std::logic_error(std::string("no \"") + service + "\" dispatcher: Init has not run");
+  return *dispatcher;
 }
 
 }  // namespace
 
 ProxyBase& Own(ProxyBase* proxy, const char* stubClass) {
-    if (!proxy) throw std::logic_error(std::string(stubClass) + " is used outside a proxy");
-    return *proxy;
+  if (!proxy) throw std::logic_error(std::string(stubClass) + " is used outside a proxy");
+  return *proxy;
 }
 
 ServiceDispatcher& AddService(ProxyBase& proxy, const char* service) {
-    auto dispatcher = std::make_unique<ServiceDispatcher>(service, proxy.GetManager());
-    ServiceDispatcher& filed = *dispatcher;
-    proxy.AddService(dispatcher.release());
-    return filed;
+  auto dispatcher = std::make_unique<ServiceDispatcher>(service, proxy.GetManager());
+  ServiceDispatcher& filed = *dispatcher;
+  proxy.AddService(dispatcher.release());
+  return filed;
 }
 
 Outgoing Request(ProxyBase& proxy, const char* service, std::uint32_t id, const google::protobuf::Message& arg) {
-    return Build(service, id, proxy.GetManager().GetNextPacketId(), arg);
+  return Build(service, id, proxy.GetManager().GetNextPacketId(), arg);
 }
 
 Outgoing Notice(const char* service, std::uint32_t id, const google::protobuf::Message& arg) {
-    return Build(service, id, 0, arg);
+  return Build(service, id, 0, arg);
 }
 
 void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* method,
           const ServiceDispatcher::Handler& onReply, std::function<bool()> onTimeout) {
-    ServiceDispatcher& dispatcher = DispatcherOf(proxy, service);
-    if (out.complete) {
-        proxy.GetManager().NotifySend(true, service, method);
-        proxy.Send(out.frames);
-        LogLine(proxy, method, " called.");
-    } else {
-        LogLine(proxy, method, " not sent: a required field is missing.");
-    }
-    dispatcher.RegisterCallback(out.packetId, out.id, onReply);
-    dispatcher.RegisterTimeout(out.packetId, std::move(onTimeout));
+  ServiceDispatcher& dispatcher = DispatcherOf(proxy, service);
+  if (out.complete) {
+    proxy.GetManager().NotifySend(true, service, method);
+    proxy.Send(out.frames);
+    LogLine(proxy, method, " called.");
+  } else {
+    LogLine(proxy, method, " not sent: a required field is missing.");
+  }
+  dispatcher.RegisterCallback(out.packetId, out.id, onReply);
+  dispatcher.RegisterTimeout(out.packetId, std::move(onTimeout));
 }
 
 void Post(ProxyBase& proxy, Outgoing out, const char* service, const char* method) {
-    if (!out.complete) {
-        LogLine(proxy, method, " not sent: a required field is missing.");
-        return;
-    }
-    proxy.GetManager().NotifySend(false, service, method);
-    proxy.Send(out.frames);
-    LogLine(proxy, method, " called.");
+  if (!out.complete) {
+    LogLine(proxy, method, " not sent: a required field is missing.");
+    return;
+  }
+  proxy.GetManager().NotifySend(false, service, method);
+  proxy.Send(out.frames);
+  LogLine(proxy, method, " called.");
 }
 
-void Answer(ProxyBase& proxy, const ServiceDesc& request, const google::protobuf::Message& result,
-            const char* method) {
-    if (!result.IsInitialized()) {
-        LogLine(proxy, method, " answer not sent: a required field is missing.");
-        return;
-    }
-    MessageQueue frames;
-    frames.push_back(Serialise(request));
-    frames.push_back(Serialise(result));
-    proxy.Send(frames);
-    LogLine(proxy, method, " called from client.");
+void Answer(ProxyBase& proxy, const ServiceDesc& request, const google::protobuf::Message& result, const char* method) {
+  if (!result.IsInitialized()) {
+    LogLine(proxy, method, " answer not sent: a required field is missing.");
+    return;
+  }
+  MessageQueue frames;
+  frames.push_back(Serialise(request));
+  frames.push_back(Serialise(result));
+  proxy.Send(frames);
+  LogLine(proxy, method, " called from client.");
 }
 
 bool ParseBody(const Frames& frames, google::protobuf::Message& into) {
-    if (frames.empty()) return false;
-    const zmq::message_t& body = frames.front();
-    if (body.size() > static_cast<std::size_t>(INT_MAX)) return false;
-    // Parsed partially and checked after, which fails exactly as a full parse
-    // does but without protobuf's own error log line.
-    return into.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) && into.IsInitialized();
+  if (frames.empty()) return false;
+  const zmq::message_t& body = frames.front();
+  if (body.size() > static_cast<std::size_t>(INT_MAX)) return false;
+  // Parsed partially and checked after, which fails exactly as a full parse
+  // does but without protobuf's own error log line.
+  return into.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) && into.IsInitialized();
 }
 
 bool HasReturn(const google::protobuf::Message& reply, int number) {
-    const google::protobuf::FieldDescriptor* field = reply.GetDescriptor()->FindFieldByNumber(number);
-    if (!field || field->is_repeated()) return false;
-    if (reply.GetReflection()->HasField(reply, field)) return true;
-    // Only an enum's undeclared number counts; a value of the wrong wire
-    // type is filed there too, and is no value.
-    if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_ENUM) return false;
-    const google::protobuf::UnknownFieldSet& unknown = reply.GetReflection()->GetUnknownFields(reply);
-    for (int i = 0; i < unknown.field_count(); ++i) {
-        const google::protobuf::UnknownField& f = unknown.field(i);
-        if (f.number() == number && f.type() == google::protobuf::UnknownField::TYPE_VARINT) return true;
-    }
-    return false;
+  const google::protobuf::FieldDescriptor* field = reply.GetDescriptor()->FindFieldByNumber(number);
+  if (!field || field->is_repeated()) return false;
+  if (reply.GetReflection()->HasField(reply, field)) return true;
+  // Only an enum's undeclared number counts; a value of the wrong wire
+  // type is filed there too, and is no value.
+  if (field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_ENUM) return false;
+  const google::protobuf::UnknownFieldSet& unknown = reply.GetReflection()->GetUnknownFields(reply);
+  for (int i = 0; i < unknown.field_count(); ++i) {
+    const google::protobuf::UnknownField& f = unknown.field(i);
+    if (f.number() == number && f.type() == google::protobuf::UnknownField::TYPE_VARINT) return true;
+  }
+  return false;
 }
 
 void Unreadable(ProxyBase& proxy, const ServiceDesc& reply) {
-    if (ServiceDispatcher* dispatcher = proxy.GetService(reply.servicename())) dispatcher->FailCall(reply.packetid());
+  if (ServiceDispatcher* dispatcher = proxy.GetService(reply.servicename())) dispatcher->FailCall(reply.packetid());
 }
 
 void Pushed(ProxyBase& proxy, const char* method) { LogLine(proxy, method, " called from server."); }
 
 void Received(ProxyBase& proxy, bool isReply, const char* service, const char* method) {
-    proxy.GetManager().NotifyRecieved(isReply, service, method);
+  proxy.GetManager().NotifyRecieved(isReply, service, method);
 }
 
 void SetUndeclared(google::protobuf::Message& message, int number, int value) {
-    // Negative int32 enum numbers travel sign-extended to 64 bits.
-    message.GetReflection()->MutableUnknownFields(&message)->AddVarint(
-        number, static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+  // Negative int32 enum numbers travel sign-extended to 64 bits.
+  message.GetReflection()->MutableUnknownFields(&message)->AddVarint(
+      number, static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
 }
 
 }  // namespace ServiceStub

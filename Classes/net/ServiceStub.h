@@ -30,10 +30,10 @@ using Frames = MessageQueue;
 // A message built for sending. complete is false when the body lacked a
 // required field: it was not serialised and frames is empty.
 struct Outgoing {
-    MessageQueue frames;
-    std::uint32_t id = 0;  // the method number
-    std::uint32_t packetId = 0;
-    bool complete = false;
+  MessageQueue frames;
+  std::uint32_t id = 0;  // the method number
+  std::uint32_t packetId = 0;
+  bool complete = false;
 };
 
 // The stub's own ProxyBase; throws std::logic_error when the stub object is
@@ -59,8 +59,7 @@ void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* metho
 void Post(ProxyBase& proxy, Outgoing out, const char* service, const char* method);
 // Answers a request: its header serialised again unchanged, then the result.
 // An incomplete result is not sent (the caller's time-out will fire).
-void Answer(ProxyBase& proxy, const ServiceDesc& request, const google::protobuf::Message& result,
-            const char* method);
+void Answer(ProxyBase& proxy, const ServiceDesc& request, const google::protobuf::Message& result, const char* method);
 
 // Parses the front frame; false when there is none or it does not parse
 // (a missing required field included).
@@ -90,18 +89,18 @@ void SetUndeclared(google::protobuf::Message& message, int number, int value);
 // range, else as fallback. A field truly absent gives its declared default.
 template <class E>
 E EnumField(const google::protobuf::Message& message, int number, bool present, E value, E fallback) {
-    static_assert(std::is_same<std::underlying_type_t<E>, int>::value,
-                  "protobuf enums are int-based, so every int32 is a value of the type");
-    if (present) return value;
-    const google::protobuf::UnknownFieldSet& unknown = message.GetReflection()->GetUnknownFields(message);
-    for (int i = unknown.field_count(); i-- > 0;) {
-        const google::protobuf::UnknownField& f = unknown.field(i);
-        if (f.number() != number || f.type() != google::protobuf::UnknownField::TYPE_VARINT) continue;
-        const std::int64_t raw = static_cast<std::int64_t>(f.varint());
-        if (raw < INT_MIN || raw > INT_MAX) return fallback;
-        return static_cast<E>(static_cast<int>(raw));
-    }
-    return value;
+  static_assert(std::is_same<std::underlying_type_t<E>, int>::value,
+                "protobuf enums are int-based, so every int32 is a value of the type");
+  if (present) return value;
+  const google::protobuf::UnknownFieldSet& unknown = message.GetReflection()->GetUnknownFields(message);
+  for (int i = unknown.field_count(); i-- > 0;) {
+    const google::protobuf::UnknownField& f = unknown.field(i);
+    if (f.number() != number || f.type() != google::protobuf::UnknownField::TYPE_VARINT) continue;
+    const std::int64_t raw = static_cast<std::int64_t>(f.varint());
+    if (raw < INT_MIN || raw > INT_MAX) return fallback;
+    return static_cast<E>(static_cast<int>(raw));
+  }
+  return value;
 }
 
 // Runs its function when the scope ends, on every path: a lent message is
@@ -109,13 +108,13 @@ E EnumField(const google::protobuf::Message& message, int number, bool present, 
 template <class F>
 class OnScopeExit {
 public:
-    explicit OnScopeExit(F f) : m_f(std::move(f)) {}
-    ~OnScopeExit() { m_f(); }
-    OnScopeExit(const OnScopeExit&) = delete;
-    OnScopeExit& operator=(const OnScopeExit&) = delete;
+  explicit OnScopeExit(F f) : m_f(std::move(f)) {}
+  ~OnScopeExit() { m_f(); }
+  OnScopeExit(const OnScopeExit&) = delete;
+  OnScopeExit& operator=(const OnScopeExit&) = delete;
 
 private:
-    F m_f;
+  F m_f;
 };
 
 }  // namespace ServiceStub

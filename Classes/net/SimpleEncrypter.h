@@ -10,19 +10,19 @@
 
 class SimpleEncrypter : public IEncrypter {
 public:
-    // The key both this client and the loopback server use unless a setting
-    // says otherwise.
-    static constexpr std::uint8_t DefaultKey = 0x5A;
+  // The key both this client and the loopback server use unless a setting
+  // says otherwise.
+  static constexpr std::uint8_t DefaultKey = 0x5A;
 
-    explicit SimpleEncrypter(std::uint8_t key = DefaultKey) : m_key(key) {}
+  explicit SimpleEncrypter(std::uint8_t key = DefaultKey) : m_key(key) {}
 
-    void Encrypty(MessageQueue& message) override { Scramble(message); }
-    void Decrypty(MessageQueue& message) override { Scramble(message); }
+  void Encrypty(MessageQueue& message) override { Scramble(message); }
+  void Decrypty(MessageQueue& message) override { Scramble(message); }
 
-    std::uint8_t GetKey() const { return m_key; }
+  std::uint8_t GetKey() const { return m_key; }
 
 private:
-    void Scramble(MessageQueue& message) const;
+  void Scramble(MessageQueue& message) const;
 
-    std::uint8_t m_key;
+  std::uint8_t m_key;
 };

@@ -11,76 +11,75 @@ namespace {
 constexpr int kPollsPerDispatch = 10;
 
 const std::string& HeartbeatHeader() {
-    static const std::string bytes = [] {
-        ServiceDesc header;
-        header.set_servicename("HeartBeat");
-        header.set_id(0);
-        header.set_packetid(0);
-        return header.SerializeAsString();
-    }();
-    return bytes;
+  static const std::string bytes = [] {
+    ServiceDesc header;
+    header.set_servicename("HeartBeat");
+    header.set_id(0);
+    header.set_packetid(0);
+    return header.SerializeAsString();
+  }();
+  return bytes;
 }
 
 }  // namespace
 
-ZeroMQQuonClientSideSocket::ZeroMQQuonClientSideSocket(NetworkManager& manager,
-                                                       const std::string& name, int type,
+ZeroMQQuonClientSideSocket::ZeroMQQuonClientSideSocket(NetworkManager& manager, const std::string& name, int type,
                                                        const std::string& encrypterName)
     : ZeroMQQuonSocket(manager, name, type, encrypterName) {
-    m_connection = MakeConnection();
-    RearmDeadlines();
+  m_connection = MakeConnection();
+  RearmDeadlines();
 }
 
 // The Connection goes before the ZeroMQ socket it sends through.
 ZeroMQQuonClientSideSocket::~ZeroMQQuonClientSideSocket() { m_connection.reset(); }
 
 std::unique_ptr<Connection> ZeroMQQuonClientSideSocket::MakeConnection() {
-    return std::make_unique<Connection>([this](MessageQueue& message) { Send(message); },
-                                        m_manager.GetEncrypter(m_encrypterName));
+  return std::make_unique<Connection>([this](MessageQueue& message) { Send(message); },
+                                      m_manager.GetEncrypter(m_encrypterName));
 }
 
 void ZeroMQQuonClientSideSocket::RearmDeadlines() {
-    const std::int64_t now = m_manager.Now();
-    m_silenceDeadline = now + std::int64_t{m_manager.SilenceLimit.load()} * 1000000;
-    m_heartbeatDeadline = now + std::int64_t{m_manager.HeartbeatInterval.load()} * 1000000;
+  const std::int64_t now = m_manager.Now();
+  m_silenceDeadline = now + std::int64_t{m_manager.SilenceLimit.load()} * 1000000;
+  m_heartbeatDeadline = now + std::int64_t{m_manager.HeartbeatInterval.load()} * 1000000;
 }
 
 void ZeroMQQuonClientSideSocket::Dispatch() {
-    for (int i = 0; i < kPollsPerDispatch; ++i) {
-        if (!Connected() || !PollReadable()) {
-            continue;
-        }
-        MessageQueue message;
-        if (!ReceiveMessage(message)) {
-            continue;
-        }
-        if (!m_connection) {
-            m_connection = MakeConnection();
-            m_manager.NotifyConnected(GetName(), m_connection.get());
-        }
-        m_connection->Recieve(message);
-        RearmDeadlines();
+  for (int i = 0; i < kPollsPerDispatch; ++i) {
+    if (!Connected() || !PollReadable()) {
+      continue;
     }
-    Tick();
+    MessageQueue message;
+    if (!ReceiveMessage(message)) {
+      continue;
+    }
+    if (!m_connection) {
+      m_connection = MakeConnection();
+      m_manager.NotifyConnected(GetName(), m_connection.get());
+    }
+    m_connection->Recieve(message);
+    RearmDeadlines();
+  }
+  Tick();
 }
 
 void ZeroMQQuonClientSideSocket::SendHeartbeat() {
-    // Straight to the socket: a heartbeat is never scrambled.
-    const std::string& header = HeartbeatHeader();
-    MessageQueue heartbeat;
-    heartbeat.emplace_back(header.data(), header.size());
-    heartbeat.emplace_back();
-    Send(heartbeat);
+  // Straight to the socket: a heartbeat is never scrambled.
+  const std::string& header = HeartbeatHeader();
+  MessageQueue heartbeat;
+  heartbeat.emplace_back(header.data(), header.size());
+  heartbeat.emplace_back();
+  Send(heartbeat);
 }
 
 void ZeroMQQuonClientSideSocket::Tick() {
-    const std::int64_t now = m_manager.Now();
-    if (now > m_heartbeatDeadline) {
-        SendHeartbeat();
-        RearmDeadlines();
-    }
-    if (now > m_silenceDeadline && m_connection) {
-        m_connection->NotifyDisconnected();
-        m_connection.reset();
-    }
+  const std::int64_t now = m_manager.Now();
+  if (now > m_heartbeatDeadline) {
+    SendHeartbeat();
+    RearmDeadlines();
+  }
+  if (now > m_silenceDeadline && m_connection) {
+    m_connection->NotifyDisconnected();
+    m_connection.reset();
+  }
 }

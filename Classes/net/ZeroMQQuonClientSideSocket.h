@@ -16,21 +16,21 @@
 
 class ZeroMQQuonClientSideSocket : public ZeroMQQuonSocket {
 public:
-    ZeroMQQuonClientSideSocket(NetworkManager& manager, const std::string& name, int type,
-                               const std::string& encrypterName);
-    ~ZeroMQQuonClientSideSocket() override;
+  ZeroMQQuonClientSideSocket(NetworkManager& manager, const std::string& name, int type,
+                             const std::string& encrypterName);
+  ~ZeroMQQuonClientSideSocket() override;
 
-    // Null after a silence drop until input arrives again.
-    Connection* GetConnection() const override { return m_connection.get(); }
-    void Dispatch() override;
-    void Tick() override;
+  // Null after a silence drop until input arrives again.
+  Connection* GetConnection() const override { return m_connection.get(); }
+  void Dispatch() override;
+  void Tick() override;
 
 private:
-    std::unique_ptr<Connection> MakeConnection();
-    void RearmDeadlines();
-    void SendHeartbeat();
+  std::unique_ptr<Connection> MakeConnection();
+  void RearmDeadlines();
+  void SendHeartbeat();
 
-    std::unique_ptr<Connection> m_connection;
-    std::int64_t m_silenceDeadline = 0;
-    std::int64_t m_heartbeatDeadline = 0;
+  std::unique_ptr<Connection> m_connection;
+  std::int64_t m_silenceDeadline = 0;
+  std::int64_t m_heartbeatDeadline = 0;
 };

@@ -20,25 +20,25 @@
 
 class ZeroMQQuonServerSideSocket : public ZeroMQQuonSocket {
 public:
-    ZeroMQQuonServerSideSocket(NetworkManager& manager, const std::string& name, int type,
-                               const std::string& encrypterName);
-    ~ZeroMQQuonServerSideSocket() override;
+  ZeroMQQuonServerSideSocket(NetworkManager& manager, const std::string& name, int type,
+                             const std::string& encrypterName);
+  ~ZeroMQQuonServerSideSocket() override;
 
-    static constexpr std::size_t kMaxEnvelopeFrames = 8;
-    static constexpr std::size_t kMaxEnvelopeBytes = 1024;
+  static constexpr std::size_t kMaxEnvelopeFrames = 8;
+  static constexpr std::size_t kMaxEnvelopeBytes = 1024;
 
-    void Dispatch() override;
-    void Tick() override {}
+  void Dispatch() override;
+  void Tick() override {}
 
-    // How many peers the socket keeps; unlimited until set. Messages from
-    // peers beyond it are dropped unheard.
-    void SetPeerLimit(std::size_t peers) { m_peerLimit = peers; }
-    std::size_t PeerCount() const { return m_peers.size(); }
+  // How many peers the socket keeps; unlimited until set. Messages from
+  // peers beyond it are dropped unheard.
+  void SetPeerLimit(std::size_t peers) { m_peerLimit = peers; }
+  std::size_t PeerCount() const { return m_peers.size(); }
 
 private:
-    void Route(MessageQueue& message);
+  void Route(MessageQueue& message);
 
-    // Keyed by the routing identity's bytes.
-    std::unordered_map<std::string, std::unique_ptr<Connection>> m_peers;
-    std::size_t m_peerLimit = static_cast<std::size_t>(-1);
+  // Keyed by the routing identity's bytes.
+  std::unordered_map<std::string, std::unique_ptr<Connection>> m_peers;
+  std::size_t m_peerLimit = static_cast<std::size_t>(-1);
 };

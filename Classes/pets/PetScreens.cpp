@@ -113,7 +113,9 @@ engine::Scene* PetLineupLayer::scene(const DataContract::UserInfo& user, int slo
   return scene;
 }
 
-void PetLineupLayer::doNextAction(int code) { recordScreenCall("PetLineupLayer::doNextAction " + std::to_string(code)); }
+void PetLineupLayer::doNextAction(int code) {
+  recordScreenCall("PetLineupLayer::doNextAction " + std::to_string(code));
+}
 
 engine::Scene* PetLayer::scene(int tab) {
   recordScreenCall("PetLayer::scene " + std::to_string(tab));

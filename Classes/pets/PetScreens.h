@@ -84,7 +84,7 @@ public:
   static PetSortType s_eSortType;  // kPetSortNone after logout
 
 private:
-  PetSortDelegate* m_pDelegate = nullptr;   // not retained
+  PetSortDelegate* m_pDelegate = nullptr;     // not retained
   engine::MenuItem* m_pAnchorItem = nullptr;  // not retained
   bool m_bEvolution = false;
 };

@@ -15,34 +15,34 @@ class Script;
 
 class ChaiScriptEngine : public engine::ScriptEngineProtocol {
 public:
-    ChaiScriptEngine();
-    explicit ChaiScriptEngine(Script& script);
-    ~ChaiScriptEngine() override;
+  ChaiScriptEngine();
+  explicit ChaiScriptEngine(Script& script);
+  ~ChaiScriptEngine() override;
 
-    // 2: the sign that a script engine is installed; the engine tells
-    // object destruction only to engines of type 3.
-    engine::ScriptType getScriptType() override { return engine::kScriptTypeJavascript; }
-    // Not used by this game: raise the text "The method or operation is not implemented.".
-    void removeScriptObjectByCCObject(engine::Object* object) override;
-    int executeString(const char* codes) override;
-    // Runs the file once through the script's `use`; the name is passed to
-    // the loader as it is, never spliced into script text.
-    int executeScriptFile(const char* filename) override;
-    // Runs `functionName()`.
-    int executeGlobalFunction(const char* functionName) override;
-    int executeNodeEvent(engine::Node* node, int action) override;
-    int executeMenuItemEvent(engine::MenuItem* menuItem) override;
-    int executeNotificationEvent(engine::NotificationCenter* center, const char* name) override;
-    int executeCallFuncActionEvent(engine::CallFunc* action, engine::Object* target = nullptr) override;
-    int executeSchedule(int handler, float dt, engine::Node* node = nullptr) override;
-    int executeLayerTouchesEvent(engine::Layer* layer, int eventType, const engine::TouchSet& touches) override;
-    int executeLayerTouchEvent(engine::Layer* layer, int eventType, engine::Touch* touch) override;
-    int executeLayerKeypadEvent(engine::Layer* layer, int eventType) override;
-    int executeAccelerometerEvent(engine::Layer* layer, engine::Acceleration* acceleration) override;
-    int executeEvent(int handler, const char* eventName, engine::Object* object = nullptr,
-                     const char* argumentType = nullptr) override;
-    bool handleAssert(const char* msg) override;
+  // 2: the sign that a script engine is installed; the engine tells
+  // object destruction only to engines of type 3.
+  engine::ScriptType getScriptType() override { return engine::kScriptTypeJavascript; }
+  // Not used by this game: raise the text "The method or operation is not implemented.".
+  void removeScriptObjectByCCObject(engine::Object* object) override;
+  int executeString(const char* codes) override;
+  // Runs the file once through the script's `use`; the name is passed to
+  // the loader as it is, never spliced into script text.
+  int executeScriptFile(const char* filename) override;
+  // Runs `functionName()`.
+  int executeGlobalFunction(const char* functionName) override;
+  int executeNodeEvent(engine::Node* node, int action) override;
+  int executeMenuItemEvent(engine::MenuItem* menuItem) override;
+  int executeNotificationEvent(engine::NotificationCenter* center, const char* name) override;
+  int executeCallFuncActionEvent(engine::CallFunc* action, engine::Object* target = nullptr) override;
+  int executeSchedule(int handler, float dt, engine::Node* node = nullptr) override;
+  int executeLayerTouchesEvent(engine::Layer* layer, int eventType, const engine::TouchSet& touches) override;
+  int executeLayerTouchEvent(engine::Layer* layer, int eventType, engine::Touch* touch) override;
+  int executeLayerKeypadEvent(engine::Layer* layer, int eventType) override;
+  int executeAccelerometerEvent(engine::Layer* layer, engine::Acceleration* acceleration) override;
+  int executeEvent(int handler, const char* eventName, engine::Object* object = nullptr,
+                   const char* argumentType = nullptr) override;
+  bool handleAssert(const char* msg) override;
 
 private:
-    Script& m_script;
+  Script& m_script;
 };

@@ -28,14 +28,14 @@ namespace script {
 // it goes. `object` is the same object as `ptr`, seen as its engine base.
 class RetainedBox final : public chai::ObjectBox {
 public:
-    RetainedBox(const std::type_info& type, void* ptr, engine::Object* object)
-        : chai::ObjectBox(type, ptr), m_object(object) {
-        m_object->retain();
-    }
-    ~RetainedBox() override { m_object->release(); }
+  RetainedBox(const std::type_info& type, void* ptr, engine::Object* object)
+      : chai::ObjectBox(type, ptr), m_object(object) {
+    m_object->retain();
+  }
+  ~RetainedBox() override { m_object->release(); }
 
 private:
-    engine::Object* m_object;
+  engine::Object* m_object;
 };
 
 // The engine object behind a host pointer, or null when there is none (a
@@ -43,15 +43,15 @@ private:
 // the host did not make).
 template <class C>
 engine::Object* engineObjectOf(C* p) {
-    using U = std::remove_cv_t<C>;
-    if (!p) return nullptr;
-    if constexpr (std::is_base_of_v<engine::Object, U>) {
-        return const_cast<U*>(p);
-    } else if constexpr (std::is_polymorphic_v<U>) {
-        return dynamic_cast<engine::Object*>(const_cast<U*>(p));
-    } else {
-        return nullptr;
-    }
+  using U = std::remove_cv_t<C>;
+  if (!p) return nullptr;
+  if constexpr (std::is_base_of_v<engine::Object, U>) {
+    return const_cast<U*>(p);
+  } else if constexpr (std::is_polymorphic_v<U>) {
+    return dynamic_cast<engine::Object*>(const_cast<U*>(p));
+  } else {
+    return nullptr;
+  }
 }
 
 template <class T>
@@ -64,21 +64,21 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 // vector (a node's children, say).
 template <class T>
 chai::Value toScript(chai::Engine& e, T&& v) {
-    using D = std::remove_cv_t<std::remove_reference_t<T>>;
-    if constexpr (IsVector<D>::value) {
-        std::vector<chai::Value> items;
-        items.reserve(v.size());
-        for (const auto& item : v) items.push_back(toScript(e, item));
-        return e.make_vector(std::move(items));
-    } else if constexpr (std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>) {
-        chai::Value boxed = e.box(v);
-        engine::Object* object = engineObjectOf(v);
-        if (!object) return boxed;
-        const chai::ObjectBox& b = *boxed.as_object();
-        return chai::Value::object(new RetainedBox(*b.type, b.ptr, object));
-    } else {
-        return e.box(std::forward<T>(v));
-    }
+  using D = std::remove_cv_t<std::remove_reference_t<T>>;
+  if constexpr (IsVector<D>::value) {
+    std::vector<chai::Value> items;
+    items.reserve(v.size());
+    for (const auto& item : v) items.push_back(toScript(e, item));
+    return e.make_vector(std::move(items));
+  } else if constexpr (std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>) {
+    chai::Value boxed = e.box(v);
+    engine::Object* object = engineObjectOf(v);
+    if (!object) return boxed;
+    const chai::ObjectBox& b = *boxed.as_object();
+    return chai::Value::object(new RetainedBox(*b.type, b.ptr, object));
+  } else {
+    return e.box(std::forward<T>(v));
+  }
 }
 
 // A callable of signature void(A...) that calls the script function `fn`
@@ -87,25 +87,25 @@ chai::Value toScript(chai::Engine& e, T&& v) {
 // gone. Whatever the script raises passes to the caller.
 template <class... A>
 std::function<void(A...)> scriptHandler(chai::Engine& e, const chai::Value& fn) {
-    if (fn.type() != chai::Type::Function)
-        throw chai::ConversionError("cannot convert " + e.describe(fn) + " to a function");
-    chai::Engine* engine = &e;
-    return [engine, fn](A... a) {
-        chai::Value args[sizeof...(A) + 1] = {toScript(*engine, a)...};
-        fn.as_function()->invoke(*engine, args, sizeof...(A));
-    };
+  if (fn.type() != chai::Type::Function)
+    throw chai::ConversionError("cannot convert " + e.describe(fn) + " to a function");
+  chai::Engine* engine = &e;
+  return [engine, fn](A... a) {
+    chai::Value args[sizeof...(A) + 1] = {toScript(*engine, a)...};
+    fn.as_function()->invoke(*engine, args, sizeof...(A));
+  };
 }
 
 // As scriptHandler, for a script function whose result is converted to R.
 template <class R, class... A>
 std::function<R(A...)> scriptFunction(chai::Engine& e, const chai::Value& fn) {
-    if (fn.type() != chai::Type::Function)
-        throw chai::ConversionError("cannot convert " + e.describe(fn) + " to a function");
-    chai::Engine* engine = &e;
-    return [engine, fn](A... a) -> R {
-        chai::Value args[sizeof...(A) + 1] = {toScript(*engine, a)...};
-        return engine->template convert<R>(fn.as_function()->invoke(*engine, args, sizeof...(A)));
-    };
+  if (fn.type() != chai::Type::Function)
+    throw chai::ConversionError("cannot convert " + e.describe(fn) + " to a function");
+  chai::Engine* engine = &e;
+  return [engine, fn](A... a) -> R {
+    chai::Value args[sizeof...(A) + 1] = {toScript(*engine, a)...};
+    return engine->template convert<R>(fn.as_function()->invoke(*engine, args, sizeof...(A)));
+  };
 }
 
 // A script's integer as an engine enumeration whose codes run from `lo` to
@@ -113,36 +113,38 @@ std::function<R(A...)> scriptFunction(chai::Engine& e, const chai::Value& fn) {
 // enumeration's range is not one of its values.
 template <class E>
 E enumCode(int code, E lo, E hi) {
-    if (code < static_cast<int>(lo)) return lo;
-    if (code > static_cast<int>(hi)) return hi;
-    return static_cast<E>(code);
+  if (code < static_cast<int>(lo)) return lo;
+  if (code > static_cast<int>(hi)) return hi;
+  return static_cast<E>(code);
 }
 
 namespace detail {
 
 template <class D>
 constexpr bool isObjectPointer() {
-    return std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>;
+  return std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>;
 }
 template <class R>
 constexpr bool returnsObjectPointer() {
-    using D = std::remove_cv_t<std::remove_reference_t<R>>;
-    if constexpr (IsVector<D>::value) return isObjectPointer<typename D::value_type>();
-    else return isObjectPointer<D>();
+  using D = std::remove_cv_t<std::remove_reference_t<R>>;
+  if constexpr (IsVector<D>::value)
+    return isObjectPointer<typename D::value_type>();
+  else
+    return isObjectPointer<D>();
 }
 
 // A callable whose object-pointer result is boxed by toScript; other
 // results pass unchanged.
 template <class R, class... A>
 struct Retaining {
-    template <class F>
-    static auto wrap(chai::Engine* e, F f) {
-        if constexpr (returnsObjectPointer<R>()) {
-            return [e, f](A... a) -> chai::Value { return toScript(*e, f(std::forward<A>(a)...)); };
-        } else {
-            return f;
-        }
+  template <class F>
+  static auto wrap(chai::Engine* e, F f) {
+    if constexpr (returnsObjectPointer<R>()) {
+      return [e, f](A... a) -> chai::Value { return toScript(*e, f(std::forward<A>(a)...)); };
+    } else {
+      return f;
     }
+  }
 };
 
 template <class T>
@@ -156,16 +158,16 @@ struct CallSig<R (*)(A...)> : Retaining<R, A...> {};
 
 template <class R, class C, class... A>
 auto memberCall(chai::Engine* e, R (C::*m)(A...)) {
-    auto f = [m](C& c, A... a) -> R { return (c.*m)(std::forward<A>(a)...); };
-    return Retaining<R, C&, A...>::wrap(e, f);
+  auto f = [m](C& c, A... a) -> R { return (c.*m)(std::forward<A>(a)...); };
+  return Retaining<R, C&, A...>::wrap(e, f);
 }
 template <class R, class C, class... A>
 auto memberCall(chai::Engine* e, R (C::*m)(A...) const) {
-    auto f = [m](const C& c, A... a) -> R { return (c.*m)(std::forward<A>(a)...); };
-    return Retaining<R, const C&, A...>::wrap(e, f);
+  auto f = [m](const C& c, A... a) -> R { return (c.*m)(std::forward<A>(a)...); };
+  return Retaining<R, const C&, A...>::wrap(e, f);
 }
 
-} // namespace detail
+}  // namespace detail
 
 // Registrations of one interpreter, counted. Every call is one registration
 // of the script interface's kinds: a type, a constructor, a member function,
@@ -173,51 +175,51 @@ auto memberCall(chai::Engine* e, R (C::*m)(A...) const) {
 // conversion.
 class ScriptBinder {
 public:
-    explicit ScriptBinder(chai::Engine& e) : m_engine(e) {}
-    ScriptBinder(const ScriptBinder&) = delete;
-    ScriptBinder& operator=(const ScriptBinder&) = delete;
+  explicit ScriptBinder(chai::Engine& e) : m_engine(e) {}
+  ScriptBinder(const ScriptBinder&) = delete;
+  ScriptBinder& operator=(const ScriptBinder&) = delete;
 
-    chai::Engine& engine() { return m_engine; }
-    // Registrations made through this binder so far.
-    size_t count() const { return m_count; }
+  chai::Engine& engine() { return m_engine; }
+  // Registrations made through this binder so far.
+  size_t count() const { return m_count; }
 
-    template <class T>
-    void type(const std::string& name) {
-        m_engine.add_type<T>(name);
-        ++m_count;
+  template <class T>
+  void type(const std::string& name) {
+    m_engine.add_type<T>(name);
+    ++m_count;
+  }
+  template <class T, class... A>
+  void constructor(const std::string& name) {
+    m_engine.add_constructor<T, A...>(name);
+    ++m_count;
+  }
+  // A free function or member function (pointer or lambda); results that
+  // are engine objects come back to the script retained.
+  template <class F>
+  void fn(const std::string& name, F f) {
+    if constexpr (std::is_member_function_pointer_v<F>) {
+      m_engine.add(name, detail::memberCall(&m_engine, f));
+    } else if constexpr (std::is_pointer_v<F>) {
+      m_engine.add(name, detail::CallSig<F>::wrap(&m_engine, f));
+    } else {
+      m_engine.add(name, detail::CallSig<F>::wrap(&m_engine, std::move(f)));
     }
-    template <class T, class... A>
-    void constructor(const std::string& name) {
-        m_engine.add_constructor<T, A...>(name);
-        ++m_count;
-    }
-    // A free function or member function (pointer or lambda); results that
-    // are engine objects come back to the script retained.
-    template <class F>
-    void fn(const std::string& name, F f) {
-        if constexpr (std::is_member_function_pointer_v<F>) {
-            m_engine.add(name, detail::memberCall(&m_engine, f));
-        } else if constexpr (std::is_pointer_v<F>) {
-            m_engine.add(name, detail::CallSig<F>::wrap(&m_engine, f));
-        } else {
-            m_engine.add(name, detail::CallSig<F>::wrap(&m_engine, std::move(f)));
-        }
-        ++m_count;
-    }
-    template <class C, class M>
-    void member(const std::string& name, M C::*field) {
-        m_engine.add_member(name, field);
-        ++m_count;
-    }
-    template <class D, class B>
-    void base() {
-        m_engine.add_base<D, B>();
-        ++m_count;
-    }
+    ++m_count;
+  }
+  template <class C, class M>
+  void member(const std::string& name, M C::*field) {
+    m_engine.add_member(name, field);
+    ++m_count;
+  }
+  template <class D, class B>
+  void base() {
+    m_engine.add_base<D, B>();
+    ++m_count;
+  }
 
 private:
-    chai::Engine& m_engine;
-    size_t m_count = 0;
+  chai::Engine& m_engine;
+  size_t m_count = 0;
 };
 
-} // namespace script
+}  // namespace script

@@ -18,34 +18,34 @@
 namespace {
 
 struct FuzzHost {
-    FuzzHost() : script([](const std::string&) { return std::string(); }) {
-        chai::Budget budget;
-        budget.steps = 200000;
-        budget.memory = size_t(4) << 20;
-        script.Interpreter().set_budget(budget);
-        engine::ScriptEngineManager::sharedManager()->setScriptEngine(new ChaiScriptEngine(script));
-        scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
-        script.AddParameter("scene", scene);
-        script.PushState();
-    }
-    ~FuzzHost() { engine::ScriptEngineManager::sharedManager()->removeScriptEngine(); }
+  FuzzHost() : script([](const std::string&) { return std::string(); }) {
+    chai::Budget budget;
+    budget.steps = 200000;
+    budget.memory = size_t(4) << 20;
+    script.Interpreter().set_budget(budget);
+    engine::ScriptEngineManager::sharedManager()->setScriptEngine(new ChaiScriptEngine(script));
+    scene = engine::Scene::create();
+    driver.director()->runWithScene(scene);
+    driver.frame();
+    script.AddParameter("scene", scene);
+    script.PushState();
+  }
+  ~FuzzHost() { engine::ScriptEngineManager::sharedManager()->removeScriptEngine(); }
 
-    engine::TestDriver driver;
-    Script script;
-    engine::Scene* scene = nullptr;
+  engine::TestDriver driver;
+  Script script;
+  engine::Scene* scene = nullptr;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzHost* host = new FuzzHost;
-    host->script.PopState();
-    host->script.PushState();
-    host->script.Run(std::string(reinterpret_cast<const char*>(data), size));
-    for (int i = 0; i < 3; ++i) host->driver.frame(0.1f);
-    host->scene->removeAllChildren();
-    host->driver.frame();
-    return 0;
+  static FuzzHost* host = new FuzzHost;
+  host->script.PopState();
+  host->script.PushState();
+  host->script.Run(std::string(reinterpret_cast<const char*>(data), size));
+  for (int i = 0; i < 3; ++i) host->driver.frame(0.1f);
+  host->scene->removeAllChildren();
+  host->driver.frame();
+  return 0;
 }

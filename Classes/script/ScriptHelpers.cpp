@@ -12,109 +12,106 @@ namespace {
 // the answer.
 template <class R, class F, class... A>
 R guarded(const F& f, R fallback, A... a) {
-    if (!f) return fallback;
-    try {
-        return f(a...);
-    } catch (...) {
-        LogScriptFailure("a data source");
-        return fallback;
-    }
+  if (!f) return fallback;
+  try {
+    return f(a...);
+  } catch (...) {
+    LogScriptFailure("a data source");
+    return fallback;
+  }
 }
 
 // A table view that holds a reference to its data source's engine object.
 class ScriptTableView : public TableView {
 public:
-    static TableView* create(TableViewDataSource* dataSource, const Size& size) {
-        auto* t = new ScriptTableView;
-        t->m_dataSource = dataSource;
-        if (!t->initWithViewSize(size)) {
-            delete t;
-            return nullptr;
-        }
-        t->m_owned = dynamic_cast<Object*>(dataSource);
-        if (t->m_owned) t->m_owned->retain();
-        t->autorelease();
-        t->_updateCellPositions();
-        t->_updateContentSize();
-        return t;
+  static TableView* create(TableViewDataSource* dataSource, const Size& size) {
+    auto* t = new ScriptTableView;
+    t->m_dataSource = dataSource;
+    if (!t->initWithViewSize(size)) {
+      delete t;
+      return nullptr;
     }
-    ~ScriptTableView() override {
-        m_dataSource = nullptr;
-        if (m_owned) m_owned->release();
-    }
+    t->m_owned = dynamic_cast<Object*>(dataSource);
+    if (t->m_owned) t->m_owned->retain();
+    t->autorelease();
+    t->_updateCellPositions();
+    t->_updateContentSize();
+    return t;
+  }
+  ~ScriptTableView() override {
+    m_dataSource = nullptr;
+    if (m_owned) m_owned->release();
+  }
 
 private:
-    Object* m_owned = nullptr;
+  Object* m_owned = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 CCTableViewCreateHelper::CCTableViewCreateHelper(CellSizeAtIndex a, CellSize b, CellAtIndex c, CellCount d)
     : m_sizeAtIndex(std::move(a)), m_cellSize(std::move(b)), m_cellAtIndex(std::move(c)), m_count(std::move(d)) {}
 
 TableViewDataSource* CCTableViewCreateHelper::create(CellSizeAtIndex sizeAtIndex, CellSize cellSize,
                                                      CellAtIndex cellAtIndex, CellCount count) {
-    logMessage("New CCTableViewCreateHelper");
-    auto* helper = new CCTableViewCreateHelper(std::move(sizeAtIndex), std::move(cellSize), std::move(cellAtIndex),
-                                               std::move(count));
-    helper->autorelease();
-    return helper;
+  logMessage("New CCTableViewCreateHelper");
+  auto* helper = new CCTableViewCreateHelper(std::move(sizeAtIndex), std::move(cellSize), std::move(cellAtIndex),
+                                             std::move(count));
+  helper->autorelease();
+  return helper;
 }
 
 Size CCTableViewCreateHelper::tableCellSizeForIndex(TableView* table, unsigned int idx) {
-    return guarded(m_sizeAtIndex, SizeZero, table, idx);
+  return guarded(m_sizeAtIndex, SizeZero, table, idx);
 }
 
 Size CCTableViewCreateHelper::cellSizeForTable(TableView* table) { return guarded(m_cellSize, SizeZero, table); }
 
 TableViewCell* CCTableViewCreateHelper::tableCellAtIndex(TableView* table, unsigned int idx) {
-    return guarded(m_cellAtIndex, static_cast<TableViewCell*>(nullptr), table, idx);
+  return guarded(m_cellAtIndex, static_cast<TableViewCell*>(nullptr), table, idx);
 }
 
-unsigned int CCTableViewCreateHelper::numberOfCellsInTableView(TableView* table) {
-    return guarded(m_count, 0u, table);
-}
+unsigned int CCTableViewCreateHelper::numberOfCellsInTableView(TableView* table) { return guarded(m_count, 0u, table); }
 
 TableView* CreateScriptTableView(TableViewDataSource* dataSource, const Size& size) {
-    return ScriptTableView::create(dataSource, size);
+  return ScriptTableView::create(dataSource, size);
 }
 
 Sequence* CCSequenceCreateHelper::create(FiniteTimeAction* a) { return Sequence::create(a, nullptr); }
 Sequence* CCSequenceCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b) {
-    return Sequence::create(a, b, nullptr);
+  return Sequence::create(a, b, nullptr);
 }
 Sequence* CCSequenceCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c) {
-    return Sequence::create(a, b, c, nullptr);
+  return Sequence::create(a, b, c, nullptr);
 }
 Sequence* CCSequenceCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c,
                                          FiniteTimeAction* d) {
-    return Sequence::create(a, b, c, d, nullptr);
+  return Sequence::create(a, b, c, d, nullptr);
 }
 Sequence* CCSequenceCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c,
                                          FiniteTimeAction* d, FiniteTimeAction* e) {
-    return Sequence::create(a, b, c, d, e, nullptr);
+  return Sequence::create(a, b, c, d, e, nullptr);
 }
 
 Spawn* CCSpawnCreateHelper::create(FiniteTimeAction* a) { return Spawn::create(a, nullptr); }
 Spawn* CCSpawnCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b) { return Spawn::create(a, b, nullptr); }
 Spawn* CCSpawnCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c) {
-    return Spawn::create(a, b, c, nullptr);
+  return Spawn::create(a, b, c, nullptr);
 }
-Spawn* CCSpawnCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c,
-                                   FiniteTimeAction* d) {
-    return Spawn::create(a, b, c, d, nullptr);
+Spawn* CCSpawnCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c, FiniteTimeAction* d) {
+  return Spawn::create(a, b, c, d, nullptr);
 }
-Spawn* CCSpawnCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c,
-                                   FiniteTimeAction* d, FiniteTimeAction* e) {
-    return Spawn::create(a, b, c, d, e, nullptr);
+Spawn* CCSpawnCreateHelper::create(FiniteTimeAction* a, FiniteTimeAction* b, FiniteTimeAction* c, FiniteTimeAction* d,
+                                   FiniteTimeAction* e) {
+  return Spawn::create(a, b, c, d, e, nullptr);
 }
 
 TableViewCell* CreateCCTableViewCell() { return TableViewCell::create(); }
 
 FiniteTimeAction* CreateAnimationAction(const char* name, float duration, bool loop) {
-    return SpineAnimationOperator::sharedOperator()->CreateAnimationAction(name, duration, loop);
+  return SpineAnimationOperator::sharedOperator()->CreateAnimationAction(name, duration, loop);
 }
 
 FiniteTimeAction* CreateAnimationActionNOReset(const char* name, float duration, bool loop) {
-    return SpineAnimationOperator::sharedOperator()->CreateAnimationActionNOReset(name, duration, loop);
+  return SpineAnimationOperator::sharedOperator()->CreateAnimationActionNOReset(name, duration, loop);
 }

@@ -18,29 +18,29 @@
 // callable raises is logged and the operation answers as if it were empty.
 class CCTableViewCreateHelper : public engine::TableViewDataSource, public engine::Object {
 public:
-    using CellSizeAtIndex = std::function<engine::Size(engine::TableView*, unsigned int)>;
-    using CellSize = std::function<engine::Size(engine::TableView*)>;
-    using CellAtIndex = std::function<engine::TableViewCell*(engine::TableView*, unsigned int)>;
-    using CellCount = std::function<unsigned int(engine::TableView*)>;
+  using CellSizeAtIndex = std::function<engine::Size(engine::TableView*, unsigned int)>;
+  using CellSize = std::function<engine::Size(engine::TableView*)>;
+  using CellAtIndex = std::function<engine::TableViewCell*(engine::TableView*, unsigned int)>;
+  using CellCount = std::function<unsigned int(engine::TableView*)>;
 
-    // Logs "New CCTableViewCreateHelper".
-    static engine::TableViewDataSource* create(CellSizeAtIndex sizeAtIndex, CellSize cellSize,
-                                               CellAtIndex cellAtIndex, CellCount count);
+  // Logs "New CCTableViewCreateHelper".
+  static engine::TableViewDataSource* create(CellSizeAtIndex sizeAtIndex, CellSize cellSize, CellAtIndex cellAtIndex,
+                                             CellCount count);
 
-    // (0, 0) when the first callable is empty, whatever the second does.
-    engine::Size tableCellSizeForIndex(engine::TableView* table, unsigned int idx) override;
-    engine::Size cellSizeForTable(engine::TableView* table) override;
-    // Null when empty.
-    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, unsigned int idx) override;
-    // 0 when empty.
-    unsigned int numberOfCellsInTableView(engine::TableView* table) override;
+  // (0, 0) when the first callable is empty, whatever the second does.
+  engine::Size tableCellSizeForIndex(engine::TableView* table, unsigned int idx) override;
+  engine::Size cellSizeForTable(engine::TableView* table) override;
+  // Null when empty.
+  engine::TableViewCell* tableCellAtIndex(engine::TableView* table, unsigned int idx) override;
+  // 0 when empty.
+  unsigned int numberOfCellsInTableView(engine::TableView* table) override;
 
 private:
-    CCTableViewCreateHelper(CellSizeAtIndex a, CellSize b, CellAtIndex c, CellCount d);
-    CellSizeAtIndex m_sizeAtIndex;
-    CellSize m_cellSize;
-    CellAtIndex m_cellAtIndex;
-    CellCount m_count;
+  CCTableViewCreateHelper(CellSizeAtIndex a, CellSize b, CellAtIndex c, CellCount d);
+  CellSizeAtIndex m_sizeAtIndex;
+  CellSize m_cellSize;
+  CellAtIndex m_cellAtIndex;
+  CellCount m_count;
 };
 
 // The engine's table view over `dataSource`; when the data source is an
@@ -49,27 +49,24 @@ private:
 engine::TableView* CreateScriptTableView(engine::TableViewDataSource* dataSource, const engine::Size& size);
 
 struct CCSequenceCreateHelper {
-    static engine::Sequence* create(engine::FiniteTimeAction* a);
-    static engine::Sequence* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b);
-    static engine::Sequence* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b,
-                                    engine::FiniteTimeAction* c);
-    static engine::Sequence* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b,
-                                    engine::FiniteTimeAction* c, engine::FiniteTimeAction* d);
-    static engine::Sequence* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b,
-                                    engine::FiniteTimeAction* c, engine::FiniteTimeAction* d,
-                                    engine::FiniteTimeAction* e);
+  static engine::Sequence* create(engine::FiniteTimeAction* a);
+  static engine::Sequence* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b);
+  static engine::Sequence* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b,
+                                  engine::FiniteTimeAction* c);
+  static engine::Sequence* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b, engine::FiniteTimeAction* c,
+                                  engine::FiniteTimeAction* d);
+  static engine::Sequence* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b, engine::FiniteTimeAction* c,
+                                  engine::FiniteTimeAction* d, engine::FiniteTimeAction* e);
 };
 
 struct CCSpawnCreateHelper {
-    static engine::Spawn* create(engine::FiniteTimeAction* a);
-    static engine::Spawn* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b);
-    static engine::Spawn* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b,
-                                 engine::FiniteTimeAction* c);
-    static engine::Spawn* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b,
-                                 engine::FiniteTimeAction* c, engine::FiniteTimeAction* d);
-    static engine::Spawn* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b,
-                                 engine::FiniteTimeAction* c, engine::FiniteTimeAction* d,
-                                 engine::FiniteTimeAction* e);
+  static engine::Spawn* create(engine::FiniteTimeAction* a);
+  static engine::Spawn* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b);
+  static engine::Spawn* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b, engine::FiniteTimeAction* c);
+  static engine::Spawn* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b, engine::FiniteTimeAction* c,
+                               engine::FiniteTimeAction* d);
+  static engine::Spawn* create(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b, engine::FiniteTimeAction* c,
+                               engine::FiniteTimeAction* d, engine::FiniteTimeAction* e);
 };
 
 // A new, empty cell handed to the end-of-frame pool.

@@ -19,38 +19,38 @@
 
 class ScriptTest : public ::testing::Test {
 protected:
-    ScriptTest() {
-        script = std::make_unique<Script>([this](const std::string& name) {
-            loaded.push_back(name);
-            auto it = files.find(name);
-            return it != files.end() ? it->second : std::string();
-        });
-    }
-    ~ScriptTest() override { script.reset(); }
+  ScriptTest() {
+    script = std::make_unique<Script>([this](const std::string& name) {
+      loaded.push_back(name);
+      auto it = files.find(name);
+      return it != files.end() ? it->second : std::string();
+    });
+  }
+  ~ScriptTest() override { script.reset(); }
 
-    // Runs a new empty scene and steps one frame so that it is running.
-    engine::Scene* runEmptyScene() {
-        engine::Scene* scene = engine::Scene::create();
-        driver.director()->runWithScene(scene);
-        driver.frame();
-        return scene;
-    }
-    // The value of an integer expression, or `fallback` when it has none.
-    int evalInt(const std::string& text, int fallback = -999) {
-        int v = fallback;
-        script->Run(text, v);
-        return v;
-    }
-    bool logged(const std::string& part) const {
-        for (const auto& line : log)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
+  // Runs a new empty scene and steps one frame so that it is running.
+  engine::Scene* runEmptyScene() {
+    engine::Scene* scene = engine::Scene::create();
+    driver.director()->runWithScene(scene);
+    driver.frame();
+    return scene;
+  }
+  // The value of an integer expression, or `fallback` when it has none.
+  int evalInt(const std::string& text, int fallback = -999) {
+    int v = fallback;
+    script->Run(text, v);
+    return v;
+  }
+  bool logged(const std::string& part) const {
+    for (const auto& line : log)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
 
-    engine::TestDriver driver;
-    std::vector<std::string> log;
-    engine::LogCapture capture{log};
-    std::map<std::string, std::string> files;
-    std::vector<std::string> loaded;
-    std::unique_ptr<Script> script;
+  engine::TestDriver driver;
+  std::vector<std::string> log;
+  engine::LogCapture capture{log};
+  std::map<std::string, std::string> files;
+  std::vector<std::string> loaded;
+  std::unique_ptr<Script> script;
 };

@@ -2,9 +2,7 @@
 
 #include "ScreenCalls.h"
 
-MailWriteLayer* MailWriteLayer::create() {
-  return engine::createAutoreleased<MailWriteLayer>();
-}
+MailWriteLayer* MailWriteLayer::create() { return engine::createAutoreleased<MailWriteLayer>(); }
 
 void MailWriteLayer::setContentLabel(const std::string& text) {
   recordScreenCall("MailWriteLayer::setContentLabel " + text);

@@ -146,9 +146,7 @@ int MailRecvLayer::m_eOnEnterAction = 0;
 DataContract::GeoNearPlayerList LocationBasedServiceLayer::s_NearPlayerList;
 int CInviteLayer::s_nShareHight = 0;
 DataContract::InviteeInfo CInviteLayer::s_inviteInfo;
-void CInviteLayer::SetInviteInfo(const DataContract::InviteeInfo& info) {
-  s_inviteInfo = info;
-}
+void CInviteLayer::SetInviteInfo(const DataContract::InviteeInfo& info) { s_inviteInfo = info; }
 int InviteGiftListView::m_nCount = 0;
 
 void ChatNode::onShown() {

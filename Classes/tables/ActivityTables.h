@@ -34,7 +34,7 @@ struct AchievementTableRecord {
 };
 
 class AchievementTable {
- public:
+public:
   static const char* Filename() { return "AchievementTable.csv"; }
   AchievementTable(const char* data, unsigned size);
 
@@ -70,7 +70,7 @@ struct ActivityTableRecord {
 };
 
 class ActivityTable {
- public:
+public:
   static const char* Filename() { return "ActivityTable.csv"; }
   ActivityTable(const char* data, unsigned size);
 
@@ -96,7 +96,7 @@ struct TaskTableRecord {
 };
 
 class TaskTable {
- public:
+public:
   static const char* Filename() { return "TaskTable.csv"; }
   TaskTable(const char* data, unsigned size);
 
@@ -117,7 +117,7 @@ struct MainTaskTableRecord {
 };
 
 class MainTaskTable {
- public:
+public:
   static const char* Filename() { return "MainTaskTable.csv"; }
   MainTaskTable(const char* data, unsigned size);
 
@@ -139,7 +139,7 @@ struct MonthSignTableRecord {
 };
 
 class MonthSignTable {
- public:
+public:
   static const char* Filename() { return "MonthSignTable.csv"; }
   MonthSignTable(const char* data, unsigned size);
 
@@ -157,7 +157,7 @@ struct SpecialAwardRecord {
 };
 
 class SpecialAward {
- public:
+public:
   static const char* Filename() { return "SpecialAward.csv"; }
   SpecialAward(const char* data, unsigned size);
 
@@ -175,7 +175,7 @@ struct InvitePresentTableRecord {
 };
 
 class InvitePresentTable {
- public:
+public:
   static const char* Filename() { return "InvitePresentTable.csv"; }
   InvitePresentTable(const char* data, unsigned size);
 
@@ -189,7 +189,7 @@ struct TimedEventTableRecord {
 };
 
 class TimedEventTable {
- public:
+public:
   static const char* Filename() { return "TimedEventTable.csv"; }
   TimedEventTable(const char* data, unsigned size);
 

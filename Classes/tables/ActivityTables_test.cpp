@@ -16,14 +16,13 @@
 namespace tables {
 namespace {
 
-using test::LoadRows;
-using test::RecordOf;
-using test::Row;
-using test::Numbered;
 using test::DemoFiles;
 using test::DemoObjects;
 using test::ExpectMalformedReported;
-
+using test::LoadRows;
+using test::Numbered;
+using test::RecordOf;
+using test::Row;
 
 TEST(ActivityTables, AchievementColumns) {
   // Columns 5 to 16 are not read: whatever they hold, the record is the same.
@@ -97,8 +96,7 @@ TEST(ActivityTables, ActivityColumns) {
 
 TEST(ActivityTables, TaskColumnsAndRealCells) {
   // Column 15 is not read; the task icon is column 16.
-  auto t = LoadRows<TaskTable>(
-      {Numbered(17, {{1, "每日挑战"}, {3, "0.25"}, {4, ""}, {9, "1.5e-1"}, {15, "x"}})});
+  auto t = LoadRows<TaskTable>({Numbered(17, {{1, "每日挑战"}, {3, "0.25"}, {4, ""}, {9, "1.5e-1"}, {15, "x"}})});
   const auto& r = RecordOf(*t, 1000);
   EXPECT_EQ(r.Name, "每日挑战");
   EXPECT_EQ(r.Describe, "1002");
@@ -119,8 +117,7 @@ TEST(ActivityTables, TaskColumnsAndRealCells) {
 TEST(ActivityTables, MonthSignColumns) {
   // 94 columns: thirty days of three cells from column 4; the last VIP level
   // is column 93.
-  auto t = LoadRows<MonthSignTable>(
-      {Numbered(94, {{1, "2026/12/01 00:00:00"}, {4, "I3001:0:2"}, {5, ""}, {6, "0"}})});
+  auto t = LoadRows<MonthSignTable>({Numbered(94, {{1, "2026/12/01 00:00:00"}, {4, "I3001:0:2"}, {5, ""}, {6, "0"}})});
   const auto& r = RecordOf(*t, 1000);
   EXPECT_EQ(r.MonthTime, "2026/12/01 00:00:00");
   EXPECT_EQ(r.SaturdayAward, "1002");
@@ -147,8 +144,7 @@ TEST(ActivityTables, SmallTablesColumns) {
   EXPECT_EQ(m.Star, 1008);
 
   // Columns 2 to 10 are not read; Count stays exactly as written.
-  auto awards =
-      LoadRows<SpecialAward>({Numbered(15, {{0, "0"}, {1, "首日礼包"}, {12, "x10 金币"}})});
+  auto awards = LoadRows<SpecialAward>({Numbered(15, {{0, "0"}, {1, "首日礼包"}, {12, "x10 金币"}})});
   const auto& s = RecordOf(*awards, 0);
   EXPECT_EQ(s.Name, "首日礼包");
   EXPECT_EQ(s.Ico, "1011");
@@ -187,8 +183,7 @@ TEST(ActivityTables, DemoDataHangsTogether) {
     EXPECT_NE(FindRecord(*achievements, achievement->groupHead), nullptr);
   }
   EXPECT_EQ(RecordOf(*achievements, 70000).achType, 2);  // the first charge
-  for (int id : {1000, 1001})
-    EXPECT_NE(FindRecord(*dungeons, RecordOf(*activities, id).DungeonID), nullptr) << id;
+  for (int id : {1000, 1001}) EXPECT_NE(FindRecord(*dungeons, RecordOf(*activities, id).DungeonID), nullptr) << id;
   for (int id : {1004, 1005, 1009}) EXPECT_NE(FindRecord(*activities, id), nullptr) << id;
   for (const auto& [id, task] : mainTasks->records) {
     SCOPED_TRACE(id);
@@ -209,8 +204,7 @@ TEST(ActivityTables, DemoDataHangsTogether) {
       EXPECT_TRUE(objects.Has(reward.Id)) << id << " rewards " << reward.Id;
     }
   }
-  for (const auto& [id, present] : presents->records)
-    EXPECT_TRUE(objects.Has(present->addId)) << id;
+  for (const auto& [id, present] : presents->records) EXPECT_TRUE(objects.Has(present->addId)) << id;
   // The server-opening goals name achievements.
   const auto& opening = RecordOf(*activities, 1004);
   for (const auto& goal : opening.ActiveData) {

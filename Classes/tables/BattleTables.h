@@ -28,7 +28,7 @@ struct CharacterTableRecord {
 };
 
 class CharacterTable {
- public:
+public:
   static const char* Filename() { return "CharacterTable.csv"; }
   CharacterTable(const char* data, unsigned size);
   RecordMap<CharacterTableRecord> records;
@@ -55,7 +55,7 @@ struct MonsterTableRecord {
 };
 
 class MonsterTable {
- public:
+public:
   static const char* Filename() { return "MonsterTable.csv"; }
   MonsterTable(const char* data, unsigned size);
   RecordMap<MonsterTableRecord> records;
@@ -75,7 +75,7 @@ struct BattleTableRecord {
 };
 
 class BattleTable {
- public:
+public:
   static const char* Filename() { return "BattleTable.csv"; }
   BattleTable(const char* data, unsigned size);
   RecordMap<BattleTableRecord> records;
@@ -108,7 +108,7 @@ struct MinionTableRecord {
 };
 
 class MinionTable {
- public:
+public:
   static const char* Filename() { return "MinionTable.csv"; }
   MinionTable(const char* data, unsigned size);
   RecordMap<MinionTableRecord> records;
@@ -123,7 +123,7 @@ struct FaceTableRecord {
 };
 
 class FaceTable {
- public:
+public:
   static const char* Filename() { return "FaceTable.csv"; }
   FaceTable(const char* data, unsigned size);
   RecordMap<FaceTableRecord> records;

@@ -42,8 +42,8 @@ TEST(BattleTables, SkinsOfOneDigitGetALeadingZero) {
 }
 
 TEST(BattleTables, MonsterColumns) {
-  auto t = LoadRows<MonsterTable>({NumberedRow(
-      300, 50, {{1, "石像鬼"}, {2, "junk"}, {42, "junk"}, {43, "junk"}, {44, "junk"}, {49, "%s倒下了"}})});
+  auto t = LoadRows<MonsterTable>(
+      {NumberedRow(300, 50, {{1, "石像鬼"}, {2, "junk"}, {42, "junk"}, {43, "junk"}, {44, "junk"}, {49, "%s倒下了"}})});
   const auto& m = RecordOf(*t, 300);
   EXPECT_EQ(m.Name, "石像鬼");
   EXPECT_EQ(m.Quality, 3);

@@ -39,7 +39,7 @@ struct DungeonTableRecord {
 };
 
 class DungeonTable {
- public:
+public:
   static const char* Filename() { return "DungeonTable.csv"; }
   DungeonTable(const char* data, unsigned size);
 
@@ -80,7 +80,7 @@ struct StageTableRecord {
 };
 
 class StageTable {
- public:
+public:
   static const char* Filename() { return "StageTable.csv"; }
   StageTable(const char* data, unsigned size);
 
@@ -98,7 +98,7 @@ struct ExploreTableRecord {
 };
 
 class ExploreTable {
- public:
+public:
   static const char* Filename() { return "ExploreTable.csv"; }
   ExploreTable(const char* data, unsigned size);
 
@@ -142,7 +142,7 @@ struct WorldBossTableRecord {
 };
 
 class WorldBossTable {
- public:
+public:
   static const char* Filename() { return "WorldBossTable.csv"; }
   WorldBossTable(const char* data, unsigned size);
 
@@ -168,7 +168,7 @@ struct PvPRankTableRecord {
 };
 
 class PvPRankTable {
- public:
+public:
   static const char* Filename() { return "PvPRankTable.csv"; }
   PvPRankTable(const char* data, unsigned size);
 
@@ -195,7 +195,7 @@ struct ComRankingTableRecord {
 };
 
 class ComRankingTable {
- public:
+public:
   static const char* Filename() { return "ComRankingTable.csv"; }
   ComRankingTable(const char* data, unsigned size);
 

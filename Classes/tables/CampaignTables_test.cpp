@@ -18,15 +18,14 @@
 namespace tables {
 namespace {
 
-using test::LoadRows;
+using test::DemoFiles;
 using test::ExpectEachListed;
+using test::ExpectMalformedReported;
+using test::LoadRows;
 using test::NoneOrHas;
+using test::Numbered;
 using test::RecordOf;
 using test::Row;
-using test::Numbered;
-using test::DemoFiles;
-using test::ExpectMalformedReported;
-
 
 TEST(CampaignTables, DungeonColumns) {
   // 157 columns, none skipped: 128 stages from 5, the map fields from 133,
@@ -84,12 +83,8 @@ TEST(CampaignTables, PredecessorWalkStopsOnACycle) {
 
 TEST(CampaignTables, StageColumns) {
   // Columns 0 to 86 except 59, which may hold anything.
-  auto t = LoadRows<StageTable>({Numbered(87, {{1, "01.林间小道"},
-                                               {4, "1"},
-                                               {5, "1"},
-                                               {8, "10;20;50"},
-                                               {59, "\"any, thing\""},
-                                               {70, "1"}})});
+  auto t = LoadRows<StageTable>(
+      {Numbered(87, {{1, "01.林间小道"}, {4, "1"}, {5, "1"}, {8, "10;20;50"}, {59, "\"any, thing\""}, {70, "1"}})});
   const auto& r = RecordOf(*t, 1000);
   EXPECT_EQ(r.Name, "01.林间小道");
   EXPECT_EQ(r.BossPortrait, "1002");
@@ -173,8 +168,7 @@ TEST(CampaignTables, ExplorePvPRankAndRankingColumns) {
 }
 
 TEST(CampaignTables, WorldBossColumnsAndValueSemantics) {
-  auto t = LoadRows<WorldBossTable>(
-      {Numbered(29, {{1, "炎魔"}, {3, "20:00"}, {11, "X100:0;200:10"}, {12, "G1:2:3"}})});
+  auto t = LoadRows<WorldBossTable>({Numbered(29, {{1, "炎魔"}, {3, "20:00"}, {11, "X100:0;200:10"}, {12, "G1:2:3"}})});
   const auto& r = RecordOf(*t, 1000);
   EXPECT_EQ(r.Name, "炎魔");
   EXPECT_EQ(r.StartTime, "20:00");
@@ -247,16 +241,14 @@ TEST(CampaignTables, DemoDataHangsTogether) {
       EXPECT_TRUE(NoneOrHas(*battles, battle)) << battle;
     }
   }
-  for (const auto& [id, boss] : bosses->records)
-    EXPECT_NE(FindRecord(*monsters, boss->MonsterId), nullptr) << id;
+  for (const auto& [id, boss] : bosses->records) EXPECT_NE(FindRecord(*monsters, boss->MonsterId), nullptr) << id;
   for (const auto& [id, event] : explore->records) {
     ExpectEachListed(*items, event->ItemGroup);
     if (event->CharacterIconType != 0) {
       EXPECT_NE(FindRecord(*pets, std::stoi(event->Character)), nullptr) << id;
     }
   }
-  for (int bracket = 0; bracket <= 22; ++bracket)
-    EXPECT_NE(FindRecord(*ranks, bracket), nullptr) << bracket;
+  for (int bracket = 0; bracket <= 22; ++bracket) EXPECT_NE(FindRecord(*ranks, bracket), nullptr) << bracket;
 
   // The world map's panels are sized by configuration 1029 (the stage
   // list's width at the design width) and 1000 (the height kept above them):

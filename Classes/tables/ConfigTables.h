@@ -19,7 +19,7 @@ struct ConfigTableRecord {
 };
 
 class ConfigTable {
- public:
+public:
   static const char* Filename() { return "ConfigTable.csv"; }
   ConfigTable(const char* data, unsigned size);
   RecordMap<ConfigTableRecord> records;
@@ -33,7 +33,7 @@ struct DictionaryTableRecord {
 };
 
 class DictionaryTable {
- public:
+public:
   static const char* Filename() { return "DictionaryTable.csv"; }
   DictionaryTable(const char* data, unsigned size);
   RecordMap<DictionaryTableRecord> records;
@@ -49,7 +49,7 @@ struct StrFilterTableRecord {
 };
 
 class StrFilterTable {
- public:
+public:
   static const char* Filename() { return "StrFilterTable.csv"; }
   StrFilterTable(const char* data, unsigned size);
 
@@ -75,7 +75,7 @@ struct RandomNameRecord {
 };
 
 class RandomName {
- public:
+public:
   static const char* Filename() { return "RandomName.csv"; }
   RandomName(const char* data, unsigned size);
   RecordMap<RandomNameRecord> records;
@@ -90,7 +90,7 @@ struct SharedSDKTableRecord {
 };
 
 class SharedSDKTable {
- public:
+public:
   static const char* Filename() { return "SharedSDKTable.csv"; }
   SharedSDKTable(const char* data, unsigned size);
   RecordMap<SharedSDKTableRecord> records;

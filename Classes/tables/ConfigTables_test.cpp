@@ -36,8 +36,7 @@ TEST(TablePattern, BuildsRecordsById) {
 TEST(TablePattern, BadFilesGiveNoRecords) {
   auto parseError = LoadBytes<DictionaryTable>("Id,Text\n1,ok\n2,bad\"quote\n3,later\n");
   EXPECT_TRUE(parseError->records.empty());
-  EXPECT_EQ(parseError->errorText.rfind("Error occurred when parsing a table. [DictionaryTable.csv]\n", 0),
-            0u)
+  EXPECT_EQ(parseError->errorText.rfind("Error occurred when parsing a table. [DictionaryTable.csv]\n", 0), 0u)
       << parseError->errorText;
   EXPECT_NE(parseError->errorText.find("line 3"), std::string::npos) << parseError->errorText;
 
@@ -91,13 +90,8 @@ TEST(ConfigTables, ReadTheirColumns) {
 
   // Share texts: URL is column 2, the ten texts columns 3 to 12; column 1
   // and a trailing column 13 are not read.
-  auto share = LoadRows<SharedSDKTable>({{{0, "7"},
-                                          {1, "label"},
-                                          {2, "http://u"},
-                                          {3, "战斗"},
-                                          {4, "邀请码 %s"},
-                                          {12, "last"},
-                                          {13, "extra"}}});
+  auto share = LoadRows<SharedSDKTable>(
+      {{{0, "7"}, {1, "label"}, {2, "http://u"}, {3, "战斗"}, {4, "邀请码 %s"}, {12, "last"}, {13, "extra"}}});
   const auto& s = RecordOf(*share, 7);
   EXPECT_EQ(s.URL, "http://u");
   EXPECT_EQ(s.SharedText[0], "战斗");

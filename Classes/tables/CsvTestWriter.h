@@ -13,8 +13,8 @@ namespace test {
 // line break or surrounding blanks.
 inline std::string CsvCell(const std::string& value) {
   bool quote = value.find_first_of(",\"\r\n") != std::string::npos ||
-               (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
-                                   value.back() == '\t'));
+               (!value.empty() &&
+                (value.front() == ' ' || value.front() == '\t' || value.back() == ' ' || value.back() == '\t'));
   if (!quote) return value;
   std::string out = "\"";
   for (char c : value) {

@@ -20,13 +20,13 @@ using test::NoneOrHas;
 using test::RecordOf;
 
 class DemoResources : public ::testing::Test {
- protected:
+protected:
   template <class T>
   std::unique_ptr<T> Load() {
     return files_.Load<T>();
   }
 
- private:
+private:
   test::DemoFiles files_;
 };
 
@@ -75,17 +75,14 @@ TEST_F(DemoResources, PetsHeroesAndMonstersPointAtExistingRows) {
     SCOPED_TRACE(id);
     EXPECT_TRUE(Has(*characters, pet->AvatarId));
     EXPECT_TRUE(Has(*patterns, pet->AttrPatternId));
-    for (int s : pet->Skills)
-      EXPECT_TRUE(NoneOrHas(*skills, s));
+    for (int s : pet->Skills) EXPECT_TRUE(NoneOrHas(*skills, s));
     if (pet->NextId != -1) {
       EXPECT_TRUE(Has(*pets, pet->NextId));
       EXPECT_TRUE(Has(*reqs, pet->ReqId));
     }
     int v = 0;
-    EXPECT_TRUE(
-        CurveValue(*curves, pet->PetExpCurveId, pet->MaxLevel, pet->PetExpCurveA, pet->PetExpCurveB, v));
-    for (const auto& t : pet->TalentConfig)
-      EXPECT_TRUE(NoneOrHas(*simpleBuffs, t.TalentBuff));
+    EXPECT_TRUE(CurveValue(*curves, pet->PetExpCurveId, pet->MaxLevel, pet->PetExpCurveA, pet->PetExpCurveB, v));
+    for (const auto& t : pet->TalentConfig) EXPECT_TRUE(NoneOrHas(*simpleBuffs, t.TalentBuff));
   }
   for (const auto& [id, hero] : heroes->records) {
     SCOPED_TRACE(id);
@@ -95,12 +92,10 @@ TEST_F(DemoResources, PetsHeroesAndMonstersPointAtExistingRows) {
     EXPECT_TRUE(NoneOrHas(*mounts, hero->EffectMount));
   }
   for (const auto& [id, battle] : battles->records)
-    for (const auto& slot : battle->MonsterConfig)
-      EXPECT_TRUE(NoneOrHas(*monsters, slot.Id)) << id;
+    for (const auto& slot : battle->MonsterConfig) EXPECT_TRUE(NoneOrHas(*monsters, slot.Id)) << id;
   for (const auto& [id, monster] : monsters->records) {
     EXPECT_TRUE(Has(*characters, monster->AvatarId)) << id;
-    for (int s : monster->Skill)
-      EXPECT_TRUE(NoneOrHas(*skills, s)) << id;
+    for (int s : monster->Skill) EXPECT_TRUE(NoneOrHas(*skills, s)) << id;
   }
 }
 
@@ -118,14 +113,12 @@ TEST_F(DemoResources, SkillsEffectsAndItemsPointAtExistingRows) {
   auto simpleBuffs = Load<SimpleBuffTable>();
   auto teams = Load<TeamSkillTable>();
   for (const auto& [id, skill] : skills->records) {
-    for (int b : skill->BulletToTarget)
-      EXPECT_TRUE(NoneOrHas(*bullets, b)) << id;
+    for (int b : skill->BulletToTarget) EXPECT_TRUE(NoneOrHas(*bullets, b)) << id;
     EXPECT_TRUE(NoneOrHas(*effects, skill->SkillEffect)) << id;
     EXPECT_TRUE(NoneOrHas(*specs, skill->SpecEffect)) << id;
   }
   for (const auto& [id, bullet] : bullets->records)
-    for (int b : bullet->Buff)
-      EXPECT_TRUE(NoneOrHas(*buffs, b)) << id;
+    for (int b : bullet->Buff) EXPECT_TRUE(NoneOrHas(*buffs, b)) << id;
   for (const auto& [id, team] : teams->records) EXPECT_TRUE(Has(*simpleBuffs, team->BuffId)) << id;
 
   auto items = Load<ItemTable>();
@@ -145,8 +138,7 @@ TEST_F(DemoResources, SkillsEffectsAndItemsPointAtExistingRows) {
     if (equip->NextId != -1) {
       EXPECT_EQ(RecordOf(*equips, equip->NextId).PrevId, id);
     }
-    for (const auto& req : equip->EvoReq)
-      EXPECT_TRUE(NoneOrHas(*items, req.UpgradeReqItemId)) << id;
+    for (const auto& req : equip->EvoReq) EXPECT_TRUE(NoneOrHas(*items, req.UpgradeReqItemId)) << id;
   }
   EXPECT_TRUE(Has(*lack, 2));
 }

@@ -25,7 +25,7 @@ struct GameCueTableRecord {
 };
 
 class GameCueTable {
- public:
+public:
   static const char* Filename() { return "GameCueTable.csv"; }
   GameCueTable(const char* data, unsigned size);
 
@@ -47,7 +47,7 @@ struct GuideTableRecord {
 };
 
 class GuideTable {
- public:
+public:
   static const char* Filename() { return "GuideTable.csv"; }
   GuideTable(const char* data, unsigned size);
 
@@ -73,7 +73,7 @@ struct InterludeTableRecord {
 };
 
 class InterludeTable {
- public:
+public:
   static const char* Filename() { return "InterludeTable.csv"; }
   InterludeTable(const char* data, unsigned size);
 
@@ -94,7 +94,7 @@ struct HelpTableRecord {
 };
 
 class HelpTable {
- public:
+public:
   static const char* Filename() { return "HelpTable.csv"; }
   HelpTable(const char* data, unsigned size);
 

@@ -13,13 +13,12 @@
 namespace tables {
 namespace {
 
-using test::LoadRows;
-using test::RecordOf;
-using test::Row;
-using test::Numbered;
 using test::DemoFiles;
 using test::ExpectMalformedReported;
-
+using test::LoadRows;
+using test::Numbered;
+using test::RecordOf;
+using test::Row;
 
 TEST(GuideTables, CueColumns) {
   auto t = LoadRows<GameCueTable>({
@@ -43,8 +42,7 @@ TEST(GuideTables, CueColumns) {
 TEST(GuideTables, GuideColumns) {
   // Parameters 0-7 fill columns 3 to 18, parameters 10-17 columns 19 to 34,
   // then eight dialogue numbers from 35; the last is column 42.
-  auto t = LoadRows<GuideTable>(
-      {Numbered(43, {{0, "15"}, {1, "精英副本引导"}, {2, "1015"}, {3, "25"}, {5, "1;101"}})});
+  auto t = LoadRows<GuideTable>({Numbered(43, {{0, "15"}, {1, "精英副本引导"}, {2, "1015"}, {3, "25"}, {5, "1;101"}})});
   const auto& r = RecordOf(*t, 15);
   EXPECT_EQ(r.Describe, "精英副本引导");
   EXPECT_EQ(r.Type, 1015);
@@ -62,12 +60,8 @@ TEST(GuideTables, GuideColumns) {
 
 TEST(GuideTables, InterludeColumns) {
   // Ten sentences of four cells from column 7; the last colour is column 46.
-  auto t = LoadRows<InterludeTable>({Numbered(47, {{0, "3"},
-                                                   {4, "前往幽暗森林"},
-                                                   {7, "0"},
-                                                   {8, "guanyin01;x"},
-                                                   {9, "小心前方！"},
-                                                   {10, "ff0000"}})});
+  auto t = LoadRows<InterludeTable>(
+      {Numbered(47, {{0, "3"}, {4, "前往幽暗森林"}, {7, "0"}, {8, "guanyin01;x"}, {9, "小心前方！"}, {10, "ff0000"}})});
   const auto& r = RecordOf(*t, 3);
   EXPECT_EQ(r.TriggerType, 1001);
   EXPECT_EQ(r.Condition, 1002);
@@ -89,8 +83,7 @@ TEST(GuideTables, InterludeColumns) {
 TEST(GuideTables, HelpColumns) {
   // Five sections of two cells from column 2; an empty fifth section stays
   // empty; Type and LinkSceneID follow at 12 and 13.
-  auto t = LoadRows<HelpTable>(
-      {Numbered(14, {{1, "竞技场"}, {2, "规则"}, {10, ""}, {11, ""}, {13, "3;7"}})});
+  auto t = LoadRows<HelpTable>({Numbered(14, {{1, "竞技场"}, {2, "规则"}, {10, ""}, {11, ""}, {13, "3;7"}})});
   const auto& r = RecordOf(*t, 1000);
   EXPECT_EQ(r.Title, "竞技场");
   EXPECT_EQ(r.HelpContent[0].SubTitle, "规则");
@@ -111,9 +104,7 @@ TEST(GuideTables, DemoDataHangsTogether) {
 
   for (const auto& [id, cue] : cues->records) {
     for (const auto& parent : cue->relateType) {
-      if (parent.rCueType != 2 && parent.rCueType != 3 && parent.rCueType != 4 &&
-          parent.rCueType != 99)
-        continue;
+      if (parent.rCueType != 2 && parent.rCueType != 3 && parent.rCueType != 4 && parent.rCueType != 99) continue;
       EXPECT_NE(FindRecord(*cues, parent.rOrderType), nullptr) << id << " -> " << parent.rOrderType;
     }
   }
@@ -135,8 +126,7 @@ TEST(GuideTables, DemoDataHangsTogether) {
     for (const auto& sentence : interlude->Sentence) {
       const std::string who = sentence.EffigyFileName.substr(0, sentence.EffigyFileName.find(';'));
       if (who.empty() || who == "0" || who.find("guanyin") != std::string::npos) continue;
-      EXPECT_NE(FindRecord(*pets, std::stoi(who)), nullptr)
-          << "interlude " << id << " speaker " << who;
+      EXPECT_NE(FindRecord(*pets, std::stoi(who)), nullptr) << "interlude " << id << " speaker " << who;
     }
   }
   bool elite = false;

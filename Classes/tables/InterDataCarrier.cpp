@@ -293,8 +293,8 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
     rows_.clear();
   };
   auto fail = [&](size_t offset, const char* note) {
-    drop(std::string(csv_strerror(csv_error(&parser))) + " (line " + std::to_string(LineOf(data, offset)) +
-         ", byte " + std::to_string(offset) + note + ")");
+    drop(std::string(csv_strerror(csv_error(&parser))) + " (line " + std::to_string(LineOf(data, offset)) + ", byte " +
+         std::to_string(offset) + note + ")");
   };
   size_t consumed = csv_parse(&parser, data, size, FieldCallback, RecordCallback, this);
   if (consumed != size) {
@@ -319,8 +319,8 @@ InterDataCarrier::InterDataCarrier(const char* data, unsigned size, const char* 
     size_t header = 0;
     while (header + 1 < rows_.size() && isComment(rows_[header])) ++header;
     if (header + 1 < rows_.size() && rows_.back().count < rows_[header].count) {
-      const std::string fields = std::to_string(rows_.back().count) + " of the header's " +
-                                 std::to_string(rows_[header].count) + " fields";
+      const std::string fields =
+          std::to_string(rows_.back().count) + " of the header's " + std::to_string(rows_[header].count) + " fields";
       drop("the file ends inside its last row, after " + fields + " (line " +
            std::to_string(RecordLine(data, size, rows_.size() - 1)) + ")");
       return;
@@ -401,8 +401,7 @@ bool InterDataCarrier::ConvertAll() const {
     // gave up): it keeps its raw bytes, and conversion goes on after it.
     // Each pass leaves at least one cell behind, so this ends.
     const size_t at = static_cast<size_t>(in - input.get());
-    const size_t j =
-        static_cast<size_t>(std::upper_bound(inStart.begin(), inStart.end(), at) - inStart.begin()) - 1;
+    const size_t j = static_cast<size_t>(std::upper_bound(inStart.begin(), inStart.end(), at) - inStart.begin()) - 1;
     if (j >= nonAscii_.size()) break;
     // Drop what this cell has produced so far: its output starts after the
     // last NUL written.

@@ -19,8 +19,7 @@
 namespace tables {
 
 using IconvOpenFn = iconv_t (*)(const char* tocode, const char* fromcode);
-using IconvFn = size_t (*)(iconv_t cd, char** inbuf, size_t* inbytesleft, char** outbuf,
-                           size_t* outbytesleft);
+using IconvFn = size_t (*)(iconv_t cd, char** inbuf, size_t* inbytesleft, char** outbuf, size_t* outbytesleft);
 using IconvCloseFn = int (*)(iconv_t cd);
 
 // Null until start-up sets them; text cells are converted only while all
@@ -40,7 +39,7 @@ class InterDataCarrier {
   friend void FieldCallback(void* text, size_t length, void* carrier);
   friend void RecordCallback(int terminator, void* carrier);
 
- public:
+public:
   // Parses `size` bytes at `data`; `additionalNote` is the file name, used
   // only in error texts. Bad input never throws: it sets `errorText` (with
   // the line and byte where the file breaks; a quote never closed is such
@@ -109,7 +108,7 @@ class InterDataCarrier {
 
   std::string errorText;  // empty when the data parsed
 
- private:
+private:
   // Offsets are 32-bit: the cells never take more room than the file plus
   // one byte, and a file's size is an unsigned.
   struct RowSpan {
@@ -149,7 +148,7 @@ class InterDataCarrier {
   size_t textCapacity_ = 0;
   std::unique_ptr<uint32_t[]> cellStart_;  // offset of each cell in text_, then the end
   size_t cellCount_ = 0;
-  size_t cellCapacity_ = 0;  // room in cellStart_, the end's entry included
+  size_t cellCapacity_ = 0;    // room in cellStart_, the end's entry included
   std::vector<RowSpan> rows_;  // header first, comments removed
   uint32_t rowFirstCell_ = 0;  // first cell of the record being parsed
   bool dataHasNul_ = false;    // only then must each field be cut at a NUL

@@ -86,20 +86,19 @@ PacketTable::PacketTable(const char* data, unsigned size) {
 }
 
 LackResRedirectTable::LackResRedirectTable(const char* data, unsigned size) {
-  BuildTable(data, size, Filename(), records, errorText,
-             [](const RowReader& r, LackResRedirectTableRecord& l) {
-               l.Name = r.Text(1, "Name");
-               l.ItemDes = r.Text(2, "ItemDes");
-               l.GameItemDesc = r.Text(3, "GameItemDesc");
-               l.Quality = r.Int(4, "Quality");
-               l.ShowComefrom = r.Int(5, "ShowComefrom");
-               l.Icon = r.Text(6, "Icon");
-               for (int g = 0; g < 5; ++g) {
-                 l.ResSource[g].ResDes = r.Text(7 + 3 * g, "ResSource.ResDes");
-                 l.ResSource[g].LinkSceneId = r.Int(8 + 3 * g, "ResSource.LinkSceneId");
-                 l.ResSource[g].MinLevel = r.Int(9 + 3 * g, "ResSource.MinLevel");
-               }
-             });
+  BuildTable(data, size, Filename(), records, errorText, [](const RowReader& r, LackResRedirectTableRecord& l) {
+    l.Name = r.Text(1, "Name");
+    l.ItemDes = r.Text(2, "ItemDes");
+    l.GameItemDesc = r.Text(3, "GameItemDesc");
+    l.Quality = r.Int(4, "Quality");
+    l.ShowComefrom = r.Int(5, "ShowComefrom");
+    l.Icon = r.Text(6, "Icon");
+    for (int g = 0; g < 5; ++g) {
+      l.ResSource[g].ResDes = r.Text(7 + 3 * g, "ResSource.ResDes");
+      l.ResSource[g].LinkSceneId = r.Int(8 + 3 * g, "ResSource.LinkSceneId");
+      l.ResSource[g].MinLevel = r.Int(9 + 3 * g, "ResSource.MinLevel");
+    }
+  });
 }
 
 }  // namespace tables

@@ -59,7 +59,7 @@ struct EquipTableRecord {
 };
 
 class EquipTable {
- public:
+public:
   static const char* Filename() { return "EquipTable.csv"; }
   EquipTable(const char* data, unsigned size);
   RecordMap<EquipTableRecord> records;
@@ -96,7 +96,7 @@ struct ItemTableRecord {
 };
 
 class ItemTable {
- public:
+public:
   static const char* Filename() { return "ItemTable.csv"; }
   ItemTable(const char* data, unsigned size);
   RecordMap<ItemTableRecord> records;
@@ -114,7 +114,7 @@ struct PacketTableRecord {
 };
 
 class PacketTable {
- public:
+public:
   static const char* Filename() { return "PacketTable.csv"; }
   PacketTable(const char* data, unsigned size);
   RecordMap<PacketTableRecord> records;
@@ -137,7 +137,7 @@ struct LackResRedirectTableRecord {
 };
 
 class LackResRedirectTable {
- public:
+public:
   static const char* Filename() { return "LackResRedirectTable.csv"; }
   LackResRedirectTable(const char* data, unsigned size);
   RecordMap<LackResRedirectTableRecord> records;

@@ -85,7 +85,7 @@ struct PetTableRecord {
 };
 
 class PetTable {
- public:
+public:
   static const char* Filename() { return "PetTable.csv"; }
   PetTable(const char* data, unsigned size);
   RecordMap<PetTableRecord> records;
@@ -128,7 +128,7 @@ struct PlayerExpTableRecord {
 };
 
 class PlayerExpTable {
- public:
+public:
   static const char* Filename() { return "PlayerExpTable.csv"; }
   PlayerExpTable(const char* data, unsigned size);
   RecordMap<PlayerExpTableRecord> records;
@@ -145,7 +145,7 @@ struct EvolutionReqTableRecord {
 };
 
 class EvolutionReqTable {
- public:
+public:
   static const char* Filename() { return "EvolutionReqTable.csv"; }
   EvolutionReqTable(const char* data, unsigned size);
   RecordMap<EvolutionReqTableRecord> records;
@@ -160,7 +160,7 @@ struct AttrPatternTableRecord {
 };
 
 class AttrPatternTable {
- public:
+public:
   static const char* Filename() { return "AttrPatternTable.csv"; }
   AttrPatternTable(const char* data, unsigned size);
   RecordMap<AttrPatternTableRecord> records;
@@ -175,7 +175,7 @@ struct CurveTableRecord {
 };
 
 class CurveTable {
- public:
+public:
   static const char* Filename() { return "CurveTable.csv"; }
   CurveTable(const char* data, unsigned size);
   RecordMap<CurveTableRecord> records;

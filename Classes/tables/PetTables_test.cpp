@@ -16,8 +16,7 @@ using test::Row;
 
 TEST(PetTables, PetColumns) {
   auto t = LoadRows<PetTable>({NumberedRow(
-      50001, 105,
-      {{1, "小火龙"}, {17, "junk"}, {18, "junk"}, {19, "junk"}, {20, "Level*Arg0"}, {89, "龙之魂#攻击"}})});
+      50001, 105, {{1, "小火龙"}, {17, "junk"}, {18, "junk"}, {19, "junk"}, {20, "Level*Arg0"}, {89, "龙之魂#攻击"}})});
   const auto& p = RecordOf(*t, 50001);
   EXPECT_EQ(p.Name, "小火龙");
   EXPECT_EQ(p.Desc, "2");

@@ -26,7 +26,7 @@ struct ShopTableRecord {
 };
 
 class ShopTable {
- public:
+public:
   static const char* Filename() { return "ShopTable.csv"; }
   ShopTable(const char* data, unsigned size);
 
@@ -58,7 +58,7 @@ struct ExchangeTableRecord {
 };
 
 class ExchangeTable {
- public:
+public:
   static const char* Filename() { return "ExchangeTable.csv"; }
   ExchangeTable(const char* data, unsigned size);
 
@@ -79,7 +79,7 @@ struct PvPExchangeTableRecord {
 };
 
 class PvPExchangeTable {
- public:
+public:
   static const char* Filename() { return "PvPExchangeTable.csv"; }
   PvPExchangeTable(const char* data, unsigned size);
 
@@ -102,7 +102,7 @@ struct VipTableRecord {
 };
 
 class VipTable {
- public:
+public:
   static const char* Filename() { return "VipTable.csv"; }
   VipTable(const char* data, unsigned size);
 
@@ -122,7 +122,7 @@ struct DefrayalTableRecord {
 };
 
 class DefrayalTable {
- public:
+public:
   static const char* Filename() { return "DefrayalTable.csv"; }
   DefrayalTable(const char* data, unsigned size);
 
@@ -141,7 +141,7 @@ struct MysticalShopTableRecord {
 };
 
 class MysticalShopTable {
- public:
+public:
   static const char* Filename() { return "MysticalShopTable.csv"; }
   MysticalShopTable(const char* data, unsigned size);
 
@@ -162,7 +162,7 @@ struct RechargeAwardTableRecord {
 };
 
 class RechargeAwardTable {
- public:
+public:
   static const char* Filename() { return "RechargeAwardTable.csv"; }
   RechargeAwardTable(const char* data, unsigned size);
 
@@ -175,7 +175,7 @@ struct AuctionItemTableRecord {
 };
 
 class AuctionItemTable {
- public:
+public:
   static const char* Filename() { return "AuctionItemTable.csv"; }
   AuctionItemTable(const char* data, unsigned size);
 
@@ -192,7 +192,7 @@ struct BourseTableRecord {
 };
 
 class BourseTable {
- public:
+public:
   static const char* Filename() { return "BourseTable.csv"; }
   BourseTable(const char* data, unsigned size);
 

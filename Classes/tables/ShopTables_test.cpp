@@ -15,20 +15,18 @@
 namespace tables {
 namespace {
 
-using test::LoadRows;
-using test::ExpectEachListed;
-using test::RecordOf;
-using test::Row;
-using test::Numbered;
 using test::DemoFiles;
 using test::DemoObjects;
+using test::ExpectEachListed;
 using test::ExpectMalformedReported;
-
+using test::LoadRows;
+using test::Numbered;
+using test::RecordOf;
+using test::Row;
 
 TEST(ShopTables, ShopAndMysticalShopColumns) {
-  auto shops = LoadRows<ShopTable>({Numbered(
-      8,
-      {{0, "101"}, {1, "神秘商店"}, {2, "101;102"}, {5, "11;20"}, {6, "2;50"}, {7, "not read"}})});
+  auto shops = LoadRows<ShopTable>(
+      {Numbered(8, {{0, "101"}, {1, "神秘商店"}, {2, "101;102"}, {5, "11;20"}, {6, "2;50"}, {7, "not read"}})});
   const auto& s = RecordOf(*shops, 101);
   EXPECT_EQ(s.Note, "神秘商店");
   EXPECT_EQ(s.Data, "101;102");  // the list stays a text; its readers split it
@@ -50,8 +48,8 @@ TEST(ShopTables, ShopAndMysticalShopColumns) {
 TEST(ShopTables, ExchangeColumns) {
   // 33 columns, none skipped: five drop texts from 5, five costs of three
   // cells from 12, the limits from 27, the quality last at 32.
-  auto t = LoadRows<ExchangeTable>(
-      {Numbered(33, {{1, "体力药水"}, {12, "3"}, {13, "10;20;40"}, {24, "-1"}, {25, ""}})});
+  auto t =
+      LoadRows<ExchangeTable>({Numbered(33, {{1, "体力药水"}, {12, "3"}, {13, "10;20;40"}, {24, "-1"}, {25, ""}})});
   const auto& r = RecordOf(*t, 1000);
   EXPECT_EQ(r.Name, "体力药水");
   EXPECT_EQ(r.Description, "1002");
@@ -99,8 +97,8 @@ TEST(ShopTables, PvPExchangeColumns) {
 TEST(ShopTables, VipColumns) {
   // Two entries of type 6 stay in index order, so the first one (3) is the
   // one a lookup by type finds; the last pair sits at columns 79 and 80.
-  auto t = LoadRows<VipTable>({Numbered(
-      81, {{0, "3"}, {2, "每日可购买体力 3 次"}, {17, "6"}, {18, "3"}, {19, "6"}, {20, "5"}})});
+  auto t = LoadRows<VipTable>(
+      {Numbered(81, {{0, "3"}, {2, "每日可购买体力 3 次"}, {17, "6"}, {18, "3"}, {19, "6"}, {20, "5"}})});
   const auto& r = RecordOf(*t, 3);
   EXPECT_EQ(r.Description, "每日可购买体力 3 次");
   EXPECT_EQ(r.MinDiamond, 1003);
@@ -118,8 +116,8 @@ TEST(ShopTables, VipColumns) {
 }
 
 TEST(ShopTables, DefrayalColumns) {
-  auto t = LoadRows<DefrayalTable>({Numbered(
-      27, {{0, "40"}, {1, "6.5"}, {2, "android"}, {6, "60钻石"}, {26, "com.sorvi.d60"}})});
+  auto t = LoadRows<DefrayalTable>(
+      {Numbered(27, {{0, "40"}, {1, "6.5"}, {2, "android"}, {6, "60钻石"}, {26, "com.sorvi.d60"}})});
   const auto& r = RecordOf(*t, 40);
   EXPECT_FLOAT_EQ(r.SrcMoney, 6.5f);
   EXPECT_EQ(r.Tag, "android");
@@ -132,8 +130,7 @@ TEST(ShopTables, DefrayalColumns) {
 }
 
 TEST(ShopTables, TablesNothingBuildsStillReadTheirColumns) {
-  auto awards = LoadRows<RechargeAwardTable>(
-      {Numbered(10, {{1, "2026/01/01 00:00:00"}, {2, "2026/01/31 23:59:59"}})});
+  auto awards = LoadRows<RechargeAwardTable>({Numbered(10, {{1, "2026/01/01 00:00:00"}, {2, "2026/01/31 23:59:59"}})});
   const auto& a = RecordOf(*awards, 1000);
   EXPECT_EQ(a.Start, "2026/01/01 00:00:00");
   EXPECT_EQ(a.End, "2026/01/31 23:59:59");
@@ -192,8 +189,7 @@ TEST(ShopTables, DemoDataHangsTogether) {
         EXPECT_FALSE(cost.Count.empty());
       }
   }
-  for (const auto& [id, ware] : wares->records)
-    EXPECT_NE(FindRecord(*exchanges, id), nullptr) << id;
+  for (const auto& [id, ware] : wares->records) EXPECT_NE(FindRecord(*exchanges, id), nullptr) << id;
   EXPECT_GT(RecordOf(*pvp, 1).Count, 0);  // the PvP exchange cue compares with row 1
   int level = 0, diamonds = -1;
   for (const auto& [id, row] : vip->records) {
@@ -222,8 +218,7 @@ TEST(ShopTables, DemoDataHangsTogether) {
     EXPECT_TRUE(objects.Has(ware->CoinId)) << id;
   }
   for (const auto& [id, offer] : pvp->records) EXPECT_TRUE(objects.Has(offer->ObjectId)) << id;
-  for (const std::string& cost :
-       {RecordOf(*shops, 101).RefreshItem, RecordOf(*shops, 101).AfterExpend})
+  for (const std::string& cost : {RecordOf(*shops, 101).RefreshItem, RecordOf(*shops, 101).AfterExpend})
     EXPECT_TRUE(objects.Has(std::stoi(cost))) << cost;
 }
 

@@ -31,7 +31,7 @@ struct SkillTableRecord {
 };
 
 class SkillTable {
- public:
+public:
   static const char* Filename() { return "SkillTable.csv"; }
   SkillTable(const char* data, unsigned size);
   RecordMap<SkillTableRecord> records;
@@ -47,7 +47,7 @@ struct SkillDelayTableRecord {
 };
 
 class SkillDelayTable {
- public:
+public:
   static const char* Filename() { return "SkillDelayTable.csv"; }
   SkillDelayTable(const char* data, unsigned size);
   RecordMap<SkillDelayTableRecord> records;
@@ -71,7 +71,7 @@ struct BuffTableRecord {
 };
 
 class BuffTable {
- public:
+public:
   static const char* Filename() { return "BuffTable.csv"; }
   BuffTable(const char* data, unsigned size);
   RecordMap<BuffTableRecord> records;
@@ -86,7 +86,7 @@ struct SimpleBuffTableRecord {
 };
 
 class SimpleBuffTable {
- public:
+public:
   static const char* Filename() { return "SimpleBuffTable.csv"; }
   SimpleBuffTable(const char* data, unsigned size);
   RecordMap<SimpleBuffTableRecord> records;
@@ -107,7 +107,7 @@ struct BulletTableRecord {
 };
 
 class BulletTable {
- public:
+public:
   static const char* Filename() { return "BulletTable.csv"; }
   BulletTable(const char* data, unsigned size);
   RecordMap<BulletTableRecord> records;
@@ -135,7 +135,7 @@ struct EffectTableRecord {
 };
 
 class EffectTable {
- public:
+public:
   static const char* Filename() { return "EffectTable.csv"; }
   EffectTable(const char* data, unsigned size);
   RecordMap<EffectTableRecord> records;
@@ -148,7 +148,7 @@ struct EffectFileTableRecord {
 };
 
 class EffectFileTable {
- public:
+public:
   static const char* Filename() { return "EffectFileTable.csv"; }
   EffectFileTable(const char* data, unsigned size);
   RecordMap<EffectFileTableRecord> records;
@@ -167,7 +167,7 @@ struct EffectMountTableRecord {
 };
 
 class EffectMountTable {
- public:
+public:
   static const char* Filename() { return "EffectMountTable.csv"; }
   EffectMountTable(const char* data, unsigned size);
   RecordMap<EffectMountTableRecord> records;
@@ -234,7 +234,7 @@ struct SpecEffectTableRecord {
 };
 
 class SpecEffectTable {
- public:
+public:
   static const char* Filename() { return "SpecEffectTable.csv"; }
   SpecEffectTable(const char* data, unsigned size);
   RecordMap<SpecEffectTableRecord> records;
@@ -250,7 +250,7 @@ struct TeamSkillTableRecord {
 };
 
 class TeamSkillTable {
- public:
+public:
   static const char* Filename() { return "TeamSkillTable.csv"; }
   TeamSkillTable(const char* data, unsigned size);
   RecordMap<TeamSkillTableRecord> records;

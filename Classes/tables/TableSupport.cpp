@@ -76,9 +76,7 @@ TableFileReader& CurrentReader() {
 }
 }  // namespace
 
-void SetTableFileReader(TableFileReader reader) {
-  CurrentReader() = reader ? std::move(reader) : PlainFileReader("");
-}
+void SetTableFileReader(TableFileReader reader) { CurrentReader() = reader ? std::move(reader) : PlainFileReader(""); }
 
 bool ReadTableFile(const std::string& fileName, std::string& bytes) {
   bytes.clear();

@@ -50,7 +50,7 @@ float ReadReal(const char* text);
 // Typed reads of one data row. Numbers are read from the raw text, texts are
 // converted from GBK to UTF-8. A missing cell reads 0, false or "".
 class RowReader {
- public:
+public:
   RowReader(const InterDataCarrier& carrier, int row) : carrier_(carrier), row_(row) {}
   // atoi semantics (leading blanks, sign, digits up to the first other
   // character; nothing readable gives 0), clamped to the int range.
@@ -70,7 +70,7 @@ class RowReader {
     return std::string(text.data(), text.size());
   }
 
- private:
+private:
   const InterDataCarrier& carrier_;
   int row_;
 };

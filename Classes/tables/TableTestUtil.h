@@ -91,7 +91,7 @@ inline void EnsureIconv() {
 
 // Clears the conversion pointers for its lifetime (restores them after).
 class IconvOff {
- public:
+public:
   IconvOff() : open_(iconv_open_), conv_(iconv_), close_(iconv_close_) {
     iconv_open_ = nullptr;
     iconv_ = nullptr;
@@ -103,7 +103,7 @@ class IconvOff {
     iconv_close_ = close_;
   }
 
- private:
+private:
   IconvOpenFn open_;
   IconvFn conv_;
   IconvCloseFn close_;
@@ -161,8 +161,7 @@ void ExpectMalformedReported(const std::string& file) {
   SCOPED_TRACE(file);
   for (const char* bytes : {"Id,Name\n1,ok\n2,bro\"ken\n", "Id,Name\n1,ok\n2,\"open\n3,swallowed\n"}) {
     auto t = LoadBytes<T>(bytes);
-    EXPECT_EQ(t->errorText.rfind("Error occurred when parsing a table. [" + file + "]\n", 0), 0u)
-        << t->errorText;
+    EXPECT_EQ(t->errorText.rfind("Error occurred when parsing a table. [" + file + "]\n", 0), 0u) << t->errorText;
     EXPECT_TRUE(t->records.empty());
   }
 }
@@ -171,7 +170,7 @@ void ExpectMalformedReported(const std::string& file) {
 // object lives. Tests run in this directory; the package resources are two
 // levels up.
 class DemoFiles {
- public:
+public:
   DemoFiles() {
     EnsureIconv();
     SetTableFileReader(PlainFileReader("../../Resources"));
@@ -193,16 +192,15 @@ class DemoFiles {
 // Whether an object id names a row: items up to 19999, equipment 20000 to
 // 49999, pets from 50000. Loads the three tables through the file seam.
 class DemoObjects {
- public:
-  DemoObjects()
-      : items_(LoadTable<ItemTable>()), equips_(LoadTable<EquipTable>()), pets_(LoadTable<PetTable>()) {}
+public:
+  DemoObjects() : items_(LoadTable<ItemTable>()), equips_(LoadTable<EquipTable>()), pets_(LoadTable<PetTable>()) {}
   bool Has(int id) const {
     if (id <= 19999) return FindRecord(*items_, id) != nullptr;
     if (id <= 49999) return FindRecord(*equips_, id) != nullptr;
     return FindRecord(*pets_, id) != nullptr;
   }
 
- private:
+private:
   std::unique_ptr<ItemTable> items_;
   std::unique_ptr<EquipTable> equips_;
   std::unique_ptr<PetTable> pets_;

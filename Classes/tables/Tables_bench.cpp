@@ -175,10 +175,11 @@ int main(int argc, char** argv) {
   Set();
   return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
     const double mb = static_cast<double>(tablebench::totalBytes(Set())) / 1e6;
-    std::printf("%zu tables, %.1f MB: table layer %.1f ms, plain libcsv loader with GBK conversion %.1f ms, "
-                "ratio %.2f (goal: at most 1.5); floor, reading the bytes from the page cache: %.1f ms\n",
-                Set().size(), mb, tableSeconds * 1e3, plainSeconds * 1e3,
-                plainSeconds > 0 ? tableSeconds / plainSeconds : 0.0, readSeconds * 1e3);
+    std::printf(
+        "%zu tables, %.1f MB: table layer %.1f ms, plain libcsv loader with GBK conversion %.1f ms, "
+        "ratio %.2f (goal: at most 1.5); floor, reading the bytes from the page cache: %.1f ms\n",
+        Set().size(), mb, tableSeconds * 1e3, plainSeconds * 1e3, plainSeconds > 0 ? tableSeconds / plainSeconds : 0.0,
+        readSeconds * 1e3);
     std::printf("%s", benchreport::ratioLine("tables_bench (table layer / plain libcsv loader with GBK conversion)",
                                              plainSeconds > 0 ? tableSeconds / plainSeconds : 0, 1.5)
                           .c_str());

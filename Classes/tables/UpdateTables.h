@@ -19,7 +19,7 @@ struct Md5ListRecord {
 };
 
 class Md5List {
- public:
+public:
   static const char* Filename() { return "Md5List.csv"; }
   Md5List();
   Md5List(const char* data, unsigned size);
@@ -41,7 +41,7 @@ struct ResourceListRecord {
 };
 
 class ResourceList {
- public:
+public:
   static const char* Filename() { return "ResourceList.csv"; }
   ResourceList(const char* data, unsigned size);
 

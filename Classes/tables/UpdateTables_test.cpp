@@ -17,11 +17,7 @@ TEST(UpdateTables, FileListsReadIdNameDigestAndSize) {
   // Id, Name, Md5, FileSize; a trailing column is ignored, and of two rows
   // with the same Id the later one wins.
   const std::vector<test::Row> rows = {
-      {{0, "3"},
-       {1, "ui/主界面.xml"},
-       {2, "0123456789abcdef0123456789abcdef"},
-       {3, "2048"},
-       {4, "x"}},
+      {{0, "3"}, {1, "ui/主界面.xml"}, {2, "0123456789abcdef0123456789abcdef"}, {3, "2048"}, {4, "x"}},
       {{0, "9"}, {1, "old.png"}, {2, "aa"}, {3, "1"}},
       {{0, "9"}, {1, "new.png"}, {2, "bb"}, {3, "77"}},
   };
@@ -42,9 +38,7 @@ TEST(UpdateTables, FileListsReadIdNameDigestAndSize) {
   EXPECT_EQ(broken->errorText.rfind("Error occurred when parsing a table. [Md5List.csv]\n", 0), 0u);
   EXPECT_TRUE(broken->records.empty());
   auto brokenResources = LoadBytes<ResourceList>("Id,Name\n1,\"open\"x\n");
-  EXPECT_EQ(brokenResources->errorText.rfind(
-                "Error occurred when parsing a table. [ResourceList.csv]\n", 0),
-            0u);
+  EXPECT_EQ(brokenResources->errorText.rfind("Error occurred when parsing a table. [ResourceList.csv]\n", 0), 0u);
 }
 
 TEST(UpdateTables, Md5ListChangesRecordByRecord) {

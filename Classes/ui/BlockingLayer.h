@@ -15,32 +15,32 @@
 
 class BlockingLayer : public engine::Layer {
 public:
-    // Priority of the scene's temporary blocker.
-    static constexpr int kTemporaryPriority = -999;
+  // Priority of the scene's temporary blocker.
+  static constexpr int kTemporaryPriority = -999;
 
-    static BlockingLayer* create(int touchPriority, engine::Node* area);
-    BlockingLayer(int touchPriority, engine::Node* area);
-    ~BlockingLayer() override;
+  static BlockingLayer* create(int touchPriority, engine::Node* area);
+  BlockingLayer(int touchPriority, engine::Node* area);
+  ~BlockingLayer() override;
 
-    void onEnter() override;
-    void onExit() override;
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+  void onEnter() override;
+  void onExit() override;
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    int getBlockingPriority() const { return m_priority; }
-    engine::Node* getArea() const { return m_area; }
+  int getBlockingPriority() const { return m_priority; }
+  engine::Node* getArea() const { return m_area; }
 
 private:
-    int m_priority;
-    engine::Node* m_area;  // not retained; null blocks everywhere
+  int m_priority;
+  engine::Node* m_area;  // not retained; null blocks everywhere
 };
 
 class BlockingLayerHelper : public engine::Object {
 public:
-    // Removes the running scene's temporary blocker; nothing without a
-    // running scene or a blocker.
-    void removeTemporaryBlockingLayer();
-    // Puts one up when the running scene has none; nested calls share it.
-    static void addTemporaryBlockingLayer();
+  // Removes the running scene's temporary blocker; nothing without a
+  // running scene or a blocker.
+  void removeTemporaryBlockingLayer();
+  // Puts one up when the running scene has none; nested calls share it.
+  static void addTemporaryBlockingLayer();
 };

@@ -11,13 +11,13 @@ class Sprite;
 
 class BlurLayer : public engine::Node {
 public:
-    // Null when initialisation fails.
-    static BlurLayer* create(engine::Node* node);
-    ~BlurLayer() override;
-    bool initWithNode(engine::Node* node);
+  // Null when initialisation fails.
+  static BlurLayer* create(engine::Node* node);
+  ~BlurLayer() override;
+  bool initWithNode(engine::Node* node);
 
-    engine::Sprite* getBlurredSprite() const { return m_blurred; }
+  engine::Sprite* getBlurredSprite() const { return m_blurred; }
 
 private:
-    engine::Sprite* m_blurred = nullptr;  // a child
+  engine::Sprite* m_blurred = nullptr;  // a child
 };

@@ -20,70 +20,70 @@ class MenuItem;
 
 class CMenuStepper : public engine::LayerRGBA {
 public:
-    typedef void (*SoundFunc)(int sound);
+  typedef void (*SoundFunc)(int sound);
 
-    static CMenuStepper* create(engine::MenuItem* minusItem, engine::MenuItem* plusItem, engine::Object* target,
-                                engine::SEL_MenuHandler selector);
-    static void setSoundFunc(SoundFunc func);
-    static SoundFunc getSoundFunc();
+  static CMenuStepper* create(engine::MenuItem* minusItem, engine::MenuItem* plusItem, engine::Object* target,
+                              engine::SEL_MenuHandler selector);
+  static void setSoundFunc(SoundFunc func);
+  static SoundFunc getSoundFunc();
 
-    CMenuStepper() = default;
-    ~CMenuStepper() override;
-    bool initWithMinusSpriteAndPlusSprite(engine::MenuItem* minusItem, engine::MenuItem* plusItem,
-                                          engine::Object* target, engine::SEL_MenuHandler selector);
+  CMenuStepper() = default;
+  ~CMenuStepper() override;
+  bool initWithMinusSpriteAndPlusSprite(engine::MenuItem* minusItem, engine::MenuItem* plusItem, engine::Object* target,
+                                        engine::SEL_MenuHandler selector);
 
-    // The repeat tick.
-    void update(float dt) override;
-    void onEnter() override;
-    void onExit() override;
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void registerWithTouchDispatcher() override;
+  // The repeat tick.
+  void update(float dt) override;
+  void onEnter() override;
+  void onExit() override;
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+  void registerWithTouchDispatcher() override;
 
-    virtual void setMinimumValue(double value);
-    virtual void setMaximumValue(double value);
-    // Clamps (or wraps) and stores; does not call the callback.
-    virtual void setValue(double value);
-    virtual double getValue() const { return m_value; }
-    virtual void setStepValue(double value) { m_step = value; }
-    virtual double getStepValue() const { return m_step; }
-    virtual engine::MenuItem* getMinusItem() const { return m_minusItem; }
-    virtual void setMinusItem(engine::MenuItem* item);
-    virtual engine::MenuItem* getPlusItem() const { return m_plusItem; }
-    virtual void setPlusItem(engine::MenuItem* item);
+  virtual void setMinimumValue(double value);
+  virtual void setMaximumValue(double value);
+  // Clamps (or wraps) and stores; does not call the callback.
+  virtual void setValue(double value);
+  virtual double getValue() const { return m_value; }
+  virtual void setStepValue(double value) { m_step = value; }
+  virtual double getStepValue() const { return m_step; }
+  virtual engine::MenuItem* getMinusItem() const { return m_minusItem; }
+  virtual void setMinusItem(engine::MenuItem* item);
+  virtual engine::MenuItem* getPlusItem() const { return m_plusItem; }
+  virtual void setPlusItem(engine::MenuItem* item);
 
-    double getMinimumValue() const { return m_minimum; }
-    double getMaximumValue() const { return m_maximum; }
-    void setWraps(bool wraps) { m_wraps = wraps; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
-    bool isEnabled() const { return m_enabled; }
-    void setAutorepeat(bool on) { m_autorepeat = on; }
-    void setSoundNumber(int sound) { m_soundNumber = sound; }
-    // 0 minus, 1 plus, 2 none.
-    int getTouchedPart() const { return m_touchedPart; }
+  double getMinimumValue() const { return m_minimum; }
+  double getMaximumValue() const { return m_maximum; }
+  void setWraps(bool wraps) { m_wraps = wraps; }
+  void setEnabled(bool enabled) { m_enabled = enabled; }
+  bool isEnabled() const { return m_enabled; }
+  void setAutorepeat(bool on) { m_autorepeat = on; }
+  void setSoundNumber(int sound) { m_soundNumber = sound; }
+  // 0 minus, 1 plus, 2 none.
+  int getTouchedPart() const { return m_touchedPart; }
 
-    void startAutorepeat();
-    void stopAutorepeat();
+  void startAutorepeat();
+  void stopAutorepeat();
 
 private:
-    bool isTouchItem(engine::MenuItem* item, engine::Touch* touch) const;
-    bool updateLayoutUsingTouchLocation(engine::Touch* touch);
-    void valueChanged();
+  bool isTouchItem(engine::MenuItem* item, engine::Touch* touch) const;
+  bool updateLayoutUsingTouchLocation(engine::Touch* touch);
+  void valueChanged();
 
-    engine::MenuItem* m_minusItem = nullptr;  // retained
-    double m_value = 0;
-    bool m_enabled = false;
-    bool m_wraps = false;
-    double m_minimum = 0;
-    double m_maximum = 0;
-    double m_step = 0;
-    int m_touchedPart = 2;
-    int m_repeatCount = 0;
-    float m_repeatThreshold = 100;
-    CallbackTarget m_target;
-    engine::SEL_MenuHandler m_selector = nullptr;
-    int m_soundNumber = 0;
-    bool m_autorepeat = true;
-    engine::MenuItem* m_plusItem = nullptr;  // retained
+  engine::MenuItem* m_minusItem = nullptr;  // retained
+  double m_value = 0;
+  bool m_enabled = false;
+  bool m_wraps = false;
+  double m_minimum = 0;
+  double m_maximum = 0;
+  double m_step = 0;
+  int m_touchedPart = 2;
+  int m_repeatCount = 0;
+  float m_repeatThreshold = 100;
+  CallbackTarget m_target;
+  engine::SEL_MenuHandler m_selector = nullptr;
+  int m_soundNumber = 0;
+  bool m_autorepeat = true;
+  engine::MenuItem* m_plusItem = nullptr;  // retained
 };

@@ -38,89 +38,159 @@ namespace {
 
 // The attributes the builder reads, by name.
 enum Attr {
-    a_alignment,
-    a_alignment_v,
-    a_anchor,
-    a_cap_insets,
-    a_cell_size,
-    a_child_alignment,
-    a_color,
-    a_columns,
-    a_content_size,
-    a_count,
-    a_dimensions,
-    a_direction,
-    a_disable_image,
-    a_disable_item,
-    a_disable_sprite,
-    a_enable,
-    a_font,
-    a_font_size,
-    a_ignore_anchor,
-    a_image,
-    a_Irregular,
-    a_inverted,
-    a_is_parent,
-    a_item1,
-    a_item2,
-    a_limit_type,
-    a_line_width,
-    a_name,
-    a_normal_item,
-    a_normal_sprite,
-    a_offset,
-    a_opacity,
-    a_orphan,
-    a_percent,
-    a_pos,
-    a_priority,
-    a_re_anchor,
-    a_rect,
-    a_relation,
-    a_rotation,
-    a_rows,
-    a_scale,
-    a_scaleX,
-    a_scaleY,
-    a_script_handle,
-    a_selected_image,
-    a_selected_item,
-    a_selected_scripte,
-    a_selected_template,
-    a_size,
-    a_stencil,
-    a_stroke,
-    a_stroke_size,
-    a_tag,
-    a_tap_handle,
-    a_template,
-    a_text,
-    a_touch_enabled,
-    a_touch_handle,
-    a_visible,
-    a_visual_text,
-    a_z_order,
-    kAttrCount
+  a_alignment,
+  a_alignment_v,
+  a_anchor,
+  a_cap_insets,
+  a_cell_size,
+  a_child_alignment,
+  a_color,
+  a_columns,
+  a_content_size,
+  a_count,
+  a_dimensions,
+  a_direction,
+  a_disable_image,
+  a_disable_item,
+  a_disable_sprite,
+  a_enable,
+  a_font,
+  a_font_size,
+  a_ignore_anchor,
+  a_image,
+  a_Irregular,
+  a_inverted,
+  a_is_parent,
+  a_item1,
+  a_item2,
+  a_limit_type,
+  a_line_width,
+  a_name,
+  a_normal_item,
+  a_normal_sprite,
+  a_offset,
+  a_opacity,
+  a_orphan,
+  a_percent,
+  a_pos,
+  a_priority,
+  a_re_anchor,
+  a_rect,
+  a_relation,
+  a_rotation,
+  a_rows,
+  a_scale,
+  a_scaleX,
+  a_scaleY,
+  a_script_handle,
+  a_selected_image,
+  a_selected_item,
+  a_selected_scripte,
+  a_selected_template,
+  a_size,
+  a_stencil,
+  a_stroke,
+  a_stroke_size,
+  a_tag,
+  a_tap_handle,
+  a_template,
+  a_text,
+  a_touch_enabled,
+  a_touch_handle,
+  a_visible,
+  a_visual_text,
+  a_z_order,
+  kAttrCount
 };
-const char* const kAttrNames[] = {
-    "alignment", "alignment_v", "anchor", "cap_insets", "cell_size", "child_alignment", "color", "columns",
-    "content_size", "count", "dimensions", "direction", "disable_image", "disable_item", "disable_sprite",
-    "enable", "font", "font_size", "ignore_anchor", "image", "Irregular", "inverted", "is_parent", "item1", "item2", "limit_type",
-    "line_width", "name", "normal_item", "normal_sprite", "offset", "opacity", "orphan", "percent", "pos", "priority",
-    "re_anchor", "rect", "relation", "rotation", "rows", "scale", "scaleX", "scaleY", "script_handle",
-    "selected_image", "selected_item", "selected_scripte", "selected_template", "size", "stencil", "stroke",
-    "stroke_size", "tag", "tap_handle", "template", "text", "touch_enabled", "touch_handle", "visible",
-    "visual_text", "z_order"
-};
+const char* const kAttrNames[] = {"alignment",
+                                  "alignment_v",
+                                  "anchor",
+                                  "cap_insets",
+                                  "cell_size",
+                                  "child_alignment",
+                                  "color",
+                                  "columns",
+                                  "content_size",
+                                  "count",
+                                  "dimensions",
+                                  "direction",
+                                  "disable_image",
+                                  "disable_item",
+                                  "disable_sprite",
+                                  "enable",
+                                  "font",
+                                  "font_size",
+                                  "ignore_anchor",
+                                  "image",
+                                  "Irregular",
+                                  "inverted",
+                                  "is_parent",
+                                  "item1",
+                                  "item2",
+                                  "limit_type",
+                                  "line_width",
+                                  "name",
+                                  "normal_item",
+                                  "normal_sprite",
+                                  "offset",
+                                  "opacity",
+                                  "orphan",
+                                  "percent",
+                                  "pos",
+                                  "priority",
+                                  "re_anchor",
+                                  "rect",
+                                  "relation",
+                                  "rotation",
+                                  "rows",
+                                  "scale",
+                                  "scaleX",
+                                  "scaleY",
+                                  "script_handle",
+                                  "selected_image",
+                                  "selected_item",
+                                  "selected_scripte",
+                                  "selected_template",
+                                  "size",
+                                  "stencil",
+                                  "stroke",
+                                  "stroke_size",
+                                  "tag",
+                                  "tap_handle",
+                                  "template",
+                                  "text",
+                                  "touch_enabled",
+                                  "touch_handle",
+                                  "visible",
+                                  "visual_text",
+                                  "z_order"};
 static_assert(sizeof kAttrNames / sizeof kAttrNames[0] == kAttrCount, "one name per attribute");
 
 }  // namespace
 
 // The element kinds, by tag.
 enum class LayoutKind : int {
-    Unknown, Label, BitmapLabel, LinearLayout, Sprite, EditBox, MenuItemImage, MenuItemSprite, MenuItemToggle,
-    Menu, ScrollMenu, NineSliceSprite, TableView, GridView, Import, Node, ClippingNode, ColorLayer, ScrollView,
-    CCProgressBar, BlockingLayer
+  Unknown,
+  Label,
+  BitmapLabel,
+  LinearLayout,
+  Sprite,
+  EditBox,
+  MenuItemImage,
+  MenuItemSprite,
+  MenuItemToggle,
+  Menu,
+  ScrollMenu,
+  NineSliceSprite,
+  TableView,
+  GridView,
+  Import,
+  Node,
+  ClippingNode,
+  ColorLayer,
+  ScrollView,
+  CCProgressBar,
+  BlockingLayer
 };
 
 namespace {
@@ -130,73 +200,57 @@ namespace {
 // is one hash and one comparison.
 class NameTable {
 public:
-    NameTable(const char* const* names, int count) {
-        for (int id = 0; id < count; ++id) {
-            size_t slot = Hash(names[id]);
-            while (m_slots[slot].name) slot = (slot + 1) & kMask;
-            m_slots[slot] = {names[id], id};
-        }
+  NameTable(const char* const* names, int count) {
+    for (int id = 0; id < count; ++id) {
+      size_t slot = Hash(names[id]);
+      while (m_slots[slot].name) slot = (slot + 1) & kMask;
+      m_slots[slot] = {names[id], id};
     }
-    // -1 for a name not in the set.
-    int find(const char* name) const {
-        for (size_t slot = Hash(name);; slot = (slot + 1) & kMask) {
-            const Slot& s = m_slots[slot];
-            if (!s.name) return -1;
-            if (std::strcmp(s.name, name) == 0) return s.id;
-        }
+  }
+  // -1 for a name not in the set.
+  int find(const char* name) const {
+    for (size_t slot = Hash(name);; slot = (slot + 1) & kMask) {
+      const Slot& s = m_slots[slot];
+      if (!s.name) return -1;
+      if (std::strcmp(s.name, name) == 0) return s.id;
     }
+  }
 
 private:
-    static constexpr size_t kMask = 255;
-    static size_t Hash(const char* name) {
-        uint32_t h = 2166136261u;
-        for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-        return (h ^ (h >> 8) ^ (h >> 16)) & kMask;
-    }
-    struct Slot {
-        const char* name = nullptr;
-        int id = -1;
-    };
-    Slot m_slots[kMask + 1];
+  static constexpr size_t kMask = 255;
+  static size_t Hash(const char* name) {
+    uint32_t h = 2166136261u;
+    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return (h ^ (h >> 8) ^ (h >> 16)) & kMask;
+  }
+  struct Slot {
+    const char* name = nullptr;
+    int id = -1;
+  };
+  Slot m_slots[kMask + 1];
 };
 
 const char* const kKindNames[] = {
     // In the order of LayoutKind, after Unknown.
-    "Label",
-    "BitmapLabel",
-    "LinearLayout",
-    "Sprite",
-    "EditBox",
-    "MenuItemImage",
-    "MenuItemSprite",
-    "MenuItemToggle",
-    "Menu",
-    "ScrollMenu",
-    "NineSliceSprite",
-    "TableView",
-    "GridView",
-    "Import",
-    "Node",
-    "ClippingNode",
-    "ColorLayer",
-    "ScrollView",
-    "CCProgressBar",
-    "BlockingLayer",
+    "Label",           "BitmapLabel",    "LinearLayout",   "Sprite",        "EditBox",
+    "MenuItemImage",   "MenuItemSprite", "MenuItemToggle", "Menu",          "ScrollMenu",
+    "NineSliceSprite", "TableView",      "GridView",       "Import",        "Node",
+    "ClippingNode",    "ColorLayer",     "ScrollView",     "CCProgressBar", "BlockingLayer",
 };
 
 // The id of an attribute name, -1 for one the builder does not read.
 int AttrId(const char* name) {
-    static const NameTable table(kAttrNames, kAttrCount);
-    return table.find(name);
+  static const NameTable table(kAttrNames, kAttrCount);
+  return table.find(name);
 }
 
 static_assert(sizeof kKindNames / sizeof kKindNames[0] == static_cast<size_t>(LayoutKind::BlockingLayer),
               "one tag per kind");
 
 LayoutKind KindOf(const char* tag) {
-    static const NameTable table(kKindNames, static_cast<int>(sizeof kKindNames / sizeof kKindNames[0]));
-    const int id = table.find(tag);
-    return id < 0 ? LayoutKind::Unknown : static_cast<LayoutKind>(id + 1);
+  static const NameTable table(kKindNames, static_cast<int>(sizeof kKindNames / sizeof kKindNames[0]));
+  const int id = table.find(tag);
+  return id < 0 ? LayoutKind::Unknown : static_cast<LayoutKind>(id + 1);
 }
 
 }  // namespace
@@ -205,29 +259,28 @@ LayoutKind KindOf(const char* tag) {
 // for some thirty attributes of every element in each pass.
 class LayoutElement {
 public:
-    explicit LayoutElement(const pugi::xml_node& node) : m_node(node) {
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-            const int id = AttrId(a.name());
-            // The first of repeated attributes, as a lookup by name finds.
-            if (id >= 0 && !m_attrs[id]) m_attrs[id] = a.internal_object();
-        }
-        m_kind = KindOf(node.name());
+  explicit LayoutElement(const pugi::xml_node& node) : m_node(node) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+      const int id = AttrId(a.name());
+      // The first of repeated attributes, as a lookup by name finds.
+      if (id >= 0 && !m_attrs[id]) m_attrs[id] = a.internal_object();
     }
-    bool has(int a) const { return m_attrs[a] != nullptr; }
-    std::string text(int a) const { return attr(a).value(); }
-    pugi::xml_attribute attr(int a) const { return pugi::xml_attribute(m_attrs[a]); }
-    LayoutKind kind() const { return m_kind; }
-    const char* tag() const { return m_node.name(); }
-    const pugi::xml_node& node() const { return m_node; }
+    m_kind = KindOf(node.name());
+  }
+  bool has(int a) const { return m_attrs[a] != nullptr; }
+  std::string text(int a) const { return attr(a).value(); }
+  pugi::xml_attribute attr(int a) const { return pugi::xml_attribute(m_attrs[a]); }
+  LayoutKind kind() const { return m_kind; }
+  const char* tag() const { return m_node.name(); }
+  const pugi::xml_node& node() const { return m_node; }
 
 private:
-    pugi::xml_node m_node;
-    // Raw handles: zeroing plain pointers is one block store, where an
-    // array of attribute objects is a constructor call each.
-    pugi::xml_attribute_struct* m_attrs[kAttrCount] = {};
-    LayoutKind m_kind;
+  pugi::xml_node m_node;
+  // Raw handles: zeroing plain pointers is one block store, where an
+  // array of attribute objects is a constructor call each.
+  pugi::xml_attribute_struct* m_attrs[kAttrCount] = {};
+  LayoutKind m_kind;
 };
-
 
 namespace {
 
@@ -237,21 +290,21 @@ constexpr int kMaxElementDepth = 100;
 // The files whose creation pass is running, outermost first (imports and
 // list cells build inside it). Game thread only.
 std::vector<std::string>& BuildStack() {
-    static std::vector<std::string> stack;
-    return stack;
+  static std::vector<std::string> stack;
+  return stack;
 }
 
 struct BuildStackEntry {
-    explicit BuildStackEntry(const std::string& file) { BuildStack().push_back(file); }
-    ~BuildStackEntry() { BuildStack().pop_back(); }
+  explicit BuildStackEntry(const std::string& file) { BuildStack().push_back(file); }
+  ~BuildStackEntry() { BuildStack().pop_back(); }
 };
 
 // A layout number as an int: truncated, held inside int's range (NaN is 0).
 int ToInt(double v) {
-    if (!(v == v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(v);
+  if (!(v == v)) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
 }
 
 // Font sizes of a file, in points, held to what the engine's labels convert
@@ -259,82 +312,81 @@ int ToInt(double v) {
 constexpr int kMaxFontSize = 1 << 16;
 int FontSize(double v) { return std::min(std::max(ToInt(v), 0), kMaxFontSize); }
 
-
 // An attribute's value through the document's compiled values (`parts`
 // ","-separated parts, 0 for one expression); the text-based functions
 // when the node has none.
 engine::Size SizeOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-    return compiled ? ToCCSize(controls, compiled->get(e.attr(a).value(), 2)) : ToCCSize(controls, e.text(a));
+  return compiled ? ToCCSize(controls, compiled->get(e.attr(a).value(), 2)) : ToCCSize(controls, e.text(a));
 }
 engine::Point PointOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-    return compiled ? ToCCPoint(controls, compiled->get(e.attr(a).value(), 2)) : ToCCPoint(controls, e.text(a));
+  return compiled ? ToCCPoint(controls, compiled->get(e.attr(a).value(), 2)) : ToCCPoint(controls, e.text(a));
 }
 float NumberOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-    return compiled ? Eval(controls, compiled->get(e.attr(a).value(), 0)) : Eval(controls, e.text(a));
+  return compiled ? Eval(controls, compiled->get(e.attr(a).value(), 0)) : Eval(controls, e.text(a));
 }
 
 // "text" by number: "#..." as it stands (where allowed), below 0 nothing,
 // otherwise the dictionary text of that id (an absent or non-numeric value
 // is id 0).
 std::string TextByNumber(const LayoutElement& e, bool hashForm) {
-    const pugi::xml_attribute text = e.attr(a_text);
-    if (hashForm && text.value()[0] == '#') return text.value();
-    const int id = text.as_int(0);
-    return id < 0 ? std::string() : dictionaryText(id);
+  const pugi::xml_attribute text = e.attr(a_text);
+  if (hashForm && text.value()[0] == '#') return text.value();
+  const int id = text.as_int(0);
+  return id < 0 ? std::string() : dictionaryText(id);
 }
 
 // An alignment number of the file, or the default when it is none the
 // engine knows.
 template <class Enum>
 Enum Alignment(const LayoutElement& e, Attr attribute, int fallback) {
-    const int v = e.attr(attribute).as_int(fallback);
-    return static_cast<Enum>(v >= 0 && v <= 2 ? v : fallback);
+  const int v = e.attr(attribute).as_int(fallback);
+  return static_cast<Enum>(v >= 0 && v <= 2 ? v : fallback);
 }
 
 engine::FontDefinition FontFrom(const ControlMap& controls, const LayoutElement& e) {
-    engine::FontDefinition def;
-    def.m_fontName = e.has(a_font) ? e.text(a_font) : getDefaultFont();
-    def.m_fontSize = FontSize(e.attr(a_font_size).as_int(22));
-    if (e.has(a_color)) def.m_fontFillColor = ToColor3B(controls, e.text(a_color));
-    if (e.has(a_stroke)) {
-        def.m_stroke.m_strokeEnabled = true;
-        def.m_stroke.m_strokeColor = ToColor3B(controls, e.text(a_stroke));
-        def.m_stroke.m_strokeSize = static_cast<float>(e.attr(a_stroke_size).as_int(3));
-    }
-    def.m_alignment = Alignment<engine::TextAlignment>(e, a_alignment, engine::kTextAlignmentCenter);
-    def.m_vertAlignment = Alignment<engine::VerticalTextAlignment>(e, a_alignment_v, engine::kVerticalTextAlignmentTop);
-    if (e.has(a_dimensions)) def.m_dimensions = ToCCSize(controls, e.text(a_dimensions));
-    return def;
+  engine::FontDefinition def;
+  def.m_fontName = e.has(a_font) ? e.text(a_font) : getDefaultFont();
+  def.m_fontSize = FontSize(e.attr(a_font_size).as_int(22));
+  if (e.has(a_color)) def.m_fontFillColor = ToColor3B(controls, e.text(a_color));
+  if (e.has(a_stroke)) {
+    def.m_stroke.m_strokeEnabled = true;
+    def.m_stroke.m_strokeColor = ToColor3B(controls, e.text(a_stroke));
+    def.m_stroke.m_strokeSize = static_cast<float>(e.attr(a_stroke_size).as_int(3));
+  }
+  def.m_alignment = Alignment<engine::TextAlignment>(e, a_alignment, engine::kTextAlignmentCenter);
+  def.m_vertAlignment = Alignment<engine::VerticalTextAlignment>(e, a_alignment_v, engine::kVerticalTextAlignmentTop);
+  if (e.has(a_dimensions)) def.m_dimensions = ToCCSize(controls, e.text(a_dimensions));
+  return def;
 }
 
 bool IsAncestorOrSelf(const Node* candidate, const Node* node) {
-    for (const Node* n = node; n; n = n->getParent())
-        if (n == candidate) return true;
-    return false;
+  for (const Node* n = node; n; n = n->getParent())
+    if (n == candidate) return true;
+  return false;
 }
 
 // Whether attaching `child` under `parent` keeps the scene graph a tree:
 // a control a file names twice (a menu item's image, a clipping stencil)
 // could otherwise end up its own ancestor.
 bool CanAttach(Node* child, Node* parent, LayoutKind kind) {
-    if (child->getParent() || IsAncestorOrSelf(child, parent)) return false;
-    if (auto* clip = kind == LayoutKind::ClippingNode ? dynamic_cast<engine::ClippingNode*>(child) : nullptr)
-        if (clip->getStencil() && IsAncestorOrSelf(clip->getStencil(), parent)) return false;
-    return true;
+  if (child->getParent() || IsAncestorOrSelf(child, parent)) return false;
+  if (auto* clip = kind == LayoutKind::ClippingNode ? dynamic_cast<engine::ClippingNode*>(child) : nullptr)
+    if (clip->getStencil() && IsAncestorOrSelf(clip->getStencil(), parent)) return false;
+  return true;
 }
 
 void RegisterTapHandler(engine::MenuItem* item, const LayoutElement& e) {
-    if (!e.has(a_tap_handle)) return;
-    const auto& hook = LayoutScriptHooks::installed().addMenuItemHandler;
-    if (!hook) return;
-    if (const int handle = hook(item, e.text(a_tap_handle))) item->registerScriptTapHandler(handle);
+  if (!e.has(a_tap_handle)) return;
+  const auto& hook = LayoutScriptHooks::installed().addMenuItemHandler;
+  if (!hook) return;
+  if (const int handle = hook(item, e.text(a_tap_handle))) item->registerScriptTapHandler(handle);
 }
 
 }  // namespace
 
 LayoutScriptHooks& LayoutScriptHooks::installed() {
-    static LayoutScriptHooks hooks;
-    return hooks;
+  static LayoutScriptHooks hooks;
+  return hooks;
 }
 
 ConfigurableNode::ConfigurableNode() : m_documents(&LayoutDocumentCache::shared()) {}
@@ -342,501 +394,500 @@ ConfigurableNode::ConfigurableNode() : m_documents(&LayoutDocumentCache::shared(
 ConfigurableNode* ConfigurableNode::build(const Size& size, const std::string& file,
                                           IConfigurableDataSource* dataSource, LayoutDocumentCache& documents,
                                           Node* ownDataSource) {
-    auto* node = new ConfigurableNode;
-    node->m_file = file;
-    node->setContentSize(size);
-    node->m_dataSource = dataSource;
-    node->m_documents = &documents;
-    if (ownDataSource) {
-        ownDataSource->retain();
-        node->m_ownDataSource = ownDataSource;
-    }
-    node->m_controls["root"] = node;
-    try {
-        node->createUI();
-    } catch (const std::exception& e) {
-        // Not a failure of the file: the node cannot be made at all.
-        engine::logMessage("layout %s: %s", file.c_str(), e.what());
-        delete node;
-        return nullptr;
-    }
-    if (ownDataSource) node->addChild(ownDataSource);
-    node->autorelease();
-    return node;
+  auto* node = new ConfigurableNode;
+  node->m_file = file;
+  node->setContentSize(size);
+  node->m_dataSource = dataSource;
+  node->m_documents = &documents;
+  if (ownDataSource) {
+    ownDataSource->retain();
+    node->m_ownDataSource = ownDataSource;
+  }
+  node->m_controls["root"] = node;
+  try {
+    node->createUI();
+  } catch (const std::exception& e) {
+    // Not a failure of the file: the node cannot be made at all.
+    engine::logMessage("layout %s: %s", file.c_str(), e.what());
+    delete node;
+    return nullptr;
+  }
+  if (ownDataSource) node->addChild(ownDataSource);
+  node->autorelease();
+  return node;
 }
 
 ConfigurableNode* ConfigurableNode::create(const Size& size, const std::string& file,
                                            IConfigurableDataSource* dataSource) {
-    return build(size, file, dataSource, LayoutDocumentCache::shared(), nullptr);
+  return build(size, file, dataSource, LayoutDocumentCache::shared(), nullptr);
 }
 
 ConfigurableNode* ConfigurableNode::create(const Size& size, const std::string& file,
                                            IConfigurableDataSource* dataSource, LayoutDocumentCache& documents) {
-    return build(size, file, dataSource, documents, nullptr);
+  return build(size, file, dataSource, documents, nullptr);
 }
 
 ConfigurableNode* ConfigurableNode::create(const Size& size, const std::string& file) {
-    DefaultConfigurableDataSource* source = DefaultConfigurableDataSource::create();
-    if (!source) return nullptr;
-    return build(size, file, source, LayoutDocumentCache::shared(), source);
+  DefaultConfigurableDataSource* source = DefaultConfigurableDataSource::create();
+  if (!source) return nullptr;
+  return build(size, file, source, LayoutDocumentCache::shared(), source);
 }
 
 ConfigurableNode::~ConfigurableNode() {
-    for (Node* o : m_orphans) o->release();
-    for (auto& entry : m_controls)
-        if (entry.second && entry.second != this) entry.second->release();
-    if (m_ownDataSource) m_ownDataSource->release();
+  for (Node* o : m_orphans) o->release();
+  for (auto& entry : m_controls)
+    if (entry.second && entry.second != this) entry.second->release();
+  if (m_ownDataSource) m_ownDataSource->release();
 }
 
 Node* ConfigurableNode::lookup(std::string_view name) const {
-    auto it = m_controls.find(name);
-    return it == m_controls.end() ? nullptr : it->second;
+  auto it = m_controls.find(name);
+  return it == m_controls.end() ? nullptr : it->second;
 }
 
 Node* ConfigurableNode::getByName(const std::string& name) {
-    Node* control = findControl(name);
-    if (!control) throw GameException("ConfigurableNode::getByName() name " + name + " cannot be found!");
-    return control;
+  Node* control = findControl(name);
+  if (!control) throw GameException("ConfigurableNode::getByName() name " + name + " cannot be found!");
+  return control;
 }
 
 Node* ConfigurableNode::findControl(const std::string& name) {
-    Node* control = lookup(name);
-    if (!control) engine::logMessage("layout %s: no control named \"%s\"", m_file.c_str(), name.c_str());
-    return control;
+  Node* control = lookup(name);
+  if (!control) engine::logMessage("layout %s: no control named \"%s\"", m_file.c_str(), name.c_str());
+  return control;
 }
 
 engine::MenuItem* ConfigurableNode::findPlacedButton(const std::string& name) {
-    engine::MenuItem* button = findControl<engine::MenuItem>(name);
-    return button && button->getParent() ? button : nullptr;
+  engine::MenuItem* button = findControl<engine::MenuItem>(name);
+  return button && button->getParent() ? button : nullptr;
 }
 
 void ConfigurableNode::logWrongKind(const std::string& name) const {
-    engine::logMessage("layout %s: control \"%s\" is not of the kind the screen expects", m_file.c_str(),
-                       name.c_str());
+  engine::logMessage("layout %s: control \"%s\" is not of the kind the screen expects", m_file.c_str(), name.c_str());
 }
 
 Node* ConfigurableNode::getByNameChain(const std::string& chain) {
-    ConfigurableNode* current = this;
-    Node* control = nullptr;
-    for (const std::string& part : split(chain, '.')) {
-        if (!current) throw GameException("wrong name:" + chain);
-        control = current->getByName(part);
-        current = dynamic_cast<ConfigurableNode*>(control);
-    }
-    if (!control) throw GameException("wrong name:" + chain);
-    return control;
+  ConfigurableNode* current = this;
+  Node* control = nullptr;
+  for (const std::string& part : split(chain, '.')) {
+    if (!current) throw GameException("wrong name:" + chain);
+    control = current->getByName(part);
+    current = dynamic_cast<ConfigurableNode*>(control);
+  }
+  if (!control) throw GameException("wrong name:" + chain);
+  return control;
 }
 
 void ConfigurableNode::setVar(const std::string& key, const std::string& value) { m_vars[key] = value; }
 
 void ConfigurableNode::setVarChain(const std::string& chain, const std::string& value) {
-    const std::string::size_type suffix = chain.rfind('.');
-    const std::string::size_type control = suffix == std::string::npos || suffix == 0
-                                               ? std::string::npos
-                                               : chain.rfind('.', suffix - 1);
-    if (control == std::string::npos) {
-        setVar(chain, value);
-        return;
-    }
-    auto* nested = dynamic_cast<ConfigurableNode*>(getByNameChain(chain.substr(0, control)));
-    if (!nested) throw GameException("wrong name:" + chain);
-    nested->setVar(chain.substr(control + 1), value);
+  const std::string::size_type suffix = chain.rfind('.');
+  const std::string::size_type control =
+      suffix == std::string::npos || suffix == 0 ? std::string::npos : chain.rfind('.', suffix - 1);
+  if (control == std::string::npos) {
+    setVar(chain, value);
+    return;
+  }
+  auto* nested = dynamic_cast<ConfigurableNode*>(getByNameChain(chain.substr(0, control)));
+  if (!nested) throw GameException("wrong name:" + chain);
+  nested->setVar(chain.substr(control + 1), value);
 }
 
 Point ConfigurableNode::getOriginOffsetByName(const std::string& name) const {
-    auto it = m_offsets.find(name);
-    return it == m_offsets.end() ? Point() : it->second;
+  auto it = m_offsets.find(name);
+  return it == m_offsets.end() ? Point() : it->second;
 }
 
 void ConfigurableNode::logFailure(const char* reason) const {
-    if (m_current) {
-        engine::logMessage("layout %s: <%s name=\"%s\"> at byte %td: %s", m_file.c_str(), m_current.name(),
-                           m_current.attribute("name").value(), m_current.offset_debug(), reason);
-    } else {
-        engine::logMessage("layout %s: %s", m_file.c_str(), reason);
-    }
+  if (m_current) {
+    engine::logMessage("layout %s: <%s name=\"%s\"> at byte %td: %s", m_file.c_str(), m_current.name(),
+                       m_current.attribute("name").value(), m_current.offset_debug(), reason);
+  } else {
+    engine::logMessage("layout %s: %s", m_file.c_str(), reason);
+  }
 }
 
 void ConfigurableNode::createUI() {
-    if (m_file.empty()) return;  // an absent cell template: no controls
-    m_current = pugi::xml_node();
-    try {
-        const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
-        {
-            BuildStackEntry building(m_file);
-            createControllers(document);
-        }
-        buildHierarchy(document, false);
-    } catch (const GameException& e) {
-        logFailure(e.what());
+  if (m_file.empty()) return;  // an absent cell template: no controls
+  m_current = pugi::xml_node();
+  try {
+    const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
+    {
+      BuildStackEntry building(m_file);
+      createControllers(document);
     }
+    buildHierarchy(document, false);
+  } catch (const GameException& e) {
+    logFailure(e.what());
+  }
 }
 
 void ConfigurableNode::refresh() {
-    if (m_file.empty()) return;
-    m_current = pugi::xml_node();
-    try {
-        buildHierarchy(m_documents->get(m_file, &m_expressions), true);
-    } catch (const GameException& e) {
-        logFailure(e.what());
-    }
+  if (m_file.empty()) return;
+  m_current = pugi::xml_node();
+  try {
+    buildHierarchy(m_documents->get(m_file, &m_expressions), true);
+  } catch (const GameException& e) {
+    logFailure(e.what());
+  }
 }
 
 void ConfigurableNode::clean() {
-    removeAllChildren();
-    for (auto& entry : m_controls)
-        if (entry.second && entry.second != this) entry.second->release();
-    m_controls.clear();
-    if (m_dataSource) m_dataSource->clean();
+  removeAllChildren();
+  for (auto& entry : m_controls)
+    if (entry.second && entry.second != this) entry.second->release();
+  m_controls.clear();
+  if (m_dataSource) m_dataSource->clean();
 }
 
 void ConfigurableNode::reload() {
-    clean();
-    m_controls["root"] = this;
-    createUI();
-    if (m_ownDataSource && !m_ownDataSource->getParent()) addChild(m_ownDataSource);
+  clean();
+  m_controls["root"] = this;
+  createUI();
+  if (m_ownDataSource && !m_ownDataSource->getParent()) addChild(m_ownDataSource);
 }
 
 Node* ConfigurableNode::freeControl(const LayoutElement& e, int attribute) const {
-    if (!e.has(attribute)) return nullptr;
-    Node* control = lookup(e.text(attribute));
-    return control && control != this && !control->getParent() ? control : nullptr;
+  if (!e.has(attribute)) return nullptr;
+  Node* control = lookup(e.text(attribute));
+  return control && control != this && !control->getParent() ? control : nullptr;
 }
 
 std::string ConfigurableNode::variableOr(const std::string& control, const char* suffix, const LayoutElement& e,
                                          int attribute) const {
-    if (m_vars.empty()) return e.text(attribute);
-    auto it = m_vars.find(control + suffix);
-    return it != m_vars.end() ? it->second : e.text(attribute);
+  if (m_vars.empty()) return e.text(attribute);
+  auto it = m_vars.find(control + suffix);
+  return it != m_vars.end() ? it->second : e.text(attribute);
 }
 
 void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
-    int depth = 0;
-    for (pugi::xml_node p = parent; p; p = p.parent()) ++depth;
-    if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
+  int depth = 0;
+  for (pugi::xml_node p = parent; p; p = p.parent()) ++depth;
+  if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
-    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_element) continue;
-        m_current = node;
-        const LayoutElement e(node);
-        const std::string name = e.text(a_name);
-        if (name == "root") {
-            setContentSize(SizeOf(m_expressions, m_controls, e, a_size));
-            continue;
-        }
-        if (m_controls.count(name)) throw GameException(name + " already exist.\n");
-        bool skip = false;
-        Node* control = createControl(e, e.kind(), &skip);
-        if (skip) continue;
-        // The map holds its own reference, so a name stays valid when a
-        // stopped build leaves its control unattached.
-        if (control) control->retain();
-        m_controls[name] = control;
-        // An element of no known kind (or whose control could not be made)
-        // makes nothing, and nothing inside it.
-        if (!control) continue;
-        applyCommonAttributes(control, e, e.kind());
-        createControllers(node);
-        m_current = node;
+  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
+    if (node.type() != pugi::node_element) continue;
+    m_current = node;
+    const LayoutElement e(node);
+    const std::string name = e.text(a_name);
+    if (name == "root") {
+      setContentSize(SizeOf(m_expressions, m_controls, e, a_size));
+      continue;
     }
+    if (m_controls.count(name)) throw GameException(name + " already exist.\n");
+    bool skip = false;
+    Node* control = createControl(e, e.kind(), &skip);
+    if (skip) continue;
+    // The map holds its own reference, so a name stays valid when a
+    // stopped build leaves its control unattached.
+    if (control) control->retain();
+    m_controls[name] = control;
+    // An element of no known kind (or whose control could not be made)
+    // makes nothing, and nothing inside it.
+    if (!control) continue;
+    applyCommonAttributes(control, e, e.kind());
+    createControllers(node);
+    m_current = node;
+  }
 }
 
 Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, bool* skip) {
-    const ControlMap& c = m_controls;
-    if (kind == LayoutKind::Label) {
-        return engine::LabelTTF::createWithFontDefinition(TextByNumber(e, true).c_str(), FontFrom(c, e));
+  const ControlMap& c = m_controls;
+  if (kind == LayoutKind::Label) {
+    return engine::LabelTTF::createWithFontDefinition(TextByNumber(e, true).c_str(), FontFrom(c, e));
+  }
+  if (kind == LayoutKind::BitmapLabel) {
+    return engine::LabelBMFont::create(e.text(a_visual_text).c_str(), e.text(a_font).c_str());
+  }
+  if (kind == LayoutKind::LinearLayout) {
+    LinearLayout* layout = LinearLayout::create();
+    if (!layout) return nullptr;
+    engine::FontDefinition def = FontFrom(c, e);
+    // Only the outline settings of a label belong to a layout's texts.
+    def.m_alignment = engine::kTextAlignmentCenter;
+    def.m_vertAlignment = engine::kVerticalTextAlignmentTop;
+    def.m_dimensions = Size();
+    layout->m_stringUnit.setFontDefinition(def);
+    layout->m_limitType = e.attr(a_limit_type).as_int(LinearLayout::LIMIT_LINE_WIDTH);
+    if (layout->m_limitType == LinearLayout::LIMIT_LINE_WIDTH) {
+      if (!e.has(a_line_width)) throw GameException("LinearLayout: line_width must be given with limit_type 1");
+      layout->m_lineWidth = Eval(c, e.text(a_line_width));
     }
-    if (kind == LayoutKind::BitmapLabel) {
-        return engine::LabelBMFont::create(e.text(a_visual_text).c_str(), e.text(a_font).c_str());
+    layout->m_alignment = e.attr(a_alignment).as_int(LinearLayout::ALIGN_LEFT);
+    layout->m_childAlignment = e.attr(a_child_alignment).as_int(LinearLayout::CHILD_ALIGN_MIDDLE);
+    // An absent "text" adds none.
+    const int text = e.attr(a_text).as_int(-1);
+    if (text >= 0) {
+      layout->addString(text, def);
+      layout->calculateAllLines();
+      layout->updateLayout();
     }
-    if (kind == LayoutKind::LinearLayout) {
-        LinearLayout* layout = LinearLayout::create();
-        if (!layout) return nullptr;
-        engine::FontDefinition def = FontFrom(c, e);
-        // Only the outline settings of a label belong to a layout's texts.
-        def.m_alignment = engine::kTextAlignmentCenter;
-        def.m_vertAlignment = engine::kVerticalTextAlignmentTop;
-        def.m_dimensions = Size();
-        layout->m_stringUnit.setFontDefinition(def);
-        layout->m_limitType = e.attr(a_limit_type).as_int(LinearLayout::LIMIT_LINE_WIDTH);
-        if (layout->m_limitType == LinearLayout::LIMIT_LINE_WIDTH) {
-            if (!e.has(a_line_width)) throw GameException("LinearLayout: line_width must be given with limit_type 1");
-            layout->m_lineWidth = Eval(c, e.text(a_line_width));
-        }
-        layout->m_alignment = e.attr(a_alignment).as_int(LinearLayout::ALIGN_LEFT);
-        layout->m_childAlignment = e.attr(a_child_alignment).as_int(LinearLayout::CHILD_ALIGN_MIDDLE);
-        // An absent "text" adds none.
-        const int text = e.attr(a_text).as_int(-1);
-        if (text >= 0) {
-            layout->addString(text, def);
-            layout->calculateAllLines();
-            layout->updateLayout();
-        }
-        return layout;
+    return layout;
+  }
+  if (kind == LayoutKind::Sprite) {
+    const std::string image = e.text(a_image);
+    engine::Sprite* sprite = image.empty()   ? engine::Sprite::create()
+                             : e.has(a_rect) ? engine::Sprite::create(image.c_str(), ToRect(c, e.text(a_rect)))
+                                             : engine::Sprite::create(image.c_str());
+    if (!sprite) return nullptr;
+    if (e.has(a_color)) sprite->setColor(ToColor3B(c, e.text(a_color)));
+    if (e.has(a_rotation)) sprite->setRotation(e.attr(a_rotation).as_float());
+    return sprite;
+  }
+  if (kind == LayoutKind::EditBox) {
+    if (!e.has(a_size)) throw GameException("EditBox: the size of an edit box must be given");
+    if (!e.has(a_image)) throw GameException("EditBox: the image of an edit box must be given");
+    const Size size = ToCCSize(c, e.text(a_size));
+    auto background = [&](Attr attribute) -> engine::Scale9Sprite* {
+      return e.has(attribute) ? engine::Scale9Sprite::create(e.text(attribute).c_str()) : nullptr;
+    };
+    engine::EditBox* box =
+        engine::EditBox::create(size, background(a_image), background(a_selected_image), background(a_disable_image));
+    if (!box) return nullptr;
+    box->setFont(e.has(a_font) ? e.text(a_font).c_str() : getDefaultFont(), FontSize(e.attr(a_font_size).as_float(22)));
+    box->setPlaceHolder(TextByNumber(e, false).c_str());
+    box->setInputMode(engine::kEditBoxInputModeAny);
+    return box;
+  }
+  if (kind == LayoutKind::MenuItemImage) {
+    Node* normal = freeControl(e, a_normal_item);
+    engine::MenuItemImage* item = nullptr;
+    if (e.has(a_image)) {
+      engine::Sprite::installMenuImageFactory();
+      const std::string image = e.text(a_image), selected = e.text(a_selected_image),
+                        disabled = e.text(a_disable_image);
+      item = engine::MenuItemImage::create(image.c_str(), selected.c_str(), disabled.c_str());
+    } else if (normal) {
+      item = new engine::MenuItemImage;
+      item->initWithNormalSprite(normal, nullptr, nullptr, nullptr, nullptr);
+      item->autorelease();
     }
-    if (kind == LayoutKind::Sprite) {
-        const std::string image = e.text(a_image);
-        engine::Sprite* sprite = image.empty()            ? engine::Sprite::create()
-                                 : e.has(a_rect) ? engine::Sprite::create(image.c_str(), ToRect(c, e.text(a_rect)))
-                                                  : engine::Sprite::create(image.c_str());
-        if (!sprite) return nullptr;
-        if (e.has(a_color)) sprite->setColor(ToColor3B(c, e.text(a_color)));
-        if (e.has(a_rotation)) sprite->setRotation(e.attr(a_rotation).as_float());
-        return sprite;
+    if (!item) return nullptr;
+    if (normal) item->setNormalImage(normal);
+    if (Node* selected = freeControl(e, a_selected_item)) item->setSelectedImage(selected);
+    if (Node* disabled = freeControl(e, a_disable_item)) item->setDisabledImage(disabled);
+    if (e.has(a_color)) item->setColor(ToColor3B(c, e.text(a_color)));
+    RegisterTapHandler(item, e);
+    return item;
+  }
+  if (kind == LayoutKind::MenuItemSprite) {
+    Node* normal = freeControl(e, a_normal_sprite);
+    Node* selected = freeControl(e, a_selected_scripte);
+    if (!normal || !selected || normal == selected) {
+      *skip = true;
+      return nullptr;
     }
-    if (kind == LayoutKind::EditBox) {
-        if (!e.has(a_size)) throw GameException("EditBox: the size of an edit box must be given");
-        if (!e.has(a_image)) throw GameException("EditBox: the image of an edit box must be given");
-        const Size size = ToCCSize(c, e.text(a_size));
-        auto background = [&](Attr attribute) -> engine::Scale9Sprite* {
-            return e.has(attribute) ? engine::Scale9Sprite::create(e.text(attribute).c_str()) : nullptr;
-        };
-        engine::EditBox* box =
-            engine::EditBox::create(size, background(a_image), background(a_selected_image), background(a_disable_image));
-        if (!box) return nullptr;
-        box->setFont(e.has(a_font) ? e.text(a_font).c_str() : getDefaultFont(),
-                     FontSize(e.attr(a_font_size).as_float(22)));
-        box->setPlaceHolder(TextByNumber(e, false).c_str());
-        box->setInputMode(engine::kEditBoxInputModeAny);
-        return box;
+    Node* disabled = freeControl(e, a_disable_sprite);
+    if (disabled == normal || disabled == selected) disabled = nullptr;
+    engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, selected, disabled);
+    if (!item) return nullptr;
+    if (e.has(a_color)) item->setColor(ToColor3B(c, e.text(a_color)));
+    RegisterTapHandler(item, e);
+    return item;
+  }
+  if (kind == LayoutKind::MenuItemToggle) {
+    auto* first = dynamic_cast<engine::MenuItem*>(freeControl(e, a_item1));
+    if (!first) return nullptr;
+    engine::MenuItemToggle* toggle = engine::MenuItemToggle::create(first);
+    auto* second = dynamic_cast<engine::MenuItem*>(freeControl(e, a_item2));
+    if (second && second != first) toggle->addSubItem(second);
+    RegisterTapHandler(toggle, e);
+    return toggle;
+  }
+  if (kind == LayoutKind::Menu || kind == LayoutKind::ScrollMenu) {
+    engine::Menu* menu = kind == LayoutKind::Menu ? engine::Menu::create() : ScrollMenu::create();
+    menu->setAnchorPoint(Point(0, 0));
+    menu->setPosition(Point(0, 0));
+    return menu;
+  }
+  if (kind == LayoutKind::NineSliceSprite) {
+    const std::string image = e.text(a_image);
+    engine::Scale9Sprite* sprite = e.has(a_cap_insets)
+                                       ? engine::Scale9Sprite::create(ToRect(c, e.text(a_cap_insets)), image.c_str())
+                                       : engine::Scale9Sprite::create(image.c_str());
+    if (!sprite) return nullptr;
+    if (e.has(a_color)) sprite->setColor(ToColor3B(c, e.text(a_color)));
+    return sprite;
+  }
+  if (kind == LayoutKind::TableView || kind == LayoutKind::GridView) {
+    // Cell templates are built without a data source; a list there has
+    // nothing to serve it.
+    if (!m_dataSource)
+      throw GameException(std::string(e.tag()) + " without a data source (a list inside a cell template?)");
+    const bool grid = kind == LayoutKind::GridView;
+    const int defaultShape = grid ? 0 : 3;
+    const int count = e.attr(a_count).as_int(0);
+    if (count > kMaxListCount)
+      throw GameException("count " + std::to_string(count) + " is above " + std::to_string(kMaxListCount));
+    auto* adapter = new ConfigurableDataSource(
+        this, e.text(a_name), e.text(a_template), e.text(a_selected_template), ToCCSize(c, e.text(a_cell_size)), count,
+        e.attr(a_columns).as_int(defaultShape), e.attr(a_rows).as_int(defaultShape));
+    adapter->setVisible(false);
+    addChild(adapter);
+    adapter->release();
+    const Size size = ToCCSize(c, e.text(a_size));
+    engine::TableView* view = grid ? GridView::create(adapter, size) : engine::TableView::create(adapter, size);
+    if (!view) return nullptr;
+    view->setDelegate(adapter);
+    view->setVerticalFillOrder(engine::kTableViewFillTopDown);
+    if (!grid && e.has(a_touch_handle)) {
+      const auto& hook = LayoutScriptHooks::installed().addTouchHandler;
+      if (hook) {
+        if (const int handle = hook(view, e.text(a_touch_handle)))
+          view->registerScriptTouchHandler(handle, false, INT_MIN, false);
+      }
     }
-    if (kind == LayoutKind::MenuItemImage) {
-        Node* normal = freeControl(e, a_normal_item);
-        engine::MenuItemImage* item = nullptr;
-        if (e.has(a_image)) {
-            engine::Sprite::installMenuImageFactory();
-            const std::string image = e.text(a_image), selected = e.text(a_selected_image),
-                              disabled = e.text(a_disable_image);
-            item = engine::MenuItemImage::create(image.c_str(), selected.c_str(), disabled.c_str());
-        } else if (normal) {
-            item = new engine::MenuItemImage;
-            item->initWithNormalSprite(normal, nullptr, nullptr, nullptr, nullptr);
-            item->autorelease();
-        }
-        if (!item) return nullptr;
-        if (normal) item->setNormalImage(normal);
-        if (Node* selected = freeControl(e, a_selected_item)) item->setSelectedImage(selected);
-        if (Node* disabled = freeControl(e, a_disable_item)) item->setDisabledImage(disabled);
-        if (e.has(a_color)) item->setColor(ToColor3B(c, e.text(a_color)));
-        RegisterTapHandler(item, e);
-        return item;
-    }
-    if (kind == LayoutKind::MenuItemSprite) {
-        Node* normal = freeControl(e, a_normal_sprite);
-        Node* selected = freeControl(e, a_selected_scripte);
-        if (!normal || !selected || normal == selected) {
-            *skip = true;
-            return nullptr;
-        }
-        Node* disabled = freeControl(e, a_disable_sprite);
-        if (disabled == normal || disabled == selected) disabled = nullptr;
-        engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, selected, disabled);
-        if (!item) return nullptr;
-        if (e.has(a_color)) item->setColor(ToColor3B(c, e.text(a_color)));
-        RegisterTapHandler(item, e);
-        return item;
-    }
-    if (kind == LayoutKind::MenuItemToggle) {
-        auto* first = dynamic_cast<engine::MenuItem*>(freeControl(e, a_item1));
-        if (!first) return nullptr;
-        engine::MenuItemToggle* toggle = engine::MenuItemToggle::create(first);
-        auto* second = dynamic_cast<engine::MenuItem*>(freeControl(e, a_item2));
-        if (second && second != first) toggle->addSubItem(second);
-        RegisterTapHandler(toggle, e);
-        return toggle;
-    }
-    if (kind == LayoutKind::Menu || kind == LayoutKind::ScrollMenu) {
-        engine::Menu* menu = kind == LayoutKind::Menu ? engine::Menu::create() : ScrollMenu::create();
-        menu->setAnchorPoint(Point(0, 0));
-        menu->setPosition(Point(0, 0));
-        return menu;
-    }
-    if (kind == LayoutKind::NineSliceSprite) {
-        const std::string image = e.text(a_image);
-        engine::Scale9Sprite* sprite =
-            e.has(a_cap_insets) ? engine::Scale9Sprite::create(ToRect(c, e.text(a_cap_insets)), image.c_str())
-                                 : engine::Scale9Sprite::create(image.c_str());
-        if (!sprite) return nullptr;
-        if (e.has(a_color)) sprite->setColor(ToColor3B(c, e.text(a_color)));
-        return sprite;
-    }
-    if (kind == LayoutKind::TableView || kind == LayoutKind::GridView) {
-        // Cell templates are built without a data source; a list there has
-        // nothing to serve it.
-        if (!m_dataSource) throw GameException(std::string(e.tag()) + " without a data source (a list inside a cell template?)");
-        const bool grid = kind == LayoutKind::GridView;
-        const int defaultShape = grid ? 0 : 3;
-        const int count = e.attr(a_count).as_int(0);
-        if (count > kMaxListCount)
-            throw GameException("count " + std::to_string(count) + " is above " + std::to_string(kMaxListCount));
-        auto* adapter = new ConfigurableDataSource(
-            this, e.text(a_name), e.text(a_template), e.text(a_selected_template),
-            ToCCSize(c, e.text(a_cell_size)), count,
-            e.attr(a_columns).as_int(defaultShape), e.attr(a_rows).as_int(defaultShape));
-        adapter->setVisible(false);
-        addChild(adapter);
-        adapter->release();
-        const Size size = ToCCSize(c, e.text(a_size));
-        engine::TableView* view = grid ? GridView::create(adapter, size) : engine::TableView::create(adapter, size);
-        if (!view) return nullptr;
-        view->setDelegate(adapter);
-        view->setVerticalFillOrder(engine::kTableViewFillTopDown);
-        if (!grid && e.has(a_touch_handle)) {
-            const auto& hook = LayoutScriptHooks::installed().addTouchHandler;
-            if (hook) {
-                if (const int handle = hook(view, e.text(a_touch_handle)))
-                    view->registerScriptTouchHandler(handle, false, INT_MIN, false);
-            }
-        }
-        return view;
-    }
-    if (kind == LayoutKind::Import) {
-        const std::string file = e.text(a_template);
-        const std::vector<std::string>& building = BuildStack();
-        if (building.size() >= static_cast<size_t>(kMaxImportDepth))
-            throw GameException("imports nest deeper than " + std::to_string(kMaxImportDepth));
-        if (std::find(building.begin(), building.end(), file) != building.end())
-            throw GameException("import loop: " + file + " is already being built");
-        const Size size = e.has(a_size) ? ToCCSize(c, e.text(a_size)) : Size();
-        return ConfigurableNode::create(size, file, m_dataSource, *m_documents);
-    }
-    if (kind == LayoutKind::Node) return Node::create();
-    if (kind == LayoutKind::ClippingNode) {
-        engine::ClippingNode* clip = engine::ClippingNode::create(freeControl(e, a_stencil));
-        clip->setInverted(e.attr(a_inverted).as_bool(false));
-        clip->setAlphaThreshold(0.5f);
-        return clip;
-    }
-    if (kind == LayoutKind::ColorLayer) return engine::LayerColor::create(ToColor4B(c, e.text(a_color)));
-    if (kind == LayoutKind::BlockingLayer) return BlockingLayer::create(e.attr(a_priority).as_int(0), nullptr);
-    if (kind == LayoutKind::CCProgressBar) {
-        const Size size = ToCCSize(c, e.text(a_size));
-        CCProgerssBar* bar = CCProgerssBar::create(e.text(a_image).c_str(), static_cast<float>(e.attr(a_Irregular).as_int(0)),
-                                                   size.width, nullptr);
-        if (bar && e.has(a_percent)) bar->updatePercent(e.attr(a_percent).as_float());
-        return bar;
-    }
-    if (kind == LayoutKind::ScrollView) {
-        engine::ScrollView* scroll = engine::ScrollView::create(ToCCSize(c, e.text(a_size)));
-        if (!scroll) return nullptr;
-        const int direction = e.attr(a_direction).as_int(1);
-        scroll->setDirection(direction >= 0 && direction <= 2 ? static_cast<engine::ScrollViewDirection>(direction)
-                                                              : engine::kScrollViewDirectionVertical);
-        if (e.has(a_content_size)) scroll->setContentSize(ToCCSize(c, e.text(a_content_size)));
-        return scroll;
-    }
-    return nullptr;
+    return view;
+  }
+  if (kind == LayoutKind::Import) {
+    const std::string file = e.text(a_template);
+    const std::vector<std::string>& building = BuildStack();
+    if (building.size() >= static_cast<size_t>(kMaxImportDepth))
+      throw GameException("imports nest deeper than " + std::to_string(kMaxImportDepth));
+    if (std::find(building.begin(), building.end(), file) != building.end())
+      throw GameException("import loop: " + file + " is already being built");
+    const Size size = e.has(a_size) ? ToCCSize(c, e.text(a_size)) : Size();
+    return ConfigurableNode::create(size, file, m_dataSource, *m_documents);
+  }
+  if (kind == LayoutKind::Node) return Node::create();
+  if (kind == LayoutKind::ClippingNode) {
+    engine::ClippingNode* clip = engine::ClippingNode::create(freeControl(e, a_stencil));
+    clip->setInverted(e.attr(a_inverted).as_bool(false));
+    clip->setAlphaThreshold(0.5f);
+    return clip;
+  }
+  if (kind == LayoutKind::ColorLayer) return engine::LayerColor::create(ToColor4B(c, e.text(a_color)));
+  if (kind == LayoutKind::BlockingLayer) return BlockingLayer::create(e.attr(a_priority).as_int(0), nullptr);
+  if (kind == LayoutKind::CCProgressBar) {
+    const Size size = ToCCSize(c, e.text(a_size));
+    CCProgerssBar* bar = CCProgerssBar::create(e.text(a_image).c_str(),
+                                               static_cast<float>(e.attr(a_Irregular).as_int(0)), size.width, nullptr);
+    if (bar && e.has(a_percent)) bar->updatePercent(e.attr(a_percent).as_float());
+    return bar;
+  }
+  if (kind == LayoutKind::ScrollView) {
+    engine::ScrollView* scroll = engine::ScrollView::create(ToCCSize(c, e.text(a_size)));
+    if (!scroll) return nullptr;
+    const int direction = e.attr(a_direction).as_int(1);
+    scroll->setDirection(direction >= 0 && direction <= 2 ? static_cast<engine::ScrollViewDirection>(direction)
+                                                          : engine::kScrollViewDirectionVertical);
+    if (e.has(a_content_size)) scroll->setContentSize(ToCCSize(c, e.text(a_content_size)));
+    return scroll;
+  }
+  return nullptr;
 }
 
 void ConfigurableNode::applySize(Node* control, LayoutKind kind, const Size& size) {
-    // The control is found by name, and in a refresh (or after a stopped
-    // build) a name may belong to another element's control: the kind says
-    // how to size, the control's own type whether it can be.
-    auto* nine = kind == LayoutKind::NineSliceSprite ? dynamic_cast<engine::Scale9Sprite*>(control) : nullptr;
-    auto* label = kind == LayoutKind::Label ? dynamic_cast<engine::LabelTTF*>(control) : nullptr;
-    if (kind == LayoutKind::Sprite || kind == LayoutKind::MenuItemImage) {
-        const Size& content = control->getContentSize();
-        if (content.width != 0) control->setScaleX(size.width / content.width);
-        if (content.height != 0) control->setScaleY(size.height / content.height);
-    } else if (nine) {
-        nine->setPreferredSize(size);
-    } else if (label) {
-        label->setDimensions(size);
-    } else if (auto* scroll = dynamic_cast<engine::ScrollView*>(control)) {
-        scroll->setViewSize(size);
-    } else if (kind != LayoutKind::EditBox) {
-        control->setContentSize(size);
-    }
+  // The control is found by name, and in a refresh (or after a stopped
+  // build) a name may belong to another element's control: the kind says
+  // how to size, the control's own type whether it can be.
+  auto* nine = kind == LayoutKind::NineSliceSprite ? dynamic_cast<engine::Scale9Sprite*>(control) : nullptr;
+  auto* label = kind == LayoutKind::Label ? dynamic_cast<engine::LabelTTF*>(control) : nullptr;
+  if (kind == LayoutKind::Sprite || kind == LayoutKind::MenuItemImage) {
+    const Size& content = control->getContentSize();
+    if (content.width != 0) control->setScaleX(size.width / content.width);
+    if (content.height != 0) control->setScaleY(size.height / content.height);
+  } else if (nine) {
+    nine->setPreferredSize(size);
+  } else if (label) {
+    label->setDimensions(size);
+  } else if (auto* scroll = dynamic_cast<engine::ScrollView*>(control)) {
+    scroll->setViewSize(size);
+  } else if (kind != LayoutKind::EditBox) {
+    control->setContentSize(size);
+  }
 }
 
 void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement& e, LayoutKind kind) {
-    const ControlMap& c = m_controls;
-    const bool menuItem = kind == LayoutKind::MenuItemImage || kind == LayoutKind::MenuItemSprite || kind == LayoutKind::MenuItemToggle;
-    auto* layer = e.has(a_touch_enabled) || e.has(a_priority) ? dynamic_cast<engine::Layer*>(control) : nullptr;
-    if (e.has(a_size)) {
-        // Scroll, table and grid views and edit boxes took it at creation.
-        const Size size = SizeOf(m_expressions, c, e, a_size);
-        if (!dynamic_cast<engine::ScrollView*>(control) && kind != LayoutKind::EditBox) applySize(control, kind, size);
+  const ControlMap& c = m_controls;
+  const bool menuItem =
+      kind == LayoutKind::MenuItemImage || kind == LayoutKind::MenuItemSprite || kind == LayoutKind::MenuItemToggle;
+  auto* layer = e.has(a_touch_enabled) || e.has(a_priority) ? dynamic_cast<engine::Layer*>(control) : nullptr;
+  if (e.has(a_size)) {
+    // Scroll, table and grid views and edit boxes took it at creation.
+    const Size size = SizeOf(m_expressions, c, e, a_size);
+    if (!dynamic_cast<engine::ScrollView*>(control) && kind != LayoutKind::EditBox) applySize(control, kind, size);
+  }
+  if (e.has(a_enable) && menuItem) static_cast<engine::MenuItem*>(control)->setEnabled(e.attr(a_enable).as_bool());
+  if (e.has(a_anchor)) control->setAnchorPoint(GetAnchorPoint(ToAnchor(e.text(a_anchor))));
+  if (e.has(a_pos)) control->setPosition(PointOf(m_expressions, c, e, a_pos));
+  if (e.has(a_z_order)) control->setZOrder(ToInt(NumberOf(m_expressions, c, e, a_z_order)));
+  if (e.has(a_tag)) control->setTag(e.attr(a_tag).as_int());
+  if (e.has(a_scale)) control->setScale(NumberOf(m_expressions, c, e, a_scale));
+  if (e.has(a_scaleX)) control->setScaleX(NumberOf(m_expressions, c, e, a_scaleX));
+  if (e.has(a_scaleY)) control->setScaleY(NumberOf(m_expressions, c, e, a_scaleY));
+  if (e.has(a_visible)) control->setVisible(e.attr(a_visible).as_bool());
+  if (e.has(a_rotation)) control->setRotation(NumberOf(m_expressions, c, e, a_rotation));
+  if (e.has(a_ignore_anchor)) control->ignoreAnchorPointForPosition(e.attr(a_ignore_anchor).as_bool());
+  if (e.has(a_opacity)) {
+    const bool colored = kind == LayoutKind::Label || kind == LayoutKind::Sprite || menuItem ||
+                         kind == LayoutKind::NineSliceSprite || kind == LayoutKind::CCProgressBar;
+    if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(control); rgba && colored)
+      rgba->setOpacity(static_cast<unsigned char>(e.attr(a_opacity).as_uint() & 0xFF));
+  }
+  if (e.has(a_touch_enabled) && layer) layer->setTouchEnabled(e.attr(a_touch_enabled).as_bool());
+  // A blocking layer took its priority when it was made and registers
+  // itself; enabling the layer's own touch handling would register twice.
+  if (e.has(a_priority) && layer && kind != LayoutKind::BlockingLayer) {
+    layer->setTouchPriority(e.attr(a_priority).as_int());
+    layer->setTouchEnabled(true);
+  }
+  if (e.has(a_orphan)) {
+    control->retain();
+    m_orphans.push_back(control);
+  }
+  if (e.has(a_script_handle)) {
+    const auto& hook = LayoutScriptHooks::installed().addNodeHandler;
+    if (hook) {
+      if (const int handle = hook(control, e.text(a_script_handle))) control->registerScriptHandler(handle);
     }
-    if (e.has(a_enable) && menuItem) static_cast<engine::MenuItem*>(control)->setEnabled(e.attr(a_enable).as_bool());
-    if (e.has(a_anchor)) control->setAnchorPoint(GetAnchorPoint(ToAnchor(e.text(a_anchor))));
-    if (e.has(a_pos)) control->setPosition(PointOf(m_expressions, c, e, a_pos));
-    if (e.has(a_z_order)) control->setZOrder(ToInt(NumberOf(m_expressions, c, e, a_z_order)));
-    if (e.has(a_tag)) control->setTag(e.attr(a_tag).as_int());
-    if (e.has(a_scale)) control->setScale(NumberOf(m_expressions, c, e, a_scale));
-    if (e.has(a_scaleX)) control->setScaleX(NumberOf(m_expressions, c, e, a_scaleX));
-    if (e.has(a_scaleY)) control->setScaleY(NumberOf(m_expressions, c, e, a_scaleY));
-    if (e.has(a_visible)) control->setVisible(e.attr(a_visible).as_bool());
-    if (e.has(a_rotation)) control->setRotation(NumberOf(m_expressions, c, e, a_rotation));
-    if (e.has(a_ignore_anchor)) control->ignoreAnchorPointForPosition(e.attr(a_ignore_anchor).as_bool());
-    if (e.has(a_opacity)) {
-        const bool colored = kind == LayoutKind::Label || kind == LayoutKind::Sprite || menuItem || kind == LayoutKind::NineSliceSprite ||
-                             kind == LayoutKind::CCProgressBar;
-        if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(control); rgba && colored)
-            rgba->setOpacity(static_cast<unsigned char>(e.attr(a_opacity).as_uint() & 0xFF));
-    }
-    if (e.has(a_touch_enabled) && layer) layer->setTouchEnabled(e.attr(a_touch_enabled).as_bool());
-    // A blocking layer took its priority when it was made and registers
-    // itself; enabling the layer's own touch handling would register twice.
-    if (e.has(a_priority) && layer && kind != LayoutKind::BlockingLayer) {
-        layer->setTouchPriority(e.attr(a_priority).as_int());
-        layer->setTouchEnabled(true);
-    }
-    if (e.has(a_orphan)) {
-        control->retain();
-        m_orphans.push_back(control);
-    }
-    if (e.has(a_script_handle)) {
-        const auto& hook = LayoutScriptHooks::installed().addNodeHandler;
-        if (hook) {
-            if (const int handle = hook(control, e.text(a_script_handle))) control->registerScriptHandler(handle);
-        }
-    }
+  }
 }
 
 void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refresh) {
-    int depth = 0;
-    for (pugi::xml_node p = element; p; p = p.parent()) ++depth;
-    if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
+  int depth = 0;
+  for (pugi::xml_node p = element; p; p = p.parent()) ++depth;
+  if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
-    const pugi::xml_attribute parentName = element.attribute("name");
-    Node* parent = lookup(parentName ? parentName.value() : "root");
-    for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_element) continue;
-        m_current = node;
-        const LayoutElement child(node);
-        const std::string name = child.text(a_name);
-        Node* c = lookup(name);
-        // An element that made no control is passed over with its children.
-        if (!c) continue;
+  const pugi::xml_attribute parentName = element.attribute("name");
+  Node* parent = lookup(parentName ? parentName.value() : "root");
+  for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
+    if (node.type() != pugi::node_element) continue;
+    m_current = node;
+    const LayoutElement child(node);
+    const std::string name = child.text(a_name);
+    Node* c = lookup(name);
+    // An element that made no control is passed over with its children.
+    if (!c) continue;
 
-        if (child.has(a_size)) {
-            auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".size");
-            applySize(c, child.kind(),
-                      var != m_vars.end() ? ToCCSize(m_controls, var->second) : SizeOf(m_expressions, m_controls, child, a_size));
-        }
-        if (c == this) continue;
-        if (refresh) {
-            if (auto* nested = dynamic_cast<ConfigurableNode*>(c)) nested->refresh();
-        }
-
-        if (child.has(a_relation)) {
-            const std::string targetName = variableOr(name, ".relation", child, a_relation);
-            Node* target = lookup(targetName);
-            if (!target) throw GameException("relation " + child.text(a_relation) + " of " + name + " does not exist");
-            const bool isParent = child.has(a_is_parent) ? child.attr(a_is_parent).as_bool() : target == parent;
-            auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".offset");
-            const Point offset = var != m_vars.end()      ? ToCCPoint(m_controls, var->second)
-                                 : child.has(a_offset) ? PointOf(m_expressions, m_controls, child, a_offset)
-                                                        : Point();
-            Layout(c, ToAnchor(child.text(a_anchor)), target, ToAnchor(child.text(a_re_anchor)), offset, isParent);
-            m_offsets[name] = offset;
-        }
-
-        if (!refresh && !child.has(a_orphan) && parent && CanAttach(c, parent, child.kind())) {
-            parent->addChild(c, c->getZOrder(), c->getTag64());
-        }
-        buildHierarchy(node, refresh);
-        m_current = node;
+    if (child.has(a_size)) {
+      auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".size");
+      applySize(
+          c, child.kind(),
+          var != m_vars.end() ? ToCCSize(m_controls, var->second) : SizeOf(m_expressions, m_controls, child, a_size));
     }
+    if (c == this) continue;
+    if (refresh) {
+      if (auto* nested = dynamic_cast<ConfigurableNode*>(c)) nested->refresh();
+    }
+
+    if (child.has(a_relation)) {
+      const std::string targetName = variableOr(name, ".relation", child, a_relation);
+      Node* target = lookup(targetName);
+      if (!target) throw GameException("relation " + child.text(a_relation) + " of " + name + " does not exist");
+      const bool isParent = child.has(a_is_parent) ? child.attr(a_is_parent).as_bool() : target == parent;
+      auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".offset");
+      const Point offset = var != m_vars.end()   ? ToCCPoint(m_controls, var->second)
+                           : child.has(a_offset) ? PointOf(m_expressions, m_controls, child, a_offset)
+                                                 : Point();
+      Layout(c, ToAnchor(child.text(a_anchor)), target, ToAnchor(child.text(a_re_anchor)), offset, isParent);
+      m_offsets[name] = offset;
+    }
+
+    if (!refresh && !child.has(a_orphan) && parent && CanAttach(c, parent, child.kind())) {
+      parent->addChild(c, c->getZOrder(), c->getTag64());
+    }
+    buildHierarchy(node, refresh);
+    m_current = node;
+  }
 }

@@ -4,20 +4,20 @@
 
 namespace {
 std::function<std::string(int)>& configLookup() {
-    static std::function<std::string(int)> lookup;
-    return lookup;
+  static std::function<std::string(int)> lookup;
+  return lookup;
 }
 std::function<bool()>& lackResourceProbe() {
-    static std::function<bool()> probe;
-    return probe;
+  static std::function<bool()> probe;
+  return probe;
 }
 std::function<int()>& newVersionLink() {
-    static std::function<int()> source;
-    return source;
+  static std::function<int()> source;
+  return source;
 }
 std::function<void(const std::string&)>& urlOpener() {
-    static std::function<void(const std::string&)> opener;
-    return opener;
+  static std::function<void(const std::string&)> opener;
+  return opener;
 }
 }  // namespace
 
@@ -31,5 +31,5 @@ void setNewVersionLinkSource(std::function<int()> source) { newVersionLink() = s
 void setUrlOpener(std::function<void(const std::string& url)> opener) { urlOpener() = std::move(opener); }
 int newVersionLinkId() { return newVersionLink() ? newVersionLink()() : -1; }
 void openUrl(const std::string& url) {
-    if (urlOpener()) urlOpener()(url);
+  if (urlOpener()) urlOpener()(url);
 }

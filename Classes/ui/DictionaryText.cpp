@@ -5,8 +5,8 @@
 namespace {
 
 DictionaryLookup& installedLookup() {
-    static DictionaryLookup lookup;
-    return lookup;
+  static DictionaryLookup lookup;
+  return lookup;
 }
 
 }  // namespace
@@ -14,6 +14,6 @@ DictionaryLookup& installedLookup() {
 void setDictionaryLookup(DictionaryLookup lookup) { installedLookup() = std::move(lookup); }
 
 std::string dictionaryText(int id) {
-    const DictionaryLookup& lookup = installedLookup();
-    return lookup ? lookup(id) : std::string();
+  const DictionaryLookup& lookup = installedLookup();
+  return lookup ? lookup(id) : std::string();
 }

@@ -11,10 +11,10 @@
 // Any other exception passes through.
 template <class F>
 std::string RaisedMessage(F&& f) {
-    try {
-        f();
-    } catch (const GameException& e) {
-        return e.what();
-    }
-    return "";
+  try {
+    f();
+  } catch (const GameException& e) {
+    return e.what();
+  }
+  return "";
 }

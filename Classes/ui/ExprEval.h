@@ -22,63 +22,63 @@
 
 class ExprEval {
 public:
-    using Function = std::function<double(const std::vector<double>& args)>;
+  using Function = std::function<double(const std::vector<double>& args)>;
 
-    enum Error {
-        kNoError = 0,
-        kParenthesisError = 1,
-        kUnexpectedCharacter = 2,
-        kDivisionByZero = 3,
-    };
-    static constexpr int kMaxDepth = 64;
+  enum Error {
+    kNoError = 0,
+    kParenthesisError = 1,
+    kUnexpectedCharacter = 2,
+    kDivisionByZero = 3,
+  };
+  static constexpr int kMaxDepth = 64;
 
-    ExprEval() = default;
+  ExprEval() = default;
 
-    // Sets or replaces the value that "[name]" stands for.
-    void Add(const std::string& name, float value);
+  // Sets or replaces the value that "[name]" stands for.
+  void Add(const std::string& name, float value);
 
-    // Substitutes the variables and evaluates. Raises GameException with
-    // "can not find control expression <name>" for an unknown variable,
-    // "<name> can not find!" for an unknown function and
-    // "Semantic Error: <code> : <substituted text>" for a syntax error.
-    double Evaluate(const std::string& expression);
+  // Substitutes the variables and evaluates. Raises GameException with
+  // "can not find control expression <name>" for an unknown variable,
+  // "<name> can not find!" for an unknown function and
+  // "Semantic Error: <code> : <substituted text>" for a syntax error.
+  double Evaluate(const std::string& expression);
 
-    // Evaluates a NUL-terminated text as it stands (no variables). Syntax
-    // errors set the error code and position instead of raising; an unknown
-    // function still raises.
-    double Eval(const char* expression);
+  // Evaluates a NUL-terminated text as it stands (no variables). Syntax
+  // errors set the error code and position instead of raising; an unknown
+  // function still raises.
+  double Eval(const char* expression);
 
-    int GetErrorCode() const { return m_error; }
-    // Into the text last given to Eval; null when there was no error.
-    const char* GetErrorPosition() const { return m_errorPosition; }
+  int GetErrorCode() const { return m_error; }
+  // Into the text last given to Eval; null when there was no error.
+  const char* GetErrorPosition() const { return m_errorPosition; }
 
-    void SetArgumentSeparator(char separator) { m_separator = separator; }
-    char GetArgumentSeparator() const { return m_separator; }
+  void SetArgumentSeparator(char separator) { m_separator = separator; }
+  char GetArgumentSeparator() const { return m_separator; }
 
-    // Inserts or replaces a function of the process-wide table. A function
-    // that needs the quoted arguments of its call captures the evaluator and
-    // reads its mStringArgs while it runs.
-    static void RegisterFunction(const std::string& name, Function function);
+  // Inserts or replaces a function of the process-wide table. A function
+  // that needs the quoted arguments of its call captures the evaluator and
+  // reads its mStringArgs while it runs.
+  static void RegisterFunction(const std::string& name, Function function);
 
-    // The grammar's three levels; each advances the cursor past what it read.
-    double ParseSummands(const char*& cursor);
-    double ParseFactors(const char*& cursor);
-    double ParseAtom(const char*& cursor);
+  // The grammar's three levels; each advances the cursor past what it read.
+  double ParseSummands(const char*& cursor);
+  double ParseFactors(const char*& cursor);
+  double ParseAtom(const char*& cursor);
 
-    // The text arguments of the call being evaluated; null outside a call.
-    std::vector<std::string>* mStringArgs = nullptr;
+  // The text arguments of the call being evaluated; null outside a call.
+  std::vector<std::string>* mStringArgs = nullptr;
 
-    // Name -> function; filled at start-up with Max, Min, Pow and Sqrt.
-    static std::map<std::string, Function> mFunctionMap;
+  // Name -> function; filled at start-up with Max, Min, Pow and Sqrt.
+  static std::map<std::string, Function> mFunctionMap;
 
 private:
-    void SetError(int code, const char* position);
-    double ParseCall(const std::string& name, const char*& cursor);
-    static bool EndsRun(char c, char separator);
+  void SetError(int code, const char* position);
+  double ParseCall(const std::string& name, const char*& cursor);
+  static bool EndsRun(char c, char separator);
 
-    int m_error = kNoError;
-    const char* m_errorPosition = nullptr;
-    int m_depth = 0;
-    std::map<std::string, float> m_variables;
-    char m_separator = ',';
+  int m_error = kNoError;
+  const char* m_errorPosition = nullptr;
+  int m_depth = 0;
+  std::map<std::string, float> m_variables;
+  char m_separator = ',';
 };

@@ -18,16 +18,16 @@
 
 class GainItemEffect : public engine::Layer {
 public:
-    static constexpr int kZOrder = 10007;
-    static constexpr float kIconSize = 80;
+  static constexpr int kZOrder = 10007;
+  static constexpr float kIconSize = 80;
 
-    // The banner of object `objectId` (item, equipment or pet) with `count`
-    // (pets show no count). Null when layer initialisation fails.
-    static GainItemEffect* create(int64_t objectId, int count, float delay, float xOffset);
-    // The same with a prepared icon and text; a count below 0 shows none.
-    static GainItemEffect* create(engine::Node* icon, const std::string& text, int count, float delay, float xOffset);
+  // The banner of object `objectId` (item, equipment or pet) with `count`
+  // (pets show no count). Null when layer initialisation fails.
+  static GainItemEffect* create(int64_t objectId, int count, float delay, float xOffset);
+  // The same with a prepared icon and text; a count below 0 shows none.
+  static GainItemEffect* create(engine::Node* icon, const std::string& text, int count, float delay, float xOffset);
 
 private:
-    // Adds the banner to the running scene.
-    static void showBanner(engine::Node* icon, const std::string& text, int count, float delay, float xOffset);
+  // Adds the banner to the running scene.
+  static void showBanner(engine::Node* icon, const std::string& text, int count, float delay, float xOffset);
 };

@@ -12,10 +12,10 @@
 
 class GameException : public std::exception {
 public:
-    explicit GameException(std::string message) : m_message(std::move(message)) {}
+  explicit GameException(std::string message) : m_message(std::move(message)) {}
 
-    const char* what() const noexcept override { return m_message.c_str(); }
+  const char* what() const noexcept override { return m_message.c_str(); }
 
 private:
-    std::string m_message;
+  std::string m_message;
 };

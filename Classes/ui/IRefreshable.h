@@ -4,5 +4,5 @@
 
 class IRefreshable {
 public:
-    virtual void refresh() = 0;
+  virtual void refresh() = 0;
 };

@@ -16,20 +16,20 @@
 
 class LabelAtlas : public engine::Node {
 public:
-    // A new label showing `text` (autoreleased), or null when it cannot be
-    // initialised.
-    static LabelAtlas* create(const std::string& text, const std::string& sheetFile);
-    ~LabelAtlas() override;
+  // A new label showing `text` (autoreleased), or null when it cannot be
+  // initialised.
+  static LabelAtlas* create(const std::string& text, const std::string& sheetFile);
+  ~LabelAtlas() override;
 
-    using engine::Node::init;
-    virtual bool init(const std::string& text, const std::string& sheetFile);
+  using engine::Node::init;
+  virtual bool init(const std::string& text, const std::string& sheetFile);
 
-    // Replaces the sprites by those of `text`.
-    void setString(const std::string& text);
-    const std::string& getString() const { return m_text; }
-    const std::string& getSheetFile() const { return m_sheetFile; }
+  // Replaces the sprites by those of `text`.
+  void setString(const std::string& text);
+  const std::string& getString() const { return m_text; }
+  const std::string& getSheetFile() const { return m_sheetFile; }
 
 private:
-    std::string m_text;
-    std::string m_sheetFile;  // the sprite-frame list (.plist)
+  std::string m_text;
+  std::string m_sheetFile;  // the sprite-frame list (.plist)
 };

@@ -11,7 +11,7 @@ using engine::Size;
 namespace {
 
 const Point kAnchorPoints[] = {
-    Point(0, 1), Point(1, 1), Point(0, 0), Point(1, 0), Point(0.5f, 1),
+    Point(0, 1),    Point(1, 1),    Point(0, 0),    Point(1, 0),       Point(0.5f, 1),
     Point(0, 0.5f), Point(0.5f, 0), Point(1, 0.5f), Point(0.5f, 0.5f),
 };
 
@@ -24,41 +24,40 @@ const int kParentSigns[][2] = {{1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}, {1, 
 }  // namespace
 
 Point GetAnchorPoint(int anchor) {
-    if (!ValidAnchor(anchor)) throw GameException("Invalid anchor point!");
-    return kAnchorPoints[anchor];
+  if (!ValidAnchor(anchor)) throw GameException("Invalid anchor point!");
+  return kAnchorPoints[anchor];
 }
 
 Point getAnchorPosition(Node* node, int anchor, bool inParent) {
-    if (!node || !ValidAnchor(anchor)) return Point();
-    float w, h, left, top;
-    if (inParent) {
-        w = node->getContentSize().width;
-        h = node->getContentSize().height;
-        left = 0;
-        top = h;
-    } else {
-        Size size = node->getContentSize();
-        if (auto* scroll = dynamic_cast<engine::ScrollView*>(node)) size = scroll->getViewSize();
-        w = size.width * node->getScaleX();
-        h = size.height * node->getScaleY();
-        const Point& p = node->getPosition();
-        const Point& a = node->getAnchorPoint();
-        left = p.x - w * a.x;
-        top = p.y + (1 - a.y) * h;
-    }
-    const Point& unit = kAnchorPoints[anchor];
-    return Point(left + w * unit.x, top - h * (1 - unit.y));
+  if (!node || !ValidAnchor(anchor)) return Point();
+  float w, h, left, top;
+  if (inParent) {
+    w = node->getContentSize().width;
+    h = node->getContentSize().height;
+    left = 0;
+    top = h;
+  } else {
+    Size size = node->getContentSize();
+    if (auto* scroll = dynamic_cast<engine::ScrollView*>(node)) size = scroll->getViewSize();
+    w = size.width * node->getScaleX();
+    h = size.height * node->getScaleY();
+    const Point& p = node->getPosition();
+    const Point& a = node->getAnchorPoint();
+    left = p.x - w * a.x;
+    top = p.y + (1 - a.y) * h;
+  }
+  const Point& unit = kAnchorPoints[anchor];
+  return Point(left + w * unit.x, top - h * (1 - unit.y));
 }
 
 Point getAnchorPositionWithOffset(Node* node, int anchor, const Point& offset, bool inParent) {
-    if (!ValidAnchor(anchor)) return Point();
-    const Point p = getAnchorPosition(node, anchor, inParent);
-    const int* signs = inParent ? kParentSigns[anchor] : kSiblingSigns[anchor];
-    return Point(p.x + signs[0] * offset.x, p.y + signs[1] * offset.y);
+  if (!ValidAnchor(anchor)) return Point();
+  const Point p = getAnchorPosition(node, anchor, inParent);
+  const int* signs = inParent ? kParentSigns[anchor] : kSiblingSigns[anchor];
+  return Point(p.x + signs[0] * offset.x, p.y + signs[1] * offset.y);
 }
 
-void Layout(Node* node, int anchor, Node* reference, int referenceAnchor, const Point& offset,
-            bool referenceIsParent) {
-    node->setAnchorPoint(GetAnchorPoint(anchor));
-    node->setPosition(getAnchorPositionWithOffset(reference, referenceAnchor, offset, referenceIsParent));
+void Layout(Node* node, int anchor, Node* reference, int referenceAnchor, const Point& offset, bool referenceIsParent) {
+  node->setAnchorPoint(GetAnchorPoint(anchor));
+  node->setPosition(getAnchorPositionWithOffset(reference, referenceAnchor, offset, referenceIsParent));
 }

@@ -13,15 +13,15 @@ class Node;
 
 // Anchor codes, in the order code uses them; layout files name them.
 enum AnchorCode {
-    kAnchorTopLeft = 0,
-    kAnchorTopRight = 1,
-    kAnchorBottomLeft = 2,
-    kAnchorBottomRight = 3,
-    kAnchorTop = 4,
-    kAnchorLeft = 5,
-    kAnchorBottom = 6,
-    kAnchorRight = 7,
-    kAnchorCenter = 8,
+  kAnchorTopLeft = 0,
+  kAnchorTopRight = 1,
+  kAnchorBottomLeft = 2,
+  kAnchorBottomRight = 3,
+  kAnchorTop = 4,
+  kAnchorLeft = 5,
+  kAnchorBottom = 6,
+  kAnchorRight = 7,
+  kAnchorCenter = 8,
 };
 
 // The unit point of a code ((0, 0) bottom-left, (1, 1) top-right). Raises
@@ -37,12 +37,11 @@ engine::Point getAnchorPosition(engine::Node* node, int anchor, bool inParent);
 // The anchor position moved by `offset`: outward from a sibling's corner or
 // edge, inward from a parent's; along an edge the other axis is a plain
 // addition. (0, 0) for a code outside 0-8.
-engine::Point getAnchorPositionWithOffset(engine::Node* node, int anchor, const engine::Point& offset,
-                                          bool inParent);
+engine::Point getAnchorPositionWithOffset(engine::Node* node, int anchor, const engine::Point& offset, bool inParent);
 
 // Sets `node`'s anchor point to its anchor's unit point and its position to
 // `reference`'s `referenceAnchor` moved by `offset`. `referenceIsParent`
 // says the reference is (or will be) the node's parent, so the position is
 // in the reference's own space. Raises GameException for a bad anchor code.
-void Layout(engine::Node* node, int anchor, engine::Node* reference, int referenceAnchor,
-            const engine::Point& offset, bool referenceIsParent);
+void Layout(engine::Node* node, int anchor, engine::Node* reference, int referenceAnchor, const engine::Point& offset,
+            bool referenceIsParent);

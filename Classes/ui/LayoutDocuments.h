@@ -27,43 +27,43 @@
 
 class LayoutDocumentCache {
 public:
-    // Reads a whole file into `bytes`; false when it cannot be read.
-    using Reader = std::function<bool(const std::string& name, std::string* bytes)>;
+  // Reads a whole file into `bytes`; false when it cannot be read.
+  using Reader = std::function<bool(const std::string& name, std::string* bytes)>;
 
-    explicit LayoutDocumentCache(Reader reader);
-    LayoutDocumentCache(const LayoutDocumentCache&) = delete;
-    LayoutDocumentCache& operator=(const LayoutDocumentCache&) = delete;
+  explicit LayoutDocumentCache(Reader reader);
+  LayoutDocumentCache(const LayoutDocumentCache&) = delete;
+  LayoutDocumentCache& operator=(const LayoutDocumentCache&) = delete;
 
-    // The document of `name`; lives as long as the cache. Raises
-    // GameException "read file error: <name>\n" when the file cannot be read
-    // and "Error description: ...\nError offset: ...\n" when it does not parse.
-    const pugi::xml_document& get(const std::string& name);
-    // The same, with the document's compiled values (LayoutValue.h), which
-    // live as long as the document; those are the game thread's to use.
-    const pugi::xml_document& get(const std::string& name, LayoutExpressions** expressions);
+  // The document of `name`; lives as long as the cache. Raises
+  // GameException "read file error: <name>\n" when the file cannot be read
+  // and "Error description: ...\nError offset: ...\n" when it does not parse.
+  const pugi::xml_document& get(const std::string& name);
+  // The same, with the document's compiled values (LayoutValue.h), which
+  // live as long as the document; those are the game thread's to use.
+  const pugi::xml_document& get(const std::string& name, LayoutExpressions** expressions);
 
-    // The names of the documents read and parsed so far, in name order.
-    std::vector<std::string> names() const;
+  // The names of the documents read and parsed so far, in name order.
+  std::vector<std::string> names() const;
 
-    // Drops the document of `name`, so that the next get reads the file
-    // again (a test's changed copy of a package file). Only while no node of
-    // that file is being built or refreshed: their documents are borrowed.
-    void forget(const std::string& name);
+  // Drops the document of `name`, so that the next get reads the file
+  // again (a test's changed copy of a package file). Only while no node of
+  // that file is being built or refreshed: their documents are borrowed.
+  void forget(const std::string& name);
 
-    // The process-wide cache, reading through the engine's file utilities
-    // (search paths). Lives until the process ends.
-    static LayoutDocumentCache& shared();
+  // The process-wide cache, reading through the engine's file utilities
+  // (search paths). Lives until the process ends.
+  static LayoutDocumentCache& shared();
 
 private:
-    struct Entry {
-        std::once_flag parsed;
-        std::unique_ptr<pugi::xml_document> document;
-        std::unique_ptr<LayoutExpressions> expressions;
-        std::atomic<bool> ready{false};  // set once the document is in place
-    };
-    Reader m_reader;
-    mutable std::mutex m_mutex;  // guards m_entries (not the entries' documents)
-    std::map<std::string, std::shared_ptr<Entry>> m_entries;
+  struct Entry {
+    std::once_flag parsed;
+    std::unique_ptr<pugi::xml_document> document;
+    std::unique_ptr<LayoutExpressions> expressions;
+    std::atomic<bool> ready{false};  // set once the document is in place
+  };
+  Reader m_reader;
+  mutable std::mutex m_mutex;  // guards m_entries (not the entries' documents)
+  std::map<std::string, std::shared_ptr<Entry>> m_entries;
 };
 
 // The process-wide cache's document of `name`.

@@ -32,68 +32,68 @@ class Node;
 // lookup compares one name instead of one at every step down a tree.
 class ControlMap {
 public:
-    using Map = std::map<std::string, engine::Node*, std::less<>>;
-    using iterator = Map::iterator;
-    using const_iterator = Map::const_iterator;
-    using value_type = Map::value_type;
+  using Map = std::map<std::string, engine::Node*, std::less<>>;
+  using iterator = Map::iterator;
+  using const_iterator = Map::const_iterator;
+  using value_type = Map::value_type;
 
-    ControlMap() = default;
-    ControlMap(const ControlMap& other) : m_map(other.m_map) { reindex(); }
-    ControlMap& operator=(const ControlMap& other) {
-        if (this != &other) {
-            m_map = other.m_map;
-            reindex();
-        }
-        return *this;
+  ControlMap() = default;
+  ControlMap(const ControlMap& other) : m_map(other.m_map) { reindex(); }
+  ControlMap& operator=(const ControlMap& other) {
+    if (this != &other) {
+      m_map = other.m_map;
+      reindex();
     }
-    // A moved map keeps its nodes, so the index's views and iterators stay good.
-    ControlMap(ControlMap&& other) noexcept = default;
-    ControlMap& operator=(ControlMap&& other) noexcept = default;
+    return *this;
+  }
+  // A moved map keeps its nodes, so the index's views and iterators stay good.
+  ControlMap(ControlMap&& other) noexcept = default;
+  ControlMap& operator=(ControlMap&& other) noexcept = default;
 
-    // The entry of `name`, made (null) when there is none.
-    engine::Node*& operator[](std::string_view name) {
-        const auto known = m_index.find(name);
-        if (known != m_index.end()) return known->second->second;
-        const iterator made = m_map.emplace(std::string(name), nullptr).first;
-        m_index.emplace(made->first, made);
-        return made->second;
-    }
-    iterator find(std::string_view name) {
-        const auto known = m_index.find(name);
-        return known == m_index.end() ? m_map.end() : known->second;
-    }
-    const_iterator find(std::string_view name) const {
-        const auto known = m_index.find(name);
-        return known == m_index.end() ? m_map.end() : const_iterator(known->second);
-    }
-    size_t count(std::string_view name) const { return m_index.count(name); }
-    size_t size() const { return m_map.size(); }
-    bool empty() const { return m_map.empty(); }
-    void clear() {
-        m_index.clear();
-        m_map.clear();
-    }
-    iterator begin() { return m_map.begin(); }
-    iterator end() { return m_map.end(); }
-    const_iterator begin() const { return m_map.begin(); }
-    const_iterator end() const { return m_map.end(); }
+  // The entry of `name`, made (null) when there is none.
+  engine::Node*& operator[](std::string_view name) {
+    const auto known = m_index.find(name);
+    if (known != m_index.end()) return known->second->second;
+    const iterator made = m_map.emplace(std::string(name), nullptr).first;
+    m_index.emplace(made->first, made);
+    return made->second;
+  }
+  iterator find(std::string_view name) {
+    const auto known = m_index.find(name);
+    return known == m_index.end() ? m_map.end() : known->second;
+  }
+  const_iterator find(std::string_view name) const {
+    const auto known = m_index.find(name);
+    return known == m_index.end() ? m_map.end() : const_iterator(known->second);
+  }
+  size_t count(std::string_view name) const { return m_index.count(name); }
+  size_t size() const { return m_map.size(); }
+  bool empty() const { return m_map.empty(); }
+  void clear() {
+    m_index.clear();
+    m_map.clear();
+  }
+  iterator begin() { return m_map.begin(); }
+  iterator end() { return m_map.end(); }
+  const_iterator begin() const { return m_map.begin(); }
+  const_iterator end() const { return m_map.end(); }
 
 private:
-    void reindex() {
-        m_index.clear();
-        for (iterator it = m_map.begin(); it != m_map.end(); ++it) m_index.emplace(it->first, it);
-    }
+  void reindex() {
+    m_index.clear();
+    for (iterator it = m_map.begin(); it != m_map.end(); ++it) m_index.emplace(it->first, it);
+  }
 
-    Map m_map;
-    std::unordered_map<std::string_view, iterator> m_index;  // views of m_map's own keys
+  Map m_map;
+  std::unordered_map<std::string_view, iterator> m_index;  // views of m_map's own keys
 };
 
 // An anchor name ("TopLeft" ... "Center") to its code; raises
 // "bad anchor point: <name>\n" for any other text.
 int ToAnchor(const std::string& name);
 
-engine::Size ToCCSize(const ControlMap& controls, const std::string& value);     // "bad size argument."
-engine::Point ToCCPoint(const ControlMap& controls, const std::string& value);   // "bad point argument."
+engine::Size ToCCSize(const ControlMap& controls, const std::string& value);    // "bad size argument."
+engine::Point ToCCPoint(const ControlMap& controls, const std::string& value);  // "bad point argument."
 engine::Rect ToRect(const ControlMap& controls, const std::string& value);      // "bad rect argument."
 // Each part truncated to an unsigned integer (negative gives 0), low 8 bits.
 engine::Color3B ToColor3B(const ControlMap& controls, const std::string& value);  // "bad size argument."
@@ -119,23 +119,23 @@ void ChangeVar(const ControlMap& controls, std::string& expression);
 // once made; any thread may read it, evaluation is the game thread's.
 class CompiledLayoutValue {
 public:
-    // `parts`: the number of ","-separated parts the value must have, or 0
-    // for the whole text as one expression (as Eval takes it).
-    CompiledLayoutValue(const char* text, size_t parts);
-    ~CompiledLayoutValue();
-    CompiledLayoutValue(const CompiledLayoutValue&) = delete;
-    CompiledLayoutValue& operator=(const CompiledLayoutValue&) = delete;
+  // `parts`: the number of ","-separated parts the value must have, or 0
+  // for the whole text as one expression (as Eval takes it).
+  CompiledLayoutValue(const char* text, size_t parts);
+  ~CompiledLayoutValue();
+  CompiledLayoutValue(const CompiledLayoutValue&) = delete;
+  CompiledLayoutValue& operator=(const CompiledLayoutValue&) = delete;
 
-    // The parts' values into `out` (as many as asked for at construction;
-    // one for a whole expression); raises as the text-based functions do.
-    void evaluate(const ControlMap& controls, float* out, const char* countMessage) const;
+  // The parts' values into `out` (as many as asked for at construction;
+  // one for a whole expression); raises as the text-based functions do.
+  void evaluate(const ControlMap& controls, float* out, const char* countMessage) const;
 
-    struct Part;
+  struct Part;
 
 private:
-    size_t m_parts;
-    bool m_countMatches = true;
-    std::vector<std::unique_ptr<Part>> m_values;
+  size_t m_parts;
+  bool m_countMatches = true;
+  std::vector<std::unique_ptr<Part>> m_values;
 };
 
 // The compiled values of one layout document, by the attribute text they
@@ -145,18 +145,18 @@ private:
 // Game thread only.
 class LayoutExpressions {
 public:
-    const CompiledLayoutValue& get(const char* text, size_t parts);
+  const CompiledLayoutValue& get(const char* text, size_t parts);
 
 private:
-    struct Key {
-        const char* text;
-        size_t parts;
-        bool operator==(const Key& o) const { return text == o.text && parts == o.parts; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<const void*>()(k.text) ^ k.parts; }
-    };
-    std::unordered_map<Key, std::unique_ptr<CompiledLayoutValue>, KeyHash> m_values;
+  struct Key {
+    const char* text;
+    size_t parts;
+    bool operator==(const Key& o) const { return text == o.text && parts == o.parts; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return std::hash<const void*>()(k.text) ^ k.parts; }
+  };
+  std::unordered_map<Key, std::unique_ptr<CompiledLayoutValue>, KeyHash> m_values;
 };
 
 // The text-based functions above over compiled values.

@@ -19,41 +19,42 @@
 namespace {
 
 struct FuzzEngine : ScratchEngine {
-    FuzzEngine() {
-        setDictionaryLookup([](int id) { return "text " + std::to_string(id); });
-        engine::setLogHook([](const std::string&) {});  // every bad input logs a line
-    }
+  FuzzEngine() {
+    setDictionaryLookup([](int id) { return "text " + std::to_string(id); });
+    engine::setLogHook([](const std::string&) {});  // every bad input logs a line
+  }
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static FuzzEngine fuzzEngine;
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    LayoutDocumentCache documents([&input](const std::string& name, std::string* bytes) {
-        if (name == "fuzz.xml") {
-            *bytes = input;
-        } else if (name == "fixed.xml") {
-            *bytes = "<Node name='root' size='40,30'/><Label name='t' text='#x' relation='root' anchor='Center' "
-                     "re_anchor='Center'/>";
-        } else if (name == "loop.xml") {
-            *bytes = "<Import name='back' template='fuzz.xml'/>";
-        } else {
-            return false;
-        }
-        return true;
-    });
-    auto* source = DefaultConfigurableDataSource::create();
-    source->retain();
-    ConfigurableNode* node = ConfigurableNode::create(engine::Size(480, 320), "fuzz.xml", source, documents);
-    if (node) {
-        node->setVar("a.offset", "1,2");
-        node->setVar("a.size", "[root.width]/2,3");
-        node->refresh();
-        node->reload();
-        node->visit();
+  static FuzzEngine fuzzEngine;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  LayoutDocumentCache documents([&input](const std::string& name, std::string* bytes) {
+    if (name == "fuzz.xml") {
+      *bytes = input;
+    } else if (name == "fixed.xml") {
+      *bytes =
+          "<Node name='root' size='40,30'/><Label name='t' text='#x' relation='root' anchor='Center' "
+          "re_anchor='Center'/>";
+    } else if (name == "loop.xml") {
+      *bytes = "<Import name='back' template='fuzz.xml'/>";
+    } else {
+      return false;
     }
-    engine::AutoreleasePool::clear();
-    source->release();
-    return 0;
+    return true;
+  });
+  auto* source = DefaultConfigurableDataSource::create();
+  source->retain();
+  ConfigurableNode* node = ConfigurableNode::create(engine::Size(480, 320), "fuzz.xml", source, documents);
+  if (node) {
+    node->setVar("a.offset", "1,2");
+    node->setVar("a.size", "[root.width]/2,3");
+    node->refresh();
+    node->reload();
+    node->visit();
+  }
+  engine::AutoreleasePool::clear();
+  source->release();
+  return 0;
 }

@@ -23,41 +23,41 @@ class Sprite;
 
 class MenuItemRope : public engine::MenuItem, public engine::TouchDelegate {
 public:
-    static constexpr int kTouchPriority = -128;
-    // A pull longer than this (points) fires.
-    static constexpr float kFireDistance = 20;
-    // A touch that stays this close (points, each axis) is a tap.
-    static constexpr float kTapTolerance = 5;
-    // The lowest window y the rope reaches.
-    static constexpr float kFloorY = 285;
+  static constexpr int kTouchPriority = -128;
+  // A pull longer than this (points) fires.
+  static constexpr float kFireDistance = 20;
+  // A touch that stays this close (points, each axis) is a tap.
+  static constexpr float kTapTolerance = 5;
+  // The lowest window y the rope reaches.
+  static constexpr float kFloorY = 285;
 
-    static MenuItemRope* create();
-    static MenuItemRope* create(engine::Object* target, engine::SEL_MenuHandler selector);
-    ~MenuItemRope() override;
+  static MenuItemRope* create();
+  static MenuItemRope* create(engine::Object* target, engine::SEL_MenuHandler selector);
+  ~MenuItemRope() override;
 
-    void onEnter() override;
-    void onExit() override;
-    // The swap animation, then the item's own activation.
-    void activate() override;
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+  void onEnter() override;
+  void onExit() override;
+  // The swap animation, then the item's own activation.
+  void activate() override;
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
-    void setRenderTarget(engine::Node* panel) { m_renderTarget.set(panel); }
-    engine::Node* getRenderTarget() const { return static_cast<engine::Node*>(m_renderTarget.get()); }
-    // The item becomes `size` large and shows `rope` (1500 high) hanging from
-    // its bottom.
-    void setRope(engine::Scale9Sprite* rope, const engine::Size& size);
-    void destroyTargetClone();
-    engine::Sprite* getTargetClone() const { return m_targetClone; }
+  void setRenderTarget(engine::Node* panel) { m_renderTarget.set(panel); }
+  engine::Node* getRenderTarget() const { return static_cast<engine::Node*>(m_renderTarget.get()); }
+  // The item becomes `size` large and shows `rope` (1500 high) hanging from
+  // its bottom.
+  void setRope(engine::Scale9Sprite* rope, const engine::Size& size);
+  void destroyTargetClone();
+  engine::Sprite* getTargetClone() const { return m_targetClone; }
 
 private:
-    float floorY() const;
-    void springBack();
+  float floorY() const;
+  void springBack();
 
-    CallbackTarget m_renderTarget;
-    engine::Sprite* m_targetClone = nullptr;  // retained; a child of the panel's parent
-    engine::Point m_startPosition;
-    engine::Point m_targetStartPosition;
+  CallbackTarget m_renderTarget;
+  engine::Sprite* m_targetClone = nullptr;  // retained; a child of the panel's parent
+  engine::Point m_startPosition;
+  engine::Point m_targetStartPosition;
 };

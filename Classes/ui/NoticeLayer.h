@@ -24,46 +24,46 @@ class Sprite;
 }  // namespace engine
 
 struct Notice {
-    std::string text;    // rich text
-    int startTime = 0;   // seconds of the clock when first shown; 0 until then
-    int duration = 0;    // seconds it stays at least
-    int scrollOffset = 0;  // points scrolled into the view when last seen
+  std::string text;      // rich text
+  int startTime = 0;     // seconds of the clock when first shown; 0 until then
+  int duration = 0;      // seconds it stays at least
+  int scrollOffset = 0;  // points scrolled into the view when last seen
 };
 
 class NoticeLayer : public engine::Layer {
 public:
-    static constexpr int kZOrder = 99998;
-    // Configuration record of the default duration (seconds).
-    static constexpr int kDurationConfigId = 1026;
-    static constexpr int kTextTag = 1000;
-    static constexpr int kViewTag = 1001;
-    // Scrolling speed, points per second.
-    static constexpr float kScrollSpeed = 80;
+  static constexpr int kZOrder = 99998;
+  // Configuration record of the default duration (seconds).
+  static constexpr int kDurationConfigId = 1026;
+  static constexpr int kTextTag = 1000;
+  static constexpr int kViewTag = 1001;
+  // Scrolling speed, points per second.
+  static constexpr float kScrollSpeed = 80;
 
-    CREATE_FUNC(NoticeLayer)
-    // A new strip added to `scene`.
-    static NoticeLayer* AddTo(engine::Scene* scene);
-    // Queues `text` for the configured number of seconds.
-    static void show(const std::string& text);
-    static void show(const std::string& text, int duration);
-    static void TextScrollStartCallBack();
-    static void TextScrollFinishedCallBack();
+  CREATE_FUNC(NoticeLayer)
+  // A new strip added to `scene`.
+  static NoticeLayer* AddTo(engine::Scene* scene);
+  // Queues `text` for the configured number of seconds.
+  static void show(const std::string& text);
+  static void show(const std::string& text, int duration);
+  static void TextScrollStartCallBack();
+  static void TextScrollFinishedCallBack();
 
-    bool init() override;
-    void update(float dt) override;
-    void UpdatePosition(const engine::Point& position);
+  bool init() override;
+  void update(float dt) override;
+  void UpdatePosition(const engine::Point& position);
 
-    engine::Sprite* getBar() const { return m_bar; }
-    LinearLayout* getText() const { return m_text; }
+  engine::Sprite* getBar() const { return m_bar; }
+  LinearLayout* getText() const { return m_text; }
 
-    static std::vector<Notice> m_Notices;
-    static bool m_TextScrolling;
+  static std::vector<Notice> m_Notices;
+  static bool m_TextScrolling;
 
 private:
-    void showFirst();
+  void showFirst();
 
-    engine::Sprite* m_bar = nullptr;        // a child
-    engine::ScrollView* m_view = nullptr;   // the bar's child while a notice shows
-    LinearLayout* m_text = nullptr;         // the view's child
-    engine::Size m_viewSize;
+  engine::Sprite* m_bar = nullptr;       // a child
+  engine::ScrollView* m_view = nullptr;  // the bar's child while a notice shows
+  LinearLayout* m_text = nullptr;        // the view's child
+  engine::Size m_viewSize;
 };

@@ -11,18 +11,18 @@
 #include "testkit/TestAssets.h"
 
 struct ScratchEngine {
-    ScratchEngine() : root(engine::makeScratchDir()), driver(options(root)) {}
-    ~ScratchEngine() { engine::removeScratchDir(root); }
-    ScratchEngine(const ScratchEngine&) = delete;
-    ScratchEngine& operator=(const ScratchEngine&) = delete;
+  ScratchEngine() : root(engine::makeScratchDir()), driver(options(root)) {}
+  ~ScratchEngine() { engine::removeScratchDir(root); }
+  ScratchEngine(const ScratchEngine&) = delete;
+  ScratchEngine& operator=(const ScratchEngine&) = delete;
 
-    static engine::TestDriver::Options options(const std::string& root) {
-        engine::TestDriver::Options o;
-        o.packageRoot = root;
-        o.writablePath = root;
-        return o;
-    }
+  static engine::TestDriver::Options options(const std::string& root) {
+    engine::TestDriver::Options o;
+    o.packageRoot = root;
+    o.writablePath = root;
+    return o;
+  }
 
-    std::string root;  // ends with '/'
-    engine::TestDriver driver;
+  std::string root;  // ends with '/'
+  engine::TestDriver driver;
 };

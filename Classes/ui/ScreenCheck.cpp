@@ -144,8 +144,7 @@ std::vector<std::string> checkLayout(ConfigurableNode* layout, const engine::Siz
         faults.push_back(where + " " + describe(box) + " lies outside the frame " + frame->name + " " +
                          describe(inside));
     }
-    if (dynamic_cast<const engine::MenuItem*>(c.node) && !flag(c.element, "holds_buttons"))
-      buttons.push_back(&c);
+    if (dynamic_cast<const engine::MenuItem*>(c.node) && !flag(c.element, "holds_buttons")) buttons.push_back(&c);
   }
   for (size_t i = 0; i < buttons.size(); ++i)
     for (size_t j = i + 1; j < buttons.size(); ++j)

@@ -17,26 +17,26 @@ constexpr float kScrollMenuTapTolerance = 10.0f;
 
 class ScrollMenu : public engine::Menu {
 public:
-    // Null-terminated list of items.
-    static ScrollMenu* create(engine::MenuItem* item, ...);
-    static ScrollMenu* createWithItems(engine::MenuItem* first, va_list args);
-    static ScrollMenu* createWithArray(engine::Array* items);
-    static ScrollMenu* create() { return createWithArray(nullptr); }
+  // Null-terminated list of items.
+  static ScrollMenu* create(engine::MenuItem* item, ...);
+  static ScrollMenu* createWithItems(engine::MenuItem* first, va_list args);
+  static ScrollMenu* createWithArray(engine::Array* items);
+  static ScrollMenu* create() { return createWithArray(nullptr); }
 
-    void registerWithTouchDispatcher() override;
-    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+  void registerWithTouchDispatcher() override;
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    // True while the current touch has moved too far to be a tap.
-    bool isScrolled() const { return scrolled; }
+  // True while the current touch has moved too far to be a tap.
+  bool isScrolled() const { return scrolled; }
 
-    // True in a new menu; screens whose cells must also see the tap clear it.
-    bool exclusiveTap = true;
+  // True in a new menu; screens whose cells must also see the tap clear it.
+  bool exclusiveTap = true;
 
 protected:
-    bool scrolled = false;
+  bool scrolled = false;
 
 private:
-    static ScrollMenu* createWithVector(const std::vector<engine::MenuItem*>& items);
+  static ScrollMenu* createWithVector(const std::vector<engine::MenuItem*>& items);
 };

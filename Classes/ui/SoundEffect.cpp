@@ -5,8 +5,8 @@
 namespace {
 
 SoundEffectPlayer& player() {
-    static SoundEffectPlayer installed;
-    return installed;
+  static SoundEffectPlayer installed;
+  return installed;
 }
 
 }  // namespace
@@ -14,5 +14,5 @@ SoundEffectPlayer& player() {
 void setSoundEffectPlayer(SoundEffectPlayer p) { player() = std::move(p); }
 
 void playToolkitSoundEffect(int sound) {
-    if (player()) player()(sound);
+  if (player()) player()(sound);
 }

@@ -15,8 +15,7 @@ const char* getMonospaceFont();
 // give an empty part, a trailing separator gives none, an empty text gives no
 // part at all. The second form appends to `parts` and returns it.
 std::vector<std::string> split(const std::string& text, char separator);
-std::vector<std::string>& split(const std::string& text, char separator,
-                                std::vector<std::string>& parts);
+std::vector<std::string>& split(const std::string& text, char separator, std::vector<std::string>& parts);
 
 // Removes white space (as isspace decides) from both ends of `text`, in place.
 std::string& trim(std::string& text);

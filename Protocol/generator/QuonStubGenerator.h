@@ -14,6 +14,6 @@
 
 class QuonStubGenerator : public google::protobuf::compiler::CodeGenerator {
 public:
-    bool Generate(const google::protobuf::FileDescriptor* file, const std::string& parameter,
-                  google::protobuf::compiler::GeneratorContext* context, std::string* error) const override;
+  bool Generate(const google::protobuf::FileDescriptor* file, const std::string& parameter,
+                google::protobuf::compiler::GeneratorContext* context, std::string* error) const override;
 };

@@ -5,6 +5,6 @@
 #include "QuonStubGenerator.h"
 
 int main(int argc, char** argv) {
-    QuonStubGenerator generator;
-    return google::protobuf::compiler::PluginMain(argc, argv, &generator);
+  QuonStubGenerator generator;
+  return google::protobuf::compiler::PluginMain(argc, argv, &generator);
 }

@@ -36,12 +36,12 @@ using wire::TypeToken;
 using wire::WireCase;
 
 const FileDescriptor* GameFile() {
-    return DataContract::__RPC_Game_GetUserInfo_ARG_int32_placeholder__::descriptor()->file();
+  return DataContract::__RPC_Game_GetUserInfo_ARG_int32_placeholder__::descriptor()->file();
 }
 
 std::unique_ptr<Message> NewGameMessage(const std::string& name) {
-    GameFile();  // links the file
-    return wire::NewMessage("DataContract." + name);
+  GameFile();  // links the file
+  return wire::NewMessage("DataContract." + name);
 }
 
 bool IsReplyWrapper(const Descriptor* d) { return d->name().find("_RET_") != std::string::npos; }
@@ -49,136 +49,148 @@ bool IsReplyWrapper(const Descriptor* d) { return d->name().find("_RET_") != std
 // The method a wrapper belongs to: the text between "__RPC_Game_" and
 // "_ARG_" or "_RET_".
 std::string MethodOf(const Descriptor* d) {
-    const std::string& name = d->name();
-    const size_t start = std::string("__RPC_Game_").size();
-    size_t end = name.find(IsReplyWrapper(d) ? "_RET_" : "_ARG_", start);
-    return end == std::string::npos ? std::string() : name.substr(start, end - start);
+  const std::string& name = d->name();
+  const size_t start = std::string("__RPC_Game_").size();
+  size_t end = name.find(IsReplyWrapper(d) ? "_RET_" : "_ARG_", start);
+  return end == std::string::npos ? std::string() : name.substr(start, end - start);
 }
 
 // True when the type, or a type it holds at any depth, has a required field.
 bool HasRequiredInside(const Descriptor* d, std::set<const Descriptor*>& seen) {
-    if (!seen.insert(d).second) return false;
-    for (int i = 0; i < d->field_count(); ++i) {
-        const FieldDescriptor* f = d->field(i);
-        if (f->is_required()) return true;
-        if (f->message_type() && HasRequiredInside(f->message_type(), seen)) return true;
-    }
-    return false;
+  if (!seen.insert(d).second) return false;
+  for (int i = 0; i < d->field_count(); ++i) {
+    const FieldDescriptor* f = d->field(i);
+    if (f->is_required()) return true;
+    if (f->message_type() && HasRequiredInside(f->message_type(), seen)) return true;
+  }
+  return false;
 }
 
 // ------------------------------------------------------------------ schema
 
 TEST(GameSchema, FileHeadAndContent) {
-    const FileDescriptor* file = GameFile();
-    EXPECT_EQ(file->name(), "GameQuonType.proto");
-    EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO2);
-    wire::ExpectServiceTypeFile(file);
-    EXPECT_EQ(file->options().ByteSizeLong(), 0u);
-    for (int i = 0; i < file->message_type_count(); ++i) {
-        const Descriptor* d = file->message_type(i);
-        SCOPED_TRACE(d->name());
-        EXPECT_EQ(d->nested_type_count(), 0);
-        EXPECT_EQ(d->enum_type_count(), 0);
-        EXPECT_EQ(d->extension_range_count(), 0);
-        EXPECT_EQ(d->options().ByteSizeLong(), 0u);
-        for (int k = 0; k < d->field_count(); ++k) EXPECT_EQ(d->field(k)->options().ByteSizeLong(), 0u);
-    }
+  const FileDescriptor* file = GameFile();
+  EXPECT_EQ(file->name(), "GameQuonType.proto");
+  EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO2);
+  wire::ExpectServiceTypeFile(file);
+  EXPECT_EQ(file->options().ByteSizeLong(), 0u);
+  for (int i = 0; i < file->message_type_count(); ++i) {
+    const Descriptor* d = file->message_type(i);
+    SCOPED_TRACE(d->name());
+    EXPECT_EQ(d->nested_type_count(), 0);
+    EXPECT_EQ(d->enum_type_count(), 0);
+    EXPECT_EQ(d->extension_range_count(), 0);
+    EXPECT_EQ(d->options().ByteSizeLong(), 0u);
+    for (int k = 0; k < d->field_count(); ++k) EXPECT_EQ(d->field(k)->options().ByteSizeLong(), 0u);
+  }
 }
 
 // Every message follows the name rule of its kind; fields are optional and
 // numbered 1, 2, 3 ... in parameter order; a reply wrapper stands just
 // before the argument wrapper of its own method.
 TEST(GameSchema, NamesNumberingAndOrder) {
-    const FileDescriptor* file = GameFile();
-    for (int i = 0; i < file->message_type_count(); ++i) {
-        const Descriptor* d = file->message_type(i);
-        SCOPED_TRACE(d->name());
-        ASSERT_EQ(d->name().rfind("__RPC_Game_", 0), 0u);
-        const std::string method = MethodOf(d);
-        ASSERT_FALSE(method.empty());
-        ASSERT_GE(d->field_count(), 1);
-        std::string tail;
-        for (int k = 0; k < d->field_count(); ++k) {
-            const FieldDescriptor* f = d->field(k);
-            EXPECT_EQ(f->number(), k + 1);
-            EXPECT_EQ(f->label(), FieldDescriptor::LABEL_OPTIONAL);
-            EXPECT_FALSE(f->is_packed());
-            tail += "_" + TypeToken(f) + "_" + f->name();
-        }
-        if (IsReplyWrapper(d)) {
-            ASSERT_EQ(d->field_count(), 1);
-            EXPECT_EQ(d->field(0)->name(), "ReturnValue");
-            EXPECT_EQ(d->name(), "__RPC_Game_" + method + "_RET_" + TypeToken(d->field(0)) + "__");
-            ASSERT_LT(i + 1, file->message_type_count());
-            const Descriptor* next = file->message_type(i + 1);
-            EXPECT_FALSE(IsReplyWrapper(next));
-            EXPECT_EQ(MethodOf(next), method);
-        } else {
-            EXPECT_EQ(d->name(), "__RPC_Game_" + method + "_ARG" + tail + "__");
-        }
+  const FileDescriptor* file = GameFile();
+  for (int i = 0; i < file->message_type_count(); ++i) {
+    const Descriptor* d = file->message_type(i);
+    SCOPED_TRACE(d->name());
+    ASSERT_EQ(d->name().rfind("__RPC_Game_", 0), 0u);
+    const std::string method = MethodOf(d);
+    ASSERT_FALSE(method.empty());
+    ASSERT_GE(d->field_count(), 1);
+    std::string tail;
+    for (int k = 0; k < d->field_count(); ++k) {
+      const FieldDescriptor* f = d->field(k);
+      EXPECT_EQ(f->number(), k + 1);
+      EXPECT_EQ(f->label(), FieldDescriptor::LABEL_OPTIONAL);
+      EXPECT_FALSE(f->is_packed());
+      tail += "_" + TypeToken(f) + "_" + f->name();
     }
+    if (IsReplyWrapper(d)) {
+      ASSERT_EQ(d->field_count(), 1);
+      EXPECT_EQ(d->field(0)->name(), "ReturnValue");
+      EXPECT_EQ(d->name(), "__RPC_Game_" + method + "_RET_" + TypeToken(d->field(0)) + "__");
+      ASSERT_LT(i + 1, file->message_type_count());
+      const Descriptor* next = file->message_type(i + 1);
+      EXPECT_FALSE(IsReplyWrapper(next));
+      EXPECT_EQ(MethodOf(next), method);
+    } else {
+      EXPECT_EQ(d->name(), "__RPC_Game_" + method + "_ARG" + tail + "__");
+    }
+  }
 }
 
 // The first and last messages, and rows whose spellings a peer depends on.
 TEST(GameSchema, PlacesOfChosenMessages) {
-    const std::pair<int, const char*> kRows[] = {
-        {0, "__RPC_Game_GetUserInfo_ARG_int32_placeholder__"},
-        {1, "__RPC_Game_CreateNewCharacter_ARG_int32_type_string_name__"},
-        {2, "__RPC_Game_GetServerTime_RET_int64__"},
-        {3, "__RPC_Game_GetServerTime_ARG_uint32_placeholder__"},
-        {23, "__RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__"},
-        {24, "__RPC_Game_FightResult_ARG_BattleMsg_msg__"},
-        {44, "__RPC_Game_ChangePetEquip_ARG_uint64_petId_uint32_slot_uint64_eqiupId__"},
-        {71, "__RPC_Game_WhosSwardMaster_ARG_int32_myRanking_int64_uuid_int32_ranking_FightUnitInfoMsg_info_int32_t__"},
-        {91, "__RPC_Game_NotifyKickOff_ARG_uint32_err__"},
-        {115, "__RPC_Game_UpdateValue_ARG_uint32_tag__"},
-        {214, "__RPC_Game_GetOpenServeiceTime_RET_int64__"},
-        {235, "__RPC_Game_Towerchallange_ARG_FightUnitInfoMsg_info__"},
-        {239, "__RPC_Game_GetPvPRankingList_ARG_int32_placeholder__"},
-        {240, "__RPC_Game_SaveIDFA_RET_ErrorCodes__"},
-        {242, "__RPC_Game_SaveLog_ARG_string_log__"},
-        {255, "__RPC_Game_VertifyOrder_ARG_string_packageName_string_orderNumber_string_itemKey_string_orderInfo__"},
-        {256, "__RPC_Game_PlayerRename_RET_ErrorCodes__"},
-        {257, "__RPC_Game_PlayerRename_ARG_string_newName__"},
-    };
-    for (const auto& row : kRows) EXPECT_EQ(GameFile()->message_type(row.first)->name(), row.second);
+  const std::pair<int, const char*> kRows[] = {
+      {0, "__RPC_Game_GetUserInfo_ARG_int32_placeholder__"},
+      {1, "__RPC_Game_CreateNewCharacter_ARG_int32_type_string_name__"},
+      {2, "__RPC_Game_GetServerTime_RET_int64__"},
+      {3, "__RPC_Game_GetServerTime_ARG_uint32_placeholder__"},
+      {23, "__RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__"},
+      {24, "__RPC_Game_FightResult_ARG_BattleMsg_msg__"},
+      {44, "__RPC_Game_ChangePetEquip_ARG_uint64_petId_uint32_slot_uint64_eqiupId__"},
+      {71, "__RPC_Game_WhosSwardMaster_ARG_int32_myRanking_int64_uuid_int32_ranking_FightUnitInfoMsg_info_int32_t__"},
+      {91, "__RPC_Game_NotifyKickOff_ARG_uint32_err__"},
+      {115, "__RPC_Game_UpdateValue_ARG_uint32_tag__"},
+      {214, "__RPC_Game_GetOpenServeiceTime_RET_int64__"},
+      {235, "__RPC_Game_Towerchallange_ARG_FightUnitInfoMsg_info__"},
+      {239, "__RPC_Game_GetPvPRankingList_ARG_int32_placeholder__"},
+      {240, "__RPC_Game_SaveIDFA_RET_ErrorCodes__"},
+      {242, "__RPC_Game_SaveLog_ARG_string_log__"},
+      {255, "__RPC_Game_VertifyOrder_ARG_string_packageName_string_orderNumber_string_itemKey_string_orderInfo__"},
+      {256, "__RPC_Game_PlayerRename_RET_ErrorCodes__"},
+      {257, "__RPC_Game_PlayerRename_ARG_string_newName__"},
+  };
+  for (const auto& row : kRows) EXPECT_EQ(GameFile()->message_type(row.first)->name(), row.second);
 }
 
 // ERR_OK is the one declared default, on every ErrorCodes ReturnValue.
 TEST(GameSchema, DeclaredDefaults) {
-    const FileDescriptor* file = GameFile();
-    for (int i = 0; i < file->message_type_count(); ++i) {
-        const Descriptor* d = file->message_type(i);
-        for (int k = 0; k < d->field_count(); ++k) {
-            const FieldDescriptor* f = d->field(k);
-            SCOPED_TRACE(d->name() + "." + f->name());
-            const bool errorCode = f->type() == FieldDescriptor::TYPE_ENUM;
-            EXPECT_EQ(f->has_default_value(), errorCode);
-            if (!errorCode) continue;
-            EXPECT_EQ(f->name(), "ReturnValue");
-            EXPECT_EQ(f->default_value_enum()->name(), "ERR_OK");
-            EXPECT_EQ(f->default_value_enum()->number(), 0);
-        }
+  const FileDescriptor* file = GameFile();
+  for (int i = 0; i < file->message_type_count(); ++i) {
+    const Descriptor* d = file->message_type(i);
+    for (int k = 0; k < d->field_count(); ++k) {
+      const FieldDescriptor* f = d->field(k);
+      SCOPED_TRACE(d->name() + "." + f->name());
+      const bool errorCode = f->type() == FieldDescriptor::TYPE_ENUM;
+      EXPECT_EQ(f->has_default_value(), errorCode);
+      if (!errorCode) continue;
+      EXPECT_EQ(f->name(), "ReturnValue");
+      EXPECT_EQ(f->default_value_enum()->name(), "ERR_OK");
+      EXPECT_EQ(f->default_value_enum()->number(), 0);
     }
+  }
 }
 
 // Exactly these sixteen wrappers carry a type with required fields, so only
 // they can be incomplete; every other message is complete in any state.
 TEST(GameSchema, WrappersThatCanBeIncomplete) {
-    const std::set<std::string> kExpected = {
-        "FightRequest", "FightResult", "SellObject", "SaveFormation", "SendMailByUserName", "SendMailByUUID",
-        "ProcessMail", "WhosSwardMaster", "Revenge", "AchievmentProgress", "KillWorldBoss", "JoinActivity",
-        "LBSSendNearPlayers", "ShakeCoinResult", "Towerchallange", "SendJanekoOrderSerialInfo"};
-    std::set<std::string> found;
-    const FileDescriptor* file = GameFile();
-    for (int i = 0; i < file->message_type_count(); ++i) {
-        const Descriptor* d = file->message_type(i);
-        std::set<const Descriptor*> seen;
-        if (HasRequiredInside(d, seen)) found.insert(MethodOf(d));
-        std::unique_ptr<Message> empty = NewGameMessage(d->name());
-        EXPECT_TRUE(empty->IsInitialized()) << d->name();  // absent carried fields never count
-    }
-    EXPECT_EQ(found, kExpected);
+  const std::set<std::string> kExpected = {"FightRequest",
+                                           "FightResult",
+                                           "SellObject",
+                                           "SaveFormation",
+                                           "SendMailByUserName",
+                                           "SendMailByUUID",
+                                           "ProcessMail",
+                                           "WhosSwardMaster",
+                                           "Revenge",
+                                           "AchievmentProgress",
+                                           "KillWorldBoss",
+                                           "JoinActivity",
+                                           "LBSSendNearPlayers",
+                                           "ShakeCoinResult",
+                                           "Towerchallange",
+                                           "SendJanekoOrderSerialInfo"};
+  std::set<std::string> found;
+  const FileDescriptor* file = GameFile();
+  for (int i = 0; i < file->message_type_count(); ++i) {
+    const Descriptor* d = file->message_type(i);
+    std::set<const Descriptor*> seen;
+    if (HasRequiredInside(d, seen)) found.insert(MethodOf(d));
+    std::unique_ptr<Message> empty = NewGameMessage(d->name());
+    EXPECT_TRUE(empty->IsInitialized()) << d->name();  // absent carried fields never count
+  }
+  EXPECT_EQ(found, kExpected);
 }
 
 // ------------------------------------------------------------ byte examples
@@ -186,55 +198,55 @@ TEST(GameSchema, WrappersThatCanBeIncomplete) {
 // Fills every field of a wrapper with a non-default value, and the required
 // fields of carried messages at every depth, so the message is complete.
 void FillWrapper(Message& m) {
-    const Reflection* r = m.GetReflection();
-    const Descriptor* d = m.GetDescriptor();
-    for (int i = 0; i < d->field_count(); ++i) {
-        const FieldDescriptor* f = d->field(i);
-        switch (f->cpp_type()) {
-        case FieldDescriptor::CPPTYPE_INT32: r->SetInt32(&m, f, -1 - i); break;
-        case FieldDescriptor::CPPTYPE_INT64: r->SetInt64(&m, f, -1000000000000LL); break;
-        case FieldDescriptor::CPPTYPE_UINT32: r->SetUInt32(&m, f, 4000000000u); break;
-        case FieldDescriptor::CPPTYPE_UINT64: r->SetUInt64(&m, f, 18000000000000000000ULL); break;
-        case FieldDescriptor::CPPTYPE_DOUBLE: r->SetDouble(&m, f, -121.25); break;
-        case FieldDescriptor::CPPTYPE_BOOL: r->SetBool(&m, f, true); break;
-        case FieldDescriptor::CPPTYPE_ENUM:
-            r->SetEnum(&m, f, f->enum_type()->value(f->enum_type()->value_count() - 1));
-            break;
-        case FieldDescriptor::CPPTYPE_STRING: r->SetString(&m, f, std::string("t\0\xff", 3)); break;
-        case FieldDescriptor::CPPTYPE_MESSAGE: FillRequired(*r->MutableMessage(&m, f)); break;
-        default: break;
-        }
+  const Reflection* r = m.GetReflection();
+  const Descriptor* d = m.GetDescriptor();
+  for (int i = 0; i < d->field_count(); ++i) {
+    const FieldDescriptor* f = d->field(i);
+    switch (f->cpp_type()) {
+      case FieldDescriptor::CPPTYPE_INT32: r->SetInt32(&m, f, -1 - i); break;
+      case FieldDescriptor::CPPTYPE_INT64: r->SetInt64(&m, f, -1000000000000LL); break;
+      case FieldDescriptor::CPPTYPE_UINT32: r->SetUInt32(&m, f, 4000000000u); break;
+      case FieldDescriptor::CPPTYPE_UINT64: r->SetUInt64(&m, f, 18000000000000000000ULL); break;
+      case FieldDescriptor::CPPTYPE_DOUBLE: r->SetDouble(&m, f, -121.25); break;
+      case FieldDescriptor::CPPTYPE_BOOL: r->SetBool(&m, f, true); break;
+      case FieldDescriptor::CPPTYPE_ENUM:
+        r->SetEnum(&m, f, f->enum_type()->value(f->enum_type()->value_count() - 1));
+        break;
+      case FieldDescriptor::CPPTYPE_STRING: r->SetString(&m, f, std::string("t\0\xff", 3)); break;
+      case FieldDescriptor::CPPTYPE_MESSAGE: FillRequired(*r->MutableMessage(&m, f)); break;
+      default: break;
     }
+  }
 }
 
 // Writing any message, reading the bytes into a fresh one and writing again
 // gives the same bytes; every field comes back present.
 TEST(GameWire, EveryMessageRoundTrips) {
-    const FileDescriptor* file = GameFile();
-    for (int i = 0; i < file->message_type_count(); ++i) {
-        const Descriptor* d = file->message_type(i);
-        SCOPED_TRACE(d->name());
-        std::unique_ptr<Message> sent = NewGameMessage(d->name());
-        FillWrapper(*sent);
-        ASSERT_TRUE(sent->IsInitialized());
-        const std::string bytes = sent->SerializeAsString();
-        std::unique_ptr<Message> got = NewGameMessage(d->name());
-        ASSERT_TRUE(got->ParseFromString(bytes));
-        for (int k = 0; k < d->field_count(); ++k) EXPECT_TRUE(got->GetReflection()->HasField(*got, d->field(k)));
-        EXPECT_EQ(got->GetReflection()->GetUnknownFields(*got).field_count(), 0);
-        EXPECT_EQ(Hex(got->SerializeAsString()), Hex(bytes));
-    }
+  const FileDescriptor* file = GameFile();
+  for (int i = 0; i < file->message_type_count(); ++i) {
+    const Descriptor* d = file->message_type(i);
+    SCOPED_TRACE(d->name());
+    std::unique_ptr<Message> sent = NewGameMessage(d->name());
+    FillWrapper(*sent);
+    ASSERT_TRUE(sent->IsInitialized());
+    const std::string bytes = sent->SerializeAsString();
+    std::unique_ptr<Message> got = NewGameMessage(d->name());
+    ASSERT_TRUE(got->ParseFromString(bytes));
+    for (int k = 0; k < d->field_count(); ++k) EXPECT_TRUE(got->GetReflection()->HasField(*got, d->field(k)));
+    EXPECT_EQ(got->GetReflection()->GetUnknownFields(*got).field_count(), 0);
+    EXPECT_EQ(Hex(got->SerializeAsString()), Hex(bytes));
+  }
 }
 
 // A wrapper built from text (fields named as in the schema) and the bytes it
 // writes. `complete` false: the wrapper lacks a required field of a carried
 // message, so no sender may write it.
 struct BuildCase {
-    const char* name;
-    const char* type;
-    const char* text;
-    bool complete;
-    const char* out;
+  const char* name;
+  const char* type;
+  const char* text;
+  bool complete;
+  const char* out;
 };
 
 const BuildCase kBuildCases[] = {
@@ -255,13 +267,14 @@ const BuildCase kBuildCases[] = {
     {"fight_units_without_position",
      "__RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__",
      "info { Error: ERR_OK Info { Type: UT_PET Id: 9 } }", false, ""},
-    {"fight_no_units", "__RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__",
+    {"fight_no_units",
+     "__RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__",
      "dungeonId: 1 stageId: 10001 stageGroup: 0 info { Error: ERR_OK }", true, "08 01 10 91 4E 18 00 22 02 08 00"},
     {"fight_units_without_error",
-     "__RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__",
-     "info { }", false, ""},
-    {"formation_without_index", "__RPC_Game_SaveFormation_ARG_FormationInfo_info__", "info { Pets { Ids: 1 } }",
+     "__RPC_Game_FightRequest_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup_FightUnitInfoMsg_info__", "info { }",
      false, ""},
+    {"formation_without_index", "__RPC_Game_SaveFormation_ARG_FormationInfo_info__", "info { Pets { Ids: 1 } }", false,
+     ""},
     {"formation_index_zero", "__RPC_Game_SaveFormation_ARG_FormationInfo_info__", "info { Index: 0 }", true,
      "0A 02 08 00"},
     {"sell_nothing", "__RPC_Game_SellObject_ARG_ItemList_ids__", "ids { }", true, "0A 00"},
@@ -314,15 +327,14 @@ const BuildCase kBuildCases[] = {
      "info { }", false, ""},
     {"activity_field_order", "__RPC_Game_JoinActivity_ARG_int32_id_int32_stageId_FightUnitInfoMsg_info__",
      "info { Error: ERR_OK } stageId: 2 id: 1", true, "08 01 10 02 1A 02 08 00"},
-    {"attributes_empty", "__RPC_Game_GetUserAttr_ARG_Int32Array_attributeCodes__", "attributeCodes { }", true,
-     "0A 00"},
+    {"attributes_empty", "__RPC_Game_GetUserAttr_ARG_Int32Array_attributeCodes__", "attributeCodes { }", true, "0A 00"},
     {"invitee_award_minus_one", "__RPC_Game_GetInviteeAward_ARG_int32_index__", "index: -1", true,
      "08 FF FF FF FF FF FF FF FF FF 01"},
     {"free_draw_largest", "__RPC_Game_FreeDraw_ARG_uint32_index__", "index: 4294967295", true, "08 FF FF FF FF 0F"},
     {"invite_code_largest", "__RPC_Game_Invite_ARG_uint64_code__", "code: 18446744073709551615", true,
      "08 FF FF FF FF FF FF FF FF FF 01"},
-    {"upgrade_all_in_one", "__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__",
-     "equipId: 300 allinone: true", true, "08 AC 02 10 01"},
+    {"upgrade_all_in_one", "__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__", "equipId: 300 allinone: true",
+     true, "08 AC 02 10 01"},
     {"upgrade_single", "__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__", "equipId: 300 allinone: false",
      true, "08 AC 02 10 00"},
     {"upgrade_flag_unset", "__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__", "equipId: 300", true,
@@ -335,7 +347,8 @@ const BuildCase kBuildCases[] = {
     {"near_players_without_error", "__RPC_Game_LBSSendNearPlayers_ARG_GeoNearPlayerList_players__", "players { }",
      false, ""},
     {"near_player_without_distance", "__RPC_Game_LBSSendNearPlayers_ARG_GeoNearPlayerList_players__",
-     "players { Error: ERR_OK GPList { geoPlayer { PlayerId: 1 PlayerName: \"a\" TypeId: 1 ServerId: 1 Lng: 0 Lat: 0 } } }",
+     "players { Error: ERR_OK GPList { geoPlayer { PlayerId: 1 PlayerName: \"a\" TypeId: 1 ServerId: 1 Lng: 0 Lat: 0 } "
+     "} }",
      false, ""},
     {"action_point_friend_largest", "__RPC_Game_SendActionPoint_ARG_uint64_friendId__",
      "friendId: 18446744073709551615", true, "08 FF FF FF FF FF FF FF FF FF 01"},
@@ -375,17 +388,17 @@ const BuildCase kBuildCases[] = {
 class GameBuild : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(GameBuild, WritesTheseBytes) {
-    const BuildCase& c = GetParam();
-    std::unique_ptr<Message> m = NewGameMessage(c.type);
-    ASSERT_NE(m, nullptr) << c.type;
-    google::protobuf::TextFormat::Parser parser;
-    parser.AllowPartialMessage(true);
-    ASSERT_TRUE(parser.ParseFromString(c.text, m.get())) << c.text;
-    ASSERT_EQ(m->IsInitialized(), c.complete);
-    if (!c.complete) return;
-    const std::string expected = Bytes(c.out);
-    EXPECT_EQ(m->ByteSizeLong(), expected.size());
-    EXPECT_EQ(Hex(m->SerializeAsString()), Hex(expected));
+  const BuildCase& c = GetParam();
+  std::unique_ptr<Message> m = NewGameMessage(c.type);
+  ASSERT_NE(m, nullptr) << c.type;
+  google::protobuf::TextFormat::Parser parser;
+  parser.AllowPartialMessage(true);
+  ASSERT_TRUE(parser.ParseFromString(c.text, m.get())) << c.text;
+  ASSERT_EQ(m->IsInitialized(), c.complete);
+  if (!c.complete) return;
+  const std::string expected = Bytes(c.out);
+  EXPECT_EQ(m->ByteSizeLong(), expected.size());
+  EXPECT_EQ(Hex(m->SerializeAsString()), Hex(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameBuild, ::testing::ValuesIn(kBuildCases), wire::CaseName());
@@ -408,11 +421,10 @@ const WireCase kParseCases[] = {
      "placeholder: 1 7: 5", "08 01 38 05"},
     {"extra_field_nine_kept", "__RPC_Game_ExchangeList_ARG_int32_excgType__", "08 66 4A 01 7A", true,
      "excgType: 102 9: \"z\"", nullptr},
-    {"uint64_as_length_delimited", "__RPC_Game_SendFriendRequestByUUID_ARG_uint64_uuid__", "0A 01 41", true,
-     "1: \"A\"", nullptr},
+    {"uint64_as_length_delimited", "__RPC_Game_SendFriendRequestByUUID_ARG_uint64_uuid__", "0A 01 41", true, "1: \"A\"",
+     nullptr},
     {"double_as_varint", "__RPC_Game_LBSAddPlayerIn_ARG_double_lng_double_lat__", "08 01", true, "1: 1", nullptr},
-    {"scalar_twice_keeps_second", "__RPC_Game_DeleteFriend_ARG_uint64_uuid__", "08 01 08 02", true, "uuid: 2",
-     "08 02"},
+    {"scalar_twice_keeps_second", "__RPC_Game_DeleteFriend_ARG_uint64_uuid__", "08 01 08 02", true, "uuid: 2", "08 02"},
     {"carried_twice_merges", "__RPC_Game_RestorePet_ARG_IdList_ids__", "0A 02 08 01 0A 02 08 02", true,
      "ids { Ids: 1 Ids: 2 }", "0A 04 08 01 08 02"},
     {"bool_any_nonzero_is_true", "__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__", "10 02", true,
@@ -429,12 +441,12 @@ const WireCase kParseCases[] = {
      "0A 06 0A 01 61 22 01 62", true, "serialInfo { OrderId: \"a\" UserGUID: \"b\" }", nullptr},
     {"janeko_order_without_user", "__RPC_Game_SendJanekoOrderSerialInfo_ARG_OrderSerialInfo_serialInfo__",
      "0A 03 0A 01 61", false, "", nullptr},
-    {"achievement_without_reach", "__RPC_Game_AchievmentProgress_ARG_AchTraceItem_achMsg__", "0A 04 08 01 10 02",
-     false, "", nullptr},
+    {"achievement_without_reach", "__RPC_Game_AchievmentProgress_ARG_AchTraceItem_achMsg__", "0A 04 08 01 10 02", false,
+     "", nullptr},
     {"change_pet_any_list", "__RPC_Game_ChangePet_ARG_IdList_ids__", "0A 06 08 01 08 02 08 03", true,
      "ids { Ids: 1 Ids: 2 Ids: 3 }", nullptr},
-    {"extra_award_any_texts", "__RPC_Game_GetExtraAward_ARG_int32_eventType_StringArray_args__",
-     "08 01 12 03 0A 01 61", true, "eventType: 1 args { Items: \"a\" }", nullptr},
+    {"extra_award_any_texts", "__RPC_Game_GetExtraAward_ARG_int32_eventType_StringArray_args__", "08 01 12 03 0A 01 61",
+     true, "eventType: 1 args { Items: \"a\" }", nullptr},
     {"second_field_only", "__RPC_Game_AuctionBid_ARG_int32_index_uint32_bid__", "10 05", true, "bid: 5", nullptr},
     // Malformed input.
     {"truncated_varint", "__RPC_Game_UpdateValue_ARG_uint32_tag__", "08", false, "", nullptr},
@@ -447,10 +459,10 @@ const WireCase kParseCases[] = {
 class GameParse : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(GameParse, ReadsAndWritesBack) {
-    const WireCase& c = GetParam();
-    std::unique_ptr<Message> m = NewGameMessage(c.type);
-    ASSERT_NE(m, nullptr) << c.type;
-    wire::ExpectReadsAndWritesBack(*m, c);
+  const WireCase& c = GetParam();
+  std::unique_ptr<Message> m = NewGameMessage(c.type);
+  ASSERT_NE(m, nullptr) << c.type;
+  wire::ExpectReadsAndWritesBack(*m, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameParse, ::testing::ValuesIn(kParseCases), wire::CaseName());
@@ -459,28 +471,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameParse, ::testing::ValuesIn(kParseCases), wir
 // undeclared: the declared or zero default, and the default instance for an
 // absent carried message.
 TEST(GameWireValues, AbsentAndUndeclaredValuesReadAsDefaults) {
-    DataContract::__RPC_Game_SellPet_RET_ErrorCodes__ code;
-    ASSERT_TRUE(code.ParseFromString(Bytes("08 6E")));
-    EXPECT_FALSE(code.has_returnvalue());
-    EXPECT_EQ(code.returnvalue(), DataContract::ERR_OK);
+  DataContract::__RPC_Game_SellPet_RET_ErrorCodes__ code;
+  ASSERT_TRUE(code.ParseFromString(Bytes("08 6E")));
+  EXPECT_FALSE(code.has_returnvalue());
+  EXPECT_EQ(code.returnvalue(), DataContract::ERR_OK);
 
-    DataContract::__RPC_Game_GetServerTime_RET_int64__ time;
-    ASSERT_TRUE(time.ParseFromString(std::string()));
-    EXPECT_EQ(time.returnvalue(), 0);
+  DataContract::__RPC_Game_GetServerTime_RET_int64__ time;
+  ASSERT_TRUE(time.ParseFromString(std::string()));
+  EXPECT_EQ(time.returnvalue(), 0);
 
-    DataContract::__RPC_Game_GetRecentObjectPrice_RET_uint32__ price;
-    ASSERT_TRUE(price.ParseFromString(std::string()));
-    EXPECT_EQ(price.returnvalue(), 0u);
+  DataContract::__RPC_Game_GetRecentObjectPrice_RET_uint32__ price;
+  ASSERT_TRUE(price.ParseFromString(std::string()));
+  EXPECT_EQ(price.returnvalue(), 0u);
 
-    DataContract::__RPC_Game_FightResult_ARG_BattleMsg_msg__ push;
-    ASSERT_TRUE(push.ParseFromString(std::string()));
-    EXPECT_FALSE(push.has_msg());
-    EXPECT_EQ(&push.msg(), &DataContract::BattleMsg::default_instance());
+  DataContract::__RPC_Game_FightResult_ARG_BattleMsg_msg__ push;
+  ASSERT_TRUE(push.ParseFromString(std::string()));
+  EXPECT_FALSE(push.has_msg());
+  EXPECT_EQ(&push.msg(), &DataContract::BattleMsg::default_instance());
 
-    DataContract::__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__ upgrade;
-    ASSERT_TRUE(upgrade.ParseFromString(std::string()));
-    EXPECT_EQ(upgrade.equipid(), 0u);
-    EXPECT_FALSE(upgrade.allinone());
+  DataContract::__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__ upgrade;
+  ASSERT_TRUE(upgrade.ParseFromString(std::string()));
+  EXPECT_EQ(upgrade.equipid(), 0u);
+  EXPECT_FALSE(upgrade.allinone());
 }
 
 }  // namespace

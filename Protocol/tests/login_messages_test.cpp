@@ -35,10 +35,10 @@ using wire::WireCase;
 // The Login calls in method-number order: parameters as "type name" pairs
 // and the reply, "ErrorCodes" for the calls answered by a reply wrapper.
 struct LoginCall {
-    std::uint32_t id;
-    const char* name;
-    const char* params;
-    const char* reply;
+  std::uint32_t id;
+  const char* name;
+  const char* params;
+  const char* reply;
 };
 
 const LoginCall kCalls[] = {
@@ -48,8 +48,8 @@ const LoginCall kCalls[] = {
     {2003, "LoginByUserNamePwd", "string userName,string pwd,string mac,int32 serverId", "ErrorCodes"},
     {2004, "GetUserList", "string mac", "StringArray"},
     {2005, "ChangePassword", "string userName,string pwd,string newPwd,int32 serverId", "ErrorCodes"},
-    {2006, "BindingUser",
-     "string userName,string newUserName,string pwd,string phone,string mail,int32 serverId", "ErrorCodes"},
+    {2006, "BindingUser", "string userName,string newUserName,string pwd,string phone,string mail,int32 serverId",
+     "ErrorCodes"},
     {2008, "LoginOrvantiByUserNamePwd", "uint32 appID,string appKey,string uin,string sessionId,int32 serverId",
      "ErrorCodes"},
     {2009, "LoginOrvantiOnPause", "string uin,string sessionId,int32 serverId", "ErrorCodes"},
@@ -77,38 +77,37 @@ const LoginCall kCalls[] = {
     {2125, "LoginJanekoOnPause", "string access_token,int32 serverId", "ErrorCodes"},
     {2126, "LoginSVBySid", "string userId,string sessionId,int32 serverId", "ErrorCodes"},
     {2127, "LoginSVOnPause", "string sessionId,int32 serverId", "ErrorCodes"},
-    {2128, "LoginFacebookByUserNamePwd", "uint32 appID,string uin,string accesstoken,int32 serverId",
-     "ErrorCodes"},
+    {2128, "LoginFacebookByUserNamePwd", "uint32 appID,string uin,string accesstoken,int32 serverId", "ErrorCodes"},
     {2129, "LoginFacebookOnPause", "string uin,string accesstoken,int32 serverId", "ErrorCodes"},
     {2130, "LoginUnion", "string plchid,string plappid,string pfuid,string token,int32 serverId", "ErrorCodes"},
     {2131, "LoginUnionOnPause", "string plchid,string token,int32 serverId", "ErrorCodes"},
 };
 
 std::vector<std::pair<std::string, std::string>> Params(const char* list) {
-    std::vector<std::pair<std::string, std::string>> out;
-    std::stringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        const size_t blank = item.find(' ');
-        out.emplace_back(item.substr(0, blank), item.substr(blank + 1));
-    }
-    return out;
+  std::vector<std::pair<std::string, std::string>> out;
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const size_t blank = item.find(' ');
+    out.emplace_back(item.substr(0, blank), item.substr(blank + 1));
+  }
+  return out;
 }
 
 std::string ArgName(const LoginCall& call) {
-    std::string name = std::string("__RPC_Login_") + call.name + "_ARG";
-    for (const auto& p : Params(call.params)) name += "_" + p.first + "_" + p.second;
-    return name + "__";
+  std::string name = std::string("__RPC_Login_") + call.name + "_ARG";
+  for (const auto& p : Params(call.params)) name += "_" + p.first + "_" + p.second;
+  return name + "__";
 }
 
 const FileDescriptor* LoginFile() {
-    DataContract::__RPC_Login_NewUserByMac_RET_ErrorCodes__::descriptor();  // links the file
-    return DescriptorPool::generated_pool()->FindFileByName("LoginQuonType.proto");
+  DataContract::__RPC_Login_NewUserByMac_RET_ErrorCodes__::descriptor();  // links the file
+  return DescriptorPool::generated_pool()->FindFileByName("LoginQuonType.proto");
 }
 
 std::string TypeName(const FieldDescriptor* f) {
-    if (f->type() == FieldDescriptor::TYPE_ENUM) return f->enum_type()->full_name();
-    return f->type_name();
+  if (f->type() == FieldDescriptor::TYPE_ENUM) return f->enum_type()->full_name();
+  return f->type_name();
 }
 
 TEST(LoginSchema, FileShape) { wire::ExpectServiceTypeFile(LoginFile()); }
@@ -116,55 +115,55 @@ TEST(LoginSchema, FileShape) { wire::ExpectServiceTypeFile(LoginFile()); }
 // Every message in its place, named by the rule, its fields numbered in
 // parameter order; the reply wrapper just before its argument wrapper.
 TEST(LoginSchema, MessagesFollowTheCallTable) {
-    const FileDescriptor* file = LoginFile();
-    ASSERT_NE(file, nullptr);
-    int place = 0;
-    for (const LoginCall& call : kCalls) {
-        SCOPED_TRACE(call.name);
-        if (std::string(call.reply) == "ErrorCodes") {
-            ASSERT_LT(place, file->message_type_count());
-            const Descriptor* ret = file->message_type(place++);
-            EXPECT_EQ(ret->name(), std::string("__RPC_Login_") + call.name + "_RET_ErrorCodes__");
-            ASSERT_EQ(ret->field_count(), 1);
-            const FieldDescriptor* value = ret->field(0);
-            EXPECT_EQ(value->name(), "ReturnValue");
-            EXPECT_EQ(value->number(), 1);
-            EXPECT_EQ(value->label(), FieldDescriptor::LABEL_OPTIONAL);
-            EXPECT_EQ(TypeName(value), "DataContract.ErrorCodes");
-            EXPECT_EQ(value->default_value_enum()->name(), "ERR_OK");
-        }
-        ASSERT_LT(place, file->message_type_count());
-        const Descriptor* arg = file->message_type(place++);
-        EXPECT_EQ(arg->name(), ArgName(call));
-        const auto params = Params(call.params);
-        ASSERT_EQ(arg->field_count(), static_cast<int>(params.size()));
-        for (int i = 0; i < arg->field_count(); ++i) {
-            const FieldDescriptor* f = arg->field(i);
-            EXPECT_EQ(f->number(), i + 1);
-            EXPECT_EQ(f->name(), params[i].second);
-            EXPECT_EQ(TypeName(f), params[i].first);
-            EXPECT_EQ(f->label(), FieldDescriptor::LABEL_OPTIONAL);
-            EXPECT_FALSE(f->has_default_value());
-        }
+  const FileDescriptor* file = LoginFile();
+  ASSERT_NE(file, nullptr);
+  int place = 0;
+  for (const LoginCall& call : kCalls) {
+    SCOPED_TRACE(call.name);
+    if (std::string(call.reply) == "ErrorCodes") {
+      ASSERT_LT(place, file->message_type_count());
+      const Descriptor* ret = file->message_type(place++);
+      EXPECT_EQ(ret->name(), std::string("__RPC_Login_") + call.name + "_RET_ErrorCodes__");
+      ASSERT_EQ(ret->field_count(), 1);
+      const FieldDescriptor* value = ret->field(0);
+      EXPECT_EQ(value->name(), "ReturnValue");
+      EXPECT_EQ(value->number(), 1);
+      EXPECT_EQ(value->label(), FieldDescriptor::LABEL_OPTIONAL);
+      EXPECT_EQ(TypeName(value), "DataContract.ErrorCodes");
+      EXPECT_EQ(value->default_value_enum()->name(), "ERR_OK");
     }
-    EXPECT_EQ(place, file->message_type_count());  // the call table covers the file
+    ASSERT_LT(place, file->message_type_count());
+    const Descriptor* arg = file->message_type(place++);
+    EXPECT_EQ(arg->name(), ArgName(call));
+    const auto params = Params(call.params);
+    ASSERT_EQ(arg->field_count(), static_cast<int>(params.size()));
+    for (int i = 0; i < arg->field_count(); ++i) {
+      const FieldDescriptor* f = arg->field(i);
+      EXPECT_EQ(f->number(), i + 1);
+      EXPECT_EQ(f->name(), params[i].second);
+      EXPECT_EQ(TypeName(f), params[i].first);
+      EXPECT_EQ(f->label(), FieldDescriptor::LABEL_OPTIONAL);
+      EXPECT_FALSE(f->has_default_value());
+    }
+  }
+  EXPECT_EQ(place, file->message_type_count());  // the call table covers the file
 }
 
 // A wrapper built by our sender, field by field, and the bytes it writes.
 struct BuildCase {
-    const char* name;
-    std::function<std::string()> build;  // returns the serialised message
-    const char* bytes;
+  const char* name;
+  std::function<std::string()> build;  // returns the serialised message
+  const char* bytes;
 };
 
 template <class M, class F>
 std::function<std::string()> Built(F fill) {
-    return [fill] {
-        M m;
-        fill(m);
-        EXPECT_TRUE(m.IsInitialized());
-        return m.SerializeAsString();
-    };
+  return [fill] {
+    M m;
+    fill(m);
+    EXPECT_TRUE(m.IsInitialized());
+    return m.SerializeAsString();
+  };
 }
 
 using NewUserByMacArg = DataContract::__RPC_Login_NewUserByMac_ARG_string_mac_int32_serverId__;
@@ -175,14 +174,14 @@ using NewUserByMacRet = DataContract::__RPC_Login_NewUserByMac_RET_ErrorCodes__;
 
 const BuildCase kBuilt[] = {
     {"mac_and_server", Built<NewUserByMacArg>([](NewUserByMacArg& m) {
-         m.set_mac("abc");
-         m.set_serverid(7);
+       m.set_mac("abc");
+       m.set_serverid(7);
      }),
      "0A 03 61 62 63 10 07"},
     // Set fields are written even when empty or 0.
     {"empty_arguments_still_sent", Built<NewUserByMacArg>([](NewUserByMacArg& m) {
-         m.set_mac("");
-         m.set_serverid(0);
+       m.set_mac("");
+       m.set_serverid(0);
      }),
      "0A 00 10 00"},
     {"nothing_set", Built<NewUserByMacArg>([](NewUserByMacArg&) {}), ""},
@@ -197,38 +196,35 @@ const BuildCase kBuilt[] = {
     {"largest_app_id", Built<IldorArg>([](IldorArg& m) { m.set_appid(std::numeric_limits<std::uint32_t>::max()); }),
      "08 FF FF FF FF 0F"},
     {"channel_session_login", Built<SVBySidArg>([](SVBySidArg& m) {
-         m.set_userid("u1");
-         m.set_sessionid("s");
-         m.set_serverid(3);
+       m.set_userid("u1");
+       m.set_sessionid("s");
+       m.set_serverid(3);
      }),
      "0A 02 75 31 12 01 73 18 03"},
     {"reply_ok_set", Built<NewUserByMacRet>([](NewUserByMacRet& m) { m.set_returnvalue(DataContract::ERR_OK); }),
      "08 00"},
     {"reply_never_set", Built<NewUserByMacRet>([](NewUserByMacRet&) {}), ""},
-    {"reply_bound", Built<NewUserByMacRet>([](NewUserByMacRet& m) {
-         m.set_returnvalue(DataContract::ERR_ACCOUNT_BIND);
-     }),
-     "08 90 01"},
+    {"reply_bound",
+     Built<NewUserByMacRet>([](NewUserByMacRet& m) { m.set_returnvalue(DataContract::ERR_ACCOUNT_BIND); }), "08 90 01"},
 };
 
 class LoginBuilt : public ::testing::TestWithParam<BuildCase> {};
 
-TEST_P(LoginBuilt, WritesTheBytes) {
-    EXPECT_EQ(Hex(GetParam().build()), Hex(Bytes(GetParam().bytes)));
-}
+TEST_P(LoginBuilt, WritesTheBytes) { EXPECT_EQ(Hex(GetParam().build()), Hex(Bytes(GetParam().bytes))); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoginBuilt, ::testing::ValuesIn(kBuilt), wire::CaseName());
 
 TEST(LoginBuiltSize, BindingUserWithEverythingEmpty) {
-    DataContract::__RPC_Login_BindingUser_ARG_string_userName_string_newUserName_string_pwd_string_phone_string_mail_int32_serverId__
-        m;
-    m.set_username("");
-    m.set_newusername("");
-    m.set_pwd("");
-    m.set_phone("");
-    m.set_mail("");
-    m.set_serverid(0);
-    EXPECT_EQ(m.ByteSizeLong(), 12u);
+  DataContract::
+      __RPC_Login_BindingUser_ARG_string_userName_string_newUserName_string_pwd_string_phone_string_mail_int32_serverId__
+          m;
+  m.set_username("");
+  m.set_newusername("");
+  m.set_pwd("");
+  m.set_phone("");
+  m.set_mail("");
+  m.set_serverid(0);
+  EXPECT_EQ(m.ByteSizeLong(), 12u);
 }
 
 // Bytes from a peer: whether they parse, what they read as, what goes back.
@@ -247,8 +243,8 @@ const WireCase kWire[] = {
     {"reply_tag_without_value", "__RPC_Login_LoginByMac_RET_ErrorCodes__", "08", false, "", nullptr},
     {"unknown_field_after_known", "__RPC_Login_NewUserByMac_ARG_string_mac_int32_serverId__", "4A 01 78 0A 00 10 00",
      true, "mac: \"\" serverId: 0 9: \"x\"", "0A 00 10 00 4A 01 78"},
-    {"string_twice_keeps_second", "__RPC_Login_NewUserByMac_ARG_string_mac_int32_serverId__",
-     "0A 01 61 0A 01 62", true, "mac: \"b\"", "0A 01 62"},
+    {"string_twice_keeps_second", "__RPC_Login_NewUserByMac_ARG_string_mac_int32_serverId__", "0A 01 61 0A 01 62", true,
+     "mac: \"b\"", "0A 01 62"},
     // Strings are bytes: no UTF-8 check either way.
     {"string_not_utf8", "__RPC_Login_NewUserByMac_ARG_string_mac_int32_serverId__", "0A 02 FF FE", true,
      "mac: \"\\377\\376\"", nullptr},
@@ -263,8 +259,8 @@ const WireCase kWire[] = {
     {"android_reply_empty", "LoginAndroidMsg", "", false, "", nullptr},
     {"android_reply_negative_error", "LoginAndroidMsg", "08 FF FF FF FF FF FF FF FF FF 01 12 00", true,
      "Error: -1 UserId: \"\"", nullptr},
-    {"kelvano_reply_complete", "KelvanoAccountMessage", "08 00 12 01 6B", true,
-     "Error: ERR_OK KelvanoAccount: \"k\"", nullptr},
+    {"kelvano_reply_complete", "KelvanoAccountMessage", "08 00 12 01 6B", true, "Error: ERR_OK KelvanoAccount: \"k\"",
+     nullptr},
     {"kelvano_reply_without_account", "KelvanoAccountMessage", "08 00", false, "", nullptr},
     {"kelvano_reply_without_error", "KelvanoAccountMessage", "12 01 6B", false, "", nullptr},
     {"kelvano_reply_undeclared_error", "KelvanoAccountMessage", "08 96 01 12 01 6B", false, "", nullptr},
@@ -273,12 +269,12 @@ const WireCase kWire[] = {
 class LoginWire : public ::testing::TestWithParam<WireCase> {};
 
 TEST_P(LoginWire, ParsesAndWritesBack) {
-    const WireCase& c = GetParam();
-    LoginFile();
-    DataContract::LoginAndroidMsg::descriptor();  // links the shared replies' file
-    std::unique_ptr<Message> message = wire::NewMessage(std::string("DataContract.") + c.type);
-    ASSERT_NE(message, nullptr) << c.type;
-    wire::ExpectReadsAndWritesBack(*message, c);
+  const WireCase& c = GetParam();
+  LoginFile();
+  DataContract::LoginAndroidMsg::descriptor();  // links the shared replies' file
+  std::unique_ptr<Message> message = wire::NewMessage(std::string("DataContract.") + c.type);
+  ASSERT_NE(message, nullptr) << c.type;
+  wire::ExpectReadsAndWritesBack(*message, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoginWire, ::testing::ValuesIn(kWire), wire::CaseName());
@@ -286,24 +282,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginWire, ::testing::ValuesIn(kWire), wire::Cas
 // What the reader of a reply wrapper sees: an absent or undeclared code
 // reads as the declared default, only presence tells them apart.
 TEST(LoginWireValues, ReplyWrapperPresenceAndDefault) {
-    struct Case {
-        const char* in;
-        bool present;
-        DataContract::ErrorCodes value;
-    };
-    const Case kCases[] = {
-        {"", false, DataContract::ERR_OK},
-        {"08 00", true, DataContract::ERR_OK},
-        {"08 96 01", false, DataContract::ERR_OK},
-        {"08 90 01", true, DataContract::ERR_ACCOUNT_BIND},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.in);
-        NewUserByMacRet reply;
-        ASSERT_TRUE(reply.ParseFromString(Bytes(c.in)));
-        EXPECT_EQ(reply.has_returnvalue(), c.present);
-        EXPECT_EQ(reply.returnvalue(), c.value);
-    }
+  struct Case {
+    const char* in;
+    bool present;
+    DataContract::ErrorCodes value;
+  };
+  const Case kCases[] = {
+      {"", false, DataContract::ERR_OK},
+      {"08 00", true, DataContract::ERR_OK},
+      {"08 96 01", false, DataContract::ERR_OK},
+      {"08 90 01", true, DataContract::ERR_ACCOUNT_BIND},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.in);
+    NewUserByMacRet reply;
+    ASSERT_TRUE(reply.ParseFromString(Bytes(c.in)));
+    EXPECT_EQ(reply.has_returnvalue(), c.present);
+    EXPECT_EQ(reply.returnvalue(), c.value);
+  }
 }
 
 }  // namespace

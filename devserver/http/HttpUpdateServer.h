@@ -47,7 +47,7 @@ struct Route {
 };
 
 class HttpUpdateServer {
- public:
+public:
   struct Limits {
     int maxRequests = 10000;
     std::chrono::milliseconds lifetime{std::chrono::seconds(120)};
@@ -78,7 +78,7 @@ class HttpUpdateServer {
   // Waits up to the time-out until some answer has stalled mid-body.
   bool WaitForStall(std::chrono::milliseconds timeout);
 
- private:
+private:
   void AcceptLoop();
   void Serve(int fd);
   bool Answer(int fd, const std::string& target);

@@ -9,9 +9,7 @@ namespace engine {
 
 Action* Action::create() { return createAutoreleased<Action>(); }
 
-void Action::startWithTarget(Node* target) {
-  m_originalTarget = m_target = target;
-}
+void Action::startWithTarget(Node* target) { m_originalTarget = m_target = target; }
 
 void Action::stop() { m_target = nullptr; }
 
@@ -66,9 +64,7 @@ RepeatForever::RepeatForever(ActionInterval* inner) : m_inner(inner) {
 
 RepeatForever::~RepeatForever() { safeRelease(m_inner); }
 
-RepeatForever* RepeatForever::create(ActionInterval* action) {
-  return createAutoreleased<RepeatForever>(action);
-}
+RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
 
 void RepeatForever::startWithTarget(Node* target) {
   Action::startWithTarget(target);

@@ -266,8 +266,7 @@ void Repeat::stop() {
 void Repeat::update(float t) {
   if (!m_target || m_times == 0) return;
   float loops = t * static_cast<float>(m_times);
-  unsigned int complete = t >= 1.0f ? m_times
-                                    : std::min(m_times, static_cast<unsigned int>(std::floor(loops)));
+  unsigned int complete = t >= 1.0f ? m_times : std::min(m_times, static_cast<unsigned int>(std::floor(loops)));
   while (m_done < complete) {
     if (!m_innerRunning) {
       m_inner->startWithTarget(m_target);
@@ -325,9 +324,7 @@ ReverseTime::ReverseTime(FiniteTimeAction* inner) : m_inner(inner) {
 
 ReverseTime::~ReverseTime() { safeRelease(m_inner); }
 
-ReverseTime* ReverseTime::create(FiniteTimeAction* action) {
-  return createAutoreleased<ReverseTime>(action);
-}
+ReverseTime* ReverseTime::create(FiniteTimeAction* action) { return createAutoreleased<ReverseTime>(action); }
 
 void ReverseTime::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -349,14 +346,11 @@ Object* ReverseTime::copyWithZone(Zone*) {
   return r;
 }
 
-ActionInterval* ReverseTime::reverse() {
-  return dynamic_cast<ActionInterval*>(m_inner->copy());
-}
+ActionInterval* ReverseTime::reverse() { return dynamic_cast<ActionInterval*>(m_inner->copy()); }
 
 // ---- TargetedAction
 
-TargetedAction::TargetedAction(Node* target, FiniteTimeAction* inner)
-    : m_forcedTarget(target), m_inner(inner) {
+TargetedAction::TargetedAction(Node* target, FiniteTimeAction* inner) : m_forcedTarget(target), m_inner(inner) {
   if (m_forcedTarget) m_forcedTarget->retain();
   if (m_inner) {
     m_inner->retain();

@@ -53,16 +53,16 @@ ActionInterval* ActionEase::reverse() {
   return EaseMirror::create(inner, static_cast<ActionEase*>(copy()));
 }
 
-#define ENGINE_EASE_RATE_IMPL(Class)                                  \
-  Class* Class::create(ActionInterval* action, float rate) {          \
-    Class* e = makeEase<Class>(action);                               \
-    if (e) e->m_rate = rate;                                          \
-    return e;                                                         \
-  }                                                                   \
-  Object* Class::copyWithZone(Zone*) {                                        \
-    Class* e = create(m_inner->copy(), m_rate);                       \
-    e->setTag(m_tag);                                                 \
-    return e;                                                         \
+#define ENGINE_EASE_RATE_IMPL(Class)                         \
+  Class* Class::create(ActionInterval* action, float rate) { \
+    Class* e = makeEase<Class>(action);                      \
+    if (e) e->m_rate = rate;                                 \
+    return e;                                                \
+  }                                                          \
+  Object* Class::copyWithZone(Zone*) {                       \
+    Class* e = create(m_inner->copy(), m_rate);              \
+    e->setTag(m_tag);                                        \
+    return e;                                                \
   }
 ENGINE_EASE_RATE_IMPL(EaseIn)
 ENGINE_EASE_RATE_IMPL(EaseOut)
@@ -76,12 +76,12 @@ float EaseInOut::ease(float t) const {
   return 1.0f - 0.5f * std::pow(2 - t, m_rate);
 }
 
-#define ENGINE_EASE_IMPL(Class)                                \
+#define ENGINE_EASE_IMPL(Class)                                                    \
   Class* Class::create(ActionInterval* action) { return makeEase<Class>(action); } \
-  Object* Class::copyWithZone(Zone*) {                                 \
-    Class* e = create(m_inner->copy());                        \
-    e->setTag(m_tag);                                          \
-    return e;                                                  \
+  Object* Class::copyWithZone(Zone*) {                                             \
+    Class* e = create(m_inner->copy());                                            \
+    e->setTag(m_tag);                                                              \
+    return e;                                                                      \
   }
 ENGINE_EASE_IMPL(EaseExponentialIn)
 ENGINE_EASE_IMPL(EaseExponentialOut)

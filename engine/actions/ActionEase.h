@@ -35,24 +35,24 @@ protected:
   float m_rate = 1;
 };
 
-#define ENGINE_EASE_RATE(Class)                                 \
-  class Class : public EaseRateAction {                         \
-  public:                                                       \
-    static Class* create(ActionInterval* action, float rate);   \
-    float ease(float t) const override;                         \
-    Object* copyWithZone(Zone* zone) override;                               \
+#define ENGINE_EASE_RATE(Class)                               \
+  class Class : public EaseRateAction {                       \
+  public:                                                     \
+    static Class* create(ActionInterval* action, float rate); \
+    float ease(float t) const override;                       \
+    Object* copyWithZone(Zone* zone) override;                \
   };
 ENGINE_EASE_RATE(EaseIn)
 ENGINE_EASE_RATE(EaseOut)
 ENGINE_EASE_RATE(EaseInOut)
 #undef ENGINE_EASE_RATE
 
-#define ENGINE_EASE(Class)                            \
-  class Class : public ActionEase {                   \
-  public:                                             \
-    static Class* create(ActionInterval* action);     \
-    float ease(float t) const override;               \
-    Object* copyWithZone(Zone* zone) override;                     \
+#define ENGINE_EASE(Class)                        \
+  class Class : public ActionEase {               \
+  public:                                         \
+    static Class* create(ActionInterval* action); \
+    float ease(float t) const override;           \
+    Object* copyWithZone(Zone* zone) override;    \
   };
 ENGINE_EASE(EaseExponentialIn)
 ENGINE_EASE(EaseExponentialOut)

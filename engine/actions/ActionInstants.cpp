@@ -5,11 +5,15 @@
 namespace engine {
 
 Show* Show::create() { return createAutoreleased<Show>(); }
-void Show::update(float) { if (m_target) m_target->setVisible(true); }
+void Show::update(float) {
+  if (m_target) m_target->setVisible(true);
+}
 ActionInstant* Show::reverse() { return Hide::create(); }
 
 Hide* Hide::create() { return createAutoreleased<Hide>(); }
-void Hide::update(float) { if (m_target) m_target->setVisible(false); }
+void Hide::update(float) {
+  if (m_target) m_target->setVisible(false);
+}
 ActionInstant* Hide::reverse() { return Show::create(); }
 
 ToggleVisibility* ToggleVisibility::create() { return createAutoreleased<ToggleVisibility>(); }
@@ -33,7 +37,9 @@ void FlipY::update(float) {
 }
 
 Place* Place::create(const Point& pos) { return createAutoreleased<Place>(pos); }
-void Place::update(float) { if (m_target) m_target->setPosition(m_pos); }
+void Place::update(float) {
+  if (m_target) m_target->setPosition(m_pos);
+}
 
 // ---- CallFunc
 

@@ -26,9 +26,7 @@ float bezierAt(float a, float b, float c, float d, float t) {
   float u = 1 - t;
   return u * u * u * a + 3 * t * u * u * b + 3 * t * t * u * c + t * t * t * d;
 }
-unsigned char clampByte(float v) {
-  return static_cast<unsigned char>(std::max(0.0f, std::min(255.0f, std::round(v))));
-}
+unsigned char clampByte(float v) { return static_cast<unsigned char>(std::max(0.0f, std::min(255.0f, std::round(v)))); }
 unsigned char lerpByte(unsigned char from, unsigned char to, float t) {
   return clampByte(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t);
 }
@@ -285,17 +283,15 @@ void CardinalSplineTo::update(float t) {
   float b2 = s * (-t3 + t2) + (2 * t3 - 3 * t2 + 1);
   float b3 = s * (t3 - 2 * t2 + lt) + (-2 * t3 + 3 * t2);
   float b4 = s * (t3 - t2);
-  m_target->setPosition(Point(p0.x * b1 + p1.x * b2 + p2.x * b3 + p3.x * b4,
-                              p0.y * b1 + p1.y * b2 + p2.y * b3 + p3.y * b4));
+  m_target->setPosition(
+      Point(p0.x * b1 + p1.x * b2 + p2.x * b3 + p3.x * b4, p0.y * b1 + p1.y * b2 + p2.y * b3 + p3.y * b4));
 }
 
 Object* CardinalSplineTo::copyWithZone(Zone*) {
   return withBase(create(m_duration, m_points->copy(), m_tension), this);
 }
 
-CardinalSplineTo* CardinalSplineTo::reverse() {
-  return create(m_duration, m_points->reverse(), m_tension);
-}
+CardinalSplineTo* CardinalSplineTo::reverse() { return create(m_duration, m_points->reverse(), m_tension); }
 
 // ---- Blink
 
@@ -370,8 +366,7 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
   if (auto c = rgbaOf(m_target))
-    c->setColor(Color3B(lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t),
-                        lerpByte(m_from.b, m_to.b, t)));
+    c->setColor(Color3B(lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t), lerpByte(m_from.b, m_to.b, t)));
 }
 
 Object* TintTo::copyWithZone(Zone*) { return withBase(create(m_duration, m_to.r, m_to.g, m_to.b), this); }
@@ -395,14 +390,12 @@ void TintBy::startWithTarget(Node* target) {
 
 void TintBy::update(float t) {
   if (auto c = rgbaOf(m_target))
-    c->setColor(Color3B(clampByte(m_fromR + m_dr * t), clampByte(m_fromG + m_dg * t),
-                        clampByte(m_fromB + m_db * t)));
+    c->setColor(Color3B(clampByte(m_fromR + m_dr * t), clampByte(m_fromG + m_dg * t), clampByte(m_fromB + m_db * t)));
 }
 
 Object* TintBy::copyWithZone(Zone*) { return withBase(create(m_duration, m_dr, m_dg, m_db), this); }
 TintBy* TintBy::reverse() {
-  return create(m_duration, static_cast<short>(-m_dr), static_cast<short>(-m_dg),
-                static_cast<short>(-m_db));
+  return create(m_duration, static_cast<short>(-m_dr), static_cast<short>(-m_dg), static_cast<short>(-m_db));
 }
 
 // ---- Animation
@@ -541,9 +534,7 @@ void ActionTween::update(float t) {
     d->updateTweenAction(m_from + (m_to - m_from) * t, m_key.c_str());
 }
 
-Object* ActionTween::copyWithZone(Zone*) {
-  return withBase(create(m_duration, m_key.c_str(), m_from, m_to), this);
-}
+Object* ActionTween::copyWithZone(Zone*) { return withBase(create(m_duration, m_key.c_str(), m_from, m_to), this); }
 ActionTween* ActionTween::reverse() { return create(m_duration, m_key.c_str(), m_to, m_from); }
 
 // ---- Grid stand-ins
@@ -566,16 +557,14 @@ bool AmplitudeAction::initWith(Action* other, float duration) {
   return true;
 }
 
-#define ENGINE_AMPLITUDE(Class)                                                    \
-  Class* Class::create(Action* action, float duration) {                          \
-    Class* a = new Class;                                                          \
-    a->initWith(action, duration);                                                 \
-    a->autorelease();                                                              \
-    return a;                                                                      \
-  }                                                                                \
-  Object* Class::copyWithZone(Zone*) {                                                     \
-    return withBase(create(m_other ? m_other->copy() : nullptr, m_duration), this); \
-  }
+#define ENGINE_AMPLITUDE(Class)                          \
+  Class* Class::create(Action* action, float duration) { \
+    Class* a = new Class;                                \
+    a->initWith(action, duration);                       \
+    a->autorelease();                                    \
+    return a;                                            \
+  }                                                      \
+  Object* Class::copyWithZone(Zone*) { return withBase(create(m_other ? m_other->copy() : nullptr, m_duration), this); }
 ENGINE_AMPLITUDE(AccelDeccelAmplitude)
 ENGINE_AMPLITUDE(AccelAmplitude)
 ENGINE_AMPLITUDE(DeccelAmplitude)

@@ -99,8 +99,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 unsigned int ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
   Element* e = find(target);
   if (!e) return 0;
-  return static_cast<unsigned int>(std::count_if(e->actions.begin(), e->actions.end(),
-                                                 [](Action* a) { return a != nullptr; }));
+  return static_cast<unsigned int>(
+      std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a != nullptr; }));
 }
 
 std::vector<Action*> ActionManager::actionsOfTarget(const Node* target) const {

@@ -17,7 +17,10 @@ namespace engine {
 namespace {
 
 // A node with every optional protocol the actions use.
-class Probe : public NodeRGBA, public Flippable, public FrameDisplay, public PercentageTarget,
+class Probe : public NodeRGBA,
+              public Flippable,
+              public FrameDisplay,
+              public PercentageTarget,
               public ActionTweenDelegate {
 public:
   static Probe* make() {
@@ -86,12 +89,48 @@ TEST_F(ActionTable, EveryKindAtStartMiddleEndWithCopyAndReverse) {
   std::vector<Case> cases = {
       {"MoveBy", [] { return MoveBy::create(2, Point(100, 0)); }, X, {10, 60, 110}, Rev::Mirror, 0, nullptr},
       {"MoveTo", [] { return MoveTo::create(2, Point(110, 20)); }, X, {10, 60, 110}, Rev::Null, 0, nullptr},
-      {"ScaleTo", [] { return ScaleTo::create(1, 3); }, [](Probe* p) { return p->getScaleX(); }, {1, 2, 3}, Rev::Null, 0, nullptr},
-      {"ScaleBy", [] { return ScaleBy::create(1, 3, 3); }, [](Probe* p) { return p->getScaleY(); }, {1, 2, 3}, Rev::Mirror, 0, nullptr},
-      {"RotateTo", [] { return RotateTo::create(1, 90); }, [](Probe* p) { return p->getRotation(); }, {0, 45, 90}, Rev::Null, 0, nullptr},
-      {"RotateToShortWay", [] { return RotateTo::create(1, 270); }, [](Probe* p) { return p->getRotation(); }, {0, -45, -90}, Rev::Null, 0, nullptr},
-      {"RotateBy", [] { return RotateBy::create(1, 270); }, [](Probe* p) { return p->getRotation(); }, {0, 135, 270}, Rev::Mirror, 0, nullptr},
-      {"SkewTo", [] { return SkewTo::create(1, 30, 0); }, [](Probe* p) { return p->getSkewX(); }, {0, 15, 30}, Rev::Null, 0, nullptr},
+      {"ScaleTo",
+       [] { return ScaleTo::create(1, 3); },
+       [](Probe* p) { return p->getScaleX(); },
+       {1, 2, 3},
+       Rev::Null,
+       0,
+       nullptr},
+      {"ScaleBy",
+       [] { return ScaleBy::create(1, 3, 3); },
+       [](Probe* p) { return p->getScaleY(); },
+       {1, 2, 3},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"RotateTo",
+       [] { return RotateTo::create(1, 90); },
+       [](Probe* p) { return p->getRotation(); },
+       {0, 45, 90},
+       Rev::Null,
+       0,
+       nullptr},
+      {"RotateToShortWay",
+       [] { return RotateTo::create(1, 270); },
+       [](Probe* p) { return p->getRotation(); },
+       {0, -45, -90},
+       Rev::Null,
+       0,
+       nullptr},
+      {"RotateBy",
+       [] { return RotateBy::create(1, 270); },
+       [](Probe* p) { return p->getRotation(); },
+       {0, 135, 270},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"SkewTo",
+       [] { return SkewTo::create(1, 30, 0); },
+       [](Probe* p) { return p->getSkewX(); },
+       {0, 15, 30},
+       Rev::Null,
+       0,
+       nullptr},
       {"JumpBy", [] { return JumpBy::create(1, Point(100, 0), 50, 1); }, Y, {20, 70, 20}, Rev::Mirror, 0, nullptr},
       {"BezierBy", [=] { return BezierBy::create(1, bez); }, Y, {20, 95, 20}, Rev::Mirror, 0, nullptr},
       {"BezierTo", [=] { return BezierTo::create(1, bezTo); }, Y, {20, 95, 20}, Rev::Null, 0, nullptr},
@@ -103,48 +142,182 @@ TEST_F(ActionTable, EveryKindAtStartMiddleEndWithCopyAndReverse) {
          pts->addControlPoint(Point(110, 20));
          return CardinalSplineTo::create(1, pts, 0);
        },
-       X, {10, 60, 110}, Rev::Mirror, 0, nullptr},
-      {"FadeIn", [] { return FadeIn::create(1); }, [](Probe* p) { return float(p->getOpacity()); }, {0, 128, 255}, Rev::Mirror, 0, nullptr},
-      {"FadeOut", [] { return FadeOut::create(1); }, [](Probe* p) { return float(p->getOpacity()); }, {255, 128, 0}, Rev::Mirror, 0, nullptr},
-      {"FadeTo", [] { return FadeTo::create(1, 55); }, [](Probe* p) { return float(p->getOpacity()); }, {255, 155, 55}, Rev::Null, 0, nullptr},
-      {"TintTo", [] { return TintTo::create(1, 55, 0, 0); }, [](Probe* p) { return float(p->getColor().r); }, {255, 155, 55}, Rev::Null, 0, nullptr},
+       X,
+       {10, 60, 110},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"FadeIn",
+       [] { return FadeIn::create(1); },
+       [](Probe* p) { return float(p->getOpacity()); },
+       {0, 128, 255},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"FadeOut",
+       [] { return FadeOut::create(1); },
+       [](Probe* p) { return float(p->getOpacity()); },
+       {255, 128, 0},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"FadeTo",
+       [] { return FadeTo::create(1, 55); },
+       [](Probe* p) { return float(p->getOpacity()); },
+       {255, 155, 55},
+       Rev::Null,
+       0,
+       nullptr},
+      {"TintTo",
+       [] { return TintTo::create(1, 55, 0, 0); },
+       [](Probe* p) { return float(p->getColor().r); },
+       {255, 155, 55},
+       Rev::Null,
+       0,
+       nullptr},
       // Wider integers clamp to the channel range instead of wrapping (300 is not 44).
-      {"FadeToClampedHigh", [] { return FadeTo::create(1, 300); }, [](Probe* p) { return float(p->getOpacity()); }, {255, 255, 255}, Rev::Null, 0, nullptr},
-      {"FadeToClampedLow", [] { return FadeTo::create(1, -45); }, [](Probe* p) { return float(p->getOpacity()); }, {255, 128, 0}, Rev::Null, 0, nullptr},
-      {"TintToClamped", [] { return TintTo::create(1, 255, 511, -1); }, [](Probe* p) { return float(p->getColor().g) * 1000 + p->getColor().b; }, {255255, 255128, 255000}, Rev::Null, 0, nullptr},
-      {"TintBy", [] { return TintBy::create(1, -100, 0, 0); }, [](Probe* p) { return float(p->getColor().r); }, {255, 205, 155}, Rev::Mirror, 0, nullptr},
-      {"Animate", [fr] { return Animate::create(Animation::createWithFrames(fr, 0.25f)); },
-       [this](Probe* p) { return frameIndex(p); }, {0, 2, 3}, Rev::AtEnd, 0, nullptr},
-      {"ProgressTo", [] { return ProgressTo::create(1, 80); }, [](Probe* p) { return p->percent; }, {0, 40, 80}, Rev::Null, 0, nullptr},
-      {"ProgressFromTo", [] { return ProgressFromTo::create(1, 20, 80); }, [](Probe* p) { return p->percent; }, {20, 50, 80}, Rev::Mirror, 0, nullptr},
-      {"ActionTween", [] { return ActionTween::create(1, "width", 0, 10); }, [](Probe* p) { return p->tween["width"]; }, {0, 5, 10}, Rev::Mirror, 0, nullptr},
+      {"FadeToClampedHigh",
+       [] { return FadeTo::create(1, 300); },
+       [](Probe* p) { return float(p->getOpacity()); },
+       {255, 255, 255},
+       Rev::Null,
+       0,
+       nullptr},
+      {"FadeToClampedLow",
+       [] { return FadeTo::create(1, -45); },
+       [](Probe* p) { return float(p->getOpacity()); },
+       {255, 128, 0},
+       Rev::Null,
+       0,
+       nullptr},
+      {"TintToClamped",
+       [] { return TintTo::create(1, 255, 511, -1); },
+       [](Probe* p) { return float(p->getColor().g) * 1000 + p->getColor().b; },
+       {255255, 255128, 255000},
+       Rev::Null,
+       0,
+       nullptr},
+      {"TintBy",
+       [] { return TintBy::create(1, -100, 0, 0); },
+       [](Probe* p) { return float(p->getColor().r); },
+       {255, 205, 155},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"Animate",
+       [fr] { return Animate::create(Animation::createWithFrames(fr, 0.25f)); },
+       [this](Probe* p) { return frameIndex(p); },
+       {0, 2, 3},
+       Rev::AtEnd,
+       0,
+       nullptr},
+      {"ProgressTo",
+       [] { return ProgressTo::create(1, 80); },
+       [](Probe* p) { return p->percent; },
+       {0, 40, 80},
+       Rev::Null,
+       0,
+       nullptr},
+      {"ProgressFromTo",
+       [] { return ProgressFromTo::create(1, 20, 80); },
+       [](Probe* p) { return p->percent; },
+       {20, 50, 80},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"ActionTween",
+       [] { return ActionTween::create(1, "width", 0, 10); },
+       [](Probe* p) { return p->tween["width"]; },
+       {0, 5, 10},
+       Rev::Mirror,
+       0,
+       nullptr},
       {"DelayTime", [] { return DelayTime::create(1); }, X, {10, 10, 10}, Rev::Mirror, 0, nullptr},
-      {"Sequence", [] { return Sequence::create(MoveBy::create(1, Point(100, 0)), MoveBy::create(1, Point(0, 100)), nullptr); },
-       X, {10, 110, 110}, Rev::Mirror, 0, nullptr},
-      {"SequenceOfTwo", [] { return Sequence::createWithTwoActions(MoveBy::create(1, Point(100, 0)), MoveBy::create(1, Point(0, 100))); },
-       Y, {20, 20, 120}, Rev::Mirror, 0, nullptr},
-      {"Spawn", [] { return Spawn::create(MoveBy::create(1, Point(100, 0)), RotateBy::create(2, 90), nullptr); },
-       X, {10, 110, 110}, Rev::Mirror, 0, nullptr},
-      {"Repeat", [] { return Repeat::create(MoveBy::create(1, Point(10, 0)), 3); }, X, {10, 25, 40}, Rev::Mirror, 0, nullptr},
+      {"Sequence",
+       [] { return Sequence::create(MoveBy::create(1, Point(100, 0)), MoveBy::create(1, Point(0, 100)), nullptr); },
+       X,
+       {10, 110, 110},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"SequenceOfTwo",
+       [] {
+         return Sequence::createWithTwoActions(MoveBy::create(1, Point(100, 0)), MoveBy::create(1, Point(0, 100)));
+       },
+       Y,
+       {20, 20, 120},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"Spawn",
+       [] { return Spawn::create(MoveBy::create(1, Point(100, 0)), RotateBy::create(2, 90), nullptr); },
+       X,
+       {10, 110, 110},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"Repeat",
+       [] { return Repeat::create(MoveBy::create(1, Point(10, 0)), 3); },
+       X,
+       {10, 25, 40},
+       Rev::Mirror,
+       0,
+       nullptr},
       {"ReverseTime", [=] { return ReverseTime::create(move()); }, X, {110, 60, 10}, Rev::Mirror, 0, nullptr},
       {"ActionEase", [=] { return ActionEase::create(move()); }, X, {10, 60, 110}, Rev::Mirror, 0, nullptr},
       {"EaseIn", [=] { return EaseIn::create(move(), 2); }, X, {10, 35, 110}, Rev::Mirror, 0, nullptr},
       {"EaseOut", [=] { return EaseOut::create(move(), 2); }, X, {10, 80.710678f, 110}, Rev::Mirror, 0, nullptr},
       {"EaseInOut", [=] { return EaseInOut::create(move(), 2); }, X, {10, 60, 110}, Rev::Mirror, 0, nullptr},
-      {"EaseExponentialIn", [=] { return EaseExponentialIn::create(move()); }, X, {10, 13.125f, 110}, Rev::Mirror, 0, nullptr},
-      {"EaseExponentialOut", [=] { return EaseExponentialOut::create(move()); }, X, {10, 106.875f, 110}, Rev::Mirror, 0, nullptr},
+      {"EaseExponentialIn",
+       [=] { return EaseExponentialIn::create(move()); },
+       X,
+       {10, 13.125f, 110},
+       Rev::Mirror,
+       0,
+       nullptr},
+      {"EaseExponentialOut",
+       [=] { return EaseExponentialOut::create(move()); },
+       X,
+       {10, 106.875f, 110},
+       Rev::Mirror,
+       0,
+       nullptr},
       {"EaseSineOut", [=] { return EaseSineOut::create(move()); }, X, {10, 80.710678f, 110}, Rev::Mirror, 0, nullptr},
-      {"EaseElasticOut", [=] { return EaseElasticOut::create(move()); }, X, {10, 111.5625f, 110}, Rev::Mirror, 0, nullptr},
+      {"EaseElasticOut",
+       [=] { return EaseElasticOut::create(move()); },
+       X,
+       {10, 111.5625f, 110},
+       Rev::Mirror,
+       0,
+       nullptr},
       {"EaseBackOut", [=] { return EaseBackOut::create(move()); }, X, {10, 118.76975f, 110}, Rev::Mirror, 0, nullptr},
       {"EaseBounceOut", [=] { return EaseBounceOut::create(move()); }, X, {10, 86.5625f, 110}, Rev::Mirror, 0, nullptr},
       {"GridAction", [] { return GridAction::create(1, Size(4, 4)); }, X, {10, 10, 10}, Rev::Mirror, 0, nullptr},
-      {"AccelDeccelAmplitude", [] { return AccelDeccelAmplitude::create(GridAction::create(1, Size(2, 2)), 1); }, X, {10, 10, 10}, Rev::Mirror, 0, nullptr},
+      {"AccelDeccelAmplitude",
+       [] { return AccelDeccelAmplitude::create(GridAction::create(1, Size(2, 2)), 1); },
+       X,
+       {10, 10, 10},
+       Rev::Mirror,
+       0,
+       nullptr},
       {"ActionCamera", [] { return ActionCamera::create(1); }, X, {10, 10, 10}, Rev::Mirror, 0, nullptr},
       {"Show", [] { return Show::create(); }, visible, {1, 1, 1}, Rev::AtEnd, 0, hidden},
       {"Hide", [] { return Hide::create(); }, visible, {0, 0, 0}, Rev::AtEnd, 1, nullptr},
       {"ToggleVisibility", [] { return ToggleVisibility::create(); }, visible, {0, 0, 0}, Rev::AtEnd, 1, nullptr},
-      {"FlipX", [] { return FlipX::create(true); }, [](Probe* p) { return p->flipX ? 1.f : 0.f; }, {1, 1, 1}, Rev::AtEnd, 0, nullptr},
-      {"FlipY", [] { return FlipY::create(true); }, [](Probe* p) { return p->flipY ? 1.f : 0.f; }, {1, 1, 1}, Rev::AtEnd, 0, nullptr},
+      {"FlipX",
+       [] { return FlipX::create(true); },
+       [](Probe* p) { return p->flipX ? 1.f : 0.f; },
+       {1, 1, 1},
+       Rev::AtEnd,
+       0,
+       nullptr},
+      {"FlipY",
+       [] { return FlipY::create(true); },
+       [](Probe* p) { return p->flipY ? 1.f : 0.f; },
+       {1, 1, 1},
+       Rev::AtEnd,
+       0,
+       nullptr},
       {"Place", [] { return Place::create(Point(5, 6)); }, Y, {6, 6, 6}, Rev::AtEnd, 6, nullptr},
       {"StopGrid", [] { return StopGrid::create(); }, X, {10, 10, 10}, Rev::AtEnd, 10, nullptr},
       {"ReuseGrid", [] { return ReuseGrid::create(2); }, X, {10, 10, 10}, Rev::AtEnd, 10, nullptr},
@@ -201,19 +374,34 @@ TEST_F(ActionTable, PiecewiseEasingCurvesInsideEverySegment) {
     std::vector<std::pair<float, double>> points;  // t, curve value
   };
   const std::vector<Curve> curves = {
-      {"BounceOut", [=] { return EaseBounceOut::create(move()); },
-       {{0.1f, 0.075625}, {0.3f, 0.680625},                          // first drop
-        {0.4f, 0.91}, {0.55f, 0.75015625}, {0.7f, 0.930625},         // first bounce
-        {0.8f, 0.94}, {0.85f, 0.94515625}, {0.9f, 0.988125},         // second
-        {0.95f, 0.98453125}, {0.99f, 0.99388125}}},                  // last
-      {"ElasticOut", [=] { return EaseElasticOut::create(move()); },
-       {{0.05f, 0.6464466094}, {0.1f, 1.25}, {0.2f, 1.125}, {0.3f, 0.875},
-        {0.45f, 1.0441941738}, {0.6f, 0.984375}, {0.8f, 1.001953125}, {0.95f, 0.9993094660}}},
-      {"ElasticOutPeriod0.45", [=] { return EaseElasticOut::create(move(), 0.45f); },
+      {"BounceOut",
+       [=] { return EaseBounceOut::create(move()); },
+       {{0.1f, 0.075625},
+        {0.3f, 0.680625},  // first drop
+        {0.4f, 0.91},
+        {0.55f, 0.75015625},
+        {0.7f, 0.930625},  // first bounce
+        {0.8f, 0.94},
+        {0.85f, 0.94515625},
+        {0.9f, 0.988125},  // second
+        {0.95f, 0.98453125},
+        {0.99f, 0.99388125}}},  // last
+      {"ElasticOut",
+       [=] { return EaseElasticOut::create(move()); },
+       {{0.05f, 0.6464466094},
+        {0.1f, 1.25},
+        {0.2f, 1.125},
+        {0.3f, 0.875},
+        {0.45f, 1.0441941738},
+        {0.6f, 0.984375},
+        {0.8f, 1.001953125},
+        {0.95f, 0.9993094660}}},
+      {"ElasticOutPeriod0.45",
+       [=] { return EaseElasticOut::create(move(), 0.45f); },
        {{0.1f, 0.9131759112}, {0.25f, 1.1661157561}, {0.5f, 0.9760611112}}},
-      {"BackOut", [=] { return EaseBackOut::create(move()); },
-       {{0.1f, 0.40882798}, {0.3f, 0.90713226}, {0.6f, 1.09935168}, {0.75f, 1.0641365625},
-        {0.9f, 1.01431422}}},
+      {"BackOut",
+       [=] { return EaseBackOut::create(move()); },
+       {{0.1f, 0.40882798}, {0.3f, 0.90713226}, {0.6f, 1.09935168}, {0.75f, 1.0641365625}, {0.9f, 1.01431422}}},
   };
   for (const Curve& c : curves) {
     SCOPED_TRACE(c.name);
@@ -255,8 +443,8 @@ TEST_F(Actions, SequenceAndSpawnTimingThroughFrames) {
   std::vector<std::string> log;
   auto mark = [&](const char* what) { return CallFunc::create([&log, what] { log.push_back(what); }); };
   n->runAction(Sequence::create(mark("start"), DelayTime::create(0.5f), mark("half"),
-                                Spawn::create(DelayTime::create(0.25f), DelayTime::create(0.5f), nullptr),
-                                mark("end"), nullptr));
+                                Spawn::create(DelayTime::create(0.25f), DelayTime::create(0.5f), nullptr), mark("end"),
+                                nullptr));
   driver.frame(0.1f);
   EXPECT_EQ(log, (std::vector<std::string>{"start"}));
   driver.frame(0.4f);  // exactly 0.5 s
@@ -272,17 +460,19 @@ TEST_F(Actions, SequenceAndSpawnTimingThroughFrames) {
 // A nested sequence's closing instant must run when the outer one ends, even
 // where the inner child's local time rounds to just under 1 in float.
 TEST_F(Actions, NestedSequencesRunTheirLastInstantAtTheEnd) {
-  struct Case { float delay, inner, frame; };
+  struct Case {
+    float delay, inner, frame;
+  };
   const Case cases[] = {{0.75f, 0.3f, 0.05f}, {0.8f, 0.3f, 0.05f}, {0.1f, 0.7f, 1 / 60.0f}, {1.3f, 0.1f, 0.02f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "delay " << c.delay << ", inner " << c.inner << ", frame " << c.frame);
     Node* n = Node::create();
     scene->addChild(n);
     int calls = 0;
-    n->runAction(Sequence::create(
-        DelayTime::create(c.delay),
-        Sequence::create(Spawn::create(DelayTime::create(c.inner), nullptr), CallFunc::create([&] { ++calls; }), nullptr),
-        nullptr));
+    n->runAction(Sequence::create(DelayTime::create(c.delay),
+                                  Sequence::create(Spawn::create(DelayTime::create(c.inner), nullptr),
+                                                   CallFunc::create([&] { ++calls; }), nullptr),
+                                  nullptr));
     for (int i = 0; i < 1000 && n->numberOfRunningActions() > 0; ++i) driver.frame(c.frame);
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
     EXPECT_EQ(calls, 1);
@@ -294,8 +484,8 @@ TEST_F(Actions, RepeatRestartsASequenceWithInstants) {
   Node* n = Node::create();
   scene->addChild(n);
   int calls = 0;
-  n->runAction(Repeat::create(
-      Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0.5f), nullptr), 3));
+  n->runAction(
+      Repeat::create(Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(0.5f), nullptr), 3));
   driver.frame(0.25f);
   EXPECT_EQ(calls, 1);
   driver.frame(0.25f);
@@ -358,7 +548,10 @@ TEST_F(Actions, StepCapLimitsEachFrame) {
 TEST_F(Actions, TagsStopAndCallbacks) {
   struct Host : Node {
     void onNode(Node* n) { seenNode = n; }
-    void onData(Node* n, void* d) { seenNode = n; data = d; }
+    void onData(Node* n, void* d) {
+      seenNode = n;
+      data = d;
+    }
     Node* seenNode = nullptr;
     void* data = nullptr;
   };
@@ -394,8 +587,8 @@ TEST_F(Actions, RemoveSelfAndTargetedActionAndBlink) {
   auto* other = Node::create();
   scene->addChild(n);
   scene->addChild(other);
-  n->runAction(Sequence::create(TargetedAction::create(other, MoveBy::create(0.5f, Point(0, 8))),
-                                RemoveSelf::create(), nullptr));
+  n->runAction(Sequence::create(TargetedAction::create(other, MoveBy::create(0.5f, Point(0, 8))), RemoveSelf::create(),
+                                nullptr));
   driver.frame(0.25f);
   EXPECT_NEAR(other->getPositionY(), 4, 1e-4);
   driver.frame(0.25f);

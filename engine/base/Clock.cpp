@@ -12,8 +12,7 @@ std::shared_ptr<ClockSource>& installed() {
 }  // namespace
 
 int64_t SystemClock::nowNanoseconds() const {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 

@@ -29,8 +29,7 @@ public:
 // A clock a test sets and steps; local time is UTC plus a fixed offset.
 class ManualClock : public ClockSource {
 public:
-  explicit ManualClock(int64_t nowNanos = 0, long utcOffsetSeconds = 0)
-      : m_now(nowNanos), m_offset(utcOffsetSeconds) {}
+  explicit ManualClock(int64_t nowNanos = 0, long utcOffsetSeconds = 0) : m_now(nowNanos), m_offset(utcOffsetSeconds) {}
   int64_t nowNanoseconds() const override { return m_now; }
   std::tm localTime(std::time_t seconds) const override;
   void set(int64_t nanos) { m_now = nanos; }

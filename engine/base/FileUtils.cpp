@@ -184,8 +184,7 @@ bool FileUtils::readFile(const std::string& filename, std::string* out) {
 
 unsigned char* FileUtils::getFileData(const char* filename, const char* mode, unsigned long* size) {
   if (size) *size = 0;
-  if (!filename || !mode || (std::strcmp(mode, "rb") != 0 && std::strcmp(mode, "r") != 0))
-    return nullptr;
+  if (!filename || !mode || (std::strcmp(mode, "rb") != 0 && std::strcmp(mode, "r") != 0)) return nullptr;
   std::string data;
   if (!readFile(filename, &data)) return nullptr;
   auto* buf = new unsigned char[data.size() + 1];

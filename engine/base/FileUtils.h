@@ -85,7 +85,7 @@ private:
   std::string m_writable;
   std::vector<std::string> m_searchPaths;
   std::map<std::string, std::string> m_cache;
-  std::set<std::string> m_missing;           // names found nowhere
+  std::set<std::string> m_missing;            // names found nowhere
   std::map<std::string, bool> m_directories;  // probed directories: whether each exists
   std::atomic<size_t> m_probes{0};
   std::atomic<size_t> m_opened{0};

@@ -204,7 +204,10 @@ TEST(UserDefaultTest, ValuesSurviveARestart) {
 
 TEST(NotificationCenterTest, PostsReachObserversBySenderAndSurviveRemovalDuringAPost) {
   struct Obs : Object {
-    void on(Object* o) { got.push_back(o); if (center && removeOther) center->removeObserver(removeOther, "n"); }
+    void on(Object* o) {
+      got.push_back(o);
+      if (center && removeOther) center->removeObserver(removeOther, "n");
+    }
     std::vector<Object*> got;
     NotificationCenter* center = nullptr;
     Object* removeOther = nullptr;

@@ -30,8 +30,7 @@ bool Rect::containsPoint(const Point& p) const {
 }
 
 bool Rect::intersectsRect(const Rect& o) const {
-  return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() ||
-           o.getMaxY() < getMinY());
+  return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() || o.getMaxY() < getMinY());
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& in) const {

@@ -25,7 +25,10 @@ struct Point {
   Point operator/(float a) const { return {x / a, y / a}; }
   bool operator==(const Point& o) const { return x == o.x && y == o.y; }
   bool operator!=(const Point& o) const { return !(*this == o); }
-  void setPoint(float x_, float y_) { x = x_; y = y_; }
+  void setPoint(float x_, float y_) {
+    x = x_;
+    y = y_;
+  }
   bool equals(const Point& o) const { return *this == o; }
   // Both coordinates within `variance` of the other point's.
   bool fuzzyEquals(const Point& o, float variance) const;
@@ -40,14 +43,21 @@ struct Size {
   Size() = default;
   Size(float w, float h) : width(w), height(h) {}
   explicit Size(const Point& p) : width(p.x), height(p.y) {}
-  Size& operator=(const Point& p) { width = p.x; height = p.y; return *this; }
+  Size& operator=(const Point& p) {
+    width = p.x;
+    height = p.y;
+    return *this;
+  }
   Size operator+(const Size& o) const { return {width + o.width, height + o.height}; }
   Size operator-(const Size& o) const { return {width - o.width, height - o.height}; }
   Size operator*(float a) const { return {width * a, height * a}; }
   Size operator/(float a) const { return {width / a, height / a}; }
   bool operator==(const Size& o) const { return width == o.width && height == o.height; }
   bool operator!=(const Size& o) const { return !(*this == o); }
-  void setSize(float w, float h) { width = w; height = h; }
+  void setSize(float w, float h) {
+    width = w;
+    height = h;
+  }
   bool equals(const Size& o) const { return *this == o; }
 };
 
@@ -56,7 +66,10 @@ struct Rect {
   Size size;
   Rect() = default;
   Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
-  void setRect(float x, float y, float w, float h) { origin = Point(x, y); size = Size(w, h); }
+  void setRect(float x, float y, float w, float h) {
+    origin = Point(x, y);
+    size = Size(w, h);
+  }
   bool equals(const Rect& o) const { return origin == o.origin && size == o.size; }
   bool operator==(const Rect& o) const { return equals(o); }
   float getMinX() const { return origin.x; }

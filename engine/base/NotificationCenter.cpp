@@ -19,8 +19,7 @@ NotificationCenter* NotificationCenter::sharedNotificationCenter() {
 
 void NotificationCenter::purgeNotificationCenter() { shared().reset(); }
 
-void NotificationCenter::addObserver(Object* target, SEL_CallFuncO selector, const std::string& name,
-                                     Object* sender) {
+void NotificationCenter::addObserver(Object* target, SEL_CallFuncO selector, const std::string& name, Object* sender) {
   if (!target || !selector) return;
   for (auto& o : m_observers)
     if (o.target == target && o.name == name) return;
@@ -35,9 +34,9 @@ void NotificationCenter::removeObserver(Object* target, const std::string& name)
 
 int NotificationCenter::removeAllObservers(Object* target) {
   size_t before = m_observers.size();
-  m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                   [&](const Observer& o) { return o.target == target; }),
-                    m_observers.end());
+  m_observers.erase(
+      std::remove_if(m_observers.begin(), m_observers.end(), [&](const Observer& o) { return o.target == target; }),
+      m_observers.end());
   return static_cast<int>(before - m_observers.size());
 }
 
@@ -47,8 +46,8 @@ void NotificationCenter::postNotification(const std::string& name, Object* objec
     if (o.name == name && (!o.sender || o.sender == object)) matching.push_back(o);
   for (auto& o : matching) {
     // Skip observers removed by an earlier one in this post.
-    bool still = std::any_of(m_observers.begin(), m_observers.end(),
-                             [&](const Observer& x) { return x.serial == o.serial; });
+    bool still =
+        std::any_of(m_observers.begin(), m_observers.end(), [&](const Observer& x) { return x.serial == o.serial; });
     if (still) (o.target->*o.selector)(object);
   }
 }

@@ -110,9 +110,7 @@ void Array::removeAllObjects() {
   for (Object* o : items) o->release();
 }
 
-Object* Array::objectAtIndex(size_t index) const {
-  return index < m_items.size() ? m_items[index] : nullptr;
-}
+Object* Array::objectAtIndex(size_t index) const { return index < m_items.size() ? m_items[index] : nullptr; }
 
 Object* Array::lastObject() const { return m_items.empty() ? nullptr : m_items.back(); }
 

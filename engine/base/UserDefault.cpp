@@ -49,8 +49,7 @@ UserDefault::UserDefault(std::string filePath) : m_path(std::move(filePath)) { l
 
 UserDefault* UserDefault::sharedUserDefault() {
   if (!shared())
-    shared() = std::make_unique<UserDefault>(FileUtils::sharedFileUtils()->getWritablePath() +
-                                             "UserDefault.txt");
+    shared() = std::make_unique<UserDefault>(FileUtils::sharedFileUtils()->getWritablePath() + "UserDefault.txt");
   return shared().get();
 }
 

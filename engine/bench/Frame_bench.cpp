@@ -50,10 +50,10 @@ void BM_FrameOfBusyScene(benchmark::State& state) {
         ++selectors;
       }
       if (actions < kActions && i % 5 == 1) {
-        ActionInterval* a = actions % 2
-                                ? static_cast<ActionInterval*>(Sequence::create(
-                                      MoveBy::create(0.5f, Point(5, 0)), EaseIn::create(MoveBy::create(0.5f, Point(-5, 0)), 2), nullptr))
-                                : static_cast<ActionInterval*>(RotateBy::create(1, 360));
+        ActionInterval* a = actions % 2 ? static_cast<ActionInterval*>(Sequence::create(
+                                              MoveBy::create(0.5f, Point(5, 0)),
+                                              EaseIn::create(MoveBy::create(0.5f, Point(-5, 0)), 2), nullptr))
+                                        : static_cast<ActionInterval*>(RotateBy::create(1, 360));
         n->runAction(RepeatForever::create(a));
         ++actions;
       }

@@ -32,7 +32,9 @@ class MatrixStack {
 public:
   MatrixStack() { m_stack.emplace_back(); }
   void push(const Mat4& m) { m_stack.push_back(m_stack.back() * m); }
-  void pop() { if (m_stack.size() > 1) m_stack.pop_back(); }
+  void pop() {
+    if (m_stack.size() > 1) m_stack.pop_back();
+  }
   const Mat4& top() const { return m_stack.back(); }
   const Mat4& at(size_t depth) const { return m_stack[depth < m_stack.size() ? depth : m_stack.size() - 1]; }
   size_t depth() const { return m_stack.size(); }
@@ -115,7 +117,7 @@ private:
   std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
   View* m_view = nullptr;  // the platform's shared view, not owned
   MatrixStack m_matrixStack;
-  std::vector<Scene*> m_scenes;  // retained
+  std::vector<Scene*> m_scenes;     // retained
   Scene* m_runningScene = nullptr;  // retained
   Scene* m_nextScene = nullptr;     // not retained: it is on the stack
   bool m_sendCleanupToScene = false;

@@ -268,8 +268,8 @@ TEST(GLView, ARendererStartTellsAFirstStartFromARecreatedContext) {
 
   // The game put its own program under a built-in key; a sprite draws with it.
   ShaderCache* cache = ShaderCache::sharedShaderCache();
-  ShaderProgram* mask = ShaderProgram::create(kShaderPositionTextureA8Color, "uniform mat4 u_MVPMatrix;",
-                                              "uniform sampler2D CC_Mask;");
+  ShaderProgram* mask =
+      ShaderProgram::create(kShaderPositionTextureA8Color, "uniform mat4 u_MVPMatrix;", "uniform sampler2D CC_Mask;");
   cache->addProgram(mask, kShaderPositionTextureA8Color);
   Sprite* sprite = Sprite::create("nowhere.png");
   sprite->retain();
@@ -299,7 +299,10 @@ TEST(GLView, ARendererStartTellsAFirstStartFromARecreatedContext) {
 
 TEST(ApplicationTest, LifeCycleAndMessageBoxes) {
   struct App : Application {
-    bool applicationDidFinishLaunching() override { log.push_back(1); return true; }
+    bool applicationDidFinishLaunching() override {
+      log.push_back(1);
+      return true;
+    }
     void applicationDidEnterBackground() override { log.push_back(2); }
     void applicationWillEnterForeground() override { log.push_back(3); }
     std::vector<int> log;

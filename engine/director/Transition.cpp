@@ -9,7 +9,8 @@
 namespace engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-  return createAutoreleasedWith<TransitionScene>([&](TransitionScene* t) { return t->initWithDuration(duration, scene); });
+  return createAutoreleasedWith<TransitionScene>(
+      [&](TransitionScene* t) { return t->initWithDuration(duration, scene); });
 }
 
 TransitionScene::~TransitionScene() {

@@ -51,8 +51,7 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 }
 
 Size View::getVisibleSize() const {
-  if (m_policy == kResolutionNoBorder)
-    return Size(m_frame.width / m_scaleX, m_frame.height / m_scaleY);
+  if (m_policy == kResolutionNoBorder) return Size(m_frame.width / m_scaleX, m_frame.height / m_scaleY);
   return m_design;
 }
 

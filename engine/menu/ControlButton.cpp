@@ -25,14 +25,12 @@ void Control::registerWithTouchDispatcher() {
   Director::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, true);
 }
 
-void Control::addTargetWithActionForControlEvents(Object* target, SEL_ControlHandler action,
-                                                  ControlEvent events) {
+void Control::addTargetWithActionForControlEvents(Object* target, SEL_ControlHandler action, ControlEvent events) {
   if (!target || !action || !events) return;
   m_bindings.push_back({target, action, events});
 }
 
-void Control::removeTargetWithActionForControlEvents(Object* target, SEL_ControlHandler action,
-                                                     ControlEvent events) {
+void Control::removeTargetWithActionForControlEvents(Object* target, SEL_ControlHandler action, ControlEvent events) {
   for (auto& b : m_bindings)
     if (b.target == target && (!action || b.action == action)) b.events &= ~events;
   m_bindings.erase(std::remove_if(m_bindings.begin(), m_bindings.end(), [](const Binding& b) { return !b.events; }),
@@ -79,7 +77,8 @@ bool Control::isTouchInside(Touch* touch) const {
 // ---- ControlButton
 
 ControlButton* ControlButton::create(Node* title, Node* background) {
-  return createAutoreleasedWith<ControlButton>([&](ControlButton* b) { return b->initWithTitleAndBackground(title, background); });
+  return createAutoreleasedWith<ControlButton>(
+      [&](ControlButton* b) { return b->initWithTitleAndBackground(title, background); });
 }
 
 ControlButton* ControlButton::create(Node* background) { return create(nullptr, background); }

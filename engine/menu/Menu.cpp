@@ -57,8 +57,7 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
 }
 
 void Menu::registerWithTouchDispatcher() {
-  Director::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority,
-                                                                         m_swallowsTouches);
+  Director::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) {

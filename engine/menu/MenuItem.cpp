@@ -75,8 +75,7 @@ void MenuItem::activate() {
 
 Rect MenuItem::rect() const {
   return Rect(m_position.x - m_contentSize.width * m_anchorPoint.x,
-              m_position.y - m_contentSize.height * m_anchorPoint.y, m_contentSize.width,
-              m_contentSize.height);
+              m_position.y - m_contentSize.height * m_anchorPoint.y, m_contentSize.width, m_contentSize.height);
 }
 
 bool MenuItem::containsWorldPoint(const Point& world) const {
@@ -196,18 +195,18 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
   return create(normal, selected, disabled, nullptr, nullptr);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Object* target,
-                                       SEL_MenuHandler selector) {
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Object* target, SEL_MenuHandler selector) {
   return create(normal, selected, nullptr, target, selector);
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Object* target,
                                        SEL_MenuHandler selector) {
-  return createAutoreleasedWith<MenuItemSprite>([&](MenuItemSprite* m) { return m->initWithNormalSprite(normal, selected, disabled, target, selector); });
+  return createAutoreleasedWith<MenuItemSprite>(
+      [&](MenuItemSprite* m) { return m->initWithNormalSprite(normal, selected, disabled, target, selector); });
 }
 
-bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
-                                          Object* target, SEL_MenuHandler selector) {
+bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Object* target,
+                                          SEL_MenuHandler selector) {
   if (!normal) return false;
   initWithTarget(target, selector);
   setNormalImage(normal);
@@ -237,8 +236,10 @@ void MenuItemSprite::setDisabledImage(Node* image) { replace(m_disabled, image, 
 
 void MenuItemSprite::updateImagesVisibility() {
   Node* shown = m_normal;
-  if (!m_enabled && m_disabled) shown = m_disabled;
-  else if (m_enabled && m_selected && m_selectedImage) shown = m_selectedImage;
+  if (!m_enabled && m_disabled)
+    shown = m_disabled;
+  else if (m_enabled && m_selected && m_selectedImage)
+    shown = m_selectedImage;
   for (Node* n : {m_normal, m_selectedImage, m_disabled})
     if (n) n->setVisible(n == shown);
 }
@@ -260,9 +261,7 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 // ---- MenuItemImage
 
-void MenuItemImage::setImageFactory(std::function<Node*(const std::string&)> f) {
-  imageFactory() = std::move(f);
-}
+void MenuItemImage::setImageFactory(std::function<Node*(const std::string&)> f) { imageFactory() = std::move(f); }
 
 MenuItemImage* MenuItemImage::create(const char* normal, const char* selected) {
   return create(normal, selected, nullptr, nullptr, nullptr);
@@ -277,8 +276,8 @@ MenuItemImage* MenuItemImage::create(const char* normal, const char* selected, O
   return create(normal, selected, nullptr, target, selector);
 }
 
-MenuItemImage* MenuItemImage::create(const char* normal, const char* selected, const char* disabled,
-                                     Object* target, SEL_MenuHandler selector) {
+MenuItemImage* MenuItemImage::create(const char* normal, const char* selected, const char* disabled, Object* target,
+                                     SEL_MenuHandler selector) {
   auto make = [](const char* file) -> Node* {
     if (!file || !*file) return nullptr;
     return imageFactory() ? imageFactory()(file) : Sprite::create(file);
@@ -307,8 +306,7 @@ MenuItemToggle* MenuItemToggle::create(MenuItem* item) {
   return m;
 }
 
-MenuItemToggle* MenuItemToggle::createWithTarget(Object* target, SEL_MenuHandler selector,
-                                                 MenuItem* item, ...) {
+MenuItemToggle* MenuItemToggle::createWithTarget(Object* target, SEL_MenuHandler selector, MenuItem* item, ...) {
   auto* m = new MenuItemToggle;
   m->initWithTarget(target, selector);
   va_list args;
@@ -330,9 +328,7 @@ void MenuItemToggle::addSubItem(MenuItem* item) {
   if (m_items.size() == 1) setSelectedIndex(0);
 }
 
-MenuItem* MenuItemToggle::selectedItem() const {
-  return m_index < m_items.size() ? m_items[m_index] : nullptr;
-}
+MenuItem* MenuItemToggle::selectedItem() const { return m_index < m_items.size() ? m_items[m_index] : nullptr; }
 
 void MenuItemToggle::setSelectedIndex(unsigned int index) {
   if (index >= m_items.size()) return;

@@ -122,10 +122,8 @@ class MenuItemSprite : public MenuItem {
 public:
   static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr);
   static MenuItemSprite* create(Node* normal, Node* selected, Object* target, SEL_MenuHandler selector);
-  static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Object* target,
-                                SEL_MenuHandler selector);
-  bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Object* target,
-                            SEL_MenuHandler selector);
+  static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Object* target, SEL_MenuHandler selector);
+  bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Object* target, SEL_MenuHandler selector);
   void setNormalImage(Node* image);
   void setSelectedImage(Node* image);
   void setDisabledImage(Node* image);
@@ -151,10 +149,9 @@ class MenuItemImage : public MenuItemSprite {
 public:
   static MenuItemImage* create(const char* normal, const char* selected);
   static MenuItemImage* create(const char* normal, const char* selected, const char* disabled);
-  static MenuItemImage* create(const char* normal, const char* selected, Object* target,
+  static MenuItemImage* create(const char* normal, const char* selected, Object* target, SEL_MenuHandler selector);
+  static MenuItemImage* create(const char* normal, const char* selected, const char* disabled, Object* target,
                                SEL_MenuHandler selector);
-  static MenuItemImage* create(const char* normal, const char* selected, const char* disabled,
-                               Object* target, SEL_MenuHandler selector);
   // Makes a node showing an image file, or null; empty restores sprites.
   static void setImageFactory(std::function<Node*(const std::string&)> factory);
   const std::string& getNormalFile() const { return m_files[0]; }

@@ -58,7 +58,10 @@ TEST_F(MenuTest, TapActivatesWithSoundAndSwallows) {
   MenuItem* item = addItem(menu, 200, 200);
   item->setSoundNumber(7);
   struct Behind : Layer {
-    bool ccTouchBegan(Touch*, Event*) override { ++seen; return true; }
+    bool ccTouchBegan(Touch*, Event*) override {
+      ++seen;
+      return true;
+    }
     int seen = 0;
   };
   auto* behind = new Behind;
@@ -115,8 +118,7 @@ TEST_F(MenuTest, TipAndHoldCallbacksRunOnLandingAndRelease) {
   scene->addChild(menu);
   MenuItem* item = addItem(menu, 200, 200);
   std::vector<std::string> tips;
-  item->setTipCallbacks([&](MenuItem*) { tips.push_back("enabled"); },
-                        [&](MenuItem*) { tips.push_back("disabled"); },
+  item->setTipCallbacks([&](MenuItem*) { tips.push_back("enabled"); }, [&](MenuItem*) { tips.push_back("disabled"); },
                         [&](MenuItem*) { tips.push_back("release"); });
   item->setHoldCallbacks(handler, menu_selector(Handler::onHoldStart), menu_selector(Handler::onHoldEnd));
   driver.tap(Point(200, 200));
@@ -165,8 +167,8 @@ TEST_F(MenuTest, ToggleCyclesAndSpriteItemShowsItsStateImage) {
   s->setEnabled(false);
   EXPECT_TRUE(s->getDisabledImage()->isVisible());
 
-  MenuItemToggle* t = MenuItemToggle::createWithTarget(handler, menu_selector(Handler::onTap),
-                                                       MenuItem::create(), MenuItem::create(), nullptr);
+  MenuItemToggle* t = MenuItemToggle::createWithTarget(handler, menu_selector(Handler::onTap), MenuItem::create(),
+                                                       MenuItem::create(), nullptr);
   EXPECT_EQ(t->getSelectedIndex(), 0u);
   t->activate();
   EXPECT_EQ(t->getSelectedIndex(), 1u);

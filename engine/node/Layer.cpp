@@ -35,9 +35,7 @@ void Layer::registerWithTouchDispatcher() {
     d->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
 }
 
-void Layer::unregisterWithTouchDispatcher() {
-  Director::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
-}
+void Layer::unregisterWithTouchDispatcher() { Director::sharedDirector()->getTouchDispatcher()->removeDelegate(this); }
 
 void Layer::setTouchEnabled(bool enabled) {
   if (m_touchEnabled == enabled) return;
@@ -130,8 +128,10 @@ void Layer::setKeypadEnabled(bool enabled) {
   m_keypadEnabled = enabled;
   if (!m_running) return;
   KeypadDispatcher* k = Director::sharedDirector()->getKeypadDispatcher();
-  if (enabled) k->addDelegate(this);
-  else k->removeDelegate(this);
+  if (enabled)
+    k->addDelegate(this);
+  else
+    k->removeDelegate(this);
 }
 
 void Layer::onEnter() {

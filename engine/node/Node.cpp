@@ -86,13 +86,34 @@ void Node::ignoreAnchorPointForPosition(bool ignore) {
   markTransformDirty();
 }
 
-void Node::setScaleX(float s) { m_scaleX = s; markTransformDirty(); }
-void Node::setScaleY(float s) { m_scaleY = s; markTransformDirty(); }
-void Node::setRotation(float d) { m_rotationX = m_rotationY = d; markTransformDirty(); }
-void Node::setRotationX(float d) { m_rotationX = d; markTransformDirty(); }
-void Node::setRotationY(float d) { m_rotationY = d; markTransformDirty(); }
-void Node::setSkewX(float d) { m_skewX = d; markTransformDirty(); }
-void Node::setSkewY(float d) { m_skewY = d; markTransformDirty(); }
+void Node::setScaleX(float s) {
+  m_scaleX = s;
+  markTransformDirty();
+}
+void Node::setScaleY(float s) {
+  m_scaleY = s;
+  markTransformDirty();
+}
+void Node::setRotation(float d) {
+  m_rotationX = m_rotationY = d;
+  markTransformDirty();
+}
+void Node::setRotationX(float d) {
+  m_rotationX = d;
+  markTransformDirty();
+}
+void Node::setRotationY(float d) {
+  m_rotationY = d;
+  markTransformDirty();
+}
+void Node::setSkewX(float d) {
+  m_skewX = d;
+  markTransformDirty();
+}
+void Node::setSkewY(float d) {
+  m_skewY = d;
+  markTransformDirty();
+}
 
 void Node::setVisible(bool visible) {
   if (visible == m_visible) return;
@@ -158,20 +179,20 @@ Rect Node::boundingBoxInWorld() const { return nodeToWorldTransform().apply(cont
 
 Point Node::convertToNodeSpace(const Point& world) const { return worldToNodeTransform().apply(world); }
 Point Node::convertToWorldSpace(const Point& local) const { return nodeToWorldTransform().apply(local); }
-Point Node::convertToNodeSpaceAR(const Point& world) const {
-  return convertToNodeSpace(world) - m_anchorPointInPoints;
-}
+Point Node::convertToNodeSpaceAR(const Point& world) const { return convertToNodeSpace(world) - m_anchorPointInPoints; }
 Point Node::convertToWorldSpaceAR(const Point& local) const {
   return convertToWorldSpace(local + m_anchorPointInPoints);
 }
-Point Node::convertTouchToNodeSpace(Touch* touch) const {
-  return convertToNodeSpace(touch->getLocation());
-}
+Point Node::convertTouchToNodeSpace(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
 // ---- hierarchy
 
-void Node::addChild(Node* child) { if (child) addChild(child, child->m_zOrder, child->m_tag); }
-void Node::addChild(Node* child, int z) { if (child) addChild(child, z, child->m_tag); }
+void Node::addChild(Node* child) {
+  if (child) addChild(child, child->m_zOrder, child->m_tag);
+}
+void Node::addChild(Node* child, int z) {
+  if (child) addChild(child, z, child->m_tag);
+}
 
 void Node::addChild(Node* child, int z, long long tag) {
   if (!child || child == this) return;
@@ -197,8 +218,8 @@ void Node::addChild(Node* child, int z, long long tag) {
 
 void Node::insertChild(Node* child, int z) {
   child->m_zOrder = z;
-  auto pos = std::upper_bound(m_children.begin(), m_children.end(), z,
-                              [](int zz, const Node* n) { return zz < n->m_zOrder; });
+  auto pos =
+      std::upper_bound(m_children.begin(), m_children.end(), z, [](int zz, const Node* n) { return zz < n->m_zOrder; });
   m_children.insert(pos, child);
 }
 
@@ -346,9 +367,7 @@ void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(thi
 void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
 void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
 Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
-unsigned int Node::numberOfRunningActions() const {
-  return getActionManager()->numberOfRunningActionsInTarget(this);
-}
+unsigned int Node::numberOfRunningActions() const { return getActionManager()->numberOfRunningActionsInTarget(this); }
 
 // ---- scheduling
 
@@ -356,9 +375,7 @@ void Node::scheduleUpdateWithPriority(int priority) {
   getScheduler()->scheduleUpdateForTarget(this, priority, !m_running);
 }
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdateForTarget(this); }
-void Node::schedule(SEL_SCHEDULE selector, float interval) {
-  schedule(selector, interval, kRepeatForever, 0);
-}
+void Node::schedule(SEL_SCHEDULE selector, float interval) { schedule(selector, interval, kRepeatForever, 0); }
 void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay) {
   getScheduler()->scheduleSelector(selector, this, interval, repeat, delay, !m_running);
 }
@@ -429,8 +446,7 @@ void RGBAState::applyOpacity(Node* self, int o) {
 }
 
 void RGBAState::cascadeColor(Node* self, const Color3B& p) {
-  displayedColor = Color3B(static_cast<uint8_t>(realColor.r * p.r / 255),
-                           static_cast<uint8_t>(realColor.g * p.g / 255),
+  displayedColor = Color3B(static_cast<uint8_t>(realColor.r * p.r / 255), static_cast<uint8_t>(realColor.g * p.g / 255),
                            static_cast<uint8_t>(realColor.b * p.b / 255));
   if (!cascadeColor_) return;
   for (Node* c : self->getChildren())

@@ -52,7 +52,10 @@ public:
   virtual void setPosition(const Point& p);
   void setPosition(float x, float y) { setPosition(Point(x, y)); }
   const Point& getPosition() const { return m_position; }
-  void getPosition(float* x, float* y) const { *x = m_position.x; *y = m_position.y; }
+  void getPosition(float* x, float* y) const {
+    *x = m_position.x;
+    *y = m_position.y;
+  }
   void setPositionX(float x) { setPosition(Point(x, m_position.y)); }
   void setPositionY(float y) { setPosition(Point(m_position.x, y)); }
   float getPositionX() const { return m_position.x; }
@@ -64,7 +67,10 @@ public:
   const Size& getContentSize() const { return m_contentSize; }
   virtual void ignoreAnchorPointForPosition(bool ignore);
   bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
-  virtual void setScale(float s) { setScaleX(s); setScaleY(s); }
+  virtual void setScale(float s) {
+    setScaleX(s);
+    setScaleY(s);
+  }
   // The X scale; meaningful when both are equal.
   float getScale() const { return m_scaleX; }
   virtual void setScaleX(float s);
@@ -143,7 +149,10 @@ public:
   void stopActionByTag(int tag);
   Action* getActionByTag(int tag) const;
   unsigned int numberOfRunningActions() const;
-  ActionManager* getActionManager() const { bindServices(); return m_actionManager; }
+  ActionManager* getActionManager() const {
+    bindServices();
+    return m_actionManager;
+  }
 
   // -- scheduling (selectors of this node's class)
   void scheduleUpdate() { scheduleUpdateWithPriority(0); }
@@ -157,7 +166,10 @@ public:
   void unscheduleAllSelectors();
   void resumeSchedulerAndActions();
   void pauseSchedulerAndActions();
-  Scheduler* getScheduler() const { bindServices(); return m_scheduler; }
+  Scheduler* getScheduler() const {
+    bindServices();
+    return m_scheduler;
+  }
 
   // -- transforms and spaces
   AffineTransform nodeToParentTransform() const;
@@ -310,18 +322,18 @@ public:
   bool cascadeColor_ = false, cascadeOpacity_ = false;
 };
 
-#define ENGINE_RGBA_PROTOCOL_IMPL                                                         \
-  void setColor(const Color3B& c) override { m_rgba.applyColor(this, c); }                \
-  const Color3B& getColor() const override { return m_rgba.realColor; }                   \
-  const Color3B& getDisplayedColor() const override { return m_rgba.displayedColor; }     \
-  unsigned char getOpacity() const override { return m_rgba.realOpacity; }                \
-  unsigned char getDisplayedOpacity() const override { return m_rgba.displayedOpacity; }  \
-  void setOpacity(int o) override { m_rgba.applyOpacity(this, o); }                       \
-  bool isCascadeColorEnabled() const override { return m_rgba.cascadeColor_; }            \
-  void setCascadeColorEnabled(bool e) override { m_rgba.cascadeColor_ = e; }              \
-  bool isCascadeOpacityEnabled() const override { return m_rgba.cascadeOpacity_; }        \
-  void setCascadeOpacityEnabled(bool e) override { m_rgba.cascadeOpacity_ = e; }          \
-  void updateDisplayedColor(const Color3B& p) override { m_rgba.cascadeColor(this, p); }  \
+#define ENGINE_RGBA_PROTOCOL_IMPL                                                        \
+  void setColor(const Color3B& c) override { m_rgba.applyColor(this, c); }               \
+  const Color3B& getColor() const override { return m_rgba.realColor; }                  \
+  const Color3B& getDisplayedColor() const override { return m_rgba.displayedColor; }    \
+  unsigned char getOpacity() const override { return m_rgba.realOpacity; }               \
+  unsigned char getDisplayedOpacity() const override { return m_rgba.displayedOpacity; } \
+  void setOpacity(int o) override { m_rgba.applyOpacity(this, o); }                      \
+  bool isCascadeColorEnabled() const override { return m_rgba.cascadeColor_; }           \
+  void setCascadeColorEnabled(bool e) override { m_rgba.cascadeColor_ = e; }             \
+  bool isCascadeOpacityEnabled() const override { return m_rgba.cascadeOpacity_; }       \
+  void setCascadeOpacityEnabled(bool e) override { m_rgba.cascadeOpacity_ = e; }         \
+  void updateDisplayedColor(const Color3B& p) override { m_rgba.cascadeColor(this, p); } \
   void updateDisplayedOpacity(unsigned char p) override { m_rgba.cascadeOpacity(this, p); }
 
 // A node with colour and opacity.

@@ -47,9 +47,13 @@ TEST_F(Nodes, EffectiveVisibilityFollowsEveryAncestor) {
   Node* leaf = Node::create();
   root->addChild(mid);
   mid->addChild(leaf);
-  struct Case { bool root, mid, leaf, expected; } cases[] = {
-      {true, true, true, true}, {false, true, true, false}, {true, false, true, false},
-      {true, true, false, false}, {false, false, false, false}};
+  struct Case {
+    bool root, mid, leaf, expected;
+  } cases[] = {{true, true, true, true},
+               {false, true, true, false},
+               {true, false, true, false},
+               {true, true, false, false},
+               {false, false, false, false}};
   for (auto c : cases) {
     root->setVisible(c.root);
     mid->setVisible(c.mid);
@@ -83,15 +87,11 @@ TEST_F(Nodes, EffectiveVisibilityStaysTrueThroughChangesOfFlagsAndParents) {
     Node* other = nodes[rng() % nodes.size()];
     switch (rng() % 5) {
       case 0:
-      case 1:
-        n->setVisible(rng() % 3 != 0);
-        break;
+      case 1: n->setVisible(rng() % 3 != 0); break;
       case 2:  // a move under another parent (never under itself)
         if (!isAncestor(n, other)) other->addChild(n);
         break;
-      case 3:
-        n->removeFromParentAndCleanup(false);
-        break;
+      case 3: n->removeFromParentAndCleanup(false); break;
       case 4:  // freed: its children stay (held here) without a parent
         n->removeFromParentAndCleanup(false);
         n->release();
@@ -166,11 +166,26 @@ TEST_F(Nodes, LifeCycleNotificationsInOrderAndForwardedForScriptHandlers) {
   std::vector<std::string> log;
   struct Watched : Node {
     explicit Watched(std::vector<std::string>* l) : log(l) {}
-    void onEnter() override { Node::onEnter(); log->push_back("enter"); }
-    void onEnterTransitionDidFinish() override { Node::onEnterTransitionDidFinish(); log->push_back("entered"); }
-    void onExitTransitionDidStart() override { Node::onExitTransitionDidStart(); log->push_back("exiting"); }
-    void onExit() override { Node::onExit(); log->push_back("exit"); }
-    void cleanup() override { Node::cleanup(); log->push_back("cleanup"); }
+    void onEnter() override {
+      Node::onEnter();
+      log->push_back("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+      Node::onEnterTransitionDidFinish();
+      log->push_back("entered");
+    }
+    void onExitTransitionDidStart() override {
+      Node::onExitTransitionDidStart();
+      log->push_back("exiting");
+    }
+    void onExit() override {
+      Node::onExit();
+      log->push_back("exit");
+    }
+    void cleanup() override {
+      Node::cleanup();
+      log->push_back("cleanup");
+    }
     std::vector<std::string>* log;
   };
   std::vector<int> events;
@@ -186,8 +201,8 @@ TEST_F(Nodes, LifeCycleNotificationsInOrderAndForwardedForScriptHandlers) {
   EXPECT_TRUE(w->isRunning());
   w->removeFromParentAndCleanup(true);
   EXPECT_EQ(log, (std::vector<std::string>{"enter", "entered", "exiting", "exit", "cleanup"}));
-  EXPECT_EQ(events, (std::vector<int>{kNodeOnEnter, kNodeOnEnterTransitionDidFinish,
-                                      kNodeOnExitTransitionDidStart, kNodeOnExit, kNodeOnCleanup}));
+  EXPECT_EQ(events, (std::vector<int>{kNodeOnEnter, kNodeOnEnterTransitionDidFinish, kNodeOnExitTransitionDidStart,
+                                      kNodeOnExit, kNodeOnCleanup}));
   Node::setNodeEventSink(nullptr);
 }
 
@@ -219,7 +234,7 @@ TEST_F(Nodes, ColourAndOpacityCascade) {
 // Fades, tints and the cascade reach a node's colour through asRGBA: every
 // coloured kind must answer with itself, a plain kind with null.
 TEST_F(Nodes, EveryColouredKindAnswersAsItsColourSelf) {
-  Node* nodes[] = {Node::create(), Scene::create(), Layer::create(), NodeRGBA::create(),
+  Node* nodes[] = {Node::create(),      Scene::create(),      Layer::create(), NodeRGBA::create(),
                    LayerRGBA::create(), LayerColor::create(), Sprite::create()};
   for (Node* n : nodes) {
     SCOPED_TRACE(typeid(*n).name());
@@ -234,8 +249,7 @@ TEST_F(Nodes, WideColourAndOpacityArgumentsClampInsteadOfWrapping) {
     long long given;
     int stored;
   };
-  const Case cases[] = {{300, 255}, {256, 255}, {255, 255}, {44, 44}, {0, 0}, {-1, 0},
-                        {INT_MAX, 255}, {INT_MIN, 0}};
+  const Case cases[] = {{300, 255}, {256, 255}, {255, 255}, {44, 44}, {0, 0}, {-1, 0}, {INT_MAX, 255}, {INT_MIN, 0}};
   NodeRGBA* n = NodeRGBA::create();
   RGBAProtocol* rgba = n;
   for (const Case& c : cases) {
@@ -314,9 +328,12 @@ struct RemovesItselfOnExit : Node {
 };
 
 TEST_F(Nodes, ANodeRemovingItselfFromItsExitHandlerLeavesOnce) {
-  struct Case { int phase; bool outerCleanup, innerCleanup, actionsStopped; };
-  const Case cases[] = {{1, false, false, false}, {2, false, false, false},
-                        {1, false, true, true},  {2, true, false, true}};
+  struct Case {
+    int phase;
+    bool outerCleanup, innerCleanup, actionsStopped;
+  };
+  const Case cases[] = {
+      {1, false, false, false}, {2, false, false, false}, {1, false, true, true}, {2, true, false, true}};
   Scene* scene = Scene::create();
   driver.director()->runWithScene(scene);
   driver.frame(0);
@@ -357,7 +374,10 @@ namespace engine {
 namespace {
 
 struct TouchLayer : Layer {
-  bool ccTouchBegan(Touch*, Event*) override { ++targeted; return true; }
+  bool ccTouchBegan(Touch*, Event*) override {
+    ++targeted;
+    return true;
+  }
   void ccTouchesBegan(const TouchSet&, Event*) override { ++standard; }
   void keyBackClicked() override { ++back; }
   int targeted = 0, standard = 0, back = 0;

@@ -131,8 +131,8 @@ private:
     if (auto* nine = dynamic_cast<Scale9Sprite*>(node)) {
       const Size& s = nine->getContentSize();
       Texture2D* texture = nine->getTexture();
-      drawPicture(Rect(0, 0, s.width, s.height), texture ? baseName(texture->getFile()) : "", texture && texture->isPlaceholder(),
-                  displayedColour(nine), false, false);
+      drawPicture(Rect(0, 0, s.width, s.height), texture ? baseName(texture->getFile()) : "",
+                  texture && texture->isPlaceholder(), displayedColour(nine), false, false);
       return;
     }
     if (auto* bar = dynamic_cast<ProgressTimer*>(node)) {
@@ -140,8 +140,8 @@ private:
       const Size& s = bar->getContentSize();
       const Rect shown = bar->getType() == kProgressTimerTypeBar ? bar->barRect() : Rect(0, 0, s.width, s.height);
       Texture2D* texture = sprite ? sprite->getTexture() : nullptr;
-      drawPicture(shown, texture ? baseName(texture->getFile()) : "", texture && texture->isPlaceholder(), displayedColour(bar),
-                  false, false);
+      drawPicture(shown, texture ? baseName(texture->getFile()) : "", texture && texture->isPlaceholder(),
+                  displayedColour(bar), false, false);
       return;
     }
     if (auto* skeleton = dynamic_cast<spine::Skeleton*>(node)) return drawSkeleton(skeleton);
@@ -179,8 +179,10 @@ private:
     cairo_fill(m_cr);
     const double line = pixelsToPoints(1);
     cairo_set_line_width(m_cr, line);
-    if (missing) cairo_set_source_rgba(m_cr, 0.9, 0.1, 0.1, tint.a);
-    else cairo_set_source_rgba(m_cr, 0.85 * tint.r, 0.85 * tint.g, 0.85 * tint.b, 0.9 * tint.a);
+    if (missing)
+      cairo_set_source_rgba(m_cr, 0.9, 0.1, 0.1, tint.a);
+    else
+      cairo_set_source_rgba(m_cr, 0.85 * tint.r, 0.85 * tint.g, 0.85 * tint.b, 0.9 * tint.a);
     cairo_rectangle(m_cr, x + line / 2, y + line / 2, w - line, h - line);
     cairo_stroke(m_cr);
     const double mark = std::min({w, h, static_cast<double>(pixelsToPoints(10))});
@@ -267,13 +269,17 @@ private:
     const float lineHeight = text::lineHeight(size);
     const float total = lineHeight * static_cast<float>(lines.size());
     float top = box.height;
-    if (valign == kVerticalTextAlignmentCenter) top = box.height - (box.height - total) / 2;
-    else if (valign == kVerticalTextAlignmentBottom) top = total;
+    if (valign == kVerticalTextAlignmentCenter)
+      top = box.height - (box.height - total) / 2;
+    else if (valign == kVerticalTextAlignmentBottom)
+      top = total;
     for (const std::string& line : lines) {
       const float width = text::lineWidth(line, size);
       float left = 0;
-      if (align == kTextAlignmentCenter) left = (box.width - width) / 2;
-      else if (align == kTextAlignmentRight) left = box.width - width;
+      if (align == kTextAlignmentCenter)
+        left = (box.width - width) / 2;
+      else if (align == kTextAlignmentRight)
+        left = box.width - width;
       writeLine(line, left, top, size, colour);
       top -= lineHeight;
     }

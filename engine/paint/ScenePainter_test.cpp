@@ -17,9 +17,7 @@ namespace {
 // one pixel, and engine y = 100 - picture row.
 class ScenePainterTest : public ::testing::Test {
 protected:
-  ScenePainterTest() : driver(options()) {
-    scene = Scene::create();
-  }
+  ScenePainterTest() : driver(options()) { scene = Scene::create(); }
   static TestDriver::Options options() {
     TestDriver::Options o;
     o.frameSize = Size(200, 100);
@@ -73,8 +71,8 @@ TEST_F(ScenePainterTest, LayersAtTheirPlaceSizeColourAndOpacityWithYPointingDown
   // Engine (20, 30) is row 100 - 30 = 70.
   EXPECT_EQ(red(pic.at(20, 70)), 255);
   EXPECT_EQ(red(pic.at(59, 41)), 255);  // the layer's top right corner
-  EXPECT_FALSE(inked(pic.at(20, 30)));   // above it
-  EXPECT_FALSE(inked(pic.at(61, 70)));   // right of it
+  EXPECT_FALSE(inked(pic.at(20, 30)));  // above it
+  EXPECT_FALSE(inked(pic.at(61, 70)));  // right of it
   EXPECT_NEAR(blue(pic.at(155, 15)), 128, 2);
   EXPECT_EQ(green(pic.at(118, 81)), 255);
   EXPECT_FALSE(inked(pic.at(121, 70)));
@@ -107,7 +105,7 @@ TEST_F(ScenePainterTest, DrawOrderClipsAndStandInPictures) {
   EXPECT_EQ(blue(pic.at(5, 95)), 255);    // the child above
   EXPECT_EQ(red(pic.at(110, 90)), 255);
   EXPECT_EQ(green(pic.at(110, 90)), 255);
-  EXPECT_FALSE(inked(pic.at(140, 90)));   // the container beyond the view
+  EXPECT_FALSE(inked(pic.at(140, 90)));  // the container beyond the view
   EXPECT_FALSE(inked(pic.at(110, 50)));
   const Size size = missing->getContentSize();
   ASSERT_GT(size.width, 2);

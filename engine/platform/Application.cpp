@@ -21,9 +21,7 @@ Application* Application::sharedApplication() { return g_app; }
 
 bool Application::run() { return applicationDidFinishLaunching(); }
 
-void Application::setAnimationInterval(double seconds) {
-  Director::sharedDirector()->setAnimationInterval(seconds);
-}
+void Application::setAnimationInterval(double seconds) { Director::sharedDirector()->setAnimationInterval(seconds); }
 
 void showMessageBox(const char* message, const char* title) {
   boxes().push_back({message ? message : "", title ? title : ""});

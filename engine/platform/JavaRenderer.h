@@ -24,10 +24,8 @@ JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeTouchesEnd(JNIE
                                                                             jfloat x, jfloat y);
 // Parallel arrays of ids and coordinates; only as many touches as the
 // shortest array holds are taken.
-JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeTouchesMove(JNIEnv* env, jobject thiz,
-                                                                             jintArray ids, jfloatArray xs,
-                                                                             jfloatArray ys);
-JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeTouchesCancel(JNIEnv* env, jobject thiz,
-                                                                               jintArray ids, jfloatArray xs,
-                                                                               jfloatArray ys);
+JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeTouchesMove(JNIEnv* env, jobject thiz, jintArray ids,
+                                                                             jfloatArray xs, jfloatArray ys);
+JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeTouchesCancel(JNIEnv* env, jobject thiz, jintArray ids,
+                                                                               jfloatArray xs, jfloatArray ys);
 }

@@ -37,8 +37,8 @@ bool findMethod(JniMethodInfo& info, const char* classPath, const char* methodNa
     platformLog(kLogDebug, kTag, "Failed to find class of %s", classPath);
     return false;
   }
-  jmethodID id = isStatic ? env->GetStaticMethodID(cls, methodName, signature)
-                          : env->GetMethodID(cls, methodName, signature);
+  jmethodID id =
+      isStatic ? env->GetStaticMethodID(cls, methodName, signature) : env->GetMethodID(cls, methodName, signature);
   if (!id) {
     clearException(env);
     platformLog(kLogDebug, kTag, isStatic ? "Failed to find static method id of %s" : "Failed to find method id of %s",

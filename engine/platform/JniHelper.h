@@ -44,8 +44,7 @@ public:
   // exception cleared, when the class or the method cannot be found.
   static bool getStaticMethodInfo(JniMethodInfo& info, const char* classPath, const char* methodName,
                                   const char* signature);
-  static bool getMethodInfo(JniMethodInfo& info, const char* classPath, const char* methodName,
-                            const char* signature);
+  static bool getMethodInfo(JniMethodInfo& info, const char* classPath, const char* methodName, const char* signature);
 
   // A Java string as UTF-8 ("" for null). Characters outside the basic
   // plane come out as one 4-byte sequence; a lone surrogate becomes U+FFFD.

@@ -148,10 +148,10 @@ TEST_F(JniTest, AnInstanceCallTakesAndReturnsTextsAsUtf8) {
       {"h\xc3\xa9llo", "h\xc3\xa9llo", 5},
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", 2},  // outside the basic plane
       {std::string("a\0b", 3), std::string("a\0b", 3), 3},
-      {"a\xff", "a\xef\xbf\xbd", 2},                  // not UTF-8
-      {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd", 2},    // over-long form
+      {"a\xff", "a\xef\xbf\xbd", 2},                                // not UTF-8
+      {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd", 2},                  // over-long form
       {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", 3},  // an encoded surrogate
-      {"\xe4\xbd", "\xef\xbf\xbd\xef\xbf\xbd", 2},    // cut short
+      {"\xe4\xbd", "\xef\xbf\xbd\xef\xbf\xbd", 2},                  // cut short
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);

@@ -15,7 +15,6 @@ enum LogPriority {
   kLogError = 6,
 };
 
-void platformLog(LogPriority priority, const char* tag, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void platformLog(LogPriority priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 }  // namespace engine

@@ -122,8 +122,8 @@ struct DrawLog::Block {
   };
   // Left uninitialised: each record is written whole as it is drawn.
   std::unique_ptr<Record[]> records{new Record[kBlockRecords]};
-  size_t size = 0;  // records written
-  std::vector<Mat4> matrices;   // model-views that are not 2D
+  size_t size = 0;             // records written
+  std::vector<Mat4> matrices;  // model-views that are not 2D
   std::vector<Context> contexts;
   // The bytes of the block's strings: the first `used` are written; the
   // rest is storage kept for reuse.

@@ -156,7 +156,7 @@ private:
   std::deque<std::unique_ptr<Block>> m_blocks;
   std::vector<std::unique_ptr<Block>> m_spare;  // dropped blocks, storage kept
   size_t m_skip = 0;
-  size_t m_count = 0;         // kept records
+  size_t m_count = 0;                // kept records
   unsigned long long m_dropped = 0;  // records dropped since construction: the first kept one's number
   // Views of records m_viewFirst.. in order; the last one may be of the
   // open record as it was when read (m_viewOfOpen), and is built again.

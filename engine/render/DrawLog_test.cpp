@@ -24,11 +24,24 @@ namespace {
 TEST(DrawLogTest, AStringRewrittenInPlaceKeepsTheBytesOfEachDraw) {
   TestDriver driver;
   DrawLog log;
-  const std::vector<std::string> texts = {
-      "abc", "abd", "abd", "xbd", "ab", "", "Sprite", "Sprits", "sprite", "Sprite",
-      "LabelBMFont", "LabelBMFonts", "ShaderPositionTextureColor", "ShaderPositionTextureColoR",
-      "XhaderPositionTextureColor", "ShaderPositionTexturXColor", "images/battle/fire_01.png",
-      "images/battle/fire_02.png"};
+  const std::vector<std::string> texts = {"abc",
+                                          "abd",
+                                          "abd",
+                                          "xbd",
+                                          "ab",
+                                          "",
+                                          "Sprite",
+                                          "Sprits",
+                                          "sprite",
+                                          "Sprite",
+                                          "LabelBMFont",
+                                          "LabelBMFonts",
+                                          "ShaderPositionTextureColor",
+                                          "ShaderPositionTextureColoR",
+                                          "XhaderPositionTextureColor",
+                                          "ShaderPositionTexturXColor",
+                                          "images/battle/fire_01.png",
+                                          "images/battle/fire_02.png"};
   char buffer[64];
   const int draws = 700;
   for (int i = 0; i < draws; ++i) {

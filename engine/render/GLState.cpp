@@ -4,9 +4,7 @@
 
 namespace engine {
 
-void bindTexture2DN(unsigned int unit, Texture2D* texture) {
-  DrawLog::shared()->recordTextureBinding(unit, texture);
-}
+void bindTexture2DN(unsigned int unit, Texture2D* texture) { DrawLog::shared()->recordTextureBinding(unit, texture); }
 
 Rect currentViewport() { return DrawLog::shared()->viewport(); }
 

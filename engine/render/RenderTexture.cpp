@@ -29,14 +29,13 @@ bool safeRelativeName(const std::string& name) {
 }
 }  // namespace
 
-RenderTexture* RenderTexture::create(int w, int h) {
-  return create(w, h, kTexture2DPixelFormat_RGBA8888, 0);
-}
+RenderTexture* RenderTexture::create(int w, int h) { return create(w, h, kTexture2DPixelFormat_RGBA8888, 0); }
 
 RenderTexture* RenderTexture::create(int w, int h, Texture2DPixelFormat format) { return create(w, h, format, 0); }
 
 RenderTexture* RenderTexture::create(int w, int h, Texture2DPixelFormat format, unsigned int depthStencilFormat) {
-  return createAutoreleasedWith<RenderTexture>([&](RenderTexture* rt) { return rt->initWithWidthAndHeight(w, h, format, depthStencilFormat); });
+  return createAutoreleasedWith<RenderTexture>(
+      [&](RenderTexture* rt) { return rt->initWithWidthAndHeight(w, h, format, depthStencilFormat); });
 }
 
 RenderTexture::~RenderTexture() {

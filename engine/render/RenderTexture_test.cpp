@@ -143,8 +143,7 @@ TEST(DrawLogTest, AFullLogKeepsWhatDroppingTheOldestHalfKeeps) {
       for (int i = 0; i < draws; ++i) {
         if (kept.size() >= capacity) kept.erase(kept.begin(), kept.begin() + static_cast<long>(kept.size() / 2));
         kept.push_back(std::to_string(i));
-        log.beginDraw(nullptr, "T", i % 3 == 0 ? "a shader key longer than any short string" : "",
-                      std::to_string(i));
+        log.beginDraw(nullptr, "T", i % 3 == 0 ? "a shader key longer than any short string" : "", std::to_string(i));
         if (i % 2 == 0) log.recordUniform("u_even", {static_cast<float>(i)});
         if (i % 5 == 0) log.recordTextureBinding(static_cast<unsigned int>(i % 4), nullptr);
         ASSERT_NE(log.openEntry(), nullptr);

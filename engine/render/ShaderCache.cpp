@@ -67,7 +67,8 @@ std::vector<Builtin> builtins() {
       {kShaderPositionTextureA8Color, kVertexTexture,
        frag("  gl_FragColor = vec4(v_fragmentColor.rgb,\n"
             "      v_fragmentColor.a * texture2D(u_texture, v_texCoord).a);\n")},
-      {kShaderPositionColor, kVertexColor, "varying vec4 v_fragmentColor;\nvoid main() { gl_FragColor = v_fragmentColor; }\n"},
+      {kShaderPositionColor, kVertexColor,
+       "varying vec4 v_fragmentColor;\nvoid main() { gl_FragColor = v_fragmentColor; }\n"},
       {"ShaderBlur", kVertexBlur,
        "varying vec4 v_fragmentColor;\nvarying vec2 v_texCoord;\nvarying vec2 v_aspectcorrect;\n"
        "uniform sampler2D u_texture;\n"
@@ -92,12 +93,11 @@ std::vector<Builtin> builtins() {
             "  float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));\n"
             "  gl_FragColor = vec4(g * 0.72, g * 0.52, g * 0.32, c.a) * v_fragmentColor;\n")},
       {"Shaderbreak", kVertexTexture,
-       std::string(kFragHead) +
-           "uniform float u_progress;\n"
-           "void main() {\n"
-           "  vec4 c = v_fragmentColor * texture2D(u_texture, v_texCoord);\n"
-           "  gl_FragColor = vec4(c.rgb, c.a * (1.0 - u_progress));\n"
-           "}\n"},
+       std::string(kFragHead) + "uniform float u_progress;\n"
+                                "void main() {\n"
+                                "  vec4 c = v_fragmentColor * texture2D(u_texture, v_texCoord);\n"
+                                "  gl_FragColor = vec4(c.rgb, c.a * (1.0 - u_progress));\n"
+                                "}\n"},
   };
 }
 

@@ -67,7 +67,7 @@ private:
   std::string m_vertex, m_fragment;
   std::vector<std::string> m_names;
   std::map<std::string, std::vector<float>> m_values;
-  bool m_hasMvp = false;  // declares u_MVPMatrix; found once, read every draw
+  bool m_hasMvp = false;                      // declares u_MVPMatrix; found once, read every draw
   std::vector<float>* m_mvpValues = nullptr;  // m_values' entry for it, once set (map nodes stay put)
   unsigned int m_useCount = 0;
 };

@@ -32,20 +32,17 @@ Scheduler::TimerTarget* Scheduler::ensureTarget(Object* target, bool paused) {
   return raw;
 }
 
-Scheduler::Timer* Scheduler::findTimer(TimerTarget* t, SEL_SCHEDULE selector,
-                                       const std::string* key) const {
+Scheduler::Timer* Scheduler::findTimer(TimerTarget* t, SEL_SCHEDULE selector, const std::string* key) const {
   if (!t) return nullptr;
   for (auto& timer : t->timers) {
     if (timer->dead) continue;
-    if (key ? (timer->selector == nullptr && timer->key == *key) : (timer->selector == selector))
-      return timer.get();
+    if (key ? (timer->selector == nullptr && timer->key == *key) : (timer->selector == selector)) return timer.get();
   }
   return nullptr;
 }
 
-void Scheduler::addTimer(Object* target, bool paused, SEL_SCHEDULE sel,
-                         std::function<void(float)> fn, const std::string& key, float interval,
-                         unsigned int repeat, float delay) {
+void Scheduler::addTimer(Object* target, bool paused, SEL_SCHEDULE sel, std::function<void(float)> fn,
+                         const std::string& key, float interval, unsigned int repeat, float delay) {
   if (!target) return;
   TimerTarget* t = ensureTarget(target, paused);
   Timer* existing = sel ? findTimer(t, sel, nullptr) : findTimer(t, nullptr, &key);
@@ -64,20 +61,18 @@ void Scheduler::addTimer(Object* target, bool paused, SEL_SCHEDULE sel,
   t->timers.push_back(std::move(timer));
 }
 
-void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Object* target, float interval,
-                                 unsigned int repeat, float delay, bool paused) {
+void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Object* target, float interval, unsigned int repeat,
+                                 float delay, bool paused) {
   if (!selector) return;
   addTimer(target, paused, selector, nullptr, std::string(), interval, repeat, delay);
 }
 
-void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Object* target, float interval,
-                                 bool paused) {
+void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Object* target, float interval, bool paused) {
   scheduleSelector(selector, target, interval, kRepeatForever, 0, paused);
 }
 
-void Scheduler::schedule(std::function<void(float)> callback, Object* target,
-                         const std::string& key, float interval, unsigned int repeat, float delay,
-                         bool paused) {
+void Scheduler::schedule(std::function<void(float)> callback, Object* target, const std::string& key, float interval,
+                         unsigned int repeat, float delay, bool paused) {
   if (!callback) return;
   addTimer(target, paused, nullptr, std::move(callback), key, interval, repeat, delay);
 }
@@ -270,8 +265,7 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::sweep() {
-  m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](auto& e) { return e.dead; }),
-                  m_updates.end());
+  m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), [](auto& e) { return e.dead; }), m_updates.end());
   for (auto& e : m_pendingUpdates) {
     if (!e.dead) insertUpdate(e);
   }

@@ -45,11 +45,11 @@ public:
   // `delay`, then one every `interval`. An interval shorter than the frame's
   // delta fires several times in one frame, each firing given the interval
   // as its delta. Rescheduling an existing selector updates its interval.
-  void scheduleSelector(SEL_SCHEDULE selector, Object* target, float interval, unsigned int repeat,
-                        float delay, bool paused);
+  void scheduleSelector(SEL_SCHEDULE selector, Object* target, float interval, unsigned int repeat, float delay,
+                        bool paused);
   void scheduleSelector(SEL_SCHEDULE selector, Object* target, float interval, bool paused);
-  void schedule(std::function<void(float)> callback, Object* target, const std::string& key,
-                float interval, unsigned int repeat, float delay, bool paused);
+  void schedule(std::function<void(float)> callback, Object* target, const std::string& key, float interval,
+                unsigned int repeat, float delay, bool paused);
   void unscheduleSelector(SEL_SCHEDULE selector, Object* target);
   void unschedule(const std::string& key, Object* target);
 
@@ -101,8 +101,8 @@ private:
   Timer* findTimer(TimerTarget* t, SEL_SCHEDULE selector, const std::string* key) const;
   TimerTarget* timerTarget(Object* target) const;
   TimerTarget* ensureTarget(Object* target, bool paused);
-  void addTimer(Object* target, bool paused, SEL_SCHEDULE sel, std::function<void(float)> fn,
-                const std::string& key, float interval, unsigned int repeat, float delay);
+  void addTimer(Object* target, bool paused, SEL_SCHEDULE sel, std::function<void(float)> fn, const std::string& key,
+                float interval, unsigned int repeat, float delay);
   void removeTimer(TimerTarget* t, Timer* timer);
   void fire(TimerTarget* t, Timer* timer, float dt);
   void runTimer(TimerTarget* t, Timer* timer, float dt);
@@ -115,7 +115,7 @@ private:
   bool m_inUpdate = false;
   std::vector<std::unique_ptr<TimerTarget>> m_targets;
   std::unordered_map<Object*, TimerTarget*> m_targetIndex;
-  std::vector<UpdateEntry> m_updates;        // sorted by priority
+  std::vector<UpdateEntry> m_updates;         // sorted by priority
   std::vector<UpdateEntry> m_pendingUpdates;  // added during a pass
 };
 

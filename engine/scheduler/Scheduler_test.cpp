@@ -28,7 +28,7 @@ TEST(Scheduler, IntervalShorterThanFrameCatchesUp) {
   EXPECT_EQ(r.ticks.size(), 1u);
   s.update(1.0f / 60);  // 23.3 ms: two firings
   EXPECT_EQ(r.ticks.size(), 3u);
-  s.update(0.1f);       // 103.3 ms: ten more
+  s.update(0.1f);  // 103.3 ms: ten more
   EXPECT_EQ(r.ticks.size(), 13u);
   for (float dt : r.ticks) EXPECT_FLOAT_EQ(dt, 0.01f);
 }
@@ -42,10 +42,10 @@ TEST(Scheduler, RepeatDelayAndOnce) {
     int frames;
     size_t expected;
   } cases[] = {
-      {0.5f, 2, 0, 0.25f, 20, 3},     // fires repeat + 1 times
-      {0, 0, 1.0f, 0.25f, 3, 0},      // schedule-once before its delay
-      {0, 0, 1.0f, 0.25f, 4, 1},      // ... and at it
-      {0, 0, 1.0f, 0.25f, 40, 1},     // only once
+      {0.5f, 2, 0, 0.25f, 20, 3},                // fires repeat + 1 times
+      {0, 0, 1.0f, 0.25f, 3, 0},                 // schedule-once before its delay
+      {0, 0, 1.0f, 0.25f, 4, 1},                 // ... and at it
+      {0, 0, 1.0f, 0.25f, 40, 1},                // only once
       {1.0f, kRepeatForever, 0.5f, 0.5f, 5, 3},  // at 0.5, 1.5, 2.5
       {0, kRepeatForever, 0, 0.1f, 7, 7},        // every frame
   };
@@ -54,8 +54,8 @@ TEST(Scheduler, RepeatDelayAndOnce) {
     Recorder r;
     s.scheduleSelector(schedule_selector(Recorder::tick), &r, c.interval, c.repeat, c.delay, false);
     for (int i = 0; i < c.frames; ++i) s.update(c.frame);
-    EXPECT_EQ(r.ticks.size(), c.expected) << "interval " << c.interval << " repeat " << c.repeat
-                                          << " delay " << c.delay << " frames " << c.frames;
+    EXPECT_EQ(r.ticks.size(), c.expected)
+        << "interval " << c.interval << " repeat " << c.repeat << " delay " << c.delay << " frames " << c.frames;
   }
 }
 
@@ -80,15 +80,35 @@ TEST(Scheduler, ReschedulingAScheduledTimerChangesItsInterval) {
     size_t timersAfter;
   } cases[] = {
       {"longer", true, 0.5f, kRepeatForever, 0, 2, false, 1.0f, kRepeatForever, 0, {0, 1, 0, 0, 0, 1, 0, 0, 0, 1}, 1},
-      {"shorter, elapsed time carried", true, 1.0f, kRepeatForever, 0, 3, false, 0.5f, kRepeatForever, 0,
-       {0, 0, 0, 2, 0, 1, 0, 1}, 1},
+      {"shorter, elapsed time carried",
+       true,
+       1.0f,
+       kRepeatForever,
+       0,
+       3,
+       false,
+       0.5f,
+       kRepeatForever,
+       0,
+       {0, 0, 0, 2, 0, 1, 0, 1},
+       1},
       {"to every frame", false, 1.0f, kRepeatForever, 0, 1, false, 0, kRepeatForever, 0, {0, 1, 1, 1}, 1},
       {"negative is every frame", true, 1.0f, kRepeatForever, 0, 1, false, -1, kRepeatForever, 0, {0, 1, 1, 1}, 1},
       {"repeat and delay kept", false, 0.5f, 1, 0, 0, false, 0.25f, kRepeatForever, 1.0f, {1, 1, 0, 0}, 0},
       {"pending delay kept", true, 0.25f, kRepeatForever, 1.0f, 1, false, 0.5f, 0, 0, {0, 0, 0, 1, 0, 1}, 1},
       {"inside a firing", false, 0.5f, kRepeatForever, 0, 1, true, 0.25f, kRepeatForever, 0, {0, 1, 1, 1, 1}, 1},
-      {"inside the last firing: a fresh timer", true, 0.25f, 0, 0, 1, true, 0.5f, kRepeatForever, 0,
-       {1, 0, 1, 0, 1}, 1},
+      {"inside the last firing: a fresh timer",
+       true,
+       0.25f,
+       0,
+       0,
+       1,
+       true,
+       0.5f,
+       kRepeatForever,
+       0,
+       {1, 0, 1, 0, 1},
+       1},
   };
   struct Target : Object {
     void tick(float) {
@@ -179,7 +199,12 @@ TEST(Scheduler, PauseResumeAndUnscheduleFromInsideACallback) {
   // A keyed function that removes every timer of its target mid-pass.
   Recorder other;
   int calls = 0;
-  s.schedule([&](float) { ++calls; s.unscheduleAllForTarget(&other); }, &other, "k", 0, kRepeatForever, 0, false);
+  s.schedule(
+      [&](float) {
+        ++calls;
+        s.unscheduleAllForTarget(&other);
+      },
+      &other, "k", 0, kRepeatForever, 0, false);
   s.scheduleSelector(schedule_selector(Recorder::tick), &other, 0, false);
   s.update(0.1f);
   s.update(0.1f);

@@ -102,8 +102,7 @@ public:
   int sendMenuItemEvent(MenuItem* item);
   // Only for layers with a script touch handler entry whose id is not 0.
   int sendLayerTouchEvent(Layer* layer, const ScriptTouchHandlerEntry& entry, int eventType, Touch* touch);
-  int sendLayerTouchesEvent(Layer* layer, const ScriptTouchHandlerEntry& entry, int eventType,
-                            const TouchSet& touches);
+  int sendLayerTouchesEvent(Layer* layer, const ScriptTouchHandlerEntry& entry, int eventType, const TouchSet& touches);
   // Called from Object's destructor (through its destruction sink).
   void objectDestroyed(Object* object);
 

@@ -21,7 +21,8 @@ namespace {
 // Records every delivery; counts its own destruction.
 class Recorder : public ScriptEngineProtocol {
 public:
-  Recorder(ScriptType type, std::vector<std::string>* log, int* deleted) : m_type(type), m_log(log), m_deleted(deleted) {}
+  Recorder(ScriptType type, std::vector<std::string>* log, int* deleted)
+      : m_type(type), m_log(log), m_deleted(deleted) {}
   ~Recorder() override { ++*m_deleted; }
   ScriptType getScriptType() override { return m_type; }
   void removeScriptObjectByCCObject(Object* o) override { add("removed " + std::to_string(o->getID())); }

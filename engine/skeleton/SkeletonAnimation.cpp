@@ -69,9 +69,7 @@ Skeleton* Skeleton::createWithFile(const char* skeletonFile, const char* atlasFi
   return makeFromFiles<Skeleton>(skeletonFile, atlasFile, scale);
 }
 
-Skeleton* Skeleton::createWithData(SkeletonData* data, Atlas* atlas) {
-  return makeNode<Skeleton>(data, atlas);
-}
+Skeleton* Skeleton::createWithData(SkeletonData* data, Atlas* atlas) { return makeNode<Skeleton>(data, atlas); }
 
 bool Skeleton::init() {
   setContentSize(Size(std::fabs(m_data->width), std::fabs(m_data->height)));
@@ -129,8 +127,7 @@ bool Skeleton::setAttachment(const std::string& slotName, const std::string& att
   if (!attachmentName.empty()) {
     const SkinData* skin = m_skin.empty() ? nullptr : m_data->findSkin(m_skin);
     const SkinData* def = m_data->findSkin(kDefaultSkin);
-    bool offered = (skin && skin->offers(slotName, attachmentName)) ||
-                   (def && def->offers(slotName, attachmentName));
+    bool offered = (skin && skin->offers(slotName, attachmentName)) || (def && def->offers(slotName, attachmentName));
     if (!offered) return false;
   }
   m_attachments[static_cast<size_t>(slot)] = attachmentName;
@@ -257,8 +254,10 @@ static float loopTime(float t, float d) {
   const double q = td / dd;
   if (!(q < 268435456.0)) return std::fmod(t, d);  // 2^28; also inf and NaN
   double r = td - static_cast<double>(static_cast<long long>(q)) * dd;
-  if (r < 0) r += dd;
-  else if (r >= dd) r -= dd;
+  if (r < 0)
+    r += dd;
+  else if (r >= dd)
+    r -= dd;
   return static_cast<float>(r);
 }
 
@@ -279,8 +278,7 @@ void AnimationState::apply(Skeleton* skeleton) const {
 
 SkeletonAnimation::~SkeletonAnimation() = default;
 
-SkeletonAnimation* SkeletonAnimation::createWithFile(const char* skeletonFile, const char* atlasFile,
-                                                     float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithFile(const char* skeletonFile, const char* atlasFile, float scale) {
   return makeFromFiles<SkeletonAnimation>(skeletonFile, atlasFile, scale);
 }
 

@@ -191,28 +191,25 @@ private:
   float m_defaultMix = 0;
   std::map<std::pair<std::string, std::string>, float> m_mix;
   // Track 0 lives in the node itself: it is the one stepped every frame.
-  TrackEntry m_track0;                          // empty entry = none
-  std::vector<TrackEntry> m_moreTracks;         // tracks 1 and up
+  TrackEntry m_track0;                            // empty entry = none
+  std::vector<TrackEntry> m_moreTracks;           // tracks 1 and up
   std::vector<std::vector<TrackEntry>> m_queues;  // entries waiting per track
 };
 
 class SkeletonAnimation : public Skeleton {
 public:
-  typedef std::function<void(SkeletonAnimation* node, int trackIndex, EventType type,
-                             const EventData* event, int loopCount)>
+  typedef std::function<void(SkeletonAnimation* node, int trackIndex, EventType type, const EventData* event,
+                             int loopCount)>
       Listener;
 
-  static SkeletonAnimation* createWithFile(const char* skeletonFile, const char* atlasFile,
-                                           float scale = 1);
+  static SkeletonAnimation* createWithFile(const char* skeletonFile, const char* atlasFile, float scale = 1);
   static SkeletonAnimation* createWithData(SkeletonData* data, Atlas* atlas = nullptr);
   ~SkeletonAnimation() override;
 
   void update(float dt) override;
 
   AnimationState* getState() { return &m_state; }
-  void setMix(const std::string& from, const std::string& to, float duration) {
-    m_state.setMix(from, to, duration);
-  }
+  void setMix(const std::string& from, const std::string& to, float duration) { m_state.setMix(from, to, duration); }
   // Replaces the track's entry (and clears its queue); null when the data has
   // no animation of that name (the track is left as it was).
   TrackEntry* setAnimation(int trackIndex, const std::string& name, bool loop);

@@ -55,7 +55,7 @@ TEST_F(SkeletonTest, LoadsBonesSlotsSkinsAndAnimationsInFileOrder) {
   EXPECT_EQ(p, Point(21, 51));
   EXPECT_TRUE(s->moveBone("fresh", "root", Point(5, 5)));  // created on first move
   EXPECT_FALSE(s->moveBone("body", "hand", Point(0, 0)));  // hand is below body
-  EXPECT_EQ(s->getBoneNames().size(), 3u);                  // data bones only
+  EXPECT_EQ(s->getBoneNames().size(), 3u);                 // data bones only
 
   // Skins and attachments.
   EXPECT_EQ(s->getAttachment("weapon"), "sword");
@@ -229,7 +229,11 @@ TEST_F(SkeletonTest, EveryDrawShowsThePoseItWasDrawnIn) {
       {[&] { anim->setPose(attack, 0.1f); }, "attack"},
       {[&] { anim->setPose(nullptr, 0); }, ""},
       {[&] { anim->setPose(walk, 0); }, "walk"},
-      {[&] { anim->setAnimation(0, "attack", false); anim->update(0.1f); }, "attack"},
+      {[&] {
+         anim->setAnimation(0, "attack", false);
+         anim->update(0.1f);
+       },
+       "attack"},
   };
   DrawLog::shared()->clear();
   for (const auto& step : steps) {
@@ -371,10 +375,10 @@ TEST_F(SkeletonTest, TrackZeroReportsStartEventsCompleteAndEndAndMixes) {
   EXPECT_EQ(e->name(), "walk");
   EXPECT_TRUE(e->loop);
   EXPECT_FLOAT_EQ(e->endTime, 1.0f);
-  anim->update(0.6f);   // begin (t=0), step (0.5)
-  anim->update(0.6f);   // loop 1 completes at 1.0; begin again at 1.0
+  anim->update(0.6f);  // begin (t=0), step (0.5)
+  anim->update(0.6f);  // loop 1 completes at 1.0; begin again at 1.0
   anim->setTimeScale(2);
-  anim->update(0.5f);   // 1.2 -> 2.2: step at 1.5, complete 2 at 2.0, begin at 2.0
+  anim->update(0.5f);  // 1.2 -> 2.2: step at 1.5, complete 2 at 2.0, begin at 2.0
   EXPECT_FLOAT_EQ(anim->getCurrent(0)->time, 2.2f);
 
   // Replacing the entry ends the old one and takes the mix of the pair.
@@ -382,9 +386,9 @@ TEST_F(SkeletonTest, TrackZeroReportsStartEventsCompleteAndEndAndMixes) {
   e = anim->setAnimation(0, "attack", false);
   EXPECT_FLOAT_EQ(e->mixDuration, 0.25f);
   EXPECT_EQ(e->previous, "walk");
-  anim->update(0.3f);   // hit
-  anim->update(0.3f);   // complete once; stays current, no loop
-  anim->update(0.3f);   // nothing more
+  anim->update(0.3f);  // hit
+  anim->update(0.3f);  // complete once; stays current, no loop
+  anim->update(0.3f);  // nothing more
   EXPECT_EQ(anim->getCurrent(0)->name(), "attack");
   EXPECT_GE(anim->getCurrent(0)->time, anim->getCurrent(0)->endTime);
   anim->clearTrack(0);
@@ -481,18 +485,48 @@ TEST_F(SkeletonTest, ThePoseFollowsEveryChangeOfTheAnimation) {
     const char* pose;
     float time;
   } steps[] = {
-      {"play walk", [&] { anim->setAnimation(0, "walk", true); anim->update(0.25f); }, "walk", 0.25f},
+      {"play walk",
+       [&] {
+         anim->setAnimation(0, "walk", true);
+         anim->update(0.25f);
+       },
+       "walk", 0.25f},
       {"step on", [&] { anim->update(0.5f); }, "walk", 0.75f},
-      {"play attack", [&] { anim->setAnimation(0, "attack", false); anim->update(0.1f); }, "attack", 0.1f},
+      {"play attack",
+       [&] {
+         anim->setAnimation(0, "attack", false);
+         anim->update(0.1f);
+       },
+       "attack", 0.1f},
       {"set by name", [&] { anim->setPose("manual", 3); }, "manual", 3},
       {"step after a pose by name", [&] { anim->update(0.1f); }, "attack", 0.2f},
       {"another node's state", [&] { stranger->getState()->apply(anim); }, "attack", 0.1f},
-      {"its own again", [&] { anim->setAnimation(0, "walk", true); anim->update(0.5f); }, "walk", 0.5f},
-      {"another node's walk", [&] { stranger->setAnimation(0, "walk", true); stranger->update(0.2f);
-                                    stranger->getState()->apply(anim); }, "walk", 0.2f},
+      {"its own again",
+       [&] {
+         anim->setAnimation(0, "walk", true);
+         anim->update(0.5f);
+       },
+       "walk", 0.5f},
+      {"another node's walk",
+       [&] {
+         stranger->setAnimation(0, "walk", true);
+         stranger->update(0.2f);
+         stranger->getState()->apply(anim);
+       },
+       "walk", 0.2f},
       {"own step", [&] { anim->update(0.1f); }, "walk", 0.6f},
-      {"cleared", [&] { anim->clearTrack(0); anim->update(0.1f); }, "", 0},
-      {"walk again", [&] { anim->setAnimation(0, "walk", true); anim->update(0.3f); }, "walk", 0.3f},
+      {"cleared",
+       [&] {
+         anim->clearTrack(0);
+         anim->update(0.1f);
+       },
+       "", 0},
+      {"walk again",
+       [&] {
+         anim->setAnimation(0, "walk", true);
+         anim->update(0.3f);
+       },
+       "walk", 0.3f},
   };
   for (auto& s : steps) {
     s.act();
@@ -511,8 +545,8 @@ TEST_F(SkeletonTest, ALoopingPoseTimeIsTheExactRemainderOfItsTime) {
   ASSERT_NE(data, nullptr) << reader.getError();
   SkeletonAnimation* anim = SkeletonAnimation::createWithData(data);
   ASSERT_NE(anim, nullptr);
-  std::vector<float> times = {0, 1e-30f, 0.016f, 0.4f, 0.8f, 1, 1.2f, 2, 3.3f, 59.99f, 60, 1000, 12345.678f,
-                              1e6f, 3e7f, 1e12f};
+  std::vector<float> times = {0,    1e-30f, 0.016f, 0.4f, 0.8f,       1,    1.2f, 2,
+                              3.3f, 59.99f, 60,     1000, 12345.678f, 1e6f, 3e7f, 1e12f};
   for (const auto& a : data->animations) {
     for (float k : {1.f, 2.f, 3.f, 100.f, 4097.f, 1e6f}) {
       const float multiple = a.duration * k;

@@ -47,8 +47,7 @@ const typename V::value_type* findByName(const V& entries, const std::string& na
 
 // Required text member; throws std::runtime_error with a readable message.
 std::string requiredName(const json& j, const char* what) {
-  if (!j.is_object() || !j.contains("name") || !j["name"].is_string() ||
-      j["name"].get<std::string>().empty())
+  if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
     throw std::runtime_error(std::string(what) + " without a name");
   return j["name"].get<std::string>();
 }
@@ -400,10 +399,9 @@ bool namedObject(Reader& r, std::string* name, F&& member) {
   Seen seen;
   bool named = false;
   return r.object([&](const std::string& key) {
-           if (key == "name") return seen.first(0) && (named = r.string(name) && !name->empty());
-           return member(key, seen);
-         }) &&
-         named;
+    if (key == "name") return seen.first(0) && (named = r.string(name) && !name->empty());
+    return member(key, seen);
+  }) && named;
 }
 
 // A list whose elements `readOne` reads into fresh entries of `list`.
@@ -470,12 +468,12 @@ bool readSkin(Reader& r, RawSkin* skin) {
   return namedObject(r, &skin->name, [&](const std::string& key, Seen& seen) {
     if (key != "attachments") return r.skip();
     return seen.first(1) && r.object([&](const std::string& slot) {
-             for (const auto& a : skin->attachments)
-               if (a.first == slot) return false;
-             skin->attachments.emplace_back(slot, std::vector<std::string>());
-             return readList(r, &skin->attachments.back().second,
-                             [](Reader& in, std::string* name) { return in.string(name); });
-           });
+      for (const auto& a : skin->attachments)
+        if (a.first == slot) return false;
+      skin->attachments.emplace_back(slot, std::vector<std::string>());
+      return readList(r, &skin->attachments.back().second,
+                      [](Reader& in, std::string* name) { return in.string(name); });
+    });
   });
 }
 
@@ -503,14 +501,13 @@ bool readAnimation(Reader& r, AnimationData* anim) {
 bool readDocument(Reader& r, RawDocument* doc) {
   Seen seen;
   return r.object([&](const std::string& key) {
-           if (key == "skeleton") return seen.first(0) && readBounds(r, doc);
-           if (key == "bones") return seen.first(1) && readList(r, &doc->bones, readBone);
-           if (key == "slots") return seen.first(2) && readList(r, &doc->slots, readSlot);
-           if (key == "skins") return seen.first(3) && readList(r, &doc->skins, readSkin);
-           if (key == "animations") return seen.first(4) && readList(r, &doc->animations, readAnimation);
-           return r.skip();
-         }) &&
-         r.atEnd();
+    if (key == "skeleton") return seen.first(0) && readBounds(r, doc);
+    if (key == "bones") return seen.first(1) && readList(r, &doc->bones, readBone);
+    if (key == "slots") return seen.first(2) && readList(r, &doc->slots, readSlot);
+    if (key == "skins") return seen.first(3) && readList(r, &doc->skins, readSkin);
+    if (key == "animations") return seen.first(4) && readList(r, &doc->animations, readAnimation);
+    return r.skip();
+  }) && r.atEnd();
 }
 
 // Null when the quick pass declines the document.
@@ -625,16 +622,13 @@ int Atlas_liveCount() { return g_liveAtlases; }
 
 bool SkinData::offers(const std::string& slot, const std::string& attachment) const {
   auto it = attachments.find(slot);
-  return it != attachments.end() &&
-         std::find(it->second.begin(), it->second.end(), attachment) != it->second.end();
+  return it != attachments.end() && std::find(it->second.begin(), it->second.end(), attachment) != it->second.end();
 }
 
 int SkeletonData::findBoneIndex(const std::string& name) const { return indexByName(bones, name); }
 int SkeletonData::findSlotIndex(const std::string& name) const { return indexByName(slots, name); }
 const SkinData* SkeletonData::findSkin(const std::string& name) const { return findByName(skins, name); }
-const AnimationData* SkeletonData::findAnimation(const std::string& name) const {
-  return findByName(animations, name);
-}
+const AnimationData* SkeletonData::findAnimation(const std::string& name) const { return findByName(animations, name); }
 
 void SkeletonData_dispose(SkeletonData* data) { dropReference(data, g_liveSkeletons); }
 

@@ -39,8 +39,7 @@ struct Atlas {
 
 // Reads an atlas from memory; `dir` is the directory of the file it came
 // from. Null (and *error set when given) on malformed input.
-Atlas* Atlas_readAtlas(const char* data, size_t length, const std::string& dir,
-                       std::string* error = nullptr);
+Atlas* Atlas_readAtlas(const char* data, size_t length, const std::string& dir, std::string* error = nullptr);
 // Reads an atlas file through the engine's file utilities (search paths).
 Atlas* Atlas_readAtlasFile(const std::string& path, std::string* error = nullptr);
 // Drops one reference; frees at zero or below. Null is ignored.

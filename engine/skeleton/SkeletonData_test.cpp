@@ -96,21 +96,34 @@ TEST(SkeletonJsonTest, WhatTheQuickPassDeclinesReadsThroughTheTree) {
       R"({"bones": [{"name": "root", "x": 18446744073709551616, "y": -9223372036854775809}]})",
       R"({"bones": [{"name": "root", "x": 340282346638528859811704183484516925440}]})",
       // Refused documents.
-      "", "[]", "{", R"({"bones": []})", R"({"bones": {"name": "root"}})", R"({"bones": [{"name": ""}]})",
-      R"({"bones": [{"name": "a", "parent": "b"}]})", R"({"bones": [{"name": "a"}, {"name": "a"}]})",
+      "",
+      "[]",
+      "{",
+      R"({"bones": []})",
+      R"({"bones": {"name": "root"}})",
+      R"({"bones": [{"name": ""}]})",
+      R"({"bones": [{"name": "a", "parent": "b"}]})",
+      R"({"bones": [{"name": "a"}, {"name": "a"}]})",
       R"({"bones": [{"name": "a"}], "slots": [{"name": "s"}]})",
       R"({"bones": [{"name": "a"}], "skins": [{"name": "k", "attachments": {"nope": []}}]})",
       R"({"bones": [{"name": "a"}], "skins": [{"name": "k", "attachments": {"a": "x"}}]})",
       R"({"bones": [{"name": "a"}], "animations": [{"name": "x"}, {"name": "x"}]})",
-      R"({"bones": [{"name": "a", "x": 1e39}]})", R"({"bones": [{"name": "a", "x": 1e400}]})",
+      R"({"bones": [{"name": "a", "x": 1e39}]})",
+      R"({"bones": [{"name": "a", "x": 1e400}]})",
       R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "events": [{"name": "e", "int": 2147483648}]}]})",
-      R"({"bones": [{"name": "a", "x": "far"}]})", R"({"bones": [{"name": "a", "x": 01}]})",
-      R"({"bones": [{"name": "a", "x": 1.}]})", R"({"bones": [{"name": "a"}]} x)", "{\"bones\": [{\"name\": \"\x01\"}]}",
-      "{\"bones\": [{\"name\": \"\xC0\xAF\"}]}", "{\"bones\": [{\"name\": \"\xED\xA0\x80\"}]}",
-      R"({"bones": [{"name": "a"}], "x": tru})", R"({"bones": [{"name": "a"},]})",
+      R"({"bones": [{"name": "a", "x": "far"}]})",
+      R"({"bones": [{"name": "a", "x": 01}]})",
+      R"({"bones": [{"name": "a", "x": 1.}]})",
+      R"({"bones": [{"name": "a"}]} x)",
+      "{\"bones\": [{\"name\": \"\x01\"}]}",
+      "{\"bones\": [{\"name\": \"\xC0\xAF\"}]}",
+      "{\"bones\": [{\"name\": \"\xED\xA0\x80\"}]}",
+      R"({"bones": [{"name": "a"}], "x": tru})",
+      R"({"bones": [{"name": "a"},]})",
   };
   // Nested deeper than the quick pass skips.
-  documents.push_back(R"({"bones": [{"name": "root"}], "deep": )" + std::string(100, '[') + std::string(100, ']') + "}");
+  documents.push_back(R"({"bones": [{"name": "root"}], "deep": )" + std::string(100, '[') + std::string(100, ']') +
+                      "}");
   for (const std::string& json : documents) {
     SCOPED_TRACE(json);
     SkeletonJson quickReader(nullptr);
@@ -120,7 +133,9 @@ TEST(SkeletonJsonTest, WhatTheQuickPassDeclinesReadsThroughTheTree) {
     SkeletonData* data = reader.readSkeletonData(json);
     EXPECT_EQ(reader.getError(), tree.error);
     ASSERT_EQ(data == nullptr, tree.data == nullptr);
-    if (data) { EXPECT_EQ(differenceBetween(*data, *tree.data), ""); }
+    if (data) {
+      EXPECT_EQ(differenceBetween(*data, *tree.data), "");
+    }
     SkeletonData_dispose(data);
     SkeletonData_dispose(tree.data);
   }

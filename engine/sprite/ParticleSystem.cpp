@@ -115,8 +115,7 @@ void ParticleSystemQuad::update(float dt) {
 
 void ParticleSystemQuad::draw() {
   if (!m_active) return;
-  DrawLog::shared()->beginDraw(this, "ParticleSystemQuad", shaderText(),
-                               m_plistFile);
+  DrawLog::shared()->beginDraw(this, "ParticleSystemQuad", shaderText(), m_plistFile);
   DrawLog::shared()->endDraw();
 }
 

@@ -35,8 +35,7 @@ private:
     throw std::runtime_error(what + " at byte " + std::to_string(m_p));
   }
   void skipSpace() {
-    while (m_p < m_s.size() && (m_s[m_p] == ' ' || m_s[m_p] == '\t' || m_s[m_p] == '\r' || m_s[m_p] == '\n'))
-      ++m_p;
+    while (m_p < m_s.size() && (m_s[m_p] == ' ' || m_s[m_p] == '\t' || m_s[m_p] == '\r' || m_s[m_p] == '\n')) ++m_p;
   }
   void skipProlog() {
     for (;;) {
@@ -109,7 +108,12 @@ private:
       }
       size_t semi = s.find(';', i);
       std::string ent = semi == std::string::npos ? "" : s.substr(i + 1, semi - i - 1);
-      const char* rep = ent == "amp" ? "&" : ent == "lt" ? "<" : ent == "gt" ? ">" : ent == "quot" ? "\"" : ent == "apos" ? "'" : nullptr;
+      const char* rep = ent == "amp"    ? "&"
+                        : ent == "lt"   ? "<"
+                        : ent == "gt"   ? ">"
+                        : ent == "quot" ? "\""
+                        : ent == "apos" ? "'"
+                                        : nullptr;
       if (rep) {
         out += rep;
         i = semi;

@@ -20,7 +20,8 @@ Scale9Sprite* fromFile(const char* file, const Rect* rect, const Rect& capInsets
 }  // namespace
 
 Scale9Sprite* Scale9Sprite::create() {
-  return createAutoreleasedWith<Scale9Sprite>([](Scale9Sprite* s) { return s->initWithTexture(nullptr, RectZero, RectZero); });
+  return createAutoreleasedWith<Scale9Sprite>(
+      [](Scale9Sprite* s) { return s->initWithTexture(nullptr, RectZero, RectZero); });
 }
 Scale9Sprite* Scale9Sprite::create(const char* file) { return fromFile(file, nullptr, RectZero); }
 Scale9Sprite* Scale9Sprite::create(const char* file, const Rect& rect) { return create(file, rect, RectZero); }
@@ -32,9 +33,12 @@ Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const char* file) {
 }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame) { return createWithSpriteFrame(frame, RectZero); }
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) { return frame && s->initWithTexture(frame->getTexture(), frame->getRect(), capInsets); });
+  return createAutoreleasedWith<Scale9Sprite>(
+      [&](Scale9Sprite* s) { return frame && s->initWithTexture(frame->getTexture(), frame->getRect(), capInsets); });
 }
-Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const char* name) { return createWithSpriteFrameName(name, RectZero); }
+Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const char* name) {
+  return createWithSpriteFrameName(name, RectZero);
+}
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const char* name, const Rect& capInsets) {
   SpriteFrame* f = SpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
   return f ? createWithSpriteFrame(f, capInsets) : nullptr;

@@ -16,8 +16,9 @@ ScreenBreakSprite* setUp(ScreenBreakSprite* s, Texture2D* t) {
   if (auto* p = ShaderCache::sharedShaderCache()->programForKey("Shaderbreak")) s->setShaderProgram(p);
   s->setDrawCallback([](Sprite* self) {
     auto* p = dynamic_cast<ShaderProgram*>(self->getShaderProgram());
-    if (p) p->setUniformLocationWith1f(p->getUniformLocationForName("u_progress"),
-                                       static_cast<ScreenBreakSprite*>(self)->getProgress());
+    if (p)
+      p->setUniformLocationWith1f(p->getUniformLocationForName("u_progress"),
+                                  static_cast<ScreenBreakSprite*>(self)->getProgress());
   });
   s->autorelease();
   return s;

@@ -8,15 +8,18 @@
 
 namespace engine {
 
-Sprite* Sprite::create() { return createAutoreleasedWith<Sprite>([](Sprite* s) { return s->init(); }); }
-Sprite* Sprite::create(const char* file) { return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithFile(file); }); }
+Sprite* Sprite::create() {
+  return createAutoreleasedWith<Sprite>([](Sprite* s) { return s->init(); });
+}
+Sprite* Sprite::create(const char* file) {
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithFile(file); });
+}
 Sprite* Sprite::create(const char* file, const Rect& rect) {
   return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-  return createAutoreleasedWith<Sprite>([&](Sprite* s) {
-    return texture && s->initWithTexture(texture, texture->getWholeRect());
-  });
+  return createAutoreleasedWith<Sprite>(
+      [&](Sprite* s) { return texture && s->initWithTexture(texture, texture->getWholeRect()); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
   return createAutoreleasedWith<Sprite>([&](Sprite* s) { return texture && s->initWithTexture(texture, rect); });
@@ -73,8 +76,7 @@ void Sprite::setTexture(Texture2D* texture) {
   if (texture) texture->retain();
   safeRelease(m_texture);
   m_texture = texture;
-  if (m_texture && m_rect.size.width == 0 && m_rect.size.height == 0)
-    setTextureRect(m_texture->getWholeRect());
+  if (m_texture && m_rect.size.width == 0 && m_rect.size.height == 0) setTextureRect(m_texture->getWholeRect());
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }

@@ -29,8 +29,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
   return createWithTexture(texture, rect, false, PointZero, rect.size);
 }
 
-SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
-                                            const Point& offset, const Size& originalSize) {
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
+                                            const Size& originalSize) {
   auto* f = new SpriteFrame;
   f->setTexture(texture);
   if (texture) f->m_textureFile = texture->getFile();
@@ -157,8 +157,8 @@ bool SpriteFrameCache::load(const std::string& plist, const PlistValue& root, Te
            parsePlistPoint(str("sourceSize"), &sw, &sh);
       if (const PlistValue* r = d.get("rotated")) rotated = r->asBool();
     } else if (format == 3) {
-      ok = parsePlistRect(str("textureRect"), &x, &y, &w, &h) &&
-           parsePlistPoint(str("spriteOffset"), &ox, &oy) && parsePlistPoint(str("spriteSourceSize"), &sw, &sh);
+      ok = parsePlistRect(str("textureRect"), &x, &y, &w, &h) && parsePlistPoint(str("spriteOffset"), &ox, &oy) &&
+           parsePlistPoint(str("spriteSourceSize"), &sw, &sh);
       if (const PlistValue* r = d.get("textureRotated")) rotated = r->asBool();
       if (const PlistValue* a = d.get("aliases"))
         for (const auto& alias : a->array) m_aliases[alias.asString()] = kv.first;

@@ -25,8 +25,8 @@ class SpriteFrame : public Object {
 public:
   static SpriteFrame* create(const char* textureFile, const Rect& rect);
   static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-  static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
-                                        const Point& offset, const Size& originalSize);
+  static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
+                                        const Size& originalSize);
   ~SpriteFrame() override;
 
   // Loads the texture from the file on first use when made from a file name.
@@ -78,8 +78,7 @@ public:
 private:
   // Reads and parses a sheet; false (and a log line) when it cannot.
   static bool readSheet(const std::string& plist, PlistValue* root);
-  bool load(const std::string& plist, const PlistValue& root, Texture2D* texture,
-            const std::string& textureFile);
+  bool load(const std::string& plist, const PlistValue& root, Texture2D* texture, const std::string& textureFile);
   std::map<std::string, SpriteFrame*> m_frames;  // retained
   std::map<std::string, std::string> m_aliases;
   std::map<std::string, std::vector<std::string>> m_framesOfSheet;

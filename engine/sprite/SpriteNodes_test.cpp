@@ -44,10 +44,10 @@ TEST_F(SpriteNodesTest, NineSliceKeepsCornersAndStretchesTheRest) {
   s->setPreferredSize(Size(100, 50));
   EXPECT_EQ(s->getContentSize(), Size(100, 50));
   auto r = s->sliceRects();
-  EXPECT_EQ(r[0], Rect(0, 0, 10, 5));      // bottom left corner
-  EXPECT_EQ(r[4], Rect(10, 5, 80, 40));    // centre
-  EXPECT_EQ(r[8], Rect(90, 45, 10, 5));    // top right corner
-  s->setPreferredSize(Size(10, 50));       // narrower than both corners
+  EXPECT_EQ(r[0], Rect(0, 0, 10, 5));    // bottom left corner
+  EXPECT_EQ(r[4], Rect(10, 5, 80, 40));  // centre
+  EXPECT_EQ(r[8], Rect(90, 45, 10, 5));  // top right corner
+  s->setPreferredSize(Size(10, 50));     // narrower than both corners
   r = s->sliceRects();
   EXPECT_EQ(r[0].size.width, 5);
   EXPECT_EQ(r[1].size.width, 0);
@@ -100,11 +100,11 @@ TEST_F(SpriteNodesTest, ProgressTimerBarShowsItsPercentage) {
     float percent;
     Rect want;
   } cases[] = {
-      {{0, 0}, {1, 0}, 50, {0, 0, 20, 20}},    // grows to the right
-      {{1, 0}, {1, 0}, 25, {30, 0, 10, 20}},   // grows to the left
-      {{0.5f, 0}, {0, 1}, 50, {0, 0, 40, 10}}, // grows upwards
-      {{0, 0}, {1, 0}, 150, {0, 0, 40, 20}},   // clamped to 100
-      {{0, 0}, {1, 0}, -5, {0, 0, 0, 20}},     // clamped to 0
+      {{0, 0}, {1, 0}, 50, {0, 0, 20, 20}},     // grows to the right
+      {{1, 0}, {1, 0}, 25, {30, 0, 10, 20}},    // grows to the left
+      {{0.5f, 0}, {0, 1}, 50, {0, 0, 40, 10}},  // grows upwards
+      {{0, 0}, {1, 0}, 150, {0, 0, 40, 20}},    // clamped to 100
+      {{0, 0}, {1, 0}, -5, {0, 0, 0, 20}},      // clamped to 0
   };
   for (const auto& c : cases) {
     p->setMidpoint(c.mid);
@@ -153,9 +153,13 @@ TEST_F(SpriteNodesTest, ParticleCountsAndBlendFactorsOutOfRangeAreClampedAndLogg
   } cases[] = {
       {"particles/nan-count.plist", 0, {kBlendSrcAlpha, kBlendOne}, {"maxParticles nan"}},
       {"particles/negative.plist", 0, {kBlendOne, kBlendOne}, {"maxParticles -40", "blendFuncSource -770"}},
-      {"particles/huge.plist", 4294967295u, {kBlendSrcAlpha, kBlendOneMinusSrcAlpha},
+      {"particles/huge.plist",
+       4294967295u,
+       {kBlendSrcAlpha, kBlendOneMinusSrcAlpha},
        {"maxParticles 1e+20", "blendFuncDestination 4.29497e+09"}},
-      {"particles/nan-blend.plist", 40, {kBlendOne, kBlendOneMinusSrcAlpha},
+      {"particles/nan-blend.plist",
+       40,
+       {kBlendOne, kBlendOneMinusSrcAlpha},
        {"blendFuncSource nan", "blendFuncDestination -inf"}},
   };
   for (const auto& c : cases) {
@@ -168,8 +172,7 @@ TEST_F(SpriteNodesTest, ParticleCountsAndBlendFactorsOutOfRangeAreClampedAndLogg
     EXPECT_EQ(ps->getBlendFunc(), c.blend);
     ASSERT_EQ(log.size(), c.logged.size());
     for (size_t i = 0; i < log.size(); ++i) {
-      EXPECT_NE(log[i].find(std::string("particles: ") + c.file + ": " + c.logged[i]), std::string::npos)
-          << log[i];
+      EXPECT_NE(log[i].find(std::string("particles: ") + c.file + ": " + c.logged[i]), std::string::npos) << log[i];
     }
   }
 }

@@ -165,14 +165,15 @@ TEST_F(SpriteTest, SheetFormatBeyondTheIntRangeIsNotWrappedIntoAKnownOne) {
   SpriteFrameCache* frames = SpriteFrameCache::sharedSpriteFrameCache();
   EXPECT_FALSE(frames->addSpriteFramesWithFile("images/format-beyond-int.plist"));
   EXPECT_EQ(frames->frameCount(), 0u);
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "plist: integer 4294967298 is beyond the int range; read as 2147483647",
-                     "sprite frames: images/format-beyond-int.plist: unsupported format 2147483647"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"plist: integer 4294967298 is beyond the int range; read as 2147483647",
+                                      "sprite frames: images/format-beyond-int.plist: unsupported format 2147483647"}));
 
   PlistValue v;
-  ASSERT_TRUE(parsePlist("<array><integer>-4294967295</integer><integer>2147483647</integer>"
-                         "<integer>99999999999999999999</integer></array>",
-                         &v));
+  ASSERT_TRUE(
+      parsePlist("<array><integer>-4294967295</integer><integer>2147483647</integer>"
+                 "<integer>99999999999999999999</integer></array>",
+                 &v));
   EXPECT_EQ(v.array.at(0).asInt(), -2147483647 - 1);
   EXPECT_EQ(v.array.at(1).asInt(), 2147483647);
   EXPECT_EQ(v.array.at(2).asInt(), 2147483647);
@@ -196,9 +197,10 @@ TEST(PlistTest, MalformedDocumentsAreRejected) {
   for (int i = 0; i < 100; ++i) deep += "<array>";
   PlistValue v;
   EXPECT_FALSE(parsePlist("<plist>" + deep, &v));
-  ASSERT_TRUE(parsePlist("<plist><dict><key>n</key><real>2.5</real><key>b</key><true/>"
-                         "<key>l</key><array><integer>3</integer></array></dict></plist>",
-                         &v));
+  ASSERT_TRUE(
+      parsePlist("<plist><dict><key>n</key><real>2.5</real><key>b</key><true/>"
+                 "<key>l</key><array><integer>3</integer></array></dict></plist>",
+                 &v));
   EXPECT_FLOAT_EQ(v.get("n")->asFloat(), 2.5f);
   EXPECT_TRUE(v.get("b")->asBool());
   EXPECT_EQ(v.get("l")->array.at(0).asInt(), 3);
@@ -217,8 +219,7 @@ TEST_F(SpriteTest, DrawLogRecordsShaderAndTheUniformsTheDrawCallbackSets) {
   ASSERT_NE(blur, nullptr);
   blurred->setShaderProgram(blur);
   blurred->setDrawCallback([blur](Sprite* s) {
-    blur->setUniformLocationWith2f(blur->getUniformLocationForName("v_texInvSize"), 0,
-                                   1 / s->getContentSize().height);
+    blur->setUniformLocationWith2f(blur->getUniformLocationForName("v_texInvSize"), 0, 1 / s->getContentSize().height);
   });
   hidden->setVisible(false);
   scene->addChild(plain, 1);

@@ -218,9 +218,7 @@ void TextureCache::removeAllTextures() {
   m_textures.clear();
 }
 
-void TextureCache::removeUnusedTextures() {
-  releaseUnusedEntries(m_textures);
-}
+void TextureCache::removeUnusedTextures() { releaseUnusedEntries(m_textures); }
 
 void TextureCache::reloadAllTextures() {
   DrawLog::shared()->recordStateEvent("reloadAllTextures");

@@ -120,9 +120,9 @@ private:
   void ensureScheduled();
 
   std::map<std::string, Texture2D*> m_textures;  // retained
-  mutable std::mutex m_mutex;                     // guards m_incoming
-  std::vector<Request> m_incoming;                // any thread
-  std::vector<Request> m_ready;                   // game thread: read, complete next step
+  mutable std::mutex m_mutex;                    // guards m_incoming
+  std::vector<Request> m_incoming;               // any thread
+  std::vector<Request> m_ready;                  // game thread: read, complete next step
   Scheduler* m_scheduler = nullptr;
   std::thread::id m_gameThread;  // the creating thread
 };

@@ -75,8 +75,8 @@ TEST(TestDriverTest, WhatATestLeavesBehindIsGoneWhenTheNextDriverStarts) {
 }
 
 TEST(TestDriverTest, ANamedWritablePathIsUsedAndKept) {
-  std::string dir = std::filesystem::temp_directory_path().string() + "/engine-driver-named-" +
-                    std::to_string(::getpid()) + "/";
+  std::string dir =
+      std::filesystem::temp_directory_path().string() + "/engine-driver-named-" + std::to_string(::getpid()) + "/";
   std::filesystem::create_directories(dir);
   {
     TestDriver::Options o;

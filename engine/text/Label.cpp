@@ -65,8 +65,7 @@ std::map<std::string, std::string> fields(const std::string& line) {
 // The value of `key` as an int. Absent is fine unless required; text that
 // is not a number is not, nor a number beyond the int range (*range is then
 // set to the key), since no font has such metrics and sums of them overflow.
-bool toInt(const std::map<std::string, std::string>& f, const char* key, int* out, bool required,
-           std::string* range) {
+bool toInt(const std::map<std::string, std::string>& f, const char* key, int* out, bool required, std::string* range) {
   auto it = f.find(key);
   if (it == f.end()) return !required;
   const char* text = it->second.c_str();
@@ -95,7 +94,8 @@ int codePoint(const std::string& ch) {
 // ---- LabelTTF
 
 LabelTTF* LabelTTF::create() {
-  return createAutoreleasedWith<LabelTTF>([](LabelTTF* l) { return l->initWithStringAndTextDefinition("", FontDefinition()); });
+  return createAutoreleasedWith<LabelTTF>(
+      [](LabelTTF* l) { return l->initWithStringAndTextDefinition("", FontDefinition()); });
 }
 
 LabelTTF* LabelTTF::create(const char* text, const char* fontName, float fontSize) {
@@ -110,7 +110,7 @@ LabelTTF* LabelTTF::create(const char* text, const char* fontName, float fontSiz
 // Font sizes arrive as floats from layouts and scripts; converting one beyond
 // the int range (or NaN) to int is undefined, so they are held in range first.
 static int fontSizeFromFloat(float size) {
-  if (!(size > 0)) return 0;  // also NaN
+  if (!(size > 0)) return 0;                     // also NaN
   if (size >= 2147483520.0f) return 2147483520;  // the largest float below INT_MAX
   return static_cast<int>(size);
 }
@@ -149,8 +149,7 @@ bool LabelTTF::initWithStringAndTextDefinition(const char* text, const FontDefin
 
 void LabelTTF::layout() {
   float size = static_cast<float>(m_def.m_fontSize);
-  m_lines = m_text.empty() ? std::vector<std::string>()
-                           : text::wrapLines(m_text, size, m_def.m_dimensions.width);
+  m_lines = m_text.empty() ? std::vector<std::string>() : text::wrapLines(m_text, size, m_def.m_dimensions.width);
   Size s = text::measureLines(m_lines, size);
   if (m_def.m_dimensions.width > 0) s.width = m_def.m_dimensions.width;
   if (m_def.m_dimensions.height > 0) s.height = m_def.m_dimensions.height;

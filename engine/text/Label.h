@@ -160,8 +160,8 @@ private:
 // (characters x itemWidth, itemHeight).
 class LabelAtlas : public Sprite {
 public:
-  static LabelAtlas* create(const char* text, const char* charMapFile, unsigned int itemWidth,
-                            unsigned int itemHeight, unsigned int startCharMap);
+  static LabelAtlas* create(const char* text, const char* charMapFile, unsigned int itemWidth, unsigned int itemHeight,
+                            unsigned int startCharMap);
   bool initWithString(const char* text, const char* charMapFile, unsigned int itemWidth, unsigned int itemHeight,
                       unsigned int startCharMap);
   virtual void setString(const char* text);

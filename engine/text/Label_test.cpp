@@ -108,7 +108,10 @@ TEST_F(LabelTest, TtfLabelSizeFollowsTextAndDimensions) {
 // Sizes from layouts and scripts are floats; ones an int cannot hold are held
 // in range instead of being converted with undefined results.
 TEST_F(LabelTest, TtfFontSizesBeyondTheIntRangeAreHeldInRange) {
-  struct Case { float size; float expected; };
+  struct Case {
+    float size;
+    float expected;
+  };
   const Case cases[] = {{20.7f, 20}, {-5, 0}, {std::nanf(""), 0}, {1e30f, 2147483520.0f}, {-1e30f, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -132,7 +135,9 @@ TEST_F(LabelTest, BitmapFontLabelReadsTheFntFile) {
   EXPECT_EQ(c->chars.at(49).rect, Rect(14, 0, 10, 24));
   // 12 + (16 - 2 kerning) + 14 + 12.
   EXPECT_EQ(l->getContentSize(), Size(52, 30));
-  l->setString("1\n\xe4\xbd\xa0" "0x");
+  l->setString(
+      "1\n\xe4\xbd\xa0"
+      "0x");
   EXPECT_EQ(l->getContentSize(), Size(42, 60));
   EXPECT_EQ(l->getMissingCharacters(), (std::vector<int>{'x'}));
   EXPECT_NE(TextureCache::sharedTextureCache()->textureForKey("fonts/font.png"), nullptr);
@@ -159,8 +164,7 @@ TEST_F(LabelTest, BitmapFontNumbersBeyondTheIntRange) {
        "bitmap font: fonts/line-height-overflow.fnt: malformed common on line 2 (lineHeight beyond the int range)",
        SizeZero},
       {"fonts/advance-overflow.fnt",
-       "bitmap font: fonts/advance-overflow.fnt: malformed char on line 4 (xadvance beyond the int range)",
-       SizeZero},
+       "bitmap font: fonts/advance-overflow.fnt: malformed char on line 4 (xadvance beyond the int range)", SizeZero},
       {"fonts/size-overflow.fnt", "bitmap font: size beyond the int range on line 1; ignored", Size(12, 60)},
       {"fonts/tall.fnt", nullptr, Size(2e9f, 4e9f)},
   };

@@ -23,8 +23,10 @@ bool KeypadDispatcher::dispatchKeypad(KeypadKey key) {
   std::vector<KeypadDelegate*> copy(m_delegates.rbegin(), m_delegates.rend());
   for (KeypadDelegate* d : copy) {
     if (!isRegistered(d)) continue;
-    if (key == kKeyBack) d->keyBackClicked();
-    else d->keyMenuClicked();
+    if (key == kKeyBack)
+      d->keyBackClicked();
+    else
+      d->keyMenuClicked();
   }
   return true;
 }

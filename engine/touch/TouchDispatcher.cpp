@@ -137,9 +137,12 @@ void TouchDispatcher::dispatch(const TouchSet& touches, Event* event, TouchPhase
         if (it != h->claimed.end()) {
           claimed = true;
           if (phase == kTouchEnded || phase == kTouchCancelled) h->claimed.erase(it);
-          if (phase == kTouchMoved) h->delegate->ccTouchMoved(touch, event);
-          else if (phase == kTouchEnded) h->delegate->ccTouchEnded(touch, event);
-          else h->delegate->ccTouchCancelled(touch, event);
+          if (phase == kTouchMoved)
+            h->delegate->ccTouchMoved(touch, event);
+          else if (phase == kTouchEnded)
+            h->delegate->ccTouchEnded(touch, event);
+          else
+            h->delegate->ccTouchCancelled(touch, event);
         }
       }
       if (claimed && h->swallows) {

@@ -19,15 +19,40 @@ class TouchDelegate {
 public:
   virtual ~TouchDelegate() = default;
   // Targeted protocol.
-  virtual bool ccTouchBegan(Touch* touch, Event* event) { (void)touch; (void)event; return false; }
-  virtual void ccTouchMoved(Touch* touch, Event* event) { (void)touch; (void)event; }
-  virtual void ccTouchEnded(Touch* touch, Event* event) { (void)touch; (void)event; }
-  virtual void ccTouchCancelled(Touch* touch, Event* event) { (void)touch; (void)event; }
+  virtual bool ccTouchBegan(Touch* touch, Event* event) {
+    (void)touch;
+    (void)event;
+    return false;
+  }
+  virtual void ccTouchMoved(Touch* touch, Event* event) {
+    (void)touch;
+    (void)event;
+  }
+  virtual void ccTouchEnded(Touch* touch, Event* event) {
+    (void)touch;
+    (void)event;
+  }
+  virtual void ccTouchCancelled(Touch* touch, Event* event) {
+    (void)touch;
+    (void)event;
+  }
   // Standard protocol.
-  virtual void ccTouchesBegan(const TouchSet& touches, Event* event) { (void)touches; (void)event; }
-  virtual void ccTouchesMoved(const TouchSet& touches, Event* event) { (void)touches; (void)event; }
-  virtual void ccTouchesEnded(const TouchSet& touches, Event* event) { (void)touches; (void)event; }
-  virtual void ccTouchesCancelled(const TouchSet& touches, Event* event) { (void)touches; (void)event; }
+  virtual void ccTouchesBegan(const TouchSet& touches, Event* event) {
+    (void)touches;
+    (void)event;
+  }
+  virtual void ccTouchesMoved(const TouchSet& touches, Event* event) {
+    (void)touches;
+    (void)event;
+  }
+  virtual void ccTouchesEnded(const TouchSet& touches, Event* event) {
+    (void)touches;
+    (void)event;
+  }
+  virtual void ccTouchesCancelled(const TouchSet& touches, Event* event) {
+    (void)touches;
+    (void)event;
+  }
 };
 
 enum TouchPhase { kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3 };

@@ -25,7 +25,9 @@ struct Probe : TouchDelegate {
     if (onEnded) onEnded();
   }
   void ccTouchCancelled(Touch*, Event*) override { log->push_back(name + ":cancelled"); }
-  void ccTouchesBegan(const TouchSet& t, Event*) override { log->push_back(name + ":all-began" + std::to_string(t.size())); }
+  void ccTouchesBegan(const TouchSet& t, Event*) override {
+    log->push_back(name + ":all-began" + std::to_string(t.size()));
+  }
   void ccTouchesEnded(const TouchSet&, Event*) override { log->push_back(name + ":all-ended"); }
   std::string name;
   std::vector<std::string>* log;

@@ -43,9 +43,7 @@ void EditBox::refresh() {
   m_placeholderLabel->setVisible(m_text.empty());
 }
 
-std::string EditBox::getDisplayedText() const {
-  return m_text.empty() ? m_placeholder : m_label->string();
-}
+std::string EditBox::getDisplayedText() const { return m_text.empty() ? m_placeholder : m_label->string(); }
 
 void EditBox::setText(const char* text) {
   m_text = text ? text : "";

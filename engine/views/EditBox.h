@@ -48,7 +48,10 @@ public:
   virtual ~EditBoxDelegate() = default;
   virtual void editBoxEditingDidBegin(EditBox* box) { (void)box; }
   virtual void editBoxEditingDidEnd(EditBox* box) { (void)box; }
-  virtual void editBoxTextChanged(EditBox* box, const std::string& text) { (void)box; (void)text; }
+  virtual void editBoxTextChanged(EditBox* box, const std::string& text) {
+    (void)box;
+    (void)text;
+  }
   virtual void editBoxReturn(EditBox* box) = 0;
 };
 

@@ -24,9 +24,7 @@ struct Recorder : EditBoxDelegate {
 
 class EditBoxTest : public AssetDriverTest {
 protected:
-  EditBoxTest() {
-    scene = runEmptyScene();
-  }
+  EditBoxTest() { scene = runEmptyScene(); }
   ~EditBoxTest() override {
     TextureCache::purgeSharedTextureCache();
     ShaderCache::purgeSharedShaderCache();
@@ -48,15 +46,26 @@ TEST_F(EditBoxTest, TypedTextIsCutMaskedAndReportedInOrder) {
   EXPECT_EQ(box->getContentSize(), Size(200, 40));
   EXPECT_EQ(box->getDisplayedText(), "name");
 
-  ASSERT_TRUE(box->typeText("ab\xe4\xbd\xa0" "cdef"));  // five characters over the limit
-  EXPECT_STREQ(box->getText(), "ab\xe4\xbd\xa0" "c");
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin", "changed ab\xe4\xbd\xa0" "c", "end", "return"}));
+  ASSERT_TRUE(
+      box->typeText("ab\xe4\xbd\xa0"
+                    "cdef"));  // five characters over the limit
+  EXPECT_STREQ(box->getText(),
+               "ab\xe4\xbd\xa0"
+               "c");
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"begin",
+                                                 "changed ab\xe4\xbd\xa0"
+                                                 "c",
+                                                 "end", "return"}));
   EXPECT_FALSE(box->isEditing());
-  EXPECT_EQ(box->getDisplayedText(), "ab\xe4\xbd\xa0" "c");
+  EXPECT_EQ(box->getDisplayedText(),
+            "ab\xe4\xbd\xa0"
+            "c");
 
   box->setInputFlag(kEditBoxInputFlagPassword);
   EXPECT_EQ(box->getDisplayedText(), "****");
-  EXPECT_STREQ(box->getText(), "ab\xe4\xbd\xa0" "c");
+  EXPECT_STREQ(box->getText(),
+               "ab\xe4\xbd\xa0"
+               "c");
   EXPECT_TRUE(box->getTextLabel()->isVisible());
   EXPECT_FALSE(box->getPlaceholderLabel()->isVisible());
 
@@ -64,7 +73,9 @@ TEST_F(EditBoxTest, TypedTextIsCutMaskedAndReportedInOrder) {
   rec.calls.clear();
   EXPECT_FALSE(box->typeText("zz"));
   EXPECT_TRUE(rec.calls.empty());
-  EXPECT_STREQ(box->getText(), "ab\xe4\xbd\xa0" "c");
+  EXPECT_STREQ(box->getText(),
+               "ab\xe4\xbd\xa0"
+               "c");
 }
 
 TEST_F(EditBoxTest, TapOpensTheKeyboard) {

@@ -89,7 +89,10 @@ void ScrollView::setContentOffsetInDuration(const Point& offset, float dt) {
   m_animating = true;
   ScrollView* self = this;
   auto* move = MoveTo::create(dt, offset);
-  auto* done = CallFunc::create([self]() { self->stopAnimatedScroll(); self->didScroll(); });
+  auto* done = CallFunc::create([self]() {
+    self->stopAnimatedScroll();
+    self->didScroll();
+  });
   Action* seq = Sequence::createWithTwoActions(move, done);
   seq->setTag(kScrollActionTag);
   m_container->runAction(seq);
@@ -121,8 +124,8 @@ bool ScrollView::isNodeVisible(Node* node) const {
 
 void ScrollView::relocateContainer(bool animated) {
   Point old = getContentOffset();
-  Point p = clampedOffset(old, m_direction != kScrollViewDirectionVertical,
-                          m_direction != kScrollViewDirectionHorizontal);
+  Point p =
+      clampedOffset(old, m_direction != kScrollViewDirectionVertical, m_direction != kScrollViewDirectionHorizontal);
   if (p != old) setContentOffset(p, animated);
 }
 
@@ -145,7 +148,8 @@ void ScrollView::deaccelerateScrolling(float) {
   setContentOffset(p);
   Point mn = minContainerOffset(), mx = maxContainerOffset();
   bool out = p.x < mn.x || p.x > mx.x || p.y < mn.y || p.y > mx.y;
-  bool slow = std::fabs(m_scrollDistance.x) <= kScrollStopDistance && std::fabs(m_scrollDistance.y) <= kScrollStopDistance;
+  bool slow =
+      std::fabs(m_scrollDistance.x) <= kScrollStopDistance && std::fabs(m_scrollDistance.y) <= kScrollStopDistance;
   if (slow || out) {
     getScheduler()->unschedule(kGlideKey, this);
     m_decelerating = false;
@@ -201,8 +205,8 @@ void ScrollView::ccTouchEnded(Touch* touch, Event*) {
   if (touch != m_touch) return;
   if (m_touchMoved) {
     m_decelerating = true;
-    getScheduler()->schedule([this](float dt) { deaccelerateScrolling(dt); }, this, kGlideKey, 0, kRepeatForever,
-                             0, !m_running);
+    getScheduler()->schedule([this](float dt) { deaccelerateScrolling(dt); }, this, kGlideKey, 0, kRepeatForever, 0,
+                             !m_running);
   }
   m_dragging = false;
   m_touch = nullptr;

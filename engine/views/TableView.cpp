@@ -56,8 +56,8 @@ void TableView::_updateCellPositions() {
 
 void TableView::_updateContentSize() {
   float total = m_cellsPositions.empty() ? 0 : m_cellsPositions.back();
-  Size size = m_direction == kScrollViewDirectionHorizontal ? Size(total, m_viewSize.height)
-                                                             : Size(m_viewSize.width, total);
+  Size size =
+      m_direction == kScrollViewDirectionHorizontal ? Size(total, m_viewSize.height) : Size(m_viewSize.width, total);
   setContentSize(size);
   if (m_oldDirection != m_direction) {
     if (m_direction == kScrollViewDirectionHorizontal)

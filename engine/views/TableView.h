@@ -54,11 +54,23 @@ public:
 class TableViewDelegate : public ScrollViewDelegate {
 public:
   virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
-  virtual void tableCellHighlight(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
-  virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
-  virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
+  virtual void tableCellHighlight(TableView* table, TableViewCell* cell) {
+    (void)table;
+    (void)cell;
+  }
+  virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) {
+    (void)table;
+    (void)cell;
+  }
+  virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) {
+    (void)table;
+    (void)cell;
+  }
   // The cell touched before is no longer the selected one (another was).
-  virtual void tableCellUnSelected(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
+  virtual void tableCellUnSelected(TableView* table, TableViewCell* cell) {
+    (void)table;
+    (void)cell;
+  }
   void scrollViewDidScroll(ScrollView* view) override { (void)view; }
   void scrollViewDidZoom(ScrollView* view) override { (void)view; }
 };
@@ -126,7 +138,7 @@ protected:
   TableViewDelegate* m_tableDelegate = nullptr;
   TableViewVerticalFillOrder m_fillOrder = kTableViewFillBottomUp;
   ScrollViewDirection m_oldDirection = kScrollViewDirectionNone;
-  std::vector<float> m_cellsPositions;      // count + 1 entries
+  std::vector<float> m_cellsPositions;       // count + 1 entries
   std::vector<TableViewCell*> m_cellsUsed;   // children of the container, sorted by index
   std::vector<TableViewCell*> m_cellsFreed;  // retained
   TableViewCell* m_touchedCell = nullptr;    // highlighted during a touch

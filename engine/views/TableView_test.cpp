@@ -38,7 +38,9 @@ public:
   void tableCellUnhighlight(TableView*, TableViewCell* c) override { log("unhighlight", c); }
   void tableCellUnSelected(TableView*, TableViewCell* c) override { log("unselected", c); }
   void tableCellWillRecycle(TableView*, TableViewCell* c) override { log("recycle", c); }
-  void log(const char* what, TableViewCell* c) { events.push_back(std::string(what) + " " + std::to_string(c->getIdx())); }
+  void log(const char* what, TableViewCell* c) {
+    events.push_back(std::string(what) + " " + std::to_string(c->getIdx()));
+  }
   std::vector<std::string> take(const char* prefix = "") {
     std::vector<std::string> out;
     for (auto& e : events)
@@ -145,8 +147,8 @@ TEST_F(TableViewTest, TapsSelectCellsAndDragsDoNot) {
 
   // A drag unhighlights and touches nothing, then glides.
   int id = driver.touchBegin(Point(50, 50));
-  driver.touchMove(id, Point(50, 60));   // starts the drag
-  driver.touchMove(id, Point(50, 80));   // 20 points up
+  driver.touchMove(id, Point(50, 60));  // starts the drag
+  driver.touchMove(id, Point(50, 80));  // 20 points up
   driver.touchEnd(id);
   EXPECT_EQ(rows.take("touched").size(), 0u);
   EXPECT_TRUE(t->isDecelerating());

@@ -11,27 +11,27 @@
 namespace chai::test_support {
 
 struct LocatedCase {
-    const char* text;
-    int line, column;
+  const char* text;
+  int line, column;
 };
 
 // Runs `run(text)` for each case; `source`, when given, is the source name
 // the error must carry.
 template <class Run>
 void expect_located(const std::vector<LocatedCase>& cases, Run run, const char* source = nullptr) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            run(c.text);
-            FAIL() << "no error";
-        } catch (const ParseError& e) {
-            if (source) {
-                EXPECT_EQ(e.source(), source);
-            }
-            EXPECT_EQ(e.line(), c.line) << e.what();
-            EXPECT_EQ(e.column(), c.column) << e.what();
-        }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      run(c.text);
+      FAIL() << "no error";
+    } catch (const ParseError& e) {
+      if (source) {
+        EXPECT_EQ(e.source(), source);
+      }
+      EXPECT_EQ(e.line(), c.line) << e.what();
+      EXPECT_EQ(e.column(), c.column) << e.what();
     }
+  }
 }
 
-} // namespace chai::test_support
+}  // namespace chai::test_support

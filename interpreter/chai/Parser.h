@@ -24,5 +24,5 @@ std::shared_ptr<FuncInfo> parse(std::string_view text, const std::string& source
 // The words the parser gives a meaning of its own.
 bool is_keyword(std::string_view word);
 
-} // namespace detail
-} // namespace chai
+}  // namespace detail
+}  // namespace chai

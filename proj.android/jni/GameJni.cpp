@@ -53,8 +53,7 @@ JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeInit(JNIEnv*, j
   g_app->run();
 }
 
-JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsuVideoDelegate_nativePlayVideoFinish(JNIEnv*, jclass,
-                                                                                   jboolean skipped) {
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsuVideoDelegate_nativePlayVideoFinish(JNIEnv*, jclass, jboolean skipped) {
   AndroidInterface::getInstane()->playVideoFinish(skipped == JNI_TRUE);
 }
 
@@ -62,8 +61,8 @@ JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsuWebViewDelegate_nativePageFinish
   AndroidInterface::getInstane()->pageFinished();
 }
 
-JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsuEditTextDelegate_nativeEditTextFinish(JNIEnv* env, jclass,
-                                                                                     jstring text, jint code) {
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsuEditTextDelegate_nativeEditTextFinish(JNIEnv* env, jclass, jstring text,
+                                                                                      jint code) {
   std::string copy = engine::JniHelper::jstringToString(env, text);
   AndroidInterface::getInstane()->showEditTextFinish(copy, code);
 }
@@ -72,8 +71,7 @@ JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_nativeOnLowMemory(JNIEnv*, jcla
   AndroidInterface::getInstane()->onLowMemory();
 }
 
-JNIEXPORT void JNICALL Java_com_zarn_tamsu_LBSHelper_nativeOnGetLocation(JNIEnv*, jclass, jfloat first,
-                                                                        jfloat second) {
+JNIEXPORT void JNICALL Java_com_zarn_tamsu_LBSHelper_nativeOnGetLocation(JNIEnv*, jclass, jfloat first, jfloat second) {
   engine::platformLog(engine::kLogDebug, kTag, "Java_com_zarn_tamsu_LBSHelper_nativeOnGetLocation");
   AndroidInterface::getInstane()->onGetLocation(first, second);
 }
@@ -86,14 +84,14 @@ JNIEXPORT void JNICALL Java_com_zarn_tamsu_InterfaceSorvisdk_nativeInitSuccess(J
 // The ids are secrets of the channel session: they are passed on, never
 // logged.
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_InterfaceSorvisdk_loginFinish(JNIEnv* env, jclass, jboolean success,
-                                                                        jstring userId, jstring sessionId) {
+                                                                         jstring userId, jstring sessionId) {
   std::string user = engine::JniHelper::jstringToString(env, userId);
   std::string session = engine::JniHelper::jstringToString(env, sessionId);
   AndroidInterface::getInstane()->SorviSdkLogin(success == JNI_TRUE, user, session);
 }
 
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_handleChangeAccount(JNIEnv* env, jclass, jboolean success,
-                                                                    jstring text, jstring userId, jstring sessionId) {
+                                                                     jstring text, jstring userId, jstring sessionId) {
   std::string copy = engine::JniHelper::jstringToString(env, text);
   std::string user = engine::JniHelper::jstringToString(env, userId);
   std::string session = engine::JniHelper::jstringToString(env, sessionId);

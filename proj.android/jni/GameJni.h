@@ -19,17 +19,17 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void* reserved);
 
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsuVideoDelegate_nativePlayVideoFinish(JNIEnv* env, jclass cls,
-                                                                                   jboolean skipped);
+                                                                                    jboolean skipped);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsuWebViewDelegate_nativePageFinished(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsuEditTextDelegate_nativeEditTextFinish(JNIEnv* env, jclass cls,
-                                                                                     jstring text, jint code);
+                                                                                      jstring text, jint code);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_nativeOnLowMemory(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_LBSHelper_nativeOnGetLocation(JNIEnv* env, jclass cls, jfloat first,
-                                                                        jfloat second);
+                                                                         jfloat second);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_InterfaceSorvisdk_nativeInitSuccess(JNIEnv* env, jclass cls);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_InterfaceSorvisdk_loginFinish(JNIEnv* env, jclass cls, jboolean success,
-                                                                        jstring userId, jstring sessionId);
+                                                                         jstring userId, jstring sessionId);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_handleChangeAccount(JNIEnv* env, jclass cls, jboolean success,
-                                                                    jstring text, jstring userId, jstring sessionId);
+                                                                     jstring text, jstring userId, jstring sessionId);
 JNIEXPORT void JNICALL Java_com_zarn_tamsu_tamsu_handleSessionInvalid(JNIEnv* env, jclass cls);
 }

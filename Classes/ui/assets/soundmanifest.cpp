@@ -23,32 +23,32 @@
 namespace {
 
 bool ReadManifest(const std::string& file, std::vector<std::string>* sounds) {
-    return manifest::ReadLines(file, [&](const std::string& path, std::istringstream& fields) -> std::string {
-        std::string extra;
-        if (fields >> extra) return "expected one path";
-        std::string reason = manifest::CheckPath(path, {".ogg", ".mp3", ".wav"}, ".ogg, .mp3 or .wav");
-        if (reason.empty()) sounds->push_back(path);
-        return reason;
-    });
+  return manifest::ReadLines(file, [&](const std::string& path, std::istringstream& fields) -> std::string {
+    std::string extra;
+    if (fields >> extra) return "expected one path";
+    std::string reason = manifest::CheckPath(path, {".ogg", ".mp3", ".wav"}, ".ogg, .mp3 or .wav");
+    if (reason.empty()) sounds->push_back(path);
+    return reason;
+  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: soundmanifest <manifest> <output directory> <stamp file>\n";
-        return 2;
+  if (argc != 4) {
+    std::cerr << "usage: soundmanifest <manifest> <output directory> <stamp file>\n";
+    return 2;
+  }
+  std::vector<std::string> sounds;
+  if (!ReadManifest(argv[1], &sounds)) return 1;
+  const std::filesystem::path root(argv[2]);
+  for (const std::string& sound : sounds) {
+    if (!manifest::WriteIfChanged(root / sound, "")) {
+      std::cerr << (root / sound).string() << ": cannot be written\n";
+      return 1;
     }
-    std::vector<std::string> sounds;
-    if (!ReadManifest(argv[1], &sounds)) return 1;
-    const std::filesystem::path root(argv[2]);
-    for (const std::string& sound : sounds) {
-        if (!manifest::WriteIfChanged(root / sound, "")) {
-            std::cerr << (root / sound).string() << ": cannot be written\n";
-            return 1;
-        }
-    }
-    std::ofstream stamp(argv[3], std::ios::trunc);
-    stamp << sounds.size() << " sounds\n";
-    return stamp ? 0 : 1;
+  }
+  std::ofstream stamp(argv[3], std::ios::trunc);
+  stamp << sounds.size() << " sounds\n";
+  return stamp ? 0 : 1;
 }

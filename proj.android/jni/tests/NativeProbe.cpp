@@ -34,7 +34,7 @@ namespace {
 
 std::vector<std::string> g_log;
 int g_foreground = 0;
-MailWriteLayer* g_mail = nullptr;  // retained while the probe's mail scene may run
+MailWriteLayer* g_mail = nullptr;     // retained while the probe's mail scene may run
 std::unique_ptr<DevServer> g_server;  // the session tests' loopback server; lives to the end
 
 // Observer target of the notification count.
@@ -49,7 +49,8 @@ std::string text(JNIEnv* env, jstring s) { return JniHelper::jstringToString(env
 }  // namespace
 
 // The Java renderer's frame entry lives in the engine library; keep it in.
-__attribute__((used)) static void* const kKeepRender = reinterpret_cast<void*>(&Java_com_zarn_engine_EngineRenderer_nativeRender);
+__attribute__((used)) static void* const kKeepRender =
+    reinterpret_cast<void*>(&Java_com_zarn_engine_EngineRenderer_nativeRender);
 
 extern "C" {
 
@@ -121,7 +122,7 @@ JNIEXPORT void JNICALL Java_com_zarn_test_NativeProbe_showEditText(JNIEnv* env, 
 }
 
 JNIEXPORT void JNICALL Java_com_zarn_test_NativeProbe_showWebView(JNIEnv* env, jclass, jstring url, jfloat x, jfloat y,
-                                                                 jfloat w, jfloat h) {
+                                                                  jfloat w, jfloat h) {
   CCWebViewForAndroid::create()->showWebView(text(env, url), x, y, w, h);
 }
 
