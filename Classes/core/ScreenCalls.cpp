@@ -1,8 +1,7 @@
 #include "ScreenCalls.h"
 
-std::vector<std::string>& screenCalls() {
-  static std::vector<std::string> calls;
-  return calls;
-}
+#include "Navigator.h"
 
-void recordScreenCall(const std::string& call) { screenCalls().push_back(call); }
+std::vector<std::string>& screenCalls() { return navigator().calls(); }
+
+void recordScreenCall(const std::string& call) { navigator().record(call); }

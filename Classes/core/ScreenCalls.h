@@ -1,6 +1,8 @@
-// The calls the application core makes into screens whose subsystems are
-// not built yet: their stand-in bodies append "Class::member" lines here
-// for tests. Game thread only.
+// The "screen call" trace that tests and the scenarios read: one
+// "Class::member" line per screen opened and per member call of a stand-in
+// screen. The lines are the shared navigator's (Navigator.h), which writes
+// every opening itself; recordScreenCall is left for a stand-in's own member
+// calls. Game thread only.
 #pragma once
 
 #include <string>

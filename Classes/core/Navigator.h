@@ -1,0 +1,174 @@
+// Opens screens by id, so that the core and one area reach another area's
+// screens without including them. Each area adds its factories at start-up
+// (one registration function per area, declared in that area's <Area>Area.h
+// and called by the host's, the JNI entry's and the whole-game tests'
+// start-up); a screen without a factory opens nothing.
+//
+// The navigator is also the one place that writes the "screen call" trace
+// (ScreenCalls.h): opening a screen records its line ("GameMainLayer::scene",
+// "PrepareFightLayer::scene 3 -1", ...) before the factory runs, whether a
+// factory is there or not.
+//
+// Game thread only. navigator() is a thin accessor over one object: the
+// process's own until a test installs a navigator it built fresh.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+
+namespace DataContract {
+class CreatureBaseInfo;
+class EquipmentInfo;
+class UserInfo;
+}  // namespace DataContract
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+// A screen: its screen number where the game gives it one, else a name
+// (numbered from 1, below every screen number).
+enum class ScreenId : int {
+  // -- screens without a number
+  Logo = 1,           // the first logo scene
+  Achievement,        // the achievement scene
+  PrepareFightStart,  // the fight's preparation before the battle record (opens the fight loading when done)
+  Sweep,              // the sweep layer
+  PvPResult,          // the arena result: only a recorded call, no screen
+  Trial,              // the trial hub overlay
+  PetList,            // the pet screen on a tab
+  PlayerLineup,       // the lineup and details layer of a player
+  PetDetails,         // the lineup and details layer of a pet type
+  PetSort,            // the pet sort-choice layer
+  EquipInfo,          // the equipment details layer
+  Lottery,
+  ShopBuyDiamond,  // the top-up screen on a page
+  LackRes,         // the lack-of-resource layer over the running scene
+  LackResDialog,   // the redirect dialog for a lacking item type
+  Exchange,        // the exchange house
+  Help,            // the help layer over the running scene
+  // -- screens with their screen numbers
+  Encyclopedia = 1004,
+  Fight = 1005,
+  FightLoading = 1006,
+  FightRank = 1007,
+  FightRecord = 1008,
+  Hub = 1010,
+  GameShop = 1011,
+  Loading = 1012,
+  LoginOK = 1015,  // the enter-game screen over the running scene
+  Mail = 1018,
+  Packet = 1019,
+  PrepareFight = 1026,
+  Social = 1033,
+  Task = 1034,
+  WorldMap = 1035,
+  QibaoTower = 1037,
+  Equip = 1044,
+  FightResultFriend = 1045,
+  PetLineup = 1052,
+  WorldBoss = 1058,
+};
+
+// What a screen is opened with. Each screen reads only the fields its
+// entry below names; the pointers are not owned and are read only while the
+// screen is built, except `returnTo`, which the screen keeps unretained.
+struct ScreenArgs {
+  // Tab, page, list, battle type, mode, day or kind: the screen's first
+  // number (see ScreenId's entries in screenCallLine).
+  int number = 0;
+  // The second number: revenge index, stage group, slot, kind, view type.
+  int second = 0;
+  // The third and fourth numbers: the preparation's revenge index, the
+  // arena result's rankings.
+  int third = 0;
+  int fourth = 0;
+  bool flag = false;
+  engine::Point position{0, 0};
+  engine::Node* returnTo = nullptr;
+  // The preparation a new one replaces, whose stage group it keeps.
+  engine::Node* previous = nullptr;
+  const DataContract::UserInfo* user = nullptr;
+  const DataContract::EquipmentInfo* equipment = nullptr;
+  const DataContract::CreatureBaseInfo* wearer = nullptr;
+
+  // Chained setters: ScreenArgs{3}.withFlag(true).
+  ScreenArgs& withFlag(bool value) {
+    flag = value;
+    return *this;
+  }
+  ScreenArgs& withPosition(const engine::Point& value) {
+    position = value;
+    return *this;
+  }
+  ScreenArgs& withReturnTo(engine::Node* node) {
+    returnTo = node;
+    return *this;
+  }
+  ScreenArgs& withPrevious(engine::Node* node) {
+    previous = node;
+    return *this;
+  }
+  ScreenArgs& withUser(const DataContract::UserInfo& value) {
+    user = &value;
+    return *this;
+  }
+  ScreenArgs& withEquipment(const DataContract::EquipmentInfo& value, const DataContract::CreatureBaseInfo* by) {
+    equipment = &value;
+    wearer = by;
+    return *this;
+  }
+};
+
+// The trace line of opening `id` with `args`; empty for a screen whose
+// opening is not traced.
+std::string screenCallLine(ScreenId id, const ScreenArgs& args);
+
+class Navigator {
+public:
+  // Builds the screen: a new scene, a layer for the caller to place, or
+  // null (a screen that shows itself, or one that could not be built).
+  using Factory = std::function<engine::Node*(const ScreenArgs&)>;
+  // True when `node` is this screen's own layer or scene.
+  using Recogniser = std::function<bool(engine::Node*)>;
+
+  // Replaces what `id` had.
+  void add(ScreenId id, Factory factory, Recogniser recogniser = {});
+  bool has(ScreenId id) const;
+
+  // Records the call, then builds the screen (null without a factory).
+  engine::Node* open(ScreenId id, const ScreenArgs& args = {});
+  // open() as a scene: null when the screen built no scene.
+  engine::Scene* scene(ScreenId id, const ScreenArgs& args = {});
+  // Opens `id` and makes it the running scene; false when it built no scene.
+  bool replaceScene(ScreenId id, const ScreenArgs& args = {});
+  // Opens `id` and adds it to the running scene at `zOrder`; the layer, or
+  // null (no running scene, or nothing built).
+  engine::Node* addToRunning(ScreenId id, const ScreenArgs& args, int zOrder);
+
+  // True when `node` is screen `id` (false for null or an unrecognised id).
+  bool is(ScreenId id, engine::Node* node) const;
+
+  // The trace, oldest first.
+  std::vector<std::string>& calls() { return m_calls; }
+  // Appends a line of a stand-in's own member call (not an opening).
+  void record(const std::string& line) { m_calls.push_back(line); }
+
+private:
+  struct Entry {
+    Factory factory;
+    Recogniser recogniser;
+  };
+  std::map<ScreenId, Entry> m_entries;
+  std::vector<std::string> m_calls;
+};
+
+// The shared navigator.
+Navigator& navigator();
+// Makes `nav` the shared navigator (null: the process's own again); returns
+// the one it replaces. `nav` must outlive its installation.
+Navigator* installNavigator(Navigator* nav);
