@@ -121,3 +121,40 @@ function(game_finish_fuzzers)
   get_property(fuzzers GLOBAL PROPERTY GAME_FUZZERS)
   add_custom_target(fuzzers DEPENDS ${fuzzers})
 endfunction()
+
+# game_area(<name> [LIBS ...]): an area folder of Classes (login, battle,
+# ...) as the library game_<name>, built on the core and the toolkit, with
+# its tests (the program <name>_tests), each <stem>_bench.cpp as the
+# benchmark program <stem> and each <stem>_fuzz.cpp as the fuzzer <stem>
+# replaying fuzz_corpus/<stem without _fuzz>. Tests, benchmarks and fuzzers
+# find the game's resources at GAME_RESOURCES_DIR (the source tree) and the
+# pictures written at build time at GAME_BUILD_RESOURCES_DIR.
+function(game_area name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  game_collect_sources(AREA)
+  set(lib game_${name})
+  game_library(NAME ${lib} SOURCES ${AREA_SOURCES} LIBS game_core game_ui ${A_LIBS})
+  set(resources GAME_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/Resources/"
+    GAME_BUILD_RESOURCES_DIR="${CMAKE_BINARY_DIR}/Resources/")
+  if(AREA_TESTS)
+    game_test(NAME ${name}_tests SOURCES ${AREA_TESTS}
+      LIBS ${lib} game_jni engine_testkit http_update_server devserver)
+    target_compile_definitions(${name}_tests PRIVATE ${resources})
+    add_dependencies(${name}_tests game_images)
+  endif()
+  foreach(f IN LISTS AREA_BENCHES)
+    get_filename_component(stem ${f} NAME_WE)
+    game_benchmark(NAME ${stem} SOURCES ${f} LIBS ${lib} engine_testkit devserver http_update_server)
+    target_compile_definitions(${stem} PRIVATE ${resources})
+    add_dependencies(${stem} game_images)
+  endforeach()
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  foreach(f IN LISTS fuzzers)
+    get_filename_component(stem ${f} NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" corpus ${stem})
+    game_fuzzer(NAME ${stem} SOURCES ${f} LIBS ${lib} engine_testkit
+      CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus/${corpus})
+    target_compile_definitions(${stem} PRIVATE ${resources})
+    add_dependencies(${stem} game_images)
+  endforeach()
+endfunction()
