@@ -10,14 +10,9 @@
 // ordinary engine object with a pending release, owned by whatever the
 // caller attaches it to. Game (drawing) thread only.
 //
-// The module belongs to the application core's visual helpers but is
-// compiled into the toolkit library (see Classes/ui/CMakeLists.txt): the
-// toolkit's dialogs call it and it builds layout nodes, and the toolkit must
-// not depend on the core.
-//
-// The helpers that reach into the core's own records and sounds (the drop
-// effect, the star awards of a dungeon) are in VisualEffects.h, compiled
-// into the core.
+// Part of the toolkit: it stands on the engine and the layouts only. The
+// helpers that reach into the core's own records and sounds (the drop
+// effect, the star awards of a dungeon) are the core's (VisualEffects.h).
 #pragma once
 
 #include <string>

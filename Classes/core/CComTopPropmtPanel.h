@@ -7,8 +7,8 @@
 // It holds a counted reference to each item's bar from AddPropmtItem until
 // the item is replaced or forgotten, so a bar added before the panel is laid
 // out is not released by the frame's pool; once laid out the bars are also
-// the panel's children. Compiled into the application core (see
-// Classes/ui/CMakeLists.txt): it reads the player state.
+// the panel's children. A module of the application core: it reads the
+// player state.
 #pragma once
 
 #include <map>

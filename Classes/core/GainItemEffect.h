@@ -6,9 +6,8 @@
 // Game thread only. GainItemEffect is a short-lived factory: creating one
 // puts the banner on the running scene (z order 10007), where the banner's
 // own actions remove it at their end; the factory object itself is only
-// autoreleased. Compiled into the application core (see
-// Classes/ui/CMakeLists.txt): it reads the tables and marks the server-data
-// caches stale.
+// autoreleased. A module of the application core: it reads the tables and
+// marks the server-data caches stale.
 #pragma once
 
 #include <cstdint>
