@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "AchievementService.h"
 #include "ActionTimeline.h"
 #include "AreaLinks.h"
 #include "BattleScreens.h"
@@ -407,7 +408,7 @@ void FightLayer::pvpFailed() {
   SpineAnimation* lose = outcomeAnimation(this, "lose02.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(lose, "animation"), call([this] { callBackePlaySound("audio/pvplose.ogg"); })}),
                    call([this] { callBackReplaceRank(); })}));
-  areaLinks().playAchievementEffect();
+  achievementService().playEffect();
   createFullScreenExitMenuForPvpBattle();
 }
 
@@ -415,7 +416,7 @@ void FightLayer::arenaVictory() {
   SpineAnimation* win = outcomeAnimation(this, "win04.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(win, "animation"), call([this] { callBackePlaySound("audio/pvpwin.ogg"); })}),
                    hideAndRemove(win), call([this] { callBackReplaceRank(); })}));
-  areaLinks().playAchievementEffect();
+  achievementService().playEffect();
   createFullScreenExitMenuForPvpBattle();
 }
 
@@ -456,14 +457,14 @@ void FightLayer::worldbossWin() {
   SpineAnimation* win = outcomeAnimation(this, "win.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(win, "animation"), call([this] { callBackePlaySound("audio/pvpwin.ogg"); })}),
                    hideAndRemove(win), call([] { Global::sharedGlobal()->enterWorldBossLayer(true); })}));
-  areaLinks().playAchievementEffect();
+  achievementService().playEffect();
 }
 
 void FightLayer::worldbossFail() {
   SpineAnimation* lose = outcomeAnimation(this, "lose.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(lose, "animation"), call([this] { callBackePlaySound("audio/pvplose.ogg"); })}),
                    call([] { Global::sharedGlobal()->enterWorldBossLayer(true); })}));
-  areaLinks().playAchievementEffect();
+  achievementService().playEffect();
   Global* global = Global::sharedGlobal();
   const int boss = GetTodayWorldBossId();
   for (const tables::WorldBossTableRecord& row : global->m_vecWorldBoss) {

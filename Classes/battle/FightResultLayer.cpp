@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AchievementService.h"
 #include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "CCProgerssBar.h"
@@ -352,7 +353,7 @@ void FightResultLayer::nextStep() {
       addExp(0, false);  // draws the bar and the numbers
       slideIn(
           row, [this] { callTotalExp(); }, false);
-      areaLinks().playAchievementEffect();
+      achievementService().playEffect();
       return;
     }
     case 2: {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AchievementService.h"
 #include "ActivityScreens.h"
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
@@ -130,7 +131,7 @@ bool LevelUpLayer::init() {
 
   CGamePlay* play = CGamePlay::getInstance();
   if (play->m_currentBattle.has_upgradeduserinfo()) play->initUseInfo(play->m_currentBattle.upgradeduserinfo());
-  CAchEffectManager::GetSingletonPtr()->PlayEffect();
+  achievementService().playEffect();
   if (TDCCAccount* account = Global::sharedGlobal()->m_pAccount) account->setLevel(m_oldLevel + m_levelsGained);
   if (engine::Menu* menu = resultMenu()) menu->setEnabled(false);
 

@@ -51,8 +51,6 @@ struct AreaLinks {
   // Re-evaluates a dungeon's all-star cue after a fight.
   std::function<void(int dungeonId)> checkFightResultCue;
   std::function<GuideService*()> guide;
-  // Shows the first queued achievement effect.
-  std::function<void()> playAchievementEffect;
 };
 
 // The process-wide links, filled on first use.

@@ -16,7 +16,7 @@
 #include "MyServerProxy.h"
 #include "NetworkManager.h"
 #include "ObjectRules.h"
-#include "PetScreens.h"
+#include "PetService.h"
 #include "RecordHelpers.h"
 #include "StringUtil.h"
 #include "TextFormat.h"
@@ -271,7 +271,7 @@ void CGamePlay::initSuitGroup() {
 }
 
 void CGamePlay::sendNewFormation(Character* const units[6]) {
-  DataContract::FormationInfo& formation = *FormationLayer::getFormationInfo();
+  DataContract::FormationInfo& formation = petService().formation();
   const int k = formation.index();
   if (k < 0 || k >= formation.info_size() || k >= formation.pets_size()) {
     engine::logMessage("formation %d has no lists; not saved", k);

@@ -1,4 +1,5 @@
 #include "CGamePlay.h"
+#include "PetService.h"
 
 #include <gtest/gtest.h>
 
@@ -524,7 +525,7 @@ TEST(CGamePlayServer, SendNewFormationWithoutItsListsSendsNothing) {
   ASSERT_TRUE(w.answered(1));
   EXPECT_EQ(w.script.saved[0].info(0).items_size(), 2);
 
-  FormationLayer::getFormationInfo()->set_index(3);  // no lists at that index
+  petService().formation().set_index(3);  // no lists at that index
   w.play.sendNewFormation(units);
   w.play.sendNewFormation(nullptr);
   ASSERT_TRUE(w.settled());

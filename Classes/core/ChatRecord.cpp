@@ -7,7 +7,7 @@
 #include "CGamePlay.h"
 #include "DictionaryText.h"
 #include "LinearLayout.h"
-#include "LoginScreens.h"
+#include "HubService.h"
 #include "Sound.h"
 #include "base/Clock.h"
 #include "director/Director.h"
@@ -161,11 +161,5 @@ void ChatRecords::ReceiveNewRecord(int type, bool mine) {
   if (type == 1) m_bUnreadPrivate = !mine;
   if (type == 2) m_bUnreadConsort = !mine;
   if (!m_bUnreadPrivate && !m_bUnreadConsort) return;
-  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  if (!scene) return;
-  auto* hub = dynamic_cast<GameMainLayer*>(scene->getChildByTag(2));
-  if (!hub) return;
-  engine::Node* inner = hub->getChildByTag(1);
-  if (!inner) return;
-  if (engine::Node* mark = inner->getChildByTag(22222)) mark->setVisible(true);
+  hubService().showUnreadChatMark();
 }

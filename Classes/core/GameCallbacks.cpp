@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "ActivityScreens.h"
+#include "ActivityServices.h"
 #include "AreaLinks.h"
 #include "BattleScreens.h"
+#include "BattleServices.h"
 #include "CampaignScreens.h"
+#include "CampaignServices.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "Dialog.h"
@@ -19,14 +22,18 @@
 #include "GuideManager.h"
 #include "HintBox.h"
 #include "ItemScreens.h"
+#include "ItemServices.h"
 #include "Layout.h"
 #include "LoginScreens.h"
+#include "LoginServices.h"
 #include "MyServerProxy.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
 #include "PetScreens.h"
+#include "PetServices.h"
 #include "RecordHelpers.h"
 #include "SocialScreens.h"
+#include "SocialServices.h"
 #include "StringUtil.h"
 #include "TaskLayer.h"
 #include "TextFormat.h"
@@ -184,7 +191,15 @@ void installAreaLinks(AreaLinks& links) {
   links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };
   links.checkFightResultCue = [](int dungeonId) { CGameCue::GetSingletonPtr()->CheckFightResult(dungeonId); };
   links.guide = []() -> GuideService* { return GuideManager::GetSingletonPtr(); };
-  links.playAchievementEffect = [] { CAchEffectManager::GetSingletonPtr()->PlayEffect(); };
+  // Until each area's start-up runs from the game's start, the areas'
+  // services are installed here, with the links.
+  installLoginServices();
+  installBattleServices();
+  installCampaignServices();
+  installPetServices();
+  installItemServices();
+  installSocialServices();
+  installActivityServices();
 }
 
 void GAME_CALLBACKS::setPendingAction(engine::Action* action) {

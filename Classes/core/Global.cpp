@@ -20,7 +20,6 @@
 #include "HintBox.h"
 #include "TaskLayer.h"
 #include "LoginScreens.h"
-#include "MailWriteLayer.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
 #include "NetworkHooks.h"
@@ -28,6 +27,7 @@
 #include "NoTouchLayer.h"
 #include "ObjectRules.h"
 #include "SceneState.h"
+#include "SocialService.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "base/Clock.h"
@@ -224,10 +224,7 @@ void Global::HandleVideoSkipped() {
 
 void Global::HandleEditTextFinished(const std::string& text, int code) {
   if (code != 0) return;
-  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  engine::Node* layer = scene ? scene->getChildByTag(2) : nullptr;
-  auto* mail = layer ? dynamic_cast<MailWriteLayer*>(layer->getChildByTag(999)) : nullptr;
-  if (mail) mail->setContentLabel(text);
+  socialService().setMailText(text);
 }
 
 void Global::HandlePageFinished() {

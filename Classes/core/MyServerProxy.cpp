@@ -3,15 +3,16 @@
 #include <cmath>
 #include <iostream>
 
+#include "AchievementService.h"
 #include "ActivityScreens.h"
 #include "Global.h"
-#include "LoginScreens.h"
+#include "HubService.h"
 #include "NetworkHooks.h"
 #include "NetworkManager.h"
 #include "NoticeLayer.h"
 #include "ObjectRules.h"
 #include "RecordHelpers.h"
-#include "SocialScreens.h"
+#include "SocialService.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -22,8 +23,6 @@ constexpr uint32_t kPvPExchangeCueTag = 28;
 constexpr unsigned kBagTypeMask = 0x1ED;
 constexpr int kSocialScreen = 1033;
 constexpr int kAchievementCue = 508;
-
-engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 
 // A chat line sets a cue only within 5 seconds of the server clock, either
 // way. In floating point: the sent time is whatever the peer wrote.
@@ -58,37 +57,29 @@ void MyServerProxy::BatchBroadcast(const DataContract::ChatHistory& history) {
 void MyServerProxy::_Broadcast(int64_t time, const std::string& from, const std::string& text) {
   m_global.addToChatRecordWorld(ChatRecordUnit::create(time, from, "", text, true));
   bool cue = false;
-  if (m_global.m_bLoginCompleted && !filterBlacklist(from) && !ChatNode::SetGameCue_Blink) {
+  SocialService& social = socialService();
+  if (m_global.m_bLoginCompleted && !filterBlacklist(from) && !social.worldChatCue()) {
     if (m_global.m_nServerTime <= 0) return;
     const bool recent = withinCueWindow(m_global.m_nServerTime, time);
-    if (ChatNode::Chat_opened)
-      cue = ChatNode::sharedInstance()->getCurrentChannel() != 0 && recent;
+    if (social.chatOpened())
+      cue = social.chatChannel() != 0 && recent;
     else if (recent)
-      ChatNode::SetGameCue_Blink = true;
+      social.setWorldChatCue(true);
   }
-  engine::Scene* scene = runningScene();
-  if (auto* hub = scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(2)) : nullptr) {
-    hub->requireUpdateChat();
-    if (cue) hub->chatNodePushWorldChannelCue();
-  } else if (SocialLayer* social = SocialLayer::s_sharedInstance) {
-    social->requireUpdateChat();
-    if (cue) social->chatNodePushWorldChannelCue();
-  }
+  // The hub when it runs, else the social screen.
+  if (!hubService().refreshChat(cue)) social.refreshChat(cue);
   CGameCue::GetSingletonPtr()->pushPrivateChatCue();
 }
 
 void MyServerProxy::SpeakFrom(const int64_t& time, const std::string& from, const std::string& to,
                               const std::string& str) {
   m_global.addToChatRecordPersonal(ChatRecordUnit::create(time, from, to, str, false), time);
-  if (m_global.m_bLoginCompleted && !filterBlacklist(from) && !ChatNode::SetGameCue_RedPoint) {
+  SocialService& social = socialService();
+  if (m_global.m_bLoginCompleted && !filterBlacklist(from) && !social.privateChatCue()) {
     if (m_global.m_nServerTime <= 0) return;
-    if (!ChatNode::Chat_opened && withinCueWindow(m_global.m_nServerTime, time)) ChatNode::SetGameCue_RedPoint = true;
+    if (!social.chatOpened() && withinCueWindow(m_global.m_nServerTime, time)) social.setPrivateChatCue(true);
   }
-  engine::Scene* scene = runningScene();
-  if (auto* hub = scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(2)) : nullptr)
-    hub->requireUpdateChat();
-  else if (SocialLayer* social = SocialLayer::s_sharedInstance)
-    social->requireUpdateChat();
+  if (!hubService().refreshChat(false)) social.refreshChat(false);
   CGameCue::GetSingletonPtr()->pushPrivateChatCue();
 }
 
@@ -127,22 +118,15 @@ void MyServerProxy::UpdateValue(const uint32_t& tag) {
       global.GetCachedAllPetsInfo(0, [](const DataContract::PetListMsg&) {});
       break;
     case DataContract::MASK_BAG_INFO: global.GetCachedBagInfo(kBagTypeMask, [](const DataContract::BagMsg&) {}); break;
-    case DataContract::MASK_BLACKLIST:
-      if (SocialLayer* social = SocialLayer::s_sharedInstance) social->getBlacklistFromServer(false);
-      break;
-    case DataContract::MASK_FRIENDLIST:
-      if (SocialLayer* social = SocialLayer::s_sharedInstance) social->getFriendListFromServer();
-      break;
-    case DataContract::MASK_FRIENDINVITATION: CNewUserInfo::GetInstance()->ReceiveNewMessage(0); break;
-    case DataContract::MASK_MAIL: CNewUserInfo::GetInstance()->ReceiveNewMessage(1); break;
+    case DataContract::MASK_BLACKLIST: socialService().onBlacklistChanged(); break;
+    case DataContract::MASK_FRIENDLIST: socialService().onFriendListChanged(); break;
+    case DataContract::MASK_FRIENDINVITATION: hubService().receiveNewMessage(0); break;
+    case DataContract::MASK_MAIL: hubService().receiveNewMessage(1); break;
     case DataContract::MASK_PVPRANK: global.TryRefreshPvPRanking(); break;
     case DataContract::MASK_LOVETREE: {
       if (global.m_nScreenId != kSocialScreen) break;
       CGameCue::GetSingletonPtr()->PushLoveTreeGift();
-      engine::Scene* scene = runningScene();
-      auto* social = scene ? dynamic_cast<SocialLayer*>(scene->getChildByTag(1)) : nullptr;
-      if (social && social->getListId() == SocialLayer::LIST_LOVE_TREE && social->getLoveTreeLayer())
-        social->getLoveTreeLayer()->refreshLoveTreeByServerData(false);
+      socialService().onLoveTreeChanged();
       break;
     }
     case DataContract::MASK_MARRY:
@@ -151,8 +135,7 @@ void MyServerProxy::UpdateValue(const uint32_t& tag) {
         if (global.m_nScreenId != kSocialScreen) return;
         global.resetNetMask(DataContract::MASK_FRIENDLIST);
         global.GetCachedFriendList(0, [](const DataContract::FriendListMsg& reply) {
-          if (reply.error() == DataContract::ERR_OK && SocialLayer::s_sharedInstance)
-            SocialLayer::s_sharedInstance->onMarriageStatusChanged();
+          if (reply.error() == DataContract::ERR_OK) socialService().onMarriageChanged();
         });
       });
       break;
@@ -172,10 +155,10 @@ void MyServerProxy::AchievmentProgress(const DataContract::AchTraceItem& item) {
       if (reward.Id == -1) continue;  // an empty slot
       changeItemCount(reward.Id, reward.num);
     }
-    if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
-    CAchEffectManager* effects = CAchEffectManager::GetSingletonPtr();
-    effects->AddPlayEffect(row->Id);
-    if (row->delayEffect == 0) effects->PlayEffect();
+    hubService().refreshStatusBar();
+    AchievementService& effects = achievementService();
+    effects.addPlayEffect(row->Id);
+    if (row->delayEffect == 0) effects.playEffect();
   } else if (row->achType == 2) {
     CGameCue::GetSingletonPtr()->PushCue(true, kAchievementCue, 1, -1, false);
   }

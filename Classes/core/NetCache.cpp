@@ -10,7 +10,7 @@
 #include "Global.h"
 #include "MyServerProxy.h"
 #include "ObjectRules.h"
-#include "SocialScreens.h"
+#include "SocialService.h"
 #include "base/Log.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -168,13 +168,14 @@ void Global::GetCachedFriendList(const unsigned& placeholder, const FriendListCa
             return;
           }
           m_nCacheMask &= ~(1u << DataContract::MASK_FRIENDLIST);
-          SocialLayer::s_obFriendList = reply;
-          if (done) done(SocialLayer::s_obFriendList);
+          DataContract::FriendListMsg& friends = socialService().friendList();
+          friends = reply;
+          if (done) done(friends);
         },
         nullptr);
     return;
   }
-  if (done) done(SocialLayer::s_obFriendList);
+  if (done) done(socialService().friendList());
 }
 
 void Global::GetCachedEquipmentList(const int& placeholder, const EquipmentCallback& callback) {
@@ -249,7 +250,7 @@ void Global::TryRefreshPvPRanking() {
   auto* arena = dynamic_cast<FightRankScene*>(engine::Director::sharedDirector()->getRunningScene());
   if (!arena) return;
   if (FightRankScene::m_eLayer == 2) {
-    if (SocialLayer* enemies = childOf<SocialLayer>(arena)) enemies->getRevengeListFromServer();
+    socialService().refreshRevengeList(arena);
   } else if (FightRankScene::m_eLayer == 0) {
     if (FightRankLayer* ranking = childOf<FightRankLayer>(arena)) ranking->scheduleInfo(0);
   }

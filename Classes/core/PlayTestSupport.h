@@ -24,7 +24,7 @@
 #include "MyServerProxy.h"
 #include "NetTestSupport.h"
 #include "NetworkManager.h"
-#include "PetScreens.h"
+#include "PetService.h"
 #include "ScreenCalls.h"
 #include "ServerTestSupport.h"
 #include "base/FileUtils.h"
@@ -41,14 +41,14 @@ public:
     GameState::install(&global.m_state);
     global.m_state.netMask = 0;  // every cached read answers at once
     global.showErrorHint = [this](int code) { hints.push_back(code); };
-    FormationLayer::getFormationInfo()->Clear();
+    petService().formation().Clear();
     screenCalls().clear();
     scene = engine::Scene::create();
     driver.director()->runWithScene(scene);
     driver.frame();
   }
   ~PlayWorld() {
-    FormationLayer::getFormationInfo()->Clear();
+    petService().formation().Clear();
     screenCalls().clear();
     Global::setShared(nullptr);
   }
@@ -69,7 +69,7 @@ public:
   }
   // The shared formation with one active list pair.
   void formation(int index, std::vector<int> positions, std::vector<uint64_t> ids) {
-    DataContract::FormationInfo& f = *FormationLayer::getFormationInfo();
+    DataContract::FormationInfo& f = petService().formation();
     f.Clear();
     f.set_index(index);
     for (int k = 0; k <= index; ++k) {

@@ -12,9 +12,9 @@
 #include "GameState.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "LoginScreens.h"
+#include "HubService.h"
 #include "ObjectRules.h"
-#include "PetScreens.h"
+#include "PetService.h"
 #include "StringUtil.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -485,7 +485,7 @@ void calculateMainTaskId() {
 }
 
 void refreshCurrentPets() {
-  DataContract::FormationInfo& formation = *FormationLayer::getFormationInfo();
+  DataContract::FormationInfo& formation = petService().formation();
   const int k = formation.index();
   if (k < 0 || k >= formation.info_size() || k >= formation.pets_size()) return;
   const auto& positions = formation.info(k).items();
@@ -508,7 +508,7 @@ bool applyFormationReply(const DataContract::FormationMsg& reply) {
     if (global->showErrorHint) global->showErrorHint(reply.error());
     return false;
   }
-  DataContract::FormationInfo& formation = *FormationLayer::getFormationInfo();
+  DataContract::FormationInfo& formation = petService().formation();
   formation.CopyFrom(reply.formation());
   const int k = formation.index();
   const bool listed = k >= 0 && k < formation.info_size() && formation.info(k).items_size() > 5;
@@ -550,7 +550,5 @@ void Global::enterWorldBossLayer(bool fetch) {
 void Global::ShowTopMenu() {
   m_bMenuBarShown = false;
   if (m_nScreenId != 1010) return;
-  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  auto* hub = scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(2)) : nullptr;
-  if (hub) hub->onBtnFightPower(nullptr);
+  hubService().openFightPower();
 }

@@ -441,7 +441,7 @@ TEST(RecordHelpers, RefreshCurrentPetsCopiesTheFormation) {
   EXPECT_EQ(w.play.m_userInfo.petinfo(0).position(), 4u);
   EXPECT_EQ(w.play.m_userInfo.petinfo(1).position(), 0u);  // an empty place is passed over
   EXPECT_EQ(w.play.m_userInfo.petinfo(2).position(), 6u);
-  const auto& ids = FormationLayer::getFormationInfo()->pets(1).ids();
+  const auto& ids = petService().formation().pets(1).ids();
   EXPECT_EQ(std::vector<uint64_t>(ids.begin(), ids.end()), (std::vector<uint64_t>{21, 0, 23}));
   const auto& current = w.global.m_allPets.currentpets();
   EXPECT_EQ(std::vector<uint64_t>(current.begin(), current.end()), (std::vector<uint64_t>{21, 99, 23}));
@@ -452,11 +452,11 @@ TEST(RecordHelpers, RefreshCurrentPetsCopiesTheFormation) {
   EXPECT_EQ(w.play.m_userInfo.heroinfo().position(), 8u);
   EXPECT_EQ(w.play.m_userInfo.petinfo(0).position(), 9u);
   EXPECT_EQ(w.play.m_userInfo.petinfo(2).position(), 6u);
-  EXPECT_EQ(FormationLayer::getFormationInfo()->pets(0).ids_size(), 0);
+  EXPECT_EQ(petService().formation().pets(0).ids_size(), 0);
 
-  FormationLayer::getFormationInfo()->set_index(4);  // no lists there
+  petService().formation().set_index(4);  // no lists there
   refreshCurrentPets();
-  FormationLayer::getFormationInfo()->Clear();
+  petService().formation().Clear();
   refreshCurrentPets();
   EXPECT_EQ(w.play.m_userInfo.heroinfo().position(), 8u);
 }
@@ -516,7 +516,7 @@ TEST(RecordHelpersServer, WorldBossScreenAfterItsState) {
   ASSERT_TRUE(w.answered(2));
   EXPECT_EQ(w.script.formationQueries, 1);
   EXPECT_EQ(w.global.m_nSavedFightPos, 10);
-  EXPECT_EQ(FormationLayer::getFormationInfo()->pets(0).ids(0), FixtureWorld::kFirstPetId);
+  EXPECT_EQ(petService().formation().pets(0).ids(0), FixtureWorld::kFirstPetId);
   EXPECT_TRUE(w.play.m_worldBoss.has_error());
   EXPECT_EQ(screenCalls(), std::vector<std::string>{"WorldBossLayer::scene"});
   screenCalls().clear();
@@ -555,7 +555,7 @@ TEST(RecordHelpers, FormationReplies) {
   reply.set_error(DataContract::ERR_UNKNOWN);
   reply.mutable_formation()->set_index(3);
   EXPECT_FALSE(applyFormationReply(reply));
-  EXPECT_EQ(FormationLayer::getFormationInfo()->index(), 0);
+  EXPECT_EQ(petService().formation().index(), 0);
   EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_UNKNOWN});
 }
 

@@ -4,23 +4,21 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "AchievementService.h"
 #include "ActivityScreens.h"
 #include "AndroidInterface.h"
-#include "BattleScreens.h"
+#include "AreaLinks.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
-#include "CampaignScreens.h"
 #include "GameCallbacks.h"
 #include "GuideManager.h"
-#include "ItemScreens.h"
-#include "MailWriteLayer.h"
+#include "HubService.h"
+#include "LogoutResets.h"
 #include "NoticeLayer.h"
-#include "PetScreens.h"
+#include "PetService.h"
 #include "RecordHelpers.h"
 #include "ShopExchange.h"
-#include "SocialScreens.h"
 #include "Sound.h"
-#include "TaskLayer.h"
 #include "CVersion.h"
 #include "CredentialStore.h"
 #include "Global.h"
@@ -399,7 +397,7 @@ void Global::enterGameMain() {
 }
 
 void Global::enterGameMainLayer() {
-  GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234);
+  hubService().forgetMenuPaneOffset();
   statBehavior(840);
   GetCachedAllPetsInfo(0, [this](const DataContract::PetListMsg& reply) {
     if (reply.error() != DataContract::ERR_OK) hint(*this, reply.error());
@@ -424,9 +422,9 @@ void Global::enterGameMainLayer() {
                                      hint(*this, reply.error());
                                      return;
                                    }
-                                   DataContract::FormationInfo* info = FormationLayer::getFormationInfo();
-                                   *info = reply.formation();
-                                   m_nSavedFightPos = savedFightPosition(*info);
+                                   DataContract::FormationInfo& info = petService().formation();
+                                   info = reply.formation();
+                                   m_nSavedFightPos = savedFightPosition(info);
                                  },
                                  {});
   }
@@ -438,7 +436,7 @@ void Global::enterGameMainLayer() {
                                   {});
   m_pServerProxy->GetDungeonInfo(
       1, [this](const DataContract::DungeonInfoMsg& reply) { onEnterDungeonInfo(*this, reply); }, {});
-  CAchievementData::GetSingletonPtr()->RequestAchData();
+  achievementService().requestAchData();
   DataContract::StringArray args;
   args.add_items(m_strUserName);
   m_pServerProxy->GetExtraAwardInfo(1, args,
@@ -478,55 +476,14 @@ void Global::onLogout() {
   play->m_nLastFightPower = -1;
   play->m_bFriendListLoaded = false;
 
-  ActivityTaskLayer::s_nActivityIndex = -1;
-  ActivityTaskLayer::s_tm = nullptr;
-  ActivityMainLayer::s_bIsOpening = false;
-  ActivityMainLayer::m_sActivityType = -1;
-  TrialLayer::reOpen = false;
-  SocialLayer::s_obFriendList.Clear();
-  SocialLayer::s_obBlackList->clear();
-  SocialLayer::s_obInvitationList.Clear();
-  MailWriteLayer::s_strTitle.clear();
-  MailWriteLayer::s_strSendName.clear();
-  MailWriteLayer::s_strContent.clear();
-  MailWriteLayer::m_eAction = 0;
-  MailRecvLayer::m_eOnEnterAction = 0;
-  WorldMapScene::m_PrevScene = 0;
-  MapLayer::m_OldPosition = engine::Point(0, 0);
-  TaskLayer::s_instance = nullptr;
-  GAME_CALLBACKS::s_pFunc = nullptr;
-  NoticeLayer::m_TextScrolling = false;
-  HelpList::LastSelectedItem = nullptr;
-  ScrollLabel::HelpTextID = -1;
-  FightRankScene::m_eLayer = -1;
-  NoticeLayer::m_Notices.clear();
-  FormationLayer::getFormationInfo()->Clear();
-  ChatNode::releaseSharedInstance();
-  ChatNode::s_eAction = 0;
-  ChatNode::s_eChannelTalkTo = 0;
-  ChatNode::s_strChatContent.clear();
-  ChatNode::s_strChatPersonName.clear();
-  ChatNode::Chat_opened = false;
-  ChatNode::SetGameCue_RedPoint = false;
-  ChatNode::SetGameCue_Blink = false;
-  ChatPersonDelegate::m_vecPersonNames.clear();
-  dezi::lastDifficulty = 0;
-  dezi::lastMapPosition = engine::Point(-9999, 9999);
-  dezi::lastDungeon = -1;
-  MapLayer::m_bFirstTime = true;
-  LocationBasedServiceLayer::s_NearPlayerList.Clear();
-  BindAccountLayer::eQuitType = 0;
-  GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234);
-  PetCell::s_uCurPetId[0] = -1;
-  PetCell::s_uCurPetId[1] = -1;
-  PetCell::s_pChangePetFunc = nullptr;
-  PrepareFightLayer::m_AllowRemindTimes = 1;
-  PrepareFightLayer::m_bEnterFight = false;
-  CInviteLayer::s_nShareHight = 0;
-  InviteGiftListView::m_nCount = 0;
-  ShopCouponLayer::s_mCellHeight.clear();
-  PetSortLayer::s_eSortType = kPetSortNone;
-  CNewUserInfo::safeRelease();
+  // The screens' values: the core's own at their steps, then every area's
+  // (registered at the areas' start-up, on first use of the area links).
+  LogoutResets& resets = logoutResets();
+  resets.set(LogoutStep::PendingBuyAction, [] { GAME_CALLBACKS::s_pFunc = nullptr; });
+  resets.set(LogoutStep::NoticeScrolling, [] { NoticeLayer::m_TextScrolling = false; });
+  resets.set(LogoutStep::Notices, [] { NoticeLayer::m_Notices.clear(); });
+  areaLinks();
+  resets.run();
 }
 
 // ------------------------------------------------------------ server clock

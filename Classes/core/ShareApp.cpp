@@ -10,7 +10,7 @@
 #include "GameException.h"
 #include "Global.h"
 #include "HintBox.h"
-#include "InviteCode.h"
+#include "SocialService.h"
 #include "Layout.h"
 #include "StringUtil.h"
 #include "TextFormat.h"
@@ -113,9 +113,8 @@ void shareApp::shareAppToPlatform(int content, int platform) {
         renderTo(picture, file);
       }
       if (content == kShareInvitation) {
-        char code[32];
-        itob24(CGamePlay::getInstance()->m_userInfo.heroinfo().id(), code, sizeof code);
-        text = formatText(sharedText(1), {std::string(code)});
+        text = formatText(sharedText(1),
+                          {socialService().inviteCode(CGamePlay::getInstance()->m_userInfo.heroinfo().id())});
       } else {
         text = sharedText(3);
       }

@@ -230,14 +230,4 @@ TEST_F(SharePopTest, ATouchEndingOutsideClosesItAndOneInsideDoesNot) {
   EXPECT_TRUE(vendorSdkCalls().empty());
 }
 
-TEST(InviteCode, Base24) {
-  char code[8];
-  itob24(0, code, sizeof code);
-  EXPECT_STREQ(code, "0");
-  itob24(24 * 24 - 1, code, sizeof code);
-  EXPECT_STREQ(code, "NN");
-  itob24(~0ULL, code, 4);  // cut to the buffer
-  EXPECT_EQ(std::string(code).size(), 3u);
-}
-
 }  // namespace

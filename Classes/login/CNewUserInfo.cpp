@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "AchievementService.h"
 #include "ActivityScreens.h"
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
@@ -12,7 +13,7 @@
 #include "MyServerProxy.h"
 #include "ObjectRules.h"
 #include "RecordHelpers.h"
-#include "SocialScreens.h"
+#include "SocialService.h"
 #include "Sound.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -86,7 +87,7 @@ void CNewUserInfo::ReceiveInvitePrize() {
 }
 
 void CNewUserInfo::OnFriendRequests(const DataContract::FriendListMsg& reply) {
-  DataContract::FriendListMsg& invitations = SocialLayer::s_obInvitationList;
+  DataContract::FriendListMsg& invitations = socialService().invitationList();
   invitations.Clear();
   if (reply.error() != DataContract::ERR_OK) {
     showError(reply.error());
@@ -148,7 +149,7 @@ void CNewUserInfo::OnInvitee(const DataContract::InviteeInfoMsg& reply) {
     HintBox::show(global->dictionary ? global->dictionary(kInviteErrorText) : std::string(), false, false);
     return;
   }
-  CInviteLayer::SetInviteInfo(reply.invitee());
+  socialService().setInviteInfo(reply.invitee());
 }
 
 void CNewUserInfo::RefreshMenuUI(int paneTag, engine::Node* item) {
@@ -157,7 +158,7 @@ void CNewUserInfo::RefreshMenuUI(int paneTag, engine::Node* item) {
   if (!dot) return;
   switch (paneTag) {
     case kPaneAchievement:
-      m_bAchievementReward = CAchievementData::GetSingletonPtr()->CanReceiveRewardCount() > 0;
+      m_bAchievementReward = achievementService().canReceiveRewardCount() > 0;
       dot->setVisible(m_bAchievementPending || m_bAchievementReward);
       return;
     case kPaneSocial: dot->setVisible(m_nFriendRequests > 0 || m_nUnreadMail > 0); return;
@@ -175,6 +176,6 @@ void CNewUserInfo::RefreshMenuUI(int paneTag, engine::Node* item) {
 
 bool CNewUserInfo::RefreshAchievementData() {
   m_bAchievementPending = false;
-  m_bAchievementReward = CAchievementData::GetSingletonPtr()->CanReceiveRewardCount() > 0;
+  m_bAchievementReward = achievementService().canReceiveRewardCount() > 0;
   return m_bAchievementReward;
 }

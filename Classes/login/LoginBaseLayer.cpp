@@ -13,7 +13,7 @@
 #include "MyServerProxy.h"
 #include "NetworkManager.h"
 #include "SceneState.h"
-#include "SocialScreens.h"
+#include "SocialService.h"
 #include "StringUtil.h"
 #include "VendorSdk.h"
 #include "AndroidInterface.h"
@@ -168,8 +168,8 @@ void LoginBaseLayer::requestUserInfo(Poller poller) {
       std::snprintf(text, sizeof text, "%" PRId64, static_cast<int64_t>(id));
     setAnalyticsAccount(text);
     if (poller != Poller::Device) play->initUseInfo();
-    SocialLayer::getBlacklistFromServer(true);
-    SocialLayer::getFriendListFromServer();
+    socialService().fetchBlacklist(true);
+    socialService().fetchFriendList();
   });
 }
 

@@ -1,0 +1,6 @@
+// The battle area's start-up: registers what the area forgets at logout
+// (LogoutResets.h). Safe to run more than once: each registration replaces
+// the one before. Game thread, before the first logout.
+#pragma once
+
+void installBattleServices();

@@ -1,0 +1,35 @@
+// The main hub and its status bar as the core sees them: the refreshes the
+// server's pushes and the chat ask of the hub while it is the running
+// screen, and the new-message notices of the player's information. The
+// login area owns them and installs its service at start-up; while nothing
+// is installed, this base class answers: no hub is up, nothing refreshes.
+//
+// Game thread only. The installed service is not owned and must outlive its
+// use (the area's lives for the whole process).
+#pragma once
+
+class HubService {
+public:
+  virtual ~HubService() = default;
+  // New chat lines for the running hub (with the world channel's cue when
+  // `worldChannelCue`); false when the hub is not up.
+  virtual bool refreshChat(bool /*worldChannelCue*/) { return false; }
+  // Shows the unread-chat mark of the running hub.
+  virtual void showUnreadChatMark() {}
+  // Opens the fight-power panel of the running hub.
+  virtual void openFightPower() {}
+  // Redraws the status bar of the player's resources, when one is shown.
+  virtual void refreshStatusBar() {}
+  // A new message of `kind` (0 a friend request, 1 a mail) for the player's
+  // information.
+  virtual void receiveNewMessage(int /*kind*/) {}
+  // Forgets where the hub's menu pane was scrolled to, so the next hub
+  // opens it at its start.
+  virtual void forgetMenuPaneOffset() {}
+};
+
+// The installed service, else the default above. Until the areas' start-up
+// runs from the game's start, the first use installs the areas (areaLinks).
+HubService& hubService();
+// Installs `service`; null goes back to the default.
+void installHubService(HubService* service);

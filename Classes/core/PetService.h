@@ -1,0 +1,27 @@
+// The pets' state as the core sees it: the formation record the formation
+// screens share, which the core fills from the server and reads when a team
+// is sent. The pets area owns it and installs its service at start-up; while
+// nothing is installed, this base class keeps a record of its own, which no
+// screen sees.
+//
+// Game thread only. The installed service is not owned and must outlive its
+// use (the area's lives for the whole process).
+#pragma once
+
+#include "DataContract1.pb.h"
+
+class PetService {
+public:
+  virtual ~PetService() = default;
+  // The current formation.
+  virtual DataContract::FormationInfo& formation() { return m_formation; }
+
+private:
+  DataContract::FormationInfo m_formation;
+};
+
+// The installed service, else the default above. Until the areas' start-up
+// runs from the game's start, the first use installs the areas (areaLinks).
+PetService& petService();
+// Installs `service`; null goes back to the default.
+void installPetService(PetService* service);

@@ -1,0 +1,23 @@
+#include "PetService.h"
+
+#include <gtest/gtest.h>
+
+#include "AreaLinks.h"
+
+namespace {
+
+// Without the pets area the formation is a record of the default's own,
+// kept between uses.
+TEST(PetService, TheDefaultKeepsAFormationOfItsOwn) {
+  areaLinks();  // the areas' first installation is done
+  PetService* areas = &petService();
+  installPetService(nullptr);
+  ASSERT_NE(&petService(), areas);
+  petService().formation().set_index(2);
+  EXPECT_EQ(petService().formation().index(), 2);
+  EXPECT_NE(&areas->formation(), &petService().formation());
+  petService().formation().Clear();
+  installPetService(areas);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "LoginServices.h"
+
+#include "BindAccountLayer.h"
+#include "CNewUserInfo.h"
+#include "CharInfoLayer.h"
+#include "GameMainLayer.h"
+#include "HubFigures.h"
+#include "HubService.h"
+#include "LogoutResets.h"
+#include "director/Director.h"
+#include "node/Scene.h"
+
+namespace {
+
+// The unread-chat mark, a child of the hub's inner layer (tag 1).
+constexpr int kUnreadChatMarkTag = 22222;
+
+// The hub while it is the running scene's child with tag 2, else null.
+GameMainLayer* runningHub() {
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  return scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(2)) : nullptr;
+}
+
+// The hub screen, its status bar and the new-user information object.
+class HubScreensService : public HubService {
+public:
+  bool refreshChat(bool worldChannelCue) override {
+    GameMainLayer* hub = runningHub();
+    if (!hub) return false;
+    hub->requireUpdateChat();
+    if (worldChannelCue) hub->chatNodePushWorldChannelCue();
+    return true;
+  }
+  void showUnreadChatMark() override {
+    GameMainLayer* hub = runningHub();
+    engine::Node* inner = hub ? hub->getChildByTag(1) : nullptr;
+    if (!inner) return;
+    if (engine::Node* mark = inner->getChildByTag(kUnreadChatMarkTag)) mark->setVisible(true);
+  }
+  void openFightPower() override {
+    if (GameMainLayer* hub = runningHub()) hub->onBtnFightPower(nullptr);
+  }
+  void refreshStatusBar() override {
+    if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
+  }
+  void receiveNewMessage(int kind) override { CNewUserInfo::GetInstance()->ReceiveNewMessage(kind); }
+  void forgetMenuPaneOffset() override { GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234); }
+};
+
+}  // namespace
+
+void installLoginServices() {
+  static HubScreensService hub;
+  installHubService(&hub);
+  LogoutResets& resets = logoutResets();
+  resets.set(LogoutStep::BindAccountQuitType, [] { BindAccountLayer::eQuitType = 0; });
+  resets.set(LogoutStep::MenuPaneOffset, [] { hub.forgetMenuPaneOffset(); });
+  resets.set(LogoutStep::NewUserInfo, [] { CNewUserInfo::safeRelease(); });
+}

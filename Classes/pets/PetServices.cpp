@@ -1,0 +1,28 @@
+#include "PetServices.h"
+
+#include "LogoutResets.h"
+#include "PetScreens.h"
+#include "PetService.h"
+
+namespace {
+
+// The formation the formation screens share.
+class PetScreensService : public PetService {
+public:
+  DataContract::FormationInfo& formation() override { return *FormationLayer::getFormationInfo(); }
+};
+
+}  // namespace
+
+void installPetServices() {
+  static PetScreensService service;
+  installPetService(&service);
+  LogoutResets& resets = logoutResets();
+  resets.set(LogoutStep::Formation, [] { FormationLayer::getFormationInfo()->Clear(); });
+  resets.set(LogoutStep::PetCells, [] {
+    PetCell::s_uCurPetId[0] = -1;
+    PetCell::s_uCurPetId[1] = -1;
+    PetCell::s_pChangePetFunc = nullptr;
+  });
+  resets.set(LogoutStep::PetSort, [] { PetSortLayer::s_eSortType = kPetSortNone; });
+}

@@ -1,0 +1,6 @@
+// The pets area's start-up: installs the pet service (PetService.h) and
+// registers what the area forgets at logout (LogoutResets.h). Safe to run more than once: each registration replaces
+// the one before. Game thread, before the first logout.
+#pragma once
+
+void installPetServices();

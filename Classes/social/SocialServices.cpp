@@ -1,0 +1,108 @@
+#include "SocialServices.h"
+
+#include "InviteCode.h"
+#include "LogoutResets.h"
+#include "MailWriteLayer.h"
+#include "SocialScreens.h"
+#include "SocialService.h"
+#include "director/Director.h"
+#include "node/Scene.h"
+
+namespace {
+
+engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
+
+// The friend and chat state of the social screens' statics.
+class SocialScreensService : public SocialService {
+public:
+  DataContract::FriendListMsg& friendList() override { return SocialLayer::s_obFriendList; }
+  DataContract::FriendListMsg& invitationList() override { return SocialLayer::s_obInvitationList; }
+  void fetchFriendList() override { SocialLayer::getFriendListFromServer(); }
+  void fetchBlacklist(bool login) override { SocialLayer::getBlacklistFromServer(login); }
+
+  bool chatOpened() const override { return ChatNode::Chat_opened; }
+  int chatChannel() override { return ChatNode::sharedInstance()->getCurrentChannel(); }
+  bool worldChatCue() const override { return ChatNode::SetGameCue_Blink; }
+  void setWorldChatCue(bool on) override { ChatNode::SetGameCue_Blink = on; }
+  bool privateChatCue() const override { return ChatNode::SetGameCue_RedPoint; }
+  void setPrivateChatCue(bool on) override { ChatNode::SetGameCue_RedPoint = on; }
+  bool refreshChat(bool worldChannelCue) override {
+    SocialLayer* social = SocialLayer::s_sharedInstance;
+    if (!social) return false;
+    social->requireUpdateChat();
+    if (worldChannelCue) social->chatNodePushWorldChannelCue();
+    return true;
+  }
+
+  void onBlacklistChanged() override {
+    if (SocialLayer::s_sharedInstance) SocialLayer::getBlacklistFromServer(false);
+  }
+  void onFriendListChanged() override {
+    if (SocialLayer::s_sharedInstance) SocialLayer::getFriendListFromServer();
+  }
+  void onMarriageChanged() override {
+    if (SocialLayer* social = SocialLayer::s_sharedInstance) social->onMarriageStatusChanged();
+  }
+  void onLoveTreeChanged() override {
+    engine::Scene* scene = runningScene();
+    auto* social = scene ? dynamic_cast<SocialLayer*>(scene->getChildByTag(1)) : nullptr;
+    if (social && social->getListId() == SocialLayer::LIST_LOVE_TREE && social->getLoveTreeLayer())
+      social->getLoveTreeLayer()->refreshLoveTreeByServerData(false);
+  }
+  void refreshRevengeList(engine::Node* arena) override {
+    if (!arena) return;
+    for (engine::Node* child : arena->getChildren()) {
+      if (auto* enemies = dynamic_cast<SocialLayer*>(child)) {
+        enemies->getRevengeListFromServer();
+        return;
+      }
+    }
+  }
+
+  std::string inviteCode(uint64_t playerId) const override {
+    char code[32];
+    itob24(playerId, code, sizeof code);
+    return code;
+  }
+  void setInviteInfo(const DataContract::InviteeInfo& info) override { CInviteLayer::SetInviteInfo(info); }
+  void setMailText(const std::string& text) override {
+    engine::Scene* scene = runningScene();
+    engine::Node* layer = scene ? scene->getChildByTag(2) : nullptr;
+    auto* mail = layer ? dynamic_cast<MailWriteLayer*>(layer->getChildByTag(999)) : nullptr;
+    if (mail) mail->setContentLabel(text);
+  }
+};
+
+}  // namespace
+
+void installSocialServices() {
+  static SocialScreensService* service = new SocialScreensService();
+  installSocialService(service);
+  LogoutResets& resets = logoutResets();
+  resets.set(LogoutStep::SocialLists, [] {
+    SocialLayer::s_obFriendList.Clear();
+    SocialLayer::s_obBlackList->clear();
+    SocialLayer::s_obInvitationList.Clear();
+  });
+  resets.set(LogoutStep::MailDraft, [] {
+    MailWriteLayer::s_strTitle.clear();
+    MailWriteLayer::s_strSendName.clear();
+    MailWriteLayer::s_strContent.clear();
+    MailWriteLayer::m_eAction = 0;
+  });
+  resets.set(LogoutStep::MailReceive, [] { MailRecvLayer::m_eOnEnterAction = 0; });
+  resets.set(LogoutStep::ChatWindow, [] {
+    ChatNode::releaseSharedInstance();
+    ChatNode::s_eAction = 0;
+    ChatNode::s_eChannelTalkTo = 0;
+    ChatNode::s_strChatContent.clear();
+    ChatNode::s_strChatPersonName.clear();
+    ChatNode::Chat_opened = false;
+    ChatNode::SetGameCue_RedPoint = false;
+    ChatNode::SetGameCue_Blink = false;
+  });
+  resets.set(LogoutStep::ChatPersons, [] { ChatPersonDelegate::m_vecPersonNames.clear(); });
+  resets.set(LogoutStep::NearPlayers, [] { LocationBasedServiceLayer::s_NearPlayerList.Clear(); });
+  resets.set(LogoutStep::InviteShare, [] { CInviteLayer::s_nShareHight = 0; });
+  resets.set(LogoutStep::InviteGifts, [] { InviteGiftListView::m_nCount = 0; });
+}

@@ -1,0 +1,7 @@
+// The social area's start-up: installs the friend and chat service
+// (SocialService.h) and registers what the area forgets at logout
+// (LogoutResets.h). Safe to run more than once: each registration replaces
+// the one before. Game thread, before the first logout.
+#pragma once
+
+void installSocialServices();
