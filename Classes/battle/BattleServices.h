@@ -1,4 +1,5 @@
-// The battle area's start-up: registers what the area forgets at logout
+// The battle area's start-up: installs the battle service
+// (BattleService.h) and registers what the area forgets at logout
 // (LogoutResets.h). Safe to run more than once: each registration replaces
 // the one before. Game thread, before the first logout.
 #pragma once

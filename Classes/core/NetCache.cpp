@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ActivityScreens.h"
-#include "BattleScreens.h"
+#include "BattleService.h"
 #include "CGamePlay.h"
 #include "GameQuonServiceRequester.h"
 #include "Global.h"
@@ -27,14 +27,6 @@ namespace {
 // nothing answered, as with a call that is lost, and the bit stays set. The
 // copy is not offered in the server's place: it is known to be stale.
 void noConnection(const char* read) { engine::logMessage("%s: no game connection, nothing fetched", read); }
-
-// The scene's first child of the type; null when it has none.
-template <class T>
-T* childOf(engine::Node* scene) {
-  for (engine::Node* child : scene->getChildren())
-    if (auto* found = dynamic_cast<T*>(child)) return found;
-  return nullptr;
-}
 
 // The Game requester of the "Login&Game" connection; null when there is none.
 GameQuonServiceRequester* gameRequester(const std::unique_ptr<MyServerProxy>& proxy) { return proxy.get(); }
@@ -247,11 +239,5 @@ int Global::testArchive(const char* name, int n) {
 
 void Global::TryRefreshPvPRanking() {
   CGameCue::GetSingletonPtr()->PushCueFromServer(false);
-  auto* arena = dynamic_cast<FightRankScene*>(engine::Director::sharedDirector()->getRunningScene());
-  if (!arena) return;
-  if (FightRankScene::m_eLayer == 2) {
-    socialService().refreshRevengeList(arena);
-  } else if (FightRankScene::m_eLayer == 0) {
-    if (FightRankLayer* ranking = childOf<FightRankLayer>(arena)) ranking->scheduleInfo(0);
-  }
+  battleService().refreshArena();
 }
