@@ -2,8 +2,11 @@
 
 #include "AchievementService.h"
 #include "ActivityScreens.h"
+#include "ActivityService.h"
 #include "LogoutResets.h"
 #include "TaskLayer.h"
+#include "director/Director.h"
+#include "node/Scene.h"
 
 namespace {
 
@@ -16,11 +19,38 @@ public:
   int canReceiveRewardCount() const override { return CAchievementData::GetSingletonPtr()->CanReceiveRewardCount(); }
 };
 
+// The activity screen's kept list and the task screen (the running scene's
+// child with the task screen's tag).
+class ActivityScreensService : public ActivityService {
+public:
+  void setActivityData(const DataContract::ActivityInfoMsg& data) override {
+    WonderfulActivityLayer::setActivityData(data);
+  }
+  bool taskListOpen() override {
+    TaskLayer* tasks = runningTaskLayer();
+    return tasks && tasks->isTaskListOpen();
+  }
+  void reloadTaskList(const DataContract::TaskListMsg& reply) override {
+    TaskLayer* tasks = runningTaskLayer();
+    if (!tasks) return;
+    tasks->reloadTaskList();
+    tasks->updateMenuRefresh(reply);
+  }
+
+private:
+  static TaskLayer* runningTaskLayer() {
+    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+    return scene ? dynamic_cast<TaskLayer*>(scene->getChildByTag(TaskLayer::kTag)) : nullptr;
+  }
+};
+
 }  // namespace
 
 void installActivityServices() {
   static ActivityAchievements achievements;
   installAchievementService(&achievements);
+  static ActivityScreensService screens;
+  installActivityService(&screens);
   LogoutResets& resets = logoutResets();
   resets.set(LogoutStep::ActivityTasks, [] {
     ActivityTaskLayer::s_nActivityIndex = -1;

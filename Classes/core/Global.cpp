@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "ActivityService.h"
 #include "AndroidInterface.h"
 #include "ApCounter.h"
 #include "ConfigTexts.h"
@@ -18,7 +19,6 @@
 #include "CVersion.h"
 #include "GuideManager.h"
 #include "HintBox.h"
-#include "TaskLayer.h"
 #include "LoginScreens.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
@@ -304,33 +304,30 @@ void Global::Log2Server(const std::string& name, const std::string& action) {
 
 void Global::shareResultHandle(int result) {
   if (result != 1 || !m_pServerProxy) return;
-  m_pServerProxy->ShareBLog(0,
-                            [this](const DataContract::ErrorCodes& error) {
-                              if (error != DataContract::ERR_OK) {
-                                if (showErrorHint) showErrorHint(error);
-                                return;
-                              }
-                              const int level =
-                                  static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level());
-                              if (level < std::atoi(configuration(4026).c_str()) || !m_pServerProxy) return;
-                              m_pServerProxy->GetTodayQuonTask(
-                                  -1,
-                                  [this](const DataContract::TaskListMsg& reply) {
-                                    if (reply.error() != DataContract::ERR_OK) {
-                                      if (showErrorHint) showErrorHint(reply.error());
-                                      return;
-                                    }
-                                    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-                                    auto* tasks = scene ? dynamic_cast<TaskLayer*>(scene->getChildByTag(101)) : nullptr;
-                                    if (!tasks || !tasks->isTaskListOpen()) return;
-                                    CGamePlay* play = CGamePlay::getInstance();
-                                    play->m_tasks.assign(reply.tasks().begin(), reply.tasks().end());
-                                    tasks->reloadTaskList();
-                                    tasks->updateMenuRefresh(reply);
-                                  },
-                                  {});
-                            },
-                            {});
+  m_pServerProxy->ShareBLog(
+      0,
+      [this](const DataContract::ErrorCodes& error) {
+        if (error != DataContract::ERR_OK) {
+          if (showErrorHint) showErrorHint(error);
+          return;
+        }
+        const int level = static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level());
+        if (level < std::atoi(configuration(4026).c_str()) || !m_pServerProxy) return;
+        m_pServerProxy->GetTodayQuonTask(-1,
+                                         [this](const DataContract::TaskListMsg& reply) {
+                                           if (reply.error() != DataContract::ERR_OK) {
+                                             if (showErrorHint) showErrorHint(reply.error());
+                                             return;
+                                           }
+                                           ActivityService& activities = activityService();
+                                           if (!activities.taskListOpen()) return;
+                                           CGamePlay* play = CGamePlay::getInstance();
+                                           play->m_tasks.assign(reply.tasks().begin(), reply.tasks().end());
+                                           activities.reloadTaskList(reply);
+                                         },
+                                         {});
+      },
+      {});
 }
 
 namespace {

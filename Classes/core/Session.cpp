@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "AchievementService.h"
-#include "ActivityScreens.h"
+#include "ActivityService.h"
 #include "AndroidInterface.h"
 #include "AreaLinks.h"
 #include "BlockingLayer.h"
@@ -430,8 +430,7 @@ void Global::enterGameMainLayer() {
   }
   m_pServerProxy->GetActivityInfo(0,
                                   [](const DataContract::ActivityInfoMsg& reply) {
-                                    if (reply.error() == DataContract::ERR_OK)
-                                      WonderfulActivityLayer::setActivityData(reply);
+                                    if (reply.error() == DataContract::ERR_OK) activityService().setActivityData(reply);
                                   },
                                   {});
   m_pServerProxy->GetDungeonInfo(
