@@ -6,6 +6,7 @@
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
+#include "CheckedRequest.h"
 #include "ConfigTexts.h"
 #include "FightLoadingLayer.h"
 #include "GameTables.h"
@@ -158,6 +159,7 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
     proxy->FightRequest(static_cast<uint32_t>(global->m_nCurDungeonId), static_cast<uint32_t>(global->m_nCurStageId),
                         global->m_nCurStageGroup, units,
                         [onRecord](const DataContract::ErrorCodes& code) {
+                          // Checked here: a refusal also lifts the blocker.
                           if (code != DataContract::ERR_OK) {
                             removeBlocker();
                             HintBox::show(errorString(code, true), false, false);
@@ -172,11 +174,7 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
   }
   proxy->JoinActivity(
       ActivityTaskLayer::s_nActivityIndex, global->m_nCurStageId, units,
-      [onRecord](const DataContract::ErrorCodes& code) {
-        if (code != DataContract::ERR_OK) {
-          HintBox::show(errorString(code, true), false, false);
-          return;
-        }
+      checkedReply([onRecord](const DataContract::ErrorCodes&) {
         armTimeOut();
         MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get();
         if (!p) return;
@@ -186,7 +184,7 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
             5, [](const int32_t& n) { CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, n); },
             {});
         p->m_FightResult = onRecord;
-      },
+      }),
       {});
 }
 
@@ -201,6 +199,7 @@ void requestFightAgain(const DataContract::FightUnitInfoMsg& units) {
   proxy->FightRequest(static_cast<uint32_t>(global->m_nCurDungeonId), static_cast<uint32_t>(global->m_nCurStageId),
                       global->m_nCurStageGroup, units,
                       [](const DataContract::ErrorCodes& code) {
+                        // Checked here: a refusal also lifts the blocker.
                         if (code != DataContract::ERR_OK) {
                           removeBlocker();
                           HintBox::show(errorString(code, true), false, false);
@@ -233,6 +232,7 @@ void onFightAgainRecord(const engine::NodeHandle<engine::Scene>& loading, const 
   if (global->m_bFightSettled) return;
   global->m_bFightSettled = true;
   removeBlocker();
+  // Checked here: a failed record also tells the loading scene it failed.
   if (record.error() != DataContract::ERR_OK) {
     HintBox::show(errorString(record.error(), true), false, false);
     if (engine::Scene* scene = loading.get())

@@ -515,6 +515,7 @@ void FightLayer::acceptNextWaveRecord(const DataContract::BattleMsg& pushed, boo
   if (g->m_bFightSettled) return;
   g->m_bFightSettled = true;
   BlockingLayerHelper().removeTemporaryBlockingLayer();
+  // A pushed record, not a call's reply: its error is checked here.
   if (pushed.error() != 0) {
     HintBox::show(errorString(pushed.error(), true), 0, false, false);
     return;
@@ -659,6 +660,7 @@ void FightLayer::Guide_NextAction() {
   engine::NodeHandle<FightLayer> self(this);
   proxy->GetDungeonInfo(1,
                         [self](const DataContract::DungeonInfoMsg& reply) {
+                          // Silent: without the dungeon list the screen break is skipped.
                           if (reply.error() != DataContract::ERR_OK) return;
                           dezi::dungeonInfoCache.info = reply;
                           dezi::dungeonInfoCache.filled = true;

@@ -654,6 +654,7 @@ void FightResultLayer::leave() {
                                           [](FightResultLayer*, const DataContract::DungeonInfoMsg& reply) {
                                             engine::Director* d = engine::Director::sharedDirector();
                                             Global* g = Global::sharedGlobal();
+                                            // Checked here: after an error the road still goes on, to the map.
                                             if (reply.error() != DataContract::ERR_OK) {
                                               if (g->showErrorHint) g->showErrorHint(reply.error());
                                               d->replaceScene(areaLinks().worldMapScene());

@@ -8,6 +8,7 @@
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
+#include "CheckedRequest.h"
 #include "CampaignScreens.h"
 #include "DictionaryText.h"
 #include "FightResultLayer.h"
@@ -235,16 +236,10 @@ void LevelUpLayer::RemoveBlockingLayer() {
   Global* global = Global::sharedGlobal();
   global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
   if (MyServerProxy* proxy = global->m_pServerProxy.get()) {
-    proxy->GetDungeonInfo(1,
-                          [](const DataContract::DungeonInfoMsg& reply) {
-                            if (reply.error() != DataContract::ERR_OK) {
-                              Global* g = Global::sharedGlobal();
-                              if (g->showErrorHint) g->showErrorHint(reply.error());
-                              return;
-                            }
+    proxy->GetDungeonInfo(1, checkedReply([](const DataContract::DungeonInfoMsg& reply) {
                             dezi::dungeonInfoCache.info = reply;
                             dezi::dungeonInfoCache.filled = true;
-                          },
+                          }),
                           {});
     proxy->GetObjectCount(8201, [](const int32_t& count) { setItemCount(8201, count); }, {});
   }

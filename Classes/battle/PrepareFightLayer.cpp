@@ -7,6 +7,7 @@
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
+#include "CheckedRequest.h"
 #include "CampaignScreens.h"
 #include "ConfigTexts.h"
 #include "Dialog.h"
@@ -192,6 +193,8 @@ void PrepareFightLayer::EnterFight(BattleType type, const DataContract::FightUni
 
 void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
   Global* global = Global::sharedGlobal();
+  // Checked here: some refusals open a lack-of-resource screen, refresh the
+  // tower or ask for a confirm instead of the hint.
   if (code != DataContract::ERR_OK) {
     if (kind == kFightRequest && GuideManager::GetSingletonPtr()->getCurGuideId() != -1)
       GuideManager::GetSingletonPtr()->GuideEnd();
@@ -273,6 +276,7 @@ void PrepareFightLayer::onBattlePushed(RequestKind kind, const engine::NodeHandl
   removeBlocker();
   CGamePlay* play = CGamePlay::getInstance();
   const bool arena = kind == kArenaChallenge || kind == kArenaPractise;
+  // Checked here: a failed record also tells the loading scene it failed.
   if (record.error() != DataContract::ERR_OK) {
     showErrorHint(record.error());
     // A loading scene that its guard already replaced is not touched.
@@ -372,16 +376,9 @@ void PrepareFightLayer::onEnter() {
     buildPanels();
     buildSlots();
   }
-  engine::NodeHandle<PrepareFightLayer> self(this);
-  global->GetCachedUserInfo(0, [self](const DataContract::UserInfoMsg& reply) {
-    PrepareFightLayer* layer = self.get();
-    if (!layer) return;
-    if (reply.error() != DataContract::ERR_OK) {
-      showErrorHint(reply.error());
-      return;
-    }
-    layer->placeLineup(CGamePlay::getInstance()->m_userInfo);
-  });
+  global->GetCachedUserInfo(0, checkedReply(this, [](PrepareFightLayer* layer, const DataContract::UserInfoMsg&) {
+                              layer->placeLineup(CGamePlay::getInstance()->m_userInfo);
+                            }));
 }
 
 void PrepareFightLayer::onExit() {

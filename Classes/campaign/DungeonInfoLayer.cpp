@@ -5,6 +5,7 @@
 
 #include "ActivityScreens.h"
 #include "CCProgerssBar.h"
+#include "CheckedRequest.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
 #include "GainItemEffect.h"
@@ -375,12 +376,7 @@ namespace {
 // panel are redrawn.
 void refreshDungeonList(int dungeonId) {
   Global::sharedGlobal()->m_pServerProxy->GetDungeonInfo(
-      1,
-      [dungeonId](const DataContract::DungeonInfoMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-          HintBox::show(errorString(reply.error(), true), false, false);
-          return;
-        }
+      1, checkedReply([dungeonId](const DataContract::DungeonInfoMsg& reply) {
         dezi::dungeonInfoCache.info.CopyFrom(reply);
         dezi::dungeonInfoCache.filled = true;
         WorldMapScene* scene = WorldMapScene::running();
@@ -389,7 +385,7 @@ void refreshDungeonList(int dungeonId) {
           map->updateAllStarAwardNotice();
         if (auto* info = dynamic_cast<DungeonInfoLayer*>(scene->getChildByTag(WorldMapScene::kDungeonInfoTag)))
           info->updateInfo(dungeonId);
-      },
+      }),
       {});
 }
 
@@ -399,11 +395,9 @@ void DungeonPrizeLayer::claim() {
   const int dungeonId = m_dungeon;
   Global::sharedGlobal()->m_pServerProxy->GetAllStarAward(
       static_cast<uint32_t>(m_dungeon), m_prize,
-      [handle = engine::NodeHandle<DungeonPrizeLayer>(this), dungeonId](const DataContract::ItemRecievedMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-          HintBox::show(errorString(reply.error(), true), false, false);
-          return;
-        }
+      // The prize is booked whether or not the panel is still open.
+      checkedReply([handle = engine::NodeHandle<DungeonPrizeLayer>(this),
+                    dungeonId](const DataContract::ItemRecievedMsg& reply) {
         if (DungeonPrizeLayer* self = handle.get())
           if (self->m_claim) self->m_claim->setEnabled(false);
         for (int n = 0; n < reply.items_size(); ++n) {
@@ -415,13 +409,14 @@ void DungeonPrizeLayer::claim() {
         Global* global = Global::sharedGlobal();
         global->resetNetMask(DataContract::MASK_USER_INFO);
         global->GetCachedUserInfo(0, [](const DataContract::UserInfoMsg& user) {
+          // Silent: the bar keeps its figures until a good answer.
           if (user.error() == DataContract::ERR_OK)
             if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
         });
         global->resetNetMask(DataContract::MASK_BAG_INFO);
         global->GetCachedBagInfo(0, [](const DataContract::BagMsg&) {});
         refreshDungeonList(dungeonId);
-      },
+      }),
       {});
 }
 

@@ -3,6 +3,7 @@
 #include <zmq.hpp>
 
 #include "BlockingLayer.h"
+#include "CheckedRequest.h"
 #include "Global.h"
 #include "MenuPanel.h"
 #include "HintBox.h"
@@ -151,8 +152,6 @@ std::string text(int id) {
   return g->dictionary ? g->dictionary(id) : std::string();
 }
 
-void showServerError(int code) { HintBox::show(errorString(code, true), false, false); }
-
 void connectGameServer() {
   Global* g = Global::sharedGlobal();
   // A chosen address is checked when the server list is read; without one
@@ -175,31 +174,22 @@ bool requestIdentifyCode(engine::Node* owner, const std::string& phone) {
     engine::logMessage("RequestIdentifyCode: no game server connection");
     return false;
   }
-  g->m_pServerProxy->RequestIdentifyCode(phone,
-                                         engine::ifInScene(owner,
-                                                           [](engine::Node*, const DataContract::ErrorCodes& result) {
-                                                             if (result != DataContract::ERR_OK) {
-                                                               showServerError(result);
-                                                               return;
-                                                             }
-                                                             HintBox::show(text(8007), false, false);
-                                                           }),
-                                         {});
+  g->m_pServerProxy->RequestIdentifyCode(
+      phone,
+      checkedReply(owner,
+                   [](engine::Node*, const DataContract::ErrorCodes&) { HintBox::show(text(8007), false, false); }),
+      {});
   return true;
 }
 
 std::function<void(const DataContract::ErrorCodes&)> changeReply(engine::Node* owner, const std::string& userName,
                                                                  const std::string& digest, int hintId,
                                                                  std::function<void()> back) {
-  return engine::ifInScene(owner, [userName, digest, hintId, back = std::move(back)](
-                                      engine::Node* self, const DataContract::ErrorCodes& result) {
-    if (result != DataContract::ERR_OK) {
-      showServerError(result);
-      return;
-    }
-    self->unscheduleUpdate();
-    accountChanged(self, userName, digest, hintId, back);
-  });
+  return checkedReply(
+      owner, [userName, digest, hintId, back = std::move(back)](engine::Node* self, const DataContract::ErrorCodes&) {
+        self->unscheduleUpdate();
+        accountChanged(self, userName, digest, hintId, back);
+      });
 }
 
 void accountChanged(engine::Node* owner, const std::string& userName, const std::string& digest, int hintId,

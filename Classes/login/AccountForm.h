@@ -99,8 +99,6 @@ bool checkPhone(const std::string& phone);
 bool checkPassword(const std::string& password);
 // Dictionary text `id` through Global.
 std::string text(int id);
-// The player's text of a server error code, in a red hint.
-void showServerError(int code);
 // Connects "Login&Game" to the chosen server (scrambled); the peer-connected
 // hook makes the server proxy and sets scene state 14.
 void connectGameServer();

@@ -15,6 +15,7 @@
 
 #include "HintBox.h"
 #include "NetworkHooks.h"
+#include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "SceneState.h"
 #include "base/FileUtils.h"
@@ -33,6 +34,12 @@ public:
       return it == config.end() ? std::string() : it->second;
     };
     global.dictionary = [this](int id) { return text(id); };
+    // A server error shows its hint as Global::Init's hook shows it: these
+    // tests read the hint the player sees.
+    global.showErrorHint = [this](int code) {
+      hints.push_back(code);
+      HintBox::show(errorString(code, true), false, false);
+    };
   }
 
   // The game's network hooks, so that a screen's own Connect gets its

@@ -89,6 +89,7 @@ void CNewUserInfo::ReceiveInvitePrize() {
 void CNewUserInfo::OnFriendRequests(const DataContract::FriendListMsg& reply) {
   DataContract::FriendListMsg& invitations = socialService().invitationList();
   invitations.Clear();
+  // Checked here: every answer, an error too, empties the invitations first.
   if (reply.error() != DataContract::ERR_OK) {
     showError(reply.error());
     return;
@@ -107,6 +108,7 @@ void CNewUserInfo::OnFriendRequests(const DataContract::FriendListMsg& reply) {
 }
 
 void CNewUserInfo::OnMail(const DataContract::MailListMsg& reply) {
+  // Silent: a failed background fetch leaves the mail as it was.
   if (reply.error() != DataContract::ERR_OK) return;
   Global* global = Global::sharedGlobal();
   DataContract::MailBox& mailbox = global->m_mailBox;
@@ -144,6 +146,7 @@ void CNewUserInfo::OnMail(const DataContract::MailListMsg& reply) {
 }
 
 void CNewUserInfo::OnInvitee(const DataContract::InviteeInfoMsg& reply) {
+  // Any error shows the one invitation text, not the error's own.
   if (reply.error() != DataContract::ERR_OK) {
     Global* global = Global::sharedGlobal();
     HintBox::show(global->dictionary ? global->dictionary(kInviteErrorText) : std::string(), false, false);

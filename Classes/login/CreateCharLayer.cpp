@@ -92,6 +92,7 @@ void reportCreatedHero(const DataContract::CreatureBaseInfo& hero) {
 
 void onCharacterCreated(const DataContract::UserInfoMsg& reply) {
   Global* g = Global::sharedGlobal();
+  // A refusal is also a funnel step of its own, so not checkedReply.
   if (reply.error() != DataContract::ERR_OK) {
     g->statBehavior(620);
     showErrorText(reply.error());
@@ -110,6 +111,7 @@ void onCharacterCreated(const DataContract::UserInfoMsg& reply) {
   if (GuideManager::GetSingletonPtr()->isGuideOff() && g->m_pServerProxy) {
     g->m_pServerProxy->GetFormation(static_cast<uint32_t>(-1),
                                     [](const DataContract::FormationMsg& formation) {
+                                      // Silent: the formation is saved only when there is one.
                                       if (formation.error() != DataContract::ERR_OK) return;
                                       *FormationLayer::getFormationInfo() = formation.formation();
                                       FormationLayer::saveFormation(kFormationKey, nullptr);

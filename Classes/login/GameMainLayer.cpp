@@ -11,6 +11,7 @@
 #include "AndroidInterface.h"
 #include "BattleScreens.h"
 #include "CGamePlay.h"
+#include "CheckedRequest.h"
 #include "CampaignScreens.h"
 #include "ConfigTexts.h"
 #include "ConfigurableNode.h"
@@ -167,19 +168,14 @@ bool GameMainLayer::init() {
   if ((play->m_nPvPMedal == -1 || play->m_nPvPCount == -1 || play->m_nTaskMedal == -1) && server()) {
     DataContract::Int32Array codes;
     for (int code : {33, 34, 35}) codes.add_items(code);
-    server()->GetUserAttr(codes,
-                          [](const DataContract::AttributeMsg& reply) {
-                            if (reply.error() != DataContract::ERR_OK) {
-                              hint(reply.error());
-                              return;
-                            }
+    server()->GetUserAttr(codes, checkedReply([](const DataContract::AttributeMsg& reply) {
                             CGamePlay* p = CGamePlay::getInstance();
                             for (const auto& pair : reply.data()) {
                               if (pair.objectid() == 33) p->m_nPvPMedal = static_cast<int>(pair.count());
                               if (pair.objectid() == 34) p->m_nPvPCount = static_cast<int>(pair.count());
                               if (pair.objectid() == 35) p->m_nTaskMedal = static_cast<int>(pair.count());
                             }
-                          },
+                          }),
                           {});
   }
   return true;
@@ -236,16 +232,9 @@ void GameMainLayer::build() {
                                   },
                                   {});
   }
-  g->GetCachedUserInfo(0, [self](const DataContract::UserInfoMsg& reply) {
-    if (GameMainLayer* hub = self.get()) hub->onUserInfo(reply.error());
-  });
-  g->GetCachedBagInfo(33554431u, [](const DataContract::BagMsg& reply) {
-    if (reply.error() != DataContract::ERR_OK) {
-      hint(reply.error());
-      return;
-    }
-    calculateShopExchangeAvailable();
-  });
+  g->GetCachedUserInfo(
+      0, checkedReply(this, [](GameMainLayer* hub, const DataContract::UserInfoMsg&) { hub->onUserInfo(); }));
+  g->GetCachedBagInfo(33554431u, checkedReply([](const DataContract::BagMsg&) { calculateShopExchangeAvailable(); }));
   CNewUserInfo::GetInstance()->ReceiveNewMessage(1);
   CGameCue::GetSingletonPtr()->GameCueInit();
   if (auto* activity = dynamic_cast<ActivityMainLayer*>(getChildByTag(kActivityTag))) {
@@ -255,6 +244,7 @@ void GameMainLayer::build() {
   schedule(schedule_selector(GameMainLayer::WorldBossRefreshTick), 1.0f);
   refrestMeumRedPoint();
   g->GetCachedAllPetsInfo(0, [self](const DataContract::PetListMsg& reply) {
+    // Silent: the overlays reopen only after a good answer.
     if (reply.error() != DataContract::ERR_OK) return;
     GameMainLayer* hub = self.get();
     if (ActivityMainLayer::s_bIsOpening) {
@@ -268,12 +258,14 @@ void GameMainLayer::build() {
   if (server()) {
     server()->RequestAchievementListFromType(6,
                                              [](const DataContract::AchievementTraceList& reply) {
+                                               // Silent: an error keeps the last list.
                                                if (reply.error() == DataContract::ERR_OK)
                                                  CGamePlay::getInstance()->m_achievements = reply;
                                              },
                                              {});
     server()->RequestAchievementListFromType(2,
                                              [self](const DataContract::AchievementTraceList& reply) {
+                                               // Silent: an error keeps the last list.
                                                if (reply.error() != DataContract::ERR_OK) return;
                                                CGamePlay::getInstance()->m_specialActivities = reply;
                                                if (GameMainLayer* hub = self.get()) hub->updateSpecialActivityLayout();
@@ -455,11 +447,7 @@ void GameMainLayer::delayedPeach(float) {
 
 // -- the user-info reply
 
-void GameMainLayer::onUserInfo(int error) {
-  if (error != DataContract::ERR_OK) {
-    hint(error);
-    return;
-  }
+void GameMainLayer::onUserInfo() {
   bindTap(control<engine::MenuItem>(m_topMenu, "chatBtn"), this, &GameMainLayer::OnBtnChat);
   CGamePlay* play = CGamePlay::getInstance();
   play->updateStuntmanLockState();
@@ -785,6 +773,7 @@ void GameMainLayer::checkUserSignIn(float) {
           cue->RefreshCueUI(trial, 1016, 1, -1, 0.85f);
         if (hub->GameMainLayerGuideByOnEnter()) return;
         if (heroLevel() < configInt(9200)) return;
+        // Checked here: an award already taken today is not shown.
         if (reply.error() == DataContract::ERR_OK && reply.day() >= 0 && reply.day() <= 6) {
           replaceWith(SignUpLayer::scene(reply.day(), 1));
           return;
@@ -803,6 +792,7 @@ void GameMainLayer::checkUserSignIn(float) {
 }
 
 void GameMainLayer::onMonthSignIn(int error, int day) {
+  // Silent: the calendar opens only after a good answer.
   if (error != DataContract::ERR_OK) return;
   const auto& table = Global::sharedGlobal()->m_pMonthSignTable;
   if (!table) return;
@@ -847,6 +837,7 @@ void GameMainLayer::updateMailUI() {
 
 void GameMainLayer::onMailList(const void* data) {
   const auto& reply = *static_cast<const DataContract::MailListMsg*>(data);
+  // Silent: a failed fetch leaves the mail button and the mail as they were.
   if (reply.error() != DataContract::ERR_OK) return;
   if (m_mailBtn) {
     m_mailBtn->setVisible(true);

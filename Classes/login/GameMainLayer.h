@@ -116,7 +116,7 @@ private:
   void addLittleSprite(engine::Node* background);
   void updateFlog(float dt);
   void createTopButton();
-  void onUserInfo(int error);
+  void onUserInfo();
   void createFightPower();
   void updateFightValue(float dt);
   void applyBottomBar(bool shown);

@@ -153,6 +153,8 @@ void LoginBaseLayer::requestUserInfo(Poller poller) {
       setSceneState(kNoCharacter);
       return;
     }
+    // Checked here, not by checkedReply: a refusal also stops the poller
+    // that asked.
     if (reply.error() != DataContract::ERR_OK) {
       if (LoginBaseLayer* layer = self.get()) layer->unschedule(selectorOf(poller));
       errorHint(reply.error());
@@ -240,6 +242,7 @@ void LoginBaseLayer::updateLoginByMac(float) {
                                       g.m_pServerProxy->NewUserByMac(
                                           g.m_strUniqueNumber, g.m_nServerId,
                                           [self, poller](const DataContract::ErrorCodes& result) {
+                                            // A refusal also stops the poller and marks the failure.
                                             if (result == DataContract::ERR_OK) {
                                               setSceneState(kLoginByDevice);
                                               return;
@@ -257,6 +260,7 @@ void LoginBaseLayer::updateLoginByMac(float) {
       if (!g.m_pServerProxy) return;
       g.m_pServerProxy->LoginByMac(g.m_strUniqueNumber, g.m_nServerId,
                                    [self, poller](const DataContract::ErrorCodes& result) {
+                                     // A refusal also stops the poller.
                                      if (result == DataContract::ERR_OK) {
                                        setSceneState(kDeviceLoggedIn);
                                        return;

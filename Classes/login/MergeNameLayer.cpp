@@ -1,6 +1,7 @@
 #include "MergeNameLayer.h"
 
 #include "CGamePlay.h"
+#include "CheckedRequest.h"
 #include "ConfigurableNode.h"
 #include "GameException.h"
 #include "Global.h"
@@ -9,7 +10,6 @@
 #include "VisualHelpers.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
-#include "node/NodeHandle.h"
 #include "node/Scene.h"
 #include "sprite/Sprite.h"
 #include "views/EditBox.h"
@@ -58,18 +58,13 @@ bool MergeNameLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true;
 void MergeNameLayer::onConfirm(engine::Object*) {
   MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
   if (!proxy) return;
-  proxy->PlayerRename(m_input->getText(),
-                      engine::ifInScene(this, [](MergeNameLayer* self,
-                                                 const DataContract::ErrorCodes& error) { self->onRenamed(error); }),
-                      {});
+  checkedRequest(
+      this, [&](auto reply) { proxy->PlayerRename(m_input->getText(), reply, {}); },
+      [](MergeNameLayer* self, const DataContract::ErrorCodes&) { self->onRenamed(); });
 }
 
-void MergeNameLayer::onRenamed(int error) {
+void MergeNameLayer::onRenamed() {
   Global* global = Global::sharedGlobal();
-  if (error != DataContract::ERR_OK) {
-    if (global->showErrorHint) global->showErrorHint(error);
-    return;
-  }
   global->resetNetMask(DataContract::MASK_USER_INFO);
   removeFromParentAndCleanup(true);
   engine::Director::sharedDirector()->replaceScene(GameMainLayer::scene());

@@ -24,9 +24,9 @@ public:
 
   // Sends the typed name (unchanged or not: the server decides).
   void onConfirm(engine::Object* sender);
-  // The server's answer: an error keeps the dialog and the typed text; 0
-  // rebuilds the hub, which fetches the user info again.
-  void onRenamed(int error);
+  // The server's answer without error: rebuilds the hub, which fetches the
+  // user info again (an error keeps the dialog and the typed text).
+  void onRenamed();
 
   bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
   ConfigurableNode* layout() const { return m_layout; }

@@ -5,6 +5,7 @@
 #include "ActivityScreens.h"
 #include "AndroidInterface.h"
 #include "CGamePlay.h"
+#include "CheckedRequest.h"
 #include "CVersion.h"
 #include "ConfigurableNode.h"
 #include "DataContract2.pb.h"
@@ -289,17 +290,13 @@ void GiftPackageExchangeLayer::onMenuExchange(engine::Object*) {
   MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
   if (!proxy) return;
   proxy->ExchangeGift(code,
-                      engine::ifInScene(this, [](GiftPackageExchangeLayer* self,
-                                                 const DataContract::PetListMsg& r) { self->onExchanged(r); }),
+                      checkedReply(this, [](GiftPackageExchangeLayer* self,
+                                            const DataContract::PetListMsg& r) { self->onExchanged(r); }),
                       {});
 }
 
 void GiftPackageExchangeLayer::onExchanged(const DataContract::PetListMsg& reply) {
   Global* global = Global::sharedGlobal();
-  if (reply.error() != 0) {
-    if (global->showErrorHint) global->showErrorHint(reply.error());
-    return;
-  }
   retain();  // the banners below read nothing of the panel, but close() may free it
   close();
   global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);

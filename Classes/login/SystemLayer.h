@@ -96,8 +96,9 @@ public:
 
   void onMenuClose(engine::Object* sender);
   void onMenuExchange(engine::Object* sender);
-  // The exchange's reply: an error keeps the panel (and the code); granted
-  // pets and objects are announced, currencies added to the hero.
+  // The exchange's reply without error (an error keeps the panel and the
+  // code): granted pets and objects are announced, currencies added to the
+  // hero.
   void onExchanged(const DataContract::PetListMsg& reply);
 
 private:

@@ -74,6 +74,8 @@ void SocialLayer::getBlacklistFromServer(bool login) {
   Global* g = Global::sharedGlobal();
   g->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), 40);
   g->GetCachedBlackList(0, [g](const DataContract::FriendListMsg& reply) {
+    // Checked here: an error empties the blacklist, and the chat records
+    // and the archives follow either way.
     if (reply.error() != DataContract::ERR_OK) {
       g->m_state.blackList.clear();
       if (g->showErrorHint) g->showErrorHint(reply.error());
