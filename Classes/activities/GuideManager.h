@@ -1,52 +1,196 @@
-// The tutorial-guide manager, as far as the application core calls it. A
-// stand-in until the guide is built: no guide ever runs unless a test starts
-// one. Created on first use; game thread only.
+// The tutorial guide's state and overlay: GuideDate (one step, a plain
+// value), GuideLayer (the dimming overlay with the arrow, the dialog host and
+// the touch filter that lets only the step's target react), GuideManager
+// (the process-wide guide state that screens' guide hooks drive) and the
+// arrow placement rules as free functions.
+//
+// GuideManager::GetSingletonPtr is a thin accessor over one manager created
+// on first use and never destroyed; it holds a reference to the overlay and
+// to the target while they are recorded. The guide types' start and check
+// functions live in GuideFun (GuideFun.h) and are reached through its maps.
+// Game thread only.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "AreaLinks.h"
+#include "base/Geometry.h"
+#include "node/Layer.h"
+
+namespace engine {
+class Sprite;
+class Touch;
+class Event;
+}  // namespace engine
+
+// Show kinds of a step.
+constexpr int kGuideShowNothing = 0;
+constexpr int kGuideShowDialog = 1;
+constexpr int kGuideShowArrow = 2;
+constexpr int kGuideShowDialogAndArrow = 3;
+// Interlude trigger types of guide dialogs.
+constexpr int kGuideDialogTriggerNewPlayer = 5;
+constexpr int kGuideDialogTriggerFeature = 6;
+// Every step's dialog is laid out with this alignment: assignment sets it.
+constexpr int kGuideStoredDialogAlign = 4;
+// The overlay on its parent, and its place among the touch handlers.
+constexpr int kGuideOverlayZOrder = 10006;
+constexpr int kGuideOverlayTag = 10023;
+constexpr int kGuideOverlayTouchPriority = -9501;
+constexpr int kGuideArrowZOrder = 100;
+// The archive of finished guides and its bit for the end of the whole
+// new-player guide.
+constexpr const char* kGuideArchive = "guidArchive";
+constexpr int kNewPlayerGuideEndBit = 12;
+// The hub's screen id, where guides start.
+constexpr int kHubScreenId = 1010;
+// Configuration: the shortest and the longest arrow move, in seconds.
+constexpr int kArrowMoveMinConfig = 1052;
+constexpr int kArrowMoveMaxConfig = 1053;
+
+// One step of a guide. Assignment copies every field but dialogAlign, which
+// it sets to kGuideStoredDialogAlign (copy construction copies it too).
+struct GuideDate {
+  int guideType = -1;  // -1: no guide
+  int showKind = kGuideShowNothing;
+  engine::Point arrowPos{0, 0};  // world position of the arrow's centre
+  engine::Point arrowDir{1, 0};
+  int swing = 10;       // points
+  int dialogIndex = 0;  // which DialogDes of the guide's table row
+  int dialogAlign = 3;  // handed to the dialog interlude
+  int dialogTrigger = kGuideDialogTriggerNewPlayer;
+  int step = -1;
+
+  GuideDate() = default;
+  GuideDate(const GuideDate&) = default;
+  GuideDate& operator=(const GuideDate& o);
+  // Back to the defaults above.
+  void clean();
+};
+
+// Where an arrow pointing along `dir` at `node` sits: the node's world centre
+// moved, on each axis whose direction component is not zero, 66 points off
+// the node's edge on the side opposite to where it points.
+engine::Point ComputeArrowPos(engine::Node* node, const engine::Point& dir);
+// The arrow's angle in degrees for a direction, counter-clockwise from +x,
+// in (-90, 270); (0, 0) gives 0.
+float guideArrowAngle(const engine::Point& dir);
+// Seconds an arrow takes to move `distance` points: distance / 500, clamped
+// to [shortest, longest].
+float guideArrowMoveTime(float distance, float shortest, float longest);
+
+// The overlay of a running guide. Swallows every touch it is offered; only
+// the recorded target gets touches passed on.
+class GuideLayer : public engine::Layer {
+public:
+  static GuideLayer* create();
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
+  void visit() override;
+
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+  void ccTouchCancelled(engine::Touch*, engine::Event*) override {}
+
+  // One-shot actions run when the next touch begins; each clears its own
+  // slot before it runs. Screens may clear stepAction directly.
+  std::function<void()> stepAction;
+  std::function<void()> dismissAction;
+
+  engine::LayerColor* dimLayer() const { return m_dim; }
+  engine::Sprite* arrow() const { return m_arrow; }
+  engine::Node* dialogHost() const { return m_dialogHost; }
+
+  // Arrow and dialog, as the manager shows a step.
+  void showArrow(const engine::Point& worldPos, const engine::Point& dir, int swing);
+  void moveArrow(const engine::Point& pos, const engine::Point& dir, int swing);
+  void removeArrow();
+  void restartSwing();
+  void showDialog(int condition, int align, int trigger);
+  void removeDialog();
+
+  // The target the filter passes touches to (not owned: the manager holds
+  // the reference); null for none.
+  void setTarget(engine::Node* target);
+
+private:
+  // Draws the target once more from the bottom of the matrix stack with its
+  // ancestors' transforms: the arrow's before-draw hook.
+  void drawTargetAgain();
+  bool insideTarget(engine::Touch* touch) const;
+
+  engine::LayerColor* m_dim = nullptr;
+  engine::Sprite* m_arrow = nullptr;
+  engine::Node* m_dialogHost = nullptr;
+  engine::Node* m_target = nullptr;
+  engine::Point m_arrowDir{1, 0};
+  int m_swing = 10;
+  bool m_touchArmed = false;
+};
 
 class GuideManager : public GuideService {
 public:
+  // The singleton, created on first use.
   static GuideManager* GetSingletonPtr();
-  // True during the new-player guide.
-  bool isNewUserGuide() const { return m_newUserGuide; }
-  void setNewUserGuide(bool on) { m_newUserGuide = on; }
 
-  // The running guide: its id, -1 while none runs, and its step's guide
-  // type, -1 without a step.
-  int getCurGuideId() const override { return m_curGuideId; }
-  int getCurGuideType() const override { return m_curGuideType; }
-  // Starts a guide step (the guide screens, and tests).
-  void startGuide(int guideId, int guideType);
-  // Ends the running guide step.
+  GuideLayer* GuideStart(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim);
+  void GuideReset(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim);
   void GuideEnd() override;
-  // The running or first startable guide id, -1 for none (the stand-in:
-  // the running guide's id).
-  int CheckAllGuide() const override { return m_curGuideId; }
-  // Shows the guide's prelude card; true when it did (the stand-in never
-  // does unless a test says so).
-  bool CreateGuidePreludeLayer(int guideId);
-  bool m_bShowsPrelude = false;
-  // Starts a due guide; true when one started (the stand-in starts none).
-  bool TryGuideStart() { return false; }
-  // True when the guide takes over entering the hub.
-  bool EnterGameMainLayerBeforeTryGuide() const override { return m_takesOverHub; }
-  void setEnterGameMainLayerBeforeTryGuide(bool on) { m_takesOverHub = on; }
+  // Sets the type's bit of the archive unless it is set (the set is then
+  // stored on the server).
+  void SetGuideFinish(int guideType);
+  void setColorLayerVisible(bool visible);
+  // True while a new-player guide (types 1 to 11) runs.
+  bool isNewUserGuide() const;
+  bool CheckSingleGuide(int guideType);
+  int CheckAllGuide() override;
+  bool TryGuideStart();
+  bool EnterGameMainLayerBeforeTryGuide() override;
+  bool CreateGuidePreludeLayer(int guideType) override;
   bool preludeShows() const override;
-  // Set: the tutorial guide is switched off (until the process ends).
-  bool isGuideOff() const { return m_guideOff; }
-  void setGuideOff(bool off) { m_guideOff = off; }
+
+  // The running step; guideType -1 while none runs.
+  const GuideDate& getCurGuideDate() const { return m_current; }
+  // The running guide, named by its type; -1 while none runs.
+  int getCurGuideId() const override { return m_current.guideType; }
+  int getCurGuideType() const override { return m_current.guideType; }
+  int getCurGuideStep() const override { return m_current.step; }
+  GuideLayer* overlay() const { return m_overlay; }
+  engine::Node* target() const { return m_target; }
+
+  // The developer switch of the login screen: from set on, no guide is
+  // tested or started.
+  bool isGuideOff() const { return m_guidesOff; }
+  void setGuideOff(bool off) { m_guidesOff = off; }
+
+  // Starts the dialog interlude of a step into `host`: trigger type,
+  // condition and alignment; returns the interlude layer or null when no
+  // interlude matches. Installed by the interludes; none: no dialog shows.
+  std::function<engine::Layer*(engine::Node* host, int trigger, int condition, int align)> startDialog;
+
+  // Starts a step of `guideType` that shows nothing and has no parent: the
+  // first step of the guides that leave the hub, and tests' running guide.
+  void startGuide(int guideType, int step = -1);
+  // Tests: a manager back to its first state (no guide, guides on).
+  void resetForTest();
 
 private:
-  bool m_newUserGuide = false;
-  int m_curGuideId = -1;
-  int m_curGuideType = -1;
-  bool m_takesOverHub = false;
-  bool m_guideOff = false;
+  // Shows the step of `m_current` on the overlay: false for an unknown kind.
+  void showStep(engine::Node* target, bool moveExistingArrow);
+  void releaseTarget();
+  void recordTarget(engine::Node* target);
+  // The DialogDes of the running step, or -1 when the guide has no row.
+  int dialogCondition() const;
+
+  GuideDate m_current;
+  engine::Node* m_target = nullptr;
+  GuideLayer* m_overlay = nullptr;
+  bool m_guidesOff = false;
 };
 
-// The guide's prelude card; m_bIsShow is set while it shows.
-class GuidePrelude {
-public:
-  static bool m_bIsShow;
-};
+// The GuideTable ids in ascending order; the first whose type is not 1006
+// and passes `check` gives the next guide (-1 for none).
+int chooseNextGuide(const std::vector<std::pair<int, int>>& idAndType, const std::function<bool(int type)>& check);

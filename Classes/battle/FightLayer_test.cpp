@@ -365,11 +365,11 @@ TEST(FightLayerGuide, TheFirstGuideAddsTheStageExperienceAndTheScreenBreaksIntoT
   FightLayer* layer = world.start(record);
   GuideManager* guide = GuideManager::GetSingletonPtr();
 
-  guide->startGuide(7, 2);  // another guide: nothing
+  guide->startGuide(2);  // another guide: nothing
   layer->Guide_NextAction();
   EXPECT_EQ(world.play.getuseInfoAttribute(DataContract::Exp), 100);
 
-  guide->startGuide(7, 1);
+  guide->startGuide(1);
   layer->Guide_NextAction();
   EXPECT_EQ(world.play.getuseInfoAttribute(DataContract::Exp), 140);
 

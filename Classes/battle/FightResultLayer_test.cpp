@@ -272,7 +272,7 @@ TEST_F(ResultTest, ContinueLeadsBackToWhereTheFightBegan) {
     dungeonError = c.dungeons;
     w.play.m_currentBattle.mutable_stageinfo()->clear_friendliness();
     if (c.friends) w.play.m_currentBattle.mutable_stageinfo()->add_friendliness()->set_objectid(7);
-    if (c.guide) GuideManager::GetSingletonPtr()->startGuide(20, 20);
+    if (c.guide) GuideManager::GetSingletonPtr()->startGuide(20);
     FightResultLayer* layer = show();
     ASSERT_TRUE(stepUntil([&] { return layer->continueItem()->isVisible(); }));
     screenCalls().clear();

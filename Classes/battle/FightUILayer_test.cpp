@@ -140,8 +140,7 @@ TEST_F(FightUITest, TheSkipButtonShowsByBattleStageAndGuide) {
     played->set_id(101);
     played->set_starcnt(c.stars);
     w.global.m_nCurStageGroup = c.group;
-    GuideManager::GetSingletonPtr()->setNewUserGuide(c.guide);
-    if (c.guide) GuideManager::GetSingletonPtr()->startGuide(3, 2);
+    if (c.guide) GuideManager::GetSingletonPtr()->startGuide(2);
     w.play.m_currentBattle.set_type(c.type);
     FightUILayer* layer = hud();
     ASSERT_NE(layer->skipItem, nullptr);
@@ -152,7 +151,6 @@ TEST_F(FightUITest, TheSkipButtonShowsByBattleStageAndGuide) {
     EXPECT_TRUE(layer->skipItem->isVisible());
     layer->removeFromParentAndCleanup(true);
     if (c.guide) GuideManager::GetSingletonPtr()->GuideEnd();
-    GuideManager::GetSingletonPtr()->setNewUserGuide(false);
   }
 }
 

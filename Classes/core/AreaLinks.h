@@ -16,18 +16,24 @@ class Node;
 class Scene;
 }  // namespace engine
 
-// The tutorial guide as other areas see it.
+// The tutorial guide as other areas see it (the activities install it).
 class GuideService {
 public:
   virtual ~GuideService() = default;
-  // The running guide's id and its step's guide type, -1 while none runs.
+  // The running guide, named by its type, and its step's guide type: -1
+  // while none runs.
   virtual int getCurGuideId() const = 0;
   virtual int getCurGuideType() const = 0;
-  // The running or first startable guide id, -1 for none.
-  virtual int CheckAllGuide() const = 0;
+  // The running step's number (-1 without a step).
+  virtual int getCurGuideStep() const = 0;
+  // The running guide's type, else the first guide due now; -1 for none.
+  virtual int CheckAllGuide() = 0;
   virtual void GuideEnd() = 0;
-  // True when the guide takes over entering the hub.
-  virtual bool EnterGameMainLayerBeforeTryGuide() const = 0;
+  // Starts the first new-player guide that is due; true when one started
+  // (entering the hub is then the guide's).
+  virtual bool EnterGameMainLayerBeforeTryGuide() = 0;
+  // Shows the intro card of a guide type; true when it did.
+  virtual bool CreateGuidePreludeLayer(int guideType) = 0;
   // True while the guide's prelude card shows.
   virtual bool preludeShows() const = 0;
 };
@@ -51,6 +57,12 @@ struct AreaLinks {
   // Re-evaluates a dungeon's all-star cue after a fight.
   std::function<void(int dungeonId)> checkFightResultCue;
   std::function<GuideService*()> guide;
+  // Writes the six positions of configuration entry `configId` into the
+  // current formation and saves it; `done` gets the save's answer (0 saved).
+  std::function<void(int configId, std::function<void(int answer)> done)> saveFormation;
+  // True for the trial screen (removed from the running scene before a
+  // guide starts on the hub).
+  std::function<bool(engine::Node*)> isTrialScreen;
 };
 
 // The process-wide links, filled on first use.

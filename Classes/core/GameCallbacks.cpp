@@ -191,6 +191,12 @@ void installAreaLinks(AreaLinks& links) {
   links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };
   links.checkFightResultCue = [](int dungeonId) { CGameCue::GetSingletonPtr()->CheckFightResult(dungeonId); };
   links.guide = []() -> GuideService* { return GuideManager::GetSingletonPtr(); };
+  links.saveFormation = [](int configId, std::function<void(int)> done) {
+    FormationLayer::saveFormation(configId, [done] {
+      if (done) done(0);
+    });
+  };
+  links.isTrialScreen = [](Node* node) { return dynamic_cast<TrialLayer*>(node) != nullptr; };
   // Until each area's start-up runs from the game's start, the areas'
   // services are installed here, with the links.
   installLoginServices();

@@ -262,7 +262,7 @@ TEST_F(CallbacksTest, TheBackButtonPopsOrReplacesByWhereThePlayerCameFrom) {
     screenCalls().clear();
     global.m_nReturnToTask = c.returnToTask;
     ActivityMainLayer::m_sActivityType = c.activityType;
-    GuideManager::GetSingletonPtr()->startGuide(1, 1022);
+    GuideManager::GetSingletonPtr()->startGuide(1022);
     GAME_CALLBACKS::shared()->onBtnPopScene(nullptr);
     driver.frame();
     EXPECT_EQ(GuideManager::GetSingletonPtr()->getCurGuideType(), -1);
@@ -270,7 +270,7 @@ TEST_F(CallbacksTest, TheBackButtonPopsOrReplacesByWhereThePlayerCameFrom) {
       EXPECT_TRUE(called(c.screen));
       EXPECT_EQ(driver.director()->getSceneCount(), scenes);
     } else {
-      EXPECT_EQ(screenCalls(), std::vector<std::string>{"GuideManager::GuideEnd"});
+      EXPECT_TRUE(screenCalls().empty());
       EXPECT_EQ(driver.director()->getSceneCount(), scenes - 1);
     }
     EXPECT_EQ(ActivityMainLayer::m_sActivityType, c.activityAfter);

@@ -42,7 +42,7 @@ protected:
   }
   ~GlobalTest() override {
     Global::setShared(nullptr);
-    GuideManager::GetSingletonPtr()->setNewUserGuide(false);
+    GuideManager::GetSingletonPtr()->GuideEnd();
   }
   static engine::UserDefault& defaults() { return *engine::UserDefault::sharedUserDefault(); }
   // The proxies over real connections to the loopback server.
@@ -199,12 +199,12 @@ TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide
   m_driver.director()->pushScene(pushed);
   m_driver.frame();
 
-  GuideManager::GetSingletonPtr()->setNewUserGuide(true);
+  GuideManager::GetSingletonPtr()->startGuide(1);
   backKeyClick();
   m_driver.frame();
   EXPECT_EQ(m_driver.runningScene(), pushed);
 
-  GuideManager::GetSingletonPtr()->setNewUserGuide(false);
+  GuideManager::GetSingletonPtr()->GuideEnd();
   backKeyClick();
   m_driver.frame();
   EXPECT_EQ(m_driver.runningScene(), first);

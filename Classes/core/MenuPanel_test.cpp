@@ -430,7 +430,7 @@ TEST_F(MenuPanelTest, HomeAndBackEndOnlyTheirGuideSteps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guideType);
     screenCalls().clear();
-    GuideManager::GetSingletonPtr()->startGuide(1, c.guideType);
+    GuideManager::GetSingletonPtr()->startGuide(c.guideType);
     (MenuPanelCallback::shared()->*c.handler)(nullptr);
     EXPECT_TRUE(calledScreen(c.screen));
     EXPECT_EQ(GuideManager::GetSingletonPtr()->getCurGuideType() == -1, c.ends);

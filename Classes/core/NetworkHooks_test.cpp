@@ -351,11 +351,10 @@ TEST_F(NetworkHooksTest, ATimeOutsConfirmationDependsOnTheScreen) {
     const char* name;
     std::function<void()> setUp;
     std::vector<std::string> calls;  // screen calls of the confirmation
+    bool endsGuide = false;
   };
   const Case cases[] = {
-      {"a guide runs",
-       [] { GuideManager::GetSingletonPtr()->startGuide(7, 1); },
-       {"GuideManager::GuideEnd", "LoadingLayer::scene"}},
+      {"a guide runs", [] { GuideManager::GetSingletonPtr()->startGuide(1); }, {"LoadingLayer::scene"}, true},
       {"in battle", [this] { show(FightLayer::scene()); }, {"LoadingLayer::scene"}},
       {"any other screen, logged in", [this] { global.m_nLoginStyle = 0; }, {}},
   };
@@ -371,6 +370,7 @@ TEST_F(NetworkHooksTest, ATimeOutsConfirmationDependsOnTheScreen) {
     global.m_pNetDialog->okMenuItemCallback(nullptr);
     EXPECT_EQ(global.m_pNetDialog->getParent(), nullptr);
     for (const std::string& call : c.calls) EXPECT_TRUE(called(call)) << call;
+    if (c.endsGuide) EXPECT_EQ(GuideManager::GetSingletonPtr()->getCurGuideType(), -1);
     if (c.calls.empty()) {
       EXPECT_TRUE(screenCalls().empty());
     }

@@ -11,7 +11,6 @@
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "GameCallbacks.h"
-#include "GuideManager.h"
 #include "HubService.h"
 #include "LogoutResets.h"
 #include "NoticeLayer.h"
@@ -366,7 +365,7 @@ void onEnterDungeonInfo(Global& g, const DataContract::DungeonInfoMsg& reply) {
   dezi::dungeonInfoCache.info = reply;
   dezi::dungeonInfoCache.filled = true;
   if (!CGamePlay::getInstance()->isShowDailyTask()) {
-    if (!GuideManager::GetSingletonPtr()->EnterGameMainLayerBeforeTryGuide()) openHub();
+    if (!areaLinks().guide()->EnterGameMainLayerBeforeTryGuide()) openHub();
     return;
   }
   if (!g.m_pServerProxy) return;

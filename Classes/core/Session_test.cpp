@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "AreaLinks.h"
 #include "ActivityScreens.h"
 #include "BattleScreens.h"
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "CampaignScreens.h"
 #include "GameCallbacks.h"
-#include "GuideManager.h"
 #include "ItemScreens.h"
 #include "MailWriteLayer.h"
 #include "NoticeLayer.h"
@@ -820,7 +821,27 @@ TEST_F(SessionFlowTest, ReloginWithTheKeptChannelSession) {
 // the dungeon list, the achievements and the extra award; then, from the
 // daily-task level on, today's tasks and the hub; below it the hub at once
 // unless the guide takes over; a failed dungeon list opens nothing.
+// A guide that takes over entering the hub or not, as a case says;
+// installed in the core's links for its lifetime.
+struct HubGuide : GuideService {
+  HubGuide() : installed(areaLinks().guide) {
+    areaLinks().guide = [this]() -> GuideService* { return this; };
+  }
+  ~HubGuide() override { areaLinks().guide = installed; }
+  int getCurGuideId() const override { return -1; }
+  int getCurGuideType() const override { return -1; }
+  int getCurGuideStep() const override { return -1; }
+  int CheckAllGuide() override { return -1; }
+  void GuideEnd() override {}
+  bool EnterGameMainLayerBeforeTryGuide() override { return takesOver; }
+  bool CreateGuidePreludeLayer(int) override { return false; }
+  bool preludeShows() const override { return false; }
+  bool takesOver = false;
+  std::function<GuideService*()> installed;
+};
+
 TEST_F(SessionFlowTest, EnteringTheHub) {
+  HubGuide guide;
   GameTables::install(&m_global.m_tables);
   GameState::install(&m_global.m_state);
   CGamePlay play;
@@ -853,7 +874,7 @@ TEST_F(SessionFlowTest, EnteringTheHub) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     configure(c.dailyTaskLevel);
-    GuideManager::GetSingletonPtr()->setEnterGameMainLayerBeforeTryGuide(c.guideTakesOver);
+    guide.takesOver = c.guideTakesOver;
     m_server.GetFixture().completedTasks = c.allTasksDone ? 5 : 0;
     if (c.dungeonError != ERR_OK)
       m_server.OverrideAnswer("Game", 1017, [&c](const ServiceDesc& request, const std::string&) {
@@ -903,7 +924,6 @@ TEST_F(SessionFlowTest, EnteringTheHub) {
       }
     }
   }
-  GuideManager::GetSingletonPtr()->setEnterGameMainLayerBeforeTryGuide(false);
   CGamePlay::install(nullptr);
   GameState::install(nullptr);
   GameTables::install(nullptr);

@@ -151,7 +151,7 @@ TEST_F(VisualEffectsTest, FlyOutRunsOnlyWhileNoGuideStepRuns) {
   Node* node = Node::create();
   scene->addChild(node);
   GuideManager* guide = GuideManager::GetSingletonPtr();
-  guide->startGuide(101, 2);
+  guide->startGuide(2);
   runFlyOutAction(node, 0, nullptr);
   EXPECT_TRUE(node->isVisible());
   EXPECT_TRUE(engine::TestDriver::runningActions(node).empty());

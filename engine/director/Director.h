@@ -35,6 +35,8 @@ public:
   void pop() {
     if (m_stack.size() > 1) m_stack.pop_back();
   }
+  // Pushes `m` itself as the new top (not multiplied by the old one).
+  void pushLoaded(const Mat4& m) { m_stack.push_back(m); }
   const Mat4& top() const { return m_stack.back(); }
   const Mat4& at(size_t depth) const { return m_stack[depth < m_stack.size() ? depth : m_stack.size() - 1]; }
   size_t depth() const { return m_stack.size(); }
