@@ -140,7 +140,17 @@ FixtureWorld::FixtureWorld() {
   blacklist.push_back(OtherPlayer(1201, "Grumble", 1, 30));
 
   exData["interludeArchive"] = {1};
-  exData["guidArchive"] = {3};
+  // The default player is past the tutorial: the new-player guide has ended
+  // (bit 12) and the package's feature guides (1005, 1015) are done, so no
+  // guide takes the screens over; an account whose archive is empty plays
+  // the new-player guide.
+  std::vector<std::int64_t> guides;
+  for (int bit : {0, 1, 12, 1005, 1015}) {
+    const size_t word = static_cast<size_t>(bit / 64);
+    if (guides.size() <= word) guides.resize(word + 1, 0);
+    guides[word] |= std::int64_t{1} << (bit % 64);
+  }
+  exData["guidArchive"] = guides;
 
   const struct {
     std::uint32_t id, type, objectId, count, maxCount;

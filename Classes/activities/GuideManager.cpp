@@ -534,4 +534,6 @@ bool GuideManager::CreateGuidePreludeLayer(int guideType) {
   return true;
 }
 
+void GuideManager::GuideFunInit() { GuideFun::GuideFunInit(); }
+
 bool GuideManager::preludeShows() const { return GuidePrelude::m_bIsShow; }

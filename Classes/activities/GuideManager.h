@@ -151,6 +151,7 @@ public:
   bool EnterGameMainLayerBeforeTryGuide() override;
   bool CreateGuidePreludeLayer(int guideType) override;
   bool preludeShows() const override;
+  void GuideFunInit() override;
 
   // The running step; guideType -1 while none runs.
   const GuideDate& getCurGuideDate() const { return m_current; }

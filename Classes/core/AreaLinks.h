@@ -20,6 +20,8 @@ class Scene;
 class GuideService {
 public:
   virtual ~GuideService() = default;
+  // Registers the guide types' functions once the tables have loaded.
+  virtual void GuideFunInit() = 0;
   // The running guide, named by its type, and its step's guide type: -1
   // while none runs.
   virtual int getCurGuideId() const = 0;

@@ -353,7 +353,7 @@ TEST_F(SessionFlowTest, ArchiveRepliesFillTheBitSets) {
   EXPECT_EQ(state(), SceneState::kArchiveReceived);
   ASSERT_EQ(m_global.m_mapArchives.size(), 2u);
   EXPECT_EQ(m_global.m_mapArchives["interludeArchive"].items_size(), 1);
-  EXPECT_EQ(m_global.m_mapArchives["guidArchive"].items(0), 3);
+  EXPECT_EQ(m_global.m_mapArchives["guidArchive"].items(0), 3 | 1 << 12);
 
   for (ErrorCodes error : {ERR_ITEM_DO_NOT_EXIST, ERR_INVALID_MESSAGE}) {
     SCOPED_TRACE(error);
@@ -828,6 +828,7 @@ struct HubGuide : GuideService {
     areaLinks().guide = [this]() -> GuideService* { return this; };
   }
   ~HubGuide() override { areaLinks().guide = installed; }
+  void GuideFunInit() override {}
   int getCurGuideId() const override { return -1; }
   int getCurGuideType() const override { return -1; }
   int getCurGuideStep() const override { return -1; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AndroidInterface.h"
+#include "AreaLinks.h"
 #include "CLogoLayer.h"
 #include "CVersion.h"
 #include "ChaiScriptEngine.h"
@@ -337,6 +338,7 @@ void LoadingLayer::loadTables() {
 void LoadingLayer::runMainScript() {
   if (SystemAnnouncementLayer::s_bShow) return;
   Global* g = Global::sharedGlobal();
+  areaLinks().guide()->GuideFunInit();
   std::string text;
   engine::FileUtils* files = engine::FileUtils::sharedFileUtils();
   const std::string path = files->fullPathForFilename("main.chai");
