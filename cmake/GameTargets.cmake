@@ -137,14 +137,18 @@ function(game_area name)
   set(resources GAME_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/Resources/"
     GAME_BUILD_RESOURCES_DIR="${CMAKE_BINARY_DIR}/Resources/")
   if(AREA_TESTS)
-    game_test(NAME ${name}_tests SOURCES ${AREA_TESTS}
+    # The tests play on every area's screens (proj.linux/WholeGameTests.cpp);
+    # the benchmarks and fuzzers register them as they load
+    # (proj.linux/WholeGameStart.cpp).
+    game_test(NAME ${name}_tests SOURCES ${AREA_TESTS} ${PROJECT_SOURCE_DIR}/proj.linux/WholeGameTests.cpp
       LIBS ${lib} game_jni engine_testkit http_update_server devserver)
     target_compile_definitions(${name}_tests PRIVATE ${resources})
     add_dependencies(${name}_tests game_images)
   endif()
   foreach(f IN LISTS AREA_BENCHES)
     get_filename_component(stem ${f} NAME_WE)
-    game_benchmark(NAME ${stem} SOURCES ${f} LIBS ${lib} engine_testkit devserver http_update_server)
+    game_benchmark(NAME ${stem} SOURCES ${f} ${PROJECT_SOURCE_DIR}/proj.linux/WholeGameStart.cpp
+      LIBS ${lib} game_jni engine_testkit devserver http_update_server)
     target_compile_definitions(${stem} PRIVATE ${resources})
     add_dependencies(${stem} game_images)
   endforeach()
@@ -152,7 +156,7 @@ function(game_area name)
   foreach(f IN LISTS fuzzers)
     get_filename_component(stem ${f} NAME_WE)
     string(REGEX REPLACE "_fuzz$" "" corpus ${stem})
-    game_fuzzer(NAME ${stem} SOURCES ${f} LIBS ${lib} engine_testkit
+    game_fuzzer(NAME ${stem} SOURCES ${f} ${PROJECT_SOURCE_DIR}/proj.linux/WholeGameStart.cpp LIBS ${lib} game_jni engine_testkit
       CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus/${corpus})
     target_compile_definitions(${stem} PRIVATE ${resources})
     add_dependencies(${stem} game_images)

@@ -25,11 +25,13 @@
 #include "GameState.h"
 #include "GameTables.h"
 #include "GameApp.h"
+#include "GameAreas.h"
 #include "HttpUpdateServer.h"
 #include "Global.h"
 #include "HintBox.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
 #include "ResourceManager.h"
@@ -231,6 +233,7 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)), m_missi
   // the device's Global installs its own.
   GameTables::install(&m_global->m_tables);
   GameState::install(&m_global->m_state);
+  registerGameAreas(navigator());
   ::screenCalls().clear();
   m_global->directoryServer = directoryEndpoint();
   m_global->m_pSceneState->onChange = [this](int state) { m_states.push_back(state); };

@@ -22,6 +22,7 @@
 #include "FlowDriver.h"
 #include "GameResponder.h"
 #include "Global.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
 #include "ObjectRules.h"
 #include "PetScreens.h"
@@ -529,14 +530,14 @@ private:
       g.m_nCurDungeonId = toInt(line.words[at]);
       g.m_nCurStageId = toInt(line.words[at + 1]);
       const int group = line.words.size() > at + 2 ? toInt(line.words[at + 2]) : 0;
-      PrepareFightLayer::prepareBeforeFight(DataContract::BT_NORMAL, group, -1);
+      navigator().open(ScreenId::PrepareFightStart, {DataContract::BT_NORMAL, group, -1});
     } else if (kind == "tower") {
-      PrepareFightLayer::prepareBeforeFight(DataContract::BT_QIBAOTOWER, 0, -1);
+      navigator().open(ScreenId::PrepareFightStart, {DataContract::BT_QIBAOTOWER, 0, -1});
     } else if (kind == "activity") {
       need(line, 4);
       ActivityTaskLayer::s_nActivityIndex = toInt(line.words[2]);
       g.m_nCurStageId = toInt(line.words[3]);
-      PrepareFightLayer::prepareBeforeFight(DataContract::BT_ACTIVITY, 0, -1);
+      navigator().open(ScreenId::PrepareFightStart, {DataContract::BT_ACTIVITY, 0, -1});
     } else if (kind == "arena") {
       need(line, 3);
       arena(toInt(line.words[2]));
@@ -642,7 +643,7 @@ private:
     if (opponent < 0 || opponent >= listed)
       throw Failure("the arena lists " + std::to_string(listed) + " opponents, no " + std::to_string(opponent));
     play->m_nSelectedOpponent = opponent;
-    engine::Scene* scene = PrepareFightLayer::scene(DataContract::BT_PVP, -1);
+    engine::Scene* scene = navigator().scene(ScreenId::PrepareFight, {DataContract::BT_PVP, -1});
     auto* layer = scene ? dynamic_cast<PrepareFightLayer*>(scene->getChildByTag(1)) : nullptr;
     if (!layer) throw Failure("the arena's preparation screen could not be made");
     engine::Director::sharedDirector()->replaceScene(scene);

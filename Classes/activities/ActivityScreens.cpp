@@ -93,7 +93,6 @@ CAchievementData* CAchievementData::GetSingletonPtr() {
 void CAchievementData::RequestAchData() { recordScreenCall("CAchievementData::RequestAchData"); }
 
 void HelpLayer::ShowHelper() {
-  recordScreenCall("HelpLayer::ShowHelper");
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   if (!scene) return;
   if (engine::Node* old = scene->getChildByTag(kTag)) {

@@ -9,7 +9,6 @@ TaskLayer* TaskLayer::s_instance = nullptr;
 TaskLayer* TaskLayer::create() { return engine::createAutoreleased<TaskLayer>(); }
 
 engine::Scene* TaskLayer::scene() {
-  recordScreenCall("TaskLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1034;
   engine::Scene* scene = engine::Scene::create();
   TaskLayer* layer = create();

@@ -13,7 +13,6 @@
 int FightRankScene::m_eLayer = -1;
 
 FightRankScene* FightRankScene::create(int flag) {
-  recordScreenCall("FightRankScene::create " + std::to_string(flag));
   return engine::createAutoreleasedWith<FightRankScene>([flag](FightRankScene* s) {
     if (!s->engine::Scene::init()) return false;
     s->m_flag = flag;
@@ -26,7 +25,6 @@ FightRankLayer* FightRankLayer::create() { return engine::createAutoreleased<Fig
 void FightRankLayer::scheduleInfo(float) { recordScreenCall("FightRankLayer::scheduleInfo"); }
 
 engine::Scene* FightRecordLayer::scene() {
-  recordScreenCall("FightRecordLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1008;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<FightRecordLayer>(), 0, 1);
@@ -55,7 +53,6 @@ FightVideoNode* FightVideoNode::create(const std::string& link, const engine::Fo
 void FightVideoNode::onTap(engine::Object*) { recordScreenCall("FightVideoNode::onTap " + m_link); }
 
 engine::Scene* FightResultFriendLayer::scene() {
-  recordScreenCall("FightResultFriendLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1045;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<FightResultFriendLayer>(), 0, 1);

@@ -13,6 +13,7 @@
 #include "Global.h"
 #include "HintBox.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "NetTick.h"
 #include "ObjectRules.h"
 #include "RecordHelpers.h"
@@ -215,7 +216,7 @@ void requestFightAgain(const DataContract::FightUnitInfoMsg& units) {
                           figure->removeFromParentAndCleanup(false);
                         }
                         CGamePlay::getInstance()->m_currentBattle.Clear();
-                        engine::Scene* loading = FightLoadingLayer::scene();
+                        engine::Scene* loading = navigator().scene(ScreenId::FightLoading);
                         engine::Director::sharedDirector()->replaceScene(loading);
                         playSoundEffect(5);
                         engine::NodeHandle<engine::Scene> handle(loading);

@@ -60,7 +60,6 @@ engine::Node* runnerOf(Character* figure) {
 std::function<FightHudProtocol*()> FightLayer::hudFactory;
 
 engine::Scene* FightLayer::scene() {
-  recordScreenCall("FightLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1005;
   engine::Scene* scene = engine::Scene::create();
   FightLayer* layer = FightLayer::create();

@@ -8,6 +8,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "LoginScreens.h"
+#include "Navigator.h"
 #include "ScreenCalls.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
@@ -137,7 +138,6 @@ std::vector<std::string> GetFightRequestImages(const DataContract::BattleMsg& re
 }
 
 engine::Scene* FightLoadingLayer::scene() {
-  recordScreenCall("FightLoadingLayer::scene");
   Global::sharedGlobal()->m_nScreenId = kScreenId;
   engine::Scene* scene = engine::Scene::create();
   FightLoadingLayer* layer = create();
@@ -366,7 +366,7 @@ void FightLoadingLayer::callBackLoading(engine::Object*) {
 void FightLoadingLayer::handOver() {
   if (m_handedOver) return;
   m_handedOver = true;
-  engine::Director::sharedDirector()->replaceScene(FightLayer::scene());
+  engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Fight));
 }
 
 void FightLoadingLayer::showProgress(float p) {
@@ -399,10 +399,10 @@ void FightLoadingLayer::updateLoadingBGColor(float p) {
 
 void FightLoadingLayer::callBackMainTimer(float) {
   if (m_handedOver) return;
-  engine::Director::sharedDirector()->replaceScene(GameMainLayer::scene());
+  engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Hub));
 }
 
 void FightLoadingLayer::callBackReplaceMainScene(float) {
   if (m_handedOver) return;
-  engine::Director::sharedDirector()->replaceScene(GameMainLayer::scene());
+  engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Hub));
 }

@@ -32,6 +32,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
+#include "Navigator.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
 #include "SpineAnimation.h"
@@ -445,12 +446,12 @@ void FightLayer::callBackReplaceRank() {
   engine::Director* director = engine::Director::sharedDirector();
   if (route.kind == fightend::ArenaRoute::kArena) {
     display("arena");
-    if (FightRankScene* arena = FightRankScene::create(1)) director->replaceScene(arena);
+    if (engine::Scene* arena = navigator().scene(ScreenId::FightRank, {1})) director->replaceScene(arena);
     return;
   }
   display("arena result");
-  recordScreenCall("PvPResultLayer::scene " + std::to_string(route.won) + " " + std::to_string(route.robbed) + " " +
-                   std::to_string(route.oldRanking) + " " + std::to_string(route.newRanking));
+  // No screen yet: the navigator records the call and opens nothing.
+  navigator().open(ScreenId::PvPResult, {route.won, route.robbed, route.oldRanking, route.newRanking});
 }
 
 void FightLayer::worldbossWin() {
@@ -553,6 +554,6 @@ void FightLayer::onMenuFightAgain(engine::Object*) {
 
 void FightLayer::onMenuPetTeam(engine::Object* sender) {
   engine::Node* returnTo = dynamic_cast<engine::Node*>(sender);
-  if (engine::Scene* lineup = areaLinks().petLineupScene(CGamePlay::getInstance()->m_userInfo, returnTo))
-    engine::Director::sharedDirector()->replaceScene(lineup);
+  const ScreenArgs args = ScreenArgs{0, 0}.withUser(CGamePlay::getInstance()->m_userInfo).withReturnTo(returnTo);
+  navigator().replaceScene(ScreenId::PetLineup, args);
 }

@@ -21,6 +21,7 @@
 #include "LevelUpLayer.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "NoticeLayer.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
@@ -615,7 +616,7 @@ bool FightResultLayer::ShowLevelUpLayer() {
 
 void FightResultLayer::onMenuShowFriend(engine::Object*) {
   if (!m_levelUpShown && ShowLevelUpLayer()) return;
-  engine::Director::sharedDirector()->replaceScene(FightResultFriendLayer::scene());
+  engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::FightResultFriend));
 }
 
 void FightResultLayer::onMenuGoMain(engine::Object*) {
@@ -629,23 +630,23 @@ void FightResultLayer::leave() {
   engine::Director* director = engine::Director::sharedDirector();
   if (global->m_nReturnToTask) {
     areaLinks().setActivityType(-1);
-    director->replaceScene(areaLinks().taskScene());
+    director->replaceScene(navigator().scene(ScreenId::Task));
     return;
   }
   const int activity = areaLinks().activityType();
   if (activity == 9 || activity == 10) {
-    director->replaceScene(areaLinks().hubScene());
+    director->replaceScene(navigator().scene(ScreenId::Hub));
     return;
   }
   if (activity == 11) {
-    director->replaceScene(areaLinks().towerScene());
+    director->replaceScene(navigator().scene(ScreenId::QibaoTower));
     return;
   }
   global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
   global->GetCachedAllPetsInfo(0, [](const DataContract::PetListMsg&) {});
   MyServerProxy* proxy = global->m_pServerProxy.get();
   if (!proxy) {
-    director->replaceScene(areaLinks().worldMapScene());
+    director->replaceScene(navigator().scene(ScreenId::WorldMap));
     return;
   }
   proxy->GetObjectCount(8201, [](const int32_t& count) { setItemCount(8201, count); }, {});
@@ -657,7 +658,7 @@ void FightResultLayer::leave() {
                                             // Checked here: after an error the road still goes on, to the map.
                                             if (reply.error() != DataContract::ERR_OK) {
                                               if (g->showErrorHint) g->showErrorHint(reply.error());
-                                              d->replaceScene(areaLinks().worldMapScene());
+                                              d->replaceScene(navigator().scene(ScreenId::WorldMap));
                                               return;
                                             }
                                             dezi::dungeonInfoCache.info = reply;
@@ -666,10 +667,10 @@ void FightResultLayer::leave() {
                                             if (guide->CheckAllGuide() > 0) {
                                               areaLinks().setActivityType(-1);
                                               guide->GuideEnd();
-                                              d->replaceScene(areaLinks().hubScene());
+                                              d->replaceScene(navigator().scene(ScreenId::Hub));
                                               return;
                                             }
-                                            d->replaceScene(areaLinks().worldMapScene());
+                                            d->replaceScene(navigator().scene(ScreenId::WorldMap));
                                           }),
                         {});
 }

@@ -17,6 +17,7 @@
 #include "ItemScreens.h"
 #include "LoginScreens.h"
 #include "MenuPanel.h"
+#include "Navigator.h"
 #include "PetScreens.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
@@ -562,11 +563,11 @@ void FightUILayer::onMenuBack(engine::Object*) {
   engine::Director* director = engine::Director::sharedDirector();
   switch (ActivityMainLayer::m_sActivityType) {
     case -1:
-      if (WorldMapScene* map = WorldMapScene::create()) director->replaceScene(map);
+      if (engine::Scene* map = navigator().scene(ScreenId::WorldMap)) director->replaceScene(map);
       break;
     case 9:
-    case 10: director->replaceScene(GameMainLayer::scene()); break;
-    case 11: director->replaceScene(QibaoTowerLayer::scene()); break;
+    case 10: director->replaceScene(navigator().scene(ScreenId::Hub)); break;
+    case 11: director->replaceScene(navigator().scene(ScreenId::QibaoTower)); break;
     default: break;
   }
 }

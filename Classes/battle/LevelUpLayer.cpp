@@ -17,6 +17,7 @@
 #include "Global.h"
 #include "GuideManager.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "ObjectRules.h"
 #include "RecordHelpers.h"
 #include "Sound.h"
@@ -262,11 +263,11 @@ void LevelUpLayer::ccTouchEnded(engine::Touch*, engine::Event*) {
     if (m_leaveAfter) {
       Global* global = Global::sharedGlobal();
       if (CGamePlay::getInstance()->m_currentBattle.stageinfo().friendliness_size() > 0)
-        director->replaceScene(FightResultFriendLayer::scene());
+        director->replaceScene(navigator().scene(ScreenId::FightResultFriend));
       else if (global->m_nReturnToTask)
-        director->replaceScene(TaskLayer::scene());
+        director->replaceScene(navigator().scene(ScreenId::Task));
       else
-        director->replaceScene(WorldMapScene::create());
+        director->replaceScene(navigator().scene(ScreenId::WorldMap));
     } else if (m_resultLayer) {
       m_resultLayer->resumeExpCountUp();
     }

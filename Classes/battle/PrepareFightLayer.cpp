@@ -23,6 +23,7 @@
 #include "LoginScreens.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "NetCache.h"
 #include "NetTick.h"
 #include "NoticeLayer.h"
@@ -115,7 +116,6 @@ Character* lineupFigure(const DataContract::CreatureBaseInfo& creature) {
 // -- entries ------------------------------------------------------------
 
 engine::Scene* PrepareFightLayer::scene(BattleType type, int revengeIndex) {
-  recordScreenCall("PrepareFightLayer::scene " + std::to_string(type) + " " + std::to_string(revengeIndex));
   Global* global = Global::sharedGlobal();
   engine::Scene* scene = engine::Scene::create();
   auto* layer = engine::createAutoreleasedWith<PrepareFightLayer>([&](PrepareFightLayer* l) {
@@ -132,8 +132,6 @@ engine::Scene* PrepareFightLayer::scene(BattleType type, int revengeIndex) {
 }
 
 void PrepareFightLayer::prepareBeforeFight(int type, int stageGroup, int revengeIndex) {
-  recordScreenCall("PrepareFightLayer::prepareBeforeFight " + std::to_string(type) + " " + std::to_string(stageGroup) +
-                   " " + std::to_string(revengeIndex));
   Global* global = Global::sharedGlobal();
   CGamePlay* play = CGamePlay::getInstance();
   const DataContract::CreatureBaseInfo& hero = heroCard();
@@ -201,9 +199,9 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
     removeBlocker();
     if (isPvE(kind)) {
       if (code == DataContract::ERR_NOT_ENOUGH_ACTION_POINTS) {
-        LackResLayer::show(3, true, engine::Point(0, 0));
+        navigator().open(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(engine::Point(0, 0)));
       } else if (kind == kFightRequest && code == DataContract::ERR_PET_MAX_COUNT_EXCEED) {
-        LackResDialog::Show(100000, true);
+        navigator().open(ScreenId::LackResDialog, ScreenArgs{100000}.withFlag(true));
       } else if (kind == kTowerChallenge && code == DataContract::ERR_NEED_UPDATE_TOWER_DATA) {
         engine::Scene* running = director()->getRunningScene();
         if (auto* tower = running ? dynamic_cast<QibaoTowerLayer*>(running->getChildByTag(9)) : nullptr)
@@ -212,7 +210,7 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
         showErrorHint(code);
       }
     } else if (code == DataContract::ERR_ITEM_NOT_ENOUGH) {
-      LackResLayer::show(6, true, engine::Point(0, 0));
+      navigator().open(ScreenId::LackRes, ScreenArgs{6}.withFlag(true).withPosition(engine::Point(0, 0)));
     } else if (code == DataContract::ERR_RANKING_WRONG && (kind == kArenaChallenge || kind == kArenaPractise)) {
       // The confirm goes to the screen that sent the challenge.
       engine::Scene* running = director()->getRunningScene();
@@ -249,7 +247,7 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
   if (!global->m_bFightSettled && global->m_pNetTick) global->m_pNetTick->regfightRequestTick();
   m_bEnterFight = true;
   CGamePlay::getInstance()->m_currentBattle.Clear();
-  engine::Scene* loading = FightLoadingLayer::scene();
+  engine::Scene* loading = navigator().scene(ScreenId::FightLoading);
   director()->replaceScene(loading);
   playSoundEffect(kAcceptedSound);
   engine::NodeHandle<engine::Scene> handle(loading);
@@ -345,7 +343,9 @@ void PrepareFightLayer::OnMenuFightChallenge(engine::Object*) {
   enterFightPvP(kChallenge);
 }
 
-void PrepareFightLayer::onMenuPvPBackConfirm(engine::Object*) { director()->replaceScene(FightRankScene::create(1)); }
+void PrepareFightLayer::onMenuPvPBackConfirm(engine::Object*) {
+  director()->replaceScene(navigator().scene(ScreenId::FightRank, {1}));
+}
 void PrepareFightLayer::OnMenuFightPractise(engine::Object*) { enterFightPvP(kPractise); }
 
 // -- the screen ---------------------------------------------------------------
@@ -563,13 +563,13 @@ void PrepareFightLayer::onMenuBack(engine::Object*) {
   switch (m_battleType) {
     case DataContract::BT_NORMAL:
       if (global->m_nReturnToTask != 0)
-        director()->replaceScene(TaskLayer::scene());
-      else if (WorldMapScene* map = WorldMapScene::create())
+        director()->replaceScene(navigator().scene(ScreenId::Task));
+      else if (engine::Scene* map = navigator().scene(ScreenId::WorldMap))
         director()->replaceScene(map);
       break;
-    case DataContract::BT_PVP: director()->replaceScene(FightRankScene::create(1)); break;
-    case DataContract::BT_ACTIVITY: director()->replaceScene(GameMainLayer::scene()); break;
-    case DataContract::BT_QIBAOTOWER: director()->replaceScene(QibaoTowerLayer::scene()); break;
+    case DataContract::BT_PVP: director()->replaceScene(navigator().scene(ScreenId::FightRank, {1})); break;
+    case DataContract::BT_ACTIVITY: director()->replaceScene(navigator().scene(ScreenId::Hub)); break;
+    case DataContract::BT_QIBAOTOWER: director()->replaceScene(navigator().scene(ScreenId::QibaoTower)); break;
     default: break;
   }
 }
@@ -578,7 +578,7 @@ void PrepareFightLayer::keyBackClicked() {
   Global* global = Global::sharedGlobal();
   if (m_battleType == DataContract::BT_NORMAL && global->m_nReturnToTask != 0) {
     global->m_nReturnToTask = 0;
-    director()->replaceScene(TaskLayer::scene());
+    director()->replaceScene(navigator().scene(ScreenId::Task));
     return;
   }
   const bool leaving = m_leaving;

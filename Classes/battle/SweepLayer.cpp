@@ -2,7 +2,4 @@
 
 #include "ScreenCalls.h"
 
-SweepLayer* SweepLayer::create() {
-  recordScreenCall("SweepLayer::create");
-  return engine::createAutoreleased<SweepLayer>();
-}
+SweepLayer* SweepLayer::create() { return engine::createAutoreleased<SweepLayer>(); }

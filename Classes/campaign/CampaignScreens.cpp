@@ -9,7 +9,6 @@ bool TrialLayer::reOpen = false;
 void QibaoTowerLayer::refresh() { recordScreenCall("QibaoTowerLayer::refresh"); }
 
 engine::Scene* QibaoTowerLayer::scene() {
-  recordScreenCall("QibaoTowerLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1037;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<QibaoTowerLayer>(), 0, 9);
@@ -18,7 +17,6 @@ engine::Scene* QibaoTowerLayer::scene() {
 }
 
 engine::Scene* WorldBossLayer::scene() {
-  recordScreenCall("WorldBossLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1058;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<WorldBossLayer>());
@@ -26,7 +24,4 @@ engine::Scene* WorldBossLayer::scene() {
   return scene;
 }
 
-TrialLayer* TrialLayer::create() {
-  recordScreenCall("TrialLayer::create");
-  return engine::createAutoreleased<TrialLayer>();
-}
+TrialLayer* TrialLayer::create() { return engine::createAutoreleased<TrialLayer>(); }

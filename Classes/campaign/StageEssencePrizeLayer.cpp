@@ -8,6 +8,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "MapLayer.h"
+#include "Navigator.h"
 #include "ObjectIcons.h"
 #include "RecordHelpers.h"
 #include "StageDropList.h"
@@ -127,7 +128,7 @@ void StageEssencePrizeLayer::OnConfigureableMenuCallFunction(engine::Object* sen
     global->m_nCurDungeonId = m_dungeon;
     global->m_nCurStageId = dungeon ? dungeon->Stages[0] : m_stage;
     global->m_nCurStageGroup = -1;
-    PrepareFightLayer::prepareBeforeFight(0, -1, -1);
+    navigator().open(ScreenId::PrepareFightStart, {0, -1, -1});
   }
 }
 

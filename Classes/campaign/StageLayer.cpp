@@ -15,6 +15,7 @@
 #include "ItemScreens.h"
 #include "Layout.h"
 #include "MapLayer.h"
+#include "Navigator.h"
 #include "RecordHelpers.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
@@ -549,7 +550,7 @@ void offerRunPurchase() {
   if (record && stage) {
     const int vip = static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().vip());
     if (static_cast<int>(record->chargecount()) < stage->MaxBuyPerDay + getVipModifyConfig(vip, 11)) {
-      LackResLayer::show(9, true, engine::Point(0, 0));
+      navigator().open(ScreenId::LackRes, ScreenArgs{9}.withFlag(true).withPosition(engine::Point(0, 0)));
       return;
     }
   }
@@ -582,11 +583,11 @@ void StageDifficultyLayer::GoGameStage(int group) {
     global->m_nCurDungeonId = m_dungeon;
     global->m_nCurStageId = m_stageId;
     rememberWhereThePlayerWas(true);
-    PrepareFightLayer::prepareBeforeFight(0, group, -1);
+    navigator().open(ScreenId::PrepareFightStart, {0, group, -1});
     return;
   }
   if (!enoughPoints) {
-    LackResLayer::show(3, true, engine::Point(0, 0));
+    navigator().open(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(engine::Point(0, 0)));
     return;
   }
   global->m_nCurDungeonId = m_dungeon;
@@ -611,6 +612,6 @@ void StageDifficultyLayer::onSweep(engine::Object* sender) {
   WorldMapScene::m_PrevScene = 2;
   rememberWhereThePlayerWas(false);
   engine::Scene* scene = engine::Scene::create();
-  scene->addChild(SweepLayer::create());
+  if (engine::Node* sweep = navigator().open(ScreenId::Sweep)) scene->addChild(sweep);
   engine::Director::sharedDirector()->replaceScene(scene);
 }

@@ -41,10 +41,7 @@ bool dungeonBelongsTo(int dungeonId, int difficulty) {
   return difficulty >= 0 && difficulty <= 2 && index >= 0 && index <= 999;
 }
 
-WorldMapScene* WorldMapScene::create() {
-  recordScreenCall("WorldMapScene::create");
-  return engine::createAutoreleased<WorldMapScene>();
-}
+WorldMapScene* WorldMapScene::create() { return engine::createAutoreleased<WorldMapScene>(); }
 
 bool WorldMapScene::init() {
   if (!engine::Scene::init()) return false;

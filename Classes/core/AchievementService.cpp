@@ -1,7 +1,5 @@
 #include "AchievementService.h"
 
-#include "AreaLinks.h"
-
 namespace {
 AchievementService*& installed() {
   static AchievementService* service = nullptr;
@@ -10,7 +8,6 @@ AchievementService*& installed() {
 }  // namespace
 
 AchievementService& achievementService() {
-  if (!installed()) areaLinks();
   static AchievementService fallback;
   return installed() ? *installed() : fallback;
 }

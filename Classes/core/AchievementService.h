@@ -21,8 +21,8 @@ public:
   virtual int canReceiveRewardCount() const { return 0; }
 };
 
-// The installed service, else the default above. Until the areas' start-up
-// runs from the game's start, the first use installs the areas (areaLinks).
+// The installed service (the area's start-up installs it, see Navigator.h),
+// else the default above.
 AchievementService& achievementService();
 // Installs `service`; null goes back to the default.
 void installAchievementService(AchievementService* service);

@@ -1,7 +1,5 @@
 #include "ActivityService.h"
 
-#include "AreaLinks.h"
-
 namespace {
 ActivityService*& installed() {
   static ActivityService* service = nullptr;
@@ -10,7 +8,6 @@ ActivityService*& installed() {
 }  // namespace
 
 ActivityService& activityService() {
-  if (!installed()) areaLinks();
   static ActivityService fallback;
   return installed() ? *installed() : fallback;
 }

@@ -23,8 +23,8 @@ public:
   virtual void reloadTaskList(const DataContract::TaskListMsg& /*reply*/) {}
 };
 
-// The installed service, else the default above. Until the areas' start-up
-// runs from the game's start, the first use installs the areas (areaLinks).
+// The installed service (the area's start-up installs it, see Navigator.h),
+// else the default above.
 ActivityService& activityService();
 // Installs `service`; null goes back to the default.
 void installActivityService(ActivityService* service);

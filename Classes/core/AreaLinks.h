@@ -1,20 +1,18 @@
-// What one area asks of another, held by the core so that no area includes
-// another: the screens a battle ends on, the campaign's and activities'
-// values it sets or reads, the cue it refreshes and the guide it consults.
-// The core fills every slot on first use (installAreaLinks, beside the other
-// hooks that reach the stand-in screens); a test may replace a slot. Game
-// thread only; the object lives for the whole process.
+// What one area asks of another that is not a screen (screens open through
+// Navigator.h), held by the core so that no area includes another: the
+// campaign's and activities' values a battle sets or reads, the cue it
+// refreshes, the guide it consults, the formation the guide saves and the
+// menu's mail mark. Every slot has a default that does nothing (or
+// answers "none") until the area that owns it fills it in its registration
+// function; a test may replace a slot. Game thread only; the object lives
+// for the whole process.
 #pragma once
 
 #include <functional>
 
-namespace DataContract {
-class UserInfo;
-}
 namespace engine {
 class Node;
-class Scene;
-}  // namespace engine
+}
 
 // The tutorial guide as other areas see it (the activities install it).
 class GuideService {
@@ -44,30 +42,30 @@ public:
 constexpr int kMapPrevSceneFight = 2;
 
 struct AreaLinks {
-  // Screens, each a new scene to run (null when it could not be built).
-  std::function<engine::Scene*()> hubScene;
-  std::function<engine::Scene*()> worldMapScene;
-  std::function<engine::Scene*()> towerScene;
-  std::function<engine::Scene*()> taskScene;
-  // The lineup of `user`'s pets, returning to `returnTo`.
-  std::function<engine::Scene*(const DataContract::UserInfo& user, engine::Node* returnTo)> petLineupScene;
-  // Sets the world map's "previous scene".
+  AreaLinks();
+
+  // Sets the world map's "previous scene" (campaign; default: nothing).
   std::function<void(int)> setMapPrevScene;
-  // The activity a fight was opened from (-1 none); 9 and 10 return to the hub.
+  // The activity a fight was opened from (-1 none); 9 and 10 return to the
+  // hub (activities; default: -1, and setting keeps nothing).
   std::function<int()> activityType;
   std::function<void(int)> setActivityType;
-  // Re-evaluates a dungeon's all-star cue after a fight.
+  // Re-evaluates a dungeon's all-star cue after a fight (activities;
+  // default: nothing).
   std::function<void(int dungeonId)> checkFightResultCue;
+  // The guide (activities; default: a guide that never runs).
   std::function<GuideService*()> guide;
   // Writes the six positions of configuration entry `configId` into the
-  // current formation and saves it; `done` gets the save's answer (0 saved).
+  // current formation and saves it; `done` gets the save's answer (0 saved)
+  // (pets; default: nothing is saved and `done` gets -1 at once).
   std::function<void(int configId, std::function<void(int answer)> done)> saveFormation;
   // True for the trial screen (removed from the running scene before a
-  // guide starts on the hub).
+  // guide starts on the hub) (campaign; default: false).
   std::function<bool(engine::Node*)> isTrialScreen;
+  // Marks the menu's mailbox `button` with the unread mail and invitation
+  // count (login; default: nothing).
+  std::function<void(engine::Node* button)> refreshMailMark;
 };
 
-// The process-wide links, filled on first use.
+// The process-wide links.
 AreaLinks& areaLinks();
-// Fills every slot of `links` with the game's screens and services.
-void installAreaLinks(AreaLinks& links);

@@ -1,7 +1,5 @@
 #include "BattleService.h"
 
-#include "AreaLinks.h"
-
 namespace {
 BattleService*& installed() {
   static BattleService* service = nullptr;
@@ -10,7 +8,6 @@ BattleService*& installed() {
 }  // namespace
 
 BattleService& battleService() {
-  if (!installed()) areaLinks();
   static BattleService fallback;
   return installed() ? *installed() : fallback;
 }

@@ -14,6 +14,7 @@
 #include "HintBox.h"
 #include "ItemScreens.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
 #include "ObjectRules.h"
 #include "PetService.h"
@@ -418,13 +419,13 @@ void CGamePlay::enterTaskPreFight() {
         const std::string text = formatText(dictionaryText(1012), {row->Level});
         HintBox::show(text, engine::Point((win.width - 136) / 2, win.height / 2), false, false);
       } else if (getuseInfoAttribute(DataContract::ActionPoints) < stageRow->ActionPoints) {
-        LackResLayer::show(3, false, engine::Point(0, 0));
+        navigator().open(ScreenId::LackRes, ScreenArgs{3}.withFlag(false).withPosition(engine::Point(0, 0)));
       } else if (static_cast<int>(played->playedcnt()) < getMaxRunPerDay(id, stageRow->MaxRunPerDay)) {
         GameState& state = GameState::current();
         state.curStageId = id;
         state.curDungeonId = d;
         Global::sharedGlobal()->m_nBattleType = 2;
-        PrepareFightLayer::prepareBeforeFight(0, 0, -1);
+        navigator().open(ScreenId::PrepareFightStart, {0, 0, -1});
       } else {
         HintBox::show(dictionaryText(1003), false, false);
       }

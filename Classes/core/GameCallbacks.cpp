@@ -5,13 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ActivityScreens.h"
-#include "ActivityServices.h"
 #include "AreaLinks.h"
-#include "BattleScreens.h"
-#include "BattleServices.h"
-#include "CampaignScreens.h"
-#include "CampaignServices.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "Dialog.h"
@@ -20,22 +14,15 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "GuideManager.h"
+#include "HubService.h"
 #include "HintBox.h"
-#include "ItemScreens.h"
-#include "ItemServices.h"
 #include "Layout.h"
-#include "LoginScreens.h"
-#include "LoginServices.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
-#include "PetScreens.h"
-#include "PetServices.h"
 #include "RecordHelpers.h"
-#include "SocialScreens.h"
-#include "SocialServices.h"
 #include "StringUtil.h"
-#include "TaskLayer.h"
 #include "TextFormat.h"
 #include "actions/Action.h"
 #include "director/Director.h"
@@ -112,22 +99,18 @@ DataContract::UserInfoMsg& playerInfoByNameReply() {
   return reply;
 }
 
-PetLineupLayer* openLineup(const DataContract::UserInfo& info, Node* node) {
-  engine::Scene* scene = runningScene();
-  if (!scene) return nullptr;
-  PetLineupLayer* layer = PetLineupLayer::create(info, 0, node, 1);
-  if (layer) scene->addChild(layer, 10000);
-  return layer;
+// The lineup layer of another player over the running scene; with
+// `lowered`, under a lowered touch priority.
+engine::Node* openLineup(const DataContract::UserInfo& info, Node* node, bool lowered) {
+  return navigator().addToRunning(ScreenId::PlayerLineup,
+                                  ScreenArgs{0, 1}.withUser(info).withReturnTo(node).withFlag(lowered), 10000);
 }
 
 // The pet details layer of a pet type over the running scene.
 void openPetDetails(int petTypeId, Node* node) {
   engine::Scene* scene = runningScene();
   if (!scene) return;
-  PetLineupLayer* layer = PetLineupLayer::createWithPetTypeId(petTypeId, node ? node : scene, 0, 2);
-  if (!layer) return;
-  scene->addChild(layer, 10000);
-  layer->resetTouchPriority();
+  navigator().addToRunning(ScreenId::PetDetails, ScreenArgs{petTypeId, 0, 2}.withReturnTo(node ? node : scene), 10000);
 }
 
 // The equipment details layer of an equipment type; nothing for a type the
@@ -137,7 +120,8 @@ void openEquipDetails(int equipTypeId, Node* node) {
   std::unique_ptr<DataContract::EquipmentInfo> equip(stuffEquipInfo(equipTypeId));
   if (!scene || !equip) return;
   DataContract::CreatureBaseInfo* hero = CGamePlay::getInstance()->m_userInfo.mutable_heroinfo();
-  if (EquipInfoLayer* layer = EquipInfoLayer::create(*equip, hero, 0, 1, node, 0)) scene->addChild(layer, 10000);
+  navigator().addToRunning(ScreenId::EquipInfo,
+                           ScreenArgs{0}.withFlag(true).withEquipment(*equip, hero).withReturnTo(node), 10000);
 }
 
 engine::Color3B nameColour(int quality) {
@@ -178,36 +162,6 @@ GAME_CALLBACKS* GAME_CALLBACKS::shared() {
   return instance;
 }
 
-void installAreaLinks(AreaLinks& links) {
-  links.hubScene = [] { return GameMainLayer::scene(); };
-  links.worldMapScene = [] { return WorldMapScene::create(); };
-  links.towerScene = [] { return QibaoTowerLayer::scene(); };
-  links.taskScene = [] { return TaskLayer::scene(); };
-  links.petLineupScene = [](const DataContract::UserInfo& user, Node* returnTo) {
-    return PetLineupLayer::scene(user, 0, returnTo, 0);
-  };
-  links.setMapPrevScene = [](int scene) { WorldMapScene::m_PrevScene = scene; };
-  links.activityType = [] { return ActivityMainLayer::m_sActivityType; };
-  links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };
-  links.checkFightResultCue = [](int dungeonId) { CGameCue::GetSingletonPtr()->CheckFightResult(dungeonId); };
-  links.guide = []() -> GuideService* { return GuideManager::GetSingletonPtr(); };
-  links.saveFormation = [](int configId, std::function<void(int)> done) {
-    FormationLayer::saveFormation(configId, [done] {
-      if (done) done(0);
-    });
-  };
-  links.isTrialScreen = [](Node* node) { return dynamic_cast<TrialLayer*>(node) != nullptr; };
-  // Until each area's start-up runs from the game's start, the areas'
-  // services are installed here, with the links.
-  installLoginServices();
-  installBattleServices();
-  installCampaignServices();
-  installPetServices();
-  installItemServices();
-  installSocialServices();
-  installActivityServices();
-}
-
 void GAME_CALLBACKS::setPendingAction(engine::Action* action) {
   if (action == s_pFunc) return;
   if (action) action->retain();
@@ -228,7 +182,7 @@ void GAME_CALLBACKS::buyAP(engine::Object*) {
                           play->setuseInfoAttribute(DataContract::ActionPoints, static_cast<int>(reply.actionpoint()));
                           play->setuseInfoAttribute(DataContract::BindedDiamond, static_cast<int>(reply.binddiamond()));
                           play->setuseInfoAttribute(DataContract::Diamond, static_cast<int>(reply.diamond()));
-                          if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
+                          hubService().refreshStatusBar();
                           if (s_pFunc) {
                             engine::Action* action = s_pFunc;
                             s_pFunc = nullptr;
@@ -240,7 +194,7 @@ void GAME_CALLBACKS::buyAP(engine::Object*) {
 }
 
 void GAME_CALLBACKS::beKicked(engine::Object*) {
-  replaceWith(LoadingLayer::scene());
+  replaceWith(navigator().scene(ScreenId::Loading));
   Global::sharedGlobal()->m_bNetErrorShown = false;
 }
 
@@ -251,12 +205,12 @@ void GAME_CALLBACKS::onBtnPopScene(engine::Object*) {
     return;
   }
   if (Global::sharedGlobal()->m_nReturnToTask != 0) {
-    ActivityMainLayer::m_sActivityType = -1;
-    replaceWith(TaskLayer::scene());
-  } else if (ActivityMainLayer::m_sActivityType == 11) {
-    replaceWith(QibaoTowerLayer::scene());
+    areaLinks().setActivityType(-1);
+    replaceWith(navigator().scene(ScreenId::Task));
+  } else if (areaLinks().activityType() == 11) {
+    replaceWith(navigator().scene(ScreenId::QibaoTower));
   } else {
-    replaceWith(GameMainLayer::scene());
+    replaceWith(navigator().scene(ScreenId::Hub));
   }
 }
 
@@ -288,25 +242,16 @@ void GAME_CALLBACKS::onObjectClicked(engine::Object* sender) {
 void GAME_CALLBACKS::showLackRes(engine::Object* sender) {
   auto* item = dynamic_cast<engine::MenuItemImage*>(sender);
   if (!item || !fitsTableId(item->getTag64())) return;
-  LackResDialog::Show(item->getTag(), true);
+  navigator().open(ScreenId::LackResDialog, ScreenArgs{item->getTag()}.withFlag(true));
 }
 
 void GAME_CALLBACKS::onBtnFilterPet(engine::Object* sender) {
-  engine::Scene* scene = runningScene();
   auto* item = dynamic_cast<engine::MenuItemImage*>(sender);
-  if (!scene || !item) return;
-  PetSortLayer* layer = PetSortLayer::create();
-  if (!layer) return;
-  Node* screen = scene->getChildByTag(2);
-  layer->setDelegate(dynamic_cast<PetSortDelegate*>(screen));
-  layer->setAnchorItem(item);
-  const Size size = item->getContentSize();
-  layer->setContentSize(Size(size.width * item->getScaleX(), size.height * item->getScaleY()));
-  if (dynamic_cast<PetEvolutionLayer*>(screen)) layer->setEvolution(true);
-  scene->addChild(layer, 101);
+  if (!runningScene() || !item) return;
+  navigator().addToRunning(ScreenId::PetSort, ScreenArgs{}.withReturnTo(item), 101);
 }
 
-void GAME_CALLBACKS::OnBtnReturnActivity(engine::Object*) { replaceWith(GameMainLayer::scene()); }
+void GAME_CALLBACKS::OnBtnReturnActivity(engine::Object*) { replaceWith(navigator().scene(ScreenId::Hub)); }
 
 // --- InfoDialog
 
@@ -415,7 +360,7 @@ void showPlayerInfo(int64_t playerId, Node* node) {
                               return;
                             }
                             playerInfoReply() = reply;
-                            openLineup(playerInfoReply().info(), node);
+                            openLineup(playerInfoReply().info(), node, false);
                           },
                           {});
 }
@@ -431,8 +376,7 @@ void showPlayerInfoByName(const std::string& name, Node* node) {
                                     return;
                                   }
                                   playerInfoByNameReply() = reply;
-                                  if (PetLineupLayer* layer = openLineup(playerInfoByNameReply().info(), node))
-                                    layer->resetTouchPriority();
+                                  openLineup(playerInfoByNameReply().info(), node, true);
                                 },
                                 {});
 }

@@ -11,6 +11,7 @@
 #include "DerivedIndexes.h"
 #include "InterDataCarrier.h"
 #include "LayoutDocuments.h"
+#include "Navigator.h"
 #include "NetTick.h"
 #include "PreloadList.h"
 #include "DictionaryText.h"
@@ -18,6 +19,7 @@
 #include "CredentialStore.h"
 #include "CVersion.h"
 #include "GuideManager.h"
+#include "HubService.h"
 #include "HintBox.h"
 #include "LoginScreens.h"
 #include "MyDirectoryProxy.h"
@@ -186,7 +188,7 @@ void Global::configureVersions() {
 }
 
 void Global::PrepareRunScene() {
-  engine::Director::sharedDirector()->runWithScene(LogoLayer1::scene());
+  engine::Director::sharedDirector()->runWithScene(navigator().scene(ScreenId::Logo));
   int status = AndroidInterface::getInstane()->getNetStats();
   engine::logMessage("network status %d", status);
   if (status == -1) {
@@ -205,8 +207,8 @@ void Global::addLoadingLayer(engine::Node* node) {
 
 void Global::enterForegroundAndRefreshUI() {
   if (m_nScreenId == 1018 || m_nScreenId == 1027 || m_nScreenId == 1031 || m_nScreenId == 1033)
-    engine::Director::sharedDirector()->replaceScene(GameMainLayer::scene());
-  if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
+    engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Hub));
+  hubService().refreshStatusBar();
 }
 
 void Global::HandleVideoPlayFinished() {
@@ -461,5 +463,5 @@ void backKeyClick() {
   if (director->getSceneCount() > 1)
     director->popScene();
   else
-    director->replaceScene(GameMainLayer::scene());
+    director->replaceScene(navigator().scene(ScreenId::Hub));
 }

@@ -1,7 +1,5 @@
 #include "HubService.h"
 
-#include "AreaLinks.h"
-
 namespace {
 HubService*& installed() {
   static HubService* service = nullptr;
@@ -10,7 +8,6 @@ HubService*& installed() {
 }  // namespace
 
 HubService& hubService() {
-  if (!installed()) areaLinks();
   static HubService fallback;
   return installed() ? *installed() : fallback;
 }

@@ -28,8 +28,8 @@ public:
   virtual void forgetMenuPaneOffset() {}
 };
 
-// The installed service, else the default above. Until the areas' start-up
-// runs from the game's start, the first use installs the areas (areaLinks).
+// The installed service (the area's start-up installs it, see Navigator.h),
+// else the default above.
 HubService& hubService();
 // Installs `service`; null goes back to the default.
 void installHubService(HubService* service);

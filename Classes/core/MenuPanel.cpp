@@ -5,25 +5,20 @@
 #include <string>
 
 #include "ActivityScreens.h"
-#include "BattleScreens.h"
-#include "CampaignScreens.h"
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "DictionaryText.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "GuideManager.h"
 #include "HintBox.h"
-#include "ItemScreens.h"
 #include "Layout.h"
-#include "LoginScreens.h"
-#include "PetScreens.h"
+#include "Navigator.h"
 #include "ScrollMenu.h"
 #include "ShopExchange.h"
-#include "SocialScreens.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
-#include "TaskLayer.h"
 #include "TextFormat.h"
 #include "VendorSdk.h"
 #include "VisualHelpers.h"
@@ -211,7 +206,7 @@ engine::Sprite* buildMenuPanel(const MenuPanelConfig& config, engine::Array* ext
     if (b.cueType >= 0) CGameCue::GetSingletonPtr()->RefreshCueUI(item, b.cueType, 1, -1, kCueScale);
     if (b.tag == kMenuPaneMailbox) {
       addMailDot(item);
-      CNewUserInfo::GetInstance()->RefreshMenuUI(kMenuPaneMailbox, item);
+      areaLinks().refreshMailMark(item);
     }
     if (b.tag == kMenuPaneDungeon) {
       if (SpineAnimation* glow = SpineAnimation::create("fubenbutton.json", "actor/fubenbutton.atlas", nullptr)) {
@@ -295,12 +290,12 @@ void levelHint(int level) {
 
 }  // namespace
 
-void MenuPanelCallback::onSystem(engine::Object*) { SystemLayer::ShowSystemLayer(); }
-void MenuPanelCallback::onBag(engine::Object*) { replaceWith(PacketLayer::scene()); }
-void MenuPanelCallback::onSocial(engine::Object*) { replaceWith(SocialLayer::scene(-1)); }
-void MenuPanelCallback::onMailbox(engine::Object*) { replaceWith(MailLayer::scene()); }
-void MenuPanelCallback::onShop(engine::Object*) { replaceWith(GameShopLayer::scene()); }
-void MenuPanelCallback::onAchievement(engine::Object*) { replaceWith(CAchievementScene::create()); }
+void MenuPanelCallback::onSystem(engine::Object*) { navigator().open(ScreenId::System); }
+void MenuPanelCallback::onBag(engine::Object*) { replaceWith(navigator().scene(ScreenId::Packet)); }
+void MenuPanelCallback::onSocial(engine::Object*) { replaceWith(navigator().scene(ScreenId::Social, {-1})); }
+void MenuPanelCallback::onMailbox(engine::Object*) { replaceWith(navigator().scene(ScreenId::Mail)); }
+void MenuPanelCallback::onShop(engine::Object*) { replaceWith(navigator().scene(ScreenId::GameShop)); }
+void MenuPanelCallback::onAchievement(engine::Object*) { replaceWith(navigator().scene(ScreenId::Achievement)); }
 
 void MenuPanelCallback::onLottery(engine::Object*) {
   const int level = heroLevel();
@@ -308,7 +303,7 @@ void MenuPanelCallback::onLottery(engine::Object*) {
     levelHint(level);
     return;
   }
-  replaceWith(LotteryLayer::scene());
+  replaceWith(navigator().scene(ScreenId::Lottery));
 }
 
 void MenuPanelCallback::onTask(engine::Object*) {
@@ -318,12 +313,12 @@ void MenuPanelCallback::onTask(engine::Object*) {
     return;
   }
   Global::sharedGlobal()->m_nReturnToTask = 1;
-  replaceWith(TaskLayer::scene());
+  replaceWith(navigator().scene(ScreenId::Task));
 }
 
 void MenuPanelCallback::onArena(engine::Object*) {
   if (heroLevel() >= configInt(4028)) {
-    replaceWith(FightRankScene::create(1));
+    replaceWith(navigator().scene(ScreenId::FightRank, {1}));
     return;
   }
   HintBox::show(dictionaryText(5068), HintBox::kTextRed, false, false);
@@ -331,11 +326,11 @@ void MenuPanelCallback::onArena(engine::Object*) {
 
 void MenuPanelCallback::onDungeon(engine::Object*) {
   engine::Scene* running = director()->getRunningScene();
-  const bool atHome = running && dynamic_cast<GameMainLayer*>(running->getChildByTag(2));
+  const bool atHome = running && navigator().is(ScreenId::Hub, running->getChildByTag(2));
   const std::map<std::string, std::string> parameters{{"at-home", atHome ? "1" : "0"}};
   TDCCTalkingDataGA::onEvent("menu-dungeon", &parameters);
-  WorldMapScene::m_PrevScene = 0;
-  replaceWith(WorldMapScene::create());
+  areaLinks().setMapPrevScene(0);
+  replaceWith(navigator().scene(ScreenId::WorldMap));
 }
 
 void MenuPanelCallback::onHome(engine::Object*) {
@@ -348,28 +343,23 @@ void MenuPanelCallback::onHome(engine::Object*) {
     default: break;
   }
   playBgMusic(44, true);
-  replaceWith(GameMainLayer::scene());
+  replaceWith(navigator().scene(ScreenId::Hub));
 }
 
 void MenuPanelCallback::onBack(engine::Object*) {
-  replaceWith(TaskLayer::scene());
+  replaceWith(navigator().scene(ScreenId::Task));
   if (GuideManager::GetSingletonPtr()->getCurGuideType() == 5) GuideManager::GetSingletonPtr()->GuideEnd();
 }
 
 void MenuPanelCallback::onTeam(engine::Object*) {
-  engine::Scene* running = director()->getRunningScene();
-  if (!running) return;
-  if (PetLineupLayer* layer = PetLineupLayer::create(CGamePlay::getInstance()->m_userInfo, 0, nullptr, 0))
-    running->addChild(layer, 10000);
+  navigator().addToRunning(ScreenId::PlayerLineup, ScreenArgs{0, 0}.withUser(CGamePlay::getInstance()->m_userInfo),
+                           10000);
 }
 
-void MenuPanelCallback::onHelp(engine::Object*) { HelpLayer::ShowHelper(); }
-void MenuPanelCallback::onEncyclopedia(engine::Object*) { replaceWith(EncyclopediaLayer::scene()); }
+void MenuPanelCallback::onHelp(engine::Object*) { navigator().open(ScreenId::Help); }
+void MenuPanelCallback::onEncyclopedia(engine::Object*) { replaceWith(navigator().scene(ScreenId::Encyclopedia)); }
 
-void MenuPanelCallback::onExchangeHouse(engine::Object*) {
-  CExchange::GetSingletonPtr();
-  replaceWith(CExchange::GetSingletonPtr()->ExchangeInit());
-}
+void MenuPanelCallback::onExchangeHouse(engine::Object*) { replaceWith(navigator().scene(ScreenId::Exchange)); }
 
-void MenuPanelCallback::onRecord(engine::Object*) { replaceWith(FightRecordLayer::scene()); }
+void MenuPanelCallback::onRecord(engine::Object*) { replaceWith(navigator().scene(ScreenId::FightRecord)); }
 void MenuPanelCallback::onDiamondMine(engine::Object*) {}

@@ -44,6 +44,7 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::LackResDialog: return "LackResDialog::Show" + n(a.number) + b(a.flag);
     case ScreenId::Exchange: return "CExchange::ExchangeInit";
     case ScreenId::Help: return "HelpLayer::ShowHelper";
+    case ScreenId::System: return std::string();
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

@@ -51,6 +51,7 @@ enum class ScreenId : int {
   LackResDialog,   // the redirect dialog for a lacking item type
   Exchange,        // the exchange house
   Help,            // the help layer over the running scene
+  System,          // the settings panel over the running scene (not traced)
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

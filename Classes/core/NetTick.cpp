@@ -3,12 +3,11 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "Global.h"
 #include "MultiThreadLoader.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
-#include "LoginScreens.h"
 #include "NoTouchLayer.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -70,11 +69,12 @@ void NetTick::onTimeoutConfirmed() {
   // On the preparation: log in again and prepare afresh; in a battle: log
   // in again and start over from the loading scene; anywhere else (the
   // battle loading screen among them) nothing more.
-  if (dynamic_cast<PrepareFightLayer*>(layer)) {
+  if (navigator().is(ScreenId::PrepareFight, layer)) {
     m_global.ReGetUserInfo();
-    if (engine::Scene* next = PrepareFightLayer::scene(DataContract::BT_NORMAL, -1)) director->replaceScene(next);
-  } else if (dynamic_cast<FightLayer*>(layer)) {
+    if (engine::Scene* next = navigator().scene(ScreenId::PrepareFight, {DataContract::BT_NORMAL, -1}))
+      director->replaceScene(next);
+  } else if (navigator().is(ScreenId::Fight, layer)) {
     m_global.ReGetUserInfo();
-    director->replaceScene(LoadingLayer::scene());
+    director->replaceScene(navigator().scene(ScreenId::Loading));
   }
 }

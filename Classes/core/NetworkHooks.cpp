@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
-#include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "Dialog.h"
 #include "GameCallbacks.h"
 #include "Global.h"
 #include "GuideManager.h"
-#include "LoginScreens.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
 #include "SceneState.h"
@@ -200,29 +199,29 @@ void NetworkHooks::onUnavailableConfirmed(engine::Object*) {
   // for ever: they start over.
   const int screen = m_global.m_nScreenId;
   if (screen == 1012 || screen == 1015 || screen == 1014 || screen == 1003) {
-    director->replaceScene(LoadingLayer::scene());
+    director->replaceScene(navigator().scene(ScreenId::Loading));
     return;
   }
   GuideManager* guide = GuideManager::GetSingletonPtr();
   if (guide->getCurGuideId() != -1) {
     guide->GuideEnd();
-    director->replaceScene(LoadingLayer::scene());
+    director->replaceScene(navigator().scene(ScreenId::Loading));
     return;
   }
   engine::Scene* scene = runningScene();
   engine::Node* layer = scene ? scene->getChildByTag(1) : nullptr;
-  if (auto* prepare = dynamic_cast<PrepareFightLayer*>(layer)) {
-    const int fightParam = prepare->getFightParam();
+  if (navigator().is(ScreenId::PrepareFight, layer)) {
+    // The new preparation keeps the shown one's stage group.
+    engine::Node* shown = layer;
+    shown->retain();
     m_global.ReGetUserInfo();
-    engine::Scene* next = PrepareFightLayer::scene(static_cast<DataContract::BattleType>(m_global.m_nBattleType), -1);
-    if (auto* rebuilt = next ? dynamic_cast<PrepareFightLayer*>(next->getChildByTag(1)) : nullptr)
-      rebuilt->setFightParam(fightParam);
-    if (next) director->replaceScene(next);
+    navigator().replaceScene(ScreenId::PrepareFight, ScreenArgs{m_global.m_nBattleType, -1}.withPrevious(shown));
+    shown->release();
     return;
   }
-  if (dynamic_cast<FightLayer*>(layer)) {
+  if (navigator().is(ScreenId::Fight, layer)) {
     m_global.ReGetUserInfo();
-    director->replaceScene(LoadingLayer::scene());
+    director->replaceScene(navigator().scene(ScreenId::Loading));
     return;
   }
   if (m_global.m_pServerProxy && m_global.m_nLoginStyle != -1) {

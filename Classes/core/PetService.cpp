@@ -1,7 +1,5 @@
 #include "PetService.h"
 
-#include "AreaLinks.h"
-
 namespace {
 PetService*& installed() {
   static PetService* service = nullptr;
@@ -10,7 +8,6 @@ PetService*& installed() {
 }  // namespace
 
 PetService& petService() {
-  if (!installed()) areaLinks();
   static PetService* fallback = new PetService();
   return installed() ? *installed() : *fallback;
 }

@@ -20,8 +20,8 @@ private:
   DataContract::FormationInfo m_formation;
 };
 
-// The installed service, else the default above. Until the areas' start-up
-// runs from the game's start, the first use installs the areas (areaLinks).
+// The installed service (the area's start-up installs it, see Navigator.h),
+// else the default above.
 PetService& petService();
 // Installs `service`; null goes back to the default.
 void installPetService(PetService* service);

@@ -13,6 +13,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HubService.h"
+#include "Navigator.h"
 #include "ObjectRules.h"
 #include "PetService.h"
 #include "StringUtil.h"
@@ -523,7 +524,7 @@ void updateSuitGroup(Character* model, const DataContract::CreatureBaseInfo& cre
 void Global::enterWorldBossLayer(bool fetch) {
   engine::Director* director = engine::Director::sharedDirector();
   if (!fetch) {
-    director->replaceScene(WorldBossLayer::scene());
+    director->replaceScene(navigator().scene(ScreenId::WorldBoss));
     return;
   }
   if (!m_pServerProxy) {
@@ -542,7 +543,7 @@ void Global::enterWorldBossLayer(bool fetch) {
           return;
         }
         CGamePlay::getInstance()->m_worldBoss.CopyFrom(reply);
-        engine::Director::sharedDirector()->replaceScene(WorldBossLayer::scene());
+        engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::WorldBoss));
       },
       {});
 }

@@ -16,6 +16,7 @@
 #include "ItemScreens.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
 #include "NoticeLayer.h"
 #include "PetScreens.h"
@@ -75,25 +76,32 @@ std::function<bool(engine::Node*)> is() {
 
 TEST_F(StandInScreenTest, EachSceneHasItsTagsScreenNumberAndRecord) {
   const SceneCase cases[] = {
-      {"LoadingLayer::scene", [] { return LoadingLayer::scene(); }, 1012, 2, is<LoadingLayer>(), false},
-      {"GameMainLayer::scene", [] { return GameMainLayer::scene(); }, 1010, 2, is<GameMainLayer>(), true},
-      {"FightLayer::scene", [] { return FightLayer::scene(); }, 1005, 1, is<FightLayer>(), true},
-      {"PrepareFightLayer::scene 1 -1", [] { return PrepareFightLayer::scene(DataContract::BT_PVP, -1); }, 1026, 1,
-       is<PrepareFightLayer>(), true},
-      {"FightRankScene::create 1", [] { return FightRankScene::create(1); }, -1, -1, nullptr, false},
-      {"FightRecordLayer::scene", [] { return FightRecordLayer::scene(); }, 1008, 1, is<FightRecordLayer>(), true},
-      {"WorldMapScene::create", [] { return WorldMapScene::create(); }, -1, -1, nullptr, false},
-      {"QibaoTowerLayer::scene", [] { return QibaoTowerLayer::scene(); }, 1037, 9, is<QibaoTowerLayer>(), true},
-      {"WorldBossLayer::scene", [] { return WorldBossLayer::scene(); }, 1058, -1, nullptr, true},
-      {"EncyclopediaLayer::scene", [] { return EncyclopediaLayer::scene(); }, 1004, -1, nullptr, false},
-      {"GameShopLayer::scene", [] { return GameShopLayer::scene(); }, 1011, 104, is<GameShopLayer>(), true},
-      {"PacketLayer::scene", [] { return PacketLayer::scene(); }, 1019, 1, is<PacketLayer>(), true},
-      {"LotteryLayer::scene", [] { return LotteryLayer::scene(); }, -1, 4, is<LotteryLayer>(), true},
-      {"CExchange::ExchangeInit", [] { return CExchange::GetSingletonPtr()->ExchangeInit(); }, -1, -1, nullptr, true},
-      {"SocialLayer::scene -1", [] { return SocialLayer::scene(-1); }, 1033, 1, is<SocialLayer>(), true},
-      {"MailLayer::scene", [] { return MailLayer::scene(); }, 1018, 2, is<MailLayer>(), true},
-      {"TaskLayer::scene", [] { return TaskLayer::scene(); }, 1034, 101, is<TaskLayer>(), true},
-      {"CAchievementScene::create", [] { return CAchievementScene::create(); }, -1, -1, nullptr, false},
+      {"LoadingLayer::scene", [] { return navigator().scene(ScreenId::Loading); }, 1012, 2, is<LoadingLayer>(), false},
+      {"GameMainLayer::scene", [] { return navigator().scene(ScreenId::Hub); }, 1010, 2, is<GameMainLayer>(), true},
+      {"FightLayer::scene", [] { return navigator().scene(ScreenId::Fight); }, 1005, 1, is<FightLayer>(), true},
+      {"PrepareFightLayer::scene 1 -1",
+       [] {
+         return navigator().scene(ScreenId::PrepareFight, {DataContract::BT_PVP, -1});
+       },
+       1026, 1, is<PrepareFightLayer>(), true},
+      {"FightRankScene::create 1", [] { return navigator().scene(ScreenId::FightRank, {1}); }, -1, -1, nullptr, false},
+      {"FightRecordLayer::scene", [] { return navigator().scene(ScreenId::FightRecord); }, 1008, 1,
+       is<FightRecordLayer>(), true},
+      {"WorldMapScene::create", [] { return navigator().scene(ScreenId::WorldMap); }, -1, -1, nullptr, false},
+      {"QibaoTowerLayer::scene", [] { return navigator().scene(ScreenId::QibaoTower); }, 1037, 9, is<QibaoTowerLayer>(),
+       true},
+      {"WorldBossLayer::scene", [] { return navigator().scene(ScreenId::WorldBoss); }, 1058, -1, nullptr, true},
+      {"EncyclopediaLayer::scene", [] { return navigator().scene(ScreenId::Encyclopedia); }, 1004, -1, nullptr, false},
+      {"GameShopLayer::scene", [] { return navigator().scene(ScreenId::GameShop); }, 1011, 104, is<GameShopLayer>(),
+       true},
+      {"PacketLayer::scene", [] { return navigator().scene(ScreenId::Packet); }, 1019, 1, is<PacketLayer>(), true},
+      {"LotteryLayer::scene", [] { return navigator().scene(ScreenId::Lottery); }, -1, 4, is<LotteryLayer>(), true},
+      {"CExchange::ExchangeInit", [] { return navigator().scene(ScreenId::Exchange); }, -1, -1, nullptr, true},
+      {"SocialLayer::scene -1", [] { return navigator().scene(ScreenId::Social, {-1}); }, 1033, 1, is<SocialLayer>(),
+       true},
+      {"MailLayer::scene", [] { return navigator().scene(ScreenId::Mail); }, 1018, 2, is<MailLayer>(), true},
+      {"TaskLayer::scene", [] { return navigator().scene(ScreenId::Task); }, 1034, 101, is<TaskLayer>(), true},
+      {"CAchievementScene::create", [] { return navigator().scene(ScreenId::Achievement); }, -1, -1, nullptr, false},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.call);

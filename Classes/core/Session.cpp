@@ -7,12 +7,12 @@
 #include "AchievementService.h"
 #include "ActivityService.h"
 #include "AndroidInterface.h"
-#include "AreaLinks.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "GameCallbacks.h"
 #include "HubService.h"
 #include "LogoutResets.h"
+#include "Navigator.h"
 #include "NoticeLayer.h"
 #include "PetService.h"
 #include "RecordHelpers.h"
@@ -168,13 +168,14 @@ void registerSessionTeardown(Global& g) {
     g.network().Disconnect("Login&Game");
     g.network().Disconnect("Directory");
     g.network().Disconnect("Resource");
-    engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene());
+    engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Loading));
   });
 }
 
 // The loading scene replaces the running one after the current pass.
 void returnToLoadingScene(Global& g) {
-  g.network().RegisterEndTickCallback([] { engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene()); });
+  g.network().RegisterEndTickCallback(
+      [] { engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Loading)); });
 }
 
 }  // namespace
@@ -353,7 +354,7 @@ int savedFightPosition(const DataContract::FormationInfo& info) {
   return positions.items_size() > 5 ? positions.items(5) : -1;
 }
 
-void openHub() { engine::Director::sharedDirector()->replaceScene(GameMainLayer::scene()); }
+void openHub() { engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Hub)); }
 
 // The dungeon list of entering the hub: kept in the campaign's cache; from
 // the daily-task level on, today's tasks come first.
@@ -475,12 +476,11 @@ void Global::onLogout() {
   play->m_bFriendListLoaded = false;
 
   // The screens' values: the core's own at their steps, then every area's
-  // (registered at the areas' start-up, on first use of the area links).
+  // (registered at the areas' start-up).
   LogoutResets& resets = logoutResets();
   resets.set(LogoutStep::PendingBuyAction, [] { GAME_CALLBACKS::s_pFunc = nullptr; });
   resets.set(LogoutStep::NoticeScrolling, [] { NoticeLayer::m_TextScrolling = false; });
   resets.set(LogoutStep::Notices, [] { NoticeLayer::m_Notices.clear(); });
-  areaLinks();
   resets.run();
 }
 

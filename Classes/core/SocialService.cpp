@@ -1,6 +1,5 @@
 #include "SocialService.h"
 
-#include "AreaLinks.h"
 #include "Global.h"
 
 namespace {
@@ -15,7 +14,6 @@ void SocialService::fetchBlacklist(bool login) {
 }
 
 SocialService& socialService() {
-  if (!installed()) areaLinks();
   static SocialService* fallback = new SocialService();
   return installed() ? *installed() : *fallback;
 }

@@ -71,8 +71,8 @@ private:
   DataContract::FriendListMsg m_invitations;
 };
 
-// The installed service, else the default above. Until the areas' start-up
-// runs from the game's start, the first use installs the areas (areaLinks).
+// The installed service (the area's start-up installs it, see Navigator.h),
+// else the default above.
 SocialService& socialService();
 // Installs `service`; null goes back to the default.
 void installSocialService(SocialService* service);

@@ -5,6 +5,7 @@
 
 #include "ConfigurableNode.h"
 #include "Global.h"
+#include "Navigator.h"
 #include "NoticeLayer.h"
 #include "Script.h"
 #include "ScreenCalls.h"
@@ -14,8 +15,7 @@ namespace {
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 }  // namespace
 
-void LackResLayer::show(int kind, bool withTitle, const engine::Point&) {
-  recordScreenCall("LackResLayer::show " + std::to_string(kind) + (withTitle ? " true" : " false"));
+void LackResLayer::show(int kind, bool, const engine::Point&) {
   engine::Scene* scene = runningScene();
   if (!scene) return;
   if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
@@ -30,16 +30,15 @@ bool LackResLayer::alive() {
 }
 
 bool LackResDialog::Show(int itemType, bool toLayer) {
-  recordScreenCall("LackResDialog::Show " + std::to_string(itemType) + (toLayer ? " true" : " false"));
   engine::Scene* scene = runningScene();
   if (!scene) return false;
   if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
   if (toLayer && itemType == 1) {
-    LackResLayer::show(2, true, engine::Point(0, 0));
+    navigator().open(ScreenId::LackRes, ScreenArgs{2}.withFlag(true).withPosition(engine::Point(0, 0)));
     return true;
   }
   if (toLayer && itemType == 11) {
-    LackResLayer::show(0, true, engine::Point(0, 0));
+    navigator().open(ScreenId::LackRes, ScreenArgs{0}.withFlag(true).withPosition(engine::Point(0, 0)));
     return true;
   }
   auto* dialog = engine::createAutoreleased<LackResDialog>();
@@ -49,7 +48,6 @@ bool LackResDialog::Show(int itemType, bool toLayer) {
 }
 
 engine::Scene* ShopBuyDiamondLayer::scene(int page) {
-  recordScreenCall("ShopBuyDiamondLayer::scene " + std::to_string(page));
   engine::Scene* scene = engine::Scene::create();
   auto* layer = engine::createAutoreleased<ShopBuyDiamondLayer>();
   layer->m_page = page;
@@ -60,7 +58,6 @@ engine::Scene* ShopBuyDiamondLayer::scene(int page) {
 EquipInfoLayer* EquipInfoLayer::create(const DataContract::EquipmentInfo& equipment,
                                        const DataContract::CreatureBaseInfo*, int viewType, bool,
                                        engine::Node* returnTo, bool) {
-  recordScreenCall("EquipInfoLayer::create " + std::to_string(viewType));
   return engine::createAutoreleasedWith<EquipInfoLayer>([&](EquipInfoLayer* l) {
     if (!l->engine::Layer::init()) return false;
     l->m_equipment = equipment;
@@ -71,7 +68,6 @@ EquipInfoLayer* EquipInfoLayer::create(const DataContract::EquipmentInfo& equipm
 }
 
 engine::Scene* GameShopLayer::scene() {
-  recordScreenCall("GameShopLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1011;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<GameShopLayer>(), 0, 104);
@@ -82,7 +78,6 @@ engine::Scene* GameShopLayer::scene() {
 void GameShopLayer::refreshTimePetRedPoint() { recordScreenCall("GameShopLayer::refreshTimePetRedPoint"); }
 
 engine::Scene* PacketLayer::scene() {
-  recordScreenCall("PacketLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1019;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<PacketLayer>(), 0, 1);
@@ -91,7 +86,6 @@ engine::Scene* PacketLayer::scene() {
 }
 
 engine::Scene* LotteryLayer::scene() {
-  recordScreenCall("LotteryLayer::scene");
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<LotteryLayer>(), 0, 4);
   if (NoticeLayer* strip = NoticeLayer::AddTo(scene)) {
@@ -107,7 +101,6 @@ CExchange* CExchange::GetSingletonPtr() {
 }
 
 engine::Scene* CExchange::ExchangeInit() {
-  recordScreenCall("CExchange::ExchangeInit");
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::Layer::create());
   NoticeLayer::AddTo(scene);
@@ -138,8 +131,7 @@ void SlotMachineLayer::updateLight(float) {
   ++m_nUpdateCounter;
 }
 
-engine::Scene* EquipLayer::scene(int page) {
-  recordScreenCall("EquipLayer::scene " + std::to_string(page));
+engine::Scene* EquipLayer::scene(int) {
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<EquipLayer>(), 0, 2);
   return scene;

@@ -17,6 +17,7 @@
 #include "LoginScreens.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "ObjectRules.h"
 #include "StringUtil.h"
 #include "TextFormat.h"
@@ -510,7 +511,7 @@ bool CharInfoLayer::touchTip(Item item) {
       TDCCTalkingDataGA::onEvent("fubar-ap");
       return true;
     case kGold:
-      LackResDialog::Show(1, false);
+      navigator().open(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false));
       TDCCTalkingDataGA::onEvent("fubar-gold");
       return true;
     case kAllDiamond: {
@@ -519,18 +520,21 @@ bool CharInfoLayer::touchTip(Item item) {
       TDCCTalkingDataGA::onEvent("fubar-diamond");
       return true;
     }
-    case kHeart: LackResDialog::Show(4, true); return true;
-    case kItem8212: LackResDialog::Show(8212, true); return true;
-    case kItem7: LackResDialog::Show(7, true); return true;
+    case kHeart: navigator().open(ScreenId::LackResDialog, ScreenArgs{4}.withFlag(true)); return true;
+    case kItem8212: navigator().open(ScreenId::LackResDialog, ScreenArgs{8212}.withFlag(true)); return true;
+    case kItem7: navigator().open(ScreenId::LackResDialog, ScreenArgs{7}.withFlag(true)); return true;
     case kPvpCount: holdHint(5022, {play->m_nPvPCount}); return true;
     case kTaskMedal:
-      if (!LackResDialog::Show(9, true)) holdHint(5029, {play->m_nTaskMedal});
+      if (!navigator().open(ScreenId::LackResDialog, ScreenArgs{9}.withFlag(true)))
+        holdHint(5029, {play->m_nTaskMedal});
       return true;
     case kDiamond:
-      if (!LackResDialog::Show(2, true)) holdHint(8008, {attr(DataContract::Diamond)});
+      if (!navigator().open(ScreenId::LackResDialog, ScreenArgs{2}.withFlag(true)))
+        holdHint(8008, {attr(DataContract::Diamond)});
       return true;
     case kBindDiamond:
-      if (!LackResDialog::Show(5, true)) holdHint(8009, {attr(DataContract::BindedDiamond)});
+      if (!navigator().open(ScreenId::LackResDialog, ScreenArgs{5}.withFlag(true)))
+        holdHint(8009, {attr(DataContract::BindedDiamond)});
       return true;
     case kItem15: holdHint(7169, {getItemCount(15)}); return true;
     case kAchPoint: holdHint(8016, {attr(DataContract::AchPoint)}); return true;
@@ -538,11 +542,11 @@ bool CharInfoLayer::touchTip(Item item) {
       HintBox::show(dictionaryText(2233) + std::to_string(getItemCount(14)), HintBox::kTextGreen, true, false);
       m_tipHeld = true;
       return true;
-    case kItem8202: LackResDialog::Show(8202, true); return true;
-    case kItem9022: LackResDialog::Show(9022, true); return true;
-    case kItem8204: LackResDialog::Show(8204, true); return true;
-    case kItem8203: LackResDialog::Show(8203, true); return true;
-    case kItem8201: LackResDialog::Show(8201, true); return true;
+    case kItem8202: navigator().open(ScreenId::LackResDialog, ScreenArgs{8202}.withFlag(true)); return true;
+    case kItem9022: navigator().open(ScreenId::LackResDialog, ScreenArgs{9022}.withFlag(true)); return true;
+    case kItem8204: navigator().open(ScreenId::LackResDialog, ScreenArgs{8204}.withFlag(true)); return true;
+    case kItem8203: navigator().open(ScreenId::LackResDialog, ScreenArgs{8203}.withFlag(true)); return true;
+    case kItem8201: navigator().open(ScreenId::LackResDialog, ScreenArgs{8201}.withFlag(true)); return true;
     default: return false;
   }
 }
@@ -567,16 +571,22 @@ void CharInfoLayer::ccTouchEnded(engine::Touch*, engine::Event*) {
 
 void CharInfoLayer::ccTouchCancelled(engine::Touch* touch, engine::Event* event) { ccTouchEnded(touch, event); }
 
-void CharInfoLayer::onHelp(engine::Object*) { HelpLayer::ShowHelper(); }
+void CharInfoLayer::onHelp(engine::Object*) { navigator().open(ScreenId::Help); }
 
 void CharInfoLayer::onSetting(engine::Object*) { MenuPanelCallback::shared()->onSystem(nullptr); }
 
-void CharInfoLayer::onAddAp(engine::Object*) { LackResLayer::show(3, true, Point(0, 0)); }
-
-void CharInfoLayer::onAddGold(engine::Object*) { LackResDialog::Show(1, false); }
-
-void CharInfoLayer::onAddDiamond(engine::Object*) {
-  engine::Director::sharedDirector()->replaceScene(ShopBuyDiamondLayer::scene(0));
+void CharInfoLayer::onAddAp(engine::Object*) {
+  navigator().open(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(Point(0, 0)));
 }
 
-void CharInfoLayer::onAddPvpCount(engine::Object*) { LackResLayer::show(6, true, Point(0, 0)); }
+void CharInfoLayer::onAddGold(engine::Object*) {
+  navigator().open(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false));
+}
+
+void CharInfoLayer::onAddDiamond(engine::Object*) {
+  engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::ShopBuyDiamond, {0}));
+}
+
+void CharInfoLayer::onAddPvpCount(engine::Object*) {
+  navigator().open(ScreenId::LackRes, ScreenArgs{6}.withFlag(true).withPosition(Point(0, 0)));
+}

@@ -14,6 +14,7 @@
 #include "HintBox.h"
 #include "LoginScreens.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "ObjectRules.h"
 #include "PetScreens.h"
 #include "SceneState.h"
@@ -407,4 +408,4 @@ void CreateCharLayer::callBackCreateChar(engine::Object*) {
   g->m_pServerProxy->CreateNewCharacter(m_nSelIndex * 1000 + 1, name, onCharacterCreated, {});
 }
 
-void CreateCharLayer::onMenuBack(engine::Object*, engine::ControlEvent) { LoginOKLayer::scene(); }
+void CreateCharLayer::onMenuBack(engine::Object*, engine::ControlEvent) { navigator().scene(ScreenId::LoginOK); }

@@ -32,6 +32,7 @@
 #include "MergeNameLayer.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
 #include "NoticeLayer.h"
@@ -132,8 +133,6 @@ long long fightPowerStep(long long difference) {
 // -- creation
 
 engine::Scene* GameMainLayer::scene() {
-  // Callers and their tests follow the screen road by these records.
-  recordScreenCall("GameMainLayer::scene");
   Global::sharedGlobal()->m_nScreenId = kScreenId;
   engine::Scene* scene = engine::Scene::create();
   if (GameMainLayer* hub = create()) scene->addChild(hub, 0, kLayerTag);
@@ -381,9 +380,9 @@ void GameMainLayer::OnPetOrEquip(engine::Object* sender) {
   auto* item = dynamic_cast<engine::Node*>(sender);
   if (!item) return;
   switch (item->getTag()) {
-    case 0: replaceWith(PetLayer::scene(0)); break;
-    case 1: replaceWith(EquipLayer::scene(0)); break;
-    case 3: replaceWith(CAchievementScene::create()); break;
+    case 0: replaceWith(navigator().scene(ScreenId::PetList, {0})); break;
+    case 1: replaceWith(navigator().scene(ScreenId::Equip, {0})); break;
+    case 3: replaceWith(navigator().scene(ScreenId::Achievement)); break;
     default: break;
   }
 }
@@ -402,10 +401,10 @@ void GameMainLayer::OnBtnActivity(engine::Object*) {
 
 void GameMainLayer::onBtnSocial(engine::Object*) {
   SocialLayer::s_eAction = 0;
-  replaceWith(SocialLayer::scene(-1));
+  replaceWith(navigator().scene(ScreenId::Social, {-1}));
 }
 
-void GameMainLayer::onBtnMail(engine::Object*) { replaceWith(MailLayer::scene()); }
+void GameMainLayer::onBtnMail(engine::Object*) { replaceWith(navigator().scene(ScreenId::Mail)); }
 void GameMainLayer::onBtnTeam(engine::Object* sender) { MenuPanelCallback::shared()->onTeam(sender); }
 void GameMainLayer::onBtnBag(engine::Object* sender) { MenuPanelCallback::shared()->onBag(sender); }
 
@@ -414,8 +413,8 @@ void GameMainLayer::onFirstRecharge(engine::Object*) {
     if (FirstRechargeLayer* layer = FirstRechargeLayer::create()) scene->addChild(layer);
 }
 
-void GameMainLayer::onRecharge(engine::Object*) { replaceWith(ShopBuyDiamondLayer::scene(0)); }
-void GameMainLayer::onVIP(engine::Object*) { replaceWith(ShopBuyDiamondLayer::scene(1)); }
+void GameMainLayer::onRecharge(engine::Object*) { replaceWith(navigator().scene(ScreenId::ShopBuyDiamond, {0})); }
+void GameMainLayer::onVIP(engine::Object*) { replaceWith(navigator().scene(ScreenId::ShopBuyDiamond, {1})); }
 void GameMainLayer::onWonderfulActivity(engine::Object*) { replaceWith(WonderfulActivityLayer::scene()); }
 
 void GameMainLayer::OnBtnLevelPrize(engine::Object*) {
@@ -431,7 +430,7 @@ void GameMainLayer::OnBtnTrial(engine::Object*) {
   const bool guide = GuideManager::GetSingletonPtr()->getCurGuideId() != -1;
   if (guide && type != 1022 && type != 1024 && type != 1025) return;
   engine::Scene* scene = runningScene();
-  if (TrialLayer* layer = scene ? TrialLayer::create() : nullptr) scene->addChild(layer, 0, kTrialTag);
+  if (engine::Node* layer = scene ? navigator().open(ScreenId::Trial) : nullptr) scene->addChild(layer, 0, kTrialTag);
 }
 
 void GameMainLayer::onBtnOpenServerActivity(engine::Object*) { OpenServerActivityLayer::ShowOpenServerActivityLayer(); }
@@ -576,7 +575,8 @@ void GameMainLayer::addCharInfo() {
 void GameMainLayer::showPetInfo(engine::Object* sender) {
   auto* item = dynamic_cast<engine::Node*>(sender);
   if (!item) return;
-  replaceWith(PetLineupLayer::scene(CGamePlay::getInstance()->m_userInfo, item->getTag() - 5, nullptr, 0));
+  replaceWith(navigator().scene(ScreenId::PetLineup,
+                                ScreenArgs{item->getTag() - 5, 0}.withUser(CGamePlay::getInstance()->m_userInfo)));
 }
 
 // -- fight power and the bottom bar

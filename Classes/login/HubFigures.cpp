@@ -14,6 +14,7 @@
 #include "Global.h"
 #include "Layout.h"
 #include "MenuPanel.h"
+#include "Navigator.h"
 #include "ObjectRules.h"
 #include "PetScreens.h"
 #include "RecordHelpers.h"
@@ -435,9 +436,11 @@ engine::Node* CharacterNode::showPetLineupLayer() {
       if (pet.id() == id) slot = getTag() - 899;
   }
   if (slot < 0) return nullptr;
-  engine::Scene* scene = PetLineupLayer::scene(user, slot, nullptr, 0);
+  engine::Scene* scene = navigator().scene(ScreenId::PetLineup, ScreenArgs{slot, 0}.withUser(user));
+  if (!scene) return nullptr;
   engine::Director::sharedDirector()->replaceScene(scene);
-  return dynamic_cast<PetLineupLayer*>(scene->getChildByTag(2));
+  engine::Node* lineup = scene->getChildByTag(2);
+  return navigator().is(ScreenId::PlayerLineup, lineup) ? lineup : nullptr;
 }
 
 void CharacterNode::gotoTip(engine::Object* sender) {

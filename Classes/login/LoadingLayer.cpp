@@ -16,6 +16,7 @@
 #include "LoginBgLayer.h"
 #include "LoginScreens.h"
 #include "MyDirectoryProxy.h"
+#include "Navigator.h"
 #include "NetworkHooks.h"
 #include "NetworkManager.h"
 #include "ResourceManager.h"
@@ -109,7 +110,6 @@ engine::Scene* clearScreenSlot(int screenId, bool dropLogo) {
 }
 
 engine::Scene* LoadingLayer::scene() {
-  recordScreenCall("LoadingLayer::scene");
   Global* g = Global::sharedGlobal();
   g->m_nScreenId = kScreenId;
   LoadingLayerScene* scene = LoadingLayerScene::create();
@@ -165,7 +165,7 @@ void LoadingLayer::update(float) {
     case SceneState::kOpenLoginScreen:
     case SceneState::kOpenLoginScreenAccount:
       // Takes this layer's place at tag 2, which ends this update.
-      LoginOKLayer::scene();
+      navigator().scene(ScreenId::LoginOK);
       return;
     default: return;
   }

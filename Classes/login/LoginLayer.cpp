@@ -12,6 +12,7 @@
 #include "LoadingLayer.h"
 #include "LoginScreens.h"
 #include "MyDirectoryProxy.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
 #include "SceneState.h"
 #include "Session.h"
@@ -140,7 +141,7 @@ void LoginLayer::onMenuLogin(engine::Object*) {
   startLogin(schedule_selector(LoginBaseLayer::updateLoginByAccount));
 }
 
-void LoginLayer::onMenuBack(engine::Object*, engine::ControlEvent) { LoginOKLayer::scene(); }
+void LoginLayer::onMenuBack(engine::Object*, engine::ControlEvent) { navigator().scene(ScreenId::LoginOK); }
 
 void LoginLayer::onMenuLocalAccount(engine::Object*, engine::ControlEvent) {
   if (Global::sharedGlobal()->m_nLoginStyle == 1) {

@@ -163,7 +163,6 @@ LoginOKLayer::LoginOKLayer() {
 LoginOKLayer* LoginOKLayer::create() { return engine::createAutoreleased<LoginOKLayer>(); }
 
 engine::Scene* LoginOKLayer::scene() {
-  recordScreenCall("LoginOKLayer::scene");  // the flow traces read it
   Global& g = game();
   g.m_nScreenId = kScreenId;
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();

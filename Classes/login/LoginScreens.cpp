@@ -9,7 +9,4 @@
 #include "director/Director.h"
 #include "text/Label.h"
 
-CAchievementScene* CAchievementScene::create() {
-  recordScreenCall("CAchievementScene::create");
-  return engine::createAutoreleased<CAchievementScene>();
-}
+CAchievementScene* CAchievementScene::create() { return engine::createAutoreleased<CAchievementScene>(); }

@@ -2,6 +2,7 @@
 
 #include "Global.h"
 #include "LoadingLayer.h"
+#include "Navigator.h"
 #include "ScreenCalls.h"
 #include "director/Director.h"
 #include "director/Transition.h"
@@ -23,7 +24,6 @@ void showPicture(engine::Layer* layer, const char* file) {
 }  // namespace
 
 engine::Scene* LogoLayer1::scene() {
-  recordScreenCall("LogoLayer1::scene");
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<LogoLayer1>());
   return scene;
@@ -55,4 +55,6 @@ void LogoLayer2::onEnterTransitionDidFinish() {
   scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&LogoLayer2::enterLoadingScene), kShowSeconds);
 }
 
-void LogoLayer2::enterLoadingScene(float) { engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene()); }
+void LogoLayer2::enterLoadingScene(float) {
+  engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Loading));
+}

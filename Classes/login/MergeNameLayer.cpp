@@ -7,6 +7,7 @@
 #include "Global.h"
 #include "LoginScreens.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "VisualHelpers.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
@@ -67,5 +68,5 @@ void MergeNameLayer::onRenamed() {
   Global* global = Global::sharedGlobal();
   global->resetNetMask(DataContract::MASK_USER_INFO);
   removeFromParentAndCleanup(true);
-  engine::Director::sharedDirector()->replaceScene(GameMainLayer::scene());
+  engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Hub));
 }

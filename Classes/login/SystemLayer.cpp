@@ -15,6 +15,7 @@
 #include "LoginScreens.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "NetworkManager.h"
 #include "ObjectRules.h"
 #include "Sound.h"
@@ -215,7 +216,7 @@ void SystemLayer::onLogout(engine::Object*) {
     network.Disconnect("Login&Game");
     network.Disconnect("Directory");
     network.Disconnect("Resource");
-    engine::Director::sharedDirector()->replaceScene(LoadingLayer::scene());
+    engine::Director::sharedDirector()->replaceScene(navigator().scene(ScreenId::Loading));
   });
 }
 
@@ -223,7 +224,7 @@ void SystemLayer::onAccountInfo(engine::Object*) { AccountInfoLayer::ShowAccount
 
 void SystemLayer::onHelp(engine::Object*) {
   close();
-  HelpLayer::ShowHelper();
+  navigator().open(ScreenId::Help);
 }
 
 void SystemLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {

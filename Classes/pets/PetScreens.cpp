@@ -18,7 +18,6 @@ void FormationLayer::saveFormation(int configId, const std::function<void()>&) {
 }
 
 engine::Scene* EncyclopediaLayer::scene() {
-  recordScreenCall("EncyclopediaLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1004;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<EncyclopediaLayer>());
@@ -26,7 +25,6 @@ engine::Scene* EncyclopediaLayer::scene() {
 }
 
 PetLineupLayer* PetLineupLayer::create(const DataContract::UserInfo& user, int mode, engine::Node* returnTo, int kind) {
-  recordScreenCall("PetLineupLayer::create " + std::to_string(mode) + " " + std::to_string(kind));
   return engine::createAutoreleasedWith<PetLineupLayer>([&](PetLineupLayer* l) {
     if (!l->engine::Layer::init()) return false;
     l->m_user = user;
@@ -38,8 +36,6 @@ PetLineupLayer* PetLineupLayer::create(const DataContract::UserInfo& user, int m
 }
 
 PetLineupLayer* PetLineupLayer::createWithPetTypeId(int petTypeId, engine::Node* returnTo, int mode, int kind) {
-  recordScreenCall("PetLineupLayer::createWithPetTypeId " + std::to_string(petTypeId) + " " + std::to_string(mode) +
-                   " " + std::to_string(kind));
   return engine::createAutoreleasedWith<PetLineupLayer>([&](PetLineupLayer* l) {
     if (!l->engine::Layer::init()) return false;
     l->m_nPetTypeId = petTypeId;
@@ -61,10 +57,7 @@ void PetLineupLayer::resetTouchPriority() {
 
 PetSortType PetSortLayer::s_eSortType = kPetSortNone;
 
-PetSortLayer* PetSortLayer::create() {
-  recordScreenCall("PetSortLayer::create");
-  return engine::createAutoreleased<PetSortLayer>();
-}
+PetSortLayer* PetSortLayer::create() { return engine::createAutoreleased<PetSortLayer>(); }
 
 bool PetSortLayer::init() { return engine::Layer::init(); }
 
@@ -99,7 +92,6 @@ void PetEvolutionLayer::onPetSortSelected(PetSortType type) {
 }
 
 engine::Scene* PetLineupLayer::scene(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int flag) {
-  recordScreenCall("PetLineupLayer::scene " + std::to_string(slot) + " " + std::to_string(flag));
   engine::Scene* scene = engine::Scene::create();
   PetLineupLayer* layer = engine::createAutoreleasedWith<PetLineupLayer>([&](PetLineupLayer* l) {
     if (!l->engine::Layer::init()) return false;
@@ -117,8 +109,7 @@ void PetLineupLayer::doNextAction(int code) {
   recordScreenCall("PetLineupLayer::doNextAction " + std::to_string(code));
 }
 
-engine::Scene* PetLayer::scene(int tab) {
-  recordScreenCall("PetLayer::scene " + std::to_string(tab));
+engine::Scene* PetLayer::scene(int) {
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<PetLayer>(), 0, 2);
   return scene;

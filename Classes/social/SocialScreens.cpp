@@ -24,7 +24,6 @@ BlackListView SocialLayer::s_obBlackList;
 DataContract::FriendListMsg SocialLayer::s_obInvitationList;
 
 engine::Scene* SocialLayer::scene(int listId) {
-  recordScreenCall("SocialLayer::scene " + std::to_string(listId));
   Global::sharedGlobal()->m_nScreenId = 1033;
   engine::Scene* scene = engine::Scene::create();
   auto* layer = engine::createAutoreleased<SocialLayer>();
@@ -136,7 +135,6 @@ CFaceAnimation* CFaceAnimation::create(const std::string& faceName) {
 }
 
 engine::Scene* MailLayer::scene() {
-  recordScreenCall("MailLayer::scene");
   Global::sharedGlobal()->m_nScreenId = 1018;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<MailLayer>(), 0, 2);

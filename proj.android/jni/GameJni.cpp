@@ -2,6 +2,8 @@
 
 #include "AndroidInterface.h"
 #include "GameApp.h"
+#include "GameAreas.h"
+#include "Navigator.h"
 #include "VendorSdk.h"
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
@@ -49,7 +51,10 @@ JNIEXPORT void JNICALL Java_com_zarn_engine_EngineRenderer_nativeInit(JNIEnv*, j
     return;
   }
   engine::View::sharedOpenGLView()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-  if (!g_app) g_app = new GameApp;
+  if (!g_app) {
+    registerGameAreas(navigator());
+    g_app = new GameApp;
+  }
   g_app->run();
 }
 

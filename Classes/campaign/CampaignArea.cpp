@@ -1,0 +1,30 @@
+#include "CampaignArea.h"
+
+#include "CampaignServices.h"
+#include "AreaLinks.h"
+#include "CampaignScreens.h"
+#include "Navigator.h"
+#include "WorldMapScene.h"
+
+namespace {
+
+template <class T>
+Navigator::Recogniser recognise() {
+  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
+}
+
+}  // namespace
+
+void registerCampaignArea(Navigator& nav) {
+  installCampaignServices();
+  nav.add(
+      ScreenId::WorldMap, [](const ScreenArgs&) { return WorldMapScene::create(); }, recognise<WorldMapScene>());
+  nav.add(
+      ScreenId::QibaoTower, [](const ScreenArgs&) { return QibaoTowerLayer::scene(); }, recognise<QibaoTowerLayer>());
+  nav.add(
+      ScreenId::WorldBoss, [](const ScreenArgs&) { return WorldBossLayer::scene(); }, recognise<WorldBossLayer>());
+  areaLinks().isTrialScreen = [](engine::Node* node) { return dynamic_cast<TrialLayer*>(node) != nullptr; };
+  areaLinks().setMapPrevScene = [](int scene) { WorldMapScene::m_PrevScene = scene; };
+  nav.add(
+      ScreenId::Trial, [](const ScreenArgs&) { return TrialLayer::create(); }, recognise<TrialLayer>());
+}

@@ -1,0 +1,60 @@
+#include "ItemsArea.h"
+
+#include "ItemServices.h"
+#include "ItemScreens.h"
+#include "Navigator.h"
+#include "director/Director.h"
+#include "node/Scene.h"
+
+namespace {
+
+template <class T>
+Navigator::Recogniser recognise() {
+  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
+}
+
+engine::Node* equipInfo(const ScreenArgs& a) {
+  if (!a.equipment) return nullptr;
+  return EquipInfoLayer::create(*a.equipment, a.wearer, a.number, a.flag, a.returnTo, a.second != 0);
+}
+
+engine::Node* childOfRunning(int tag) {
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  return scene ? scene->getChildByTag(tag) : nullptr;
+}
+
+}  // namespace
+
+void registerItemsArea(Navigator& nav) {
+  installItemServices();
+  nav.add(ScreenId::EquipInfo, equipInfo, recognise<EquipInfoLayer>());
+  nav.add(ScreenId::Equip, [](const ScreenArgs& a) { return EquipLayer::scene(a.number); });
+  nav.add(
+      ScreenId::GameShop, [](const ScreenArgs&) { return GameShopLayer::scene(); }, recognise<GameShopLayer>());
+  nav.add(
+      ScreenId::Packet, [](const ScreenArgs&) { return PacketLayer::scene(); }, recognise<PacketLayer>());
+  nav.add(
+      ScreenId::Lottery, [](const ScreenArgs&) { return LotteryLayer::scene(); }, recognise<LotteryLayer>());
+  nav.add(
+      ScreenId::ShopBuyDiamond, [](const ScreenArgs& a) { return ShopBuyDiamondLayer::scene(a.number); },
+      recognise<ShopBuyDiamondLayer>());
+  nav.add(ScreenId::Exchange,
+          [](const ScreenArgs&) -> engine::Node* { return CExchange::GetSingletonPtr()->ExchangeInit(); });
+  // Both show themselves over the running scene; they answer what they
+  // added there, null when nothing was shown.
+  nav.add(
+      ScreenId::LackRes,
+      [](const ScreenArgs& a) -> engine::Node* {
+        LackResLayer::show(a.number, a.flag, a.position);
+        return childOfRunning(LackResLayer::kTag);
+      },
+      recognise<LackResLayer>());
+  nav.add(
+      ScreenId::LackResDialog,
+      [](const ScreenArgs& a) -> engine::Node* {
+        if (!LackResDialog::Show(a.number, a.flag)) return nullptr;
+        engine::Node* dialog = childOfRunning(LackResDialog::kTag);
+        return dialog ? dialog : childOfRunning(LackResLayer::kTag);
+      },
+      recognise<LackResDialog>());
+}

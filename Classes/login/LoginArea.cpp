@@ -1,0 +1,48 @@
+#include "LoginArea.h"
+
+#include "LoginServices.h"
+#include "AreaLinks.h"
+#include "CNewUserInfo.h"
+#include "GameMainLayer.h"
+#include "LoadingLayer.h"
+#include "LoginOKLayer.h"
+#include "LoginScreens.h"
+#include "LogoLayers.h"
+#include "MenuPanel.h"
+#include "Navigator.h"
+#include "SystemLayer.h"
+#include "director/Director.h"
+#include "node/Scene.h"
+
+namespace {
+
+template <class T>
+Navigator::Recogniser recognise() {
+  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
+}
+
+}  // namespace
+
+void registerLoginArea(Navigator& nav) {
+  installLoginServices();
+  nav.add(ScreenId::Logo, [](const ScreenArgs&) { return LogoLayer1::scene(); });
+  nav.add(
+      ScreenId::Loading, [](const ScreenArgs&) { return LoadingLayer::scene(); }, recognise<LoadingLayer>());
+  nav.add(
+      ScreenId::LoginOK, [](const ScreenArgs&) { return LoginOKLayer::scene(); }, recognise<LoginOKLayer>());
+  nav.add(ScreenId::Achievement, [](const ScreenArgs&) { return CAchievementScene::create(); });
+  // Shows itself over the running scene; answers the panel shown there.
+  nav.add(
+      ScreenId::System,
+      [](const ScreenArgs&) -> engine::Node* {
+        SystemLayer::ShowSystemLayer();
+        engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+        return scene ? scene->getChildByTag(SystemLayer::kTag) : nullptr;
+      },
+      recognise<SystemLayer>());
+  areaLinks().refreshMailMark = [](engine::Node* button) {
+    CNewUserInfo::GetInstance()->RefreshMenuUI(kMenuPaneMailbox, button);
+  };
+  nav.add(
+      ScreenId::Hub, [](const ScreenArgs&) { return GameMainLayer::scene(); }, recognise<GameMainLayer>());
+}

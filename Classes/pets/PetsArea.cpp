@@ -1,0 +1,68 @@
+#include "PetsArea.h"
+
+#include "PetServices.h"
+#include "AreaLinks.h"
+#include "Navigator.h"
+#include "PetScreens.h"
+#include "director/Director.h"
+#include "menu/MenuItem.h"
+#include "node/Scene.h"
+
+namespace {
+
+template <class T>
+Navigator::Recogniser recognise() {
+  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
+}
+
+const DataContract::UserInfo& userOf(const ScreenArgs& a) {
+  static const DataContract::UserInfo nobody;
+  return a.user ? *a.user : nobody;
+}
+
+// The sort choice hung from the filter button `returnTo`, reporting to the
+// running scene's screen (tag 2).
+engine::Node* petSort(const ScreenArgs& a) {
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  auto* item = dynamic_cast<engine::MenuItem*>(a.returnTo);
+  PetSortLayer* layer = PetSortLayer::create();
+  if (!scene || !item || !layer) return nullptr;
+  engine::Node* screen = scene->getChildByTag(2);
+  layer->setDelegate(dynamic_cast<PetSortDelegate*>(screen));
+  layer->setAnchorItem(item);
+  const engine::Size size = item->getContentSize();
+  layer->setContentSize(engine::Size(size.width * item->getScaleX(), size.height * item->getScaleY()));
+  if (dynamic_cast<PetEvolutionLayer*>(screen)) layer->setEvolution(true);
+  return layer;
+}
+
+}  // namespace
+
+void registerPetsArea(Navigator& nav) {
+  installPetServices();
+  areaLinks().saveFormation = [](int configId, std::function<void(int)> done) {
+    FormationLayer::saveFormation(configId, [done] {
+      if (done) done(0);
+    });
+  };
+  nav.add(ScreenId::PetList, [](const ScreenArgs& a) { return PetLayer::scene(a.number); });
+  nav.add(ScreenId::PetLineup,
+          [](const ScreenArgs& a) { return PetLineupLayer::scene(userOf(a), a.number, a.returnTo, a.second); });
+  nav.add(
+      ScreenId::PlayerLineup,
+      [](const ScreenArgs& a) -> engine::Node* {
+        PetLineupLayer* layer = PetLineupLayer::create(userOf(a), a.number, a.returnTo, a.second);
+        if (layer && a.flag) layer->resetTouchPriority();
+        return layer;
+      },
+      recognise<PetLineupLayer>());
+  nav.add(ScreenId::PetDetails, [](const ScreenArgs& a) -> engine::Node* {
+    PetLineupLayer* layer = PetLineupLayer::createWithPetTypeId(a.number, a.returnTo, a.second, a.third);
+    if (layer) layer->resetTouchPriority();
+    return layer;
+  });
+  nav.add(ScreenId::PetSort, petSort, recognise<PetSortLayer>());
+  nav.add(
+      ScreenId::Encyclopedia, [](const ScreenArgs&) { return EncyclopediaLayer::scene(); },
+      recognise<EncyclopediaLayer>());
+}

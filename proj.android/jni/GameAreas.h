@@ -1,0 +1,8 @@
+// Every area of the game on one navigator: the start-up of the JNI entry,
+// of the desktop host and of the tests that play the whole game call this
+// once, on the game thread, before the first screen opens.
+#pragma once
+
+class Navigator;
+
+void registerGameAreas(Navigator& nav);
