@@ -8,6 +8,7 @@
 #include "ActivityService.h"
 #include "AndroidInterface.h"
 #include "BlockingLayer.h"
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "GameCallbacks.h"
 #include "HubService.h"
