@@ -5,6 +5,7 @@ namespace {
 // The guide while no area installed one: none runs, none starts.
 class NoGuide : public GuideService {
 public:
+  void GuideFunInit() override {}
   int getCurGuideId() const override { return -1; }
   int getCurGuideType() const override { return -1; }
   int getCurGuideStep() const override { return -1; }
