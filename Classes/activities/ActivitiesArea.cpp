@@ -3,6 +3,7 @@
 #include "ActivityServices.h"
 #include "ActivityScreens.h"
 #include "AreaLinks.h"
+#include "GameCues.h"
 #include "GuideManager.h"
 #include "Navigator.h"
 #include "TaskLayer.h"
@@ -17,7 +18,7 @@ void registerActivitiesArea(Navigator& nav) {
   AreaLinks& links = areaLinks();
   links.activityType = [] { return ActivityMainLayer::m_sActivityType; };
   links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };
-  links.checkFightResultCue = [](int dungeonId) { CGameCue::GetSingletonPtr()->CheckFightResult(dungeonId); };
+  links.checkFightResultCue = [](int dungeonId) { gameCues().CheckFightResult(dungeonId); };
   links.guide = []() -> GuideService* { return GuideManager::GetSingletonPtr(); };
   // Shows itself over the running scene; answers the layer shown there.
   nav.add(ScreenId::Help, [](const ScreenArgs&) -> engine::Node* {

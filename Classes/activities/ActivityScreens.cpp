@@ -1,76 +1,15 @@
 #include "ActivityScreens.h"
 
+#include <cstdlib>
 #include <string>
+
+#include "CGamePlay.h"
+#include "GameTables.h"
 
 #include "ScreenCalls.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 #include "sprite/Sprite.h"
-
-CGameCue* CGameCue::GetSingletonPtr() {
-  static CGameCue* cue = new CGameCue();
-  return cue;
-}
-
-void CGameCue::PushCue(bool refresh, int type, int count, int subId, bool replace) {
-  std::vector<Pending>& pending = m_cues[type];
-  bool done = false;
-  if (replace) {
-    for (Pending& p : pending)
-      if (p.subId == subId) {
-        p.count = count;
-        done = true;
-      }
-  }
-  if (!done) pending.push_back({subId, count});
-  if (refresh) RefreshBuildMenu();
-}
-
-void CGameCue::ClearCue(bool refresh, int type) {
-  m_cues.erase(type);
-  if (refresh) RefreshBuildMenu();
-}
-
-int CGameCue::GetCueCount(int type, int subId) const {
-  auto it = m_cues.find(type);
-  if (it == m_cues.end()) return 0;
-  int total = 0;
-  for (const Pending& p : it->second)
-    if (subId == -1 || p.subId == subId) total += p.count;
-  return total;
-}
-
-void CGameCue::RefreshCueUI(engine::Node* node, int type, int, int subId, float scale) {
-  if (!node) return;
-  engine::Node* mark = node->getChildByTag(kMarkTag);
-  if (GetCueCount(type, subId) <= 0) {
-    if (mark) mark->setVisible(false);
-    return;
-  }
-  if (!mark) {
-    mark = engine::Sprite::create("GameMainLayer/RedPrompt.png");
-    if (!mark) return;
-    node->addChild(mark, 1, kMarkTag);
-  }
-  const float nodeScale = node->getScale();
-  mark->setScale(nodeScale != 0 ? scale / nodeScale : scale);
-  mark->setVisible(true);
-}
-
-void CGameCue::RefreshBuildMenu() { recordScreenCall("CGameCue::RefreshBuildMenu"); }
-void CGameCue::CheckFightResult(int dungeonId) {
-  recordScreenCall("CGameCue::CheckFightResult " + std::to_string(dungeonId));
-}
-void CGameCue::PushLevelPrizeCue(int) { recordScreenCall("CGameCue::PushLevelPrizeCue"); }
-
-void CGameCue::PushCueFromServer(bool) { recordScreenCall("CGameCue::PushCueFromServer"); }
-
-void CGameCue::PushLoveTreeGift() {
-  ClearCue(false, 533);
-  recordScreenCall("CGameCue::PushLoveTreeGift");
-}
-
-void CGameCue::pushPrivateChatCue() { recordScreenCall("CGameCue::pushPrivateChatCue"); }
 
 CAchEffectManager* CAchEffectManager::GetSingletonPtr() {
   static CAchEffectManager* manager = new CAchEffectManager();
@@ -82,8 +21,6 @@ void CAchEffectManager::PlayEffect() {
   recordScreenCall("CAchEffectManager::PlayEffect " + std::to_string(m_queue.front()));
   m_queue.pop_front();
 }
-
-engine::Point getGameCueNumberOffset(int) { return engine::Point(0, 0); }
 
 CAchievementData* CAchievementData::GetSingletonPtr() {
   static CAchievementData* data = new CAchievementData();
@@ -121,8 +58,6 @@ struct tm* ActivityTaskLayer::s_tm = nullptr;
 engine::MenuItem* HelpList::LastSelectedItem = nullptr;
 int ScrollLabel::HelpTextID = -1;
 
-void CGameCue::GameCueInit() { recordScreenCall("CGameCue::GameCueInit"); }
-
 engine::Scene* WonderfulActivityLayer::scene() {
   recordScreenCall("WonderfulActivityLayer::scene");
   return engine::Scene::create();
@@ -135,6 +70,57 @@ ActivityMainLayer* ActivityMainLayer::create() {
 
 void ActivityMainLayer::RefreshGameCue(int kind, bool all) {
   recordScreenCall("ActivityMainLayer::RefreshGameCue " + std::to_string(kind) + (all ? " all" : ""));
+}
+
+namespace {
+
+// Each entry with its configured opening level (0: none) and its cue type.
+struct ActivityEntry {
+  int activity;
+  int openLevelConfig;
+  int cueType;
+};
+constexpr ActivityEntry kActivityEntries[] = {
+    {ActivityMainLayer::kActivityGrowthFund, 0, 522},       {ActivityMainLayer::kActivityInvitation, 0, 521},
+    {ActivityMainLayer::kActivityLevelPrize, 0, 515},       {ActivityMainLayer::kActivityDailySignIn, 0, 516},
+    {ActivityMainLayer::kActivityMonthlySignIn, 3209, 514}, {ActivityMainLayer::kActivityPeachFeast, 3210, 501},
+    {ActivityMainLayer::kActivityPickingEvent, 3211, 519},  {ActivityMainLayer::kActivityLootEvent, 3212, 518},
+    {ActivityMainLayer::kActivityTower, 3213, 517},         {ActivityMainLayer::kActivityWorldBoss, 3214, 520},
+    {ActivityMainLayer::kActivitySlotMachine, 3218, 527},   {ActivityMainLayer::kActivityExtraAward, 0, 523},
+};
+
+const ActivityEntry* activityEntry(int activity) {
+  for (const ActivityEntry& e : kActivityEntries)
+    if (e.activity == activity) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+int ActivityMainLayer::getActivityOpenLevel(int activity) {
+  const ActivityEntry* entry = activityEntry(activity);
+  if (!entry || entry->openLevelConfig == 0) return 0;
+  const int level = std::atoi(GameTables::current().configText(entry->openLevelConfig).c_str());
+  const int hero = static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level());
+  return hero < level ? level : 0;
+}
+
+int ActivityMainLayer::ActivityEnum2CueType(int activity) {
+  const ActivityEntry* entry = activityEntry(activity);
+  return entry ? entry->cueType : 0;
+}
+
+int ActivityMainLayer::CueType2ActivityEnum(int cueType) {
+  for (const ActivityEntry& e : kActivityEntries)
+    if (e.cueType == cueType) return e.activity;
+  return 0;
+}
+
+void ActivityMainLayer::RefreshGameCue(int cueType) {
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  engine::Node* main = scene ? scene->getChildByTag(2) : nullptr;
+  auto* hub = main ? dynamic_cast<ActivityMainLayer*>(main->getChildByTag(kTag)) : nullptr;
+  if (hub) hub->RefreshGameCue(CueType2ActivityEnum(cueType), false);
 }
 
 void ActivityMainLayer::OpenEatPeachAction() { recordScreenCall("ActivityMainLayer::OpenEatPeachAction"); }

@@ -1,5 +1,5 @@
-// The red-dot cues, the achievement state and effects, the help layer and
-// the activity screens' statics that the application core uses. Stand-ins
+// The achievement state and effects, the help layer and the activity
+// screens' statics that the application core uses. Stand-ins
 // until the activity screens are built: they keep what the core hands them
 // and record the calls (ScreenCalls.h). Singletons are created on first use
 // and live to the end of the process. Game thread only.
@@ -19,46 +19,6 @@ namespace engine {
 class MenuItem;
 class Node;
 }  // namespace engine
-
-// The red dots and counts on menu buttons.
-class CGameCue {
-public:
-  static constexpr int kMarkTag = 20010;
-  static constexpr int kCountTag = 20011;
-
-  static CGameCue* GetSingletonPtr();
-  // Records a pending cue of `type` (with `replace`, sets the count of that
-  // type and sub-id instead of adding); `refresh` redraws the bottom menu.
-  void PushCue(bool refresh, int type, int count, int subId, bool replace);
-  void ClearCue(bool refresh, int type);
-  // The pending count of `type` (of one sub-id unless `subId` is -1).
-  int GetCueCount(int type, int subId = -1) const;
-  // Hides the node's mark (child 20010) without pending cues of the type,
-  // else shows it. The stand-in shows the plain red prompt for every type.
-  void RefreshCueUI(engine::Node* node, int type, int placement, int subId, float scale);
-  void RefreshBuildMenu();
-  // Re-evaluates the all-star cue of a dungeon after a fight.
-  void CheckFightResult(int dungeonId);
-  void PushLevelPrizeCue(int flag);
-  // Asks the server-side cues again (the hub's first entry).
-  void GameCueInit();
-  void PushCueFromServer(bool flag);
-  // Clears cue 533 and asks the server for the love tree.
-  void PushLoveTreeGift();
-  void pushPrivateChatCue();
-  void ResetPvPExchangeCueBuyServer() {}
-
-private:
-  struct Pending {
-    int subId;
-    int count;
-  };
-  std::map<int, std::vector<Pending>> m_cues;
-};
-
-// The offset of a count label on a red dot for `count`; the stand-in's is
-// (0, 0) for every count.
-engine::Point getGameCueNumberOffset(int count);
 
 // The queue of achievement-reached effects.
 class CAchEffectManager {
@@ -108,9 +68,39 @@ private:
 // The activity overlay (the hub's child with tag 10011).
 class ActivityMainLayer : public engine::Layer {
 public:
+  static constexpr int kTag = 10011;
+  // The hub's entries; each entry's menu item carries its value as tag.
+  enum ActivityEnum {
+    kActivityClose = 1,
+    kActivityAnnouncement = 2,
+    kActivityGrowthFund = 3,
+    kActivityInvitation = 4,
+    kActivityLevelPrize = 5,
+    kActivityDailySignIn = 6,
+    kActivityMonthlySignIn = 7,
+    kActivityPeachFeast = 8,
+    kActivityPickingEvent = 9,
+    kActivityLootEvent = 10,
+    kActivityTower = 11,
+    kActivityWorldBoss = 12,
+    kActivitySlotMachine = 13,
+    kActivityExtraAward = 14,
+    kActivityGiftExchange = 15,
+  };
+
   static ActivityMainLayer* create();
   // Redraws the cues of an activity kind's buttons.
   void RefreshGameCue(int kind, bool all);
+  // Redraws the one entry of a cue type on the open hub (the hub's child of
+  // the running scene's main layer); nothing while no hub is open.
+  static void RefreshGameCue(int cueType);
+  // The opening level that still keeps an entry closed (the hero's level is
+  // below the entry's configured level), 0 when it is open. Only entries 7
+  // to 13 have one.
+  static int getActivityOpenLevel(int activity);
+  // An entry's cue type and back; 0 for values without one.
+  static int ActivityEnum2CueType(int activity);
+  static int CueType2ActivityEnum(int cueType);
   void OpenEatPeachAction();
   // The activity the player came from: -1 none, 11 the tower activity.
   static int m_sActivityType;

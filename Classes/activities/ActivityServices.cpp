@@ -3,6 +3,7 @@
 #include "AchievementService.h"
 #include "ActivityScreens.h"
 #include "ActivityService.h"
+#include "CGameCue.h"
 #include "LogoutResets.h"
 #include "TaskLayer.h"
 #include "director/Director.h"
@@ -51,6 +52,7 @@ void installActivityServices() {
   installAchievementService(&achievements);
   static ActivityScreensService screens;
   installActivityService(&screens);
+  CGameCue::install();
   LogoutResets& resets = logoutResets();
   resets.set(LogoutStep::ActivityTasks, [] {
     ActivityTaskLayer::s_nActivityIndex = -1;

@@ -12,6 +12,7 @@
 #include "CampaignScreens.h"
 #include "DictionaryText.h"
 #include "FightResultLayer.h"
+#include "GameCues.h"
 #include "GameFormulas.h"
 #include "GameTables.h"
 #include "Global.h"
@@ -104,7 +105,7 @@ bool LevelUpLayer::init() {
     }
   }
 
-  CGameCue::GetSingletonPtr()->PushLevelPrizeCue(0);
+  gameCues().PushLevelPrizeCue(0);
   playSoundEffect(kLevelUpSound);
   g_bUpdateExp = false;
   if (m_resultLayer) m_resultLayer->enableGainExpSoundEffect(false);

@@ -14,6 +14,7 @@
 #include "FightLoadingLayer.h"
 #include "FightResultLayer.h"
 #include "GameCallbacks.h"
+#include "GameCues.h"
 #include "GameTables.h"
 #include "GameState.h"
 #include "Global.h"
@@ -241,7 +242,7 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
   }
   if (kind == kRevenge) CGamePlay::getInstance()->m_bPvpWithoutRanking = true;
   if (kind == kArenaChallenge || kind == kArenaPractise) {
-    CGameCue::GetSingletonPtr()->ClearCue(true, 506);
+    gameCues().ClearCue(true, 506);
     CGamePlay::getInstance()->m_bPvpWithoutRanking = kind == kArenaPractise;
   }
   if (!global->m_bFightSettled && global->m_pNetTick) global->m_pNetTick->regfightRequestTick();
@@ -298,7 +299,7 @@ void PrepareFightLayer::onBattlePushed(RequestKind kind, const engine::NodeHandl
       --play->m_nPvPCount;
     }
   }
-  if (arena) CGameCue::GetSingletonPtr()->PushCue(false, 537, play->m_nPvPCount, -1, true);
+  if (arena) gameCues().PushCue(false, 537, play->m_nPvPCount, -1, true);
 }
 
 // -- arena --------------------------------------------------------------

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "ActivityScreens.h"
 #include "CCProgerssBar.h"
 #include "CheckedRequest.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
 #include "GainItemEffect.h"
 #include "GameCallbacks.h"
+#include "GameCues.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
@@ -151,8 +151,7 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
       const engine::Rect before = previous->boundingBox();
       icon->setPosition(engine::Point(before.getMinX() + step, before.getMidY()));
     }
-    if (entry && sum >= need && !((entry->taken() >> k) & 1))
-      CGameCue::GetSingletonPtr()->RefreshCueUI(icon, 1, 0, dungeonId, 0.85f);
+    if (entry && sum >= need && !((entry->taken() >> k) & 1)) gameCues().RefreshCueUI(icon, 1, 0, dungeonId, 0.85f);
     prizes->addChild(icon);
     if (!m_firstPrize) m_firstPrize = icon;
     previous = icon;

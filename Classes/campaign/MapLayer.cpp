@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ActivityScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
+#include "GameCues.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "GuideManager.h"
@@ -493,7 +493,7 @@ void MapLayer::updateAllStarAwardNotice() {
   if (!m_firstFlag || m_firstFlag->getDifficulty() != 0) return;
   for (DungeonFlag* flag : m_flags) {
     if (engine::Node* old = flag->getChildByTag(kCueMarkTag)) old->removeFromParent();
-    CGameCue::GetSingletonPtr()->RefreshCueUI(flag, 1, 0, flag->getDungeonId(), 0.85f);
+    gameCues().RefreshCueUI(flag, 1, 0, flag->getDungeonId(), 0.85f);
   }
 }
 

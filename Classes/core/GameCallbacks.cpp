@@ -10,6 +10,7 @@
 #include "ConfigurableNode.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
+#include "GameCues.h"
 #include "GameException.h"
 #include "GameTables.h"
 #include "Global.h"

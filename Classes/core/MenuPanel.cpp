@@ -8,6 +8,7 @@
 #include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "DictionaryText.h"
+#include "GameCues.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "GuideManager.h"
@@ -203,7 +204,7 @@ engine::Sprite* buildMenuPanel(const MenuPanelConfig& config, engine::Array* ext
         makeButton(b.normal, b.selected, static_cast<engine::SEL_MenuHandler>(b.handler), callbacks, b.tag);
     if (!item) continue;
     stack(item, menu, p);
-    if (b.cueType >= 0) CGameCue::GetSingletonPtr()->RefreshCueUI(item, b.cueType, 1, -1, kCueScale);
+    if (b.cueType >= 0) gameCues().RefreshCueUI(item, b.cueType, 1, -1, kCueScale);
     if (b.tag == kMenuPaneMailbox) {
       addMailDot(item);
       areaLinks().refreshMailMark(item);

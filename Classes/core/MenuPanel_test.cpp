@@ -8,6 +8,8 @@
 
 #include "ActivityScreens.h"
 #include "CoreTestSupport.h"
+#include "CueTestSupport.h"
+#include "GameCues.h"
 #include "Global.h"
 #include "GuideManager.h"
 #include "HintBox.h"
@@ -108,6 +110,7 @@ protected:
   NetworkManager network;
   Global global;
   coretest::CoreWorld world;
+  coretest::CueCounts cues;
   ScreenProbe probe;
 };
 
@@ -139,7 +142,7 @@ TEST_F(MenuPanelTest, ResetGivesTheDefaultButtonsAndPriorities) {
 // bottom up, with the home button on top and the back button above it; the
 // cue marks come from each button's cue type.
 TEST_F(MenuPanelTest, ConfigurationRecordsGiveTheirButtonsInOrderWithTheirCueMarks) {
-  for (int cue : {508, 3001, 1012, 1005, 1006, 2001}) CGameCue::GetSingletonPtr()->PushCue(false, cue, 1, -1, false);
+  for (int cue : {508, 3001, 1012, 1005, 1006, 2001}) gameCues().PushCue(false, cue, 1, -1, false);
   MenuPanelConfig all = defaults();
   all.m_bSystem = all.m_bSocial = all.m_bMailbox = all.m_bBag = all.m_bAchievement = true;
   MenuPanelConfig homeOnly;

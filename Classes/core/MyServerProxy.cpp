@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "AchievementService.h"
-#include "ActivityScreens.h"
+#include "GameCues.h"
 #include "Global.h"
 #include "HubService.h"
 #include "NetworkHooks.h"
@@ -68,7 +68,7 @@ void MyServerProxy::_Broadcast(int64_t time, const std::string& from, const std:
   }
   // The hub when it runs, else the social screen.
   if (!hubService().refreshChat(cue)) social.refreshChat(cue);
-  CGameCue::GetSingletonPtr()->pushPrivateChatCue();
+  gameCues().pushPrivateChatCue();
 }
 
 void MyServerProxy::SpeakFrom(const int64_t& time, const std::string& from, const std::string& to,
@@ -80,7 +80,7 @@ void MyServerProxy::SpeakFrom(const int64_t& time, const std::string& from, cons
     if (!social.chatOpened() && withinCueWindow(m_global.m_nServerTime, time)) social.setPrivateChatCue(true);
   }
   if (!hubService().refreshChat(false)) social.refreshChat(false);
-  CGameCue::GetSingletonPtr()->pushPrivateChatCue();
+  gameCues().pushPrivateChatCue();
 }
 
 void MyServerProxy::FightResult(const DataContract::BattleMsg& msg) {
@@ -125,7 +125,7 @@ void MyServerProxy::UpdateValue(const uint32_t& tag) {
     case DataContract::MASK_PVPRANK: global.TryRefreshPvPRanking(); break;
     case DataContract::MASK_LOVETREE: {
       if (global.m_nScreenId != kSocialScreen) break;
-      CGameCue::GetSingletonPtr()->PushLoveTreeGift();
+      gameCues().PushLoveTreeGift();
       socialService().onLoveTreeChanged();
       break;
     }
@@ -139,7 +139,7 @@ void MyServerProxy::UpdateValue(const uint32_t& tag) {
         });
       });
       break;
-    case kPvPExchangeCueTag: CGameCue::GetSingletonPtr()->ResetPvPExchangeCueBuyServer(); break;
+    case kPvPExchangeCueTag: gameCues().ResetPvPExchangeCueBuyServer(); break;
     default:  // the next cached read of that data asks the server
       break;
   }
@@ -160,7 +160,7 @@ void MyServerProxy::AchievmentProgress(const DataContract::AchTraceItem& item) {
     effects.addPlayEffect(row->Id);
     if (row->delayEffect == 0) effects.playEffect();
   } else if (row->achType == 2) {
-    CGameCue::GetSingletonPtr()->PushCue(true, kAchievementCue, 1, -1, false);
+    gameCues().PushCue(true, kAchievementCue, 1, -1, false);
   }
 }
 

@@ -11,6 +11,8 @@
 #include "ActivityScreens.h"
 #include "DevServer.h"
 #include "Dialog.h"
+#include "CueTestSupport.h"
+#include "GameCues.h"
 #include "GameService.h"
 #include "GameState.h"
 #include "Global.h"
@@ -400,9 +402,9 @@ TEST_F(ServerProxyTest, AReachedAchievementPaysItsRewardsAndPlaysItsEffect) {
   progress(2, 4, 4);  // a delayed effect is only queued
   EXPECT_EQ(getItemCount(30001), before + 12);
   EXPECT_EQ(CAchEffectManager::GetSingletonPtr()->queued().back(), 2);
-  const int cues = CGameCue::GetSingletonPtr()->GetCueCount(508);
+  coretest::CueCounts cues;
   progress(3, 0, 9);
-  EXPECT_EQ(CGameCue::GetSingletonPtr()->GetCueCount(508), cues + 1);
+  EXPECT_EQ(cues.CensusCueNum(508, -1), 1);
 }
 
 }  // namespace

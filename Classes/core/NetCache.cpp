@@ -3,9 +3,9 @@
 #include <cstring>
 #include <utility>
 
-#include "ActivityScreens.h"
 #include "BattleService.h"
 #include "CGamePlay.h"
+#include "GameCues.h"
 #include "GameQuonServiceRequester.h"
 #include "Global.h"
 #include "MyServerProxy.h"
@@ -238,6 +238,6 @@ int Global::testArchive(const char* name, int n) {
 }
 
 void Global::TryRefreshPvPRanking() {
-  CGameCue::GetSingletonPtr()->PushCueFromServer(false);
+  gameCues().PushCueFromServer(false);
   battleService().refreshArena();
 }

@@ -10,6 +10,7 @@
 #include "ActivityScreens.h"
 #include "BattleScreens.h"
 #include "CampaignScreens.h"
+#include "GameCues.h"
 #include "GameState.h"
 #include "Global.h"
 #include "GuideManager.h"
@@ -189,25 +190,26 @@ TEST_F(StandInScreenTest, LackOfResourceScreensReplaceAndRedirect) {
   EXPECT_EQ(dynamic_cast<LackResLayer*>(scene->getChildByTag(LackResLayer::kTag))->getKind(), 0);
 }
 
-TEST_F(StandInScreenTest, CuesCountAndMarkTheButton) {
-  CGameCue* cue = CGameCue::GetSingletonPtr();
-  cue->ClearCue(false, 525);
-  cue->PushCue(false, 525, 1, -1, false);
-  cue->PushCue(false, 525, 1, -1, false);
-  cue->PushCue(false, 525, 3, 2, true);  // no entry for sub-id 2 yet: added
-  cue->PushCue(false, 525, 5, 2, true);  // sets it
-  EXPECT_EQ(cue->GetCueCount(525), 7);
-  EXPECT_EQ(cue->GetCueCount(525, 2), 5);
-
+// Without an installed cue manager the core's cue service keeps nothing and
+// draws nothing, but still records the calls the screen-call trace shows.
+TEST_F(StandInScreenTest, TheDefaultCueServiceKeepsNothingAndRecordsItsCalls) {
+  CueService* game = installGameCues(nullptr);
+  CueService& cue = gameCues();
+  cue.PushCue(false, 525, 3, -1, false);
+  EXPECT_EQ(cue.CensusCueNum(525, -1), 0);
   engine::Node* button = engine::Node::create();
-  cue->RefreshCueUI(button, 525, 0, -1, 1.0f);
-  ASSERT_NE(button->getChildByTag(CGameCue::kMarkTag), nullptr);
-  EXPECT_TRUE(button->getChildByTag(CGameCue::kMarkTag)->isVisible());
+  button->addChild(engine::Node::create(), 0, CueService::kMarkTag);
+  cue.RefreshCueUI(button, 525, 1, -1, 0.85f);
+  EXPECT_NE(button->getChildByTag(CueService::kMarkTag), nullptr);
+  EXPECT_EQ(cue.getGameCueNumberOffset(27), engine::Point(0, -1));
   screenCalls().clear();
-  cue->ClearCue(true, 525);
-  EXPECT_EQ(screenCalls(), std::vector<std::string>{"CGameCue::RefreshBuildMenu"});
-  cue->RefreshCueUI(button, 525, 0, -1, 1.0f);
-  EXPECT_FALSE(button->getChildByTag(CGameCue::kMarkTag)->isVisible());
+  cue.ClearCue(true, 525);
+  cue.GameCueInit();
+  cue.CheckFightResult(4);
+  cue.PushLoveTreeGift();
+  EXPECT_EQ(screenCalls(), (std::vector<std::string>{"CGameCue::RefreshBuildMenu", "CGameCue::GameCueInit",
+                                                     "CGameCue::CheckFightResult 4", "CGameCue::PushLoveTreeGift"}));
+  installGameCues(game);
 }
 
 TEST_F(StandInScreenTest, MailDotShowsTheUnreadCountCappedAt99) {

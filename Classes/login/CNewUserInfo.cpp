@@ -7,6 +7,7 @@
 #include "ActivityScreens.h"
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "GameCues.h"
 #include "Global.h"
 #include "HintBox.h"
 #include "LoginScreens.h"
@@ -103,8 +104,7 @@ void CNewUserInfo::OnFriendRequests(const DataContract::FriendListMsg& reply) {
     }
     *invitations.add_info() = request;
   }
-  if (invitations.info_size() > 0)
-    CGameCue::GetSingletonPtr()->PushCue(false, kFriendRequestCue, invitations.info_size(), -1, true);
+  if (invitations.info_size() > 0) gameCues().PushCue(false, kFriendRequestCue, invitations.info_size(), -1, true);
 }
 
 void CNewUserInfo::OnMail(const DataContract::MailListMsg& reply) {
@@ -141,7 +141,7 @@ void CNewUserInfo::OnMail(const DataContract::MailListMsg& reply) {
     return;
   }
   playSoundEffect(kNewMailSound);
-  CGameCue::GetSingletonPtr()->PushCue(false, kMailCue, unread, -1, true);
+  gameCues().PushCue(false, kMailCue, unread, -1, true);
   if (hub) hub->refreshMailRedTip(std::min(unread, kMaxShownMail));
 }
 

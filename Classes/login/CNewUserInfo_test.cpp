@@ -9,6 +9,8 @@
 
 #include "ActivityScreens.h"
 #include "CNewUserInfo.h"
+#include "CueTestSupport.h"
+#include "GameCues.h"
 #include "GameResponder.h"
 #include "LoginScreens.h"
 #include "PlayTestSupport.h"
@@ -59,8 +61,6 @@ protected:
       reply.set_error(DataContract::ERR_OK);
       return reply;
     });
-    CGameCue::GetSingletonPtr()->ClearCue(false, 502);
-    CGameCue::GetSingletonPtr()->ClearCue(false, 503);
   }
   ~NewUserInfoTest() override {
     CNewUserInfo::safeRelease();
@@ -118,6 +118,7 @@ protected:
   }
 
   playtest::PlayServer w;
+  coretest::CueCounts cues;
   DataContract::MailListMsg mailReply;
   DataContract::FriendListMsg requestReply;
   std::vector<std::string> asked;
@@ -196,7 +197,7 @@ TEST_F(NewUserInfoTest, UnreadCountFollowsEachFetchAndShowsAtMost99) {
   info->RefreshMenuUI(CNewUserInfo::kPaneMailbox, pane);
   EXPECT_TRUE(dot->isVisible());
   EXPECT_EQ(paneCount(pane), "3");
-  EXPECT_EQ(CGameCue::GetSingletonPtr()->GetCueCount(502), 3);
+  EXPECT_EQ(cues.CensusCueNum(502, -1), 3);
 
   mails({{1, "a", 1}, {2, "b", 1}});
   fetchMail(1);
@@ -211,7 +212,7 @@ TEST_F(NewUserInfoTest, UnreadCountFollowsEachFetchAndShowsAtMost99) {
   EXPECT_EQ(info->m_nUnreadMail, 99);
   info->RefreshMenuUI(CNewUserInfo::kPaneMailbox, pane);
   EXPECT_EQ(paneCount(pane), "99");
-  EXPECT_EQ(CGameCue::GetSingletonPtr()->GetCueCount(502), 150);
+  EXPECT_EQ(cues.CensusCueNum(502, -1), 150);
   EXPECT_EQ(hubBadges(),
             (std::vector<std::string>{"GameMainLayer::refreshMailRedTip 3", "GameMainLayer::refreshMailRedTip 0",
                                       "GameMainLayer::refreshMailRedTip 99"}));
@@ -256,7 +257,7 @@ TEST_F(NewUserInfoTest, BlacklistedFriendRequestsAreRefusedAndNeverListed) {
   ASSERT_EQ(list.info_size(), 2);
   EXPECT_EQ(list.info(0).heroinfo().name(), "Ann");
   EXPECT_EQ(list.info(1).heroinfo().name(), "Bob");
-  EXPECT_EQ(CGameCue::GetSingletonPtr()->GetCueCount(503), 2);
+  EXPECT_EQ(cues.CensusCueNum(503, -1), 2);
 
   // An error empties the list and is shown.
   requestReply.set_error(DataContract::ERR_UNKNOWN);

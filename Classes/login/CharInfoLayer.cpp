@@ -9,6 +9,7 @@
 #include "CGamePlay.h"
 #include "ConfigTexts.h"
 #include "DictionaryText.h"
+#include "GameCues.h"
 #include "GameFormulas.h"
 #include "GameTables.h"
 #include "Global.h"
@@ -405,7 +406,7 @@ void CharInfoLayer::fillLevel() {
   if (m_levelNumber && slot.icon) {
     m_levelNumber->setString(std::to_string(level).c_str());
     const Size badge = slot.icon->getContentSize();
-    const Point offset = getGameCueNumberOffset(level);
+    const Point offset = gameCues().getGameCueNumberOffset(level);
     m_levelNumber->setPosition(Point(badge.width / 2 + offset.x, badge.height / 2 + offset.y));
   }
   setCount(kLevel, exp);

@@ -19,6 +19,7 @@
 #include "DataContract2.pb.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
+#include "GameCues.h"
 #include "GameState.h"
 #include "GameTables.h"
 #include "Global.h"
@@ -235,7 +236,7 @@ void GameMainLayer::build() {
       0, checkedReply(this, [](GameMainLayer* hub, const DataContract::UserInfoMsg&) { hub->onUserInfo(); }));
   g->GetCachedBagInfo(33554431u, checkedReply([](const DataContract::BagMsg&) { calculateShopExchangeAvailable(); }));
   CNewUserInfo::GetInstance()->ReceiveNewMessage(1);
-  CGameCue::GetSingletonPtr()->GameCueInit();
+  gameCues().GameCueInit();
   if (auto* activity = dynamic_cast<ActivityMainLayer*>(getChildByTag(kActivityTag))) {
     activity->RefreshGameCue(10, false);
     activity->RefreshGameCue(9, false);
@@ -760,7 +761,7 @@ void GameMainLayer::checkUserSignIn(float) {
       [self](const DataContract::SignInInfoMsg& reply) {
         GameMainLayer* hub = self.get();
         if (!hub) return;
-        CGameCue* cue = CGameCue::GetSingletonPtr();
+        CueService* cue = &gameCues();
         hub->refreshActivityBtnRedPoint();
         cue->RefreshBuildMenu();
         if (hub->m_wonderfulBtn && hub->m_wonderfulBtn->isVisible())
@@ -890,7 +891,7 @@ void GameMainLayer::refreshMailRedTip(int count) {
   engine::LabelBMFont* number =
       engine::LabelBMFont::create(text.c_str(), count > 9 ? "fonts/numbers-22.fnt" : "fonts/numbers-24.fnt");
   if (!number) return;
-  Layout(number, kAnchorCenter, tip, kAnchorCenter, getGameCueNumberOffset(count), true);
+  Layout(number, kAnchorCenter, tip, kAnchorCenter, gameCues().getGameCueNumberOffset(count), true);
   tip->addChild(number, 1, 20011);
 }
 
@@ -902,7 +903,7 @@ void GameMainLayer::reAchRedTip(int count) {
 
 void GameMainLayer::refrestBtnRedPoint(int cueType, engine::Node* node) {
   if (!node) return;
-  CGameCue* cue = CGameCue::GetSingletonPtr();
+  CueService* cue = &gameCues();
   if (cueType == 2003 || cueType == 2004) {
     const int shop = cueType == 2003 ? 5 : 6;
     calculateShopExchangeAvailable(shop);

@@ -1,0 +1,136 @@
+// The red-dot cue manager: the pending cues that features push by cue type
+// (types 0 to 5 per sub-id, 6 to 537 per type), the counts that the marks
+// of leaf and aggregate cue types show (an aggregate sums its children as
+// GameCueTable relates them), the marks drawn on buttons, and the redraw of
+// the menu panel's and the hub's cue buttons after a change.
+//
+// The game's manager is the process-wide GetSingletonPtr, installed as the
+// core's cue service (GameCues.h) by install(); it reads Global's cue table
+// and kept menu panel and lives to the end of the process (logout does not
+// empty it). A test builds its own over a fixture table. Game thread only.
+//
+// The per-feature pollers that ask the server and push the cues, and the
+// chat button's marks, are not here: those calls keep the core default's
+// recorded lines.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "GameCues.h"
+#include "GuideTables.h"
+
+class CGameCue : public CueService {
+public:
+  // The leaf cue types that have a meaning of their own.
+  enum CueFirstOrderType {
+    kCueNone = 0,
+    kCueDungeonStars = 1,  // sub-id: dungeon id
+    kCueExchange4 = 3,     // sub-id: the entry's place in exchange list 4
+    kCueExchange5 = 4,
+    kCueExchange6 = 5,
+    kCuePeachFeast = 501,
+    kCueMail = 502,
+    kCueFriendRequests = 503,
+    kCueDailyTasks = 504,
+    kCuePvPAchievement = 506,
+    kCueAchievements = 508,
+    kCueLottery0 = 509,
+    kCueLottery1 = 510,
+    kCueLottery2 = 511,
+    kCueMonthlySignIn = 514,
+    kCueLevelPrize = 515,
+    kCueDailySignIn = 516,
+    kCueTower = 517,
+    kCueLootEvent = 518,
+    kCuePickingEvent = 519,
+    kCueWorldBoss = 520,
+    kCueInvitation = 521,
+    kCueGrowthFund = 522,
+    kCueExtraAward = 523,
+    kCueLineupEquipment = 524,
+    kCueMysteriousShop = 525,
+    kCueArenaRanking = 526,
+    kCueSlotMachine = 527,
+    kCueLoveTreeWater = 532,
+    kCueLoveTreeGift = 533,
+    kCueFriendPresents = 534,
+    kCueExploreFull = 535,
+    kCueGemCompose = 536,
+    kCueArenaPoints = 537,
+  };
+  // Relation kinds of GameCueTable, with the aggregate types each feeds.
+  static constexpr int kRelationKinds[] = {2, 3, 4, 99};
+  static constexpr int kMaxParents = 5;
+
+  // One pending cue: its type, the parents its row names, its count.
+  struct OrderCue {
+    int type = 0;
+    int parents[kMaxParents] = {};
+    int count = 0;
+  };
+
+  // What the manager reads of the game; a test supplies its own.
+  struct Sources {
+    std::function<const tables::GameCueTable*()> table;  // null: no table loaded
+    std::function<engine::Node*()> menuPanel;            // the kept menu panel, or null
+  };
+
+  // Global's cue table and kept menu panel.
+  static Sources gameSources();
+
+  explicit CGameCue(Sources sources);
+  static CGameCue* GetSingletonPtr();
+  // Makes the singleton the core's cue service.
+  static void install();
+
+  // Types 0 to 537: the ones push, delete and clear accept.
+  static bool CheckDirectType(int type);
+
+  void PushCue(bool refresh, int type, int count, int subId, bool replace) override;
+  void DeleteCue(bool refresh, int type, int count, int subId) override;
+  void ClearCue(bool refresh, int type) override;
+  int CensusCueNum(int type, int subId) override;
+  int CensusSpecialFirstCueNum(int type, int subId);
+  int CensusFirstCueNum(int type);
+  // Aggregates 1001-1016 (kind 2), 2001-2004 (kind 3), 3001 (kind 4).
+  int CensusSecondCueNum(int type);
+  int CensusThirdCueNum(int type);
+  int CensusFourthCueNum(int type);
+  // 9001 (kind 99): stops at the first positive sum.
+  int CensusMaxCueNum(int type);
+
+  void RefreshCueUI(engine::Node* node, int type, int anchor, int subId, float scale) override;
+  // Redraws the button of `type` and, first, of every ancestor.
+  void RefreshBuildMenu(int type);
+  void RefreshBuildMenu() override;
+  void GameCueInit() override;
+  engine::Point getGameCueNumberOffset(int count) const override;
+
+  // The children of `parent` in relation kind `kind`, in table order.
+  const std::vector<int>& children(int kind, int parent) const;
+
+private:
+  const tables::GameCueTableRecord* row(int type);
+  int sumChildren(int kind, int type, bool stopAtPositive);
+  void refreshBuildMenu(int type, std::set<int>& path);
+  void indexRelations();
+
+  Sources m_sources;
+  std::map<int, std::map<int, OrderCue>> m_subCues;            // types 0 to 5: type -> sub-id -> cue
+  std::map<int, OrderCue> m_typeCues;                          // types 6 to 537
+  std::map<int, std::map<int, std::vector<int>>> m_relations;  // kind -> parent -> children
+  // The aggregates being summed, so that a loop in the table ends.
+  std::set<int> m_counting;
+  // Types already logged for a missing row or a loop, each logged once.
+  std::set<int> m_loggedMissing;
+  std::set<int> m_loggedLoop;
+  bool m_bInited = false;
+};
+
+// The offset of a count label of `count` on its mark: (0, -1), or with
+// configuration 1051 (a leading character, then ten ';'-separated numbers)
+// the number of the count's first decimal digit as x.
+engine::Point getGameCueNumberOffset(int count);
