@@ -237,7 +237,8 @@ void onFightAgainRecord(const engine::NodeHandle<engine::Scene>& loading, const 
   if (record.error() != DataContract::ERR_OK) {
     HintBox::show(errorString(record.error(), true), false, false);
     if (engine::Scene* scene = loading.get())
-      if (auto* layer = dynamic_cast<FightLoadingLayer*>(scene->getChildByTag(1))) layer->loadFailed = true;
+      if (auto* layer = dynamic_cast<FightLoadingLayer*>(scene->getChildByTag(FightLoadingLayer::kTag)))
+        layer->loadFailed = true;
     return;
   }
   if (const DataContract::StageInfo* stage = findStageInfo())

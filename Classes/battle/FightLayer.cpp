@@ -60,10 +60,10 @@ engine::Node* runnerOf(Character* figure) {
 std::function<FightHudProtocol*()> FightLayer::hudFactory;
 
 engine::Scene* FightLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1005;
+  Global::sharedGlobal()->m_nScreenId = kScreenId;
   engine::Scene* scene = engine::Scene::create();
   FightLayer* layer = FightLayer::create();
-  if (layer) scene->addChild(layer, 0, 1);
+  if (layer) scene->addChild(layer, 0, kTag);
   NoticeLayer::AddTo(scene);
   return scene;
 }
@@ -509,7 +509,7 @@ engine::FiniteTimeAction* FightLayer::speechBubble(Character* figure, const std:
 void FightLayer::acceptNextWaveRecord(const DataContract::BattleMsg& pushed, bool loadImages,
                                       const std::vector<std::string>& images) {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  if (!running || running->getChildByTag(1) != this) return;
+  if (!running || running->getChildByTag(kTag) != this) return;
   Global* g = Global::sharedGlobal();
   if (g->m_bFightSettled) return;
   g->m_bFightSettled = true;

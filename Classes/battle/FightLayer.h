@@ -57,7 +57,10 @@ class FightScenery;
 
 class FightLayer : public engine::Layer {
 public:
-  // Screen 1005: a scene holding a new layer (tag 1) and the notice strip.
+  static constexpr int kScreenId = 1005;
+  static constexpr int kTag = 1;  // in its scene
+  // Screen kScreenId: a scene holding a new layer (tag kTag) and the notice
+  // strip.
   static engine::Scene* scene();
   static FightLayer* create();
 

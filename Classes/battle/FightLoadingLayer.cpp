@@ -142,7 +142,7 @@ engine::Scene* FightLoadingLayer::scene() {
   engine::Scene* scene = engine::Scene::create();
   FightLoadingLayer* layer = create();
   if (!scene || !layer) return scene;
-  scene->addChild(layer, 0, 1);
+  scene->addChild(layer, 0, kTag);
   return scene;
 }
 

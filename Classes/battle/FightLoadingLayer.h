@@ -35,6 +35,7 @@ std::vector<std::string> GetFightRequestImages(const DataContract::BattleMsg& re
 class FightLoadingLayer : public engine::Layer {
 public:
   static constexpr int kScreenId = 1006;
+  static constexpr int kTag = 1;  // in its scene
   static constexpr float kMainGuardSeconds = 30;
   static constexpr float kLoadGuardSeconds = 20;
 

@@ -55,6 +55,7 @@ using battle::seqOf;
 using battle::spawnOf;
 
 constexpr int kChestTag = 2000;
+constexpr int kBossDamageText = 22028;  // the damage dealt and the gold it earned
 constexpr int kWinTag = 2001;
 constexpr int kOutcomeZ = 2102;
 constexpr int kStarZ = 2103;
@@ -473,7 +474,7 @@ void FightLayer::worldbossFail() {
     const uint32_t damage = record().totaldamage();
     const int award = fightend::worldBossRealTimeAward(row.RealTimeAwardConfig, damage);
     if (award >= 0)
-      HintBox::show(formatText(dictionaryText(22028), {static_cast<int>(damage), award}), 1, false, false);
+      HintBox::show(formatText(dictionaryText(kBossDamageText), {static_cast<int>(damage), award}), 1, false, false);
     break;
   }
 }

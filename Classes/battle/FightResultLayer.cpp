@@ -60,6 +60,14 @@ constexpr float kSlide = 50;
 constexpr float kTrophyWidth = 120;
 constexpr int kExpSound = 7;
 constexpr int kGoldSound = 1;
+// Dictionary texts.
+constexpr int kColonText = 2184;
+constexpr int kSkillText = 1010;
+constexpr int kStageTitleText = 1019;
+constexpr int kGainedText = 2029;
+constexpr int kExpText = 2030;
+constexpr int kGoldText = 2031;
+constexpr int kLevelText = 2027;
 
 const GameTables& gameTables() { return GameTables::current(); }
 
@@ -115,7 +123,7 @@ std::string trophyHint(int64_t id) {
     if (pet->Skills[1] != -1) {
       const tables::SkillTable* skills = Global::sharedGlobal()->m_pSkillTable.get();
       const auto* skill = skills ? tables::FindRecord(*skills, pet->Skills[1]) : nullptr;
-      text += dictionaryText(2184) + dictionaryText(1010) + (skill ? skill->Description : std::string());
+      text += dictionaryText(kColonText) + dictionaryText(kSkillText) + (skill ? skill->Description : std::string());
     }
     return text;
   }
@@ -127,7 +135,7 @@ std::string trophyHint(int64_t id) {
     const auto* item = findRow(gameTables().items, static_cast<int>(id));
     if (item) name = item->Name, description = item->GameItemDesc;
   }
-  return description.empty() ? name : name + dictionaryText(2184) + description;
+  return description.empty() ? name : name + dictionaryText(kColonText) + description;
 }
 
 }  // namespace
@@ -262,8 +270,9 @@ void FightResultLayer::onEnter() {
                                             engine::CallFunc::create([this] { nextStep(); }), nullptr));
 
   const auto* stage = findRow(gameTables().stages, Global::sharedGlobal()->m_nCurStageId);
-  engine::LabelTTF* name = label(
-      formatDictionaryText(1019, {FormatArg(stageTitle(stage ? stage->Name : std::string()))}), getDefaultFont(), 28);
+  engine::LabelTTF* name =
+      label(formatDictionaryText(kStageTitleText, {FormatArg(stageTitle(stage ? stage->Name : std::string()))}),
+            getDefaultFont(), 28);
   name->setAnchorPoint(Point(1, 1));
   name->setPosition(Point(content.width - 120, content.height - 80));
   name->setOpacity(0);
@@ -320,11 +329,11 @@ void FightResultLayer::nextStep() {
       value->setColor(countColour());
       value->setPosition(Point(s.width / 2, s.height / 2));
       row->addChild(value);
-      engine::LabelTTF* before = label(dictionaryText(2029), getDefaultFont(), 30);
+      engine::LabelTTF* before = label(dictionaryText(kGainedText), getDefaultFont(), 30);
       before->setAnchorPoint(Point(1, 0.5f));
       before->setPosition(Point(value->boundingBox().getMinX(), s.height / 2));
       row->addChild(before);
-      engine::LabelTTF* after = label(dictionaryText(2030), getDefaultFont(), 30);
+      engine::LabelTTF* after = label(dictionaryText(kExpText), getDefaultFont(), 30);
       after->setAnchorPoint(Point(0, 0.5f));
       after->setPosition(Point(value->boundingBox().getMaxX(), s.height / 2));
       row->addChild(after);
@@ -346,7 +355,7 @@ void FightResultLayer::nextStep() {
       m_expText->setAnchorPoint(Point(1, 0));
       m_expText->setPosition(Point(s.width / 2 + 150, 50));
       row->addChild(m_expText);
-      m_levelLabel = label(formatDictionaryText(2027, {m_level}), getDefaultFont(), 30);
+      m_levelLabel = label(formatDictionaryText(kLevelText, {m_level}), getDefaultFont(), 30);
       m_levelLabel->setColor(engine::Color3B(150, 222, 32));
       m_levelLabel->setAnchorPoint(Point(0, 0));
       m_levelLabel->setPosition(Point(s.width / 2 - 150, 50));
@@ -364,11 +373,11 @@ void FightResultLayer::nextStep() {
       m_goldLabel->setColor(countColour());
       m_goldLabel->setPosition(Point(s.width / 2, s.height / 2));
       row->addChild(m_goldLabel);
-      engine::LabelTTF* before = label(dictionaryText(2029), getDefaultFont(), 30);
+      engine::LabelTTF* before = label(dictionaryText(kGainedText), getDefaultFont(), 30);
       before->setAnchorPoint(Point(1, 0.5f));
       before->setPosition(Point(s.width / 2 - 40, s.height / 2));
       row->addChild(before);
-      engine::LabelTTF* after = label(dictionaryText(2031), getDefaultFont(), 30);
+      engine::LabelTTF* after = label(dictionaryText(kGoldText), getDefaultFont(), 30);
       after->setAnchorPoint(Point(0, 0.5f));
       after->setPosition(Point(s.width / 2 + 40, s.height / 2));
       row->addChild(after);
@@ -526,7 +535,7 @@ bool FightResultLayer::addExp(int amount, bool levelUp) {
     m_exp -= need;
     ++m_level;
     up = true;
-    if (m_levelLabel) m_levelLabel->setString(formatDictionaryText(2027, {m_level}).c_str());
+    if (m_levelLabel) m_levelLabel->setString(formatDictionaryText(kLevelText, {m_level}).c_str());
   }
   const int next = expNeeded(m_level);
   if (m_expBar) m_expBar->updatePercent(next > 0 ? static_cast<float>(m_exp) / next : 0.f);

@@ -47,6 +47,13 @@ constexpr int kMenuOffsetConfig = 1007;
 constexpr int kNextHeightConfig = 1017;
 constexpr int kDropSound = 36;
 constexpr int kSpeedArchiveBit = 31;
+// Dictionary texts: the lost fight's advice, and the tips of the touched
+// counters.
+constexpr int kLostAdviceText = 14020;
+constexpr int kPetTipText = 1015;
+constexpr int kItemTipText = 1016;
+constexpr int kGoldTipText = 1017;
+constexpr int kRoundTipText = 1018;
 
 int configInt(int id) { return std::atoi(GameTables::current().configText(id).c_str()); }
 float configFloat(int id) { return static_cast<float>(std::atof(GameTables::current().configText(id).c_str())); }
@@ -91,7 +98,7 @@ engine::MenuItem* touchItem(engine::Node* panel, const engine::Point& offset, co
 
 FightLayer* FightUILayer::battleLayer() {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  return running ? dynamic_cast<FightLayer*>(running->getChildByTag(1)) : nullptr;
+  return running ? dynamic_cast<FightLayer*>(running->getChildByTag(FightLayer::kTag)) : nullptr;
 }
 
 FightUILayer* FightUILayer::create() { return engine::createAutoreleased<FightUILayer>(); }
@@ -544,7 +551,8 @@ void FightUILayer::showFailMenu() {
     bg->setAnchorPoint(engine::Point(0.5f, 0));
     bg->setPosition(engine::Point(win.width / 2, pet->getPositionY() - ps.height - 20));
     addChild(bg, 1);
-    if (engine::LabelTTF* text = engine::LabelTTF::create(dictionaryText(14020).c_str(), getDefaultFont(), 20)) {
+    if (engine::LabelTTF* text =
+            engine::LabelTTF::create(dictionaryText(kLostAdviceText).c_str(), getDefaultFont(), 20)) {
       text->setAnchorPoint(engine::Point(0.5f, 1));
       text->setPosition(engine::Point(win.width / 2, bg->getContentSize().height - 10));
       bg->addChild(text);
@@ -572,7 +580,7 @@ void FightUILayer::onMenuBack(engine::Object*) {
   }
 }
 
-void FightUILayer::onTouchPet(engine::Object*) { HintBox::show(dictionaryText(1015), 1, false, false); }
-void FightUILayer::onTouchItem(engine::Object*) { HintBox::show(dictionaryText(1016), 1, false, false); }
-void FightUILayer::onTouchGold(engine::Object*) { HintBox::show(dictionaryText(1017), 1, false, false); }
-void FightUILayer::onTouchRound(engine::Object*) { HintBox::show(dictionaryText(1018), 1, false, false); }
+void FightUILayer::onTouchPet(engine::Object*) { HintBox::show(dictionaryText(kPetTipText), 1, false, false); }
+void FightUILayer::onTouchItem(engine::Object*) { HintBox::show(dictionaryText(kItemTipText), 1, false, false); }
+void FightUILayer::onTouchGold(engine::Object*) { HintBox::show(dictionaryText(kGoldTipText), 1, false, false); }
+void FightUILayer::onTouchRound(engine::Object*) { HintBox::show(dictionaryText(kRoundTipText), 1, false, false); }

@@ -45,6 +45,9 @@ using engine::Size;
 namespace {
 
 constexpr int kLevelUpSound = 6;
+constexpr int kLevelText = 2027;
+constexpr int kLevelLabelTag = 1;           // the new level's label in the panel
+constexpr int kMeasuredCaptionText = 2121;  // the caption whose width places the rows
 const engine::Color3B kRaised(0, 182, 71);
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
@@ -125,10 +128,10 @@ bool LevelUpLayer::init() {
   panel->setVisible(false);
   addChild(panel, 1);
   m_panel = panel;
-  engine::LabelTTF* level = label(formatDictionaryText(2027, {m_oldLevel + m_levelsGained}), 48);
+  engine::LabelTTF* level = label(formatDictionaryText(kLevelText, {m_oldLevel + m_levelsGained}), 48);
   level->setAnchorPoint(Point(0, 1));
   level->setPosition(Point(34, 300 - 75));
-  panel->addChild(level, 1, 1);
+  panel->addChild(level, 1, kLevelLabelTag);
 
   buildAttributeRows();
 
@@ -194,11 +197,11 @@ void LevelUpLayer::buildAttributeRows() {
   } rows[] = {{2039, attributeOf(before, DataContract::MaxHp), attributeOf(after, DataContract::MaxHp)},
               {secondCaption, attributeOf(before, second), attributeOf(after, second)}};
 
-  Node* level = m_panel->getChildByTag(1);
+  Node* level = m_panel->getChildByTag(kLevelLabelTag);
   const engine::Rect levelBox = level->boundingBox();
   // The captions start at one edge left of the old values by the widest
-  // caption (2121 measured only) plus the wider old value.
-  float captionWidth = label(dictionaryText(2121), 24)->getContentSize().width;
+  // caption (kMeasuredCaptionText measured only) plus the wider old value.
+  float captionWidth = label(dictionaryText(kMeasuredCaptionText), 24)->getContentSize().width;
   float valueWidth = 0;
   for (const Row& r : rows) {
     captionWidth = std::max(captionWidth, label(dictionaryText(r.caption), 24)->getContentSize().width);

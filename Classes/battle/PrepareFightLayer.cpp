@@ -59,6 +59,7 @@ namespace {
 constexpr int kFriendLevelConfig = 5020;
 constexpr int kRemindText = 7037;
 constexpr int kNoOpponentText = 5044;
+constexpr int kRanksMovedText = 5325;  // the arena's ranks changed: back to the arena?
 constexpr int kAcceptedSound = 5;
 constexpr float kMargin = 10;
 constexpr int kFigureTagBase = 100;
@@ -125,7 +126,7 @@ engine::Scene* PrepareFightLayer::scene(BattleType type, int revengeIndex) {
     return l->init();
   });
   if (!scene || !layer) return nullptr;
-  scene->addChild(layer, 0, 1);
+  scene->addChild(layer, 0, kTag);
   global->m_nScreenId = kScreenId;
   global->m_nBattleType = type;
   NoticeLayer::AddTo(scene);
@@ -144,7 +145,7 @@ void PrepareFightLayer::prepareBeforeFight(int type, int stageGroup, int revenge
   if (stage && stage->CanFightWithFriends == 1 && static_cast<int>(hero.level()) >= configInt(kFriendLevelConfig)) {
     engine::Scene* next = scene(static_cast<BattleType>(type), revengeIndex);
     if (!next) return;
-    if (auto* layer = dynamic_cast<PrepareFightLayer*>(next->getChildByTag(1))) layer->m_stageGroup = stageGroup;
+    if (auto* layer = dynamic_cast<PrepareFightLayer*>(next->getChildByTag(kTag))) layer->m_stageGroup = stageGroup;
     director()->replaceScene(next);
     return;
   }
@@ -215,8 +216,8 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
     } else if (code == DataContract::ERR_RANKING_WRONG && (kind == kArenaChallenge || kind == kArenaPractise)) {
       // The confirm goes to the screen that sent the challenge.
       engine::Scene* running = director()->getRunningScene();
-      auto* screen = running ? dynamic_cast<PrepareFightLayer*>(running->getChildByTag(1)) : nullptr;
-      const std::string text = global->dictionary ? global->dictionary(5325) : std::string();
+      auto* screen = running ? dynamic_cast<PrepareFightLayer*>(running->getChildByTag(kTag)) : nullptr;
+      const std::string text = global->dictionary ? global->dictionary(kRanksMovedText) : std::string();
       Dialog* dialog = screen ? Dialog::createWithParams(1, text.c_str(), screen,
                                                          menu_selector(PrepareFightLayer::onMenuPvPBackConfirm),
                                                          engine::Size(0, 0), nullptr, -1000)
@@ -280,7 +281,8 @@ void PrepareFightLayer::onBattlePushed(RequestKind kind, const engine::NodeHandl
     showErrorHint(record.error());
     // A loading scene that its guard already replaced is not touched.
     if (engine::Scene* scene = loading.get()) {
-      if (auto* layer = dynamic_cast<FightLoadingLayer*>(scene->getChildByTag(1))) layer->loadFailed = true;
+      if (auto* layer = dynamic_cast<FightLoadingLayer*>(scene->getChildByTag(FightLoadingLayer::kTag)))
+        layer->loadFailed = true;
     }
   } else {
     if (isPvE(kind)) {

@@ -40,6 +40,7 @@ public:
   enum RequestKind { kFightRequest, kJoinActivity, kTowerChallenge, kArenaChallenge, kArenaPractise, kRevenge };
 
   static constexpr int kScreenId = 1026;
+  static constexpr int kTag = 1;  // in its scene
   static constexpr int kFightItemTag = 122;
   static constexpr int kMenuPanelTag = 1;
   static constexpr int kPanelTag = 3;

@@ -46,6 +46,9 @@ constexpr int kPrizeMenuTag = 1001;
 constexpr int kStarsTag = 1002;
 constexpr int kTeaserTag = 74632;
 constexpr int kStoryTag = 74633;
+constexpr int kStarCountText = 11061;  // the stars won of the stars there are
+constexpr int kNumberText = 5084;
+constexpr int kStarsNeededText = 11064;  // a locked prize's stars
 
 void starTotals(int dungeonId, int& sum, int& max) {
   int stages = 0, threeStar = 0;
@@ -103,7 +106,7 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
   engine::Node* header = engine::Node::create();
   m_panel->addChild(header, 0, kStarsTag);
   engine::LabelTTF* stars =
-      engine::LabelTTF::create(formatText(dictionaryText(11061), {sum, max}).c_str(), getDefaultFont(), 24);
+      engine::LabelTTF::create(formatText(dictionaryText(kStarCountText), {sum, max}).c_str(), getDefaultFont(), 24);
   stars->setAnchorPoint(engine::Point(0.5f, 0));
   stars->setPosition(engine::Point(size.width / 2, 13 * m.y));
   header->addChild(stars);
@@ -337,7 +340,7 @@ bool DungeonPrizeLayer::build(int dungeonId, int prizeIndex) {
     }
   }
   if (auto* number = findControlIn<engine::LabelTTF>(m_layout, "starNumber"))
-    number->setString(std::string(formatText(dictionaryText(5084), {need})).c_str());
+    number->setString(std::string(formatText(dictionaryText(kNumberText), {need})).c_str());
 
   m_table = findControlIn<engine::TableView>(m_layout, "itemTableView");
   if (m_table) {
@@ -358,7 +361,7 @@ bool DungeonPrizeLayer::build(int dungeonId, int prizeIndex) {
 void DungeonPrizeLayer::OnGetItemHite(engine::Object* sender) {
   auto* node = dynamic_cast<engine::Node*>(sender);
   const int need = node ? static_cast<int>(node->getTag()) : 0;
-  HintBox::show(formatText(dictionaryText(11064), {need}), false, false);
+  HintBox::show(formatText(dictionaryText(kStarsNeededText), {need}), false, false);
 }
 
 void DungeonPrizeLayer::OnConfigureableMenuCallFunction(engine::Object* sender) {

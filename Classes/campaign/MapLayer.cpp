@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kNewMarkTag = 7001;
 constexpr int kCueMarkTag = 1000;
+constexpr int kLevelNeededText = 1012;
 constexpr int kRouteZ = 2000;
 constexpr int kNameZ = 4000;
 constexpr int kStarZ = 4500;
@@ -165,7 +166,7 @@ void DungeonFlag::onTouched(engine::Object*) {
   const auto* row = findRow(GameTables::current().dungeons, m_dungeonId);
   const int level = CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Level);
   if (row && level < row->Level) {
-    showCampaignHint(1012, row->Level);
+    showCampaignHint(kLevelNeededText, row->Level);
     return;
   }
   dezi::lastStageOffset = dezi::kNoPosition;

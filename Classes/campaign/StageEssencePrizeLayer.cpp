@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kNumberText = 5084;
+
 engine::MenuItemImage* dropButton(int64_t id, const engine::Size& size) {
   const int type = static_cast<int>(id);
   if (id <= 19999) return createItemBtn(size, type, 0, 0);
@@ -79,7 +81,7 @@ bool StageEssencePrizeLayer::build(int dungeonId, int stageId) {
       if (engine::Sprite* from = engine::Sprite::create(stage->BossPortrait.c_str()))
         head->setTexture(from->getTexture());
     if (auto* cost = findControlIn<engine::LabelTTF>(m_layout, "physical"))
-      cost->setString(std::string(formatText(dictionaryText(5084), {stage->ActionPoints})).c_str());
+      cost->setString(std::string(formatText(dictionaryText(kNumberText), {stage->ActionPoints})).c_str());
   }
   if (dungeon)
     if (auto* name = findControlIn<engine::LabelTTF>(m_layout, "stageName"))
@@ -109,7 +111,7 @@ void StageEssencePrizeLayer::refreshPlayedCount(engine::Object*) {
   const auto* stage = findRow(GameTables::current().stages, m_stage);
   const int limit = CGamePlay::getInstance()->getMaxRunPerDay(m_stage, stage ? stage->MaxRunPerDay : 0);
   if (auto* surplus = findControlIn<engine::LabelTTF>(m_layout, "surplus"))
-    surplus->setString(std::string(formatText(dictionaryText(5084), {limit - played})).c_str());
+    surplus->setString(std::string(formatText(dictionaryText(kNumberText), {limit - played})).c_str());
 }
 
 void StageEssencePrizeLayer::OnConfigureableMenuCallFunction(engine::Object* sender) {

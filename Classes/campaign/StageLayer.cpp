@@ -44,6 +44,16 @@ namespace {
 
 constexpr float kRowHeight = 106;
 constexpr float kTextRowHeight = 64;
+// A stage row's background in its cell, and the pressed variant inside it.
+constexpr int kRowBackgroundTag = 1000;
+constexpr int kRowPressedTag = 1000;
+// Dictionary texts.
+constexpr int kDungeonTeaserText = 2250;  // the label of the list's text row
+constexpr int kActionPointsText = 1000;
+constexpr int kRunsLeftText = 1001;
+constexpr int kNumberText = 5084;
+constexpr int kNoRunsLeftText = 1003;
+constexpr int kStageLockedText = 1004;
 const engine::Rect kStageInset(15, 15, 359, 66);
 const engine::Rect kPanelInset(32, 32, 320, 320);
 
@@ -232,7 +242,8 @@ engine::TableViewCell* StageLayer::tableCellAtIndex(engine::TableView* table, un
     font.m_stroke.m_strokeColor = engine::Color3B(1, 1, 1);
     font.m_stroke.m_strokeSize = 3;
     font.m_alignment = engine::kTextAlignmentCenter;
-    engine::LabelTTF* text = engine::LabelTTF::createWithFontDefinition(dictionaryText(2250).c_str(), font);
+    engine::LabelTTF* text =
+        engine::LabelTTF::createWithFontDefinition(dictionaryText(kDungeonTeaserText).c_str(), font);
     text->setPosition(engine::Point(bg->getContentSize().width / 2, bg->getContentSize().height / 2));
     bg->addChild(text);
     return cell;
@@ -249,13 +260,13 @@ engine::TableViewCell* StageLayer::tableCellAtIndex(engine::TableView* table, un
   bg->setContentSize(bgSize);
   bg->setAnchorPoint(engine::Point(0, 0.5f));
   bg->setPosition(engine::Point(8, size.height / 2));
-  cell->addChild(bg, 0, 1000);
+  cell->addChild(bg, 0, kRowBackgroundTag);
   if (engine::Scale9Sprite* pressed =
           engine::Scale9Sprite::create("Map/stageBackground-P.png", engine::Rect(), kStageInset)) {
     pressed->setContentSize(bgSize);
     pressed->setAnchorPoint(engine::Point(0, 0));
     pressed->setVisible(false);
-    bg->addChild(pressed, 0, 1000);
+    bg->addChild(pressed, 0, kRowPressedTag);
   }
   const unsigned stars = record ? record->starcnt() : 0;
   if (stars == 0 && engine::FileUtils::sharedFileUtils()->isFileExist("effect_liucai.json")) {
@@ -307,14 +318,14 @@ engine::TableViewCell* StageLayer::tableCellAtIndex(engine::TableView* table, un
     star->setPosition(engine::Point(portraitWidth + 6 + 32 * static_cast<float>(k), 15));
     bg->addChild(star, 2);
   }
-  engine::LabelTTF* cost = label(formatted(1000, stage->ActionPoints), 24);
+  engine::LabelTTF* cost = label(formatted(kActionPointsText, stage->ActionPoints), 24);
   cost->setAnchorPoint(engine::Point(0, 1));
   cost->setPosition(engine::Point(bgSize.width - 175, bgSize.height - 15));
   if (heroActionPoints() < stage->ActionPoints) cost->setColor(engine::Color3B(255, 0, 0));
   bg->addChild(cost, 2);
   const int limit = dailyRunLimit(stageId);
   const int played = record ? static_cast<int>(record->playedcnt()) : 0;
-  engine::LabelTTF* runs = label(formatted(1001, limit - played), 24);
+  engine::LabelTTF* runs = label(formatted(kRunsLeftText, limit - played), 24);
   runs->setAnchorPoint(engine::Point(0, 0));
   runs->setPosition(engine::Point(bgSize.width - 175, 15));
   if (played >= limit) runs->setColor(engine::Color3B(255, 0, 0));
@@ -334,8 +345,8 @@ void StageLayer::tableCellTouched(engine::TableView* table, engine::TableViewCel
 namespace {
 void showPressed(engine::TableViewCell* cell, bool shown) {
   if (!cell) return;
-  if (engine::Node* bg = cell->getChildByTag(1000))
-    if (engine::Node* pressed = bg->getChildByTag(1000)) pressed->setVisible(shown);
+  if (engine::Node* bg = cell->getChildByTag(kRowBackgroundTag))
+    if (engine::Node* pressed = bg->getChildByTag(kRowPressedTag)) pressed->setVisible(shown);
 }
 }  // namespace
 
@@ -434,7 +445,7 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
     if (auto* name = findControlIn<engine::LabelTTF>(m_layout, "stageName"))
       name->setString(std::string(stageTitle(stage->Name)).c_str());
     if (auto* cost = findControlIn<engine::LabelTTF>(m_layout, "physical"))
-      cost->setString(std::string(formatted(5084, stage->ActionPoints)).c_str());
+      cost->setString(std::string(formatted(kNumberText, stage->ActionPoints)).c_str());
   }
   // Each cleared group unlocks the next: the selection starts on the
   // hardest unlocked group.
@@ -483,7 +494,7 @@ void StageDifficultyLayer::refresh() {
   const DataContract::StageInfo* record = stageRecordAt(m_dungeon, m_stageIndex);
   const int played = record ? static_cast<int>(record->playedcnt()) : 0;
   if (auto* surplus = findControlIn<engine::LabelTTF>(m_layout, "surplus"))
-    surplus->setString(std::string(formatted(5084, dailyRunLimit(m_stageId) - played)).c_str());
+    surplus->setString(std::string(formatted(kNumberText, dailyRunLimit(m_stageId) - played)).c_str());
   // The title row and the condition texts are placed against each other by
   // their sizes, which only their texts give.
   m_layout->refresh();
@@ -542,7 +553,8 @@ void StageDifficultyLayer::OnConfigureableMenuCallFunction(engine::Object* sende
 
 namespace {
 
-// Runs used up: the purchase offer while purchases are left, else text 1003.
+// Runs used up: the purchase offer while purchases are left, else
+// kNoRunsLeftText.
 void offerRunPurchase() {
   Global* global = Global::sharedGlobal();
   const DataContract::StageInfo* record = findStageInfo(global->m_nCurDungeonId, global->m_nCurStageId);
@@ -554,7 +566,7 @@ void offerRunPurchase() {
       return;
     }
   }
-  showCampaignHint(1003);
+  showCampaignHint(kNoRunsLeftText);
 }
 
 // The memory the world map reopens the stage list from.
@@ -573,7 +585,7 @@ void StageDifficultyLayer::GoGameStage(int group) {
   const DataContract::StageInfo* record = findStageInfo(m_dungeon, m_stageId);
   const auto* stage = stageRow(m_stageId);
   if (!findDungeonInfo(m_dungeon) || !record || !stage) {
-    showCampaignHint(1004);
+    showCampaignHint(kStageLockedText);
     return;
   }
   const bool enoughPoints = heroActionPoints() >= stage->ActionPoints;

@@ -23,6 +23,8 @@ class Sprite;
 // Width of the menu panel at the window's right edge, in points; screens
 // beside it leave that much room.
 constexpr float kMenuPanelWidth = 136;
+// A remembered scroll offset of the panel that stands for none.
+inline const engine::Point kNoMenuPaneOffset(0, -1234);
 
 // Tags of the panel's scroll view and buttons.
 enum GlobalMenuPaneTag {

@@ -108,7 +108,7 @@ engine::Node* addFormNode(engine::Node* panel, const engine::Point& centre, floa
   form->setAnchorPoint(engine::Point(0.5f, 0.5f));
   form->setPosition(centre);
   panel->addChild(form, 1);
-  engine::LabelTTF* title = engine::LabelTTF::create(text(2055).c_str(), getDefaultFont(), 36);
+  engine::LabelTTF* title = engine::LabelTTF::create(text(kFormTitleText).c_str(), getDefaultFont(), 36);
   title->setAnchorPoint(engine::Point(0.5f, 1));
   title->setPosition(engine::Point(50, 280));
   form->addChild(title);
@@ -125,11 +125,11 @@ bool allDigits(const std::string& digits) {
 
 bool checkPhone(const std::string& phone) {
   if (phone.empty()) {
-    HintBox::show(text(2112), false, false);
+    HintBox::show(text(kPhoneEmptyText), false, false);
     return false;
   }
   if (!allDigits(phone)) {
-    HintBox::show(text(2063), false, false);
+    HintBox::show(text(kPhoneNotDigitsText), false, false);
     return false;
   }
   return true;
@@ -137,11 +137,11 @@ bool checkPhone(const std::string& phone) {
 
 bool checkPassword(const std::string& password) {
   if (password.empty()) {
-    HintBox::show(text(2062), false, false);
+    HintBox::show(text(kPasswordEmptyText), false, false);
     return false;
   }
   if (password.size() < kShortestPassword) {
-    HintBox::show(text(2060), false, false);
+    HintBox::show(text(kPasswordTooShortText), false, false);
     return false;
   }
   return true;
@@ -176,8 +176,8 @@ bool requestIdentifyCode(engine::Node* owner, const std::string& phone) {
   }
   g->m_pServerProxy->RequestIdentifyCode(
       phone,
-      checkedReply(owner,
-                   [](engine::Node*, const DataContract::ErrorCodes&) { HintBox::show(text(8007), false, false); }),
+      checkedReply(owner, [](engine::Node*,
+                             const DataContract::ErrorCodes&) { HintBox::show(text(kCodeSentText), false, false); }),
       {});
   return true;
 }

@@ -99,6 +99,16 @@ bool checkPhone(const std::string& phone);
 bool checkPassword(const std::string& password);
 // Dictionary text `id` through Global.
 std::string text(int id);
+// The dictionary texts the forms share.
+constexpr int kFormTitleText = 2055;
+constexpr int kPhoneEmptyText = 2112;
+constexpr int kPhoneNotDigitsText = 2063;
+constexpr int kPasswordEmptyText = 2062;
+constexpr int kPasswordTooShortText = 2060;
+constexpr int kCodeSentText = 8007;  // the identifying code is on its way
+constexpr int kPhoneLabelText = 2059;
+constexpr int kPasswordLabelText = 2057;
+constexpr int kPasswordPlaceholderText = 2110;
 // Connects "Login&Game" to the chosen server (scrambled); the peer-connected
 // hook makes the server proxy and sets scene state 14.
 void connectGameServer();

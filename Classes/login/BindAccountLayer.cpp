@@ -26,6 +26,13 @@ int BindAccountLayer::eQuitType = 0;
 namespace {
 
 constexpr int kUserNameCharsKey = 1030;  // configuration: the characters a user name may use
+constexpr int kBindNoteText = 2100;      // above the title, unless the form goes on to the hub
+constexpr int kUserNameLabelText = 8215;
+constexpr int kMailLabelText = 8216;
+constexpr int kUserNameEmptyText = 8217;
+constexpr int kUserNameCharsText = 1020;
+constexpr int kBoundText = 2065;
+constexpr int kCountDownText = 8208;  // also the count-down's seconds
 
 void setSceneState(int state) {
   Global::sharedGlobal()->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), state);
@@ -74,7 +81,7 @@ void BindAccountLayer::build() {
   engine::Node* form =
       accountform::addFormNode(panel, engine::Point(panelSize.width / 2, panelSize.height / 2), &titleBottom);
   if (!toHub) {
-    engine::LabelTTF* note = engine::LabelTTF::create(text(2100).c_str(), getDefaultFont(), 24);
+    engine::LabelTTF* note = engine::LabelTTF::create(text(kBindNoteText).c_str(), getDefaultFont(), 24);
     note->setAnchorPoint(engine::Point(0.5f, 0));
     note->setPosition(engine::Point(50, 280 + 60));
     form->addChild(note);
@@ -91,14 +98,14 @@ void BindAccountLayer::build() {
   m_pUserNameBox = place(accountform::makeBox(engine::Size(2 * 180, 44), 26, false));
   // Masked like every password box, whatever screen it is on.
   m_pPasswordBox = place(accountform::makeBox(engine::Size(2 * 180, 44), 26, true));
-  accountform::setGreyPlaceholder(m_pPasswordBox, text(2110), 24);
+  accountform::setGreyPlaceholder(m_pPasswordBox, text(accountform::kPasswordPlaceholderText), 24);
   m_pPhoneBox = place(accountform::makeBox(engine::Size(2 * 180, 44), 26, false));
   m_pMailBox = place(accountform::makeBox(engine::Size(180, 44), 26, false));
 
-  accountform::addLabelLeftOf(m_pUserNameBox, text(8215), 24, 8);
-  accountform::addLabelLeftOf(m_pPasswordBox, text(2057), 24, 8);
-  accountform::addLabelLeftOf(m_pPhoneBox, text(2059), 24, 8);
-  accountform::addLabelLeftOf(m_pMailBox, text(8216), 24, 8);
+  accountform::addLabelLeftOf(m_pUserNameBox, text(kUserNameLabelText), 24, 8);
+  accountform::addLabelLeftOf(m_pPasswordBox, text(accountform::kPasswordLabelText), 24, 8);
+  accountform::addLabelLeftOf(m_pPhoneBox, text(accountform::kPhoneLabelText), 24, 8);
+  accountform::addLabelLeftOf(m_pMailBox, text(kMailLabelText), 24, 8);
 }
 
 void BindAccountLayer::onBtnBind(engine::Object*) {
@@ -107,20 +114,20 @@ void BindAccountLayer::onBtnBind(engine::Object*) {
   const std::string password = m_pPasswordBox ? m_pPasswordBox->getText() : "";
   const std::string phone = m_pPhoneBox ? m_pPhoneBox->getText() : "";
   if (name.empty()) {
-    HintBox::show(text(8217), false, false);
+    HintBox::show(text(kUserNameEmptyText), false, false);
     return;
   }
   Global* g = Global::sharedGlobal();
   const std::string allowed = g->configuration ? g->configuration(kUserNameCharsKey) : std::string();
   if (name.find_first_not_of(allowed) != std::string::npos) {
-    HintBox::show(text(1020), false, false);
+    HintBox::show(text(kUserNameCharsText), false, false);
     return;
   }
   // An empty phone passes; one that is given must be digits.
   if (!phone.empty() && !accountform::checkPhone(phone)) return;
   if (!accountform::checkPassword(password)) return;
   if (eQuitType == 1) {
-    setSceneState(15);
+    setSceneState(SceneState::kSendBinding);
     return;
   }
   accountform::connectGameServer();
@@ -129,11 +136,11 @@ void BindAccountLayer::onBtnBind(engine::Object*) {
 void BindAccountLayer::update(float) {
   const int state = sceneState();
   if (state == SceneState::kGameServerConnected) {
-    setSceneState(15);
+    setSceneState(SceneState::kSendBinding);
     return;
   }
-  if (state == 15) {
-    setSceneState(0);
+  if (state == SceneState::kSendBinding) {
+    setSceneState(SceneState::kIdle);
     sendBinding();
   }
 }
@@ -149,7 +156,7 @@ void BindAccountLayer::sendBinding() {
   g->m_pServerProxy->BindingUser(
       g->m_strUniqueNumber, name, m_strPassword, m_pPhoneBox ? m_pPhoneBox->getText() : "",
       m_pMailBox ? m_pMailBox->getText() : "", g->m_nServerId,
-      accountform::changeReply(this, name, m_strPassword, 2065, [this] { onBtnBack(nullptr); }), {});
+      accountform::changeReply(this, name, m_strPassword, kBoundText, [this] { onBtnBack(nullptr); }), {});
 }
 
 void BindAccountLayer::onBtnBack(engine::Object*) {
@@ -158,12 +165,12 @@ void BindAccountLayer::onBtnBack(engine::Object*) {
     return;
   }
   Global::sharedGlobal()->enterGameMain();
-  setSceneState(29);
+  setSceneState(SceneState::kInGame);
 }
 
 void BindAccountLayer::onBtnRequestIdentifyCode(engine::Object*) {
   if (!accountform::requestIdentifyCode(this, m_pPhoneBox ? m_pPhoneBox->getText() : "")) return;
-  const std::string wait = accountform::text(8208);
+  const std::string wait = accountform::text(kCountDownText);
   if (m_pCountDownLabel) m_pCountDownLabel->setString(wait.c_str());
   m_timer.BeginTime(static_cast<int>(engine::Clock::nowSeconds()), std::atoi(wait.c_str()));
 }

@@ -22,6 +22,10 @@
 namespace {
 
 constexpr int kCodeBytes = 4;
+constexpr int kRequestCodeText = 8200;  // the request button's label between count-downs
+constexpr int kCodeLabelText = 8004;
+constexpr int kCodeLengthText = 8005;
+constexpr int kPasswordChangedText = 8207;
 
 int nowSeconds() { return static_cast<int>(engine::Clock::nowSeconds()); }
 
@@ -86,7 +90,7 @@ void CResetPasswordLayer::build() {
                                             &CResetPasswordLayer::onBtnRequestIdentifyCode)) {
     request->setAnchorPoint(engine::Point(0, 0.5f));
     request->setPosition(engine::Point(code.getMaxX() + 10, code.getMidY()));
-    m_pCountDownLabel = engine::LabelTTF::create(text(8200).c_str(), getDefaultFont(), 32);
+    m_pCountDownLabel = engine::LabelTTF::create(text(kRequestCodeText).c_str(), getDefaultFont(), 32);
     m_pCountDownLabel->setPosition(
         engine::Point(request->getContentSize().width / 2, request->getContentSize().height / 2));
     request->addChild(m_pCountDownLabel);
@@ -100,12 +104,12 @@ void CResetPasswordLayer::build() {
   m_pNewPwdBox = accountform::makeBox(engine::Size(2 * 180, 44), 26, true);
   m_pNewPwdBox->setAnchorPoint(engine::Point(0, 1));
   m_pNewPwdBox->setPosition(engine::Point(left, code.getMinY() - 12));
-  accountform::setGreyPlaceholder(m_pNewPwdBox, text(2110), 24);
+  accountform::setGreyPlaceholder(m_pNewPwdBox, text(accountform::kPasswordPlaceholderText), 24);
   form->addChild(m_pNewPwdBox);
 
-  accountform::addLabelLeftOf(m_pPhoneBox, text(2059), 24, 8);
-  accountform::addLabelLeftOf(m_pCodeBox, text(8004), 24, 8);
-  accountform::addLabelLeftOf(m_pNewPwdBox, text(2057), 24, 8);
+  accountform::addLabelLeftOf(m_pPhoneBox, text(accountform::kPhoneLabelText), 24, 8);
+  accountform::addLabelLeftOf(m_pCodeBox, text(kCodeLabelText), 24, 8);
+  accountform::addLabelLeftOf(m_pNewPwdBox, text(accountform::kPasswordLabelText), 24, 8);
 }
 
 void CResetPasswordLayer::update(float) {
@@ -113,7 +117,7 @@ void CResetPasswordLayer::update(float) {
   const int remain = m_timer.GetRemainTime(nowSeconds());
   if (remain < 0) {
     if (m_pRequestMenu) m_pRequestMenu->setEnabled(true);
-    if (m_pCountDownLabel) m_pCountDownLabel->setString(accountform::text(8200).c_str());
+    if (m_pCountDownLabel) m_pCountDownLabel->setString(accountform::text(kRequestCodeText).c_str());
     m_timer.EndTime();
     return;
   }
@@ -134,7 +138,7 @@ void CResetPasswordLayer::onBtnBind(engine::Object*) {
   const std::string password = m_pNewPwdBox ? m_pNewPwdBox->getText() : "";
   if (!accountform::checkPhone(phone)) return;
   if (code.size() != kCodeBytes) {
-    HintBox::show(text(8005), false, false);
+    HintBox::show(text(kCodeLengthText), false, false);
     return;
   }
   if (!accountform::checkPassword(password)) return;
@@ -148,7 +152,7 @@ void CResetPasswordLayer::onBtnBind(engine::Object*) {
   // logs in.
   g->m_pServerProxy->ChangePassword(
       phone, code, m_strPassword, g->m_nServerId,
-      accountform::changeReply(this, phone, m_strPassword, 8207, [this] { onBtnBack(nullptr); }), {});
+      accountform::changeReply(this, phone, m_strPassword, kPasswordChangedText, [this] { onBtnBack(nullptr); }), {});
 }
 
 void CResetPasswordLayer::onBtnBack(engine::Object*) {

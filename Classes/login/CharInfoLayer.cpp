@@ -46,6 +46,21 @@ constexpr const char* kPanelImage = "GameMainLayer/ProBarBG.png";
 constexpr const char* kNumberFont = "fonts/numbers-24.fnt";
 constexpr const char* kBarImage = "GameMainLayer/ExpBar.png";
 constexpr float kBarHeight = 14;
+// The PvP rank's texts: "rank N" below kUnrankedFrom, else the unranked text.
+constexpr int kPvpRankText = 5034;
+constexpr int kUnrankedText = 5106;
+constexpr uint32_t kUnrankedFrom = 5001;
+// The held hints' formats of the touched items.
+constexpr int kExpTipText = 5003;
+constexpr int kApTipText = 5004;
+constexpr int kAllDiamondTipText = 5006;
+constexpr int kPvpCountTipText = 5022;
+constexpr int kTaskMedalTipText = 5029;
+constexpr int kDiamondTipText = 8008;
+constexpr int kBindDiamondTipText = 8009;
+constexpr int kItem15TipText = 7169;
+constexpr int kAchPointTipText = 8016;
+constexpr int kItem14TipText = 2233;  // followed by the count
 
 enum IconScale { kFixed, kFortyHigh, kPanelOverIconPlus5, kPanelOverIcon };
 
@@ -222,8 +237,8 @@ void CharInfoLayer::buildPanel(Item item) {
   if (item == kPvpRank) {
     // Set once, at creation.
     const uint32_t rank = hero().ranking();
-    const std::string text =
-        rank < 5001 ? formatDictionaryText(5034, {static_cast<int>(rank) + 1}) : dictionaryText(5106);
+    const std::string text = rank < kUnrankedFrom ? formatDictionaryText(kPvpRankText, {static_cast<int>(rank) + 1})
+                                                  : dictionaryText(kUnrankedText);
     m_pvpRankText = engine::LabelTTF::create(text.c_str(), getDefaultFont(), 24);
     m_pvpRankText->setPosition(Point(size.width / 2 + spec->labelOffset.x, size.height / 2 + spec->labelOffset.y));
     panel->addChild(m_pvpRankText, 2);
@@ -504,11 +519,11 @@ bool CharInfoLayer::touchTip(Item item) {
   CGamePlay* play = CGamePlay::getInstance();
   switch (item) {
     case kLevel:
-      holdHint(5003, {attr(DataContract::Exp), experienceNeeded()});
+      holdHint(kExpTipText, {attr(DataContract::Exp), experienceNeeded()});
       TDCCTalkingDataGA::onEvent("fubar-exp");
       return true;
     case kAp:
-      holdHint(5004, {attr(DataContract::ActionPoints), attr(DataContract::MaxActionPoints)});
+      holdHint(kApTipText, {attr(DataContract::ActionPoints), attr(DataContract::MaxActionPoints)});
       TDCCTalkingDataGA::onEvent("fubar-ap");
       return true;
     case kGold:
@@ -517,30 +532,31 @@ bool CharInfoLayer::touchTip(Item item) {
       return true;
     case kAllDiamond: {
       const int diamond = attr(DataContract::Diamond), bound = attr(DataContract::BindedDiamond);
-      holdHint(5006, {diamond + bound, diamond, bound});
+      holdHint(kAllDiamondTipText, {diamond + bound, diamond, bound});
       TDCCTalkingDataGA::onEvent("fubar-diamond");
       return true;
     }
     case kHeart: navigator().open(ScreenId::LackResDialog, ScreenArgs{4}.withFlag(true)); return true;
     case kItem8212: navigator().open(ScreenId::LackResDialog, ScreenArgs{8212}.withFlag(true)); return true;
     case kItem7: navigator().open(ScreenId::LackResDialog, ScreenArgs{7}.withFlag(true)); return true;
-    case kPvpCount: holdHint(5022, {play->m_nPvPCount}); return true;
+    case kPvpCount: holdHint(kPvpCountTipText, {play->m_nPvPCount}); return true;
     case kTaskMedal:
       if (!navigator().open(ScreenId::LackResDialog, ScreenArgs{9}.withFlag(true)))
-        holdHint(5029, {play->m_nTaskMedal});
+        holdHint(kTaskMedalTipText, {play->m_nTaskMedal});
       return true;
     case kDiamond:
       if (!navigator().open(ScreenId::LackResDialog, ScreenArgs{2}.withFlag(true)))
-        holdHint(8008, {attr(DataContract::Diamond)});
+        holdHint(kDiamondTipText, {attr(DataContract::Diamond)});
       return true;
     case kBindDiamond:
       if (!navigator().open(ScreenId::LackResDialog, ScreenArgs{5}.withFlag(true)))
-        holdHint(8009, {attr(DataContract::BindedDiamond)});
+        holdHint(kBindDiamondTipText, {attr(DataContract::BindedDiamond)});
       return true;
-    case kItem15: holdHint(7169, {getItemCount(15)}); return true;
-    case kAchPoint: holdHint(8016, {attr(DataContract::AchPoint)}); return true;
+    case kItem15: holdHint(kItem15TipText, {getItemCount(15)}); return true;
+    case kAchPoint: holdHint(kAchPointTipText, {attr(DataContract::AchPoint)}); return true;
     case kItem14:
-      HintBox::show(dictionaryText(2233) + std::to_string(getItemCount(14)), HintBox::kTextGreen, true, false);
+      HintBox::show(dictionaryText(kItem14TipText) + std::to_string(getItemCount(14)), HintBox::kTextGreen, true,
+                    false);
       m_tipHeld = true;
       return true;
     case kItem8202: navigator().open(ScreenId::LackResDialog, ScreenArgs{8202}.withFlag(true)); return true;

@@ -56,6 +56,12 @@ constexpr int kBackOffsetKey = 1002;      // "x;y" from the top-left corner
 constexpr int kNameLengthKey = 3000;      // the longest name, multi-byte characters counting twice
 constexpr int kFightSpeedRuleKey = 4035;  // 0: the hero id's parity picks the first fight speed
 constexpr int kFormationKey = 5021;
+// Dictionary texts.
+constexpr int kChooseFigureText = 2074;
+constexpr int kNamePlaceholderText = 1009;
+constexpr int kNameEmptyText = 1008;
+constexpr int kNameTooLongText = 6038;
+constexpr int kNameForbiddenText = 6150;
 
 const char* rowField(const tables::RandomNameRecord& row, int countRow) {
   switch (countRow) {
@@ -163,7 +169,7 @@ CreateCharLayer* CreateCharLayer::create() {
 bool CreateCharLayer::init() {
   if (!engine::Layer::init()) return false;
   scheduleUpdate();
-  setSceneState(0);
+  setSceneState(SceneState::kIdle);
   return true;
 }
 
@@ -180,7 +186,7 @@ void CreateCharLayer::update(float) {
   Global* g = Global::sharedGlobal();
   if (g->m_pSceneState->getCurSceneState() != SceneState::kArchiveReceived) return;
   g->statBehavior(640);
-  setSceneState(29);
+  setSceneState(SceneState::kInGame);
   g->enterGameMain();
   g->startCountAp();
 }
@@ -203,8 +209,8 @@ void CreateCharLayer::build() {
     panel->setPosition(engine::Point((W - 400) / 2, kGlobalMargin.y));
     addChild(panel, 1, kDescPanelTag);
     const engine::Size text(W - 450 - 2 * kGlobalMargin.x, panelHeight - 2 * kGlobalMargin.y);
-    m_pDescLabel =
-        engine::LabelTTF::create(dictionary(2074).c_str(), getDefaultFont(), 30, text, engine::kTextAlignmentLeft);
+    m_pDescLabel = engine::LabelTTF::create(dictionary(kChooseFigureText).c_str(), getDefaultFont(), 30, text,
+                                            engine::kTextAlignmentLeft);
     m_pDescLabel->setAnchorPoint(engine::Point(0, 1));
     m_pDescLabel->setPosition(engine::Point(kGlobalMargin.x, panelHeight - kGlobalMargin.y));
     panel->addChild(m_pDescLabel);
@@ -272,7 +278,7 @@ void CreateCharLayer::build() {
     m_pNameBox->setInputMode(engine::kEditBoxInputModeAny);
     m_pNameBox->setPlaceholderFont(getDefaultFont(), 24);
     m_pNameBox->setPlaceholderFontColor(engine::Color3B(128, 128, 128));
-    m_pNameBox->setPlaceHolder(dictionary(1009).c_str());
+    m_pNameBox->setPlaceHolder(dictionary(kNamePlaceholderText).c_str());
     m_pNameBox->setAnchorPoint(engine::Point(0.5f, 0));
     m_pNameBox->setPosition(engine::Point(createCentreX, createTop + (H - 640) * 0.1f + 12));
     addChild(m_pNameBox, 4, kNameBoxTag);
@@ -379,23 +385,23 @@ void CreateCharLayer::callBackCreateChar(engine::Object*) {
   if (m_nSelIndex < 0 || !m_pNameBox) return;
   const std::string name = m_pNameBox->getText();
   if (name.empty()) {
-    HintBox::show(dictionary(1008), false, false);
+    HintBox::show(dictionary(kNameEmptyText), false, false);
     return;
   }
   int multiByte = 0;
   const int length = calculateUtf8StringLength(name.c_str(), &multiByte) + multiByte;
   if (length > configInt(kNameLengthKey)) {
-    HintBox::show(dictionary(6038), false, false);
+    HintBox::show(dictionary(kNameTooLongText), false, false);
     return;
   }
   std::string filtered;
   if (strFilter(name.c_str(), filtered, 2)) {
-    HintBox::show(dictionary(6150), false, false);
+    HintBox::show(dictionary(kNameForbiddenText), false, false);
     return;
   }
   Global* g = Global::sharedGlobal();
   g->statBehavior(610);
-  setSceneState(28);
+  setSceneState(SceneState::kCreateCharRequested);
   CGamePlay* play = CGamePlay::getInstance();
   if (play->m_pHeroModel) {
     play->m_pHeroModel->release();

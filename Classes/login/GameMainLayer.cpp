@@ -73,6 +73,11 @@ using HubHandle = engine::NodeHandle<GameMainLayer>;
 
 // The change label over the fight-power counter.
 constexpr int kChangeLabelTag = 30001;
+constexpr int kQuitQuestionText = 1021;
+// The chat box's prompt: one of the kChatPromptCount texts from
+// kFirstChatPromptText, at random.
+constexpr int kFirstChatPromptText = 100;
+constexpr int kChatPromptCount = 51;
 
 std::string config(int id) {
   Global* g = Global::sharedGlobal();
@@ -114,8 +119,8 @@ void bindTap(engine::MenuItem* item, GameMainLayer* hub, Handler handler) {
 
 engine::ScrollView* menuScrollView(engine::Node* hubLayer) {
   engine::Node* menuLayer = hubLayer->getChildByTag(GameMainLayer::kMenuLayerTag);
-  engine::Node* panel = menuLayer ? menuLayer->getChildByTag(0) : nullptr;
-  return panel ? dynamic_cast<engine::ScrollView*>(panel->getChildByTag(101)) : nullptr;
+  engine::Node* panel = menuLayer ? menuLayer->getChildByTag(GameMenuLayer::kPanelTag) : nullptr;
+  return panel ? dynamic_cast<engine::ScrollView*>(panel->getChildByTag(kMenuPaneScrollView)) : nullptr;
 }
 
 }  // namespace
@@ -938,7 +943,7 @@ void GameMainLayer::keyBackClicked() {
   if (shown && shown->getParent() == scene) return;
   if (shown) shown->removeFromParent();
   m_quitDialog.reset();
-  const std::string text = dictionaryText(1021);
+  const std::string text = dictionaryText(kQuitQuestionText);
   Dialog* dialog = Dialog::createWithParams(1, text.c_str(), this, menu_selector(GameMainLayer::onConfirmQuit),
                                             engine::Size(0, 0), nullptr, -1000);
   if (!dialog) return;
@@ -983,7 +988,7 @@ void GameMainLayer::updateNoAction(float) {
 
 void GameMainLayer::showDungeonGuide() {
   engine::ScrollView* view = menuScrollView(this);
-  engine::Node* button = view && view->getContainer() ? view->getContainer()->getChildByTag(112) : nullptr;
+  engine::Node* button = view && view->getContainer() ? view->getContainer()->getChildByTag(kMenuPaneDungeon) : nullptr;
   if (!button) return;
   const engine::Point world = button->getParent()->convertToWorldSpace(button->getPosition());
   const float scale = button->getScale();
@@ -1015,7 +1020,7 @@ void GameMainLayer::showDungeonGuideArrow() {
     m_arrow = nullptr;
   }
   engine::ScrollView* view = menuScrollView(this);
-  engine::Node* button = view && view->getContainer() ? view->getContainer()->getChildByTag(112) : nullptr;
+  engine::Node* button = view && view->getContainer() ? view->getContainer()->getChildByTag(kMenuPaneDungeon) : nullptr;
   engine::Node* menuLayer = getChildByTag(kMenuLayerTag);
   if (!button || !menuLayer) return;
   const engine::Rect box = button->boundingBoxInWorld();
@@ -1097,5 +1102,6 @@ void GameMainLayer::openChatLayerFromTask() {
   if (!chat) return;
   chat->setChannelTalkTo(0);
   chat->menuCallbackChannelSelected(0);
-  chat->setInputText(dictionaryText(100 + static_cast<int>(engine::random0To1() * 1000000) % 51));
+  chat->setInputText(
+      dictionaryText(kFirstChatPromptText + static_cast<int>(engine::random0To1() * 1000000) % kChatPromptCount));
 }

@@ -527,7 +527,7 @@ void CharacterNode::genTipAnim() {
 
 // -- GameMenuLayer
 
-engine::Point GameMenuLayer::MENU_PANE_OFFSET(0, -1234);
+engine::Point GameMenuLayer::MENU_PANE_OFFSET = kNoMenuPaneOffset;
 
 GameMenuLayer* GameMenuLayer::create() {
   return engine::createAutoreleasedWith<GameMenuLayer>([](GameMenuLayer* layer) {
@@ -541,7 +541,7 @@ GameMenuLayer* GameMenuLayer::create() {
       panel->setAnchorPoint(engine::Point(1, 1));
       const engine::Size size = layer->getContentSize();
       panel->setPosition(engine::Point(size.width, size.height));
-      layer->addChild(panel, 0, 0);
+      layer->addChild(panel, 0, kPanelTag);
     }
     return true;
   });
@@ -558,7 +558,7 @@ engine::ScrollView* firstScrollView(engine::Node* panel) {
 
 void GameMenuLayer::onEnter() {
   engine::Layer::onEnter();
-  if (MENU_PANE_OFFSET.x == 0 && MENU_PANE_OFFSET.y == -1234) return;
+  if (MENU_PANE_OFFSET.x == kNoMenuPaneOffset.x && MENU_PANE_OFFSET.y == kNoMenuPaneOffset.y) return;
   if (engine::ScrollView* view = firstScrollView(panel())) view->setContentOffset(MENU_PANE_OFFSET, false);
 }
 

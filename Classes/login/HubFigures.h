@@ -123,9 +123,11 @@ public:
   void onEnter() override;
   // Scrolls the panel back to its start and shows the layer.
   void makeVisible();
-  // The panel (tag 0), null when it could not be built.
-  engine::Node* panel() const { return getChildByTag(0); }
+  static constexpr int kPanelTag = 0;
+  // The panel, null when it could not be built.
+  engine::Node* panel() const { return getChildByTag(kPanelTag); }
 
-  // The panel's scroll offset when the hub was last left; (0, -1234): none.
+  // The panel's scroll offset when the hub was last left; kNoMenuPaneOffset:
+  // none.
   static engine::Point MENU_PANE_OFFSET;
 };

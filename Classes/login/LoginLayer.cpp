@@ -31,6 +31,10 @@ namespace {
 
 constexpr int kSceneTag = 2;
 constexpr int kBackOffsetKey = 1002;  // configuration: "x;y" from the top-left corner
+constexpr int kUserNameLabelText = 2015;
+constexpr int kPasswordLabelText = 2016;
+constexpr int kDeviceButtonText = 2085;  // the device-account button's title
+constexpr int kDeviceAccountQuestionText = 2115;
 
 void setSceneState(int state) {
   Global::sharedGlobal()->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), state);
@@ -84,8 +88,8 @@ bool LoginLayer::init() {
   m_pUserNameBox->setPosition(engine::Point(centre.x - 25, m_pPasswordBox->boundingBox().getMaxY() + 16));
   m_pUserNameBox->setDelegate(this);
   addChild(m_pUserNameBox, 2);
-  accountform::addLabelLeftOf(m_pUserNameBox, text(2015), 26, 5);
-  accountform::addLabelLeftOf(m_pPasswordBox, text(2016), 26, 5);
+  accountform::addLabelLeftOf(m_pUserNameBox, text(kUserNameLabelText), 26, 5);
+  accountform::addLabelLeftOf(m_pPasswordBox, text(kPasswordLabelText), 26, 5);
 
   engine::Menu* menu = engine::Menu::create();
   menu->setPosition(engine::Point(0, 0));
@@ -108,7 +112,7 @@ bool LoginLayer::init() {
     addChild(back, 2, kBackButtonTag);
   }
 
-  engine::LabelTTF* title = engine::LabelTTF::create(text(2085).c_str(), getDefaultFont(), 26);
+  engine::LabelTTF* title = engine::LabelTTF::create(text(kDeviceButtonText).c_str(), getDefaultFont(), 26);
   if (engine::ControlButton* local =
           makeButton("login_layer/serverBtnBg.png", "login_layer/serverBtnBg_sel.png", title)) {
     local->setPosition(engine::Point(win.width - 120, 43));
@@ -121,7 +125,7 @@ bool LoginLayer::init() {
 
 void LoginLayer::onEnter() {
   LoginBaseLayer::onEnter();
-  setSceneState(0);
+  setSceneState(SceneState::kIdle);
 }
 
 void LoginLayer::editBoxTextChanged(engine::EditBox* box, const std::string&) {
@@ -132,7 +136,7 @@ void LoginLayer::onMenuLogin(engine::Object*) {
   const std::string name = m_pUserNameBox ? m_pUserNameBox->getText() : "";
   const std::string password = m_pPasswordBox ? m_pPasswordBox->getText() : "";
   if (name.empty() || password.empty()) {
-    HintBox::show(accountform::text(2062), false, false);
+    HintBox::show(accountform::text(accountform::kPasswordEmptyText), false, false);
     return;
   }
   Global* g = Global::sharedGlobal();
@@ -149,7 +153,7 @@ void LoginLayer::onMenuLocalAccount(engine::Object*, engine::ControlEvent) {
     return;
   }
   Dialog* dialog =
-      Dialog::createWithParams(Dialog::DT_QUESTION, accountform::text(2115).c_str(), this,
+      Dialog::createWithParams(Dialog::DT_QUESTION, accountform::text(kDeviceAccountQuestionText).c_str(), this,
                                menu_selector(LoginLayer::onConfirmAccount), engine::Size(0, 0), nullptr, -1000);
   if (dialog) addChild(dialog, kConfirmDialogZ);
 }
@@ -174,7 +178,7 @@ void LoginLayer::onConfirmAccount(engine::Object*) {
 void LoginLayer::updateGetUniqueNumber(float) {
   Global* g = Global::sharedGlobal();
   if (g->m_pSceneState->getCurSceneState() != SceneState::kDirectoryConnected) return;
-  setSceneState(0);
+  setSceneState(SceneState::kIdle);
   if (!g->m_pDirectoryProxy) return;
   g->m_pDirectoryProxy->GetUniqueNumber(0,
                                         engine::ifInScene(this,

@@ -178,7 +178,7 @@ bool LoginOKLayer::init() {
   g.ResetAccount();
   if (!LoginBaseLayer::init()) return false;
   setKeypadEnabled(true);
-  setSceneState(0);
+  setSceneState(SceneState::kIdle);
   const engine::Size win = getContentSize();
   const float winHeight = engine::Director::sharedDirector()->getWinSize().height;
 
@@ -274,7 +274,7 @@ void LoginOKLayer::updateAccountText() {
 
 void LoginOKLayer::onEnter() {
   LoginBaseLayer::onEnter();
-  setSceneState(0);
+  setSceneState(SceneState::kIdle);
   updateAccountText();
   Global& g = game();
   for (const ServerList::ServerInfo& entry : g.m_serverList.servers())

@@ -71,7 +71,8 @@ void SocialLayer::getBlacklistFromServer(bool login) {
   recordScreenCall(std::string("SocialLayer::getBlacklistFromServer ") + (login ? "true" : "false"));
   if (!login) return;
   Global* g = Global::sharedGlobal();
-  g->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(), 40);
+  g->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(),
+                                  SceneState::kBlacklistAfterLogin);
   g->GetCachedBlackList(0, [g](const DataContract::FriendListMsg& reply) {
     // Checked here: an error empties the blacklist, and the chat records
     // and the archives follow either way.
