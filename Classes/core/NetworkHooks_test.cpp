@@ -370,7 +370,9 @@ TEST_F(NetworkHooksTest, ATimeOutsConfirmationDependsOnTheScreen) {
     global.m_pNetDialog->okMenuItemCallback(nullptr);
     EXPECT_EQ(global.m_pNetDialog->getParent(), nullptr);
     for (const std::string& call : c.calls) EXPECT_TRUE(called(call)) << call;
-    if (c.endsGuide) EXPECT_EQ(GuideManager::GetSingletonPtr()->getCurGuideType(), -1);
+    if (c.endsGuide) {
+      EXPECT_EQ(GuideManager::GetSingletonPtr()->getCurGuideType(), -1);
+    }
     if (c.calls.empty()) {
       EXPECT_TRUE(screenCalls().empty());
     }
