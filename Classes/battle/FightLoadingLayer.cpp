@@ -7,7 +7,6 @@
 #include "CGamePlay.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "LoginScreens.h"
 #include "Navigator.h"
 #include "ScreenCalls.h"
 #include "SpineAnimation.h"

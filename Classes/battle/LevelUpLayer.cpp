@@ -9,7 +9,6 @@
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"
-#include "CampaignScreens.h"
 #include "DictionaryText.h"
 #include "FightResultLayer.h"
 #include "GameCues.h"

@@ -20,8 +20,6 @@
 #include "Global.h"
 #include "GuideManager.h"
 #include "HintBox.h"
-#include "ItemScreens.h"
-#include "LoginScreens.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
@@ -354,7 +352,7 @@ void PrepareFightLayer::OnMenuFightPractise(engine::Object*) { enterFightPvP(kPr
 // -- the screen ---------------------------------------------------------------
 
 PrepareFightLayer::PrepareFightLayer() {
-  WorldMapScene::m_PrevScene = 1;
+  areaLinks().setMapPrevScene(1);
   for (engine::Node*& slot : Global::sharedGlobal()->m_pFighters) slot = nullptr;
 }
 

@@ -13,8 +13,8 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
+#include "HubService.h"
 #include "Layout.h"
-#include "LoginScreens.h"
 #include "MapLayer.h"
 #include "MyServerProxy.h"
 #include "ObjectIcons.h"
@@ -412,8 +412,7 @@ void DungeonPrizeLayer::claim() {
         global->resetNetMask(DataContract::MASK_USER_INFO);
         global->GetCachedUserInfo(0, [](const DataContract::UserInfoMsg& user) {
           // Silent: the bar keeps its figures until a good answer.
-          if (user.error() == DataContract::ERR_OK)
-            if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
+          if (user.error() == DataContract::ERR_OK) hubService().refreshStatusBar();
         });
         global->resetNetMask(DataContract::MASK_BAG_INFO);
         global->GetCachedBagInfo(0, [](const DataContract::BagMsg&) {});

@@ -1,6 +1,5 @@
 #include "StageEssencePrizeLayer.h"
 
-#include "BattleScreens.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"

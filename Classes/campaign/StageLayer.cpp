@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
@@ -12,7 +11,6 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
-#include "ItemScreens.h"
 #include "Layout.h"
 #include "MapLayer.h"
 #include "Navigator.h"
@@ -22,7 +20,6 @@
 #include "StageDropList.h"
 #include "StageRecords.h"
 #include "StringUtil.h"
-#include "SweepLayer.h"
 #include "TextFormat.h"
 #include "VisualHelpers.h"
 #include "WorldMapScene.h"

@@ -12,7 +12,6 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
-#include "ItemScreens.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
 #include "NetworkManager.h"

@@ -5,7 +5,6 @@
 
 #include "CGamePlay.h"
 #include "BattleScreens.h"
-#include "CampaignScreens.h"
 #include "ConfigTexts.h"
 #include "GameFormulas.h"
 #include "MyServerProxy.h"

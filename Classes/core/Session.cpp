@@ -22,7 +22,6 @@
 #include "CVersion.h"
 #include "CredentialStore.h"
 #include "Global.h"
-#include "LoginScreens.h"
 #include "MD5.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
