@@ -18,6 +18,7 @@ void registerActivitiesArea(Navigator& nav) {
   AreaLinks& links = areaLinks();
   links.activityType = [] { return ActivityMainLayer::m_sActivityType; };
   links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };
+  links.activityIndex = [] { return ActivityTaskLayer::s_nActivityIndex; };
   links.checkFightResultCue = [](int dungeonId) { gameCues().CheckFightResult(dungeonId); };
   links.guide = []() -> GuideService* { return GuideManager::GetSingletonPtr(); };
   // Shows itself over the running scene; answers the layer shown there.

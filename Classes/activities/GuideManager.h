@@ -144,7 +144,7 @@ public:
   void SetGuideFinish(int guideType);
   void setColorLayerVisible(bool visible);
   // True while a new-player guide (types 1 to 11) runs.
-  bool isNewUserGuide() const;
+  bool isNewUserGuide() const override;
   bool CheckSingleGuide(int guideType);
   int CheckAllGuide() override;
   bool TryGuideStart();

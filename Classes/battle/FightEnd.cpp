@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "ActivityScreens.h"
+#include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
@@ -155,7 +155,7 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
   Global* global = Global::sharedGlobal();
   MyServerProxy* proxy = global->m_pServerProxy.get();
   if (!proxy) return;
-  const int activity = ActivityMainLayer::m_sActivityType;
+  const int activity = areaLinks().activityType();
   if (activity != 9 && activity != 10) {
     proxy->FightRequest(static_cast<uint32_t>(global->m_nCurDungeonId), static_cast<uint32_t>(global->m_nCurStageId),
                         global->m_nCurStageGroup, units,
@@ -174,7 +174,7 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
     return;
   }
   proxy->JoinActivity(
-      ActivityTaskLayer::s_nActivityIndex, global->m_nCurStageId, units,
+      areaLinks().activityIndex(), global->m_nCurStageId, units,
       checkedReply([onRecord](const DataContract::ErrorCodes&) {
         armTimeOut();
         MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ActivityScreens.h"
+#include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "CGamePlay.h"
 #include "ConfigTexts.h"
@@ -11,7 +11,6 @@
 #include "DictionaryText.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
 #include "MenuPanel.h"
 #include "Navigator.h"
@@ -239,7 +238,7 @@ void FightUILayer::createDropInfo() {
 }
 
 bool FightUILayer::skipShownAtStart(DataContract::BattleType type) {
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   if (type == DataContract::BT_BOSS) return false;
   if (guide->isNewUserGuide() && guide->getCurGuideType() != 1) return true;
   if (type != DataContract::BT_NORMAL) return type == DataContract::BT_RECORD;
@@ -565,7 +564,7 @@ void FightUILayer::onMenuEquip(engine::Object*) { recordScreenCall("EquipLayer::
 
 void FightUILayer::onMenuBack(engine::Object*) {
   engine::Director* director = engine::Director::sharedDirector();
-  switch (ActivityMainLayer::m_sActivityType) {
+  switch (areaLinks().activityType()) {
     case -1:
       if (engine::Scene* map = navigator().scene(ScreenId::WorldMap)) director->replaceScene(map);
       break;

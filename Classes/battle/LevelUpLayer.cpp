@@ -4,7 +4,7 @@
 #include <string>
 
 #include "AchievementService.h"
-#include "ActivityScreens.h"
+#include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
@@ -15,7 +15,6 @@
 #include "GameFormulas.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
 #include "ObjectRules.h"
@@ -23,7 +22,6 @@
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
-#include "TaskLayer.h"
 #include "TextFormat.h"
 #include "VendorSdk.h"
 #include "VisualHelpers.h"
@@ -97,7 +95,7 @@ bool LevelUpLayer::init() {
   const Size window = director->getWinSize();
 
   if (engine::Scene* scene = runningScene(); scene && !scene->getTemporaryBlockingLayer()) {
-    const bool guiding = GuideManager::GetSingletonPtr()->getCurGuideId() != -1;
+    const bool guiding = areaLinks().guide()->getCurGuideId() != -1;
     const int priority = guiding ? kGuideBlockerPriority : std::atoi(GameTables::current().configText(1046).c_str());
     if (BlockingLayer* blocker = BlockingLayer::create(priority, nullptr)) {
       scene->setTemporaryBlockingLayer(blocker);
@@ -253,10 +251,10 @@ void LevelUpLayer::RemoveBlockingLayer() {
 bool LevelUpLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void LevelUpLayer::ccTouchEnded(engine::Touch*, engine::Event*) {
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   const int due = guide->CheckAllGuide();
   if (due != -1 && guide->CreateGuidePreludeLayer(due)) {
-    ActivityMainLayer::m_sActivityType = -1;
+    areaLinks().setActivityType(-1);
     close();
     return;
   }

@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ActivityScreens.h"
+#include "AreaLinks.h"
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"
-#include "CampaignScreens.h"
 #include "ConfigTexts.h"
 #include "Dialog.h"
 #include "FightLoadingLayer.h"
@@ -18,7 +17,6 @@
 #include "GameTables.h"
 #include "GameState.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
@@ -32,7 +30,6 @@
 #include "ScreenCalls.h"
 #include "Sound.h"
 #include "StringUtil.h"
-#include "TaskLayer.h"
 #include "ConfigurableNode.h"
 #include "VisualEffects.h"
 #include "VisualHelpers.h"
@@ -174,7 +171,7 @@ void PrepareFightLayer::EnterFight(BattleType type, const DataContract::FightUni
                           stageGroup, units, [](const ErrorCodes& code) { onRequestReply(kFightRequest, code); }, {});
       break;
     case DataContract::BT_ACTIVITY:
-      proxy->JoinActivity(ActivityTaskLayer::s_nActivityIndex, global->m_nCurStageId, units,
+      proxy->JoinActivity(areaLinks().activityIndex(), global->m_nCurStageId, units,
                           [](const ErrorCodes& code) { onRequestReply(kJoinActivity, code); }, {});
       break;
     case DataContract::BT_QIBAOTOWER:
@@ -194,8 +191,7 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
   // Checked here: some refusals open a lack-of-resource screen, refresh the
   // tower or ask for a confirm instead of the hint.
   if (code != DataContract::ERR_OK) {
-    if (kind == kFightRequest && GuideManager::GetSingletonPtr()->getCurGuideId() != -1)
-      GuideManager::GetSingletonPtr()->GuideEnd();
+    if (kind == kFightRequest && areaLinks().guide()->getCurGuideId() != -1) areaLinks().guide()->GuideEnd();
     removeBlocker();
     if (isPvE(kind)) {
       if (code == DataContract::ERR_NOT_ENOUGH_ACTION_POINTS) {
@@ -203,9 +199,7 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
       } else if (kind == kFightRequest && code == DataContract::ERR_PET_MAX_COUNT_EXCEED) {
         navigator().open(ScreenId::LackResDialog, ScreenArgs{100000}.withFlag(true));
       } else if (kind == kTowerChallenge && code == DataContract::ERR_NEED_UPDATE_TOWER_DATA) {
-        engine::Scene* running = director()->getRunningScene();
-        if (auto* tower = running ? dynamic_cast<QibaoTowerLayer*>(running->getChildByTag(9)) : nullptr)
-          tower->refresh();
+        areaLinks().refreshTower(director()->getRunningScene());
       } else {
         showErrorHint(code);
       }
@@ -256,7 +250,7 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
       onBattlePushed(kind, handle, record);
     };
   if (kind == kFightRequest) {
-    GuideManager* guide = GuideManager::GetSingletonPtr();
+    GuideService* guide = areaLinks().guide();
     if (guide->getCurGuideType() == 1015) guide->GuideEnd();
   }
   if (isPvP(kind)) {
@@ -339,7 +333,7 @@ void PrepareFightLayer::DoEnterFightPVP(PvPType type) {
 }
 
 void PrepareFightLayer::OnMenuFightChallenge(engine::Object*) {
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   if (guide->getCurGuideType() == 1005) guide->GuideEnd();
   enterFightPvP(kChallenge);
 }
@@ -389,7 +383,7 @@ void PrepareFightLayer::onExit() {
   if (!m_bEnterFight) {
     if (!m_leaving) global->m_nReturnToTask = 0;
     if (hero && hero->GetSpineAnimation()) hero->GetSpineAnimation()->removeChildByTag(kRelationEffectTag, true);
-    ActivityMainLayer::m_sActivityType = -1;
+    areaLinks().setActivityType(-1);
   }
   detach(hero);
   for (int s = 0; s < 6; ++s) {
@@ -519,7 +513,7 @@ void PrepareFightLayer::creatMenu() {
 
 void PrepareFightLayer::onMenu(engine::Object* sender) {
   onMenuFight(sender);
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   if (guide->getCurGuideType() == 1006) guide->GuideEnd();
 }
 

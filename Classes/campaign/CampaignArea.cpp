@@ -25,6 +25,10 @@ void registerCampaignArea(Navigator& nav) {
       ScreenId::WorldBoss, [](const ScreenArgs&) { return WorldBossLayer::scene(); }, recognise<WorldBossLayer>());
   areaLinks().isTrialScreen = [](engine::Node* node) { return dynamic_cast<TrialLayer*>(node) != nullptr; };
   areaLinks().setMapPrevScene = [](int scene) { WorldMapScene::m_PrevScene = scene; };
+  areaLinks().refreshTower = [](engine::Node* running) {
+    if (auto* tower = running ? dynamic_cast<QibaoTowerLayer*>(running->getChildByTag(QibaoTowerLayer::kTag)) : nullptr)
+      tower->refresh();
+  };
   nav.add(
       ScreenId::Trial, [](const ScreenArgs&) { return TrialLayer::create(); }, recognise<TrialLayer>());
 }

@@ -11,7 +11,7 @@ void QibaoTowerLayer::refresh() { recordScreenCall("QibaoTowerLayer::refresh"); 
 engine::Scene* QibaoTowerLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = 1037;
   engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<QibaoTowerLayer>(), 0, 9);
+  scene->addChild(engine::createAutoreleased<QibaoTowerLayer>(), 0, QibaoTowerLayer::kTag);
   NoticeLayer::AddTo(scene);
   return scene;
 }

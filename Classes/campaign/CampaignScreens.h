@@ -22,7 +22,9 @@ public:
 
 class QibaoTowerLayer : public engine::Layer {
 public:
-  // Screen 1037: the layer at tag 9 and the notice strip.
+  // Its tag in its scene.
+  static constexpr int kTag = 9;
+  // Screen 1037: the layer at tag kTag and the notice strip.
   static engine::Scene* scene();
   // Asks for the tower data again (a challenge found it stale).
   void refresh();

@@ -1,27 +1,10 @@
 #include "AreaLinks.h"
 
-namespace {
-
-// The guide while no area installed one: none runs, none starts.
-class NoGuide : public GuideService {
-public:
-  void GuideFunInit() override {}
-  int getCurGuideId() const override { return -1; }
-  int getCurGuideType() const override { return -1; }
-  int getCurGuideStep() const override { return -1; }
-  int CheckAllGuide() override { return -1; }
-  void GuideEnd() override {}
-  bool EnterGameMainLayerBeforeTryGuide() override { return false; }
-  bool CreateGuidePreludeLayer(int) override { return false; }
-  bool preludeShows() const override { return false; }
-};
-
-}  // namespace
-
 AreaLinks::AreaLinks()
     : setMapPrevScene([](int) {}),
       activityType([] { return -1; }),
       setActivityType([](int) {}),
+      activityIndex([] { return -1; }),
       checkFightResultCue([](int) {}),
       guide([]() -> GuideService* {
         static NoGuide none;
@@ -31,6 +14,7 @@ AreaLinks::AreaLinks()
         if (done) done(-1);
       }),
       isTrialScreen([](engine::Node*) { return false; }),
+      refreshTower([](engine::Node*) {}),
       refreshMailMark([](engine::Node*) {}) {}
 
 AreaLinks& areaLinks() {

@@ -26,6 +26,8 @@ public:
   virtual int getCurGuideType() const = 0;
   // The running step's number (-1 without a step).
   virtual int getCurGuideStep() const = 0;
+  // True while a new-player guide (types 1 to 11) runs.
+  virtual bool isNewUserGuide() const = 0;
   // The running guide's type, else the first guide due now; -1 for none.
   virtual int CheckAllGuide() = 0;
   virtual void GuideEnd() = 0;
@@ -36,6 +38,22 @@ public:
   virtual bool CreateGuidePreludeLayer(int guideType) = 0;
   // True while the guide's prelude card shows.
   virtual bool preludeShows() const = 0;
+};
+
+// The guide while no area installed one: none runs, none starts. Tests
+// derive from it to answer one question differently.
+class NoGuide : public GuideService {
+public:
+  void GuideFunInit() override {}
+  int getCurGuideId() const override { return -1; }
+  int getCurGuideType() const override { return -1; }
+  int getCurGuideStep() const override { return -1; }
+  bool isNewUserGuide() const override { return false; }
+  int CheckAllGuide() override { return -1; }
+  void GuideEnd() override {}
+  bool EnterGameMainLayerBeforeTryGuide() override { return false; }
+  bool CreateGuidePreludeLayer(int) override { return false; }
+  bool preludeShows() const override { return false; }
 };
 
 // The world map's "previous scene" after a fight.
@@ -50,6 +68,9 @@ struct AreaLinks {
   // hub (activities; default: -1, and setting keeps nothing).
   std::function<int()> activityType;
   std::function<void(int)> setActivityType;
+  // The timed activity a fight of that kind joins (-1 none) (activities;
+  // default: -1).
+  std::function<int()> activityIndex;
   // Re-evaluates a dungeon's all-star cue after a fight (activities;
   // default: nothing).
   std::function<void(int dungeonId)> checkFightResultCue;
@@ -62,6 +83,9 @@ struct AreaLinks {
   // True for the trial screen (removed from the running scene before a
   // guide starts on the hub) (campaign; default: false).
   std::function<bool(engine::Node*)> isTrialScreen;
+  // Asks the tower screen in `running` for its data again, when it is
+  // there: a challenge found the data stale (campaign; default: nothing).
+  std::function<void(engine::Node* running)> refreshTower;
   // Marks the menu's mailbox `button` with the unread mail and invitation
   // count (login; default: nothing).
   std::function<void(engine::Node* button)> refreshMailMark;

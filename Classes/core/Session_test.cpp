@@ -823,20 +823,12 @@ TEST_F(SessionFlowTest, ReloginWithTheKeptChannelSession) {
 // unless the guide takes over; a failed dungeon list opens nothing.
 // A guide that takes over entering the hub or not, as a case says;
 // installed in the core's links for its lifetime.
-struct HubGuide : GuideService {
+struct HubGuide : NoGuide {
   HubGuide() : installed(areaLinks().guide) {
     areaLinks().guide = [this]() -> GuideService* { return this; };
   }
   ~HubGuide() override { areaLinks().guide = installed; }
-  void GuideFunInit() override {}
-  int getCurGuideId() const override { return -1; }
-  int getCurGuideType() const override { return -1; }
-  int getCurGuideStep() const override { return -1; }
-  int CheckAllGuide() override { return -1; }
-  void GuideEnd() override {}
   bool EnterGameMainLayerBeforeTryGuide() override { return takesOver; }
-  bool CreateGuidePreludeLayer(int) override { return false; }
-  bool preludeShows() const override { return false; }
   bool takesOver = false;
   std::function<GuideService*()> installed;
 };
