@@ -13,8 +13,7 @@
 void registerActivitiesArea(Navigator& nav) {
   installActivityServices();
   nav.add(
-      ScreenId::Task, [](const ScreenArgs&) { return TaskLayer::scene(); },
-      [](engine::Node* node) { return dynamic_cast<TaskLayer*>(node) != nullptr; });
+      ScreenId::Task, [](const ScreenArgs&) { return TaskLayer::scene(); }, recognise<TaskLayer>());
   AreaLinks& links = areaLinks();
   links.activityType = [] { return ActivityMainLayer::m_sActivityType; };
   links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };

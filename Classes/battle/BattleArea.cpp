@@ -10,11 +10,6 @@
 
 namespace {
 
-template <class T>
-Navigator::Recogniser recognise() {
-  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
-}
-
 engine::Node* prepareFight(const ScreenArgs& a) {
   engine::Scene* scene = PrepareFightLayer::scene(static_cast<DataContract::BattleType>(a.number), a.second);
   auto* before = dynamic_cast<PrepareFightLayer*>(a.previous);

@@ -6,15 +6,6 @@
 #include "Navigator.h"
 #include "WorldMapScene.h"
 
-namespace {
-
-template <class T>
-Navigator::Recogniser recognise() {
-  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
-}
-
-}  // namespace
-
 void registerCampaignArea(Navigator& nav) {
   installCampaignServices();
   nav.add(
@@ -23,7 +14,7 @@ void registerCampaignArea(Navigator& nav) {
       ScreenId::QibaoTower, [](const ScreenArgs&) { return QibaoTowerLayer::scene(); }, recognise<QibaoTowerLayer>());
   nav.add(
       ScreenId::WorldBoss, [](const ScreenArgs&) { return WorldBossLayer::scene(); }, recognise<WorldBossLayer>());
-  areaLinks().isTrialScreen = [](engine::Node* node) { return dynamic_cast<TrialLayer*>(node) != nullptr; };
+  areaLinks().isTrialScreen = recognise<TrialLayer>();
   areaLinks().setMapPrevScene = [](int scene) { WorldMapScene::m_PrevScene = scene; };
   areaLinks().refreshTower = [](engine::Node* running) {
     if (auto* tower = running ? dynamic_cast<QibaoTowerLayer*>(running->getChildByTag(QibaoTowerLayer::kTag)) : nullptr)

@@ -1,15 +1,7 @@
 #include "AchievementService.h"
 
-namespace {
-AchievementService*& installed() {
-  static AchievementService* service = nullptr;
-  return service;
-}
-}  // namespace
+#include "InstalledService.h"
 
-AchievementService& achievementService() {
-  static AchievementService fallback;
-  return installed() ? *installed() : fallback;
-}
+AchievementService& achievementService() { return InstalledService<AchievementService>::get(); }
 
-void installAchievementService(AchievementService* service) { installed() = service; }
+void installAchievementService(AchievementService* service) { InstalledService<AchievementService>::install(service); }

@@ -1,15 +1,7 @@
 #include "ActivityService.h"
 
-namespace {
-ActivityService*& installed() {
-  static ActivityService* service = nullptr;
-  return service;
-}
-}  // namespace
+#include "InstalledService.h"
 
-ActivityService& activityService() {
-  static ActivityService fallback;
-  return installed() ? *installed() : fallback;
-}
+ActivityService& activityService() { return InstalledService<ActivityService>::get(); }
 
-void installActivityService(ActivityService* service) { installed() = service; }
+void installActivityService(ActivityService* service) { InstalledService<ActivityService>::install(service); }

@@ -1,15 +1,7 @@
 #include "BattleService.h"
 
-namespace {
-BattleService*& installed() {
-  static BattleService* service = nullptr;
-  return service;
-}
-}  // namespace
+#include "InstalledService.h"
 
-BattleService& battleService() {
-  static BattleService fallback;
-  return installed() ? *installed() : fallback;
-}
+BattleService& battleService() { return InstalledService<BattleService>::get(); }
 
-void installBattleService(BattleService* service) { installed() = service; }
+void installBattleService(BattleService* service) { InstalledService<BattleService>::install(service); }

@@ -2,16 +2,8 @@
 
 #include <string>
 
+#include "InstalledService.h"
 #include "ScreenCalls.h"
-
-namespace {
-
-CueService*& installed() {
-  static CueService* cues = nullptr;
-  return cues;
-}
-
-}  // namespace
 
 void CueService::PushCue(bool refresh, int, int, int, bool) {
   if (refresh) recordScreenCall("CGameCue::RefreshBuildMenu");
@@ -46,14 +38,6 @@ void CueService::PushLoveTreeGift() {
 
 void CueService::pushPrivateChatCue() { recordScreenCall("CGameCue::pushPrivateChatCue"); }
 
-CueService& gameCues() {
-  static CueService fallback;
-  CueService* cues = installed();
-  return cues ? *cues : fallback;
-}
+CueService& gameCues() { return InstalledService<CueService>::get(); }
 
-CueService* installGameCues(CueService* cues) {
-  CueService* before = installed();
-  installed() = cues;
-  return before;
-}
+CueService* installGameCues(CueService* cues) { return InstalledService<CueService>::install(cues); }

@@ -1,15 +1,7 @@
 #include "HubService.h"
 
-namespace {
-HubService*& installed() {
-  static HubService* service = nullptr;
-  return service;
-}
-}  // namespace
+#include "InstalledService.h"
 
-HubService& hubService() {
-  static HubService fallback;
-  return installed() ? *installed() : fallback;
-}
+HubService& hubService() { return InstalledService<HubService>::get(); }
 
-void installHubService(HubService* service) { installed() = service; }
+void installHubService(HubService* service) { InstalledService<HubService>::install(service); }

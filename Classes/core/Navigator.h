@@ -168,6 +168,12 @@ private:
   std::vector<std::string> m_calls;
 };
 
+// The recogniser of a screen class: true for a node of class T.
+template <class T>
+Navigator::Recogniser recognise() {
+  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
+}
+
 // The shared navigator.
 Navigator& navigator();
 // Makes `nav` the shared navigator (null: the process's own again); returns

@@ -1,15 +1,7 @@
 #include "PetService.h"
 
-namespace {
-PetService*& installed() {
-  static PetService* service = nullptr;
-  return service;
-}
-}  // namespace
+#include "InstalledService.h"
 
-PetService& petService() {
-  static PetService* fallback = new PetService();
-  return installed() ? *installed() : *fallback;
-}
+PetService& petService() { return InstalledService<PetService>::get(); }
 
-void installPetService(PetService* service) { installed() = service; }
+void installPetService(PetService* service) { InstalledService<PetService>::install(service); }

@@ -1,21 +1,12 @@
 #include "SocialService.h"
 
 #include "Global.h"
-
-namespace {
-SocialService*& installed() {
-  static SocialService* service = nullptr;
-  return service;
-}
-}  // namespace
+#include "InstalledService.h"
 
 void SocialService::fetchBlacklist(bool login) {
   if (login) Global::sharedGlobal()->loadArchive();
 }
 
-SocialService& socialService() {
-  static SocialService* fallback = new SocialService();
-  return installed() ? *installed() : *fallback;
-}
+SocialService& socialService() { return InstalledService<SocialService>::get(); }
 
-void installSocialService(SocialService* service) { installed() = service; }
+void installSocialService(SocialService* service) { InstalledService<SocialService>::install(service); }

@@ -8,11 +8,6 @@
 
 namespace {
 
-template <class T>
-Navigator::Recogniser recognise() {
-  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
-}
-
 engine::Node* equipInfo(const ScreenArgs& a) {
   if (!a.equipment) return nullptr;
   return EquipInfoLayer::create(*a.equipment, a.wearer, a.number, a.flag, a.returnTo, a.second != 0);

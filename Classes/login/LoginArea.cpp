@@ -14,15 +14,6 @@
 #include "director/Director.h"
 #include "node/Scene.h"
 
-namespace {
-
-template <class T>
-Navigator::Recogniser recognise() {
-  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
-}
-
-}  // namespace
-
 void registerLoginArea(Navigator& nav) {
   installLoginServices();
   nav.add(ScreenId::Logo, [](const ScreenArgs&) { return LogoLayer1::scene(); });

@@ -10,11 +10,6 @@
 
 namespace {
 
-template <class T>
-Navigator::Recogniser recognise() {
-  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
-}
-
 const DataContract::UserInfo& userOf(const ScreenArgs& a) {
   static const DataContract::UserInfo nobody;
   return a.user ? *a.user : nobody;

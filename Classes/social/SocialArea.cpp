@@ -4,15 +4,6 @@
 #include "Navigator.h"
 #include "SocialScreens.h"
 
-namespace {
-
-template <class T>
-Navigator::Recogniser recognise() {
-  return [](engine::Node* node) { return dynamic_cast<T*>(node) != nullptr; };
-}
-
-}  // namespace
-
 void registerSocialArea(Navigator& nav) {
   installSocialServices();
   nav.add(
