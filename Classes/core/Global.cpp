@@ -11,6 +11,7 @@
 #include "DerivedIndexes.h"
 #include "InterDataCarrier.h"
 #include "LayoutDocuments.h"
+#include "LoadingScreenService.h"
 #include "Navigator.h"
 #include "NetTick.h"
 #include "PreloadList.h"
@@ -77,15 +78,8 @@ Global::Global(NetworkManager& network) : m_network(network) {
         pollTableLoad();
       },
       m_pSceneState, "funnel", 0, static_cast<unsigned>(-1), 0, false);
-  tableProgress = [](float value) {
-    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-    if (auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr) logo->m_fProgress = value;
-  };
-  tableFailure = [](const std::string& message) {
-    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-    if (auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr)
-      logo->showTableFailure(message);
-  };
+  tableProgress = [](float value) { loadingScreenService().setLoadProgress(value); };
+  tableFailure = [](const std::string& message) { loadingScreenService().showTableFailure(message); };
   m_pNetTick = new NetTick(*this, m_loaders);
 }
 
@@ -229,19 +223,7 @@ void Global::HandleEditTextFinished(const std::string& text, int code) {
   socialService().setMailText(text);
 }
 
-void Global::HandlePageFinished() {
-  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr;
-  if (!logo) {
-    engine::logMessage("pLogoLayer = NULL!!!!!!!!!!");
-    return;
-  }
-  if (!logo->announcement()) {
-    engine::logMessage("SystemAnnouncementLayer = NULL!!!!!!!!!!");
-    return;
-  }
-  logo->announcement()->setBGVisible(true);
-}
+void Global::HandlePageFinished() { loadingScreenService().showAnnouncementBackground(); }
 
 void Global::HandleOnLowMemory() {
   int freeMemory = AndroidInterface::getInstane()->getAvailablMemory();
@@ -375,9 +357,7 @@ void Global::FreePreTable() {
 
 int Global::CreateLoadTablesThread() {
   if (m_tableThread) return -1;
-  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  if (auto* logo = scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr)
-    logo->SetProgressStatus(kTableLoadingStatus);
+  loadingScreenService().setLoadStatus(kTableLoadingStatus);
   m_preloadTargets.reset(
       new PreloadTargets{m_loaders, LayoutDocumentCache::shared(), SpineAnimation::sAtlasFileCache,
                          SpineAnimation::sSkeletonFileCache, readGameFile, [](const std::string& name) {

@@ -2,11 +2,15 @@
 
 #include "BindAccountLayer.h"
 #include "CNewUserInfo.h"
+#include "CLogoLayer.h"
 #include "CharInfoLayer.h"
 #include "GameMainLayer.h"
 #include "HubFigures.h"
 #include "HubService.h"
+#include "LoadingScreenService.h"
 #include "LogoutResets.h"
+#include "SystemAnnouncementLayer.h"
+#include "base/Log.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 
@@ -47,11 +51,45 @@ public:
   void forgetMenuPaneOffset() override { GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234); }
 };
 
+// The logo layer while it is the running scene's child with tag 1.
+class LogoScreenService : public LoadingScreenService {
+public:
+  void setLoadProgress(float value) override {
+    if (CLogoLayer* logo = runningLogo()) logo->m_fProgress = value;
+  }
+  void setLoadStatus(int status) override {
+    if (CLogoLayer* logo = runningLogo()) logo->SetProgressStatus(status);
+  }
+  void showTableFailure(const std::string& message) override {
+    if (CLogoLayer* logo = runningLogo()) logo->showTableFailure(message);
+  }
+  void showAnnouncementBackground() override {
+    CLogoLayer* logo = runningLogo();
+    if (!logo) {
+      engine::logMessage("pLogoLayer = NULL!!!!!!!!!!");
+      return;
+    }
+    if (!logo->announcement()) {
+      engine::logMessage("SystemAnnouncementLayer = NULL!!!!!!!!!!");
+      return;
+    }
+    logo->announcement()->setBGVisible(true);
+  }
+
+private:
+  static CLogoLayer* runningLogo() {
+    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+    return scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr;
+  }
+};
+
 }  // namespace
 
 void installLoginServices() {
   static HubScreensService hub;
   installHubService(&hub);
+  static LogoScreenService loading;
+  installLoadingScreenService(&loading);
   LogoutResets& resets = logoutResets();
   resets.set(LogoutStep::BindAccountQuitType, [] { BindAccountLayer::eQuitType = 0; });
   resets.set(LogoutStep::MenuPaneOffset, [] { hub.forgetMenuPaneOffset(); });
