@@ -1,13 +1,7 @@
 #include "LoadingScreenService.h"
 
+#include "InstalledService.h"
 #include "base/Log.h"
-
-namespace {
-LoadingScreenService*& installed() {
-  static LoadingScreenService* service = nullptr;
-  return service;
-}
-}  // namespace
 
 void LoadingScreenService::showTableFailure(const std::string& message) {
   engine::logMessage("table load failed: %s", message.c_str());
@@ -15,9 +9,8 @@ void LoadingScreenService::showTableFailure(const std::string& message) {
 
 void LoadingScreenService::showAnnouncementBackground() { engine::logMessage("pLogoLayer = NULL!!!!!!!!!!"); }
 
-LoadingScreenService& loadingScreenService() {
-  static LoadingScreenService fallback;
-  return installed() ? *installed() : fallback;
-}
+LoadingScreenService& loadingScreenService() { return InstalledService<LoadingScreenService>::get(); }
 
-void installLoadingScreenService(LoadingScreenService* service) { installed() = service; }
+void installLoadingScreenService(LoadingScreenService* service) {
+  InstalledService<LoadingScreenService>::install(service);
+}
