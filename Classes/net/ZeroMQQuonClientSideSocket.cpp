@@ -45,13 +45,16 @@ void ZeroMQQuonClientSideSocket::RearmDeadlines() {
 }
 
 void ZeroMQQuonClientSideSocket::Dispatch() {
+  // At most kPollsPerDispatch messages a pass; the pass ends at the first
+  // poll that finds none (each poll is a system call, and this runs every
+  // frame for every connection).
   for (int i = 0; i < kPollsPerDispatch; ++i) {
     if (!Connected() || !PollReadable()) {
-      continue;
+      break;
     }
     MessageQueue message;
     if (!ReceiveMessage(message)) {
-      continue;
+      break;
     }
     if (!m_connection) {
       m_connection = MakeConnection();

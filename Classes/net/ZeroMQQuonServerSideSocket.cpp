@@ -23,14 +23,17 @@ ZeroMQQuonServerSideSocket::ZeroMQQuonServerSideSocket(NetworkManager& manager, 
 ZeroMQQuonServerSideSocket::~ZeroMQQuonServerSideSocket() { m_peers.clear(); }
 
 void ZeroMQQuonServerSideSocket::Dispatch() {
+  // At most kPollsPerDispatch messages a pass, ending at the first poll
+  // that finds none.
   for (int i = 0; i < kPollsPerDispatch; ++i) {
     if (!Connected() || !PollReadable()) {
-      continue;
+      break;
     }
     MessageQueue message;
-    if (ReceiveMessage(message)) {
-      Route(message);
+    if (!ReceiveMessage(message)) {
+      break;
     }
+    Route(message);
   }
   Tick();
 }

@@ -50,7 +50,7 @@ void ZeroMQQuonSocket::Disconnect() {
 bool ZeroMQQuonSocket::PollReadable() {
   // A poll with a time-out of 0 on one ZeroMQ socket amounts to reading
   // the socket's event flags; reading them directly spares zmq_poll's
-  // system call, which this path makes ten times a frame per connection.
+  // system call, which this path makes at least once a frame per connection.
   try {
     return (m_socket.get(zmq::sockopt::events) & ZMQ_POLLIN) != 0;
   } catch (const zmq::error_t& e) {
