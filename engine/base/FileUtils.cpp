@@ -52,10 +52,21 @@ void FileUtils::forgetProbes() {
   m_cache.clear();
   m_missing.clear();
   m_directories.clear();
+  m_baseExists.assign(m_bases.size(), -1);
+}
+
+void FileUtils::setSearchPathsLocked(std::vector<std::string> paths) {
+  m_searchPaths = std::move(paths);
+  m_bases.clear();
+  for (const std::string& p : m_searchPaths) m_bases.push_back(!p.empty() && p[0] == '/' ? p : m_root + p);
+  m_bases.push_back(m_root);
+  forgetProbes();
 }
 
 FileUtils::FileUtils(std::string packageRoot, std::string writablePath)
-    : m_root(withSlash(std::move(packageRoot))), m_writable(withSlash(std::move(writablePath))) {}
+    : m_root(withSlash(std::move(packageRoot))), m_writable(withSlash(std::move(writablePath))) {
+  setSearchPathsLocked({});
+}
 
 std::string FileUtils::directoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -87,16 +98,17 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  std::vector<std::string> withSlashes;
+  for (const auto& p : paths) withSlashes.push_back(withSlash(p));
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_searchPaths.clear();
-  for (const auto& p : paths) m_searchPaths.push_back(withSlash(p));
-  forgetProbes();
+  setSearchPathsLocked(std::move(withSlashes));
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_searchPaths.push_back(withSlash(path));
-  forgetProbes();
+  std::vector<std::string> paths = m_searchPaths;
+  paths.push_back(withSlash(path));
+  setSearchPathsLocked(std::move(paths));
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -107,33 +119,43 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 std::string FileUtils::fullPathForFilename(const std::string& filename) {
   if (filename.empty() || filename[0] == '/') return filename;
   std::lock_guard<std::mutex> lock(m_mutex);
+  bool found = false;
+  return resolve(filename, &found);
+}
+
+std::string FileUtils::resolve(const std::string& filename, bool* found) {
+  *found = true;
   auto it = m_cache.find(filename);
   if (it != m_cache.end()) return it->second;
+  *found = false;
   if (m_missing.count(filename)) return filename;
   // A search directory, or the folder of the name below it, that does not
   // exist holds no file: known from the directory cache, most of the
   // search paths cost no probe at all.
   const std::string folders = directoryOf(filename);
-  auto probe = [&](const std::string& dir) {
-    if (!directoryExists(dir, folders)) return false;
-    std::string full = dir + filename;
-    if (!isRegularFile(full)) return false;
-    m_cache[filename] = std::move(full);
-    return true;
-  };
-  for (const auto& p : m_searchPaths)
-    if (probe(!p.empty() && p[0] == '/' ? p : m_root + p)) return m_cache[filename];
-  if (probe(m_root)) return m_cache[filename];
+  const std::string leaf = filename.substr(folders.size());
+  for (size_t i = 0; i < m_bases.size(); ++i) {
+    const std::string& base = m_bases[i];
+    if (m_baseExists[i] < 0) m_baseExists[i] = directoryExists(base, std::string()) ? 1 : 0;
+    if (!m_baseExists[i] || (!folders.empty() && !directoryExists(base, folders))) continue;
+    const std::string dir = base + folders;
+    std::string full = dir + leaf;
+    if (!isRegularFile(full)) continue;
+    *found = true;
+    return m_cache.emplace(filename, std::move(full)).first->second;
+  }
   m_missing.insert(filename);
   return filename;
 }
 
-std::string FileUtils::pathToOpen(const std::string& filename) {
-  std::string full = fullPathForFilename(filename);
-  // Not found through the paths (the name comes back unchanged); a path that
-  // was found is already below its root, even when that root is relative.
-  if (full == filename && !full.empty() && full[0] != '/') full = m_root + full;
-  return full;
+std::string FileUtils::pathToOpen(const std::string& filename, bool* resolved) {
+  *resolved = false;
+  if (filename.empty() || filename[0] == '/') return filename;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const std::string full = resolve(filename, resolved);
+  // A name found nowhere is taken below the package root; one found is
+  // already below its search path, even a relative one.
+  return *resolved ? full : m_root + filename;
 }
 
 bool FileUtils::isFileExist(const std::string& filename) {
@@ -157,15 +179,19 @@ size_t FileUtils::cachedEntryCount() const {
 
 bool FileUtils::readFile(const std::string& filename, std::string* out) {
   out->clear();
-  const std::string full = pathToOpen(filename);
+  bool resolved = false;
+  const std::string full = pathToOpen(filename, &resolved);
   // Opened without waiting (a pipe or a device would block a read), then
-  // taken only when it is a regular file: one look at the open file, no
-  // second walk of the path.
+  // taken only when it is a regular file: a name the search found is one
+  // already; any other path gets one look at the open file.
   const int fd = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  ++m_probes;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = true;
+  if (!resolved) {
+    ++m_probes;
+    struct stat st;
+    ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  }
   char buf[65536];
   while (ok) {
     const ssize_t n = ::read(fd, buf, sizeof buf);

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -76,17 +78,26 @@ private:
   // once, from the top, until the cache is emptied. Called with m_mutex
   // held.
   bool directoryExists(const std::string& base, const std::string& below);
+  // The full path of a relative name through the cache and the search
+  // paths; the name itself, *found false, when it is nowhere. m_mutex held.
+  std::string resolve(const std::string& filename, bool* found);
   void forgetProbes();  // m_mutex held
+  void setSearchPathsLocked(std::vector<std::string> paths);
   // The path to open: the resolved one, or a name found nowhere taken below
-  // the package root.
-  std::string pathToOpen(const std::string& filename);
+  // the package root. `resolved`: the name was found as a regular file.
+  std::string pathToOpen(const std::string& filename, bool* resolved);
   mutable std::mutex m_mutex;
   std::string m_root;
   std::string m_writable;
   std::vector<std::string> m_searchPaths;
-  std::map<std::string, std::string> m_cache;
-  std::set<std::string> m_missing;            // names found nowhere
-  std::map<std::string, bool> m_directories;  // probed directories: whether each exists
+  // The directories probed for a relative name, in order: each search
+  // path as a directory, then the package root; and whether each exists
+  // (-1: not probed yet).
+  std::vector<std::string> m_bases;
+  std::vector<signed char> m_baseExists;
+  std::unordered_map<std::string, std::string> m_cache;
+  std::unordered_set<std::string> m_missing;            // names found nowhere
+  std::unordered_map<std::string, bool> m_directories;  // probed directories: whether each exists
   std::atomic<size_t> m_probes{0};
   std::atomic<size_t> m_opened{0};
 };
