@@ -141,11 +141,11 @@ void Global::Init() {
   // that set its own keeps it.
   if (!showErrorHint) showErrorHint = [](int code) { HintBox::show(errorString(code, true), false, false); };
 
+  // Each set writes the defaults' file; no flush after them.
   if (!defaults().getBoolForKey("FirstLogin")) {
     defaults().setBoolForKey("SoundMusicOn", true);
     defaults().setBoolForKey("SoundEffectOn", true);
     defaults().setBoolForKey("PlayFilm", true);
-    defaults().flush();
   }
   m_pFaceTexture = engine::TextureCache::sharedTextureCache()->addImage("Face/res.png");
   m_pFaceTexture->retain();
@@ -206,17 +206,11 @@ void Global::enterForegroundAndRefreshUI() {
 }
 
 void Global::HandleVideoPlayFinished() {
-  if (!defaults().getBoolForKey("FirstLogin")) {
-    defaults().setBoolForKey("FirstLogin", true);
-    defaults().flush();
-  }
+  if (!defaults().getBoolForKey("FirstLogin")) defaults().setBoolForKey("FirstLogin", true);
   PrepareRunScene();
 }
 
-void Global::HandleVideoSkipped() {
-  defaults().setBoolForKey("PlayFilm", false);
-  defaults().flush();
-}
+void Global::HandleVideoSkipped() { defaults().setBoolForKey("PlayFilm", false); }
 
 void Global::HandleEditTextFinished(const std::string& text, int code) {
   if (code != 0) return;
