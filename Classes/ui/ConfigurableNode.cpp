@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ConfigurableDataSource.h"
 #include "DictionaryText.h"
@@ -256,7 +260,9 @@ LayoutKind KindOf(const char* tag) {
 }  // namespace
 
 // One element with its known attributes looked up once: the builder asks
-// for some thirty attributes of every element in each pass.
+// for some thirty attributes of every element in each pass. Kept per
+// document (ElementTable), so each element's attributes are looked up once
+// for every screen built from that document.
 class LayoutElement {
 public:
   explicit LayoutElement(const pugi::xml_node& node) : m_node(node) {
@@ -266,6 +272,9 @@ public:
       if (id >= 0 && !m_attrs[id]) m_attrs[id] = a.internal_object();
     }
     m_kind = KindOf(node.name());
+    m_name = attr(a_name).value();
+    m_anchor = AnchorCode(attr(a_anchor).value());
+    m_reAnchor = AnchorCode(attr(a_re_anchor).value());
   }
   bool has(int a) const { return m_attrs[a] != nullptr; }
   std::string text(int a) const { return attr(a).value(); }
@@ -273,14 +282,54 @@ public:
   LayoutKind kind() const { return m_kind; }
   const char* tag() const { return m_node.name(); }
   const pugi::xml_node& node() const { return m_node; }
+  // The "name" attribute's text (empty when absent).
+  const std::string& name() const { return m_name; }
+  // "anchor" and "re_anchor" as ToAnchor reads them (raising as it does).
+  int anchor() const { return m_anchor >= 0 ? m_anchor : ToAnchor(text(a_anchor)); }
+  int reAnchor() const { return m_reAnchor >= 0 ? m_reAnchor : ToAnchor(text(a_re_anchor)); }
+  // The document's compiled value of attribute `a` in `parts` parts.
+  const CompiledLayoutValue& compiled(LayoutExpressions& expressions, int a, size_t parts) const {
+    for (const auto& [attribute, slot] : m_compiled)
+      if (attribute == a && slot.parts == parts) return *slot.value;
+    const CompiledLayoutValue& value = expressions.get(attr(a).value(), parts);
+    m_compiled.push_back({a, Compiled{&value, parts}});
+    return value;
+  }
 
 private:
+  // ToAnchor's code, or -1 for a text it refuses.
+  static int AnchorCode(const char* text) {
+    static const char* const kNames[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight", "Top",
+                                         "Left",    "Bottom",   "Right",      "Center"};
+    for (int code = 0; code < 9; ++code)
+      if (std::strcmp(text, kNames[code]) == 0) return code;
+    return -1;
+  }
+  struct Compiled {
+    const CompiledLayoutValue* value = nullptr;
+    size_t parts = 0;
+  };
+
   pugi::xml_node m_node;
   // Raw handles: zeroing plain pointers is one block store, where an
   // array of attribute objects is a constructor call each.
   pugi::xml_attribute_struct* m_attrs[kAttrCount] = {};
   LayoutKind m_kind;
+  std::string m_name;
+  int m_anchor = -1, m_reAnchor = -1;
+  // Filled on first use, a few per element; the values belong to the
+  // document's expressions.
+  mutable std::vector<std::pair<int, Compiled>> m_compiled;
 };
+
+namespace {
+
+// The elements of one document, each made on its first build.
+struct ElementTable : LayoutExpressions::BuilderData {
+  std::unordered_map<const pugi::xml_node_struct*, std::unique_ptr<LayoutElement>> elements;
+};
+
+}  // namespace
 
 namespace {
 
@@ -316,13 +365,16 @@ int FontSize(double v) { return std::min(std::max(ToInt(v), 0), kMaxFontSize); }
 // ","-separated parts, 0 for one expression); the text-based functions
 // when the node has none.
 engine::Size SizeOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return compiled ? ToCCSize(controls, compiled->get(e.attr(a).value(), 2)) : ToCCSize(controls, e.text(a));
+  return compiled ? ToCCSize(controls, e.compiled(*compiled, a, 2)) : ToCCSize(controls, e.text(a));
 }
 engine::Point PointOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return compiled ? ToCCPoint(controls, compiled->get(e.attr(a).value(), 2)) : ToCCPoint(controls, e.text(a));
+  return compiled ? ToCCPoint(controls, e.compiled(*compiled, a, 2)) : ToCCPoint(controls, e.text(a));
 }
 float NumberOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return compiled ? Eval(controls, compiled->get(e.attr(a).value(), 0)) : Eval(controls, e.text(a));
+  return compiled ? Eval(controls, e.compiled(*compiled, a, 0)) : Eval(controls, e.text(a));
+}
+engine::Color3B ColorOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
+  return compiled ? ToColor3B(controls, e.compiled(*compiled, a, 3)) : ToColor3B(controls, e.text(a));
 }
 
 // "text" by number: "#..." as it stands (where allowed), below 0 nothing,
@@ -343,14 +395,14 @@ Enum Alignment(const LayoutElement& e, Attr attribute, int fallback) {
   return static_cast<Enum>(v >= 0 && v <= 2 ? v : fallback);
 }
 
-engine::FontDefinition FontFrom(const ControlMap& controls, const LayoutElement& e) {
+engine::FontDefinition FontFrom(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e) {
   engine::FontDefinition def;
   def.m_fontName = e.has(a_font) ? e.text(a_font) : getDefaultFont();
   def.m_fontSize = FontSize(e.attr(a_font_size).as_int(22));
-  if (e.has(a_color)) def.m_fontFillColor = ToColor3B(controls, e.text(a_color));
+  if (e.has(a_color)) def.m_fontFillColor = ColorOf(compiled, controls, e, a_color);
   if (e.has(a_stroke)) {
     def.m_stroke.m_strokeEnabled = true;
-    def.m_stroke.m_strokeColor = ToColor3B(controls, e.text(a_stroke));
+    def.m_stroke.m_strokeColor = ColorOf(compiled, controls, e, a_stroke);
     def.m_stroke.m_strokeSize = static_cast<float>(e.attr(a_stroke_size).as_int(3));
   }
   def.m_alignment = Alignment<engine::TextAlignment>(e, a_alignment, engine::kTextAlignmentCenter);
@@ -512,6 +564,8 @@ void ConfigurableNode::createUI() {
   m_current = pugi::xml_node();
   try {
     const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
+    if (m_expressions && m_expressions->builderData())
+      m_controls.reserve(static_cast<ElementTable&>(*m_expressions->builderData()).elements.size() + 1);
     {
       BuildStackEntry building(m_file);
       createControllers(document);
@@ -547,6 +601,18 @@ void ConfigurableNode::reload() {
   if (m_ownDataSource && !m_ownDataSource->getParent()) addChild(m_ownDataSource);
 }
 
+const LayoutElement& ConfigurableNode::element(const pugi::xml_node& node, std::unique_ptr<LayoutElement>* local) {
+  if (!m_expressions) {
+    *local = std::make_unique<LayoutElement>(node);
+    return **local;
+  }
+  std::unique_ptr<LayoutExpressions::BuilderData>& data = m_expressions->builderData();
+  if (!data) data = std::make_unique<ElementTable>();
+  std::unique_ptr<LayoutElement>& made = static_cast<ElementTable&>(*data).elements[node.internal_object()];
+  if (!made) made = std::make_unique<LayoutElement>(node);
+  return *made;
+}
+
 Node* ConfigurableNode::freeControl(const LayoutElement& e, int attribute) const {
   if (!e.has(attribute)) return nullptr;
   Node* control = lookup(e.text(attribute));
@@ -568,8 +634,9 @@ void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
   for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element) continue;
     m_current = node;
-    const LayoutElement e(node);
-    const std::string name = e.text(a_name);
+    std::unique_ptr<LayoutElement> local;
+    const LayoutElement& e = element(node, &local);
+    const std::string& name = e.name();
     if (name == "root") {
       setContentSize(SizeOf(m_expressions, m_controls, e, a_size));
       continue;
@@ -594,7 +661,7 @@ void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
 Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, bool* skip) {
   const ControlMap& c = m_controls;
   if (kind == LayoutKind::Label) {
-    return engine::LabelTTF::createWithFontDefinition(TextByNumber(e, true).c_str(), FontFrom(c, e));
+    return engine::LabelTTF::createWithFontDefinition(TextByNumber(e, true).c_str(), FontFrom(m_expressions, c, e));
   }
   if (kind == LayoutKind::BitmapLabel) {
     return engine::LabelBMFont::create(e.text(a_visual_text).c_str(), e.text(a_font).c_str());
@@ -602,7 +669,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
   if (kind == LayoutKind::LinearLayout) {
     LinearLayout* layout = LinearLayout::create();
     if (!layout) return nullptr;
-    engine::FontDefinition def = FontFrom(c, e);
+    engine::FontDefinition def = FontFrom(m_expressions, c, e);
     // Only the outline settings of a label belong to a layout's texts.
     def.m_alignment = engine::kTextAlignmentCenter;
     def.m_vertAlignment = engine::kVerticalTextAlignmentTop;
@@ -630,7 +697,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
                              : e.has(a_rect) ? engine::Sprite::create(image.c_str(), ToRect(c, e.text(a_rect)))
                                              : engine::Sprite::create(image.c_str());
     if (!sprite) return nullptr;
-    if (e.has(a_color)) sprite->setColor(ToColor3B(c, e.text(a_color)));
+    if (e.has(a_color)) sprite->setColor(ColorOf(m_expressions, c, e, a_color));
     if (e.has(a_rotation)) sprite->setRotation(e.attr(a_rotation).as_float());
     return sprite;
   }
@@ -666,7 +733,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     if (normal) item->setNormalImage(normal);
     if (Node* selected = freeControl(e, a_selected_item)) item->setSelectedImage(selected);
     if (Node* disabled = freeControl(e, a_disable_item)) item->setDisabledImage(disabled);
-    if (e.has(a_color)) item->setColor(ToColor3B(c, e.text(a_color)));
+    if (e.has(a_color)) item->setColor(ColorOf(m_expressions, c, e, a_color));
     RegisterTapHandler(item, e);
     return item;
   }
@@ -681,7 +748,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     if (disabled == normal || disabled == selected) disabled = nullptr;
     engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, selected, disabled);
     if (!item) return nullptr;
-    if (e.has(a_color)) item->setColor(ToColor3B(c, e.text(a_color)));
+    if (e.has(a_color)) item->setColor(ColorOf(m_expressions, c, e, a_color));
     RegisterTapHandler(item, e);
     return item;
   }
@@ -706,7 +773,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
                                        ? engine::Scale9Sprite::create(ToRect(c, e.text(a_cap_insets)), image.c_str())
                                        : engine::Scale9Sprite::create(image.c_str());
     if (!sprite) return nullptr;
-    if (e.has(a_color)) sprite->setColor(ToColor3B(c, e.text(a_color)));
+    if (e.has(a_color)) sprite->setColor(ColorOf(m_expressions, c, e, a_color));
     return sprite;
   }
   if (kind == LayoutKind::TableView || kind == LayoutKind::GridView) {
@@ -809,7 +876,7 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
     if (!dynamic_cast<engine::ScrollView*>(control) && kind != LayoutKind::EditBox) applySize(control, kind, size);
   }
   if (e.has(a_enable) && menuItem) static_cast<engine::MenuItem*>(control)->setEnabled(e.attr(a_enable).as_bool());
-  if (e.has(a_anchor)) control->setAnchorPoint(GetAnchorPoint(ToAnchor(e.text(a_anchor))));
+  if (e.has(a_anchor)) control->setAnchorPoint(GetAnchorPoint(e.anchor()));
   if (e.has(a_pos)) control->setPosition(PointOf(m_expressions, c, e, a_pos));
   if (e.has(a_z_order)) control->setZOrder(ToInt(NumberOf(m_expressions, c, e, a_z_order)));
   if (e.has(a_tag)) control->setTag(e.attr(a_tag).as_int());
@@ -849,13 +916,20 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
   for (pugi::xml_node p = element; p; p = p.parent()) ++depth;
   if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
-  const pugi::xml_attribute parentName = element.attribute("name");
-  Node* parent = lookup(parentName ? parentName.value() : "root");
+  Node* parent = nullptr;
+  if (element.type() == pugi::node_element) {
+    std::unique_ptr<LayoutElement> local;
+    const LayoutElement& self = this->element(element, &local);
+    parent = lookup(self.has(a_name) ? std::string_view(self.name()) : std::string_view("root"));
+  } else {
+    parent = lookup(element.attribute("name") ? element.attribute("name").value() : "root");
+  }
   for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element) continue;
     m_current = node;
-    const LayoutElement child(node);
-    const std::string name = child.text(a_name);
+    std::unique_ptr<LayoutElement> local;
+    const LayoutElement& child = this->element(node, &local);
+    const std::string& name = child.name();
     Node* c = lookup(name);
     // An element that made no control is passed over with its children.
     if (!c) continue;
@@ -880,7 +954,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
       const Point offset = var != m_vars.end()   ? ToCCPoint(m_controls, var->second)
                            : child.has(a_offset) ? PointOf(m_expressions, m_controls, child, a_offset)
                                                  : Point();
-      Layout(c, ToAnchor(child.text(a_anchor)), target, ToAnchor(child.text(a_re_anchor)), offset, isParent);
+      Layout(c, child.anchor(), target, child.reAnchor(), offset, isParent);
       m_offsets[name] = offset;
     }
 

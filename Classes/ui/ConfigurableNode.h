@@ -22,8 +22,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -156,6 +158,9 @@ private:
   // used (not yet attached anywhere); null otherwise.
   engine::Node* freeControl(const LayoutElement& element, int attribute) const;
   engine::Node* lookup(std::string_view name) const;
+  // The element of `node` as the document's table keeps it (made on first
+  // use); in `local` when the node has no compiled values.
+  const LayoutElement& element(const pugi::xml_node& node, std::unique_ptr<LayoutElement>* local);
   std::string variableOr(const std::string& control, const char* suffix, const LayoutElement& element,
                          int attribute) const;
   void logFailure(const char* reason) const;
@@ -164,7 +169,7 @@ private:
   std::vector<engine::Node*> m_orphans;  // retained
   ControlMap m_controls;
   std::map<std::string, std::string> m_vars;
-  std::map<std::string, engine::Point> m_offsets;
+  std::unordered_map<std::string, engine::Point> m_offsets;
   std::string m_file;
   IConfigurableDataSource* m_dataSource = nullptr;
   // The default data source this node made for itself; retained so that it

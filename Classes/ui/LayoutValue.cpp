@@ -560,3 +560,9 @@ float Eval(const ControlMap& controls, const CompiledLayoutValue& value) {
   value.evaluate(controls, &v, "");
   return v;
 }
+
+engine::Color3B ToColor3B(const ControlMap& controls, const CompiledLayoutValue& value) {
+  float p[3];
+  value.evaluate(controls, p, "bad size argument.");
+  return engine::Color3B(ColorPart(p[0]), ColorPart(p[1]), ColorPart(p[2]));
+}

@@ -68,6 +68,8 @@ public:
   }
   size_t count(std::string_view name) const { return m_index.count(name); }
   size_t size() const { return m_map.size(); }
+  // Room for `count` names without growing the index.
+  void reserve(size_t count) { m_index.reserve(count); }
   bool empty() const { return m_map.empty(); }
   void clear() {
     m_index.clear();
@@ -147,6 +149,14 @@ class LayoutExpressions {
 public:
   const CompiledLayoutValue& get(const char* text, size_t parts);
 
+  // What a builder keeps of the document's elements beside these values
+  // (the layout builder's attributes looked up once per element); its
+  // type is the builder's. Lives and goes with the document; game thread.
+  struct BuilderData {
+    virtual ~BuilderData() = default;
+  };
+  std::unique_ptr<BuilderData>& builderData() { return m_builderData; }
+
 private:
   struct Key {
     const char* text;
@@ -157,9 +167,11 @@ private:
     size_t operator()(const Key& k) const { return std::hash<const void*>()(k.text) ^ k.parts; }
   };
   std::unordered_map<Key, std::unique_ptr<CompiledLayoutValue>, KeyHash> m_values;
+  std::unique_ptr<BuilderData> m_builderData;
 };
 
 // The text-based functions above over compiled values.
 engine::Size ToCCSize(const ControlMap& controls, const CompiledLayoutValue& value);
 engine::Point ToCCPoint(const ControlMap& controls, const CompiledLayoutValue& value);
 float Eval(const ControlMap& controls, const CompiledLayoutValue& value);
+engine::Color3B ToColor3B(const ControlMap& controls, const CompiledLayoutValue& value);  // three parts
