@@ -90,6 +90,7 @@ struct World {
   std::function<void()> confirm;
   std::vector<std::uint32_t> replyTimeouts;
   std::function<void(const std::string&)> onLog;
+  std::function<void()> purgeFileCache;
   std::vector<Entry> entries;
   Files contents;  // name -> unpacked content
 
@@ -137,6 +138,9 @@ struct World {
     hooks.setReplyTimeout = [this](std::uint32_t ms) { replyTimeouts.push_back(ms); };
     hooks.log = [this](const std::string& line) {
       if (onLog) onLog(line);
+    };
+    hooks.purgeFileCache = [this] {
+      if (purgeFileCache) purgeFileCache();
     };
     auto manager = std::make_unique<ResourceManager>(root.path, version, hooks, settings);
     manager->m_strResServerUrl = server.BaseUrl();
@@ -443,6 +447,30 @@ TEST(ResourceManagerTest, EmptyFilesReportDoneAndLand) {
   ASSERT_EQ(world.RunUpdate(*manager), 1);
   EXPECT_EQ(world.delegate.progress, (std::vector<int>{100, 100}));
   EXPECT_EQ(world.Landed(), (Files{{"empty.txt", ""}, {"dir/also-empty", ""}}));
+}
+
+// The file look-ups remember what they found and missed; an update that
+// lands files empties what they remember, so a name missed before it and a
+// package file it replaced are both found in the download folder after it.
+TEST(ResourceManagerTest, AnUpdateEmptiesTheFileLookupsCache) {
+  World world;
+  WriteFile(world.root.path + "pkg/ui/x/b.png", "package copy");
+  engine::FileUtils files(world.root.path + "pkg/", world.root.path);
+  files.setSearchPaths({world.temp});
+  world.purgeFileCache = [&files] { files.purgeCachedEntries(); };
+  EXPECT_FALSE(files.isFileExist("a.txt"));
+  EXPECT_EQ(files.fullPathForFilename("ui/x/b.png"), world.root.path + "pkg/ui/x/b.png");
+  world.Add("a.txt", "downloaded a");
+  world.Add("ui/x/b.png", "downloaded b");
+  world.PublishList();
+  auto manager = world.Make();
+  ASSERT_EQ(world.RunUpdate(*manager), 1);
+  ASSERT_EQ(world.delegate.successes, 1);
+  std::string data;
+  ASSERT_TRUE(files.readFile("a.txt", &data));
+  EXPECT_EQ(data, "downloaded a");
+  ASSERT_TRUE(files.readFile("ui/x/b.png", &data));
+  EXPECT_EQ(data, "downloaded b");
 }
 
 // The resume list gets the file just finished, even when an earlier run
