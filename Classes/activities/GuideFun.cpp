@@ -11,10 +11,12 @@
 #include "GameState.h"
 #include "GameTables.h"
 #include "Global.h"
+#include "GuideBaseLayer.h"
 #include "GuideManager.h"
 #include "MyServerProxy.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
+#include "PlaySpineAnimationScene.h"
 #include "RecordHelpers.h"
 #include "StringUtil.h"
 #include "actions/ActionComposite.h"
@@ -409,8 +411,25 @@ void GuideFun::GuideStartFunInit() {
   using engine::Point;
   auto& s = m_StartFun;
   s.clear();
-  // Types 1 and 2 (the intro scene and the scripted first fights) are
-  // registered with the intro scene.
+  s[1] = [] {
+    manager()->startGuide(1);
+    if (PlaySpineAnimationScene* intro = PlaySpineAnimationScene::create())
+      engine::Director::sharedDirector()->replaceScene(intro);
+  };
+  s[2] = [] {
+    manager()->startGuide(2);
+    if (!areaLinks().saveFormation) return;
+    areaLinks().saveFormation(kTyroGuide2FormationConfig, [](int answer) {
+      if (answer != 0) return;
+      GuideBaseLayer::prepareFight();
+      const std::vector<std::string> fight = split(GameTables::current().configText(kTyroGuide2FightConfig), ';');
+      if (fight.size() < 2) {
+        engine::logMessage("guide 2: configuration %d holds no dungeon and stage", kTyroGuide2FightConfig);
+        return;
+      }
+      GuideBaseLayer::requestFight(std::atoi(fight[0].c_str()), std::atoi(fight[1].c_str()), 0, true);
+    });
+  };
   s[3] = [] {
     arrowAt(
         3, kGuideShowDialogAndArrow,
@@ -549,7 +568,7 @@ void GuideFun::GuideCheckFunInit() {
       return row && (!extra || extra(*row));
     };
   };
-  for (int type : {4, 6, 8}) c[type] = tyro(type);
+  for (int type : {1, 2, 4, 6, 8}) c[type] = tyro(type);
   c[3] = tyro(3, [](const tables::GuideTableRecord& r) {
     const int pet = paramInt(r, 5);
     return CheckBagPetByTypeId(pet) && !CheckCarryPetByTypeId(pet);

@@ -36,8 +36,11 @@ constexpr int kHubArenaBtn = 114;
 constexpr int kHubTaskBtn = 118;
 // The reward display's layer on the overlay.
 constexpr int kGuideRewardLayerTag = 1000;
-// Configuration: the formation saved by new-player guide 4.
+// Configuration: the formations saved by new-player guides 2 and 4, and the
+// fight of guide 2 (dungeon and stage joined by ';').
+constexpr int kTyroGuide2FormationConfig = 5021;
 constexpr int kTyroGuide4FormationConfig = 5023;
+constexpr int kTyroGuide2FightConfig = 5010;
 
 class GuideFun {
 public:

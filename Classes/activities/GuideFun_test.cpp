@@ -195,8 +195,8 @@ TEST_F(GuideFunTest, TypeToIdTakesTheLaterRowOfAType) {
   EXPECT_EQ(GuideFun::m_GuideTypeToId.at(1003), 9);
   EXPECT_EQ(GuideFun::m_GuideTypeToId.at(1009), 5);
   // Every type of the catalogue has both functions; 1012 and 1031 none.
-  for (int type : {3,    4,    5,    6,    7,    8,    9,    10,   11,   1001, 1002, 1003, 1004, 1005,
-                   1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020,
+  for (int type : {1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   1001, 1002, 1003, 1004,
+                   1005, 1006, 1007, 1008, 1009, 1010, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020,
                    1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1029, 1030, 1032, 1033, 1034, 1035}) {
     SCOPED_TRACE(type);
     EXPECT_EQ(GuideFun::m_StartFun.count(type), 1u);

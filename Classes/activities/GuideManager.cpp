@@ -528,7 +528,7 @@ bool GuideManager::CreateGuidePreludeLayer(int guideType) {
   const auto* row = tables::FindRecord(*table, id->second);
   if (!row || std::atoi(row->GuideParam[7].param.c_str()) == 0) return false;
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  GuidePrelude* card = scene ? GuidePrelude::create(guideType) : nullptr;
+  GuidePrelude* card = scene ? GuidePrelude::create(guideType) : nullptr;  // logged when it fails
   if (!card) return false;
   scene->addChild(card, kGuidePreludeZOrder);
   return true;

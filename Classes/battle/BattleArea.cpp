@@ -1,7 +1,13 @@
 #include "BattleArea.h"
 
+#include "AreaLinks.h"
 #include "BattleServices.h"
 #include "BattleScreens.h"
+#include "CGamePlay.h"
+#include "Character.h"
+#include "DataContract1.pb.h"
+#include "GameTables.h"
+#include "Global.h"
 #include "FightLayer.h"
 #include "FightLoadingLayer.h"
 #include "Navigator.h"
@@ -9,6 +15,9 @@
 #include "SweepLayer.h"
 
 namespace {
+
+// CreatureBaseInfo's CreatureType of a pet (the hero's is 0).
+constexpr int kPetCreatureType = 1;
 
 engine::Node* prepareFight(const ScreenArgs& a) {
   engine::Scene* scene = PrepareFightLayer::scene(static_cast<DataContract::BattleType>(a.number), a.second);
@@ -18,10 +27,40 @@ engine::Node* prepareFight(const ScreenArgs& a) {
   return scene;
 }
 
+// The hero's figure for a fight placed without the preparation screen: the
+// player state's model (made when missing, owned by it), fully opaque, of
+// the player's hero kind and at its table scale.
+engine::Node* heroFighter() {
+  CGamePlay* play = CGamePlay::getInstance();
+  if (!play->getHeroModel()) play->initUseInfo();
+  Character* hero = play->getHeroModel();
+  if (!hero) return nullptr;
+  if (SpineAnimation* a = hero->GetSpineAnimation()) a->setOpacity(255);
+  hero->unitType = DataContract::UT_PLAYER;
+  const auto* row = findRow(GameTables::current().characters, hero->getCharacterId());
+  const float percent = row ? row->ScalePercent : 1.f;
+  hero->setScale(percent * Global::sharedGlobal()->getGlobalCharacterScaleFactor());
+  return hero;
+}
+
+// A line-up pet's figure (autoreleased): a pet creature of the player's pet
+// kind.
+engine::Node* petFighter(const DataContract::CreatureBaseInfo& pet) {
+  Character* figure = Character::create(static_cast<int>(pet.avatarid()));
+  if (!figure) return nullptr;
+  figure->m_creatureInfo.set_id(pet.id());
+  figure->m_creatureInfo.set_avatarid(pet.avatarid());
+  figure->m_creatureInfo.set_creaturetype(kPetCreatureType);
+  figure->unitType = DataContract::UT_PET;
+  return figure;
+}
+
 }  // namespace
 
 void registerBattleArea(Navigator& nav) {
   installBattleServices();
+  areaLinks().heroFighter = heroFighter;
+  areaLinks().petFighter = petFighter;
   nav.add(ScreenId::PrepareFight, prepareFight, recognise<PrepareFightLayer>());
   nav.add(ScreenId::PrepareFightStart, [](const ScreenArgs& a) -> engine::Node* {
     PrepareFightLayer::prepareBeforeFight(a.number, a.second, a.third);

@@ -13,6 +13,8 @@ AreaLinks::AreaLinks()
       saveFormation([](int, std::function<void(int)> done) {
         if (done) done(-1);
       }),
+      heroFighter([]() -> engine::Node* { return nullptr; }),
+      petFighter([](const DataContract::CreatureBaseInfo&) -> engine::Node* { return nullptr; }),
       isTrialScreen([](engine::Node*) { return false; }),
       refreshTower([](engine::Node*) {}),
       refreshMailMark([](engine::Node*) {}) {}

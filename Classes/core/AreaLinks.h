@@ -1,7 +1,8 @@
 // What one area asks of another that is not a screen (screens open through
 // Navigator.h), held by the core so that no area includes another: the
 // campaign's and activities' values a battle sets or reads, the cue it
-// refreshes, the guide it consults, the formation the guide saves and the
+// refreshes, the guide it consults, the formation the guide saves, the
+// battle figures its scripted fights place and the
 // menu's mail mark. Every slot has a default that does nothing (or
 // answers "none") until the area that owns it fills it in its registration
 // function; a test may replace a slot. Game thread only; the object lives
@@ -10,6 +11,9 @@
 
 #include <functional>
 
+namespace DataContract {
+class CreatureBaseInfo;
+}  // namespace DataContract
 namespace engine {
 class Node;
 }
@@ -80,6 +84,13 @@ struct AreaLinks {
   // current formation and saves it; `done` gets the save's answer (0 saved)
   // (pets; default: nothing is saved and `done` gets -1 at once).
   std::function<void(int configId, std::function<void(int answer)> done)> saveFormation;
+  // The hero's battle figure (the player state's model, made when missing),
+  // fully opaque, of the player's hero kind and at its table scale; null
+  // without one. Not retained for the caller (battle; default: null).
+  std::function<engine::Node*()> heroFighter;
+  // A new battle figure of a line-up pet, of the player's pet kind
+  // (autoreleased); null when it cannot be built (battle; default: null).
+  std::function<engine::Node*(const DataContract::CreatureBaseInfo& pet)> petFighter;
   // True for the trial screen (removed from the running scene before a
   // guide starts on the hub) (campaign; default: false).
   std::function<bool(engine::Node*)> isTrialScreen;
