@@ -20,6 +20,18 @@ void registerActivitiesArea(Navigator& nav) {
   links.activityIndex = [] { return ActivityTaskLayer::s_nActivityIndex; };
   links.checkFightResultCue = [](int dungeonId) { gameCues().CheckFightResult(dungeonId); };
   links.guide = []() -> GuideService* { return GuideManager::GetSingletonPtr(); };
+  nav.add(
+      ScreenId::ActivityMain, [](const ScreenArgs&) { return ActivityMainLayer::create(); },
+      recognise<ActivityMainLayer>());
+  nav.add(ScreenId::FirstRecharge, [](const ScreenArgs&) { return FirstRechargeLayer::create(); });
+  nav.add(ScreenId::WonderfulActivity, [](const ScreenArgs&) { return WonderfulActivityLayer::scene(); });
+  nav.add(ScreenId::LevelPrize, [](const ScreenArgs&) { return LvPrizeLayer::create(); });
+  nav.add(ScreenId::OpenServerActivity, [](const ScreenArgs&) -> engine::Node* {
+    OpenServerActivityLayer::ShowOpenServerActivityLayer();
+    return nullptr;
+  });
+  nav.add(ScreenId::SignUp, [](const ScreenArgs& a) { return SignUpLayer::scene(a.number, a.second); });
+  nav.add(ScreenId::ContinuousLoginReward, [](const ScreenArgs& a) { return CContinuousLoginReward::create(a.flag); });
   // Shows itself over the running scene; answers the layer shown there.
   nav.add(ScreenId::Help, [](const ScreenArgs&) -> engine::Node* {
     HelpLayer::ShowHelper();

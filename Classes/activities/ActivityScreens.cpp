@@ -58,15 +58,9 @@ struct tm* ActivityTaskLayer::s_tm = nullptr;
 engine::MenuItem* HelpList::LastSelectedItem = nullptr;
 int ScrollLabel::HelpTextID = -1;
 
-engine::Scene* WonderfulActivityLayer::scene() {
-  recordScreenCall("WonderfulActivityLayer::scene");
-  return engine::Scene::create();
-}
+engine::Scene* WonderfulActivityLayer::scene() { return engine::Scene::create(); }
 
-ActivityMainLayer* ActivityMainLayer::create() {
-  recordScreenCall("ActivityMainLayer::create");
-  return engine::createAutoreleased<ActivityMainLayer>();
-}
+ActivityMainLayer* ActivityMainLayer::create() { return engine::createAutoreleased<ActivityMainLayer>(); }
 
 void ActivityMainLayer::RefreshGameCue(int kind, bool all) {
   recordScreenCall("ActivityMainLayer::RefreshGameCue " + std::to_string(kind) + (all ? " all" : ""));
@@ -126,27 +120,17 @@ void ActivityMainLayer::RefreshGameCue(int cueType) {
 void ActivityMainLayer::OpenEatPeachAction() { recordScreenCall("ActivityMainLayer::OpenEatPeachAction"); }
 
 engine::Scene* SignUpLayer::scene(int day, int flag) {
-  recordScreenCall("SignUpLayer::scene " + std::to_string(day) + " " + std::to_string(flag));
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<SignUpLayer>(), 0, 2);
   return scene;
 }
 
 CContinuousLoginReward* CContinuousLoginReward::create(bool flag) {
-  recordScreenCall(flag ? "CContinuousLoginReward::create true" : "CContinuousLoginReward::create false");
   return engine::createAutoreleased<CContinuousLoginReward>();
 }
 
-FirstRechargeLayer* FirstRechargeLayer::create() {
-  recordScreenCall("FirstRechargeLayer::create");
-  return engine::createAutoreleased<FirstRechargeLayer>();
-}
+FirstRechargeLayer* FirstRechargeLayer::create() { return engine::createAutoreleased<FirstRechargeLayer>(); }
 
-LvPrizeLayer* LvPrizeLayer::create() {
-  recordScreenCall("LvPrizeLayer::create");
-  return engine::createAutoreleased<LvPrizeLayer>();
-}
+LvPrizeLayer* LvPrizeLayer::create() { return engine::createAutoreleased<LvPrizeLayer>(); }
 
-void OpenServerActivityLayer::ShowOpenServerActivityLayer() {
-  recordScreenCall("OpenServerActivityLayer::ShowOpenServerActivityLayer");
-}
+void OpenServerActivityLayer::ShowOpenServerActivityLayer() {}

@@ -37,6 +37,15 @@ public:
     tasks->reloadTaskList();
     tasks->updateMenuRefresh(reply);
   }
+  bool hasActivity() const override { return WonderfulActivityLayer::hasActivity(); }
+  bool activityOverlayReopens() const override { return ActivityMainLayer::s_bIsOpening; }
+  void setActivityOverlayReopens(bool reopen) override { ActivityMainLayer::s_bIsOpening = reopen; }
+  void refreshActivityCue(engine::Node* overlay, int kind, bool all) override {
+    if (auto* activity = dynamic_cast<ActivityMainLayer*>(overlay)) activity->RefreshGameCue(kind, all);
+  }
+  void openPeachFeast(engine::Node* overlay) override {
+    if (auto* activity = dynamic_cast<ActivityMainLayer*>(overlay)) activity->OpenEatPeachAction();
+  }
 
 private:
   static TaskLayer* runningTaskLayer() {

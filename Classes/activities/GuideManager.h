@@ -147,7 +147,7 @@ public:
   bool isNewUserGuide() const override;
   bool CheckSingleGuide(int guideType);
   int CheckAllGuide() override;
-  bool TryGuideStart();
+  bool TryGuideStart() override;
   bool EnterGameMainLayerBeforeTryGuide() override;
   bool CreateGuidePreludeLayer(int guideType) override;
   bool preludeShows() const override;
@@ -164,8 +164,8 @@ public:
 
   // The developer switch of the login screen: from set on, no guide is
   // tested or started.
-  bool isGuideOff() const { return m_guidesOff; }
-  void setGuideOff(bool off) { m_guidesOff = off; }
+  bool isGuideOff() const override { return m_guidesOff; }
+  void setGuideOff(bool off) override { m_guidesOff = off; }
 
   // Starts the dialog interlude of a step into `host`: trigger type,
   // condition and alignment; returns the interlude layer or null when no

@@ -2,6 +2,8 @@
 
 #include "BattleScreens.h"
 #include "BattleService.h"
+#include "CGamePlay.h"
+#include "Character.h"
 #include "LogoutResets.h"
 #include "PrepareFightLayer.h"
 #include "SocialService.h"
@@ -28,6 +30,14 @@ public:
         }
       }
     }
+  }
+  engine::Node* createFigure(int characterId) override { return Character::create(characterId); }
+  engine::Node* heroFigure() override { return CGamePlay::getInstance()->getHeroModel(); }
+  void releaseHeroFigure() override {
+    CGamePlay* play = CGamePlay::getInstance();
+    if (!play->m_pHeroModel) return;
+    play->m_pHeroModel->release();
+    play->m_pHeroModel = nullptr;
   }
 };
 

@@ -8,7 +8,7 @@
 #include "Global.h"
 #include "ScreenCalls.h"
 #include "testkit/LogCapture.h"
-#include "GuideManager.h"
+#include "AreaLinksTestSupport.h"
 #include "sprite/ScreenBreakSprite.h"
 
 namespace {
@@ -363,7 +363,8 @@ TEST(FightLayerGuide, TheFirstGuideAddsTheStageExperienceAndTheScreenBreaksIntoT
   world.heroAttr(DataContract::Exp, 100);
   world.setConfig({{9100, "0.5"}, {9101, "0.5"}, {9102, "300"}, {9103, "900"}});
   FightLayer* layer = world.start(record);
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  linkstest::RunningGuide running;
+  linkstest::RunningGuide* guide = &running;
 
   guide->startGuide(2);  // another guide: nothing
   layer->Guide_NextAction();

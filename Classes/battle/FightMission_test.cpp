@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CampaignTestSupport.h"
+#include "DungeonRowsTestSupport.h"
 #include "CoreTestSupport.h"
 #include "GameState.h"
 #include "VendorSdk.h"

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ActivityScreens.h"
+#include "AreaLinksTestSupport.h"
 #include "BlockingLayer.h"
 #include "GameResponder.h"
-#include "GuideManager.h"
 #include "LevelUpLayer.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
@@ -44,7 +43,6 @@ protected:
     w.heroAttr(DataContract::Gold, 0);
     w.heroAttr(DataContract::ActionPoints, 10);
     before(2, 0, 100);
-    ActivityMainLayer::m_sActivityType = -1;
     w.global.m_nReturnToTask = 0;
     w.server.GamePeer(0)->Answer("GetDungeonInfo", [this] {
       DataContract::DungeonInfoMsg reply;
@@ -56,8 +54,6 @@ protected:
     FightResultLayer::PLAYER_LEVEL_BEFORE_FIGHT = 0;
     FightResultLayer::PLAYER_EXP_BEFORE_FIGHT = 0;
     FightResultLayer::PLAYER_GOLD_BEFORE_FIGHT = 0;
-    ActivityMainLayer::m_sActivityType = -1;
-    GuideManager::GetSingletonPtr()->GuideEnd();
     g_bUpdateExp = g_bUpdateGold = false;
   }
   void config(int cap) { w.setConfig({{2017, std::to_string(cap)}, {1515, "1"}, {1516, "FFCC00"}, {1046, "-1000"}}); }
@@ -100,6 +96,9 @@ protected:
   }
 
   playtest::PlayServer w;
+  // The guide and the activity the fight came from, set by the cases.
+  linkstest::RunningGuide guide;
+  linkstest::KeptActivityType activityFrom;
   DataContract::ErrorCodes dungeonError = DataContract::ERR_OK;
 };
 
@@ -268,11 +267,11 @@ TEST_F(ResultTest, ContinueLeadsBackToWhereTheFightBegan) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w.global.m_nReturnToTask = c.task;
-    ActivityMainLayer::m_sActivityType = c.activity;
+    activityFrom.type = c.activity;
     dungeonError = c.dungeons;
     w.play.m_currentBattle.mutable_stageinfo()->clear_friendliness();
     if (c.friends) w.play.m_currentBattle.mutable_stageinfo()->add_friendliness()->set_objectid(7);
-    if (c.guide) GuideManager::GetSingletonPtr()->startGuide(20);
+    if (c.guide) guide.startGuide(20);
     FightResultLayer* layer = show();
     ASSERT_TRUE(stepUntil([&] { return layer->continueItem()->isVisible(); }));
     screenCalls().clear();
@@ -288,9 +287,9 @@ TEST_F(ResultTest, ContinueLeadsBackToWhereTheFightBegan) {
     w.driver.frame();
     EXPECT_TRUE(shown(c.screen)) << (screenCalls().empty() ? "" : screenCalls().back());
     if (c.task) {
-      EXPECT_EQ(ActivityMainLayer::m_sActivityType, -1);
+      EXPECT_EQ(activityFrom.type, -1);
     }
-    GuideManager::GetSingletonPtr()->GuideEnd();
+    guide.GuideEnd();
   }
 }
 

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ActivityScreens.h"
+#include "AreaLinksTestSupport.h"
 #include "CoreTestSupport.h"
 #include "FightUILayer.h"
-#include "GuideManager.h"
 #include "HintBox.h"
 #include "PlayTestSupport.h"
 #include "RecordHelpers.h"
@@ -42,10 +41,7 @@ protected:
     w.play.m_currentBattle.set_type(DataContract::BT_NORMAL);
     scheduler()->setTimeScale(1.0f);
   }
-  ~FightUITest() override {
-    scheduler()->setTimeScale(1.0f);
-    ActivityMainLayer::m_sActivityType = -1;
-  }
+  ~FightUITest() override { scheduler()->setTimeScale(1.0f); }
   static engine::Scheduler* scheduler() { return engine::Director::sharedDirector()->getScheduler(); }
   FightUILayer* hud() {
     FightUILayer* layer = FightUILayer::create();
@@ -56,6 +52,9 @@ protected:
   int storedLevel() const { return engine::UserDefault::sharedUserDefault()->getIntegerForKey("s1unFightSpeed", 0); }
 
   PlayWorld w;
+  // The guide and the activity the fight came from, set by the cases.
+  linkstest::RunningGuide guide;
+  linkstest::KeptActivityType activityFrom;
 };
 
 }  // namespace
@@ -140,7 +139,7 @@ TEST_F(FightUITest, TheSkipButtonShowsByBattleStageAndGuide) {
     played->set_id(101);
     played->set_starcnt(c.stars);
     w.global.m_nCurStageGroup = c.group;
-    if (c.guide) GuideManager::GetSingletonPtr()->startGuide(2);
+    if (c.guide) guide.startGuide(2);
     w.play.m_currentBattle.set_type(c.type);
     FightUILayer* layer = hud();
     ASSERT_NE(layer->skipItem, nullptr);
@@ -150,7 +149,7 @@ TEST_F(FightUITest, TheSkipButtonShowsByBattleStageAndGuide) {
     w.driver.frames(40);
     EXPECT_TRUE(layer->skipItem->isVisible());
     layer->removeFromParentAndCleanup(true);
-    if (c.guide) GuideManager::GetSingletonPtr()->GuideEnd();
+    if (c.guide) guide.GuideEnd();
   }
 }
 
@@ -226,7 +225,7 @@ TEST_F(FightUITest, TheFailMenuOffersFightAgainOnlyOnAnEasedStageAndGoesBackByAc
                                                 {11, "QibaoTowerLayer::scene"},
                                                 {4, ""}};
   for (const auto& [activity, call] : routes) {
-    ActivityMainLayer::m_sActivityType = activity;
+    activityFrom.type = activity;
     screenCalls().clear();
     FightUILayer* layer = hud();
     layer->onMenuBack(nullptr);

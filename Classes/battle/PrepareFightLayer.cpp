@@ -346,7 +346,7 @@ void PrepareFightLayer::OnMenuFightPractise(engine::Object*) { enterFightPvP(kPr
 // -- the screen ---------------------------------------------------------------
 
 PrepareFightLayer::PrepareFightLayer() {
-  areaLinks().setMapPrevScene(1);
+  areaLinks().setMapPrevScene(kMapPrevScenePreparation);
   for (engine::Node*& slot : Global::sharedGlobal()->m_pFighters) slot = nullptr;
 }
 

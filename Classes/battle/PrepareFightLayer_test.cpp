@@ -13,7 +13,7 @@
 
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
-#include "CampaignScreens.h"
+#include "AreaLinks.h"
 #include "Dialog.h"
 #include "FightResultLayer.h"
 #include "FightLoadingLayer.h"
@@ -223,7 +223,14 @@ TEST_F(PrepareFightTest, ARefusedRequestSaysWhyByItsCode) {
     std::string hint;
   };
   auto plain = [] { return engine::Scene::create(); };
-  auto tower = [] { return QibaoTowerLayer::scene(); };
+  // The tower screen is the campaign's: here a scene whose refresh through
+  // the area links writes the tower's line.
+  engine::Scene* towerScene = nullptr;
+  auto tower = [&towerScene] { return towerScene = engine::Scene::create(); };
+  const auto refreshTower = areaLinks().refreshTower;
+  areaLinks().refreshTower = [&towerScene](engine::Node* running) {
+    if (running && running == towerScene) recordScreenCall("QibaoTowerLayer::refresh");
+  };
   auto arena = [] { return PrepareFightLayer::scene(DataContract::BT_PVP, -1); };
   w.dictionary[6007] = "No character";
   const Case cases[] = {
@@ -257,6 +264,7 @@ TEST_F(PrepareFightTest, ARefusedRequestSaysWhyByItsCode) {
     EXPECT_EQ(c.call.empty() ? screenCalls().empty() : called(c.call), true) << testing::PrintToString(screenCalls());
     EXPECT_EQ(hint(), c.hint);
   }
+  areaLinks().refreshTower = refreshTower;
   // Ranks that moved before a challenge ask whether to go back to the arena.
   engine::Scene* screen = arena();
   show(screen);

@@ -6,6 +6,8 @@
 #include "Navigator.h"
 #include "WorldMapScene.h"
 
+#include <utility>
+
 void registerCampaignArea(Navigator& nav) {
   installCampaignServices();
   nav.add(
@@ -15,6 +17,7 @@ void registerCampaignArea(Navigator& nav) {
   nav.add(
       ScreenId::WorldBoss, [](const ScreenArgs&) { return WorldBossLayer::scene(); }, recognise<WorldBossLayer>());
   areaLinks().isTrialScreen = recognise<TrialLayer>();
+  areaLinks().takeTrialReopen = [] { return std::exchange(TrialLayer::reOpen, false); };
   areaLinks().setMapPrevScene = [](int scene) { WorldMapScene::m_PrevScene = scene; };
   areaLinks().refreshTower = [](engine::Node* running) {
     if (auto* tower = running ? dynamic_cast<QibaoTowerLayer*>(running->getChildByTag(QibaoTowerLayer::kTag)) : nullptr)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AreaLinks.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
@@ -10,7 +11,6 @@
 #include "GameCues.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
 #include "RecordHelpers.h"
 #include "ScrollMenu.h"
@@ -173,7 +173,7 @@ void DungeonFlag::onTouched(engine::Object*) {
   MapLayer* map = nullptr;
   for (engine::Node* n = getParent(); n && !map; n = n->getParent()) map = dynamic_cast<MapLayer*>(n);
   if (map) map->zoomIn(this, 0.2f);
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   if (guide->getCurGuideType() == 6) guide->GuideEnd();
 }
 
@@ -456,7 +456,7 @@ void MapLayer::zoomInDungeon(int dungeonId) {
 
 void MapLayer::zoomOut() {
   if (!m_map) return;
-  if (GuideManager::GetSingletonPtr()->getCurGuideType() != -1) {
+  if (areaLinks().guide()->getCurGuideType() != -1) {
     m_map->setPosition(m_OldPosition);
     m_map->setScale(1);
     WorldMapScene* scene = worldMap(this);

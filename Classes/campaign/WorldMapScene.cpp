@@ -7,7 +7,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
-#include "LoginScreens.h"
+#include "HubService.h"
 #include "MapLayer.h"
 #include "NoticeLayer.h"
 #include "RecordHelpers.h"
@@ -64,13 +64,13 @@ void WorldMapScene::onEnter() {
   addChild(DungeonMenuLayer::create(), 0, kDungeonMenuTag);
   addChild(StageLayer::create(), 0, kStageListTag);
 
-  CharInfoLayer* bar = CharInfoLayer::create();
-  bar->refresh();
-  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
-  bar->ignoreAnchorPointForPosition(false);
-  bar->setAnchorPoint(engine::Point(0, 1));
-  bar->setPosition(engine::Point(0, win.height));
-  addChild(bar, 0, kStatusBarTag);
+  if (engine::Node* bar = hubService().createStatusBar()) {
+    const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+    bar->ignoreAnchorPointForPosition(false);
+    bar->setAnchorPoint(engine::Point(0, 1));
+    bar->setPosition(engine::Point(0, win.height));
+    addChild(bar, 0, kStatusBarTag);
+  }
 
   setCurrentState(m_state);
   NoticeLayer::AddTo(this);

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTestSupport.h"
-#include "FightLayer.h"
+#include "AreaLinks.h"
 #include "MenuPanel.h"
-#include "PrepareFightLayer.h"
 #include "StageLayer.h"
 #include "sprite/Sprite.h"
 
@@ -87,11 +86,8 @@ TEST_F(WorldMapSceneTest, TheReturnReopensTheDungeonWhereItWas) {
     dezi::lastStageOffset = engine::Point(0, -30);
     WorldMapScene::m_PrevScene = -1;
     WorldMapScene* scene = nullptr;
-    if (c.road == kPreparation) {
-      PrepareFightLayer::scene(DataContract::BT_NORMAL, -1);
-    } else {
-      FightLayer::scene();
-    }
+    // As the battle's preparation screen and its fight set it when built.
+    areaLinks().setMapPrevScene(c.road == kPreparation ? kMapPrevScenePreparation : kMapPrevSceneFight);
     if (c.road == kMenuAfterAFight) {
       MenuPanelCallback::shared()->onDungeon(nullptr);
       driver.frame();

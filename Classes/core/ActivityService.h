@@ -11,6 +11,10 @@
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
 
+namespace engine {
+class Node;
+}
+
 class ActivityService {
 public:
   virtual ~ActivityService() = default;
@@ -21,6 +25,21 @@ public:
   // Shows the player's tasks again in the open task list, and the menu's
   // counts of `reply`.
   virtual void reloadTaskList(const DataContract::TaskListMsg& /*reply*/) {}
+
+  // True while the kept activity list names an activity (the hub then
+  // shows its button of the activity screen); the default keeps none.
+  virtual bool hasActivity() const { return false; }
+  // Whether the hub opens its activity overlay again when it is entered: an
+  // activity left the hub for a screen of its own and comes back to it. The
+  // default never reopens and keeps nothing.
+  virtual bool activityOverlayReopens() const { return false; }
+  virtual void setActivityOverlayReopens(bool /*reopen*/) {}
+  // Redraws the cues of an activity kind's buttons on the hub's activity
+  // overlay `overlay` (ScreenId ActivityMain); the default does nothing.
+  virtual void refreshActivityCue(engine::Node* /*overlay*/, int /*kind*/, bool /*all*/) {}
+  // Opens the peach feast from the overlay `overlay`; the default does
+  // nothing.
+  virtual void openPeachFeast(engine::Node* /*overlay*/) {}
 };
 
 // The installed service (the area's start-up installs it, see Navigator.h),

@@ -17,6 +17,7 @@ AreaLinks::AreaLinks()
       petFighter([](const DataContract::CreatureBaseInfo&) -> engine::Node* { return nullptr; }),
       isTrialScreen([](engine::Node*) { return false; }),
       refreshTower([](engine::Node*) {}),
+      takeTrialReopen([] { return false; }),
       refreshMailMark([](engine::Node*) {}) {}
 
 AreaLinks& areaLinks() {

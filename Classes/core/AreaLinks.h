@@ -42,6 +42,12 @@ public:
   virtual bool CreateGuidePreludeLayer(int guideType) = 0;
   // True while the guide's prelude card shows.
   virtual bool preludeShows() const = 0;
+  // Starts the first guide that is due now; true when one started.
+  virtual bool TryGuideStart() = 0;
+  // The developer switch of the login screen: from set on, no guide is
+  // tested or started.
+  virtual bool isGuideOff() const = 0;
+  virtual void setGuideOff(bool off) = 0;
 };
 
 // The guide while no area installed one: none runs, none starts. Tests
@@ -58,9 +64,18 @@ public:
   bool EnterGameMainLayerBeforeTryGuide() override { return false; }
   bool CreateGuidePreludeLayer(int) override { return false; }
   bool preludeShows() const override { return false; }
+  bool TryGuideStart() override { return false; }
+  // The switch is kept, though no guide runs that it could stop.
+  bool isGuideOff() const override { return m_guidesOff; }
+  void setGuideOff(bool off) override { m_guidesOff = off; }
+
+private:
+  bool m_guidesOff = false;
 };
 
-// The world map's "previous scene" after a fight.
+// The world map's "previous scene" after the fight's preparation screen and
+// after a fight.
+constexpr int kMapPrevScenePreparation = 1;
 constexpr int kMapPrevSceneFight = 2;
 
 struct AreaLinks {
@@ -97,6 +112,9 @@ struct AreaLinks {
   // Asks the tower screen in `running` for its data again, when it is
   // there: a challenge found the data stale (campaign; default: nothing).
   std::function<void(engine::Node* running)> refreshTower;
+  // Whether the hub is to open the trial overlay again as it is entered (a
+  // trial's fight came back), and forgets it (campaign; default: false).
+  std::function<bool()> takeTrialReopen;
   // Marks the menu's mailbox `button` with the unread mail and invitation
   // count (login; default: nothing).
   std::function<void(engine::Node* button)> refreshMailMark;

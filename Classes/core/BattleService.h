@@ -7,12 +7,28 @@
 // use (the area's lives for the whole process).
 #pragma once
 
+namespace engine {
+class Node;
+}
+
 class BattleService {
 public:
   virtual ~BattleService() = default;
   // The running arena (when it is the running scene) asks for the list it
   // shows again: the ranking, or the enemies list.
   virtual void refreshArena() {}
+
+  // A figure of the character table's row `characterId`: an autoreleased
+  // node that is a SpineAnimationProtocol (its skeleton); null without the
+  // area or the row.
+  virtual engine::Node* createFigure(int /*characterId*/) { return nullptr; }
+  // The hero's figure the game keeps between screens (CGamePlay builds it
+  // when the player's information comes), not retained for the caller; null
+  // without the area.
+  virtual engine::Node* heroFigure() { return nullptr; }
+  // Lets the kept hero's figure go (a new character is being made); the
+  // default does nothing.
+  virtual void releaseHeroFigure() {}
 };
 
 // The installed service (the area's start-up installs it, see Navigator.h),

@@ -45,6 +45,15 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::Exchange: return "CExchange::ExchangeInit";
     case ScreenId::Help: return "HelpLayer::ShowHelper";
     case ScreenId::System: return std::string();
+    case ScreenId::ActivityMain: return "ActivityMainLayer::create";
+    case ScreenId::FirstRecharge: return "FirstRechargeLayer::create";
+    case ScreenId::WonderfulActivity: return "WonderfulActivityLayer::scene";
+    case ScreenId::LevelPrize: return "LvPrizeLayer::create";
+    case ScreenId::OpenServerActivity: return "OpenServerActivityLayer::ShowOpenServerActivityLayer";
+    // number: day, second: flag.
+    case ScreenId::SignUp: return "SignUpLayer::scene" + n(a.number) + n(a.second);
+    // flag.
+    case ScreenId::ContinuousLoginReward: return "CContinuousLoginReward::create" + b(a.flag);
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

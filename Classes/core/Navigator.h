@@ -52,6 +52,13 @@ enum class ScreenId : int {
   Exchange,        // the exchange house
   Help,            // the help layer over the running scene
   System,          // the settings panel over the running scene (not traced)
+  ActivityMain,    // the hub's activity overlay, for the caller to place
+  FirstRecharge,   // the first top-up offer, for the caller to place
+  WonderfulActivity,
+  LevelPrize,             // the level prizes, for the caller to place
+  OpenServerActivity,     // the opening-days activity, shown by itself
+  SignUp,                 // the daily sign-in of a day
+  ContinuousLoginReward,  // the monthly sign-in calendar, for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

@@ -59,19 +59,51 @@ private:
 
 // Every screen of Navigator.h; a new ScreenId goes here too.
 inline constexpr ScreenId kAllScreens[] = {
-    ScreenId::Logo,           ScreenId::Achievement,  ScreenId::PrepareFightStart,
-    ScreenId::Sweep,          ScreenId::PvPResult,    ScreenId::Trial,
-    ScreenId::PetList,        ScreenId::PlayerLineup, ScreenId::PetDetails,
-    ScreenId::PetSort,        ScreenId::EquipInfo,    ScreenId::Lottery,
-    ScreenId::ShopBuyDiamond, ScreenId::LackRes,      ScreenId::LackResDialog,
-    ScreenId::Exchange,       ScreenId::Help,         ScreenId::System,
-    ScreenId::Encyclopedia,   ScreenId::Fight,        ScreenId::FightLoading,
-    ScreenId::FightRank,      ScreenId::FightRecord,  ScreenId::Hub,
-    ScreenId::GameShop,       ScreenId::Loading,      ScreenId::LoginOK,
-    ScreenId::Mail,           ScreenId::Packet,       ScreenId::PrepareFight,
-    ScreenId::Social,         ScreenId::Task,         ScreenId::WorldMap,
-    ScreenId::QibaoTower,     ScreenId::Equip,        ScreenId::FightResultFriend,
-    ScreenId::PetLineup,      ScreenId::WorldBoss,
+    ScreenId::Logo,
+    ScreenId::Achievement,
+    ScreenId::PrepareFightStart,
+    ScreenId::Sweep,
+    ScreenId::PvPResult,
+    ScreenId::Trial,
+    ScreenId::PetList,
+    ScreenId::PlayerLineup,
+    ScreenId::PetDetails,
+    ScreenId::PetSort,
+    ScreenId::EquipInfo,
+    ScreenId::Lottery,
+    ScreenId::ShopBuyDiamond,
+    ScreenId::LackRes,
+    ScreenId::LackResDialog,
+    ScreenId::Exchange,
+    ScreenId::Help,
+    ScreenId::System,
+    ScreenId::Encyclopedia,
+    ScreenId::Fight,
+    ScreenId::FightLoading,
+    ScreenId::FightRank,
+    ScreenId::FightRecord,
+    ScreenId::Hub,
+    ScreenId::GameShop,
+    ScreenId::Loading,
+    ScreenId::LoginOK,
+    ScreenId::Mail,
+    ScreenId::Packet,
+    ScreenId::PrepareFight,
+    ScreenId::Social,
+    ScreenId::Task,
+    ScreenId::WorldMap,
+    ScreenId::QibaoTower,
+    ScreenId::Equip,
+    ScreenId::FightResultFriend,
+    ScreenId::PetLineup,
+    ScreenId::WorldBoss,
+    ScreenId::ActivityMain,
+    ScreenId::FirstRecharge,
+    ScreenId::WonderfulActivity,
+    ScreenId::LevelPrize,
+    ScreenId::OpenServerActivity,
+    ScreenId::SignUp,
+    ScreenId::ContinuousLoginReward,
 };
 
 // What a screen's real factory builds.
@@ -84,14 +116,19 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::PlayerLineup:
     case ScreenId::PetDetails:
     case ScreenId::PetSort:
-    case ScreenId::EquipInfo: return StandInKind::Layer;
+    case ScreenId::EquipInfo:
+    case ScreenId::ActivityMain:
+    case ScreenId::FirstRecharge:
+    case ScreenId::LevelPrize:
+    case ScreenId::ContinuousLoginReward: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
     case ScreenId::Help:
     case ScreenId::System:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
-    case ScreenId::PrepareFightStart: return StandInKind::Nothing;
+    case ScreenId::PrepareFightStart:
+    case ScreenId::OpenServerActivity: return StandInKind::Nothing;
     default: return StandInKind::Scene;
   }
 }

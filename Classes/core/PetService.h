@@ -10,11 +10,19 @@
 
 #include "DataContract1.pb.h"
 
+namespace engine {
+class Node;
+}
+
 class PetService {
 public:
   virtual ~PetService() = default;
   // The current formation.
   virtual DataContract::FormationInfo& formation() { return m_formation; }
+  // The lineup layer `lineup` (the player-lineup screen, ScreenId
+  // PlayerLineup) goes on to the action of the hub's tip `tipBit`; the
+  // default does nothing.
+  virtual void lineupNextAction(engine::Node* /*lineup*/, int /*tipBit*/) {}
 
 private:
   DataContract::FormationInfo m_formation;

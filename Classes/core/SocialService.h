@@ -58,6 +58,27 @@ public:
   // The arena's enemies list (a social list under `arena`) asks again.
   virtual void refreshRevengeList(engine::Node* /*arena*/) {}
 
+  // The list the social screen opens on next (the hub's button opens it on
+  // its first, 0); the default keeps nothing.
+  virtual void setSocialAction(int /*action*/) {}
+
+  // The chat window the hub slides in: one window, made on first use and
+  // kept until logout; null without the area (the hub then opens no chat).
+  // The members below act on that window.
+  virtual engine::Node* chatWindow() { return nullptr; }
+  // As the window starts sliding in, and once it is in.
+  virtual void chatWindowShown(engine::Node* /*window*/) {}
+  virtual void chatWindowOpened(engine::Node* /*window*/) {}
+  // Shows the new chat lines.
+  virtual void updateChatWindow(engine::Node* /*window*/) {}
+  // The window's world-channel button (the world channel's cue hangs from
+  // it); null without one.
+  virtual engine::Node* worldChannelButton(engine::Node* /*window*/) { return nullptr; }
+  // Opens the window's list of the players to talk to.
+  virtual void openPersonalChat(engine::Node* /*window*/) {}
+  // Turns the window to the world channel with `text` in its input box.
+  virtual void startWorldChat(engine::Node* /*window*/, const std::string& /*text*/) {}
+
   // The invitation code of `playerId`; empty without the area.
   virtual std::string inviteCode(uint64_t /*playerId*/) const { return std::string(); }
   // Keeps the invitee record the invitation panel shows.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "AchievementService.h"
-#include "ActivityScreens.h"
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
 #include "GameCues.h"

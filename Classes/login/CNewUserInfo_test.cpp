@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "ActivityScreens.h"
+#include "AchievementService.h"
 #include "CNewUserInfo.h"
 #include "CueTestSupport.h"
 #include "GameCues.h"
 #include "GameResponder.h"
+#include "InstalledService.h"
 #include "LoginScreens.h"
 #include "PlayTestSupport.h"
-#include "SocialScreens.h"
+#include "SocialService.h"
 #include "text/Label.h"
 
 namespace {
@@ -30,7 +31,7 @@ class NewUserInfoTest : public ::testing::Test {
 protected:
   NewUserInfoTest() {
     CNewUserInfo::safeRelease();
-    SocialLayer::s_obInvitationList.Clear();
+    socialService().invitationList().Clear();
     GameService* game = w.server.GamePeer(0);
     game->Answer("RecieveMail", [this] {
       asked.push_back("RecieveMail");
@@ -64,7 +65,7 @@ protected:
   }
   ~NewUserInfoTest() override {
     CNewUserInfo::safeRelease();
-    SocialLayer::s_obInvitationList.Clear();
+    socialService().invitationList().Clear();
   }
 
   void blacklist(const char* name) {
@@ -253,7 +254,7 @@ TEST_F(NewUserInfoTest, BlacklistedFriendRequestsAreRefusedAndNeverListed) {
   CNewUserInfo::GetInstance()->ReceiveNewFriendInvitation();
   ASSERT_TRUE(w.answered(2));
   EXPECT_EQ(asked, (std::vector<std::string>{"GetFriendRequestList", "AcceptFriendRequest 7000000000001 0"}));
-  const DataContract::FriendListMsg& list = SocialLayer::s_obInvitationList;
+  const DataContract::FriendListMsg& list = socialService().invitationList();
   ASSERT_EQ(list.info_size(), 2);
   EXPECT_EQ(list.info(0).heroinfo().name(), "Ann");
   EXPECT_EQ(list.info(1).heroinfo().name(), "Bob");
@@ -274,7 +275,14 @@ TEST_F(NewUserInfoTest, AchievementAndSocialPanesShowTheirOwnState) {
   CNewUserInfo* info = CNewUserInfo::GetInstance();
   engine::Node* pane = mailPane();
   engine::Node* dot = pane->getChildByTag(CNewUserInfo::kDotTag);
-  CAchievementData* ach = CAchievementData::GetSingletonPtr();
+  // The achievements' count of rewards ready to take, as the activities
+  // would answer it.
+  struct Rewards : AchievementService {
+    int count = 0;
+    int canReceiveRewardCount() const override { return count; }
+  } rewards;
+  Rewards* ach = &rewards;
+  AchievementService* installed = InstalledService<AchievementService>::install(ach);
   struct {
     bool pending;
     int rewards;
@@ -282,15 +290,16 @@ TEST_F(NewUserInfoTest, AchievementAndSocialPanesShowTheirOwnState) {
   } rows[] = {{false, 0, false}, {true, 0, true}, {false, 2, true}};
   for (const auto& r : rows) {
     info->m_bAchievementPending = r.pending;
-    ach->m_nRewardCount = r.rewards;
+    ach->count = r.rewards;
     info->RefreshMenuUI(CNewUserInfo::kPaneAchievement, pane);
     EXPECT_EQ(dot->isVisible(), r.shown) << r.pending << " " << r.rewards;
   }
   // Building the achievement scene clears the pending flag.
   info->m_bAchievementPending = true;
-  ach->m_nRewardCount = 0;
+  ach->count = 0;
   EXPECT_FALSE(info->RefreshAchievementData());
   EXPECT_FALSE(info->m_bAchievementPending);
+  InstalledService<AchievementService>::install(installed);
 
   info->m_nUnreadMail = 0;
   info->RefreshMenuUI(CNewUserInfo::kPaneSocial, pane);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "ActivityScreens.h"
 #include "CCProgerssBar.h"
 #include "CGamePlay.h"
 #include "ConfigTexts.h"
@@ -14,7 +13,6 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
-#include "ItemScreens.h"
 #include "LoginScreens.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"

@@ -11,7 +11,7 @@
 
 #include "CCProgerssBar.h"
 #include "HintBox.h"
-#include "ItemScreens.h"
+#include "Navigator.h"
 #include "PlayTestSupport.h"
 #include "SceneTestSupport.h"
 #include "VendorSdk.h"
@@ -167,9 +167,8 @@ TEST_F(StatusBarTest, AddButtonsFollowTheirOwnFlags) {
   // A touch landing on an add button acts at once.
   screenCalls().clear();
   b->addButton(CharInfoLayer::kAp)->showHoldingTip();
-  auto* lack = dynamic_cast<LackResLayer*>(w.scene->getChildByTag(LackResLayer::kTag));
-  ASSERT_NE(lack, nullptr);
-  EXPECT_EQ(lack->getKind(), 3);
+  ASSERT_FALSE(screenCalls().empty());
+  EXPECT_EQ(screenCalls().front(), "LackResLayer::show 3 true");
   b->addButton(CharInfoLayer::kAllDiamond)->showHoldingTip();
   EXPECT_EQ(screenCalls().back(), "ShopBuyDiamondLayer::scene 0");
 }
@@ -262,7 +261,9 @@ TEST_F(StatusBarTest, ATouchOnAPanelShowsItsTipOrItsLackDialog) {
     if (!c.hint.empty()) {
       EXPECT_TRUE(HintBox::current()->isClosing());
     }
-    if (engine::Node* dialog = w.scene->getChildByTag(LackResDialog::kTag)) dialog->removeFromParent();
+    const std::vector<engine::Node*> children = w.scene->getChildren();
+    for (engine::Node* child : children)
+      if (navigator().is(ScreenId::LackResDialog, child)) child->removeFromParent();
   }
 
   // A touch outside every panel passes to the screen below.

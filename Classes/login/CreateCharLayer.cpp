@@ -5,18 +5,18 @@
 #include <string>
 
 #include "AccountForm.h"
-#include "BattleScreens.h"
+#include "AreaLinks.h"
+#include "BattleService.h"
 #include "CGamePlay.h"
 #include "ConfigTables.h"
 #include "ConfigTexts.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
 #include "LoginScreens.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
 #include "ObjectRules.h"
-#include "PetScreens.h"
+#include "PetService.h"
 #include "SceneState.h"
 #include "StringUtil.h"
 #include "VendorSdk.h"
@@ -115,13 +115,13 @@ void onCharacterCreated(const DataContract::UserInfoMsg& reply) {
   const std::string speedKey = g->GetFightSpeedStr();
   if (!speedKey.empty()) engine::UserDefault::sharedUserDefault()->setIntegerForKey(speedKey.c_str(), speed);
 
-  if (GuideManager::GetSingletonPtr()->isGuideOff() && g->m_pServerProxy) {
+  if (areaLinks().guide()->isGuideOff() && g->m_pServerProxy) {
     g->m_pServerProxy->GetFormation(static_cast<uint32_t>(-1),
                                     [](const DataContract::FormationMsg& formation) {
                                       // Silent: the formation is saved only when there is one.
                                       if (formation.error() != DataContract::ERR_OK) return;
-                                      *FormationLayer::getFormationInfo() = formation.formation();
-                                      FormationLayer::saveFormation(kFormationKey, nullptr);
+                                      petService().formation() = formation.formation();
+                                      areaLinks().saveFormation(kFormationKey, nullptr);
                                     },
                                     {});
   }
@@ -402,11 +402,7 @@ void CreateCharLayer::callBackCreateChar(engine::Object*) {
   Global* g = Global::sharedGlobal();
   g->statBehavior(610);
   setSceneState(SceneState::kCreateCharRequested);
-  CGamePlay* play = CGamePlay::getInstance();
-  if (play->m_pHeroModel) {
-    play->m_pHeroModel->release();
-    play->m_pHeroModel = nullptr;
-  }
+  battleService().releaseHeroFigure();
   if (!g->m_pServerProxy) {
     engine::logMessage("CreateNewCharacter: no game server connection");
     return;

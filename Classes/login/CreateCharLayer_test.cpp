@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "AccountTestSupport.h"
 #include "CGamePlay.h"
 #include "ConfigTables.h"
-#include "GuideManager.h"
+#include "AreaLinks.h"
 #include "LoginScreens.h"
 #include "ObjectRules.h"
 #include "ScreenCalls.h"
@@ -74,7 +75,7 @@ protected:
     global.m_pRandomName = nameTable("4");
     global.m_strServerName = "Loopback";
   }
-  ~CreateCharScreen() override { GuideManager::GetSingletonPtr()->setGuideOff(false); }
+  ~CreateCharScreen() override { areaLinks().guide()->setGuideOff(false); }
 
   // The loading scene's three children, then the creation screen.
   CreateCharLayer* open() {
@@ -245,10 +246,18 @@ TEST_F(CreateCharScreen, CreationLeadsToTheHub) {
     int speed;
   } cases[] = {{"0", 1002, false, 2}, {"0", 1001, true, 1}, {"1", 1002, false, 1}};
   int account = 0;
+  // The pets save the formation; here the save is only counted.
+  std::vector<int> savedFormations;
+  const auto saveFormation = areaLinks().saveFormation;
+  areaLinks().saveFormation = [&](int configId, std::function<void(int)> done) {
+    savedFormations.push_back(configId);
+    if (done) done(0);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " " + std::to_string(c.heroId));
+    savedFormations.clear();
     config[4035] = c.rule;
-    GuideManager::GetSingletonPtr()->setGuideOff(c.guideOff);
+    areaLinks().guide()->setGuideOff(c.guideOff);
     server.GetFixture().user.mutable_heroinfo()->set_id(c.heroId);
     script.formationQueries = 0;
     screenCalls().clear();
@@ -267,10 +276,10 @@ TEST_F(CreateCharScreen, CreationLeadsToTheHub) {
     EXPECT_EQ(server.GetFixture().user.heroinfo().name(), "Ann");
     EXPECT_EQ(CGamePlay::getInstance()->m_userInfo.heroinfo().name(), "Ann");
     EXPECT_EQ(engine::UserDefault::sharedUserDefault()->getIntegerForKey(global.GetFightSpeedStr().c_str()), c.speed);
-    const bool saved =
-        std::count(screenCalls().begin(), screenCalls().end(), "FormationLayer::saveFormation 5021") == 1;
+    const bool saved = savedFormations == std::vector<int>{5021};
     EXPECT_EQ(saved, c.guideOff);
   }
+  areaLinks().saveFormation = saveFormation;
 }
 
 }  // namespace

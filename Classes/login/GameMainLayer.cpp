@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ActivityScreens.h"
+#include "ActivityService.h"
 #include "AndroidInterface.h"
-#include "BattleScreens.h"
+#include "AreaLinks.h"
+#include "BattleService.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"
-#include "CampaignScreens.h"
 #include "ConfigTexts.h"
 #include "ConfigurableNode.h"
 #include "DataContract1.pb.h"
@@ -23,7 +23,6 @@
 #include "GameState.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HubFigures.h"
 #include "LabelAtlas.h"
 #include "Layout.h"
@@ -41,7 +40,7 @@
 #include "ScreenCalls.h"
 #include "ShareApp.h"
 #include "ShopExchange.h"
-#include "SocialScreens.h"
+#include "SocialService.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
@@ -76,6 +75,12 @@ constexpr int kQuitQuestionText = 1021;
 // kFirstChatPromptText, at random.
 constexpr int kFirstChatPromptText = 100;
 constexpr int kChatPromptCount = 51;
+// Entries of the activity overlay whose cues the hub redraws as it is
+// entered (the overlay's activity kinds).
+constexpr int kActivityPickingEvent = 9;
+constexpr int kActivityLootEvent = 10;
+// The bag's item-group mask of every group (the 25 lowest bits).
+constexpr unsigned kAllItemGroups = (1u << 25) - 1;
 
 std::string config(int id) {
   Global* g = Global::sharedGlobal();
@@ -170,13 +175,16 @@ bool GameMainLayer::init() {
   CGamePlay* play = CGamePlay::getInstance();
   if ((play->m_nPvPMedal == -1 || play->m_nPvPCount == -1 || play->m_nTaskMedal == -1) && server()) {
     DataContract::Int32Array codes;
-    for (int code : {33, 34, 35}) codes.add_items(code);
+    for (int code : {DataContract::PvPMedal, DataContract::PvPCount, DataContract::TaskMedal}) codes.add_items(code);
     server()->GetUserAttr(codes, checkedReply([](const DataContract::AttributeMsg& reply) {
                             CGamePlay* p = CGamePlay::getInstance();
                             for (const auto& pair : reply.data()) {
-                              if (pair.objectid() == 33) p->m_nPvPMedal = static_cast<int>(pair.count());
-                              if (pair.objectid() == 34) p->m_nPvPCount = static_cast<int>(pair.count());
-                              if (pair.objectid() == 35) p->m_nTaskMedal = static_cast<int>(pair.count());
+                              if (pair.objectid() == DataContract::PvPMedal)
+                                p->m_nPvPMedal = static_cast<int>(pair.count());
+                              if (pair.objectid() == DataContract::PvPCount)
+                                p->m_nPvPCount = static_cast<int>(pair.count());
+                              if (pair.objectid() == DataContract::TaskMedal)
+                                p->m_nTaskMedal = static_cast<int>(pair.count());
                             }
                           }),
                           {});
@@ -237,12 +245,13 @@ void GameMainLayer::build() {
   }
   g->GetCachedUserInfo(
       0, checkedReply(this, [](GameMainLayer* hub, const DataContract::UserInfoMsg&) { hub->onUserInfo(); }));
-  g->GetCachedBagInfo(33554431u, checkedReply([](const DataContract::BagMsg&) { calculateShopExchangeAvailable(); }));
+  g->GetCachedBagInfo(kAllItemGroups,
+                      checkedReply([](const DataContract::BagMsg&) { calculateShopExchangeAvailable(); }));
   CNewUserInfo::GetInstance()->ReceiveNewMessage(1);
   gameCues().GameCueInit();
-  if (auto* activity = dynamic_cast<ActivityMainLayer*>(getChildByTag(kActivityTag))) {
-    activity->RefreshGameCue(10, false);
-    activity->RefreshGameCue(9, false);
+  if (engine::Node* activity = getChildByTag(kActivityTag)) {
+    activityService().refreshActivityCue(activity, kActivityLootEvent, false);
+    activityService().refreshActivityCue(activity, kActivityPickingEvent, false);
   }
   schedule(schedule_selector(GameMainLayer::WorldBossRefreshTick), 1.0f);
   refrestMeumRedPoint();
@@ -250,13 +259,13 @@ void GameMainLayer::build() {
     // Silent: the overlays reopen only after a good answer.
     if (reply.error() != DataContract::ERR_OK) return;
     GameMainLayer* hub = self.get();
-    if (ActivityMainLayer::s_bIsOpening) {
+    const bool reopenTrial = areaLinks().takeTrialReopen();
+    if (activityService().activityOverlayReopens()) {
       if (hub) hub->OnBtnActivity(nullptr);
     } else {
-      ActivityMainLayer::m_sActivityType = -1;
-      if (TrialLayer::reOpen && hub) hub->OpenTrialLayerAction();
+      areaLinks().setActivityType(-1);
+      if (reopenTrial && hub) hub->OpenTrialLayerAction();
     }
-    TrialLayer::reOpen = false;
   });
   if (server()) {
     server()->RequestAchievementListFromType(6,
@@ -396,7 +405,7 @@ void GameMainLayer::OnBtnActivity(engine::Object*) {
     shown->setVisible(true);
     return;
   }
-  ActivityMainLayer* activity = ActivityMainLayer::create();
+  engine::Node* activity = navigator().open(ScreenId::ActivityMain);
   if (!activity) return;
   Layout(activity, kAnchorCenter, this, kAnchorCenter, engine::Point(0, 0), true);
   addChild(activity, 10000, kActivityTag);
@@ -404,7 +413,7 @@ void GameMainLayer::OnBtnActivity(engine::Object*) {
 }
 
 void GameMainLayer::onBtnSocial(engine::Object*) {
-  SocialLayer::s_eAction = 0;
+  socialService().setSocialAction(0);
   replaceWith(navigator().scene(ScreenId::Social, {-1}));
 }
 
@@ -414,30 +423,32 @@ void GameMainLayer::onBtnBag(engine::Object* sender) { MenuPanelCallback::shared
 
 void GameMainLayer::onFirstRecharge(engine::Object*) {
   if (engine::Scene* scene = runningScene())
-    if (FirstRechargeLayer* layer = FirstRechargeLayer::create()) scene->addChild(layer);
+    if (engine::Node* layer = navigator().open(ScreenId::FirstRecharge)) scene->addChild(layer);
 }
 
 void GameMainLayer::onRecharge(engine::Object*) { replaceWith(navigator().scene(ScreenId::ShopBuyDiamond, {0})); }
 void GameMainLayer::onVIP(engine::Object*) { replaceWith(navigator().scene(ScreenId::ShopBuyDiamond, {1})); }
-void GameMainLayer::onWonderfulActivity(engine::Object*) { replaceWith(WonderfulActivityLayer::scene()); }
+void GameMainLayer::onWonderfulActivity(engine::Object*) {
+  replaceWith(navigator().scene(ScreenId::WonderfulActivity));
+}
 
 void GameMainLayer::OnBtnLevelPrize(engine::Object*) {
   engine::Scene* scene = runningScene();
-  LvPrizeLayer* layer = scene ? LvPrizeLayer::create() : nullptr;
+  engine::Node* layer = scene ? navigator().open(ScreenId::LevelPrize) : nullptr;
   if (!layer) return;
   Layout(layer, kAnchorCenter, scene, kAnchorCenter, engine::Point(0, 0), true);
   scene->addChild(layer);
 }
 
 void GameMainLayer::OnBtnTrial(engine::Object*) {
-  const int type = GuideManager::GetSingletonPtr()->getCurGuideType();
-  const bool guide = GuideManager::GetSingletonPtr()->getCurGuideId() != -1;
+  const int type = areaLinks().guide()->getCurGuideType();
+  const bool guide = areaLinks().guide()->getCurGuideId() != -1;
   if (guide && type != 1022 && type != 1024 && type != 1025) return;
   engine::Scene* scene = runningScene();
   if (engine::Node* layer = scene ? navigator().open(ScreenId::Trial) : nullptr) scene->addChild(layer, 0, kTrialTag);
 }
 
-void GameMainLayer::onBtnOpenServerActivity(engine::Object*) { OpenServerActivityLayer::ShowOpenServerActivityLayer(); }
+void GameMainLayer::onBtnOpenServerActivity(engine::Object*) { navigator().open(ScreenId::OpenServerActivity); }
 
 void GameMainLayer::OpenTrialLayerAction() { scheduleOnce(schedule_selector(GameMainLayer::delayedTrial), 0); }
 void GameMainLayer::delayedTrial(float) { OnBtnTrial(nullptr); }
@@ -445,7 +456,7 @@ void GameMainLayer::delayedTrial(float) { OnBtnTrial(nullptr); }
 void GameMainLayer::OpenEatPeachAction() { scheduleOnce(schedule_selector(GameMainLayer::delayedPeach), 0.2f); }
 void GameMainLayer::delayedPeach(float) {
   OnBtnActivity(nullptr);
-  if (auto* activity = dynamic_cast<ActivityMainLayer*>(getChildByTag(kActivityTag))) activity->OpenEatPeachAction();
+  if (engine::Node* activity = getChildByTag(kActivityTag)) activityService().openPeachFeast(activity);
 }
 
 // -- the user-info reply
@@ -490,7 +501,7 @@ void GameMainLayer::onUserInfo() {
 
   play->m_nUnlockedPartners = hub::figureSlotCount(heroLevel());
   addCharInfo();
-  if (!play->m_bFriendListLoaded) SocialLayer::getFriendListFromServer();
+  if (!play->m_bFriendListLoaded) socialService().fetchFriendList();
   if (play->m_userInfo.ablemodifyname()) {
     if (engine::Node* rename = MergeNameLayer::create()) {
       // The dialog is a window-sized layer that centres its own children; a
@@ -519,12 +530,12 @@ void GameMainLayer::addCharInfo() {
   for (int i = 0; i < 4; ++i) removeChildByTag(kFirstPetTag + i, true);
   removeChildByTag(kPetMenuTag, true);
 
-  if (Character* model = play->getHeroModel()) {
+  if (engine::Node* model = battleService().heroFigure()) {
     if (CharacterNode* hero = CharacterNode::create(model, -1)) {
       hero->setVisible(m_bUIVisible);
       Layout(hero, kAnchorBottom, this, kAnchorBottom, engine::Point(x0, m_baseline), true);
       addChild(hero, 200, kHeroTag);
-      if (SpineAnimation* skeleton = model->GetSpineAnimation()) updateCharacterEffect(skeleton, user.heroinfo());
+      if (SpineAnimation* skeleton = hub::figureSkeleton(model)) updateCharacterEffect(skeleton, user.heroinfo());
     }
   }
   engine::Menu* menu = engine::Menu::create();
@@ -536,13 +547,13 @@ void GameMainLayer::addCharInfo() {
   for (int i = 0; i < n; ++i) {
     const engine::Point offset(x0 - (i + 1) * px, m_baseline);
     if (i < user.petinfo_size()) {
-      Character* figure = Character::create(static_cast<int>(user.petinfo(i).avatarid()));
+      engine::Node* figure = battleService().createFigure(static_cast<int>(user.petinfo(i).avatarid()));
       CharacterNode* node = figure ? CharacterNode::create(figure, i) : nullptr;
       if (!node) continue;
       node->setVisible(m_bUIVisible);
       Layout(node, kAnchorBottom, this, kAnchorBottom, offset, true);
       addChild(node, 199 - i, kFirstPetTag + i);
-      if (SpineAnimation* skeleton = figure->GetSpineAnimation()) {
+      if (SpineAnimation* skeleton = hub::figureSkeleton(figure)) {
         skeleton->setVisible(false);
         skeleton->runAction(engine::Sequence::create(
             engine::Show::create(), engine::CallFunc::create([skeleton] { skeleton->PlayAnimation("wait", true); }),
@@ -742,7 +753,7 @@ void GameMainLayer::updateSpecialActivityLayout() {
     if (shown) previous = open;
   }
   if (engine::Node* wonderful = place("wonderfulBtn", engine::Point(20, 0))) {
-    const bool shown = WonderfulActivityLayer::hasActivity();
+    const bool shown = activityService().hasActivity();
     wonderful->setVisible(shown);
     if (shown) previous = wonderful;
   }
@@ -779,12 +790,12 @@ void GameMainLayer::checkUserSignIn(float) {
         if (heroLevel() < configInt(9200)) return;
         // Checked here: an award already taken today is not shown.
         if (reply.error() == DataContract::ERR_OK && reply.day() >= 0 && reply.day() <= 6) {
-          replaceWith(SignUpLayer::scene(reply.day(), 1));
+          replaceWith(navigator().scene(ScreenId::SignUp, ScreenArgs{reply.day(), 1}));
           return;
         }
         if (reply.error() != DataContract::ERR_OK && reply.error() != DataContract::ERR_AWARD_HAS_TAKEN)
           hint(reply.error());
-        if (ActivityMainLayer::s_bIsOpening) return;
+        if (activityService().activityOverlayReopens()) return;
         if (heroLevel() < configInt(3209) || !server()) return;
         server()->GetMonthSignInInfo(1,
                                      [self](const DataContract::MonthSignInInfoMsg& month) {
@@ -811,9 +822,10 @@ void GameMainLayer::onMonthSignIn(int error, int day) {
       if (split(award.AwardItems.substr(1), ':').size() >= 3) ++prizeDays;
     }
     if (day >= prizeDays) return;
-    ActivityMainLayer::s_bIsOpening = false;
+    activityService().setActivityOverlayReopens(false);
     engine::Scene* scene = runningScene();
-    if (CContinuousLoginReward* calendar = scene ? CContinuousLoginReward::create(true) : nullptr) {
+    if (engine::Node* calendar =
+            scene ? navigator().open(ScreenId::ContinuousLoginReward, ScreenArgs{}.withFlag(true)) : nullptr) {
       Layout(calendar, kAnchorCenter, scene, kAnchorCenter, engine::Point(0, 0), true);
       scene->addChild(calendar, 1);
     }
@@ -822,7 +834,7 @@ void GameMainLayer::onMonthSignIn(int error, int day) {
 }
 
 bool GameMainLayer::GameMainLayerGuideByOnEnter() {
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   if (guide->getCurGuideId() == -1) return guide->TryGuideStart();
   return true;
 }
@@ -931,7 +943,7 @@ void GameMainLayer::refreshActivityBtnRedPoint() { refrestBtnRedPoint(1001, m_ac
 void GameMainLayer::keyBackClicked() {
   Global* g = Global::sharedGlobal();
   engine::Scene* scene = runningScene();
-  if (GuideManager::GetSingletonPtr()->isNewUserGuide() || !scene) return;
+  if (areaLinks().guide()->isNewUserGuide() || !scene) return;
   if ((g->m_pWaitingLayer && g->m_pWaitingLayer->getParent()) || (g->m_pNetDialog && g->m_pNetDialog->getParent()))
     return;
   if (scene->getTemporaryBlockingLayer()) return;
@@ -1045,13 +1057,14 @@ void GameMainLayer::requireUpdateChat() {
 
 void GameMainLayer::updataChat(float) {
   m_bChatUpdatePending = false;
-  if (auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatWindowTag))) chat->updateChat();
+  if (engine::Node* chat = getChildByTag(kChatWindowTag)) socialService().updateChatWindow(chat);
 }
 
 void GameMainLayer::OnBtnChat(engine::Object* sender) {
-  auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatWindowTag));
+  engine::Node* chat = getChildByTag(kChatWindowTag);
   if (!chat) {
-    chat = ChatNode::sharedInstance();
+    chat = socialService().chatWindow();
+    if (!chat) return;
     if (chat->getParent()) chat->removeFromParentAndCleanup(false);
     addChild(chat, 203, kChatWindowTag);
   }
@@ -1062,15 +1075,16 @@ void GameMainLayer::OnBtnChat(engine::Object* sender) {
       engine::MoveBy::create(0.07f, engine::Point(-30, 0)), engine::CallFunc::create([self] {
         GameMainLayer* hub = self.get();
         if (!hub) return;
-        auto* window = dynamic_cast<ChatNode*>(hub->getChildByTag(kChatWindowTag));
+        engine::Node* window = hub->getChildByTag(kChatWindowTag);
         if (!window) return;
-        window->chatCreateCallBack();
-        if (ChatNode::SetGameCue_Blink && window->worldChannelButton()) hub->chatNodePushWorldChannelCue();
+        SocialService& social = socialService();
+        social.chatWindowOpened(window);
+        if (social.worldChatCue() && social.worldChannelButton(window)) hub->chatNodePushWorldChannelCue();
       }),
       nullptr));
   chat->setVisible(true);
   if (m_topMenu) m_topMenu->setVisible(false);
-  chat->onShown();
+  socialService().chatWindowShown(chat);
   if (auto* node = dynamic_cast<engine::Node*>(sender)) node->setVisible(false);
   TDCCTalkingDataGA::onEvent("chat-open");
   if (engine::Node* activity = getChildByTag(kActivityTag)) activity->removeFromParent();
@@ -1078,9 +1092,10 @@ void GameMainLayer::OnBtnChat(engine::Object* sender) {
 
 void GameMainLayer::chatNodePushWorldChannelCue() {
   recordScreenCall("GameMainLayer::chatNodePushWorldChannelCue");
-  ChatNode::SetGameCue_Blink = true;
-  auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatWindowTag));
-  engine::Node* button = chat ? chat->worldChannelButton() : nullptr;
+  SocialService& social = socialService();
+  social.setWorldChatCue(true);
+  engine::Node* chat = getChildByTag(kChatWindowTag);
+  engine::Node* button = chat ? social.worldChannelButton(chat) : nullptr;
   if (!button) return;
   button->removeChildByTag(20010, true);
   engine::Sprite* dot = engine::Sprite::create("GameMainLayer/RedPrompt.png");
@@ -1091,15 +1106,13 @@ void GameMainLayer::chatNodePushWorldChannelCue() {
 
 void GameMainLayer::openChatLayerAction() {
   OnBtnChat(control<engine::Node>(m_topMenu, "chatBtn"));
-  if (auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatWindowTag))) chat->openChatPersonLayerAction();
+  if (engine::Node* chat = getChildByTag(kChatWindowTag)) socialService().openPersonalChat(chat);
 }
 
 void GameMainLayer::openChatLayerFromTask() {
   OnBtnChat(control<engine::Node>(m_topMenu, "chatBtn"));
-  auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatWindowTag));
+  engine::Node* chat = getChildByTag(kChatWindowTag);
   if (!chat) return;
-  chat->setChannelTalkTo(0);
-  chat->menuCallbackChannelSelected(0);
-  chat->setInputText(
-      dictionaryText(kFirstChatPromptText + static_cast<int>(engine::random0To1() * 1000000) % kChatPromptCount));
+  socialService().startWorldChat(
+      chat, dictionaryText(kFirstChatPromptText + static_cast<int>(engine::random0To1() * 1000000) % kChatPromptCount));
 }

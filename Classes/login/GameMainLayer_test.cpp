@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "ActivityScreens.h"
-#include "CampaignScreens.h"
-#include "PetScreens.h"
-#include "SocialScreens.h"
+#include "ActivityService.h"
+#include "InstalledService.h"
+#include "Navigator.h"
+#include "SocialService.h"
 #include "ConfigurableNode.h"
 #include "BlockingLayer.h"
 #include "Dialog.h"
@@ -283,12 +283,16 @@ TEST_F(HubTest, SpecialActivityColumn) {
   row->Days = "7";
   tables.activities = tables::test::LoadRows<tables::ActivityTable>({});
   tables.activities->records[1004] = std::move(row);
+  // The activities' kept list, as far as the hub asks about it.
+  struct Activities : ActivityService {
+    bool any = false;
+    bool hasActivity() const override { return any; }
+  } kept;
+  ActivityService* installed = InstalledService<ActivityService>::install(&kept);
   GameMainLayer* hub = enterHub();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DataContract::ActivityInfoMsg activities;
-    if (c.wonderful) activities.add_items();
-    WonderfulActivityLayer::setActivityData(activities);
+    kept.any = c.wonderful;
     const int64_t t = c.openService == 0 || c.openService == -1 ? c.openService : 1700000000 + c.openService;
     hub->setOpenServiceTime(t);
     hub->updateSpecialActivityLayout();
@@ -307,7 +311,7 @@ TEST_F(HubTest, SpecialActivityColumn) {
     engine::Node* previous = c.wonderful ? wonderful : c.openShown ? open : column->getByName("firstChargeBtn");
     EXPECT_FLOAT_EQ(prize->boundingBox().getMinX(), previous->boundingBox().getMaxX() + 20);
   }
-  WonderfulActivityLayer::setActivityData(DataContract::ActivityInfoMsg());
+  InstalledService<ActivityService>::install(installed);
 }
 
 // The hub's two menu files are package data: with any one of their
@@ -333,6 +337,14 @@ T* childOf(engine::Node* node) {
   T* found = nullptr;
   for (engine::Node* child : node->getChildren())
     if (auto* t = dynamic_cast<T*>(child)) found = t;
+  return found;
+}
+
+// The child of the node that is screen `id` (the last one), or null.
+engine::Node* screenChild(engine::Node* node, ScreenId id) {
+  engine::Node* found = nullptr;
+  for (engine::Node* child : node->getChildren())
+    if (navigator().is(id, child)) found = child;
   return found;
 }
 
@@ -364,21 +376,29 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
       {false, "wonderfulBtn", "WonderfulActivityLayer::scene"},
       {false, "openServerActivityBtn", "OpenServerActivityLayer::ShowOpenServerActivityLayer"},
   };
+  // The list the social screen opens on, as the social area keeps it.
+  struct Social : SocialService {
+    int action = 3;
+    void setSocialAction(int value) override { action = value; }
+  } social;
+  SocialService* installed = InstalledService<SocialService>::install(&social);
   for (const auto& c : scenes) {
     SCOPED_TRACE(c.control);
     screenCalls().clear();
-    SocialLayer::s_eAction = 3;
+    social.action = 3;
     ASSERT_TRUE(press(c.top ? hub->topMenu() : hub->topActivity(), c.control));
     EXPECT_TRUE(called(c.call));
-    EXPECT_EQ(SocialLayer::s_eAction, std::string(c.control) == "socialBtn" ? 0 : 3);
+    EXPECT_EQ(social.action, std::string(c.control) == "socialBtn" ? 0 : 3);
   }
+  InstalledService<SocialService>::install(installed);
 
   // The activity overlay: on the hub, tag 10011 at z 10000; once there, a
   // press shows it again instead of making another.
   screenCalls().clear();
   ASSERT_TRUE(press(hub->topMenu(), "activityBtn"));
-  auto* activity = dynamic_cast<ActivityMainLayer*>(hub->getChildByTag(GameMainLayer::kActivityTag));
+  engine::Node* activity = hub->getChildByTag(GameMainLayer::kActivityTag);
   ASSERT_NE(activity, nullptr);
+  EXPECT_TRUE(navigator().is(ScreenId::ActivityMain, activity));
   EXPECT_EQ(activity->getZOrder(), 10000);
   activity->setVisible(false);
   press(hub->topMenu(), "activityBtn");
@@ -387,20 +407,31 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
 
   // The overlays on the running scene.
   ASSERT_TRUE(press(hub->topMenu(), "teamBtn"));
-  PetLineupLayer* lineup = childOf<PetLineupLayer>(scene);
+  engine::Node* lineup = screenChild(scene, ScreenId::PlayerLineup);
   ASSERT_NE(lineup, nullptr);
   EXPECT_EQ(lineup->getZOrder(), 10000);
   EXPECT_TRUE(called("PetLineupLayer::create 0 0"));
-  ASSERT_TRUE(press(hub->topActivity(), "levelPrizeBtn"));
-  EXPECT_NE(childOf<LvPrizeLayer>(scene), nullptr);
+  // The level prizes and the first top-up offer: the layer each screen
+  // gave, on the scene.
+  for (ScreenId id : {ScreenId::LevelPrize, ScreenId::FirstRecharge}) {
+    engine::Node* layer = nullptr;
+    const Navigator::Factory factory = [&layer](const ScreenArgs&) { return layer = engine::Layer::create(); };
+    Navigator own;
+    own.add(id, factory);
+    Navigator* shared = installNavigator(&own);
+    ASSERT_TRUE(press(hub->topActivity(), id == ScreenId::LevelPrize ? "levelPrizeBtn" : "firstChargeBtn"));
+    installNavigator(shared);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getParent(), scene);
+  }
   ASSERT_TRUE(press(hub->topActivity(), "trialBtn"));
-  EXPECT_NE(dynamic_cast<TrialLayer*>(scene->getChildByTag(GameMainLayer::kTrialTag)), nullptr);
-  ASSERT_TRUE(press(hub->topActivity(), "firstChargeBtn"));  // the first charge is not done
-  EXPECT_NE(childOf<FirstRechargeLayer>(scene), nullptr);
+  EXPECT_TRUE(navigator().is(ScreenId::Trial, scene->getChildByTag(GameMainLayer::kTrialTag)));
 
   // The chat button, bound when the user info came: the chat window on the hub.
   ASSERT_TRUE(press(hub->topMenu(), "chatBtn"));
-  EXPECT_NE(dynamic_cast<ChatNode*>(hub->getChildByTag(GameMainLayer::kChatWindowTag)), nullptr);
+  engine::Node* chat = hub->getChildByTag(GameMainLayer::kChatWindowTag);
+  EXPECT_NE(chat, nullptr);
+  EXPECT_EQ(chat, socialService().chatWindow());
 
   // The VIP badge under the status bar: the diamond shop's VIP page.
   engine::Node* bar = hub->getChildByTag(GameMainLayer::kStatusBarTag);

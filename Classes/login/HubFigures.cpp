@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BattleScreens.h"
+#include "BattleService.h"
 #include "CGamePlay.h"
 #include "ConfigTexts.h"
 #include "GameFormulas.h"
@@ -16,7 +16,7 @@
 #include "MenuPanel.h"
 #include "Navigator.h"
 #include "ObjectRules.h"
-#include "PetScreens.h"
+#include "PetService.h"
 #include "RecordHelpers.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
@@ -82,6 +82,11 @@ engine::LabelTTF* label(const std::string& text, float size) {
 }  // namespace
 
 namespace hub {
+
+SpineAnimation* figureSkeleton(engine::Node* figure) {
+  auto* animated = dynamic_cast<SpineAnimationProtocol*>(figure);
+  return animated ? animated->GetSpineAnimation() : nullptr;
+}
 
 int figureSlotCount(int heroLevel) {
   for (int slots = 4; slots >= 1; --slots) {
@@ -256,22 +261,22 @@ void TipMenuItem::unselected() {
 engine::Point CharacterNode::Go_ToTipStartPoint(0, 0);
 engine::Point CharacterNode::Go_ToTipCenterPoint(0, 0);
 
-CharacterNode* CharacterNode::create(Character* figure, int index) {
+CharacterNode* CharacterNode::create(engine::Node* figure, int index) {
   return engine::createAutoreleasedWith<CharacterNode>(
       [&](CharacterNode* node) { return node->engine::Node::init() && node->build(figure, index); });
 }
 
 bool CharacterNode::isHeroModel() const {
-  return m_index == -1 && m_figure && m_figure == CGamePlay::getInstance()->getHeroModel();
+  return m_index == -1 && m_figure && m_figure == battleService().heroFigure();
 }
 
 engine::Node* CharacterNode::body() const {
   if (!m_figure) return nullptr;
-  if (SpineAnimation* skeleton = m_figure->GetSpineAnimation()) return skeleton;
+  if (SpineAnimation* skeleton = hub::figureSkeleton(m_figure)) return skeleton;
   return m_figure;
 }
 
-bool CharacterNode::build(Character* figure, int index) {
+bool CharacterNode::build(engine::Node* figure, int index) {
   if (!figure) return false;
   m_figure = figure;
   m_index = index;
@@ -280,7 +285,7 @@ bool CharacterNode::build(Character* figure, int index) {
   // The hero model may still hang in a hub that is going away.
   if (m_figure->getParent() && m_figure->getParent() != this) m_figure->removeFromParentAndCleanup(false);
   if (!m_figure->getParent()) {
-    engine::Node* skeleton = m_figure->GetSpineAnimation();
+    engine::Node* skeleton = hub::figureSkeleton(m_figure);
     if (skeleton && skeleton->getParent()) skeleton->removeFromParentAndCleanup(false);
     addChild(m_figure);
     if (skeleton) {
@@ -373,7 +378,7 @@ CharacterNode::~CharacterNode() {
     for (int tag = kPlateTag; tag <= 8009; ++tag) skeleton->removeChildByTag(tag, true);
   if (!m_figure) return;
   const bool hero = isHeroModel();
-  if (SpineAnimation* s = m_figure->GetSpineAnimation())
+  if (SpineAnimation* s = hub::figureSkeleton(m_figure))
     if (s->getParent()) s->removeFromParentAndCleanup(!hero);
   if (m_figure->getParent()) m_figure->removeFromParentAndCleanup(!hero);
   if (hero) m_figure->release();
@@ -449,7 +454,7 @@ void CharacterNode::gotoTip(engine::Object* sender) {
   Go_ToTipStartPoint =
       item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition()) : item->getPosition();
   const int bit = item->getTag();
-  if (auto* lineup = dynamic_cast<PetLineupLayer*>(showPetLineupLayer())) lineup->doNextAction(bit);
+  if (engine::Node* lineup = showPetLineupLayer()) petService().lineupNextAction(lineup, bit);
 }
 
 void CharacterNode::updateTips() {

@@ -20,7 +20,6 @@
 #include "node/Node.h"
 #include "touch/TouchDispatcher.h"
 
-class Character;
 class SpineAnimation;
 
 namespace hub {
@@ -40,6 +39,9 @@ constexpr int kTipBubbleCount = 7;
 // The figure slots (0 to 4) a hero level opens: 4 from configuration 2034
 // on, 3 from 2033, 2 from 2032, 1 from 2031, else 0.
 int figureSlotCount(int heroLevel);
+// The skeleton of a battle figure (BattleService::createFigure); null without
+// one.
+SpineAnimation* figureSkeleton(engine::Node* figure);
 
 // The tip bits of a creature: the hero (`isHero`) or a pet of the lineup,
 // from the player state, the tables and the configuration.
@@ -76,7 +78,7 @@ public:
 
   // `index` -1 for the hero (the player state's model), else the pet's
   // place in the user info's lineup.
-  static CharacterNode* create(Character* figure, int index);
+  static CharacterNode* create(engine::Node* figure, int index);
   ~CharacterNode() override;
 
   void onEnter() override;
@@ -92,7 +94,7 @@ public:
   // figure itself while it has none.
   engine::Node* body() const;
   engine::Node* plate() const { return m_plate; }
-  Character* figure() const { return m_figure; }
+  engine::Node* figure() const { return m_figure; }
   int index() const { return m_index; }
 
   // The world position of the touched tip bubble, read by the line-up screen.
@@ -100,7 +102,7 @@ public:
   static engine::Point Go_ToTipCenterPoint;
 
 private:
-  bool build(Character* figure, int index);
+  bool build(engine::Node* figure, int index);
   void buildHeroPlate(float b, float s);
   void buildPetPlate(float b, float s);
   void genTipAnim();
@@ -109,7 +111,7 @@ private:
   engine::Node* showPetLineupLayer();
   bool isHeroModel() const;
 
-  Character* m_figure = nullptr;  // a child; one reference held for the hero model
+  engine::Node* m_figure = nullptr;  // a child; one reference held for the hero model
   int m_index = -1;
   bool m_pressed = false;
   uint32_t m_tips = 0;

@@ -3,8 +3,12 @@
 // and a bubble's touch reaching the line-up screen with its bit.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "BattleService.h"
 #include "HubTestSupport.h"
-#include "BattleScreens.h"
+#include "InstalledService.h"
+#include "PetService.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -160,10 +164,17 @@ TEST_F(HubFiguresTest, ABubbleTouchOpensTheLineupOnItsBit) {
   auto* bubble = dynamic_cast<TipMenuItem*>(menu->getChildren().front());
   ASSERT_NE(bubble, nullptr);
   EXPECT_EQ(bubble->getTag(), hub::kTipEvolveEquipFirst);
+  // The pets' lineup takes the tip's action; here it is only written down.
+  struct Lineup : PetService {
+    std::vector<int> actions;
+    void lineupNextAction(engine::Node*, int tipBit) override { actions.push_back(tipBit); }
+  } pets;
+  PetService* installed = InstalledService<PetService>::install(&pets);
   screenCalls().clear();
   bubble->activate();
+  InstalledService<PetService>::install(installed);
   EXPECT_TRUE(called("PetLineupLayer::scene 1 0"));
-  EXPECT_TRUE(called("PetLineupLayer::doNextAction 11"));
+  EXPECT_EQ(pets.actions, std::vector<int>{hub::kTipEvolveEquipFirst});
 }
 
 TEST_F(HubFiguresTest, WithoutTipsThePlateStaysAndNoBubbleShows) {
@@ -184,13 +195,14 @@ TEST_F(HubFiguresTest, TheHeroModelOutlivesTheHub) {
   GameMainLayer* hub = enterHub();
   auto* hero = dynamic_cast<CharacterNode*>(hub->getChildByTag(GameMainLayer::kHeroTag));
   ASSERT_NE(hero, nullptr);
-  Character* model = play.getHeroModel();
+  engine::Node* model = battleService().heroFigure();
+  ASSERT_NE(model, nullptr);
   EXPECT_EQ(hero->figure(), model);
   driver.director()->replaceScene(engine::Scene::create());
   driver.frames(2);
   // The model is back without a parent and still usable by the next screen.
   EXPECT_EQ(model->getParent(), nullptr);
-  EXPECT_EQ(play.getHeroModel(), model);
+  EXPECT_EQ(battleService().heroFigure(), model);
   hub = enterHub();
   hero = dynamic_cast<CharacterNode*>(hub->getChildByTag(GameMainLayer::kHeroTag));
   ASSERT_NE(hero, nullptr);

@@ -11,7 +11,6 @@
 #include "Dialog.h"
 #include "DirectoryProbe.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
 #include "LoginBgLayer.h"
 #include "LoginScreens.h"
@@ -135,7 +134,7 @@ bool LoadingLayer::init() {
   if (!engine::Layer::init()) return false;
   setState(SceneState::kIdle);
   scheduleUpdate();
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   if (guide->getCurGuideId() != -1) guide->GuideEnd();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AndroidInterface.h"
+#include "AreaLinks.h"
 #include "ChooseServerLayer.h"
 #include "Common.pb.h"
 #include "ConfigTexts.h"
@@ -39,7 +40,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "GuideManager.h"
 #include "base/FileUtils.h"
 #endif
 
@@ -460,7 +460,7 @@ void LoginOKLayer::onMaintainingServerLock(engine::Object*) {
     if (s_nMaintainUnlock == 0) hint("Maintaining server unlocked!");
   }
   if (++s_nTapC == 40) {
-    GuideManager::GetSingletonPtr()->setGuideOff(true);
+    areaLinks().guide()->setGuideOff(true);
     hint("Skip!!!");
   }
 }

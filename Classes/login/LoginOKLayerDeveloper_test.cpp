@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "GuideManager.h"
+#include "AreaLinks.h"
 #include "HintBox.h"
 #include "LoginOKLayer.h"
 #include "LoginTestSupport.h"
@@ -24,7 +24,7 @@ class DeveloperTapsTest : public ::testing::Test, public logintest::LoginWorld {
 protected:
   DeveloperTapsTest() {
     LoginOKLayer::s_nMaintainUnlock = LoginOKLayer::kUnlockStart;
-    GuideManager::GetSingletonPtr()->setGuideOff(false);
+    areaLinks().guide()->setGuideOff(false);
     // The written copies come first, as at start-up.
     engine::FileUtils* files = engine::FileUtils::sharedFileUtils();
     std::vector<std::string> paths = files->getSearchPaths();
@@ -36,7 +36,7 @@ protected:
   }
   ~DeveloperTapsTest() override {
     LoginOKLayer::s_nMaintainUnlock = LoginOKLayer::kUnlockStart;
-    GuideManager::GetSingletonPtr()->setGuideOff(false);
+    areaLinks().guide()->setGuideOff(false);
   }
   std::string temp() const { return driver.writablePath() + "tempData/"; }
   std::string read(const std::string& name) const {
@@ -100,9 +100,9 @@ TEST_F(DeveloperTapsTest, MaintenanceUnlockAndGuideOff) {
   EXPECT_EQ(LoginOKLayer::s_nMaintainUnlock, 20);
   tapB(5);
   for (int i = 0; i < 19; ++i) screen->onMaintainingServerLock(nullptr);
-  EXPECT_FALSE(GuideManager::GetSingletonPtr()->isGuideOff());
+  EXPECT_FALSE(areaLinks().guide()->isGuideOff());
   screen->onMaintainingServerLock(nullptr);  // the 40th
-  EXPECT_TRUE(GuideManager::GetSingletonPtr()->isGuideOff());
+  EXPECT_TRUE(areaLinks().guide()->isGuideOff());
   EXPECT_EQ(LoginOKLayer::s_nMaintainUnlock, 0);
   // A new screen keeps the unlock.
   LoginOKLayer::create();

@@ -47,6 +47,11 @@ public:
   void refreshStatusBar() override {
     if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
   }
+  engine::Node* createStatusBar() override {
+    CharInfoLayer* bar = CharInfoLayer::create();
+    if (bar) bar->refresh();
+    return bar;
+  }
   void receiveNewMessage(int kind) override { CNewUserInfo::GetInstance()->ReceiveNewMessage(kind); }
   void forgetMenuPaneOffset() override { GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234); }
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ActivityScreens.h"
 #include "AndroidInterface.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"

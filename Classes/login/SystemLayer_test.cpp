@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ActivityScreens.h"
 #include "CVersion.h"
 #include "ConfigurableNode.h"
 #include "GainItemEffect.h"
@@ -152,8 +151,9 @@ TEST_F(SystemPanelTest, PanelsAreOnePerTagOnTheRunningScene) {
   EXPECT_NE(panel<GiftPackageExchangeLayer>(GiftPackageExchangeLayer::kTag), gift);
 
   // Help closes the settings panel and opens the help layer in its place.
+  screenCalls().clear();
   item(settings, "help")->activate();
-  EXPECT_NE(dynamic_cast<HelpLayer*>(scene()->getChildByTag(HelpLayer::kTag)), nullptr);
+  EXPECT_EQ(screenCalls(), std::vector<std::string>{"HelpLayer::ShowHelper"});
 }
 
 // Each panel's file is package data: with any one of its controls missing

@@ -10,6 +10,9 @@ namespace {
 class PetScreensService : public PetService {
 public:
   DataContract::FormationInfo& formation() override { return *FormationLayer::getFormationInfo(); }
+  void lineupNextAction(engine::Node* lineup, int tipBit) override {
+    if (auto* layer = dynamic_cast<PetLineupLayer*>(lineup)) layer->doNextAction(tipBit);
+  }
 };
 
 }  // namespace

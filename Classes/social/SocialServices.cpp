@@ -12,6 +12,8 @@ namespace {
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 
+ChatNode* chatOf(engine::Node* window) { return dynamic_cast<ChatNode*>(window); }
+
 // The friend and chat state of the social screens' statics.
 class SocialScreensService : public SocialService {
 public:
@@ -57,6 +59,33 @@ public:
         return;
       }
     }
+  }
+
+  void setSocialAction(int action) override { SocialLayer::s_eAction = action; }
+
+  engine::Node* chatWindow() override { return ChatNode::sharedInstance(); }
+  void chatWindowShown(engine::Node* window) override {
+    if (ChatNode* chat = chatOf(window)) chat->onShown();
+  }
+  void chatWindowOpened(engine::Node* window) override {
+    if (ChatNode* chat = chatOf(window)) chat->chatCreateCallBack();
+  }
+  void updateChatWindow(engine::Node* window) override {
+    if (ChatNode* chat = chatOf(window)) chat->updateChat();
+  }
+  engine::Node* worldChannelButton(engine::Node* window) override {
+    ChatNode* chat = chatOf(window);
+    return chat ? chat->worldChannelButton() : nullptr;
+  }
+  void openPersonalChat(engine::Node* window) override {
+    if (ChatNode* chat = chatOf(window)) chat->openChatPersonLayerAction();
+  }
+  void startWorldChat(engine::Node* window, const std::string& text) override {
+    ChatNode* chat = chatOf(window);
+    if (!chat) return;
+    chat->setChannelTalkTo(0);
+    chat->menuCallbackChannelSelected(0);
+    chat->setInputText(text);
   }
 
   std::string inviteCode(uint64_t playerId) const override {
