@@ -85,10 +85,25 @@ public:
     const int64_t now = m_server.m_manager.Now() / 1000000000;
     for (auto& peer : m_server.m_gameProxies) peer->Broadcast(now, m_server.m_options.world.chatSender, str);
   }
-  void SendByUserName(const std::string&, const std::string&) override {}
-  void SendByUUID(const uint64_t&, const std::string&) override {}
+  // A personal or spouse line to a fixture friend goes to every client
+  // (the speaker sees it come back, as from the real server); a line to a
+  // player the world does not know is dropped. The text goes as it came.
+  void SendByUserName(const std::string& userName, const std::string& str) override {
+    for (const DataContract::UserInfo& f : m_server.m_fixture.friends)
+      if (f.heroinfo().name() == userName) return Relay(userName, str);
+  }
+  void SendByUUID(const uint64_t& id, const std::string& str) override {
+    for (const DataContract::UserInfo& f : m_server.m_fixture.friends)
+      if (f.heroinfo().id() == id) return Relay(f.heroinfo().name(), str);
+  }
 
 private:
+  void Relay(const std::string& to, const std::string& str) {
+    const int64_t now = m_server.m_manager.Now() / 1000000000;
+    const std::string& from = m_server.m_fixture.user.heroinfo().name();
+    for (auto& peer : m_server.m_gameProxies) peer->SpeakFrom(now, from, to, str);
+  }
+
   DevServer& m_server;
 };
 

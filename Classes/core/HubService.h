@@ -34,6 +34,12 @@ public:
   // Forgets where the hub's menu pane was scrolled to, so the next hub
   // opens it at its start.
   virtual void forgetMenuPaneOffset() {}
+  // The chat window over the running hub closed: the hub's chat button and
+  // its menu show again and its chat refreshes.
+  virtual void chatClosed() {}
+  // A touch on a window over the running hub: the player is acting (the
+  // guide's idle timer starts again).
+  virtual void playerActed() {}
 };
 
 // The installed service (the area's start-up installs it, see Navigator.h),

@@ -4,6 +4,7 @@
 #include "CNewUserInfo.h"
 #include "CLogoLayer.h"
 #include "CharInfoLayer.h"
+#include "ConfigurableNode.h"
 #include "GameMainLayer.h"
 #include "HubFigures.h"
 #include "HubService.h"
@@ -54,6 +55,19 @@ public:
   }
   void receiveNewMessage(int kind) override { CNewUserInfo::GetInstance()->ReceiveNewMessage(kind); }
   void forgetMenuPaneOffset() override { GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234); }
+  void chatClosed() override {
+    GameMainLayer* hub = runningHub();
+    if (!hub) return;
+    if (auto* menu = dynamic_cast<ConfigurableNode*>(hub->getChildByTag(GameMainLayer::kTopMenuTag))) {
+      menu->setVisible(true);
+      if (engine::Node* button = menu->findControl("chatBtn")) button->setVisible(true);
+    }
+    hub->requireUpdateChat();
+    hub->TrigerTouchEventForNoActionGuide();
+  }
+  void playerActed() override {
+    if (GameMainLayer* hub = runningHub()) hub->TrigerTouchEventForNoActionGuide();
+  }
 };
 
 // The logo layer while it is the running scene's child with tag 1.

@@ -96,44 +96,6 @@ void SocialLayer::requireUpdateChat() { recordScreenCall("SocialLayer::requireUp
 void SocialLayer::chatNodePushWorldChannelCue() { recordScreenCall("SocialLayer::chatNodePushWorldChannelCue"); }
 
 int SocialLayer::s_eAction = 0;
-ChatNode* ChatNode::s_instance = nullptr;
-bool ChatNode::Chat_opened = false;
-bool ChatNode::SetGameCue_Blink = false;
-bool ChatNode::SetGameCue_RedPoint = false;
-int ChatNode::s_eAction = 0;
-int ChatNode::s_eChannelTalkTo = 0;
-std::string ChatNode::s_strChatContent;
-std::string ChatNode::s_strChatPersonName;
-std::vector<std::string> ChatPersonDelegate::m_vecPersonNames;
-
-ChatNode* ChatNode::sharedInstance() {
-  if (!s_instance) {
-    s_instance = engine::createAutoreleased<ChatNode>();
-    s_instance->retain();
-  }
-  return s_instance;
-}
-
-void ChatNode::releaseSharedInstance() {
-  if (!s_instance) return;
-  s_instance->release();
-  s_instance = nullptr;
-}
-
-engine::Node* ChatNode::createChatCell(ChatRecordUnit* record) {
-  if (!record) return nullptr;
-  recordScreenCall("ChatNode::createChatCell");
-  return engine::createAutoreleased<engine::TableViewCell>();
-}
-
-CFaceAnimation* CFaceAnimation::create(const std::string& faceName) {
-  if (faceName.empty()) return nullptr;
-  return engine::createAutoreleasedWith<CFaceAnimation>([&](CFaceAnimation* face) {
-    if (!face->engine::Node::init()) return false;
-    face->m_face = faceName;
-    return true;
-  });
-}
 
 engine::Scene* MailLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = 1018;
@@ -149,35 +111,3 @@ int CInviteLayer::s_nShareHight = 0;
 DataContract::InviteeInfo CInviteLayer::s_inviteInfo;
 void CInviteLayer::SetInviteInfo(const DataContract::InviteeInfo& info) { s_inviteInfo = info; }
 int InviteGiftListView::m_nCount = 0;
-
-void ChatNode::onShown() {
-  recordScreenCall("ChatNode::onShown");
-  Chat_opened = true;
-}
-
-void ChatNode::updateChat() { recordScreenCall("ChatNode::updateChat"); }
-
-void ChatNode::chatCreateCallBack() { recordScreenCall("ChatNode::chatCreateCallBack"); }
-
-void ChatNode::openChatPersonLayerAction() { recordScreenCall("ChatNode::openChatPersonLayerAction"); }
-
-void ChatNode::setChannelTalkTo(int channel) {
-  recordScreenCall("ChatNode::setChannelTalkTo " + std::to_string(channel));
-  s_eChannelTalkTo = channel;
-}
-
-void ChatNode::menuCallbackChannelSelected(int tab) {
-  recordScreenCall("ChatNode::menuCallbackChannelSelected " + std::to_string(tab));
-  m_channel = tab;
-}
-
-engine::Node* ChatNode::worldChannelButton() {
-  constexpr int kWorldButtonTag = 1;
-  engine::Node* button = getChildByTag(kWorldButtonTag);
-  if (!button) {
-    button = engine::Node::create();
-    button->setContentSize(engine::Size(80, 40));
-    addChild(button, 0, kWorldButtonTag);
-  }
-  return button;
-}

@@ -11,6 +11,10 @@
 #include "node/Layer.h"
 #include "node/Scene.h"
 
+// The chat window and the faces, which the core reaches through here.
+#include "ChatFaces.h"
+#include "ChatNode.h"
+
 class ChatRecordUnit;
 
 class LoveTreeLayer : public engine::Layer {
@@ -54,6 +58,8 @@ public:
   void onMarriageStatusChanged();
   void requireUpdateChat();
   void chatNodePushWorldChannelCue();
+  // The chat window over this screen closed: its chat button shows again.
+  void showChatButton() {}
 
   // The social screen while it exists, else null.
   static SocialLayer* s_sharedInstance;
@@ -65,58 +71,6 @@ public:
 private:
   LIST_ID m_listId = kDefaultList;
   LoveTreeLayer* m_pLoveTree = nullptr;  // a child when set
-};
-
-// The chat window. Created on first use, released at logout.
-class ChatNode : public engine::Layer {
-public:
-  static ChatNode* sharedInstance();
-  static void releaseSharedInstance();
-  // 0 world, 1 personal, 2 spouse.
-  int getCurrentChannel() const { return m_channel; }
-  void setCurrentChannel(int channel) { m_channel = channel; }
-  // The table cell of one chat line; the record retains it.
-  static engine::Node* createChatCell(ChatRecordUnit* record);
-  // Entry steps of the window as the hub opens it.
-  void onShown();
-  void updateChat();
-  void chatCreateCallBack();
-  void openChatPersonLayerAction();
-  void setChannelTalkTo(int channel);
-  void menuCallbackChannelSelected(int tab);
-  // The world-channel button (a child of the window).
-  engine::Node* worldChannelButton();
-  // The text in the input box.
-  void setInputText(const std::string& text) { m_input = text; }
-  const std::string& inputText() const { return m_input; }
-
-  static bool Chat_opened;
-  static bool SetGameCue_Blink;
-  static bool SetGameCue_RedPoint;
-  static int s_eAction;
-  static int s_eChannelTalkTo;
-  static std::string s_strChatContent;
-  static std::string s_strChatPersonName;
-
-private:
-  static ChatNode* s_instance;  // retained
-  int m_channel = 0;
-  std::string m_input;
-};
-
-class ChatPersonDelegate {
-public:
-  static std::vector<std::string> m_vecPersonNames;
-};
-
-// An animated emote; null when the face name cannot be used.
-class CFaceAnimation : public engine::Node {
-public:
-  static CFaceAnimation* create(const std::string& faceName);
-  const std::string& getFaceName() const { return m_face; }
-
-private:
-  std::string m_face;
 };
 
 class MailLayer : public engine::Layer {

@@ -1,5 +1,7 @@
 #include "SocialServices.h"
 
+#include "ChatNode.h"
+#include "ChatRecord.h"
 #include "InviteCode.h"
 #include "LogoutResets.h"
 #include "MailWriteLayer.h"
@@ -107,6 +109,7 @@ public:
 void installSocialServices() {
   static SocialScreensService* service = new SocialScreensService();
   installSocialService(service);
+  ChatRecordUnit::setCellBuilder(&ChatNode::createChatCell);
   LogoutResets& resets = logoutResets();
   resets.set(LogoutStep::SocialLists, [] {
     SocialLayer::s_obFriendList.Clear();
