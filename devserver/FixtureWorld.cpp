@@ -16,6 +16,9 @@ void SetCard(CreatureBaseInfo& card, std::uint64_t id, const char* name, std::ui
   card.set_typeid_(typeId);
 }
 
+// A creature's CreatureType: 0 the hero, 1 a pet.
+constexpr std::uint32_t kPetCreatureType = 1;
+
 void AddAttribute(CreatureBaseInfo& card, AttributeCodes key, float value) {
   AttribItem* item = card.add_attributes();
   item->set_key(key);
@@ -80,6 +83,7 @@ FixtureWorld::FixtureWorld() {
     CreatureBaseInfo card;
     SetCard(card, kFirstPetId + static_cast<std::uint64_t>(i), kPets[i].name, kPets[i].typeId, kPets[i].avatarId,
             kPets[i].level, kPets[i].position);
+    card.set_creaturetype(kPetCreatureType);
     card.add_skills(1002);
     pets.push_back(card);
     if (i < 2) *user.add_petinfo() = card;
@@ -321,6 +325,13 @@ BagMsg FixtureWorld::BagReply() const {
   reply.set_error(ERR_OK);
   *reply.mutable_bag() = bag;
   return reply;
+}
+
+ErrorCodes FixtureWorld::SaveFormation(const FormationInfo& record) {
+  const int k = record.index();
+  if (k < 0 || k >= record.info_size() || k >= record.pets_size()) return ERR_INVALID_MESSAGE;
+  formation = record;
+  return ERR_OK;
 }
 
 PetListMsg FixtureWorld::PetListReply() const {

@@ -57,6 +57,10 @@ struct FixtureWorld {
   DataContract::FriendListMsg BlackListReply() const;
   DataContract::DungeonInfoMsg DungeonInfoReply() const;
   DataContract::FormationMsg FormationReply() const;
+  // Keeps `record` as the formation when it has the lists of its active
+  // formation (ERR_OK); otherwise ERR_INVALID_MESSAGE and the formation
+  // stays.
+  DataContract::ErrorCodes SaveFormation(const DataContract::FormationInfo& record);
   // The whole bag, whatever kinds a caller asks for.
   DataContract::BagMsg BagReply() const;
   DataContract::PetListMsg PetListReply() const;

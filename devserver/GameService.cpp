@@ -73,6 +73,9 @@ void GameService::FileAnswers() {
          });
   Answer("GetDungeonInfo", [this] { return m_world.DungeonInfoReply(); });
   Answer("GetFormation", [this] { return m_world.FormationReply(); });
+  Answer("SaveFormation", [this](const __RPC_Game_SaveFormation_ARG_FormationInfo_info__& arg) {
+    return m_world.SaveFormation(arg.info());
+  });
   Answer("GetBagInfo", [this] { return m_world.BagReply(); });
   Answer("GetAllPetsInfo", [this] { return m_world.PetListReply(); });
   Answer("GetExDatas", [this](const __RPC_Game_GetExDatas_ARG_StringArray_keys__& arg) {

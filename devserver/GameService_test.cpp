@@ -196,6 +196,27 @@ TEST_F(GameLoop, MainRoadReadsOfTheWorld) {
   EXPECT_EQ(again.data(0).items(0), 7);
 }
 
+// A saved formation is the next read's; one without its active lists is
+// refused and changes nothing.
+TEST_F(GameLoop, SaveFormationKeepsAWholeRecord) {
+  FormationInfo moved = FixtureWorld().formation;
+  moved.mutable_info(0)->set_items(1, 6);
+  FormationInfo broken;
+  broken.set_index(1);
+  std::vector<ErrorCodes> answers;
+  proxy->SaveFormation(
+      moved, [&](const ErrorCodes& e) { answers.push_back(e); }, nullptr);
+  proxy->SaveFormation(
+      broken, [&](const ErrorCodes& e) { answers.push_back(e); }, nullptr);
+  FormationMsg read;
+  proxy->GetFormation(
+      0, [&](const FormationMsg& m) { read = m; }, nullptr);
+  ASSERT_TRUE(Pump([&] { return read.has_error(); }));
+  EXPECT_EQ(answers, (std::vector<ErrorCodes>{ERR_OK, ERR_INVALID_MESSAGE}));
+  EXPECT_EQ(read.formation().info(0).items(1), 6);
+  EXPECT_EQ(read.formation().index(), 0);
+}
+
 // What entering the game after a login asks for: today's tasks, the
 // activities, and the extra award of a listed user only.
 TEST_F(GameLoop, EnteringTheGameReadsOfTheWorld) {
