@@ -393,8 +393,11 @@ protected:
     // The client side is Global's own network manager, which the proxy uses.
     network.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
     global.m_pServerProxy = std::make_unique<MyServerProxy>(network.GetSocket("Login&Game")->GetConnection(), global);
-    network.RegisterRecievedCallback([this](bool reply, const char*, const char*) {
-      if (reply) ++replies;
+    // The replies counted are the calls' own: the lineup they open reads
+    // the pet and equipment lists besides.
+    network.RegisterRecievedCallback([this](bool reply, const char*, const char* method) {
+      const std::string name = method ? method : "";
+      if (reply && name != "GetAllPetsInfo" && name != "GetEquipmentList") ++replies;
     });
     global.showErrorHint = [this](int code) { errors.push_back(code); };
     world.heroAttr(DataContract::ActionPoints, 3);

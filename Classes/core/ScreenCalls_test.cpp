@@ -284,7 +284,9 @@ TEST_F(StandInScreenTest, LayersKeepWhatTheirCallersHandThem) {
   auto* blocker = dynamic_cast<engine::Layer*>(lineup->getChildByTag(PetLineupLayer::kBlockerTag));
   ASSERT_NE(blocker, nullptr);
   EXPECT_EQ(blocker->getTouchPriority(), -150);
-  EXPECT_EQ(lineup->getChildrenCount(), 1u);
+  int blockers = 0;
+  for (engine::Node* child : lineup->getChildren()) blockers += child->getTag() == PetLineupLayer::kBlockerTag;
+  EXPECT_EQ(blockers, 1);
 
   // The blacklist is the game state's one list.
   DataContract::UserInfo blocked;

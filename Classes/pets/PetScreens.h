@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "DataContract1.pb.h"
+#include "FormationLayer.h"
+#include "PetLineupLayer.h"
 #include "PetEquipSort.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
@@ -17,45 +19,10 @@ namespace engine {
 class MenuItem;
 }
 
-class FormationLayer {
-public:
-  // The formation shared by the formation screens; created empty on first
-  // use, lives to the end of the process.
-  static DataContract::FormationInfo* getFormationInfo();
-  // Writes the six values of configuration entry `configId` into the
-  // current formation and saves it on the server when anything changed,
-  // then calls `done` (may be empty).
-  static void saveFormation(int configId, const std::function<void()>& done);
-};
-
 class EncyclopediaLayer : public engine::Layer {
 public:
   // Screen 1004.
   static engine::Scene* scene();
-};
-
-// The lineup and details layer of a player, or of a pet type.
-class PetLineupLayer : public engine::Layer {
-public:
-  // Null when initialisation fails.
-  static PetLineupLayer* create(const DataContract::UserInfo& user, int mode, engine::Node* returnTo, int kind);
-  static PetLineupLayer* createWithPetTypeId(int petTypeId, engine::Node* returnTo, int mode, int kind);
-  // Screen 1052: the lineup of `user` on `slot` as the scene's child with
-  // tag 2.
-  static engine::Scene* scene(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int flag);
-  // Points the tutorial pointer at the button of a figure tip bit (0 to 14).
-  void doNextAction(int code);
-  // A blocker at touch priority -150 under the content; the menu and scroll
-  // view at -151.
-  void resetTouchPriority();
-
-  DataContract::UserInfo m_user;
-  int m_nPetTypeId = -1;
-  int m_nMode = 0;
-  int m_nKind = 0;
-  engine::Node* m_pReturnTo = nullptr;  // not retained
-
-  static constexpr int kBlockerTag = 150;
 };
 
 // Reports the sort order the player chose on a PetSortLayer.

@@ -36,8 +36,8 @@ engine::Node* petSort(const ScreenArgs& a) {
 void registerPetsArea(Navigator& nav) {
   installPetServices();
   areaLinks().saveFormation = [](int configId, std::function<void(int)> done) {
-    FormationLayer::saveFormation(configId, [done] {
-      if (done) done(0);
+    FormationLayer::saveFormation(configId, [done](DataContract::ErrorCodes answer) {
+      if (done) done(answer);
     });
   };
   nav.add(ScreenId::PetList, [](const ScreenArgs& a) { return PetLayer::scene(a.number); });

@@ -1,0 +1,680 @@
+#include "PetLineupLayer.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AreaLinks.h"
+#include "BlockingLayer.h"
+#include "CGamePlay.h"
+#include "ConfigurableNode.h"
+#include "DictionaryText.h"
+#include "DipectLayer.h"
+#include "FormationLayer.h"
+#include "GameCues.h"
+#include "HintBox.h"
+#include "GameState.h"
+#include "GameTables.h"
+#include "Global.h"
+#include "LabelAtlas.h"
+#include "Layout.h"
+#include "MenuPanel.h"
+#include "ObjectIcons.h"
+#include "ObjectRules.h"
+#include "PetInfoPanel.h"
+#include "PetViews.h"
+#include "RecordHelpers.h"
+#include "ScreenCalls.h"
+#include "SocialService.h"
+#include "StringUtil.h"
+#include "TextFormat.h"
+#include "VisualHelpers.h"
+#include "sprite/Scale9Sprite.h"
+#include "actions/Action.h"
+#include "actions/ActionComposite.h"
+#include "actions/ActionInstants.h"
+#include "actions/ActionIntervals.h"
+#include "base/NotificationCenter.h"
+#include "director/Director.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
+#include "text/Label.h"
+#include "views/ScrollView.h"
+
+namespace {
+
+constexpr const char* kLayoutFile = "petLayer/petLineup.xml";
+constexpr const char* kTipButtonClicked = "go_to_tip_button_clicked";
+constexpr const char* kPowerFont = "fonts/fight_value_font.plist";
+constexpr int kEquipSlots = 4;
+constexpr int kEquipCue = 524;
+constexpr int kEmptyEquipText = 2209;  // + slot: the slot's kind
+constexpr int kEmptyEquipFontSize = 26;
+constexpr int kCompanionLockText = 11067;
+constexpr int kMoraleText = 2223;
+constexpr int kBuffText = 2224;
+constexpr float kBuffPerMorale = 0.5f;
+constexpr int kRingText = 2148;
+constexpr int kRingTypesConfig = 2022;
+constexpr int kRingBonusConfig = 2023;  // + the ring type's index
+constexpr float kZoomSeconds = 0.2f;
+constexpr int kZoomBlockerPriority = -999;
+constexpr float kCloseInset = 10;
+const engine::Color3B kGreyed(128, 128, 128);
+
+engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
+GuideService* runningGuide() { return areaLinks().guide ? areaLinks().guide() : nullptr; }
+
+// The controls of a nested layout; null, and logged by the layout, when the
+// file lacks one.
+template <class T = engine::Node>
+T* find(ConfigurableNode* layout, const std::string& name) {
+  return layout ? layout->findControl<T>(name) : nullptr;
+}
+
+void showIf(engine::Node* node, bool visible) {
+  if (node) node->setVisible(visible);
+}
+
+engine::Node* labelled(engine::Node* icon, const std::string& text, int size) {
+  if (!icon) return icon;
+  engine::LabelTTF* label = engine::LabelTTF::create(text.c_str(), getDefaultFont(), size);
+  Layout(label, kAnchorCenter, icon, kAnchorCenter, engine::Point(0, 0), true);
+  icon->addChild(label);
+  return icon;
+}
+
+}  // namespace
+
+PetLineupLayer* PetLineupLayer::m_pPetLineupLayer = nullptr;
+
+// -- creation
+
+PetLineupLayer* PetLineupLayer::create(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode) {
+  return engine::createAutoreleasedWith<PetLineupLayer>(
+      [&](PetLineupLayer* l) { return l->initWithUser(user, slot, returnTo, mode); });
+}
+
+PetLineupLayer* PetLineupLayer::create(const DataContract::CreatureBaseInfo& creature, engine::Node* returnTo,
+                                       int flags, int mode) {
+  return engine::createAutoreleasedWith<PetLineupLayer>(
+      [&](PetLineupLayer* l) { return l->initWithCreature(creature, returnTo, flags, mode); });
+}
+
+PetLineupLayer* PetLineupLayer::createWithPetTypeId(int petTypeId, engine::Node* returnTo, int flags, int mode) {
+  DataContract::CreatureBaseInfo preview;
+  stuffCreatureBaseInfo(preview, petTypeId, 1);
+  PetLineupLayer* layer = engine::createAutoreleasedWith<PetLineupLayer>([&](PetLineupLayer* l) {
+    l->m_nPetTypeId = petTypeId;
+    return l->initWithCreature(preview, returnTo, flags, mode);
+  });
+  return layer;
+}
+
+engine::Scene* PetLineupLayer::scene(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode) {
+  if (Global* global = Global::sharedGlobal()) global->m_nScreenId = kScreenNumber;
+  engine::Scene* scene = engine::Scene::create();
+  if (PetLineupLayer* layer = create(user, slot, returnTo, mode)) scene->addChild(layer, 0, kSceneTag);
+  return scene;
+}
+
+PetLineupLayer::~PetLineupLayer() {
+  // Only the layer named there forgets itself: a lineup that opens over
+  // another and closes first leaves the newer one reachable.
+  if (m_pPetLineupLayer == this) m_pPetLineupLayer = nullptr;
+  if (m_pZoomIn) m_pZoomIn->release();
+}
+
+bool PetLineupLayer::initWithUser(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode) {
+  if (!engine::Layer::init()) return false;
+  m_user = user;
+  m_bHasUser = true;
+  m_nMode = mode;
+  m_pReturnTo = returnTo;
+  DataContract::UserInfo* shown = this->user();
+  const int heroLevel = shown->has_heroinfo() ? static_cast<int>(shown->heroinfo().level()) : 0;
+  m_nOpenSlots = lineup::openSlots(heroLevel);
+  m_nSelected = slot >= lineup::kHeroSlot && slot <= lineup::kCompanionPage ? slot : lineup::kHeroSlot;
+  chooseShownCreature();
+  return build();
+}
+
+bool PetLineupLayer::initWithCreature(const DataContract::CreatureBaseInfo& creature, engine::Node* returnTo, int flags,
+                                      int mode) {
+  if (!engine::Layer::init()) return false;
+  m_nSelected = 1;
+  m_preview.CopyFrom(creature);
+  m_shown.CopyFrom(creature);
+  m_nFlags = flags;
+  m_nKind = flags;
+  m_nMode = mode;
+  m_pReturnTo = returnTo;
+  return build();
+}
+
+DataContract::UserInfo* PetLineupLayer::user() {
+  if (!m_bHasUser) return nullptr;
+  return m_nMode == lineup::kOwnLineup ? &CGamePlay::getInstance()->m_userInfo : &m_user;
+}
+
+const DataContract::UserInfo* PetLineupLayer::user() const { return const_cast<PetLineupLayer*>(this)->user(); }
+
+bool PetLineupLayer::build() {
+  m_pPetLineupLayer = this;
+  setContentSize(engine::Director::sharedDirector()->getWinSize());
+  setTouchMode(engine::kTouchesOneByOne);
+  setTouchPriority(kTouchPriority);
+
+  // The layer draws from the cached lists; a failed read leaves them as
+  // they were.
+  if (Global* global = Global::sharedGlobal()) {
+    global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
+    global->GetCachedAllPetsInfo(0, [](const DataContract::PetListMsg&) {});
+    global->resetNetMask(DataContract::MASK_EQUIP_LIST);
+    global->GetCachedEquipmentList(0, [](const DataContract::EquipmentInfoMsg&) {});
+  }
+
+  GuideService* guide = runningGuide();
+  const bool guideRuns = guide && guide->getCurGuideType() != -1;
+  if (m_pReturnTo && !(m_nFlags & lineup::kFlagNoZoom) && !guideRuns && m_nDeferredCode < 0) {
+    engine::Scene* running = runningScene();
+    if (running && !running->getTemporaryBlockingLayer())
+      running->setTemporaryBlockingLayer(BlockingLayer::create(kZoomBlockerPriority, nullptr));
+    if (engine::ScaleTo* zoom = AmplifyAction(this, m_pReturnTo, kZoomSeconds)) {
+      m_pZoomIn = zoom;
+      m_pZoomIn->retain();
+      runAction(engine::Sequence::create(
+          zoom, engine::CallFunc::create([] { BlockingLayerHelper().removeTemporaryBlockingLayer(); }), nullptr));
+    }
+  }
+
+  m_pLayout = ConfigurableNode::create(getContentSize(), kLayoutFile);
+  if (!m_pLayout) return false;
+  m_pLayout->setAnchorPoint(engine::Point(0, 0));
+  m_pLayout->setPosition(engine::Point(0, 0));
+  addChild(m_pLayout);
+  m_pTeamBar = find<ConfigurableNode>(m_pLayout, "teamBar");
+
+  if (m_nMode == lineup::kOwnLineup) {
+    m_pMenuPanel = PetLineupMenuLayer::create(this);
+    if (m_pMenuPanel) addChild(m_pMenuPanel, 2);
+  } else {
+    auto* close = engine::MenuItemImage::create("FightResultLayer/BtnClose1.png", "FightResultLayer/BtnClose2.png");
+    bindTap(close, this, &PetLineupLayer::onCloseButton);
+    m_pCloseMenu = engine::Menu::create();
+    m_pCloseMenu->setPosition(engine::Point(0, 0));
+    if (close) {
+      Layout(close, kAnchorBottomRight, this, kAnchorBottomRight, engine::Point(kCloseInset, kCloseInset), true);
+      m_pCloseMenu->addChild(close);
+    }
+    if (m_nMode == lineup::kOtherTeam && user()) {
+      const uint64_t heroId = user()->heroinfo().id();
+      bool known = heroId == CGamePlay::getInstance()->m_userInfo.heroinfo().id();
+      for (const auto& f : socialService().friendList().info())
+        if (f.heroinfo().id() == heroId) known = true;
+      if (!known) {
+        // Adding the friend is the lineup operations' call; the button
+        // shows where it will be.
+        auto* add = engine::MenuItemImage::create("social_layer/btnAddFriend.png", "social_layer/btnAddFriend2.png");
+        if (add) {
+          Layout(add, kAnchorTopRight, this, kAnchorTopRight, engine::Point(kCloseInset, kCloseInset), true);
+          m_pCloseMenu->addChild(add);
+        }
+      }
+    }
+    addChild(m_pCloseMenu, 2);
+  }
+
+  if (m_nMode >= lineup::kCreatureDetail) {
+    showIf(m_pTeamBar, false);
+    m_pLayout->setVar("teamBar.size", "[infoBg.width],0");
+    m_pLayout->refresh();
+  }
+  return true;
+}
+
+// -- stage and input
+
+void PetLineupLayer::onEnter() {
+  engine::Layer::onEnter();
+  // The layer claims every touch at the menus' priority, so it registers
+  // after its own menus (entered with its children), which come first.
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  refresh();
+  engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+      this, callfuncO_selector(PetLineupLayer::onTipButtonClicked), kTipButtonClicked, nullptr);
+}
+
+void PetLineupLayer::onExit() {
+  setTouchEnabled(false);
+  engine::NotificationCenter::sharedNotificationCenter()->removeObserver(this, kTipButtonClicked);
+  if (m_pZoomIn) {
+    m_pZoomIn->release();
+    m_pZoomIn = nullptr;
+  }
+  engine::Layer::onExit();
+}
+
+bool PetLineupLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void PetLineupLayer::keyBackClicked() { backKeyClick(); }
+
+// -- selection
+
+void PetLineupLayer::chooseShownCreature() {
+  m_nFlags &= ~lineup::kPlaceholderFlags;
+  m_nKind = m_nFlags;
+  DataContract::UserInfo* shown = user();
+  if (!shown) return;
+  if (m_nSelected == lineup::kHeroSlot) {
+    m_shown.CopyFrom(*shown->mutable_heroinfo());
+    return;
+  }
+  if (m_nSelected < 1 || m_nSelected > lineup::kLastLineupSlot) return;
+  if (lineup::petInLineup(*shown, m_nSelected - 1)) {
+    m_shown.CopyFrom(shown->petinfo(m_nSelected - 1));
+    return;
+  }
+  m_preview.Clear();
+  stuffCreatureBaseInfo(m_preview, lineup::configInt(lineup::kPlaceholderPetConfig), 1);
+  m_shown.CopyFrom(m_preview);
+  m_nFlags |= lineup::kPlaceholderFlags;
+  m_nKind = m_nFlags;
+}
+
+void PetLineupLayer::setId(int slot) {
+  const int next = lineup::selectSlot(m_nSelected, slot, m_nOpenSlots);
+  if (next == lineup::kNoSlot) return;
+  m_nSelected = next;
+  chooseShownCreature();
+  refresh();
+}
+
+void PetLineupLayer::onEffigy(engine::Object* sender) {
+  if (auto* item = dynamic_cast<engine::Node*>(sender)) setId(item->getTag());
+}
+
+void PetLineupLayer::onShowLeft(engine::Object*) { setId(lineup::leftArrow(m_nSelected)); }
+
+void PetLineupLayer::onShowRight(engine::Object*) { setId(lineup::rightArrow(m_nSelected)); }
+
+// -- drawing
+
+void PetLineupLayer::refresh() {
+  if (!m_pLayout) return;
+  if (m_nMode <= lineup::kOtherTeam) drawLineupBar();
+  if (m_nSelected == lineup::kCompanionPage)
+    drawCompanionPage();
+  else
+    drawCreatureView();
+  drawDetailPanel();
+  if (auto* menu = dynamic_cast<PetLineupMenuLayer*>(m_pMenuPanel)) menu->refreshMenuPanel();
+}
+
+engine::MenuItem* PetLineupLayer::FormationBtn() const {
+  return m_nMode <= lineup::kOtherTeam ? find<engine::MenuItem>(m_pTeamBar, "btnFormation") : nullptr;
+}
+
+void PetLineupLayer::drawLineupBar() {
+  if (!m_pTeamBar) return;
+  const DataContract::UserInfo* shown = user();
+  if (engine::MenuItem* formation = find<engine::MenuItem>(m_pTeamBar, "btnFormation")) {
+    if (m_nMode == lineup::kOwnLineup) {
+      bindTap(formation, this, &PetLineupLayer::onFormation);
+    } else if (!m_bTeamBarShifted) {
+      m_bTeamBarShifted = true;
+      formation->setVisible(false);
+      engine::Node* shift = find(m_pTeamBar, "secondOffset");
+      const engine::Size by = shift ? shift->getContentSize() : engine::Size();
+      for (int k = 0; k < lineup::kEffigies; ++k)
+        if (engine::Node* item = find(m_pTeamBar, "effigy" + std::to_string(k)))
+          item->setPosition(engine::Point(item->getPositionX() + by.width, item->getPositionY() + by.height));
+    }
+  }
+  if (!shown) return;
+  for (int k = 0; k < lineup::kEffigies; ++k) {
+    auto* item = find<engine::MenuItemImage>(m_pTeamBar, "effigy" + std::to_string(k));
+    if (!item) continue;
+    const lineup::EffigyView view = lineup::effigyOf(k, lineup::petInLineup(*shown, k - 1), m_nOpenSlots);
+    item->setTag(view.tag);
+    switch (view.kind) {
+      case lineup::Effigy::Hero: item->setNormalImage(createPlayerEffigy(shown->heroinfo(), engine::Size())); break;
+      case lineup::Effigy::Pet: {
+        const DataContract::CreatureBaseInfo& pet = shown->petinfo(k - 1);
+        item->setNormalImage(
+            createPetEffigy(static_cast<int>(pet.typeid_()), static_cast<int>(pet.level()), 0, engine::Size()));
+        break;
+      }
+      case lineup::Effigy::EmptySlot:
+      case lineup::Effigy::Companion: break;
+      case lineup::Effigy::Hidden:
+        item->setVisible(false);
+        bindTap<PetLineupLayer>(item, this, nullptr);
+        continue;
+    }
+    item->setVisible(true);
+    bindTap(item, this, &PetLineupLayer::onEffigy);
+  }
+  if (m_nOpenSlots <= 3) {
+    m_pTeamBar->setVar("effigy5.relation", "effigy" + std::to_string(m_nOpenSlots));
+    m_pTeamBar->setVar("menuBg.size", "([node.height]+5)*" + std::to_string(m_nOpenSlots + 3) + "+16,[root.height]");
+    m_pTeamBar->refresh();
+    if (m_bTeamBarShifted) {
+      // The layout pass placed the portraits again; the hidden formation
+      // button's room stays given up.
+      engine::Node* shift = find(m_pTeamBar, "secondOffset");
+      const engine::Size by = shift ? shift->getContentSize() : engine::Size();
+      for (int k = 0; k < lineup::kEffigies; ++k)
+        if (engine::Node* item = find(m_pTeamBar, "effigy" + std::to_string(k)))
+          item->setPosition(engine::Point(item->getPositionX() + by.width, item->getPositionY() + by.height));
+    }
+  }
+  if (engine::Node* power = find(m_pTeamBar, "power")) {
+    power->removeAllChildren();
+    if (LabelAtlas* label = LabelAtlas::create(std::to_string(lineup::lineupPower(*shown)), kPowerFont)) {
+      Layout(label, kAnchorBottomRight, power, kAnchorBottomRight, engine::Point(0, 0), true);
+      power->addChild(label);
+    }
+  }
+  engine::Node* frame = find(m_pTeamBar, "selectRect");
+  engine::Node* menu = find(m_pTeamBar, "menu");
+  engine::Node* selected = menu ? menu->getChildByTag(m_nSelected) : nullptr;
+  if (frame && selected) {
+    const engine::Point centre =
+        frame->getParent() ? frame->getParent()->convertToNodeSpace(selected->convertToWorldSpace(engine::Point(
+                                 selected->getContentSize().width / 2, selected->getContentSize().height / 2)))
+                           : selected->getPosition();
+    frame->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    frame->setPosition(centre);
+  }
+  showIf(frame, selected != nullptr);
+}
+
+void PetLineupLayer::drawCreatureView() {
+  showIf(find(m_pLayout, "companionNode"), false);
+  showIf(find(m_pLayout, "infoNode"), true);
+  stuffInfoNode(find<ConfigurableNode>(m_pLayout, "imageBg"), m_shown, m_nFlags);
+  const bool placeholder = lineup::isPlaceholder(m_nFlags);
+  const bool preview = m_nFlags & lineup::kFlagNotOwn;
+  const DataContract::UserInfo* shown = user();
+
+  auto* stuntman = find<engine::MenuItemImage>(m_pLayout, "stuntman");
+  auto* lock = find<engine::MenuItemToggle>(m_pLayout, "lock");
+  showIf(find(m_pLayout, "lockHintText"), false);
+  if (m_nSelected == lineup::kHeroSlot) {
+    const DataContract::CreatureBaseInfo* stand = shown ? getStuntmanInfo(*shown) : nullptr;
+    if (stuntman) {
+      stuntman->setVisible(stand != nullptr);
+      if (stand)
+        stuntman->setNormalImage(
+            createPetEffigy(static_cast<int>(stand->typeid_()), static_cast<int>(stand->level()), 0, engine::Size()));
+    }
+    showIf(lock, false);
+  } else {
+    showIf(stuntman, false);
+    const DataContract::CreatureBaseInfo* own =
+        preview ? nullptr : getPetInfo(GameState::current().allPets.pets(), m_shown.id());
+    if (m_nMode != lineup::kOwnLineup || preview) {
+      own = m_nMode == lineup::kOtherTeam ? nullptr : getPetInfo(GameState::current().allPets.pets(), m_shown.id());
+      if (own) showIf(find(m_pLayout, "lockHintText"), own->locked() != 0);
+    }
+    showIf(lock, own != nullptr);
+    if (lock && own) lock->setSelectedIndex(own->locked() != 0 ? 1 : 0);
+  }
+
+  drawEquipSlots();
+
+  auto* change = find<engine::MenuItemImage>(m_pLayout, "changePet");
+  const bool lineupSlot = m_nSelected >= 1 && m_nSelected <= lineup::kLastLineupSlot;
+  if (change) {
+    change->setVisible(m_nMode == lineup::kOwnLineup && lineupSlot);
+    change->setNormalImage(engine::Sprite::create(placeholder ? "petlayer/set_pet_1.png" : "petlayer/changePet_n.png"));
+    change->setSelectedImage(
+        engine::Sprite::create(placeholder ? "petlayer/set_pet_2.png" : "petlayer/changePet_s.png"));
+  }
+  auto* left = find<engine::MenuItemImage>(m_pLayout, "showLeftOne");
+  auto* right = find<engine::MenuItemImage>(m_pLayout, "showRightOne");
+  if (m_nMode <= lineup::kOtherTeam) {
+    const int ownLevel = static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level());
+    const bool arrows = ownLevel >= lineup::configInt(lineup::kArrowLevelConfig);
+    for (engine::MenuItemImage* arrow : {left, right}) showIf(arrow, arrows);
+    if (left) {
+      bindTap(left, this, &PetLineupLayer::onShowLeft);
+      if (engine::Node* normal = left->getNormalImage())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(normal)) sprite->setFlipX(true);
+    }
+    bindTap(right, this, &PetLineupLayer::onShowRight);
+  } else {
+    showIf(left, false);
+    showIf(right, false);
+    showIf(find(m_pLayout, "changePetNode"), false);
+  }
+
+  auto* hit = find<engine::LabelTTF>(m_pLayout, "hitLabel");
+  if (hit) {
+    const bool ring = m_shown.has_partner() && m_shown.ringtype() != 0;
+    hit->setVisible(ring);
+    if (ring) {
+      const std::vector<std::string> types = split(GameTables::current().configText(kRingTypesConfig), ';');
+      size_t j = 0;
+      while (j < types.size() && types[j] != std::to_string(m_shown.ringtype())) ++j;
+      const std::vector<std::string> bonus =
+          split(GameTables::current().configText(kRingBonusConfig + static_cast<int>(j)), ';');
+      const int a = bonus.size() > 0 ? std::atoi(bonus[0].c_str()) : 0;
+      const int b = bonus.size() > 1 ? std::atoi(bonus[1].c_str()) : 0;
+      hit->setString(formatDictionaryText(kRingText, {a, b}).c_str());
+    }
+  }
+}
+
+void PetLineupLayer::drawEquipSlots() {
+  auto* equip = find<ConfigurableNode>(m_pLayout, "equip");
+  if (!equip) return;
+  const bool inert = m_nMode != lineup::kOwnLineup;
+  const bool own = m_nMode == lineup::kOwnLineup && !(m_nFlags & lineup::kFlagNotOwn);
+  for (int i = 0; i < kEquipSlots; ++i) {
+    auto* item = find<engine::MenuItemImage>(equip, "equip" + std::to_string(i + 1));
+    if (!item) continue;
+    const bool worn = i < m_shown.equip_size() && m_shown.equip(i).typeid_() != 0;
+    if (worn) {
+      const DataContract::EquipmentInfo& piece = m_shown.equip(i);
+      item->setNormalImage(createEquipIcon(engine::Size(), static_cast<int>(piece.typeid_()),
+                                           static_cast<int>(piece.level()),
+                                           inert ? kEquipIconLevel | kEquipIconGrey : kEquipIconLevel));
+      gameCues().ClearCue(false, kEquipCue);
+    } else {
+      item->setNormalImage(labelled(createEquipIcon(engine::Size(), -i, -1, inert ? kEquipIconGrey : 0),
+                                    dictionaryText(kEmptyEquipText + i), kEmptyEquipFontSize));
+      bool spare = false;
+      for (const auto& piece : CGamePlay::getInstance()->m_equipments.equips()) {
+        const auto* row = findRow(GameTables::current().equips, static_cast<int>(piece.typeid_()));
+        if (own && row && row->EquipType == i + 1 && !isEquiped(piece.id(), i)) spare = true;
+      }
+      if (spare)
+        gameCues().PushCue(false, kEquipCue, -1, 1, false);
+      else
+        gameCues().ClearCue(false, kEquipCue);
+    }
+    gameCues().RefreshCueUI(item, kEquipCue, -1, 1, 0.7f);
+    item->setTag(i);
+    if (inert) item->setColor(kGreyed);
+  }
+  if (auto* menu = find<engine::Menu>(equip, "menu")) menu->setEnabled(!inert);
+}
+
+void PetLineupLayer::drawCompanionPage() {
+  auto* page = find<ConfigurableNode>(m_pLayout, "companionNode");
+  showIf(page, true);
+  showIf(find(m_pLayout, "infoNode"), false);
+  const DataContract::UserInfo* shown = user();
+  if (!page || !shown) return;
+  const int heroLevel = static_cast<int>(shown->heroinfo().level());
+  int morale = 0;
+  for (int i = 0; i < lineup::kCompanionSlots; ++i) {
+    auto* item = find<engine::MenuItemImage>(page, "pet" + std::to_string(i));
+    if (!item) continue;
+    const int opens = lineup::companionUnlockLevel(i);
+    int type = 0;
+    int level = 0;
+    if (i < shown->companion_size() && shown->companion(i) != 0) {
+      if (m_nMode == lineup::kOwnLineup) {
+        if (const auto* pet = getPetInfo(GameState::current().allPets.pets(), shown->companion(i))) {
+          type = static_cast<int>(pet->typeid_());
+          level = static_cast<int>(pet->level());
+        }
+      } else if (i < shown->companionlist_size()) {
+        type = static_cast<int>(shown->companionlist(i).objectid());
+        level = static_cast<int>(shown->companionlist(i).count());
+      }
+    }
+    item->removeAllChildren();
+    if (type > 0) {
+      item->setNormalImage(createPetEffigy(type, level, 0, engine::Size()));
+      if (const auto* row = findRow(GameTables::current().pets, type)) morale += row->EvolutionTimes + 1;
+    } else {
+      engine::Node* icon = getComplexSprite(
+          {"petlayer/quality/mm.png", "petlayer/quality/m-bg.png", "petlayer/quality/m-pattern.png"}, engine::Size());
+      engine::Sprite* overlay =
+          engine::Sprite::create(heroLevel < opens ? "petlayer/partnerLock.png" : "petlayer/partnerAddBk.png");
+      if (icon && overlay && overlay->getContentSize().height > 0) {
+        overlay->setScale((icon->getContentSize().height - 20) / overlay->getContentSize().height);
+        Layout(overlay, kAnchorCenter, icon, kAnchorCenter, engine::Point(0, 0), true);
+        icon->addChild(overlay);
+      }
+      if (icon) item->setNormalImage(icon);
+    }
+    if (heroLevel < opens) {
+      item->setTag(opens);
+      bindTap<PetLineupLayer>(item, this, nullptr);
+      const std::string text = GameTables::current().configText(lineup::kFirstCompanionLevelConfig + i);
+      engine::LabelTTF* label = engine::LabelTTF::create(text.c_str(), getDefaultFont(), kEmptyEquipFontSize);
+      Layout(label, kAnchorBottom, item, kAnchorCenter, engine::Point(0, -2), true);
+      item->addChild(label);
+      const std::string hint = formatDictionaryText(kCompanionLockText, {opens});
+      item->setTipCallbacks([hint](engine::MenuItem*) { HintBox::show(hint, true, true); }, nullptr, nullptr);
+    }
+  }
+  if (auto* label = find<engine::LabelTTF>(page, "morale"))
+    label->setString(formatDictionaryText(kMoraleText, {morale}).c_str());
+  if (auto* label = find<engine::LabelTTF>(page, "buff"))
+    label->setString(formatDictionaryText(kBuffText, {static_cast<double>(morale * kBuffPerMorale)}).c_str());
+}
+
+engine::Node* PetLineupLayer::detailPanel() const {
+  auto* scroll = find<engine::ScrollView>(m_pLayout, "scroll");
+  if (!scroll || !scroll->getContainer()) return nullptr;
+  const auto& children = scroll->getContainer()->getChildren();
+  return children.empty() ? nullptr : children.front();
+}
+
+void PetLineupLayer::drawDetailPanel() {
+  auto* scroll = find<engine::ScrollView>(m_pLayout, "scroll");
+  if (!scroll || !scroll->getContainer()) return;
+  scroll->getContainer()->removeAllChildren();
+  const float width = scroll->getViewSize().width;
+  scroll->setContentSize(engine::Size(width, 0));
+  const DataContract::UserInfo* shown = user();
+  DipectLayer* panel = nullptr;
+  switch (
+      lineup::detailOf(m_nSelected, m_nMode, shown != nullptr, shown && lineup::petInLineup(*shown, m_nSelected - 1))) {
+    case lineup::Detail::None: break;
+    case lineup::Detail::Hero: panel = DipectLayer::create(m_shown, width, DipectLayer::kHero, m_nMode); break;
+    case lineup::Detail::Pet: panel = DipectLayer::create(m_shown, width, DipectLayer::kPet, m_nMode); break;
+    case lineup::Detail::Partner:
+      if (shown) panel = DipectLayer::createPartner(*shown, width, DipectLayer::kTeam, m_nMode);
+      break;
+  }
+  if (!panel) return;
+  panel->setAnchorPoint(engine::Point(0, 0));
+  panel->setPosition(engine::Point(0, 0));
+  scroll->getContainer()->addChild(panel);
+  scroll->setContentSize(engine::Size(width, panel->getContentSize().height));
+  scroll->setContentOffset(scroll->minContainerOffset());
+  if (getChildByTag(kBlockerTag)) panel->setMenuPriority(kLiftedPanelPriority);
+}
+
+// -- other operations
+
+void PetLineupLayer::resetTouchPriority() {
+  recordScreenCall("PetLineupLayer::resetTouchPriority");
+  if (getChildByTag(kBlockerTag)) return;
+  engine::Layer* blocker = engine::Layer::create();
+  blocker->setTouchPriority(kLiftedBlockerPriority);
+  blocker->setTouchEnabled(true);
+  addChild(blocker, -1, kBlockerTag);
+  if (m_pCloseMenu) m_pCloseMenu->setTouchPriority(kLiftedMenuPriority);
+  if (auto* scroll = find<engine::ScrollView>(m_pLayout, "scroll")) scroll->setTouchPriority(kLiftedMenuPriority);
+  if (auto* panel = dynamic_cast<DipectLayer*>(detailPanel())) panel->setMenuPriority(kLiftedPanelPriority);
+}
+
+void PetLineupLayer::doNextAction(int code) {
+  // The tutorial pointer is drawn by the lineup's guide steps, which are
+  // not built yet; the hub's bubbles still reach the lineup through here.
+  recordScreenCall("PetLineupLayer::doNextAction " + std::to_string(code));
+  m_nPointerCode = code;
+}
+
+void PetLineupLayer::onTipButtonClicked(engine::Object* object) {
+  auto* text = dynamic_cast<engine::String*>(object);
+  if (!text || text->getString().empty()) return;
+  char* end = nullptr;
+  const long code = std::strtol(text->getString().c_str(), &end, 10);
+  if (*end != '\0' || code < 0 || code != m_nPointerCode || !m_pPointer) return;
+  m_pPointer->removeFromParentAndCleanup(true);
+  m_pPointer = nullptr;
+}
+
+void PetLineupLayer::deferredNextAction(float) { doNextAction(m_nDeferredCode); }
+
+void PetLineupLayer::onCloseButton(engine::Object*) {
+  retain();
+  removeFromParentAndCleanup(true);
+  release();
+}
+
+void PetLineupLayer::onClose(engine::Object*) {
+  engine::FiniteTimeAction* back = m_pZoomIn ? dynamic_cast<engine::FiniteTimeAction*>(m_pZoomIn)->reverse() : nullptr;
+  if (!back) {
+    removeFromParentAndCleanup(true);
+    return;
+  }
+  runAction(
+      engine::Sequence::create(back, engine::CallFunc::create([this] { removeFromParentAndCleanup(true); }), nullptr));
+}
+
+void PetLineupLayer::onFormation(engine::Object*) {
+  engine::Scene* running = runningScene();
+  PetPartnerLayer* partner = running ? PetPartnerLayer::create() : nullptr;
+  if (partner) running->addChild(partner, kPopupZ);
+}
+
+void PetLineupLayer::onPetRenascence(uint64_t petId) {
+  recordScreenCall("PetLineupLayer::onPetRenascence " + std::to_string(petId));
+}
+
+// -- the menu panel stand-in
+
+PetLineupMenuLayer* PetLineupMenuLayer::create(PetLineupLayer* lineup) {
+  return engine::createAutoreleasedWith<PetLineupMenuLayer>([lineup](PetLineupMenuLayer* layer) {
+    if (!layer->engine::Layer::init() || !lineup) return false;
+    layer->m_pLineup = lineup;
+    layer->setContentSize(lineup->getContentSize());
+    layer->refreshMenuPanel();
+    return true;
+  });
+}
+
+void PetLineupMenuLayer::refreshMenuPanel() {
+  if (m_pPanel) m_pPanel->removeFromParentAndCleanup(true);
+  m_pPanel = nullptr;
+  MenuPanelConfig config;
+  config.resetPannelConfig();
+  engine::Sprite* panel = buildMenuPanel(config, nullptr, false, false);
+  if (!panel) return;
+  panel->setAnchorPoint(engine::Point(1, 1));
+  panel->setPosition(engine::Point(getContentSize().width, getContentSize().height));
+  addChild(panel);
+  m_pPanel = panel;
+}

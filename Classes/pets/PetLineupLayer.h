@@ -1,0 +1,153 @@
+// The lineup and creature detail screen (screen 1052), in five modes (see
+// lineup::Mode): the player's own lineup with the lineup bar of portraits,
+// another player's team, and the detail view of one creature, of a pet type,
+// of an encyclopedia preview or of the hero. One creature shows at a time:
+// its info panel (stuffInfoNode), equipment slots, lock state and a scrolled
+// detail panel (DipectLayer); the companion page shows the companions.
+//
+// The rules (open slots, selection, portraits, power, panels) are free
+// functions of LineupRules.h; the layer is the view over them. Screens of
+// other Parts (pick lists, equipment tabs, upgrade and evolution) open
+// through the navigator.
+//
+// Lifetime: an engine layer, alive until it is removed (closed, or its
+// scene replaced). m_pPetLineupLayer names the last one constructed; only
+// that layer clears it when it goes. Game thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DataContract1.pb.h"
+#include "LineupRules.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+
+class ConfigurableNode;
+class PetLineupMenuLayer;
+namespace engine {
+class Action;
+class LabelTTF;
+class Menu;
+class MenuItem;
+class MenuItemImage;
+class MenuItemToggle;
+class ScrollView;
+}  // namespace engine
+
+class PetLineupLayer : public engine::Layer {
+public:
+  static constexpr int kScreenNumber = 1052;
+  static constexpr int kSceneTag = 2;
+  static constexpr int kTouchPriority = -128;
+  static constexpr int kBlockerTag = 150;
+  static constexpr int kLiftedBlockerPriority = -150;
+  static constexpr int kLiftedMenuPriority = -151;
+  static constexpr int kLiftedPanelPriority = -152;
+  static constexpr int kPopupZ = 10000;
+
+  // The lineup of `user` opened on `slot` (0-4) in `mode`. Null when
+  // initialisation fails.
+  static PetLineupLayer* create(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode);
+  // One creature (shown as slot 1) with creature flags `flags`.
+  static PetLineupLayer* create(const DataContract::CreatureBaseInfo& creature, engine::Node* returnTo, int flags,
+                                int mode);
+  // A preview of pet type `petTypeId` at level 1.
+  static PetLineupLayer* createWithPetTypeId(int petTypeId, engine::Node* returnTo, int flags, int mode);
+  // Screen 1052: the lineup of `user` on `slot` as the scene's child with
+  // tag 2.
+  static engine::Scene* scene(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode);
+  ~PetLineupLayer() override;
+
+  void onEnter() override;
+  void onExit() override;
+  bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+  void keyBackClicked() override;
+
+  // Redraws the lineup bar, the main panel and the menu panel.
+  void refresh();
+  // Selects slot `slot` (LineupRules' selectSlot decides).
+  void setId(int slot);
+  // Points the tutorial pointer at the button of a NextAction code (0 to 14).
+  void doNextAction(int code);
+  // Lifts the layer over a modal screen: a blocker at -150 under the
+  // content; the close menu and the scroll view at -151, the detail panel's
+  // menu at -152.
+  void resetTouchPriority();
+  // The lineup bar's formation button (null without a lineup bar).
+  engine::MenuItem* FormationBtn() const;
+  // The menu panel's back: shrinks into the return node when the layer
+  // zoomed out of one, else leaves at once.
+  void onClose(engine::Object* sender);
+  // The formation button: the partner screen over the running scene.
+  void onFormation(engine::Object* sender);
+  // The detail panel's restore button asks the lineup to restore pet
+  // `petId` (the lineup operations do it; recorded until they are built).
+  void onPetRenascence(uint64_t petId);
+
+  // The open lineup, if any.
+  static PetLineupLayer* m_pPetLineupLayer;
+
+  int selectedSlot() const { return m_nSelected; }
+  int openSlots() const { return m_nOpenSlots; }
+  int flags() const { return m_nFlags; }
+  const DataContract::CreatureBaseInfo& shownCreature() const { return m_shown; }
+  ConfigurableNode* layout() const { return m_pLayout; }
+  engine::Node* detailPanel() const;
+
+  DataContract::UserInfo m_user;  // a copy; mode 0 reads and writes CGamePlay's
+  int m_nPetTypeId = -1;
+  int m_nMode = 0;
+  int m_nKind = 0;                      // the creature flags
+  engine::Node* m_pReturnTo = nullptr;  // not retained
+
+private:
+  bool initWithUser(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode);
+  bool initWithCreature(const DataContract::CreatureBaseInfo& creature, engine::Node* returnTo, int flags, int mode);
+  bool build();
+  // The user info shown: CGamePlay's in mode 0, else the copy; null for the
+  // creature variants.
+  DataContract::UserInfo* user();
+  const DataContract::UserInfo* user() const;
+  void chooseShownCreature();
+  void drawLineupBar();
+  void drawCreatureView();
+  void drawEquipSlots();
+  void drawCompanionPage();
+  void drawDetailPanel();
+  void onEffigy(engine::Object* sender);
+  void onShowLeft(engine::Object* sender);
+  void onShowRight(engine::Object* sender);
+  void onCloseButton(engine::Object* sender);
+  void onTipButtonClicked(engine::Object* object);
+  void deferredNextAction(float dt);
+
+  bool m_bHasUser = false;
+  DataContract::CreatureBaseInfo m_shown;    // the creature on display
+  DataContract::CreatureBaseInfo m_preview;  // a pet-type preview or a placeholder
+  int m_nSelected = lineup::kNoSlot;
+  int m_nOpenSlots = 0;
+  int m_nFlags = 0;
+  int m_nDeferredCode = -1;
+  int m_nPointerCode = -1;
+  engine::Node* m_pPointer = nullptr;      // a child while shown
+  engine::Action* m_pZoomIn = nullptr;     // retained
+  ConfigurableNode* m_pLayout = nullptr;   // a child
+  ConfigurableNode* m_pTeamBar = nullptr;  // in m_pLayout
+  engine::Node* m_pMenuPanel = nullptr;    // a child, mode 0
+  engine::Menu* m_pCloseMenu = nullptr;    // a child, other modes
+  bool m_bTeamBarShifted = false;
+};
+
+// The side menu panel of the own lineup (mode 0): a stand-in with the
+// game's standard feature buttons (home among them) until the lineup's own
+// menu is built.
+class PetLineupMenuLayer : public engine::Layer {
+public:
+  static PetLineupMenuLayer* create(PetLineupLayer* lineup);
+  void refreshMenuPanel();
+
+private:
+  PetLineupLayer* m_pLineup = nullptr;  // not owned: the parent
+  engine::Node* m_pPanel = nullptr;     // a child
+};
