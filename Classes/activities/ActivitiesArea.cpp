@@ -1,10 +1,14 @@
 #include "ActivitiesArea.h"
 
+#include <utility>
+
 #include "ActivityServices.h"
 #include "ActivityScreens.h"
 #include "AreaLinks.h"
 #include "GameCues.h"
 #include "GuideManager.h"
+#include "InterludeLayer.h"
+#include "MainTaskAccomplished.h"
 #include "Navigator.h"
 #include "TaskLayer.h"
 #include "director/Director.h"
@@ -32,6 +36,14 @@ void registerActivitiesArea(Navigator& nav) {
   });
   nav.add(ScreenId::SignUp, [](const ScreenArgs& a) { return SignUpLayer::scene(a.number, a.second); });
   nav.add(ScreenId::ContinuousLoginReward, [](const ScreenArgs& a) { return CContinuousLoginReward::create(a.flag); });
+  links.startInterlude = [](int trigger, engine::Node* parent, std::function<void()> done, int condition, bool skipSeen,
+                            int alignment) {
+    return InterludeLayer::checkToStartInterlude(trigger, parent, std::move(done), condition, skipSeen, alignment) !=
+           nullptr;
+  };
+  links.startMainTaskAward = [](engine::Node* parent, std::function<void()> done) {
+    return MainTaskAccomplished::checkToStartMainTaskAccomplished(parent, std::move(done)) != nullptr;
+  };
   // Shows itself over the running scene; answers the layer shown there.
   nav.add(ScreenId::Help, [](const ScreenArgs&) -> engine::Node* {
     HelpLayer::ShowHelper();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "GameTables.h"
 #include "Global.h"
 #include "GuideFun.h"
 #include "GuidePrelude.h"
+#include "InterludeLayer.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionIntervals.h"
@@ -22,8 +24,6 @@
 
 namespace {
 
-// The arrow stands this far off its target's edge, in points.
-constexpr float kArrowGap = 66;
 // An arrow move covers this many points a second before clamping.
 constexpr float kArrowMoveSpeed = 500;
 constexpr float kArrowEaseRate = 4;
@@ -37,41 +37,11 @@ float configFloat(int id) { return static_cast<float>(std::atof(GameTables::curr
 
 }  // namespace
 
-// ---- GuideDate ------------------------------------------------------------
-
-GuideDate& GuideDate::operator=(const GuideDate& o) {
-  guideType = o.guideType;
-  showKind = o.showKind;
-  arrowPos = o.arrowPos;
-  arrowDir = o.arrowDir;
-  swing = o.swing;
-  dialogIndex = o.dialogIndex;
-  dialogAlign = kGuideStoredDialogAlign;
-  dialogTrigger = o.dialogTrigger;
-  step = o.step;
-  return *this;
-}
-
-void GuideDate::clean() {
-  const GuideDate fresh;
-  *this = fresh;
-  dialogAlign = fresh.dialogAlign;
+engine::Layer* startGuideDialog(engine::Node* host, int trigger, int condition, int align) {
+  return InterludeLayer::checkToStartInterlude(trigger, host, nullptr, condition, false, align);
 }
 
 // ---- arrow rules ----------------------------------------------------------
-
-engine::Point ComputeArrowPos(engine::Node* node, const engine::Point& dir) {
-  if (!node) return engine::Point(0, 0);
-  const engine::Size size = node->getContentSize();
-  engine::Point p = node->convertToWorldSpace(engine::Point(0, 0));
-  p.x += size.width / 2;
-  p.y += size.height / 2;
-  if (dir.x < 0) p.x += kArrowGap + size.width / 2;
-  if (dir.x > 0) p.x -= kArrowGap + size.width / 2;
-  if (dir.y < 0) p.y += kArrowGap + size.height / 2;
-  if (dir.y > 0) p.y -= kArrowGap + size.height / 2;
-  return p;
-}
 
 float guideArrowAngle(const engine::Point& dir) {
   // atan2 gives [-180, 180] and 0 for no direction; leftward directions
@@ -359,7 +329,7 @@ void GuideManager::startGuide(int guideType, int step) {
 void GuideManager::resetForTest() {
   GuideEnd();
   m_guidesOff = false;
-  startDialog = nullptr;
+  startDialog = startGuideDialog;
 }
 
 void GuideManager::recordTarget(engine::Node* target) {
@@ -469,6 +439,10 @@ void GuideManager::SetGuideFinish(int guideType) {
   Global* g = Global::sharedGlobal();
   if (g->testArchive(kGuideArchive, guideType)) return;
   g->saveArchive(kGuideArchive, guideType);
+}
+
+void GuideManager::setStepAction(std::function<void()> action) {
+  if (m_overlay) m_overlay->stepAction = std::move(action);
 }
 
 void GuideManager::setColorLayerVisible(bool visible) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AreaLinks.h"
+#include "GuideDate.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
 
@@ -24,55 +25,19 @@ class Touch;
 class Event;
 }  // namespace engine
 
-// Show kinds of a step.
-constexpr int kGuideShowNothing = 0;
-constexpr int kGuideShowDialog = 1;
-constexpr int kGuideShowArrow = 2;
-constexpr int kGuideShowDialogAndArrow = 3;
-// Interlude trigger types of guide dialogs.
-constexpr int kGuideDialogTriggerNewPlayer = 5;
-constexpr int kGuideDialogTriggerFeature = 6;
-// Every step's dialog is laid out with this alignment: assignment sets it.
-constexpr int kGuideStoredDialogAlign = 4;
 // The overlay on its parent, and its place among the touch handlers.
 constexpr int kGuideOverlayZOrder = 10006;
 constexpr int kGuideOverlayTag = 10023;
 constexpr int kGuideOverlayTouchPriority = -9501;
 constexpr int kGuideArrowZOrder = 100;
-// The archive of finished guides and its bit for the end of the whole
-// new-player guide.
+// The archive of finished guides.
 constexpr const char* kGuideArchive = "guidArchive";
-constexpr int kNewPlayerGuideEndBit = 12;
 // The hub's screen id, where guides start.
 constexpr int kHubScreenId = 1010;
 // Configuration: the shortest and the longest arrow move, in seconds.
 constexpr int kArrowMoveMinConfig = 1052;
 constexpr int kArrowMoveMaxConfig = 1053;
 
-// One step of a guide. Assignment copies every field but dialogAlign, which
-// it sets to kGuideStoredDialogAlign (copy construction copies it too).
-struct GuideDate {
-  int guideType = -1;  // -1: no guide
-  int showKind = kGuideShowNothing;
-  engine::Point arrowPos{0, 0};  // world position of the arrow's centre
-  engine::Point arrowDir{1, 0};
-  int swing = 10;       // points
-  int dialogIndex = 0;  // which DialogDes of the guide's table row
-  int dialogAlign = 3;  // handed to the dialog interlude
-  int dialogTrigger = kGuideDialogTriggerNewPlayer;
-  int step = -1;
-
-  GuideDate() = default;
-  GuideDate(const GuideDate&) = default;
-  GuideDate& operator=(const GuideDate& o);
-  // Back to the defaults above.
-  void clean();
-};
-
-// Where an arrow pointing along `dir` at `node` sits: the node's world centre
-// moved, on each axis whose direction component is not zero, 66 points off
-// the node's edge on the side opposite to where it points.
-engine::Point ComputeArrowPos(engine::Node* node, const engine::Point& dir);
 // The arrow's angle in degrees for a direction, counter-clockwise from +x,
 // in (-90, 270); (0, 0) gives 0.
 float guideArrowAngle(const engine::Point& dir);
@@ -131,21 +96,26 @@ private:
   bool m_touchArmed = false;
 };
 
+// A step's dialog: the first story interlude of the trigger and condition
+// in `host`, those played before included, with no completion callback;
+// null when none matches.
+engine::Layer* startGuideDialog(engine::Node* host, int trigger, int condition, int align);
+
 class GuideManager : public GuideService {
 public:
   // The singleton, created on first use.
   static GuideManager* GetSingletonPtr();
 
   GuideLayer* GuideStart(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim);
-  void GuideReset(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim);
+  void GuideReset(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim) override;
   void GuideEnd() override;
   // Sets the type's bit of the archive unless it is set (the set is then
   // stored on the server).
-  void SetGuideFinish(int guideType);
+  void SetGuideFinish(int guideType) override;
   void setColorLayerVisible(bool visible);
   // True while a new-player guide (types 1 to 11) runs.
   bool isNewUserGuide() const override;
-  bool CheckSingleGuide(int guideType);
+  bool CheckSingleGuide(int guideType) override;
   int CheckAllGuide() override;
   bool TryGuideStart() override;
   bool EnterGameMainLayerBeforeTryGuide() override;
@@ -154,12 +124,14 @@ public:
   void GuideFunInit() override;
 
   // The running step; guideType -1 while none runs.
-  const GuideDate& getCurGuideDate() const { return m_current; }
+  const GuideDate& getCurGuideDate() const override { return m_current; }
   // The running guide, named by its type; -1 while none runs.
   int getCurGuideId() const override { return m_current.guideType; }
   int getCurGuideType() const override { return m_current.guideType; }
   int getCurGuideStep() const override { return m_current.step; }
   GuideLayer* overlay() const { return m_overlay; }
+  // The overlay's stepAction; nothing without an overlay.
+  void setStepAction(std::function<void()> action) override;
   engine::Node* target() const { return m_target; }
 
   // The developer switch of the login screen: from set on, no guide is
@@ -169,8 +141,10 @@ public:
 
   // Starts the dialog interlude of a step into `host`: trigger type,
   // condition and alignment; returns the interlude layer or null when no
-  // interlude matches. Installed by the interludes; none: no dialog shows.
-  std::function<engine::Layer*(engine::Node* host, int trigger, int condition, int align)> startDialog;
+  // interlude matches. startGuideDialog unless a test replaces it; none:
+  // no dialog shows.
+  std::function<engine::Layer*(engine::Node* host, int trigger, int condition, int align)> startDialog =
+      startGuideDialog;
 
   // Starts a step of `guideType` that shows nothing and has no parent: the
   // first step of the guides that leave the hub, and tests' running guide.

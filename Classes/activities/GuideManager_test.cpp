@@ -45,25 +45,7 @@ protected:
   playtest::PlayWorld w;
 };
 
-TEST(GuideArrow, PositionAngleAndMoveTime) {
-  engine::TestDriver driver;
-  engine::Node* node = engine::Node::create();
-  node->setContentSize(engine::Size(100, 40));
-  node->setAnchorPoint(Point(0.5f, 0.5f));
-  node->setPosition(Point(500, 300));
-  const struct {
-    Point dir;
-    Point pos;
-  } positions[] = {
-      {{1, 1}, {384, 214}}, {{-1, 0}, {616, 300}}, {{0, -1}, {500, 386}}, {{0, 0}, {500, 300}}, {{-1, 1}, {616, 214}},
-  };
-  for (const auto& c : positions) {
-    SCOPED_TRACE(std::to_string(c.dir.x) + "," + std::to_string(c.dir.y));
-    const Point p = ComputeArrowPos(node, c.dir);
-    EXPECT_FLOAT_EQ(p.x, c.pos.x);
-    EXPECT_FLOAT_EQ(p.y, c.pos.y);
-  }
-
+TEST(GuideArrow, AngleAndMoveTime) {
   // The angle of each direction: the table the arrow's turns were measured
   // with, and 0 (not NaN) for no direction.
   const struct {
@@ -83,24 +65,6 @@ TEST(GuideArrow, PositionAngleAndMoveTime) {
   EXPECT_FLOAT_EQ(guideArrowMoveTime(50, 0.2f, 0.8f), 0.2f);
   EXPECT_FLOAT_EQ(guideArrowMoveTime(250, 0.2f, 0.8f), 0.5f);
   EXPECT_FLOAT_EQ(guideArrowMoveTime(1000, 0.2f, 0.8f), 0.8f);
-}
-
-TEST(GuideDateValue, AssignmentLaysEveryDialogOutWithAlignmentFour) {
-  GuideDate asked;
-  asked.guideType = 1005;
-  asked.dialogAlign = 0;
-  asked.step = 7;
-  const GuideDate copied(asked);
-  EXPECT_EQ(copied.dialogAlign, 0);
-  GuideDate stored;
-  stored = asked;
-  EXPECT_EQ(stored.dialogAlign, kGuideStoredDialogAlign);
-  EXPECT_EQ(stored.step, 7);
-  stored.clean();
-  EXPECT_EQ(stored.guideType, -1);
-  EXPECT_EQ(stored.dialogAlign, 3);
-  EXPECT_EQ(stored.dialogTrigger, kGuideDialogTriggerNewPlayer);
-  EXPECT_EQ(stored.swing, 10);
 }
 
 TEST_F(GuideTest, CheckAllGuideTakesTheSmallestIdThatIsDueButNeverTheFriendDungeon) {

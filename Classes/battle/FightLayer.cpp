@@ -219,9 +219,23 @@ bool FightLayer::runOperationOn(const DataContract::Operation& operation, engine
 
 // ---- The chain of steps ---------------------------------------------------
 
+bool FightLayer::firstRunOfStage() {
+  const DataContract::StageInfo* stage = findStageInfo();
+  return stage && stage->totalplayed() == 0;
+}
+
+std::function<void()> FightLayer::continuation(void (FightLayer::*step)()) {
+  return [self = engine::NodeHandle<FightLayer>(this), step] {
+    if (FightLayer* layer = self.get()) (layer->*step)();
+  };
+}
+
 void FightLayer::checkBeforFightDialog() {
-  // A first run of a stage may open with a story interlude; the interludes
-  // are not part of this build, so the fight opens at once.
+  const int stageId = Global::sharedGlobal()->m_nCurStageId;
+  if (firstRunOfStage() &&
+      areaLinks().startInterlude(kInterludeBeforeFight, this, continuation(&FightLayer::fightBefore), stageId, true,
+                                 kFightInterludeAlign))
+    return;
   fightBefore();
 }
 

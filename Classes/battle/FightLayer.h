@@ -79,6 +79,7 @@ public:
   Character* GetFighterByPos(int position) const;
 
   // ---- Playback steps --------------------------------------------------
+  // The stage's before-fight interlude on its first run, then fightBefore.
   void checkBeforFightDialog();
   void fightBefore();
   void actionBefore(engine::Node* node, int stampIndex);
@@ -224,6 +225,20 @@ public:
   engine::FiniteTimeAction* createImgReverseEffect(float delay, float keepTime, Character* figure);
   void callBackChangeWeapon(Character* figure, const DataContract::OperationResult& result);
 
+  // Story interlude triggers of a fight: after a first clear's main-task
+  // display, before the fight, at the victory of a first run, at a speech.
+  static constexpr int kInterludeAfterClear = 1;
+  static constexpr int kInterludeBeforeFight = 2;
+  static constexpr int kInterludeAtVictory = 3;
+  static constexpr int kInterludeAtSpeech = 4;
+  static constexpr int kFightInterludeAlign = 3;
+  // True while the current stage has a progress record and has never been
+  // played: its first-run interludes are due.
+  static bool firstRunOfStage();
+  // `step` of this layer as an interlude's continuation, holding the layer
+  // weakly: one that ends after the layer has gone does nothing.
+  std::function<void()> continuation(void (FightLayer::*step)());
+
   // ---- Battle end and outcome displays (FightOutcome.cpp) -----------------
   // The end of the fight by the record's Result and Type: the next wave,
   // the victory display, or an outcome. The end hook of every new layer.
@@ -240,7 +255,10 @@ public:
   // A touch while the victory display takes touches (never claimed): the
   // first shows the final picture with its stars, later ones go on.
   void winDisplayTouched();
+  // After a first clear: the main-task award when due, then the stage's
+  // after-clear interlude, then the result screen.
   void showTaskResult();
+  void afterMainTaskAward();
   // The decorations' gold into the award, LootMinions, the result screen.
   void showFightResult();
   void fightFailNormal();

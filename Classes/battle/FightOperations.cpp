@@ -15,6 +15,7 @@
 #include "FightHud.h"
 #include "FightLayer.h"
 #include "GameTables.h"
+#include "AreaLinks.h"
 #include "Global.h"
 #include "StringUtil.h"
 #include "actions/ActionComposite.h"
@@ -532,8 +533,10 @@ engine::FiniteTimeAction* FightLayer::createOperationEffectSkip(const DataContra
 void FightLayer::callBackSpeakStart(engine::Node*, int speechId) {
   display("speak " + std::to_string(speechId));
   pauseSchedulerAndActions();
-  // The story interludes that a speech may start are not part of this
-  // build; the playback goes on at once.
+  if (firstRunOfStage() &&
+      areaLinks().startInterlude(kInterludeAtSpeech, this, continuation(&FightLayer::callBackSpeakEnd), speechId, false,
+                                 kFightInterludeAlign))
+    return;
   callBackSpeakEnd();
 }
 

@@ -169,6 +169,10 @@ void FightLayer::battleEnd() {
       }
       // The first guide's fight goes on through its own hook.
       if (areaLinks().guide()->getCurGuideType() == 1) return;
+      if (firstRunOfStage() &&
+          areaLinks().startInterlude(kInterludeAtVictory, this, continuation(&FightLayer::onFightEnded),
+                                     Global::sharedGlobal()->m_nCurStageId, true, kFightInterludeAlign))
+        return;
       onFightEnded();
       break;
     }
@@ -367,8 +371,19 @@ void FightLayer::showTaskResult() {
   if (resultShown) return;
   resultShown = true;
   if (record().result() == DataContract::BR_STAGE_WIN) refreshDungeonInfoOnStageComplete();
-  // The main-task pop-up and the story interludes before the result screen
-  // are not built; the result screen follows at once.
+  const DataContract::StageInfo* stage = findStageInfo();
+  if (stage && stage->totalplayed() == 1 && record().result() == DataContract::BR_STAGE_WIN) {
+    if (areaLinks().startMainTaskAward(this, continuation(&FightLayer::afterMainTaskAward))) return;
+    afterMainTaskAward();
+    return;
+  }
+  showFightResult();
+}
+
+void FightLayer::afterMainTaskAward() {
+  if (areaLinks().startInterlude(kInterludeAfterClear, this, continuation(&FightLayer::showFightResult),
+                                 Global::sharedGlobal()->m_nCurStageId, true, kFightInterludeAlign))
+    return;
   showFightResult();
 }
 

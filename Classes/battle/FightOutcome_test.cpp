@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "AreaLinks.h"
 #include "FightResultLayer.h"
 #include "FightUILayer.h"
+#include "GameState.h"
 #include "PlaybackTestSupport.h"
+#include "RecordHelpers.h"
 #include "ScreenCalls.h"
 #include "menu/MenuItem.h"
 
@@ -164,4 +167,106 @@ TEST(FightOutcome, TouchesOnTheVictoryDisplay) {
   w.run(5);
   const auto all = w.lines();
   EXPECT_EQ(std::count(all.begin(), all.end(), "result screen"), 1);
+}
+
+namespace {
+
+// The story links of a fight replaced by recorders: each interlude or award
+// asked for starts (unless `starts` is false) and holds the fight until the
+// test runs `pending`.
+class StoryLinks {
+public:
+  StoryLinks() : m_saved(areaLinks()) {
+    areaLinks().startInterlude = [this](int trigger, engine::Node*, std::function<void()> done, int condition,
+                                        bool skipSeen, int alignment) {
+      asked.push_back("interlude " + std::to_string(trigger) + " " + std::to_string(condition) +
+                      (skipSeen ? " unseen" : " any") + " " + std::to_string(alignment));
+      if (!starts) return false;
+      pending = std::move(done);
+      return true;
+    };
+    areaLinks().startMainTaskAward = [this](engine::Node*, std::function<void()> done) {
+      asked.push_back("award");
+      if (!starts) return false;
+      pending = std::move(done);
+      return true;
+    };
+  }
+  ~StoryLinks() { areaLinks() = m_saved; }
+  // Runs the held continuation.
+  void finish() {
+    ASSERT_TRUE(pending);
+    auto done = std::move(pending);
+    pending = nullptr;
+    done();
+  }
+
+  bool starts = true;
+  std::vector<std::string> asked;
+  std::function<void()> pending;
+
+private:
+  AreaLinks m_saved;
+};
+
+// Stage 101 of dungeon 1, the current stage, in the cached dungeon list,
+// played `times` before.
+void listStage(int times) {
+  GameState::current().curDungeonId = 1;
+  GameState::current().curStageId = 101;
+  dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+  DataContract::DungeonInfo* dungeon = dezi::dungeonInfoCache.info.add_info();
+  dungeon->set_id(1);
+  dungeon->set_laststage(0);
+  DataContract::StageInfo* stage = dungeon->add_info();
+  stage->set_id(101);
+  stage->set_totalplayed(static_cast<uint32_t>(times));
+  dezi::dungeonInfoCache.filled = true;
+}
+
+}  // namespace
+
+// A stage's first run holds the fight for its story interludes (before the
+// fight, at the victory, after the first clear's main-task award) and the
+// award, each until it is tapped through; the result screen comes last.
+TEST(FightOutcome, AFirstRunWaitsForItsInterludesAndTheMainTaskAward) {
+  OutcomeWorld w;
+  StoryLinks story;
+  listStage(0);
+  w.fight(endedRecord(DataContract::BR_STAGE_WIN, DataContract::BT_NORMAL, 2));
+  w.run(3);
+  EXPECT_EQ(story.asked, std::vector<std::string>{"interlude 2 101 unseen 3"});
+  EXPECT_FALSE(w.has("end stage won"));
+  story.finish();
+  ASSERT_TRUE(w.runUntilLine("end stage won"));
+  w.run(3);
+  EXPECT_EQ(story.asked.back(), "interlude 3 101 unseen 3");
+  EXPECT_FALSE(w.has("win display"));
+  story.finish();
+  ASSERT_TRUE(w.runUntilLine("win display"));
+  for (int k = 0; k < 600 && story.asked.back() != "award"; ++k) w.step();
+  ASSERT_EQ(story.asked.back(), "award");
+  EXPECT_EQ(findStageInfo(1, 101)->totalplayed(), 1u);
+  story.finish();
+  EXPECT_EQ(story.asked.back(), "interlude 1 101 unseen 3");
+  w.run(1);
+  EXPECT_FALSE(w.has("result screen"));
+  story.finish();
+  EXPECT_TRUE(w.has("result screen"));
+}
+
+// With none due the fight goes straight on; a replayed stage asks for none.
+TEST(FightOutcome, AFightWithoutStoryGoesStraightOn) {
+  for (const int played : {0, 2}) {
+    SCOPED_TRACE(played);
+    OutcomeWorld w;
+    StoryLinks story;
+    story.starts = false;
+    listStage(played);
+    w.fight(endedRecord(DataContract::BR_STAGE_WIN, DataContract::BT_NORMAL, 2));
+    ASSERT_TRUE(w.runUntilLine("result screen", 15));
+    const std::vector<std::string> firstRun{"interlude 2 101 unseen 3", "interlude 3 101 unseen 3", "award",
+                                            "interlude 1 101 unseen 3"};
+    EXPECT_EQ(story.asked, played == 0 ? firstRun : std::vector<std::string>{});
+  }
 }

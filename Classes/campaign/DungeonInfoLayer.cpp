@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "AreaLinks.h"
 #include "CCProgerssBar.h"
 #include "CheckedRequest.h"
 #include "ConfigurableNode.h"
@@ -16,6 +17,7 @@
 #include "HubService.h"
 #include "Layout.h"
 #include "MapLayer.h"
+#include "MenuPanel.h"
 #include "MyServerProxy.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
@@ -64,6 +66,34 @@ engine::Sprite* tintedBackdrop(const engine::Size& win) {
     backdrop->setPosition(engine::Point(win.width / 2, win.height / 2));
   }
   return backdrop;
+}
+
+// The new-player guide that takes over from guide 9 at the map's back
+// button.
+constexpr int kGuideAfterStarPrizes = 11;
+
+// Guide 9's step `step` moved on to `next` with an arrow on `target` along
+// `dir`, over the running scene; nothing in any other step or without a
+// target.
+void starPrizeGuideStep(int step, int next, engine::Node* target, const engine::Point& dir) {
+  GuideService* guide = areaLinks().guide();
+  const GuideDate& running = guide->getCurGuideDate();
+  if (running.guideType != kStarPrizeGuide || running.step != step || !target) return;
+  GuideDate date = guideArrowStep(running, target, dir);
+  date.step = next;
+  guide->GuideReset(engine::Director::sharedDirector()->getRunningScene(), target, date, true);
+}
+
+// The button `tag` of the menu panel below `node` (its scroll view's
+// container holds the buttons); null without one.
+engine::Node* menuPanelButton(engine::Node* node, int tag) {
+  if (!node) return nullptr;
+  if (auto* view = dynamic_cast<engine::ScrollView*>(node))
+    if (view->getTag() == kMenuPaneScrollView && view->getContainer())
+      if (engine::Node* button = view->getContainer()->getChildByTag(tag)) return button;
+  for (engine::Node* child : node->getChildren())
+    if (engine::Node* button = menuPanelButton(child, tag)) return button;
+  return nullptr;
 }
 
 }  // namespace
@@ -211,6 +241,7 @@ void DungeonInfoLayer::updateInfo(int dungeonId) {
   scroll->setPosition(engine::Point(m.x, viewTop));
   scroll->setContentOffset(engine::Point(0, view.height - container->getContentSize().height), false);
   m_panel->addChild(scroll, 0, kDescriptionTag);
+  starPrizeGuideStep(kStarPrizeGuideSteps[0], kStarPrizeGuideSteps[1], m_firstPrize, engine::Point(0, -1));
 }
 
 void DungeonInfoLayer::makeVisible() {
@@ -355,7 +386,25 @@ bool DungeonPrizeLayer::build(int dungeonId, int prizeIndex) {
       m_table->setContentOffset(engine::Point((width - total) / 2, 0), false);
     }
   }
+  starPrizeGuideStep(kStarPrizeGuideSteps[1], kStarPrizeGuideSteps[2], m_claim, engine::Point(0, -1));
   return true;
+}
+
+void DungeonPrizeLayer::closeGuideStep() {
+  GuideService* guide = areaLinks().guide();
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType != kStarPrizeGuide) return;
+  date.step = kStarPrizeGuideSteps[4];
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  engine::Node* back =
+      scene ? menuPanelButton(scene->getChildByTag(WorldMapScene::kMapMenuTag), kMenuPaneBack) : nullptr;
+  if (!back) return;
+  date = guideArrowStep(date, back, engine::Point(1, 0));
+  // The star prizes end the new-player guide: the map's back button is
+  // guide 11's.
+  date.guideType = kGuideAfterStarPrizes;
+  guide->GuideReset(scene, back, date, true);
+  guide->SetGuideFinish(kNewPlayerGuideEndBit);
 }
 
 void DungeonPrizeLayer::OnGetItemHite(engine::Object* sender) {
@@ -366,6 +415,7 @@ void DungeonPrizeLayer::OnGetItemHite(engine::Object* sender) {
 
 void DungeonPrizeLayer::OnConfigureableMenuCallFunction(engine::Object* sender) {
   if (sender == m_close) {
+    closeGuideStep();
     removeFromParent();
     return;
   }
@@ -398,26 +448,32 @@ void DungeonPrizeLayer::claim() {
   Global::sharedGlobal()->m_pServerProxy->GetAllStarAward(
       static_cast<uint32_t>(m_dungeon), m_prize,
       // The prize is booked whether or not the panel is still open.
-      checkedReply([handle = engine::NodeHandle<DungeonPrizeLayer>(this),
-                    dungeonId](const DataContract::ItemRecievedMsg& reply) {
+      [handle = engine::NodeHandle<DungeonPrizeLayer>(this),
+       booked = checkedReply([handle = engine::NodeHandle<DungeonPrizeLayer>(this),
+                              dungeonId](const DataContract::ItemRecievedMsg& reply) {
+         if (DungeonPrizeLayer* self = handle.get())
+           if (self->m_claim) self->m_claim->setEnabled(false);
+         for (int n = 0; n < reply.items_size(); ++n) {
+           const auto& item = reply.items(n);
+           if (GainItemEffect* banner = GainItemEffect::create(
+                   static_cast<int64_t>(item.objectid()), static_cast<int>(item.count()), static_cast<float>(n), 0))
+             if (engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene()) scene->addChild(banner);
+         }
+         Global* global = Global::sharedGlobal();
+         global->resetNetMask(DataContract::MASK_USER_INFO);
+         global->GetCachedUserInfo(0, [](const DataContract::UserInfoMsg& user) {
+           // Silent: the bar keeps its figures until a good answer.
+           if (user.error() == DataContract::ERR_OK) hubService().refreshStatusBar();
+         });
+         global->resetNetMask(DataContract::MASK_BAG_INFO);
+         global->GetCachedBagInfo(0, [](const DataContract::BagMsg&) {});
+         refreshDungeonList(dungeonId);
+       })](const DataContract::ItemRecievedMsg& reply) {
+        booked(reply);
+        // Answered or refused, guide 9 goes on to the close button.
         if (DungeonPrizeLayer* self = handle.get())
-          if (self->m_claim) self->m_claim->setEnabled(false);
-        for (int n = 0; n < reply.items_size(); ++n) {
-          const auto& item = reply.items(n);
-          if (GainItemEffect* banner = GainItemEffect::create(static_cast<int64_t>(item.objectid()),
-                                                              static_cast<int>(item.count()), static_cast<float>(n), 0))
-            if (engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene()) scene->addChild(banner);
-        }
-        Global* global = Global::sharedGlobal();
-        global->resetNetMask(DataContract::MASK_USER_INFO);
-        global->GetCachedUserInfo(0, [](const DataContract::UserInfoMsg& user) {
-          // Silent: the bar keeps its figures until a good answer.
-          if (user.error() == DataContract::ERR_OK) hubService().refreshStatusBar();
-        });
-        global->resetNetMask(DataContract::MASK_BAG_INFO);
-        global->GetCachedBagInfo(0, [](const DataContract::BagMsg&) {});
-        refreshDungeonList(dungeonId);
-      }),
+          starPrizeGuideStep(kStarPrizeGuideSteps[2], kStarPrizeGuideSteps[3], self->m_close, engine::Point(-1, 0));
+      },
       {});
 }
 

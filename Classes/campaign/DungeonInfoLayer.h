@@ -66,6 +66,8 @@ public:
 private:
   bool build(int dungeonId, int prizeIndex);
   void claim();
+  // Closing in guide 9: its arrow goes on to the map menu's back button.
+  void closeGuideStep();
   ConfigurableNode* m_layout = nullptr;  // a child
   engine::MenuItem* m_claim = nullptr;
   engine::MenuItem* m_close = nullptr;

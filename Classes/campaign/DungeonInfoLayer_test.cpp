@@ -7,6 +7,8 @@
 
 #include "CCProgerssBar.h"
 #include "CampaignTestSupport.h"
+#include "GuideTestSupport.h"
+#include "MenuPanel.h"
 #include "ConfigurableNode.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
@@ -19,6 +21,7 @@
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
 #include "text/Label.h"
+#include "views/ScrollView.h"
 
 namespace {
 
@@ -327,6 +330,52 @@ TEST_F(PrizeClaimTest, AReplyAfterTheDialogClosedDoesNotTouchIt) {
   dialog->removeFromParent();
   driver.frame();  // freed
   ASSERT_TRUE(pumpUntil([&] { return state.listRequests == 1; }));
+}
+
+// Guide 9 goes from the first prize to the claim button, on to the close
+// button whether the claim is booked or refused, and from there to the map
+// menu's back button, where guide 11 takes over and the new-player guide is
+// over.
+TEST_F(PrizeClaimTest, GuideNineLeadsFromThePrizeToTheMapsBackButton) {
+  for (const int claimError : {0, 5}) {
+    SCOPED_TRACE(claimError);
+    state.claimError = claimError;
+    dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+    listThreeStars();
+    coretest::RecordingGuide guide;
+    guide.run(kStarPrizeGuide, kStarPrizeGuideSteps[0]);
+    WorldMapScene* scene = openWorldMap();
+    guide.resets.clear();  // the map's own step on the first flag
+    DungeonInfoLayer* info = openDungeon(scene);
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(guide.resets.empty());
+    EXPECT_EQ(guide.resets.back().target, info->getFirstPrizeIcon());
+    EXPECT_EQ(guide.current.step, kStarPrizeGuideSteps[1]);
+    EXPECT_FLOAT_EQ(guide.current.arrowDir.y, -1);
+
+    DungeonPrizeLayer* dialog = openPrize(0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(guide.resets.back().target, dialog->getClaimButton());
+    EXPECT_EQ(guide.current.step, kStarPrizeGuideSteps[2]);
+    dialog->OnConfigureableMenuCallFunction(dialog->getClaimButton());
+    ASSERT_TRUE(pumpUntil([&] { return guide.current.step == kStarPrizeGuideSteps[3]; }));
+    EXPECT_FLOAT_EQ(guide.current.arrowDir.x, -1);
+    engine::Node* close = guide.resets.back().target;
+    ASSERT_NE(close, nullptr);
+
+    // The map menu's panel, as the feature screens' panels hold their
+    // buttons.
+    engine::Node* buttons = engine::Node::create();
+    engine::Node* back = engine::Node::create();
+    buttons->addChild(back, 0, kMenuPaneBack);
+    engine::ScrollView* view = engine::ScrollView::create(engine::Size(100, 400), buttons);
+    scene->getChildByTag(WorldMapScene::kMapMenuTag)->addChild(view, 0, kMenuPaneScrollView);
+    dialog->OnConfigureableMenuCallFunction(close);
+    EXPECT_EQ(guide.resets.back().target, back);
+    EXPECT_EQ(guide.current.guideType, 11);
+    EXPECT_EQ(guide.current.step, kStarPrizeGuideSteps[4]);
+    EXPECT_EQ(guide.finished, std::vector<int>{kNewPlayerGuideEndBit});
+  }
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ constexpr int kRouteZ = 2000;
 constexpr int kNameZ = 4000;
 constexpr int kStarZ = 4500;
 constexpr int kFlagMenuZ = 5000;
+// The new-player guide that ends when its flag is tapped, and how far the
+// map's guide arrow stands out from its flag's arrow point.
+constexpr int kMapGuideEndsOnFlag = 6;
+constexpr float kFlagArrowScale = 1.1f;
 
 engine::Size window() { return engine::Director::sharedDirector()->getWinSize(); }
 
@@ -174,7 +178,7 @@ void DungeonFlag::onTouched(engine::Object*) {
   for (engine::Node* n = getParent(); n && !map; n = n->getParent()) map = dynamic_cast<MapLayer*>(n);
   if (map) map->zoomIn(this, 0.2f);
   GuideService* guide = areaLinks().guide();
-  if (guide->getCurGuideType() == 6) guide->GuideEnd();
+  if (guide->getCurGuideType() == kMapGuideEndsOnFlag) guide->GuideEnd();
 }
 
 // ---- MapLayer ---------------------------------------------------------------
@@ -304,6 +308,29 @@ void MapLayer::updateFlags(int difficulty) {
   }
   (void)scene;
   updateAllStarAwardNotice();
+  if (!m_flags.empty()) mapGuideHook();
+}
+
+void MapLayer::mapGuideHook() {
+  GuideService* guide = areaLinks().guide();
+  GuideDate date = guide->getCurGuideDate();
+  DungeonFlag* flag = nullptr;
+  switch (date.guideType) {
+    case 4:
+    case 6:
+    case 8:
+    case 11:
+    case 1015: flag = m_flags.back(); break;
+    case kStarPrizeGuide:
+      flag = m_flags.front();
+      date.step = kStarPrizeGuideSteps[0];
+      break;
+    default: return;
+  }
+  focusOn(flag);
+  const engine::Point dir(1, 1);
+  guide->GuideReset(engine::Director::sharedDirector()->getRunningScene(), flag,
+                    guideArrowStep(date, flag, dir, kFlagArrowScale), true);
 }
 
 void MapLayer::updateDungeonNames() {
@@ -405,7 +432,7 @@ void MapLayer::focusOn(engine::Node* flag) {
 void MapLayer::zoomIn(DungeonFlag* flag, float duration) {
   if (!m_map || !flag) return;
   if (duration > 0.000001f) m_OldPosition = m_map->getPosition();
-  BlockingLayerHelper::addTemporaryBlockingLayer();
+  BlockingLayerHelper::addTemporaryBlockingLayer(temporaryBlockerPriority());
   m_zoomTarget = flag;
   const float scale = m_map->getScale();
   m_map->setScale(1.5f);

@@ -20,6 +20,12 @@ class Sprite;
 }
 class BlockingLayer;
 
+// New-player guide 9 leads to the star prizes over these steps: the first
+// flag, the first prize icon, the claim button, the prize's close button
+// and the map menu's back button.
+constexpr int kStarPrizeGuide = 9;
+constexpr int kStarPrizeGuideSteps[] = {18, 19, 20, 21, 22};
+
 class DungeonFlag : public engine::MenuItemImage {
 public:
   // Null for id -1 or a dungeon the cached list lacks.

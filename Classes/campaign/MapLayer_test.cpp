@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "BlockingLayer.h"
 #include "CampaignTestSupport.h"
+#include "GuideTestSupport.h"
 #include "LayoutSweepTestSupport.h"
 #include "director/Director.h"
 #include "sprite/Sprite.h"
@@ -171,6 +173,52 @@ TEST_F(MapLayerTest, AnOffsetsFileLackingAControlStillPlacesTheFlags) {
         EXPECT_EQ(map->getDungeonCount(), 1) << name;
       });
   EXPECT_EQ(raised, std::vector<std::string>{});
+}
+
+TEST_F(MapLayerTest, TheGuideArrowPointsAtTheNewestFlagOrForTheStarPrizesAtTheFirst) {
+  listDungeon(1, 2, {{101, 1, 3, 1}, {102, 1, 2, 1}, {103, 1, 1, 1}});
+  listDungeon(2, 0, {{201, 0, 0, 0}});
+  const struct {
+    int type;
+    bool last;   // the newest flag, else the first
+    int step;    // the step it sets
+    bool shown;  // an arrow at all
+  } cases[] = {{4, true, -1, true},    {6, true, -1, true},  {8, true, -1, true},     {11, true, -1, true},
+               {1015, true, -1, true}, {9, false, 18, true}, {1003, false, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    coretest::RecordingGuide guide;
+    guide.run(c.type);
+    WorldMapScene* scene = openWorldMap();
+    MapLayer* map = mapOf(scene);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getDungeonCount(), 2);
+    if (!c.shown) {
+      EXPECT_TRUE(guide.resets.empty());
+      continue;
+    }
+    ASSERT_EQ(guide.resets.size(), 1u);
+    const auto& reset = guide.resets[0];
+    DungeonFlag* flag = c.last ? map->getFlagArray().back() : map->getFlagArray().front();
+    EXPECT_EQ(reset.target, flag);
+    EXPECT_EQ(reset.parent, scene);
+    EXPECT_TRUE(reset.dim);
+    EXPECT_EQ(reset.date.showKind, kGuideShowArrow);
+    EXPECT_EQ(reset.date.step, c.step);
+    EXPECT_FLOAT_EQ(reset.date.arrowDir.x, 1);
+    EXPECT_FLOAT_EQ(reset.date.arrowDir.y, 1);
+    const engine::Point at = ComputeArrowPos(flag, engine::Point(1, 1));
+    EXPECT_FLOAT_EQ(reset.date.arrowPos.x, at.x * 1.1f);
+    EXPECT_FLOAT_EQ(reset.date.arrowPos.y, at.y * 1.1f);
+
+    // While the step runs, a zoom's blocker stands before the guide's
+    // overlay too.
+    map->zoomIn(flag, 0.2f);
+    ASSERT_NE(scene->getTemporaryBlockingLayer(), nullptr);
+    EXPECT_EQ(static_cast<BlockingLayer*>(scene->getTemporaryBlockingLayer())->getBlockingPriority(),
+              kGuideStepBlockerPriority);
+    BlockingLayerHelper().removeTemporaryBlockingLayer();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "StageEssencePrizeLayer.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
@@ -87,8 +91,20 @@ bool StageEssencePrizeLayer::build(int dungeonId, int stageId) {
       name->setString(std::string(dungeon->Name).c_str());
   refreshPlayedCount();
   refresh();
+  guideHook();
   if (auto* table = findControlIn<engine::TableView>(m_layout, "itemTableView")) table->reloadData();
   return true;
+}
+
+void StageEssencePrizeLayer::guideHook() {
+  GuideService* guide = areaLinks().guide();
+  const GuideDate& running = guide->getCurGuideDate();
+  if (!m_challenge) return;
+  // New-player guides 4 and 8 and the elite dungeon's feature guide.
+  const int arrowGuides[] = {4, 8, 1015};
+  if (std::find(std::begin(arrowGuides), std::end(arrowGuides), running.guideType) == std::end(arrowGuides)) return;
+  guide->GuideReset(engine::Director::sharedDirector()->getRunningScene(), m_challenge,
+                    guideArrowStep(running, m_challenge, engine::Point(1, 0)), true);
 }
 
 void StageEssencePrizeLayer::onEnter() {

@@ -33,6 +33,8 @@ public:
   const std::vector<ObjectData>& getRegularDrops() const { return m_regular; }
 
 private:
+  // Guides 4, 8 and the elite dungeon's: the arrow on the challenge button.
+  void guideHook();
   bool build(int dungeonId, int stageId);
   ConfigurableNode* m_layout = nullptr;  // a child
   engine::Node* m_close = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "AreaLinks.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
@@ -82,7 +83,7 @@ engine::LabelTTF* label(const std::string& text, float size) {
 // panel itself shows. `then` runs when the move ends.
 void slideIn(engine::Layer* layer, engine::Node* panel, const engine::Point& from, const engine::Point& by,
              std::function<void()> then) {
-  BlockingLayerHelper::addTemporaryBlockingLayer();
+  BlockingLayerHelper::addTemporaryBlockingLayer(temporaryBlockerPriority());
   engine::Node* snapshot = nullptr;
   const engine::Size size = panel->getContentSize();
   if (engine::RenderTexture* texture = getRenderTexture(panel, -1, -1)) {
@@ -200,7 +201,24 @@ void StageLayer::makeVisible() {
 }
 
 void StageLayer::guideHook() {
-  // The tutorial's arrows on the stage list come with the guide screens.
+  GuideService* guide = areaLinks().guide();
+  const GuideDate& running = guide->getCurGuideDate();
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  if (running.guideType == kStageArrowGuides[0] || running.guideType == kStageArrowGuides[1]) {
+    engine::TableView* table = getTableView();
+    const int rows = rowCount(m_dungeon);
+    engine::TableViewCell* last = table && rows > 0 ? table->cellAtIndex(static_cast<unsigned int>(rows - 1)) : nullptr;
+    if (!last) return;
+    guide->GuideReset(scene, last, guideArrowStep(running, last, engine::Point(1, 0)), true);
+  } else if (running.guideType == kStageDialogGuide) {
+    // The new-player dialog stays until a touch; that touch ends the guide.
+    GuideDate dialog(running);
+    dialog.showKind = kGuideShowDialog;
+    dialog.dialogIndex = 0;
+    dialog.dialogAlign = kGuideStoredDialogAlign;
+    guide->GuideReset(scene, nullptr, dialog, true);
+    guide->setStepAction([] { areaLinks().guide()->GuideEnd(); });
+  }
 }
 
 int StageLayer::rowCount(int dungeonId) {
@@ -422,6 +440,7 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
     bind(numbered("dekaronBtn", n), &StageDifficultyLayer::OnConfigureableMenuCallFunction, n - 1);
     bind(numbered("sweepBtn", n), &StageDifficultyLayer::onSweep, n - 1);
   }
+  guideHook();
 
   const DataContract::StageInfo* record = stageRecordAt(m_dungeon, m_stageIndex);
   const unsigned stars = record ? record->starcnt() : 0;
@@ -472,6 +491,16 @@ bool StageDifficultyLayer::build(int dungeonId, engine::TableViewCell* cell) {
   }
   refresh();
   return true;
+}
+
+void StageDifficultyLayer::guideHook() {
+  GuideService* guide = areaLinks().guide();
+  const GuideDate& running = guide->getCurGuideDate();
+  if (running.guideType != kStageArrowGuides[0] && running.guideType != kStageArrowGuides[1]) return;
+  engine::Node* challenge = findControlIn<engine::Node>(m_layout, "dekaronBtn1");
+  if (!challenge) return;
+  guide->GuideReset(engine::Director::sharedDirector()->getRunningScene(), challenge,
+                    guideArrowStep(running, challenge, engine::Point(0, -1)), true);
 }
 
 void StageDifficultyLayer::onEnter() {

@@ -18,6 +18,12 @@
 
 class ConfigurableNode;
 
+// The new-player guides whose arrow leads down the stage list to the stage
+// panel's first challenge button, and the one that shows its dialog over
+// the list and ends on the next touch.
+constexpr int kStageArrowGuides[] = {4, 8};
+constexpr int kStageDialogGuide = 11;
+
 class StageLayer : public engine::Layer, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
   static constexpr int kPanelTag = 1001;
@@ -48,6 +54,8 @@ public:
   static int rowCount(int dungeonId);
 
 private:
+  // After the entrance: guides 4 and 8 point at the last stage row, guide
+  // 11 shows its dialog.
   void guideHook();
   engine::Node* m_panel = nullptr;  // a child
   int m_dungeon = -1;
@@ -74,6 +82,8 @@ public:
 
 private:
   bool build(int dungeonId, engine::TableViewCell* cell);
+  // Guides 4 and 8: the arrow on the first challenge button.
+  void guideHook();
   ConfigurableNode* m_layout = nullptr;  // a child
   engine::Node* m_closeButton = nullptr;
   int m_dungeon = -1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CampaignTestSupport.h"
+#include "GuideTestSupport.h"
 #include "ConfigurableNode.h"
 #include "LayoutSweepTestSupport.h"
 #include "StageEssencePrizeLayer.h"
@@ -329,6 +330,77 @@ TEST_F(StageLayerTest, AnEssencePanelFileLackingAControlOpensWithoutItOrNotAtAll
       });
   EXPECT_EQ(raised, std::vector<std::string>{});
   EXPECT_EQ(std::count(refused.begin(), refused.end(), "closeBtn"), 1);
+}
+
+TEST_F(StageLayerTest, NewPlayerGuidesLeadDownTheListToTheFirstChallenge) {
+  listDungeon(1, 1, {{101, 1, 1, 1}, {102, 0, 0, 0}});
+  for (int type : kStageArrowGuides) {
+    SCOPED_TRACE(type);
+    coretest::RecordingGuide guide;
+    guide.run(type);
+    WorldMapScene* scene = openWorldMap();
+    scene->setCurrentDungeon(1);
+    scene->setCurrentState(WorldMapScene::kDungeonOpen);
+    driver.runFor(0.5f);  // the list's entrance
+    ASSERT_FALSE(guide.resets.empty());
+    auto* row = dynamic_cast<engine::TableViewCell*>(guide.resets.back().target);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getTag(), StageLayer::rowCount(1) - 1) << "the newest stage";
+    EXPECT_EQ(guide.resets.back().date.showKind, kGuideShowArrow);
+    EXPECT_FLOAT_EQ(guide.resets.back().date.arrowDir.x, 1);
+    EXPECT_FLOAT_EQ(guide.resets.back().date.arrowDir.y, 0);
+
+    StageDifficultyLayer* panel = openPanel(1, 1);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(guide.resets.back().target, control<engine::Node>(panel, "dekaronBtn1"));
+    EXPECT_FLOAT_EQ(guide.resets.back().date.arrowDir.y, -1);
+  }
+
+  // Guide 11 shows its dialog over the list; the next touch ends it.
+  coretest::RecordingGuide guide;
+  guide.run(kStageDialogGuide);
+  WorldMapScene* scene = openWorldMap();
+  scene->setCurrentDungeon(1);
+  guide.resets.clear();  // the map's step
+  scene->setCurrentState(WorldMapScene::kDungeonOpen);
+  driver.runFor(0.5f);
+  ASSERT_EQ(guide.resets.size(), 1u);
+  EXPECT_EQ(guide.resets[0].target, nullptr);
+  EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowDialog);
+  EXPECT_EQ(guide.resets[0].date.dialogIndex, 0);
+  ASSERT_TRUE(guide.stepAction);
+  EXPECT_EQ(guide.ended, 0);
+  guide.stepAction();
+  EXPECT_EQ(guide.ended, 1);
+
+  // No other guide touches the list.
+  guide.run(1003);
+  guide.resets.clear();
+  WorldMapScene* again = openWorldMap();
+  again->setCurrentDungeon(1);
+  again->setCurrentState(WorldMapScene::kDungeonOpen);
+  driver.runFor(0.5f);
+  EXPECT_TRUE(openPanel(1, 1) != nullptr);
+  EXPECT_TRUE(guide.resets.empty());
+}
+
+TEST_F(StageLayerTest, TheEssencePanelsChallengeIsTheGuidesNextTarget) {
+  listDungeon(1001, 0, {{1101, 0, 0, 0}});
+  for (int type : {4, 8, 1015, 1003}) {
+    SCOPED_TRACE(type);
+    coretest::RecordingGuide guide;
+    guide.run(type);
+    openWorldMap();
+    StageEssencePrizeLayer* panel = StageEssencePrizeLayer::create(1001, 1101);
+    ASSERT_NE(panel, nullptr);
+    if (type == 1003) {
+      EXPECT_TRUE(guide.resets.empty());
+      continue;
+    }
+    ASSERT_EQ(guide.resets.size(), 1u);
+    EXPECT_EQ(guide.resets[0].target, panel->getLayout()->getByName<engine::Node>("dekaronBtn"));
+    EXPECT_FLOAT_EQ(guide.resets[0].date.arrowDir.x, 1);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "AreaLinks.h"
 
+#include "BlockingLayer.h"
+
 AreaLinks::AreaLinks()
     : setMapPrevScene([](int) {}),
       activityType([] { return -1; }),
@@ -15,6 +17,8 @@ AreaLinks::AreaLinks()
       }),
       heroFighter([]() -> engine::Node* { return nullptr; }),
       petFighter([](const DataContract::CreatureBaseInfo&) -> engine::Node* { return nullptr; }),
+      startInterlude([](int, engine::Node*, std::function<void()>, int, bool, int) { return false; }),
+      startMainTaskAward([](engine::Node*, std::function<void()>) { return false; }),
       isTrialScreen([](engine::Node*) { return false; }),
       refreshTower([](engine::Node*) {}),
       takeTrialReopen([] { return false; }),
@@ -24,4 +28,8 @@ AreaLinks& areaLinks() {
   // Lives for the process: screens reach it until the very end.
   static AreaLinks* links = new AreaLinks();
   return *links;
+}
+
+int temporaryBlockerPriority() {
+  return areaLinks().guide()->getCurGuideType() != -1 ? kGuideStepBlockerPriority : BlockingLayer::kTemporaryPriority;
 }

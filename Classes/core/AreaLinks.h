@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "GuideDate.h"
+
 namespace DataContract {
 class CreatureBaseInfo;
 }  // namespace DataContract
@@ -48,6 +50,20 @@ public:
   // tested or started.
   virtual bool isGuideOff() const = 0;
   virtual void setGuideOff(bool off) = 0;
+  // The running step (guideType -1 while none runs): screens' guide hooks
+  // copy it, change it and hand it to GuideReset.
+  virtual const GuideDate& getCurGuideDate() const = 0;
+  // Moves the running guide to `date`'s step, its overlay into `parent`
+  // (null: where it is) and its arrow onto `target`; nothing without a
+  // running guide or when `target` is the step's target already.
+  virtual void GuideReset(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim) = 0;
+  // Marks a guide type finished in the server-stored archive.
+  virtual void SetGuideFinish(int guideType) = 0;
+  // True when the guide type is due now.
+  virtual bool CheckSingleGuide(int guideType) = 0;
+  // Runs `action` once, when the next touch on the running guide's overlay
+  // begins (replacing one set before); nothing without an overlay.
+  virtual void setStepAction(std::function<void()> action) = 0;
 };
 
 // The guide while no area installed one: none runs, none starts. Tests
@@ -64,6 +80,14 @@ public:
   bool EnterGameMainLayerBeforeTryGuide() override { return false; }
   bool CreateGuidePreludeLayer(int) override { return false; }
   bool preludeShows() const override { return false; }
+  const GuideDate& getCurGuideDate() const override {
+    static const GuideDate none;
+    return none;
+  }
+  void GuideReset(engine::Node*, engine::Node*, const GuideDate&, bool) override {}
+  void SetGuideFinish(int) override {}
+  bool CheckSingleGuide(int) override { return false; }
+  void setStepAction(std::function<void()>) override {}
   bool TryGuideStart() override { return false; }
   // The switch is kept, though no guide runs that it could stop.
   bool isGuideOff() const override { return m_guidesOff; }
@@ -106,6 +130,17 @@ struct AreaLinks {
   // A new battle figure of a line-up pet, of the player's pet kind
   // (autoreleased); null when it cannot be built (battle; default: null).
   std::function<engine::Node*(const DataContract::CreatureBaseInfo& pet)> petFighter;
+  // Starts the first story interlude of `trigger` and `condition` over
+  // `parent` (passing over those played to their end when `skipSeen`); it
+  // calls `done` when the player has tapped through it. False when none
+  // starts: the caller goes on by itself (activities; default: none starts).
+  std::function<bool(int trigger, engine::Node* parent, std::function<void()> done, int condition, bool skipSeen,
+                     int alignment)>
+      startInterlude;
+  // Opens the main-task award over `parent` when the current stage's first
+  // clear completes a main task; it calls `done` once the award is taken.
+  // False when none is due (activities; default: never due).
+  std::function<bool(engine::Node* parent, std::function<void()> done)> startMainTaskAward;
   // True for the trial screen (removed from the running scene before a
   // guide starts on the hub) (campaign; default: false).
   std::function<bool(engine::Node*)> isTrialScreen;
@@ -122,3 +157,7 @@ struct AreaLinks {
 
 // The process-wide links.
 AreaLinks& areaLinks();
+
+// The priority of a screen's temporary touch blocker: kGuideStepBlockerPriority
+// while a guide step runs, the toolkit's usual one otherwise.
+int temporaryBlockerPriority();

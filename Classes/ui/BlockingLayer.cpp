@@ -48,10 +48,12 @@ void BlockingLayerHelper::removeTemporaryBlockingLayer() {
   blocker->release();
 }
 
-void BlockingLayerHelper::addTemporaryBlockingLayer() {
+void BlockingLayerHelper::addTemporaryBlockingLayer() { addTemporaryBlockingLayer(BlockingLayer::kTemporaryPriority); }
+
+void BlockingLayerHelper::addTemporaryBlockingLayer(int priority) {
   engine::Scene* scene = Director::sharedDirector()->getRunningScene();
   if (!scene || scene->getTemporaryBlockingLayer()) return;
-  BlockingLayer* blocker = BlockingLayer::create(BlockingLayer::kTemporaryPriority, nullptr);
+  BlockingLayer* blocker = BlockingLayer::create(priority, nullptr);
   if (!blocker) return;
   scene->setTemporaryBlockingLayer(blocker);
   scene->addChild(blocker);

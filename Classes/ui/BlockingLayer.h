@@ -43,4 +43,6 @@ public:
   void removeTemporaryBlockingLayer();
   // Puts one up when the running scene has none; nested calls share it.
   static void addTemporaryBlockingLayer();
+  // The same at `priority`.
+  static void addTemporaryBlockingLayer(int priority);
 };
