@@ -13,11 +13,12 @@
 // found at its end).
 #pragma once
 
-#include <map>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -27,67 +28,70 @@ class Node;
 }
 
 // A layout node's controls by their "name"; "root" is the layout node.
-// Kept in name order, as a map; looked up by any text type (references are
-// read out of expressions) through a hash of the name beside the map, so a
-// lookup compares one name instead of one at every step down a tree.
+// Kept in the order they were registered (document order), each name once;
+// looked up by any text type (references are read out of expressions)
+// through a hash of the name, so neither a lookup nor a registration
+// compares names along a tree.
 class ControlMap {
 public:
-  using Map = std::map<std::string, engine::Node*, std::less<>>;
-  using iterator = Map::iterator;
-  using const_iterator = Map::const_iterator;
-  using value_type = Map::value_type;
+  using value_type = std::pair<const std::string, engine::Node*>;
+  // A deque: its entries stay in place as it grows, so the index's views
+  // of their names stay good.
+  using Entries = std::deque<value_type>;
+  using iterator = Entries::iterator;
+  using const_iterator = Entries::const_iterator;
 
   ControlMap() = default;
-  ControlMap(const ControlMap& other) : m_map(other.m_map) { reindex(); }
+  ControlMap(const ControlMap& other) : m_entries(other.m_entries) { reindex(); }
   ControlMap& operator=(const ControlMap& other) {
     if (this != &other) {
-      m_map = other.m_map;
+      m_entries = Entries(other.m_entries);  // names are const: made anew, not assigned
       reindex();
     }
     return *this;
   }
-  // A moved map keeps its nodes, so the index's views and iterators stay good.
-  ControlMap(ControlMap&& other) noexcept = default;
-  ControlMap& operator=(ControlMap&& other) noexcept = default;
+  // A moved deque keeps its entries in place, so the index stays good.
+  ControlMap(ControlMap&& other) = default;
+  ControlMap& operator=(ControlMap&& other) = default;
 
   // The entry of `name`, made (null) when there is none.
   engine::Node*& operator[](std::string_view name) {
     const auto known = m_index.find(name);
-    if (known != m_index.end()) return known->second->second;
-    const iterator made = m_map.emplace(std::string(name), nullptr).first;
-    m_index.emplace(made->first, made);
-    return made->second;
+    if (known != m_index.end()) return m_entries[known->second].second;
+    value_type& made = m_entries.emplace_back(std::string(name), nullptr);
+    m_index.emplace(made.first, m_entries.size() - 1);
+    return made.second;
   }
   iterator find(std::string_view name) {
     const auto known = m_index.find(name);
-    return known == m_index.end() ? m_map.end() : known->second;
+    return known == m_index.end() ? m_entries.end() : m_entries.begin() + known->second;
   }
   const_iterator find(std::string_view name) const {
     const auto known = m_index.find(name);
-    return known == m_index.end() ? m_map.end() : const_iterator(known->second);
+    return known == m_index.end() ? m_entries.end() : m_entries.begin() + known->second;
   }
   size_t count(std::string_view name) const { return m_index.count(name); }
-  size_t size() const { return m_map.size(); }
+  size_t size() const { return m_entries.size(); }
   // Room for `count` names without growing the index.
   void reserve(size_t count) { m_index.reserve(count); }
-  bool empty() const { return m_map.empty(); }
+  bool empty() const { return m_entries.empty(); }
   void clear() {
     m_index.clear();
-    m_map.clear();
+    m_entries.clear();
   }
-  iterator begin() { return m_map.begin(); }
-  iterator end() { return m_map.end(); }
-  const_iterator begin() const { return m_map.begin(); }
-  const_iterator end() const { return m_map.end(); }
+  iterator begin() { return m_entries.begin(); }
+  iterator end() { return m_entries.end(); }
+  const_iterator begin() const { return m_entries.begin(); }
+  const_iterator end() const { return m_entries.end(); }
 
 private:
   void reindex() {
     m_index.clear();
-    for (iterator it = m_map.begin(); it != m_map.end(); ++it) m_index.emplace(it->first, it);
+    for (size_t i = 0; i < m_entries.size(); ++i) m_index.emplace(m_entries[i].first, i);
   }
 
-  Map m_map;
-  std::unordered_map<std::string_view, iterator> m_index;  // views of m_map's own keys
+  Entries m_entries;
+  std::unordered_map<std::string_view, size_t> m_index;  // views of m_entries' own names
 };
 
 // An anchor name ("TopLeft" ... "Center") to its code; raises

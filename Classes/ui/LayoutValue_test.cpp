@@ -110,9 +110,9 @@ TEST_F(LayoutValueTest, ValuesSplitIntoTheirParts) {
   for (int code = 0; code < 9; ++code) EXPECT_EQ(ToAnchor(names[code]), code);
 }
 
-// The control map's hash beside its ordered entries: a copy and a moved map
-// find their own entries, iteration stays in name order, and a name made by
-// [] is found at once.
+// The control map's hash beside its entries: a copy and a moved map find
+// their own entries, iteration stays in the order the names were made, and
+// a name made by [] is found at once.
 TEST_F(LayoutValueTest, TheControlMapsLookupsFollowItsEntriesThroughCopiesAndMoves) {
   Node* a = bg;
   Node* b = Node::create();
@@ -130,7 +130,7 @@ TEST_F(LayoutValueTest, TheControlMapsLookupsFollowItsEntriesThroughCopiesAndMov
   EXPECT_EQ(moved.find("b")->second, b);
   std::vector<std::string> order;
   for (const auto& entry : moved) order.push_back(entry.first);
-  EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"b", "a"}));
   map.clear();
   EXPECT_EQ(map.count("a"), 0u);
   EXPECT_EQ(map.size(), 0u);
