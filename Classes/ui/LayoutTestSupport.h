@@ -50,8 +50,12 @@ protected:
     WriteAs(name, xml);
     return name;
   }
+  // The file look-ups remember what each search folder held, so whatever
+  // adds a file below a search path empties what they remember (as the
+  // resource update does).
   void WriteAs(const std::string& name, const std::string& xml) {
     std::ofstream(m_scratch + name, std::ios::binary) << xml;
+    engine::FileUtils::sharedFileUtils()->purgeCachedEntries();
   }
 
   // A node of `xml` (written first) with the default data source.

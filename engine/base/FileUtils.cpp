@@ -1,5 +1,6 @@
 #include "base/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +49,37 @@ bool FileUtils::directoryExists(const std::string& base, const std::string& belo
   return true;
 }
 
+int FileUtils::listedKind(const std::string& dir, const std::string& leaf) {
+  // The writable folder changes under a running game (versions written,
+  // files saved) without the cache being emptied: its folders are probed
+  // name by name, never listed.
+  if (dir.compare(0, m_writable.size(), m_writable) == 0) return kListedUnknown;
+  auto listing = m_listings.find(dir);
+  if (listing == m_listings.end()) {
+    listing = m_listings.emplace(dir, Listing()).first;
+    ++m_probes;  // one listing, however many entries it reads
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+      listing->second.readable = false;
+    } else {
+      while (const struct dirent* entry = ::readdir(d)) {
+        // A link or an entry of a file system that gives no type is
+        // looked at when asked for.
+        const signed char kind = entry->d_type == DT_REG                                  ? kListedFile
+                                 : entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN ? kListedUnknown
+                                                                                          : kListedAbsent;
+        if (kind != kListedAbsent) listing->second.entries.emplace(entry->d_name, kind);
+      }
+      ::closedir(d);
+    }
+  }
+  if (!listing->second.readable) return kListedUnknown;
+  const auto entry = listing->second.entries.find(leaf);
+  return entry == listing->second.entries.end() ? kListedAbsent : entry->second;
+}
+
 void FileUtils::forgetProbes() {
+  m_listings.clear();
   m_cache.clear();
   m_missing.clear();
   m_directories.clear();
@@ -140,7 +171,8 @@ std::string FileUtils::resolve(const std::string& filename, bool* found) {
     if (!m_baseExists[i] || (!folders.empty() && !directoryExists(base, folders))) continue;
     const std::string dir = base + folders;
     std::string full = dir + leaf;
-    if (!isRegularFile(full)) continue;
+    const int listed = listedKind(dir, leaf);
+    if (listed == kListedAbsent || (listed == kListedUnknown && !isRegularFile(full))) continue;
     *found = true;
     return m_cache.emplace(filename, std::move(full)).first->second;
   }

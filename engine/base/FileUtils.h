@@ -1,7 +1,9 @@
 // File utilities: the package (resource) root, the writable path, the list
 // of search paths and the resolution of a file name to a full path, with a
 // cache of what the probes found: names found (and where), names found
-// nowhere, and which directories exist. The cache is emptied when the
+// nowhere, which directories exist and what the package's folders hold
+// (each listed once; the writable folder's are probed name by name, as
+// the game writes there while it runs). The cache is emptied when the
 // search paths change and by purgeCachedEntries(), which whatever adds,
 // moves or removes files below the search paths calls (the resource
 // update); until then a name keeps its answer. Safe to call from any thread (the table, loader and update threads
@@ -78,6 +80,13 @@ private:
   // once, from the top, until the cache is emptied. Called with m_mutex
   // held.
   bool directoryExists(const std::string& base, const std::string& below);
+  // What the listing of `dir` (a package folder, read once until the
+  // cache is emptied) says of the entry `leaf`: a regular file, absent
+  // (or no file), or unknown: a link or an untyped entry, a folder that
+  // could not be listed, or one below the writable path, which is never
+  // listed. m_mutex held.
+  static constexpr signed char kListedAbsent = 0, kListedFile = 1, kListedUnknown = -1;
+  int listedKind(const std::string& dir, const std::string& leaf);
   // The full path of a relative name through the cache and the search
   // paths; the name itself, *found false, when it is nowhere. m_mutex held.
   std::string resolve(const std::string& filename, bool* found);
@@ -98,6 +107,11 @@ private:
   std::unordered_map<std::string, std::string> m_cache;
   std::unordered_set<std::string> m_missing;            // names found nowhere
   std::unordered_map<std::string, bool> m_directories;  // probed directories: whether each exists
+  struct Listing {
+    bool readable = true;
+    std::unordered_map<std::string, signed char> entries;  // name -> kListedFile or kListedUnknown
+  };
+  std::unordered_map<std::string, Listing> m_listings;  // package folders listed, by path
   std::atomic<size_t> m_probes{0};
   std::atomic<size_t> m_opened{0};
 };

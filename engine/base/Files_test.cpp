@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/FileUtils.h"
 #include "base/NotificationCenter.h"
@@ -109,7 +110,7 @@ TEST(FileUtilsTest, ProbesAreRememberedUntilTheCacheIsEmptied) {
   EXPECT_EQ(fu.fullPathForFilename("ui/late.png"), "ui/late.png");
   EXPECT_EQ(probes(), afterMiss);  // the miss is remembered
   ASSERT_EQ(fu.fullPathForFilename("ui/a.png"), package.path + "/ui/a.png");
-  EXPECT_EQ(probes(), afterMiss + 1);  // the folders are known: only the file itself
+  EXPECT_EQ(probes(), afterMiss);  // the miss listed the package's folder: no probe at all
 
   // Files a download adds are not seen until the cache is emptied, by each
   // of the three ways.
@@ -160,6 +161,83 @@ TEST(FileUtilsTest, OpeningAFileCostsAFewProbes) {
   const FileUtils::ProbeCounts counts = fu.probeCounts();
   EXPECT_EQ(counts.opened, 2u * kFiles);
   EXPECT_LE(counts.probes, 3 * counts.opened) << counts.probes;
+}
+
+// Names without a folder (the design tables at the package root) are asked
+// for in every search folder that exists before the root: each package
+// folder is listed once, so a name it lacks costs no probe there, and a
+// miss found nowhere costs none once the folders are listed.
+TEST(FileUtilsTest, NamesWithoutAFolderCostAFewProbes) {
+  TempDir package, writable;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 8; ++i) {
+    const std::string folder = "folder" + std::to_string(i);
+    package.write(folder + "/picture" + std::to_string(i) + ".png", "p");
+    paths.push_back(writable.path + "/tempData/" + folder);
+    paths.push_back(folder);
+  }
+  const int kTables = 30;
+  for (int i = 0; i < kTables; ++i) package.write("Table" + std::to_string(i) + ".csv", std::to_string(i));
+  FileUtils fu(package.path, writable.path);
+  fu.setSearchPaths(paths);
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kTables; ++i) {
+      std::string data;
+      ASSERT_TRUE(fu.readFile("Table" + std::to_string(i) + ".csv", &data));
+      EXPECT_EQ(data, std::to_string(i));
+    }
+  EXPECT_EQ(fu.fullPathForFilename("picture3.png"), package.path + "/folder3/picture3.png");
+  const FileUtils::ProbeCounts counts = fu.probeCounts();
+  EXPECT_LE(counts.probes, counts.opened) << counts.probes;
+  EXPECT_FALSE(fu.isFileExist("absent.csv"));
+  EXPECT_EQ(fu.probeCounts().probes, counts.probes);
+}
+
+// A listed package folder tells a file from the other entries; a link is
+// looked at, so it counts as what it points to.
+TEST(FileUtilsTest, ListedFoldersTellFilesFromOtherEntries) {
+  TempDir package;
+  package.write("ui/file.png", "file");
+  package.write("ui/folder/inside.png", "x");
+  package.write("elsewhere/target.png", "target");
+  ASSERT_EQ(symlink((package.path + "/elsewhere/target.png").c_str(), (package.path + "/ui/link.png").c_str()), 0);
+  ASSERT_EQ(symlink((package.path + "/elsewhere").c_str(), (package.path + "/ui/dirlink.png").c_str()), 0);
+  ASSERT_EQ(mkfifo((package.path + "/ui/pipe.png").c_str(), 0600), 0);
+  FileUtils fu(package.path, package.path + "/writable");
+  fu.setSearchPaths({"ui"});
+  std::string data;
+  ASSERT_TRUE(fu.readFile("file.png", &data));
+  EXPECT_EQ(data, "file");
+  ASSERT_TRUE(fu.readFile("link.png", &data));
+  EXPECT_EQ(data, "target");
+  for (const char* notAFile : {"folder", "dirlink.png", "pipe.png", "missing.png"}) {
+    EXPECT_FALSE(fu.isFileExist(notAFile)) << notAFile;
+    EXPECT_FALSE(fu.readFile(notAFile, &data)) << notAFile;
+  }
+}
+
+// The game writes into the writable folder while it runs (versions, saved
+// files) without emptying the cache: a file written there is found even
+// after another name was asked for in the same folder. A package folder is
+// read once: what appears in it later is seen after the cache is emptied
+// (the resource update does that).
+TEST(FileUtilsTest, FilesWrittenWhileTheGameRunsAreFoundInTheWritableFolder) {
+  TempDir package, writable;
+  package.write("ui/a.png", "a");
+  writable.write("tempData/first.ver", "1");
+  FileUtils fu(package.path, writable.path);
+  fu.setSearchPaths({writable.path + "/tempData", "ui"});
+  EXPECT_TRUE(fu.isFileExist("first.ver"));
+  EXPECT_TRUE(fu.isFileExist("a.png"));
+  writable.write("tempData/game_tem.ver", "written");
+  std::string data;
+  ASSERT_TRUE(fu.readFile("game_tem.ver", &data));
+  EXPECT_EQ(data, "written");
+
+  package.write("ui/late.png", "late");
+  EXPECT_FALSE(fu.isFileExist("late.png"));
+  fu.purgeCachedEntries();
+  EXPECT_TRUE(fu.isFileExist("late.png"));
 }
 
 // Only regular files are read: a folder or a pipe under the name is not
