@@ -255,6 +255,11 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)), m_missi
       // does not take a core from the client it answers.
       while (!m_serverStop.load()) {
         m_server->Poll();
+        {
+          std::lock_guard<std::mutex> lock(m_passMutex);
+          ++m_passes;
+        }
+        m_passDone.notify_all();
         std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
     });
@@ -264,6 +269,12 @@ void FlowDriver::stopServerThread() {
   if (!m_serverThread.joinable()) return;
   m_serverStop = true;
   m_serverThread.join();
+}
+
+void FlowDriver::awaitServerPasses(int count, std::chrono::steady_clock::time_point until) {
+  std::unique_lock<std::mutex> lock(m_passMutex);
+  const std::uint64_t target = m_passes + static_cast<std::uint64_t>(count);
+  m_passDone.wait_until(lock, until, [&] { return m_passes >= target || m_serverStop.load(); });
 }
 
 double FlowDriver::serverThreadCpuSeconds() const {
@@ -389,8 +400,8 @@ FlowDriver::Outcome FlowDriver::runUntil(const std::function<bool()>& done, floa
     if (waiting) {
       frame(0);
       // The peer answers on its own time; give it the processor.
-      if (m_options.serverOnOwnThread)
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      if (m_serverThread.joinable())
+        awaitServerPasses(kPassesPerWait, wallEnd);
       else
         std::this_thread::yield();
     } else {

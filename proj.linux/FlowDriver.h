@@ -30,9 +30,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,9 +84,10 @@ public:
     // The loopback server polls on a thread of its own (its clock a
     // copy of the game's, taken at each frame), so the game thread's
     // time is the client's alone; while a reply is awaited the game
-    // thread then pauses briefly between its frames of 0 s rather than
-    // spinning. The server, its calls and describe() may be read only
-    // after stopServerThread().
+    // thread then waits between its frames of 0 s for the server's
+    // next passes instead of spinning, so the frames a wait takes follow
+    // the round trips, not how long the answers take on the wall clock. The server, its
+    // calls and describe() may be read only after stopServerThread().
     bool serverOnOwnThread = false;
     // The fake channel SDK that stands in for the Java side: it records
     // each call ("login", "logout", "destroy") and answers a login in
@@ -262,6 +266,18 @@ private:
   std::atomic<std::int64_t> m_serverNow{0};  // the server's clock on its own thread
   std::atomic<bool> m_serverStop{false};
   std::thread m_serverThread;
+  // A wait for an answer: the server's passes to wait for between two
+  // frames of 0 s, so that at least one whole pass began after the
+  // frame's call went out (the one under way may have missed it).
+  static constexpr int kPassesPerWait = 2;
+  // Returns once the server's own thread has finished `count` more
+  // passes, has stopped, or `until` has come.
+  void awaitServerPasses(int count, std::chrono::steady_clock::time_point until);
+  // The passes the server's own thread has finished, for a wait on the
+  // next ones.
+  std::mutex m_passMutex;
+  std::condition_variable m_passDone;
+  std::uint64_t m_passes = 0;  // guarded by m_passMutex
 };
 
 // "2/1/5" to {2, 1, 5}; false for anything but integers between slashes.
