@@ -284,6 +284,10 @@ public:
   const pugi::xml_node& node() const { return m_node; }
   // The "name" attribute's text (empty when absent).
   const std::string& name() const { return m_name; }
+  // Where this element's name and its relation's target were found in
+  // the control map last (ControlMap::find); game thread only.
+  size_t* nameHint() const { return &m_nameHint; }
+  size_t* relationHint() const { return &m_relationHint; }
   // "anchor" and "re_anchor" as ToAnchor reads them (raising as it does).
   int anchor() const { return m_anchor >= 0 ? m_anchor : ToAnchor(text(a_anchor)); }
   int reAnchor() const { return m_reAnchor >= 0 ? m_reAnchor : ToAnchor(text(a_re_anchor)); }
@@ -320,6 +324,7 @@ private:
   // Filled on first use, a few per element; the values belong to the
   // document's expressions.
   mutable std::vector<std::pair<int, Compiled>> m_compiled;
+  mutable size_t m_nameHint = SIZE_MAX, m_relationHint = SIZE_MAX;
 };
 
 namespace {
@@ -335,6 +340,13 @@ namespace {
 
 // Elements nest at most this deep; both passes recurse once per level.
 constexpr int kMaxElementDepth = 100;
+
+// How deep `node` stands: 1 for the document node.
+int DepthOf(pugi::xml_node node) {
+  int depth = 0;
+  for (; node; node = node.parent()) ++depth;
+  return depth;
+}
 
 // The files whose creation pass is running, outermost first (imports and
 // list cells build inside it). Game thread only.
@@ -497,6 +509,11 @@ Node* ConfigurableNode::lookup(std::string_view name) const {
   return it == m_controls.end() ? nullptr : it->second;
 }
 
+Node* ConfigurableNode::lookup(std::string_view name, size_t* hint) const {
+  auto it = m_controls.find(name, hint);
+  return it == m_controls.end() ? nullptr : it->second;
+}
+
 Node* ConfigurableNode::getByName(const std::string& name) {
   Node* control = findControl(name);
   if (!control) throw GameException("ConfigurableNode::getByName() name " + name + " cannot be found!");
@@ -564,13 +581,17 @@ void ConfigurableNode::createUI() {
   m_current = pugi::xml_node();
   try {
     const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
-    if (m_expressions && m_expressions->builderData())
-      m_controls.reserve(static_cast<ElementTable&>(*m_expressions->builderData()).elements.size() + 1);
+    if (m_expressions && m_expressions->builderData()) {
+      const size_t elements = static_cast<ElementTable&>(*m_expressions->builderData()).elements.size();
+      m_controls.reserve(elements + 1);
+      m_offsets.reserve(elements);
+    }
+    const int depth = DepthOf(document);
     {
       BuildStackEntry building(m_file);
-      createControllers(document);
+      createControllers(document, depth);
     }
-    buildHierarchy(document, false);
+    buildHierarchy(document, false, depth);
   } catch (const GameException& e) {
     logFailure(e.what());
   }
@@ -580,7 +601,8 @@ void ConfigurableNode::refresh() {
   if (m_file.empty()) return;
   m_current = pugi::xml_node();
   try {
-    buildHierarchy(m_documents->get(m_file, &m_expressions), true);
+    const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
+    buildHierarchy(document, true, DepthOf(document));
   } catch (const GameException& e) {
     logFailure(e.what());
   }
@@ -626,9 +648,7 @@ std::string ConfigurableNode::variableOr(const std::string& control, const char*
   return it != m_vars.end() ? it->second : e.text(attribute);
 }
 
-void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
-  int depth = 0;
-  for (pugi::xml_node p = parent; p; p = p.parent()) ++depth;
+void ConfigurableNode::createControllers(const pugi::xml_node& parent, int depth) {
   if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
   for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
@@ -653,7 +673,7 @@ void ConfigurableNode::createControllers(const pugi::xml_node& parent) {
     // makes nothing, and nothing inside it.
     if (!control) continue;
     applyCommonAttributes(control, e, e.kind());
-    createControllers(node);
+    createControllers(node, depth + 1);
     m_current = node;
   }
 }
@@ -911,16 +931,14 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
   }
 }
 
-void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refresh) {
-  int depth = 0;
-  for (pugi::xml_node p = element; p; p = p.parent()) ++depth;
+void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refresh, int depth) {
   if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
   Node* parent = nullptr;
   if (element.type() == pugi::node_element) {
     std::unique_ptr<LayoutElement> local;
     const LayoutElement& self = this->element(element, &local);
-    parent = lookup(self.has(a_name) ? std::string_view(self.name()) : std::string_view("root"));
+    parent = self.has(a_name) ? lookup(self.name(), self.nameHint()) : lookup("root");
   } else {
     parent = lookup(element.attribute("name") ? element.attribute("name").value() : "root");
   }
@@ -930,7 +948,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
     std::unique_ptr<LayoutElement> local;
     const LayoutElement& child = this->element(node, &local);
     const std::string& name = child.name();
-    Node* c = lookup(name);
+    Node* c = lookup(name, child.nameHint());
     // An element that made no control is passed over with its children.
     if (!c) continue;
 
@@ -947,7 +965,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
 
     if (child.has(a_relation)) {
       const std::string targetName = variableOr(name, ".relation", child, a_relation);
-      Node* target = lookup(targetName);
+      Node* target = lookup(targetName, child.relationHint());
       if (!target) throw GameException("relation " + child.text(a_relation) + " of " + name + " does not exist");
       const bool isParent = child.has(a_is_parent) ? child.attr(a_is_parent).as_bool() : target == parent;
       auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".offset");
@@ -961,7 +979,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
     if (!refresh && !child.has(a_orphan) && parent && CanAttach(c, parent, child.kind())) {
       parent->addChild(c, c->getZOrder(), c->getTag64());
     }
-    buildHierarchy(node, refresh);
+    buildHierarchy(node, refresh, depth + 1);
     m_current = node;
   }
 }

@@ -147,8 +147,10 @@ protected:
 
   // Builds from the document; a GameException ends the build (logged).
   void createUI();
-  void createControllers(const pugi::xml_node& parent);
-  void buildHierarchy(const pugi::xml_node& element, bool refresh);
+  // `depth`: how deep `parent` (`element`) stands, the document node being
+  // 1; each pass refuses elements nested deeper than its limit.
+  void createControllers(const pugi::xml_node& parent, int depth);
+  void buildHierarchy(const pugi::xml_node& element, bool refresh, int depth);
 
 private:
   engine::Node* createControl(const LayoutElement& element, LayoutKind kind, bool* skip);
@@ -158,6 +160,8 @@ private:
   // used (not yet attached anywhere); null otherwise.
   engine::Node* freeControl(const LayoutElement& element, int attribute) const;
   engine::Node* lookup(std::string_view name) const;
+  // lookup() through ControlMap's remembered position `*hint`.
+  engine::Node* lookup(std::string_view name, size_t* hint) const;
   // The element of `node` as the document's table keeps it (made on first
   // use); in `local` when the node has no compiled values.
   const LayoutElement& element(const pugi::xml_node& node, std::unique_ptr<LayoutElement>* local);

@@ -207,6 +207,10 @@ enum class Property : uint8_t { Width, Height, X, Y, ZOrder, Scale };
 struct Reference {
   std::string name;
   Property property;
+  // Where the name was found in the control map last (ControlMap::find);
+  // the document's values serve every screen built from it, each with its
+  // controls in the same order. Game thread only, as the values are.
+  mutable size_t hint = SIZE_MAX;
 };
 
 enum class Op : uint8_t { Number, Ref, Neg, Add, Sub, Mul, Div, Call };
@@ -332,7 +336,7 @@ private:
       std::string_view property = inside.substr(dot + 1);
       if (property.empty()) return false;
       if (property.back() == '.') property.remove_suffix(1);
-      Reference reference{std::string(inside.substr(0, dot)), Property::Width};
+      Reference reference{std::string(inside.substr(0, dot)), Property::Width, SIZE_MAX};
       if (!PropertyOf(property, &reference.property)) return false;
       m_references.push_back(std::move(reference));
       emit(Op::Ref, 0, static_cast<int>(m_references.size() - 1));
@@ -388,7 +392,7 @@ struct CompiledLayoutValue::Part {
     }
     for (size_t i = 0; i < references.size(); ++i) {
       const Reference& r = references[i];
-      const auto it = controls.find(r.name);
+      const auto it = controls.find(r.name, &r.hint);
       if (it == controls.end() || !it->second) {
         *zero = true;
         return true;

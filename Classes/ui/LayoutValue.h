@@ -70,6 +70,18 @@ public:
     const auto known = m_index.find(name);
     return known == m_index.end() ? m_entries.end() : m_entries.begin() + known->second;
   }
+  // find(), trying first the entry at `*hint`, where a caller that asks
+  // for the same name build after build found it last (the entries of a
+  // document's screen are made in the same order each time), and leaving
+  // there where the name is: a right guess costs one comparison of names
+  // and no hashing. Any hint is safe; a stale one costs the hash look-up.
+  const_iterator find(std::string_view name, size_t* hint) const {
+    if (*hint < m_entries.size() && m_entries[*hint].first == name) return m_entries.begin() + *hint;
+    const auto known = m_index.find(name);
+    if (known == m_index.end()) return m_entries.end();
+    *hint = known->second;
+    return m_entries.begin() + known->second;
+  }
   size_t count(std::string_view name) const { return m_index.count(name); }
   size_t size() const { return m_entries.size(); }
   // Room for `count` names without growing the index.

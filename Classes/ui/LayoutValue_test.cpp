@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -136,6 +137,42 @@ TEST_F(LayoutValueTest, TheControlMapsLookupsFollowItsEntriesThroughCopiesAndMov
   EXPECT_EQ(map.size(), 0u);
   map["a"] = a;
   EXPECT_EQ(map.find("a")->second, a);
+}
+
+// A look-up with a remembered position finds what a plain one finds
+// whatever the position holds (the right entry, another name's, one past
+// the end, a map emptied and filled in another order since), and leaves
+// the name's own position behind.
+TEST_F(LayoutValueTest, ALookUpFromARememberedPositionFindsTheNamesOwnEntry) {
+  Node* a = bg;
+  Node* b = Node::create();
+  ControlMap map;
+  map["a"] = a;
+  map["b"] = b;
+  struct Case {
+    const char* name;
+    size_t hint;
+    Node* found;  // null: not there
+    size_t hintAfter;
+  };
+  const Case cases[] = {
+      {"a", 0, a, 0}, {"b", 0, b, 1}, {"b", 1, b, 1}, {"a", 7, a, 0}, {"a", SIZE_MAX, a, 0}, {"c", 1, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    size_t hint = c.hint;
+    const auto it = map.find(c.name, &hint);
+    EXPECT_EQ(it == map.end() ? nullptr : it->second, c.found) << c.name << " from " << c.hint;
+    EXPECT_EQ(hint, c.hintAfter) << c.name << " from " << c.hint;
+  }
+  size_t hintOfA = 0;
+  map.clear();
+  map["b"] = b;
+  map["a"] = a;
+  ASSERT_NE(map.find("a", &hintOfA), map.end());
+  EXPECT_EQ(map.find("a", &hintOfA)->second, a);
+  EXPECT_EQ(hintOfA, 1u);
+  map.clear();
+  EXPECT_EQ(map.find("a", &hintOfA), map.end());
 }
 
 // The compiled form against the text-based functions, value for value
