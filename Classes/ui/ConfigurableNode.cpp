@@ -591,7 +591,7 @@ void ConfigurableNode::createUI() {
       BuildStackEntry building(m_file);
       createControllers(document, depth);
     }
-    buildHierarchy(document, false, depth);
+    buildHierarchy(document, lookup("root"), false, depth);
   } catch (const GameException& e) {
     logFailure(e.what());
   }
@@ -602,7 +602,7 @@ void ConfigurableNode::refresh() {
   m_current = pugi::xml_node();
   try {
     const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
-    buildHierarchy(document, true, DepthOf(document));
+    buildHierarchy(document, lookup("root"), true, DepthOf(document));
   } catch (const GameException& e) {
     logFailure(e.what());
   }
@@ -668,7 +668,7 @@ void ConfigurableNode::createControllers(const pugi::xml_node& parent, int depth
     // The map holds its own reference, so a name stays valid when a
     // stopped build leaves its control unattached.
     if (control) control->retain();
-    m_controls[name] = control;
+    if (!m_controls.add(name, control)) m_controls[name] = control;  // taken while the control was made
     // An element of no known kind (or whose control could not be made)
     // makes nothing, and nothing inside it.
     if (!control) continue;
@@ -885,6 +885,18 @@ void ConfigurableNode::applySize(Node* control, LayoutKind kind, const Size& siz
   }
 }
 
+namespace {
+
+// Whether the control made for an element of `kind` may be a scroll view:
+// labels, sprites, image buttons and nine-slice sprites are made as the
+// engine's own kinds, none of which is one.
+bool MayBeScrollView(LayoutKind kind) {
+  return kind != LayoutKind::Label && kind != LayoutKind::Sprite && kind != LayoutKind::MenuItemImage &&
+         kind != LayoutKind::NineSliceSprite;
+}
+
+}  // namespace
+
 void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement& e, LayoutKind kind) {
   const ControlMap& c = m_controls;
   const bool menuItem =
@@ -893,7 +905,8 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
   if (e.has(a_size)) {
     // Scroll, table and grid views and edit boxes took it at creation.
     const Size size = SizeOf(m_expressions, c, e, a_size);
-    if (!dynamic_cast<engine::ScrollView*>(control) && kind != LayoutKind::EditBox) applySize(control, kind, size);
+    if (kind != LayoutKind::EditBox && !(MayBeScrollView(kind) && dynamic_cast<engine::ScrollView*>(control)))
+      applySize(control, kind, size);
   }
   if (e.has(a_enable) && menuItem) static_cast<engine::MenuItem*>(control)->setEnabled(e.attr(a_enable).as_bool());
   if (e.has(a_anchor)) control->setAnchorPoint(GetAnchorPoint(e.anchor()));
@@ -931,17 +944,9 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
   }
 }
 
-void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refresh, int depth) {
+void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, Node* parent, bool refresh, int depth) {
   if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
-  Node* parent = nullptr;
-  if (element.type() == pugi::node_element) {
-    std::unique_ptr<LayoutElement> local;
-    const LayoutElement& self = this->element(element, &local);
-    parent = self.has(a_name) ? lookup(self.name(), self.nameHint()) : lookup("root");
-  } else {
-    parent = lookup(element.attribute("name") ? element.attribute("name").value() : "root");
-  }
   for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
     if (node.type() != pugi::node_element) continue;
     m_current = node;
@@ -979,7 +984,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, bool refres
     if (!refresh && !child.has(a_orphan) && parent && CanAttach(c, parent, child.kind())) {
       parent->addChild(c, c->getZOrder(), c->getTag64());
     }
-    buildHierarchy(node, refresh, depth + 1);
+    buildHierarchy(node, child.has(a_name) ? c : lookup("root"), refresh, depth + 1);
     m_current = node;
   }
 }

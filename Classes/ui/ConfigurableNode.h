@@ -150,7 +150,10 @@ protected:
   // `depth`: how deep `parent` (`element`) stands, the document node being
   // 1; each pass refuses elements nested deeper than its limit.
   void createControllers(const pugi::xml_node& parent, int depth);
-  void buildHierarchy(const pugi::xml_node& element, bool refresh, int depth);
+  // Sizes, places and attaches the controls of `element`'s children to
+  // `parent`, the control of `element` ("root" for the document and for
+  // an element without a name), and so on down.
+  void buildHierarchy(const pugi::xml_node& element, engine::Node* parent, bool refresh, int depth);
 
 private:
   engine::Node* createControl(const LayoutElement& element, LayoutKind kind, bool* skip);

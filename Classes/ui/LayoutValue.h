@@ -82,6 +82,14 @@ public:
     *hint = known->second;
     return m_entries.begin() + known->second;
   }
+  // Registers `node` under `name` with one hash of the name; false, the
+  // map left as it was, when the name is taken.
+  bool add(std::string_view name, engine::Node* node) {
+    value_type& made = m_entries.emplace_back(std::string(name), node);
+    if (m_index.emplace(made.first, m_entries.size() - 1).second) return true;
+    m_entries.pop_back();
+    return false;
+  }
   size_t count(std::string_view name) const { return m_index.count(name); }
   size_t size() const { return m_entries.size(); }
   // Room for `count` names without growing the index.

@@ -112,8 +112,8 @@ TEST_F(LayoutValueTest, ValuesSplitIntoTheirParts) {
 }
 
 // The control map's hash beside its entries: a copy and a moved map find
-// their own entries, iteration stays in the order the names were made, and
-// a name made by [] is found at once.
+// their own entries, iteration stays in the order the names were made, a
+// name made by [] is found at once, and add() never replaces an entry.
 TEST_F(LayoutValueTest, TheControlMapsLookupsFollowItsEntriesThroughCopiesAndMoves) {
   Node* a = bg;
   Node* b = Node::create();
@@ -137,6 +137,12 @@ TEST_F(LayoutValueTest, TheControlMapsLookupsFollowItsEntriesThroughCopiesAndMov
   EXPECT_EQ(map.size(), 0u);
   map["a"] = a;
   EXPECT_EQ(map.find("a")->second, a);
+  // add() registers a new name only: a taken one keeps its entry.
+  EXPECT_TRUE(map.add("b", b));
+  EXPECT_FALSE(map.add("a", b));
+  EXPECT_EQ(map.size(), 2u);
+  EXPECT_EQ(map.find("a")->second, a);
+  EXPECT_EQ(map.find("b")->second, b);
 }
 
 // A look-up with a remembered position finds what a plain one finds
