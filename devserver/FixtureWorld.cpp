@@ -407,6 +407,14 @@ void GrowOneLevel(CreatureBaseInfo& hero) {
 
 }  // namespace
 
+bool FixtureWorld::NoGuideFinished() const {
+  const auto archive = exData.find("guidArchive");
+  if (archive == exData.end()) return true;
+  for (std::int64_t word : archive->second)
+    if (word != 0) return false;
+  return true;
+}
+
 BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const FightUnitInfoMsg& fighters,
                                std::int32_t stageGroup) const {
   BattleMsg battle;
@@ -448,7 +456,7 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const Fight
   Action* action = battle.add_rounds()->add_actions();
   action->set_playerid(actor);
   Skill* skill = action->add_skills();
-  skill->set_id(1001);
+  skill->set_id(stageId == kWonStage && !lost && NoGuideFinished() ? kTutorialSkill : kStrikeSkill);
   skill->set_type(Normal);
   skill->set_casterid(actor);
   skill->add_targetlist(target);

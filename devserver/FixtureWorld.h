@@ -38,6 +38,11 @@ struct FixtureWorld {
   static constexpr std::uint32_t kLostStage = 103;
   static constexpr std::uint32_t kSecondDungeonId = 2;
   static constexpr std::uint32_t kLevelUpStage = 201;
+  // The scripted first fight of a new player: while no guide of its
+  // "guidArchive" is finished, the first fighter strikes on the won stage
+  // with the tutorial's skill, at which the client's first guide goes on.
+  static constexpr std::uint32_t kTutorialSkill = 92104;
+  static constexpr std::uint32_t kStrikeSkill = 1001;
 
   FixtureWorld();
 
@@ -126,6 +131,8 @@ struct FixtureWorld {
   // the level-up stage enough experience for one level and the upgraded
   // user info) and the stars the fought stage group gives the stage
   // (StarsOfWin). Computed by nothing: fixture data.
+  // True while "guidArchive" holds no finished guide (a new player).
+  bool NoGuideFinished() const;
   DataContract::BattleMsg Battle(std::uint32_t dungeonId, std::uint32_t stageId,
                                  const DataContract::FightUnitInfoMsg& fighters, std::int32_t stageGroup = 0) const;
   // What the server keeps of a record it sent for a fight of `stageGroup`:

@@ -367,6 +367,29 @@ TEST(FixtureBattles, EachStageEndsItsOwnWay) {
   EXPECT_EQ(wave.stageinfo().treasure(1).objectid(), 3);
 }
 
+// A new player's first fight strikes with the tutorial's skill; once a
+// guide is finished, or on another stage, the strike is the plain one.
+TEST(FixtureBattle, ANewPlayersFirstFightStrikesWithTheTutorialSkill) {
+  const struct {
+    std::vector<std::int64_t> archive;
+    std::uint32_t stage;
+    std::uint32_t skill;
+  } cases[] = {
+      {{}, FixtureWorld::kWonStage, FixtureWorld::kTutorialSkill},
+      {{0, 0}, FixtureWorld::kWonStage, FixtureWorld::kTutorialSkill},
+      {{2}, FixtureWorld::kWonStage, FixtureWorld::kStrikeSkill},
+      {{}, FixtureWorld::kTwoWaveStage, FixtureWorld::kStrikeSkill},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    FixtureWorld world;
+    world.exData["guidArchive"] = c.archive;
+    const BattleMsg battle = world.Battle(FixtureWorld::kDungeonId, c.stage, FightUnitInfoMsg());
+    ASSERT_GT(battle.rounds_size(), 0);
+    EXPECT_EQ(battle.rounds(0).actions(0).skills(0).id(), c.skill);
+  }
+}
+
 // The hero carries every attribute the client's screens read (a missing one
 // reads -1 there), and a level-up's record and the stored hero both grow by
 // the level's stats, as the level-up panel shows them before and after.

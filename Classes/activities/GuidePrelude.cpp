@@ -82,7 +82,8 @@ bool GuidePrelude::initWithType(int guideType) {
   if (!m_layout) return false;
   addChild(m_layout);
   if (auto* button = m_layout->findControl<engine::MenuItem>("GuidePreludeBtn"))
-    button->setTarget(this, menu_selector(GuidePrelude::onButton));
+    // Not the retaining target: the button is the card's own descendant.
+    button->setCallback([this](engine::Object* sender) { onButton(sender); });
 
   if (engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene()) {
     if (engine::Sprite* shot = blur(scene, 0)) {

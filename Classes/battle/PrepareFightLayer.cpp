@@ -56,6 +56,12 @@ constexpr int kRemindText = 7037;
 constexpr int kNoOpponentText = 5044;
 constexpr int kRanksMovedText = 5325;  // the arena's ranks changed: back to the arena?
 constexpr int kAcceptedSound = 5;
+// The guides this screen ends: the arena's at the challenge, the elite
+// dungeon's once its fight is accepted (both then marked finished) and the
+// friend fighter's at the fight button.
+constexpr int kArenaGuide = 1005;
+constexpr int kFriendFighterGuide = 1006;
+constexpr int kEliteDungeonGuide = 1015;
 constexpr float kMargin = 10;
 constexpr int kFigureTagBase = 100;
 constexpr float kTapDistance = 15;
@@ -251,7 +257,10 @@ void PrepareFightLayer::onRequestReply(RequestKind kind, ErrorCodes code) {
     };
   if (kind == kFightRequest) {
     GuideService* guide = areaLinks().guide();
-    if (guide->getCurGuideType() == 1015) guide->GuideEnd();
+    if (guide->getCurGuideType() == kEliteDungeonGuide) {
+      guide->GuideEnd();
+      guide->SetGuideFinish(kEliteDungeonGuide);
+    }
   }
   if (isPvP(kind)) {
     const std::string dungeons = GameTables::current().configText(6313);
@@ -334,7 +343,10 @@ void PrepareFightLayer::DoEnterFightPVP(PvPType type) {
 
 void PrepareFightLayer::OnMenuFightChallenge(engine::Object*) {
   GuideService* guide = areaLinks().guide();
-  if (guide->getCurGuideType() == 1005) guide->GuideEnd();
+  if (guide->getCurGuideType() == kArenaGuide) {
+    guide->GuideEnd();
+    guide->SetGuideFinish(kArenaGuide);
+  }
   enterFightPvP(kChallenge);
 }
 
@@ -514,7 +526,7 @@ void PrepareFightLayer::creatMenu() {
 void PrepareFightLayer::onMenu(engine::Object* sender) {
   onMenuFight(sender);
   GuideService* guide = areaLinks().guide();
-  if (guide->getCurGuideType() == 1006) guide->GuideEnd();
+  if (guide->getCurGuideType() == kFriendFighterGuide) guide->GuideEnd();
 }
 
 void PrepareFightLayer::onMenuFight(engine::Object*) {

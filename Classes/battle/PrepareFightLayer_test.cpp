@@ -14,6 +14,7 @@
 #include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "AreaLinks.h"
+#include "AreaLinksTestSupport.h"
 #include "Dialog.h"
 #include "FightResultLayer.h"
 #include "FightLoadingLayer.h"
@@ -411,4 +412,45 @@ TEST_F(PrepareFightTest, TheMissingFriendReminderShowsOnce) {
   layer->onMenu(nullptr);
   EXPECT_EQ(dialogs(), 1);
   EXPECT_TRUE(blocked()) << "the request went out";
+}
+
+// Each guide this screen carries ends at its own moment and only then: the
+// arena's at the challenge and the elite dungeon's once its fight is
+// accepted, both marked finished; the friend fighter's at the fight button,
+// left for the friend list to mark. Another running guide stays.
+TEST_F(PrepareFightTest, EachGuideEndsAtItsOwnMomentAndIsMarkedFinished) {
+  using K = PrepareFightLayer;
+  auto challenge = [](K* layer) { layer->OnMenuFightChallenge(nullptr); };
+  auto fight = [](K* layer) { layer->onMenu(nullptr); };
+  auto accepted = [](K*) { K::onRequestReply(K::kFightRequest, DataContract::ERR_OK); };
+  auto refused = [](K*) { K::onRequestReply(K::kFightRequest, DataContract::ERR_CHAR_NOT_EXIST); };
+  const struct {
+    const char* name;
+    int running;
+    std::function<void(K*)> act;
+    bool ends;
+    std::vector<int> finished;
+  } cases[] = {
+      {"challenge, arena guide", 1005, challenge, true, {1005}},
+      {"challenge, elite guide", 1015, challenge, false, {}},
+      {"stage fight accepted, elite guide", 1015, accepted, true, {1015}},
+      {"stage fight accepted, arena guide", 1005, accepted, false, {}},
+      {"stage fight refused, any guide", 1022, refused, true, {}},
+      {"fight button, friend fighter guide", 1006, fight, true, {}},
+      {"fight button, arena guide", 1005, fight, false, {}},
+  };
+  w.global.m_nCurStageId = 103;
+  w.global.m_bFightSettled = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    K::m_AllowRemindTimes = 0;
+    show(K::scene(DataContract::BT_NORMAL, -1));
+    auto* layer = shown<K>();
+    ASSERT_NE(layer, nullptr);
+    linkstest::RunningGuide guide;
+    guide.startGuide(c.running);
+    c.act(layer);
+    EXPECT_EQ(guide.ends(), c.ends ? 1 : 0);
+    EXPECT_EQ(guide.finished, c.finished);
+  }
 }

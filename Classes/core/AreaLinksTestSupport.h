@@ -1,13 +1,15 @@
 // What the tests of one library put in the area links' slots that another
 // area fills in the game: RunningGuide, a NoGuide whose running guide type
 // (and step) the test sets (a running type is also the one CheckAllGuide
-// finds due, and GuideEnd ends it), and KeptActivityType, the activity a
+// finds due, GuideEnd ends it and SetGuideFinish is kept in `finished`),
+// and KeptActivityType, the activity a
 // fight was opened from, kept in the object. Each is installed while the
 // object lives; what was installed before comes back when it goes.
 // Header-only; tests only; game thread.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "AreaLinks.h"
 
@@ -38,6 +40,10 @@ public:
     m_type = -1;
     ++m_ends;
   }
+  void SetGuideFinish(int guideType) override { finished.push_back(guideType); }
+
+  // The guide types marked finished, in order.
+  std::vector<int> finished;
 
 private:
   std::function<GuideService*()> m_installed;

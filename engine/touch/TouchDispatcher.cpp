@@ -65,10 +65,22 @@ void TouchDispatcher::doRemove(TouchDelegate* d) {
   }
 }
 
+void TouchDispatcher::dropPending(TouchDelegate* delegate) {
+  m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                 [delegate](const Pending& p) {
+                                   return (p.kind == Pending::Add || p.kind == Pending::Priority) &&
+                                          (!delegate || p.handler.delegate == delegate);
+                                 }),
+                  m_pending.end());
+}
+
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
   if (!delegate) return;
   if (m_locked) {
     if (Handler* h = find(delegate)) h->removed = true;
+    // An addition queued earlier in this dispatch is dropped with it: the
+    // delegate may be gone by the time the queue is played.
+    dropPending(delegate);
     Pending p{Pending::Remove, Handler{delegate, nullptr, 0, false, false, false, 0, {}}};
     m_pending.push_back(std::move(p));
     return;
@@ -79,6 +91,7 @@ void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
 void TouchDispatcher::removeAllDelegates() {
   if (m_locked) {
     for (Handler* h : m_handlers) h->removed = true;
+    dropPending(nullptr);
     m_pending.push_back({Pending::RemoveAll, Handler{nullptr, nullptr, 0, false, false, false, 0, {}}});
     return;
   }

@@ -110,6 +110,9 @@ private:
   void addHandler(Handler h);
   void doRemove(TouchDelegate* d);
   void doRemoveAll();
+  // Forgets the queued additions and priority changes of `delegate` (null:
+  // of every delegate).
+  void dropPending(TouchDelegate* delegate);
   void doSetPriority(int priority, TouchDelegate* d);
   void resort();
   Handler* find(const TouchDelegate* d);

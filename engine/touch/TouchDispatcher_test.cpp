@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,31 @@ TEST_F(TouchDispatch, RemovedHandlerGetsNothingMoreInTheSameDispatch) {
   a.onBegan = [&] { d.removeDelegate(&b); };
   begin();
   EXPECT_EQ(log, (std::vector<std::string>{"a:began"}));
+}
+
+// A handler added and removed again within one dispatch, and destroyed
+// before it ends, is never registered (nor touched) when the queue plays.
+TEST_F(TouchDispatch, AHandlerAddedAndRemovedDuringADispatchIsForgotten) {
+  Probe a("a", &log, false);
+  d.addTargetedDelegate(&a, 1, true);
+  auto gone = std::make_unique<Probe>("gone", &log, false);
+  TouchDelegate* address = gone.get();
+  a.onBegan = [&] {
+    d.addTargetedDelegate(gone.get(), 0, true);
+    d.setPriority(-3, gone.get());
+    d.removeDelegate(gone.get());
+    gone.reset();
+  };
+  begin();
+  EXPECT_FALSE(d.isRegistered(address));
+  a.onBegan = [&] {
+    auto other = std::make_unique<Probe>("other", &log, false);
+    d.addTargetedDelegate(other.get(), 0, true);
+    d.removeAllDelegates();
+  };
+  begin();
+  EXPECT_FALSE(d.isRegistered(&a));
+  EXPECT_EQ(log, (std::vector<std::string>{"a:began", "a:began"}));
 }
 
 TEST_F(TouchDispatch, TakingATouchAwayCancelsItForEveryOtherClaimant) {
