@@ -119,13 +119,13 @@ void ActivityMainLayer::RefreshGameCue(int cueType) {
 
 void ActivityMainLayer::OpenEatPeachAction() { recordScreenCall("ActivityMainLayer::OpenEatPeachAction"); }
 
-engine::Scene* SignUpLayer::scene(int day, int flag) {
+engine::Scene* SignUpLayer::scene(int /*day*/, int /*flag*/) {
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<SignUpLayer>(), 0, 2);
   return scene;
 }
 
-CContinuousLoginReward* CContinuousLoginReward::create(bool flag) {
+CContinuousLoginReward* CContinuousLoginReward::create(bool /*flag*/) {
   return engine::createAutoreleased<CContinuousLoginReward>();
 }
 
