@@ -73,6 +73,9 @@ public:
   void visit(Node* node, const AffineTransform& parentWorld) {
     if (!node || !node->isVisible()) return;
     const AffineTransform world = parentWorld.concat(node->nodeToParentTransform());
+    // Scaled to nothing, the node and its children cover no pixel; cairo
+    // would take the singular matrix as an error and paint nothing more.
+    if (world.a * world.d - world.b * world.c == 0) return;
     if (auto* transition = dynamic_cast<TransitionScene*>(node)) {
       visit(transition->getOutScene(), world);
       visit(transition->getInScene(), world);

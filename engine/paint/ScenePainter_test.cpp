@@ -114,6 +114,22 @@ TEST_F(ScenePainterTest, DrawOrderClipsAndStandInPictures) {
   EXPECT_LT(green(frame), 60);
 }
 
+// A node scaled to nothing (a progress bar's piece at 0 %) shows nothing,
+// and the nodes painted after it still show.
+TEST_F(ScenePainterTest, ANodeScaledToNothingLeavesTheRestPainted) {
+  LayerColor* flat = LayerColor::create(Color4B(255, 0, 0, 255), 40, 40);
+  flat->setScaleX(0);
+  flat->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 10, 10));
+  scene->addChild(flat, 0);
+  LayerColor* after = LayerColor::create(Color4B(0, 255, 0, 255), 20, 20);
+  after->setPosition(100, 0);
+  scene->addChild(after, 1);
+
+  const PaintedPicture pic = paintScene(scene);
+  EXPECT_EQ(green(pic.at(110, 90)), 255);
+  EXPECT_FALSE(inked(pic.at(0, 90)));
+}
+
 TEST_F(ScenePainterTest, TextAtItsSizeAndAlignment) {
   // Two ASCII characters of 20 points: 20 wide, 25 high (TextMetrics.h).
   LabelTTF* left = LabelTTF::create("HH", "Arial", 20);
