@@ -538,3 +538,79 @@ void FixtureWorld::Settle(std::uint32_t stageId, std::int32_t stageGroup, const 
   // a win would count twice.
   WinStageGroup(dungeons, stageId, stageGroup);
 }
+
+namespace {
+
+float AttributeValue(const CreatureBaseInfo& hero, AttributeCodes code) {
+  for (const AttribItem& item : hero.attributes())
+    if (item.key() == code) return item.value();
+  return 0;
+}
+
+void SetAttributeValue(CreatureBaseInfo& hero, AttributeCodes code, float value) {
+  for (AttribItem& item : *hero.mutable_attributes()) {
+    if (item.key() == code) {
+      item.set_value(value);
+      return;
+    }
+  }
+  AttribItem* item = hero.add_attributes();
+  item->set_key(code);
+  item->set_value(value);
+}
+
+}  // namespace
+
+SweepResultMsg FixtureWorld::Sweep(std::uint32_t dungeonId, std::uint32_t stageId) {
+  SweepResultMsg reply;
+  reply.set_error(ERR_STAGE_ID_NOT_EXIST);
+  StageInfo* run = nullptr;
+  for (DungeonInfo& d : dungeons)
+    if (d.id() == dungeonId)
+      for (StageInfo& s : *d.mutable_info())
+        if (s.id() == stageId && s.starcnt() > 0) run = &s;
+  if (!run) return reply;
+  const BattleMsg won = Battle(dungeonId, stageId, FightUnitInfoMsg());
+  reply.set_error(ERR_OK);
+  Award* award = reply.add_award();
+  *award = won.stageinfo().award();
+  Give(1, award->money());
+  Give(3, award->exp());
+  for (const KeyCountPair& item : award->items()) Give(item.objectid(), item.count());
+  run->set_playedcnt(run->playedcnt() + 1);
+  run->set_totalplayed(run->totalplayed() + 1);
+  return reply;
+}
+
+BuyAPMsg FixtureWorld::ActionPointsReply() const {
+  BuyAPMsg reply;
+  reply.set_error(ERR_OK);
+  const CreatureBaseInfo& hero = user.heroinfo();
+  reply.set_diamond(static_cast<std::uint32_t>(AttributeValue(hero, Diamond)));
+  reply.set_binddiamond(static_cast<std::uint32_t>(AttributeValue(hero, BindedDiamond)));
+  reply.set_actionpoint(static_cast<std::uint32_t>(AttributeValue(hero, ActionPoints)));
+  reply.set_count(actionPointsBought);
+  return reply;
+}
+
+BuyAPMsg FixtureWorld::BuyActionPoints() {
+  CreatureBaseInfo& hero = *user.mutable_heroinfo();
+  const std::uint32_t price =
+      actionPointPrices.empty()
+          ? 0
+          : actionPointPrices[std::min<std::size_t>(actionPointsBought, actionPointPrices.size() - 1)];
+  const float bound = AttributeValue(hero, BindedDiamond);
+  const float diamonds = AttributeValue(hero, Diamond);
+  if (bound >= static_cast<float>(price)) {
+    SetAttributeValue(hero, BindedDiamond, bound - static_cast<float>(price));
+  } else if (diamonds >= static_cast<float>(price)) {
+    SetAttributeValue(hero, Diamond, diamonds - static_cast<float>(price));
+  } else {
+    BuyAPMsg refused = ActionPointsReply();
+    refused.set_error(ERR_NOT_ENOUGH_DIAMOND);
+    return refused;
+  }
+  SetAttributeValue(hero, ActionPoints, AttributeValue(hero, ActionPoints) + static_cast<float>(actionPointsPerBuy));
+  ++actionPointsBought;
+  return ActionPointsReply();
+}

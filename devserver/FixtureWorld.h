@@ -150,6 +150,21 @@ struct FixtureWorld {
   std::map<std::uint32_t, std::vector<DataContract::SellItem>> shops;
   std::vector<DataContract::SingleOrder> orders;
 
+  // A sweep run of a stage the player has starred: the award of the
+  // stage's won record (gold and experience to the hero, items to the bag)
+  // and one more run counted; ERR_STAGE_ID_NOT_EXIST for a stage the world
+  // lacks or has no star on. No action points or tickets are checked.
+  DataContract::SweepResultMsg Sweep(std::uint32_t dungeonId, std::uint32_t stageId);
+  // The action points and the purchases of them today; a purchase adds
+  // actionPointsPerBuy for the day's next price of actionPointPrices (the
+  // last once they are used up), paid from the bound diamonds first, else
+  // ERR_NOT_ENOUGH_DIAMOND.
+  std::vector<std::uint32_t> actionPointPrices{50, 100};
+  std::uint32_t actionPointsPerBuy = 120;
+  std::uint32_t actionPointsBought = 0;
+  DataContract::BuyAPMsg ActionPointsReply() const;
+  DataContract::BuyAPMsg BuyActionPoints();
+
   // Seconds after a fight request's reply at which its record is pushed:
   // 0 at the end of the same pass; negative, never (the client's battle
   // time-out then settles the request).

@@ -71,6 +71,11 @@ void GameService::FileAnswers() {
          [this](const __RPC_Game_KillWorldBoss_ARG_int32_id_FightUnitInfoMsg_info_int32_money_int32_t__& arg) {
            return AcceptFight(BT_BOSS, arg.info(), 0);
          });
+  Answer("Sweep", [this](const __RPC_Game_Sweep_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup__& arg) {
+    return m_world.Sweep(arg.dungeonid(), arg.stageid());
+  });
+  Answer("UpdateActionPointsInfo", [this] { return m_world.ActionPointsReply(); });
+  Answer("BuyActionPoints", [this] { return m_world.BuyActionPoints(); });
   Answer("GetDungeonInfo", [this] { return m_world.DungeonInfoReply(); });
   Answer("GetFormation", [this] { return m_world.FormationReply(); });
   Answer("SaveFormation", [this](const __RPC_Game_SaveFormation_ARG_FormationInfo_info__& arg) {

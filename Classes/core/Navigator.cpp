@@ -54,6 +54,7 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::SignUp: return "SignUpLayer::scene" + n(a.number) + n(a.second);
     // flag.
     case ScreenId::ContinuousLoginReward: return "CContinuousLoginReward::create" + b(a.flag);
+    case ScreenId::StatusBar: return std::string();
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

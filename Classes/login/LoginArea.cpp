@@ -2,6 +2,7 @@
 
 #include "LoginServices.h"
 #include "AreaLinks.h"
+#include "CharInfoLayer.h"
 #include "CNewUserInfo.h"
 #include "GameMainLayer.h"
 #include "LoadingLayer.h"
@@ -34,6 +35,14 @@ void registerLoginArea(Navigator& nav) {
   areaLinks().refreshMailMark = [](engine::Node* button) {
     CNewUserInfo::GetInstance()->RefreshMenuUI(kMenuPaneMailbox, button);
   };
+  nav.add(
+      ScreenId::StatusBar,
+      [](const ScreenArgs&) -> engine::Node* {
+        CharInfoLayer* bar = CharInfoLayer::create();
+        if (bar) bar->refresh();
+        return bar;
+      },
+      recognise<CharInfoLayer>());
   nav.add(
       ScreenId::Hub, [](const ScreenArgs&) { return GameMainLayer::scene(); }, recognise<GameMainLayer>());
 }
