@@ -490,6 +490,14 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const Fight
     award.set_diamond(0);
     AddDrop(award.mutable_items(), 10, 1);
     battle.set_result(BR_STAGE_WIN);
+    // Each friend fighter sent brings friendship hearts.
+    for (const FightUnitInfo& unit : fighters.info()) {
+      if (unit.type() == UT_STUNTMAN || (unit.type() == UT_PLAYER && unit.id() != kHeroId)) {
+        IdCountPair* hearts = stage.add_friendliness();
+        hearts->set_objectid(static_cast<std::int64_t>(unit.id()));
+        hearts->set_count(kFriendHearts);
+      }
+    }
     if (stageId == kLevelUpStage) {
       UserInfo upgraded = user;
       CreatureBaseInfo& hero = *upgraded.mutable_heroinfo();
@@ -613,4 +621,20 @@ BuyAPMsg FixtureWorld::BuyActionPoints() {
   SetAttributeValue(hero, ActionPoints, AttributeValue(hero, ActionPoints) + static_cast<float>(actionPointsPerBuy));
   ++actionPointsBought;
   return ActionPointsReply();
+}
+
+FriendListTimeMsg FixtureWorld::FightFriendListReply() const {
+  FriendListTimeMsg reply;
+  reply.set_error(ERR_OK);
+  for (const UserInfo& f : friends) {
+    UserInfoTime* row = reply.add_info();
+    *row->mutable_info() = f;
+    row->set_time(0);
+  }
+  return reply;
+}
+
+ErrorCodes FixtureWorld::FriendRequest(std::uint64_t uuid) {
+  friendRequests.push_back(uuid);
+  return uuid == kHeroId ? ERR_INVALID_MESSAGE : ERR_OK;
 }

@@ -165,6 +165,16 @@ struct FixtureWorld {
   DataContract::BuyAPMsg ActionPointsReply() const;
   DataContract::BuyAPMsg BuyActionPoints();
 
+  // Hearts a won stage brings with each friend fighter sent (a friend's
+  // hero, or a stuntman pet).
+  static constexpr std::int32_t kFriendHearts = 2;
+  // The friends who may fight beside the player, none cooling down.
+  DataContract::FriendListTimeMsg FightFriendListReply() const;
+  // A friend request to a player by id, kept in friendRequests;
+  // ERR_INVALID_MESSAGE for the player's own hero.
+  DataContract::ErrorCodes FriendRequest(std::uint64_t uuid);
+  std::vector<std::uint64_t> friendRequests;
+
   // Seconds after a fight request's reply at which its record is pushed:
   // 0 at the end of the same pass; negative, never (the client's battle
   // time-out then settles the request).

@@ -74,6 +74,10 @@ void GameService::FileAnswers() {
   Answer("Sweep", [this](const __RPC_Game_Sweep_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup__& arg) {
     return m_world.Sweep(arg.dungeonid(), arg.stageid());
   });
+  Answer("GetFightFriendList", [this] { return m_world.FightFriendListReply(); });
+  Answer("SendFriendRequestByUUID", [this](const __RPC_Game_SendFriendRequestByUUID_ARG_uint64_uuid__& arg) {
+    return m_world.FriendRequest(arg.uuid());
+  });
   Answer("UpdateActionPointsInfo", [this] { return m_world.ActionPointsReply(); });
   Answer("BuyActionPoints", [this] { return m_world.BuyActionPoints(); });
   Answer("GetDungeonInfo", [this] { return m_world.DungeonInfoReply(); });

@@ -51,10 +51,3 @@ FightVideoNode* FightVideoNode::create(const std::string& link, const engine::Fo
 }
 
 void FightVideoNode::onTap(engine::Object*) { recordScreenCall("FightVideoNode::onTap " + m_link); }
-
-engine::Scene* FightResultFriendLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1045;
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<FightResultFriendLayer>(), 0, 1);
-  return scene;
-}

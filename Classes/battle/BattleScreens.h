@@ -26,6 +26,8 @@ class FightResultLayer;
 
 #include "PrepareFightLayer.h"
 
+#include "FightResultFriendLayer.h"
+
 class FightRankScene : public engine::Scene {
 public:
   // The arena ranking scene; keeps `flag` (the menu passes 1).
@@ -60,11 +62,4 @@ public:
 
 private:
   std::string m_link;
-};
-
-// The friend result after a stage fought with friends.
-class FightResultFriendLayer : public engine::Layer {
-public:
-  // Screen 1045: the layer at tag 1.
-  static engine::Scene* scene();
 };

@@ -18,9 +18,12 @@
 #include "GameState.h"
 #include "Global.h"
 #include "HintBox.h"
+#include "HumanInfoViews.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
+#include "DictionaryText.h"
+#include "TextFormat.h"
 #include "NetCache.h"
 #include "NetTick.h"
 #include "NoticeLayer.h"
@@ -65,6 +68,15 @@ constexpr int kEliteDungeonGuide = 1015;
 constexpr float kMargin = 10;
 constexpr int kFigureTagBase = 100;
 constexpr float kTapDistance = 15;
+constexpr int kRefreshPriceConfig = 4030;
+constexpr int kLackGoldKind = 2;
+constexpr int kRankText = 5034;     // "rank %d"
+constexpr int kRevengeText = 5046;  // the revenge caption
+constexpr int kTopRanks = 5000;     // beyond it the rank reads "5000+"
+constexpr float kPlayerRowHeight = 125;
+// The friend list sits above the refresh button's strip.
+constexpr float kFriendListFoot = 55;
+constexpr float kFriendListHead = 30;
 
 engine::Director* director() { return engine::Director::sharedDirector(); }
 
@@ -382,6 +394,10 @@ void PrepareFightLayer::onEnter() {
     creatMenu();
     buildPanels();
     buildSlots();
+    if (m_battleType == DataContract::BT_PVP)
+      buildArenaHalf();
+    else
+      buildFriendHalf();
   }
   global->GetCachedUserInfo(0, checkedReply(this, [](PrepareFightLayer* layer, const DataContract::UserInfoMsg&) {
                               layer->placeLineup(CGamePlay::getInstance()->m_userInfo);
@@ -819,7 +835,14 @@ void PrepareFightLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
                      std::abs(at.y - m_touchStart.y) < kTapDistance;
     if (tap) {
       if (draggedType == DataContract::UT_PET) {
-        recordScreenCall("PetLineupLayer::create " + std::to_string(dragged->m_creatureInfo.id()));
+        int petType = static_cast<int>(dragged->m_creatureInfo.typeid_());
+        for (const DataContract::CreatureBaseInfo& pet : Global::sharedGlobal()->m_allPets.pets())
+          if (pet.id() == dragged->m_creatureInfo.id()) petType = static_cast<int>(pet.typeid_());
+        ScreenArgs args{petType, 0, 2};
+        args.withReturnTo(m_units[target]);
+        engine::Node* details = navigator().open(ScreenId::PetDetails, args);
+        engine::Scene* running = director()->getRunningScene();
+        if (details && running && !details->getParent()) running->addChild(details, 10000);
       } else {
         showPlayerInfo(static_cast<int64_t>(dragged->m_creatureInfo.id()), m_units[target]);
       }
@@ -829,9 +852,15 @@ void PrepareFightLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
     refreshInfo(from);
     m_lastUnit = from;
   } else {
-    recordScreenCall("FriendInfoView::removeFight " + std::to_string(dragged->m_creatureInfo.id()));
     const int slot = m_lastUnit >= 0 ? m_lastUnit : from;
-    RemoveFigher(static_cast<uint64_t>(dragged->m_creatureInfo.id()));
+    const uint64_t id = static_cast<uint64_t>(dragged->m_creatureInfo.id());
+    FriendInfoView* list = friendList();
+    // The list takes its fighter out and unticks its row; a figure it did
+    // not place goes all the same.
+    if (list && list->fighterCount() > 0 && list->fighterId() == id)
+      list->removeFight(0);
+    else
+      RemoveFigher(id);
     m_units[slot]->m_friendMarker = -1;
     m_units[slot]->saveFightPos(2 * slot);
     playSoundEffect(0);
@@ -839,4 +868,147 @@ void PrepareFightLayer::ccTouchEnded(engine::Touch* touch, engine::Event*) {
   m_dragFrom = -1;
   m_dragging = nullptr;
   m_touchStart = engine::Point(0, 0);
+}
+
+// -- beside the slots ---------------------------------------------------------
+
+engine::Rect PrepareFightLayer::rightHalf() const {
+  if (!m_panel || !m_slotPanel) return engine::Rect(0, 0, 0, 0);
+  const engine::Size slots = m_slotPanel->getContentSize();
+  const float x = m_slotPanel->getPositionX() + slots.width + kMargin;
+  const float bottom = m_slotPanel->getPositionY() - slots.height;
+  return engine::Rect(x, bottom, slots.width, slots.height);
+}
+
+FriendInfoView* PrepareFightLayer::friendList() const {
+  return m_panel ? dynamic_cast<FriendInfoView*>(m_panel->getChildByTag(FriendInfoView::kTag)) : nullptr;
+}
+
+void PrepareFightLayer::buildFriendHalf() {
+  const engine::Rect half = rightHalf();
+  const float top = half.origin.y + half.size.height;
+  if (engine::Sprite* caption = engine::Sprite::create("PrepareFightLayer/LablFriend.png")) {
+    caption->setAnchorPoint(engine::Point(0, 1));
+    caption->setPosition(engine::Point(half.origin.x, top - kMargin / 2));
+    m_panel->addChild(caption, 10);
+  }
+  const std::string price = std::to_string(configInt(kRefreshPriceConfig));
+  auto face = [&price](const char* file) -> engine::Node* {
+    engine::Sprite* picture = engine::Sprite::create(file);
+    if (!picture) return engine::Node::create();
+    const engine::Size s = picture->getContentSize();
+    if (engine::LabelTTF* label = engine::LabelTTF::create(price.c_str(), getDefaultFont(), 26)) {
+      label->setPosition(engine::Point(s.width / 2 - 14, s.height / 2 + 1));
+      picture->addChild(label, 1);
+    }
+    if (engine::Sprite* gold = engine::Sprite::create("CommonRes/icon_gold.png")) {
+      gold->setAnchorPoint(engine::Point(0, 0.5f));
+      gold->setPosition(engine::Point(10, s.height / 2 + 2));
+      picture->addChild(gold, 1);
+    }
+    return picture;
+  };
+  auto* refresh = engine::MenuItemSprite::create(face("TaskScene/btn_refresh_free_1.png"),
+                                                 face("TaskScene/btn_refresh_free_2.png"));
+  if (refresh) {
+    engine::NodeHandle<PrepareFightLayer> self(this);
+    refresh->setCallback([self](engine::Object* sender) {
+      if (PrepareFightLayer* l = self.get()) l->onMenuRefreshFriend(sender);
+    });
+    refresh->setAnchorPoint(engine::Point(0.5f, 0));
+    refresh->setPosition(engine::Point(0.75f * m_panel->getContentSize().width - kMargin, kMargin - 5));
+    engine::Menu* menu = engine::Menu::createWithItem(refresh);
+    menu->setPosition(engine::Point(0, 0));
+    m_panel->addChild(menu, 10);
+  }
+  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!proxy) return;
+  checkedRequest(
+      this, [&](auto reply) { proxy->GetFightFriendList(0, reply, {}); },
+      [](PrepareFightLayer* layer, const DataContract::FriendListTimeMsg& reply) { layer->showFriendList(reply); });
+}
+
+void PrepareFightLayer::showFriendList(const DataContract::FriendListTimeMsg& reply) {
+  CGamePlay::getInstance()->m_friends.CopyFrom(reply);
+  if (FriendInfoView* old = friendList()) {
+    old->removeFight(0);
+    old->removeFromParentAndCleanup(true);
+  }
+  const engine::Rect half = rightHalf();
+  const engine::Size size(half.size.width, half.size.height - kFriendListHead - 2 * kMargin - kFriendListFoot);
+  std::vector<DataContract::UserInfoTime> friends(reply.info().begin(), reply.info().end());
+  FriendInfoView* list = FriendInfoView::create(size, friends);
+  if (!list) return;
+  list->setAnchorPoint(engine::Point(0, 0));
+  list->setPosition(engine::Point(half.origin.x, half.origin.y + kMargin + kFriendListFoot));
+  m_panel->addChild(list, 10, FriendInfoView::kTag);
+  if (list->table()) list->table()->reloadData();
+}
+
+void PrepareFightLayer::onMenuRefreshFriend(engine::Object*) {
+  const int price = configInt(kRefreshPriceConfig);
+  if (CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold) < price) {
+    navigator().open(ScreenId::LackRes, ScreenArgs{kLackGoldKind}.withFlag(true).withPosition(engine::Point(0, 0)));
+    return;
+  }
+  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!proxy) return;
+  checkedRequest(
+      this, [&](auto reply) { proxy->GetFightFriendList(2, reply, {}); },
+      [price](PrepareFightLayer* layer, const DataContract::FriendListTimeMsg& reply) {
+        changeAttribute(DataContract::Gold, static_cast<float>(-price), nullptr);
+        layer->showFriendList(reply);
+      });
+}
+
+void PrepareFightLayer::buildArenaHalf() {
+  const engine::Rect half = rightHalf();
+  const float top = half.origin.y + half.size.height;
+  CGamePlay* play = CGamePlay::getInstance();
+  const engine::Size slots = m_slotPanel->getContentSize();
+  auto caption = [&](engine::Node* node) -> float {
+    if (!node) return top;
+    node->setAnchorPoint(engine::Point(0, 1));
+    node->setPosition(engine::Point(half.origin.x, top));
+    m_panel->addChild(node, 10);
+    return top - node->getContentSize().height;
+  };
+  auto playerRow = [&](const DataContract::UserInfo& user, float below) {
+    HumanInfoEntry* row = HumanInfoEntry::createWithParams(user, HumanInfoEntry::kWithCheckBox,
+                                                           engine::Size(half.size.width, kPlayerRowHeight), true,
+                                                           HumanInfoEntry::kRankText, HumanInfoEntry::kMarriage);
+    if (!row) return;
+    row->setPosition(engine::Point(half.origin.x, below - kMargin - kPlayerRowHeight));
+    m_panel->addChild(row, 10);
+  };
+  if (m_revengeIndex != -1) {
+    engine::LabelTTF* label = engine::LabelTTF::create(dictionaryText(kRevengeText).c_str(), getDefaultFont(), 26);
+    if (label) label->setColor(engine::Color3B(255, 65, 54));
+    playerRow(Global::sharedGlobal()->m_opponentInfo, caption(label));
+    return;
+  }
+  const int ranking = static_cast<int>(heroCard().ranking());
+  const std::string rank =
+      ranking > kTopRanks ? std::string("5000+") : formatText(dictionaryText(kRankText), {ranking + 1});
+  if (engine::LabelTTF* label = engine::LabelTTF::create(rank.c_str(), getDefaultFont(), 30)) {
+    label->setAnchorPoint(engine::Point(0.5f, 1));
+    label->setPosition(engine::Point(slots.width / 2, slots.height - 2 * kMargin));
+    m_slotPanel->addChild(label, 1);
+  }
+  if (play->m_nSelectedOpponent == -1) {
+    const float below = caption(engine::Sprite::create("FightRank/fight_challenge.png"));
+    std::vector<DataContract::UserInfo> opponents(play->m_opponents.info().begin(), play->m_opponents.info().end());
+    OpponentInfoView* list =
+        OpponentInfoView::create(engine::Size(half.size.width, below - half.origin.y - kFriendListHead), opponents);
+    if (list) {
+      list->setPosition(engine::Point(half.origin.x, half.origin.y));
+      m_panel->addChild(list, 10);
+    }
+    return;
+  }
+  const bool practise = m_practiseItem && m_practiseItem->isEnabled();
+  const float below =
+      caption(engine::Sprite::create(practise ? "FightRank/fight_practise.png" : "FightRank/fight_challenge.png"));
+  if (const int chosen = play->m_nSelectedOpponent; chosen >= 0 && chosen < play->m_opponents.info_size())
+    playerRow(play->m_opponents.info(chosen), below);
 }

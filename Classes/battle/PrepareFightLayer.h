@@ -25,6 +25,7 @@
 #include "node/Scene.h"
 
 class Character;
+class FriendInfoView;
 class PrepareFightUnit;
 class PrepareFightUnitInfo;
 
@@ -82,6 +83,8 @@ public:
   void OnMenuFightChallenge(engine::Object* sender);
   void OnMenuFightPractise(engine::Object* sender);
   void onMenuBack(engine::Object* sender);
+  // The friend list again, for gold (configuration 4030).
+  void onMenuRefreshFriend(engine::Object* sender);
   // The confirm of a challenge whose ranks moved meanwhile: back to the arena.
   void onMenuPvPBackConfirm(engine::Object* sender);
   // A stage name for the title: "NN." in front (two digits and a point, in
@@ -110,6 +113,12 @@ public:
   void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
   void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
+  bool isDragging() const { return m_dragging != nullptr; }
+  // The friend list in the panel (tag 501), or null.
+  FriendInfoView* friendList() const;
+  // The right half of the panel, beside the slot panel, in the panel's space.
+  engine::Rect rightHalf() const;
+
   PrepareFightUnit* getUnit(int slot) const { return slot >= 0 && slot < 6 ? m_units[slot] : nullptr; }
   Character* getFighter(int slot) const { return slot >= 0 && slot < 6 ? m_fighters[slot] : nullptr; }
   engine::Node* getSlotPanel() const { return m_slotPanel; }
@@ -129,6 +138,12 @@ private:
   void buildPanels();
   void buildSlots();
   void creatMenu();
+  // What the battle type adds beside the slots: the friend list's caption
+  // and refresh, or the arena's rank, caption and opponents.
+  void buildFriendHalf();
+  void buildArenaHalf();
+  // A new friend list from the reply, replacing the one shown.
+  void showFriendList(const DataContract::FriendListTimeMsg& reply);
   void placeLineup(const DataContract::UserInfo& info);
   // Puts `figure` on the slot: its record, tag, animation placement,
   // frames and overlay.

@@ -360,7 +360,8 @@ TEST_F(PrepareFightTest, EachDropOnTheLineupSavesTheFormation) {
   const int id = w.driver.touchBegin(centre(2));
   w.driver.touchEnd(id);
   EXPECT_TRUE(pumpUntil([&] { return w.script.saved.size() == 3; }));
-  EXPECT_TRUE(called("PetLineupLayer::create " + std::to_string(b)));
+  EXPECT_TRUE(called("PetLineupLayer::createWithPetTypeId " +
+                     std::to_string(layer->getFighter(2)->m_creatureInfo.typeid_()) + " 0 2"));
   // The fight button sends the lineup in slot order.
   const DataContract::FightUnitInfoMsg units = layer->buildUnitList();
   ASSERT_EQ(units.info_size(), 3);

@@ -64,6 +64,7 @@ const std::vector<Screen> kScreens = {
     {"cellBg2.xml", {{"bg", Kind::Node}}},
     {"cellBg6.xml", {{"bg", Kind::Node}}},
     {"cellBg8.xml", {{"bg", Kind::Node}}},
+    {"cellBg10.xml", {{"bg", Kind::Node}}},
     // Share pop-up
     {"shareApp/shareApp.xml",
      {{"bg", Kind::Node},
