@@ -189,6 +189,31 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
       {});
 }
 
+void requestBossRound(int bossId, const DataContract::FightUnitInfoMsg& units, int money,
+                      std::function<void()> onRefused, std::function<void(const DataContract::BattleMsg&)> onRecord) {
+  BlockingLayerHelper::addTemporaryBlockingLayer();
+  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!proxy) {
+    removeBlocker();
+    return;
+  }
+  proxy->KillWorldBoss(bossId, units, money, 0,
+                       [onRefused, onRecord](const DataContract::ErrorCodes& code) {
+                         if (code != DataContract::ERR_OK) {
+                           // The blocker would keep the panel shown again
+                           // from taking any tap.
+                           removeBlocker();
+                           HintBox::show(errorString(code, false), false, false);
+                           if (onRefused) onRefused();
+                           return;
+                         }
+                         armTimeOut();
+                         if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
+                           p->m_FightResult = onRecord;
+                       },
+                       {});
+}
+
 void requestFightAgain(const DataContract::FightUnitInfoMsg& units) {
   Global* global = Global::sharedGlobal();
   BlockingLayerHelper::addTemporaryBlockingLayer();

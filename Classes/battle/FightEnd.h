@@ -95,6 +95,12 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
 
 // Fight again after a loss: the request under the temporary blocker; its
 // reply opens the loading scene, whose pushed record this module takes.
+// The next round against the world boss (KillWorldBoss with `money` 1 for
+// gold, 0 for diamonds): a refusal shows its hint (no redirect) and runs
+// `onRefused`; on success the time-out is armed and `onRecord` takes the
+// pushed record.
+void requestBossRound(int bossId, const DataContract::FightUnitInfoMsg& units, int money,
+                      std::function<void()> onRefused, std::function<void(const DataContract::BattleMsg&)> onRecord);
 void requestFightAgain(const DataContract::FightUnitInfoMsg& units);
 // The fight-again record: settles once with the time-out, and sets the
 // loading layer's loadFailed (through the handle) for a record with an

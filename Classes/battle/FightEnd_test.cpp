@@ -192,3 +192,31 @@ TEST_F(FightEndServerTest, FightAgainOpensTheLoadingScreenAndTakesTheRecordOnce)
   w.global.m_pServerProxy->FightResult(w.play.m_currentBattle);
   EXPECT_EQ(w.play.m_nBattleSeq, 1);
 }
+
+// The next round against the world boss: an accepted request's record is
+// taken; a refused one (a unit on the boss's side) lifts the blocker, so
+// the defeat panel shown again takes taps.
+TEST_F(FightEndServerTest, ABossRoundIsAskedForAndARefusalLiftsTheBlocker) {
+  DataContract::FightUnitInfoMsg units;
+  units.set_error(DataContract::ERR_OK);
+  auto* pet = units.add_info();
+  pet->set_type(DataContract::UT_PET);
+  pet->set_id(11);
+  pet->set_position(0);
+  w.global.m_bFightSettled = false;
+  std::vector<DataContract::BattleMsg> records;
+  int refused = 0;
+  auto onRefused = [&] { ++refused; };
+  auto onRecord = [&](const DataContract::BattleMsg& b) { records.push_back(b); };
+  fightend::requestBossRound(1, units, 1, onRefused, onRecord);
+  EXPECT_NE(running()->getTemporaryBlockingLayer(), nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return !records.empty(); }));
+  EXPECT_EQ(records[0].type(), DataContract::BT_BOSS);
+  EXPECT_EQ(refused, 0);
+
+  pet->set_position(1);
+  fightend::requestBossRound(1, units, 0, onRefused, onRecord);
+  ASSERT_TRUE(pumpUntil([&] { return refused == 1; }));
+  EXPECT_EQ(running()->getTemporaryBlockingLayer(), nullptr);
+  EXPECT_EQ(records.size(), 1u);
+}

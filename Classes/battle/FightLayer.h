@@ -49,6 +49,7 @@ class Touch;
 class Event;
 }  // namespace engine
 
+class BossFailLayer;
 class Character;
 class EffectHost;
 class FightEffects;
@@ -269,6 +270,8 @@ public:
   void callBackReplaceRank();
   void worldbossWin();
   void worldbossFail();
+  // The defeat animation of a given-up boss fight, with its sound.
+  engine::FiniteTimeAction* createFightFailEffect();
   void onMenuNext(engine::Object* sender);
   void callBackNext();
   void nextBattle();
@@ -276,6 +279,27 @@ public:
   void onMenuPetTeam(engine::Object* sender);
   // The victory display or the arena has left for its result screen.
   bool resultShown = false;
+
+  // ---- Battle gold and the world boss's defeat panel (FightBoss.cpp) -------
+  // Coins burst out of the figure's fight position.
+  void coinJump(Character* figure);
+  // The player's side fell in a boss fight: halt and show the defeat panel.
+  void bossFightEnd();
+  // The panel at z 2104 over the layer (as `bossFailLayer`).
+  void showBossFailLayer();
+  // The fallen own figures rise again, the living ones get full hit points.
+  void createMyTeamRelive();
+  // The panel's revive buttons: one more fight paid with gold or diamonds.
+  void onMenuFightGold(engine::Object* sender);
+  void onMenuFightDiam(engine::Object* sender);
+  // The panel's close button: the fight is given up.
+  void endBossFight(engine::Object* sender);
+  // Asks the server for the next round against the boss (KillWorldBoss).
+  void continueFightBoss();
+  // The pushed record of the next boss round.
+  void acceptBossRoundRecord(const DataContract::BattleMsg& record);
+  BossFailLayer* bossFailLayer = nullptr;  // a child of the layer while shown
+  bool payWithGold = false;                // the panel's last choice
 
   // ---- Driver state ------------------------------------------------------
   struct StepStamp {

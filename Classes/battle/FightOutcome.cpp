@@ -477,6 +477,13 @@ void FightLayer::worldbossWin() {
   achievementService().playEffect();
 }
 
+engine::FiniteTimeAction* FightLayer::createFightFailEffect() {
+  SpineAnimation* lose = outcomeAnimation(this, "lose.json", kOutcomeZ);
+  if (!lose) return call([this] { callBackePlaySound("audio/fight_lose.ogg"); });
+  return spawnOf({seqOf({playOnce(lose, "animation"), hideAndRemove(lose)}),
+                  call([this] { callBackePlaySound("audio/fight_lose.ogg"); })});
+}
+
 void FightLayer::worldbossFail() {
   SpineAnimation* lose = outcomeAnimation(this, "lose.json", kOutcomeZ);
   runAction(seqOf({spawnOf({playOnce(lose, "animation"), call([this] { callBackePlaySound("audio/pvplose.ogg"); })}),
@@ -519,8 +526,7 @@ void FightLayer::onMenuNext(engine::Object*) {
   }
   CGamePlay::getInstance()->sendNewFormation(own);
   if (record().type() == DataContract::BT_BOSS) {
-    // The boss panel's continue request is not built.
-    display("boss continue");
+    continueFightBoss();
   } else {
     ++waveIndex;
     nextBattle();

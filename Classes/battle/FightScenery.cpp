@@ -4,16 +4,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "BattleGold.h"
 #include "Character.h"
 #include "CustomActions.h"
 #include "FightPositions.h"
 #include "GameTables.h"
 #include "Global.h"
+#include "MinionGuadian.h"
 #include "SpineAnimation.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
 #include "base/Log.h"
+#include "base/Random.h"
 #include "director/Director.h"
 #include "node/Node.h"
 #include "sprite/Sprite.h"
@@ -84,6 +87,30 @@ void FightScenery::initBG(int dungeonId, int stageId, float randomFraction) {
   moveBGImpl(static_cast<int>(randomFraction * config * 16), 1.0f, {});
 }
 
+void FightScenery::addGuardian(SpineAnimation* decoration, const tables::MinionTableRecord& row) {
+  MinionGuadian* guardian = MinionGuadian::create(row.Id);
+  if (!guardian) return;
+  guardian->setAnchorPoint(engine::Point(0.5f, 0));
+  guardian->setContentSize(engine::Size(row.TouchAreaWidth, row.TouchAreaHeight));
+  guardian->setPosition(engine::Point(0, 0));
+  // A copy: the guardian may outlive this scenery by a moment.
+  const std::function<void(int)> toHud = onMinionGold;
+  guardian->setCallback([toHud](MinionGuadian* g, int id) {
+    const auto& table = Global::sharedGlobal()->m_pMinionTable;
+    if (!table) return;
+    auto it = table->records.find(id);
+    if (it == table->records.end()) return;
+    const GameTables& t = GameTables::current();
+    const int shares = std::atoi(t.configText(battlegold::kTapGoldShares).c_str());
+    const float spread = static_cast<float>(std::atof(t.configText(battlegold::kTapGoldSpread).c_str()));
+    const int sign = engine::random48() % 2 == 0 ? 1 : -1;
+    const int gold = g->takeGold(
+        battlegold::tapGold(it->second->TotalGold, shares, spread, engine::random0To1(), sign, g->remainingGold()));
+    if (gold > 0 && toHud) toHud(gold);
+  });
+  decoration->addChild(guardian);
+}
+
 void FightScenery::addDecorations(int j) {
   Global* g = Global::sharedGlobal();
   if (!g->m_pMinionTable) return;
@@ -110,6 +137,7 @@ void FightScenery::addDecorations(int j) {
       continue;
     }
     a->PlayAnimation("animation", true);
+    addGuardian(a, *row);
     const engine::Point home(static_cast<float>(row->X) / 2, static_cast<float>(row->Y) / 2);
     const bool amongFighters = row->Parent == 3;
     if (amongFighters) {

@@ -10,11 +10,16 @@
 // fighters. Game thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class SpineAnimation;
 class Character;
+
+namespace tables {
+struct MinionTableRecord;
+}
 
 namespace engine {
 class Node;
@@ -42,6 +47,10 @@ public:
   // for types without one.
   void showRoundInfo(int battleType, bool namedBoss);
 
+  // Takes the gold of each tap on a decoration (the battle HUD's count);
+  // set before initBG.
+  std::function<void(int)> onMinionGold;
+
   int getWaveCount() const { return m_waveCount; }
   int getWaveIndex() const { return m_waveIndex; }
   void setWaveIndex(int wave) { m_waveIndex = wave; }
@@ -52,6 +61,8 @@ public:
 
 private:
   void addDecorations(int tile);
+  // The touchable gold of a decoration (MinionGuadian.h).
+  void addGuardian(SpineAnimation* decoration, const tables::MinionTableRecord& row);
   engine::Node* m_layer;
   float m_scale = 1;
   std::string m_images[4];

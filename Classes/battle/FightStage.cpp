@@ -17,8 +17,10 @@
 #include "FightLayer.h"
 #include "FightPositions.h"
 #include "FightScenery.h"
+#include "FightUILayer.h"
 #include "GameTables.h"
 #include "Global.h"
+#include "node/NodeHandle.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -239,6 +241,11 @@ FightScenery& FightLayer::scenery() {
 
 void FightLayer::initBG() {
   Global* g = Global::sharedGlobal();
+  engine::NodeHandle<FightLayer> self(this);
+  scenery().onMinionGold = [self](int gold) {
+    FightLayer* layer = self.get();
+    if (FightUILayer* ui = layer ? dynamic_cast<FightUILayer*>(layer->hud) : nullptr) ui->updateDropMinionGold(gold);
+  };
   scenery().initBG(g->m_nCurDungeonId, g->m_nCurStageId, engine::random0To1());
   waveCount = scenery().getWaveCount();
   waveIndex = 1;

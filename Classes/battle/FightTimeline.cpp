@@ -24,6 +24,10 @@ namespace {
 using battle::seqOf;
 using battle::spawnOf;
 
+// The stage whose gold monster throws coins when struck.
+constexpr int kCoinStage = 69901;
+constexpr int kCoinMonster = 6990112;
+
 engine::FiniteTimeAction* wait(float s) { return engine::DelayTime::create(std::max(s, 0.f)); }
 
 // Plays an animation on the skeletal animation that runs the step.
@@ -315,6 +319,14 @@ engine::FiniteTimeAction* FightLayer::buildActionTree(const DataContract::Action
                                          : nullptr}));
       } else {
         hits.push_back(step);
+      }
+      // The gold monster of the coin stage throws coins when it is hit alone.
+      if (Global::sharedGlobal()->m_nCurStageId == kCoinStage && skill.targetlist_size() == 1 &&
+          target->m_creatureInfo.typeid_() == kCoinMonster && target->m_creatureInfo.creaturetype() == 2) {
+        engine::NodeHandle<Character> thrower(target);
+        hits.back() = seqOf({hits.back(), engine::CallFunc::create([this, thrower] {
+                               if (Character* f = thrower.get()) coinJump(f);
+                             })});
       }
     }
     for (const auto& op : skill.op()) {
