@@ -210,10 +210,6 @@ bool SweepLayer::init() {
     addChild(m_summary, 4, kSummaryTag);
   }
 
-  refreshBuyAp();
-  global->GetCachedBagInfo(0xffffffffu, checkedReply(this, [](SweepLayer* self, const DataContract::BagMsg&) {
-                             self->refreshRobotCount();
-                           }));
   sel_handler();
   createSweepBtns();
   refreshSweepBtns();
@@ -239,6 +235,16 @@ void SweepLayer::placeVipLayout() {
 
 void SweepLayer::onEnter() {
   engine::Layer::onEnter();
+  // Asked once the screen is on stage: its replies act only on a screen in
+  // the running scene, and a reply before that would leave the purchase
+  // button disabled for good.
+  if (!m_setUpAsked) {
+    m_setUpAsked = true;
+    refreshBuyAp();
+    Global::sharedGlobal()->GetCachedBagInfo(
+        0xffffffffu,
+        checkedReply(this, [](SweepLayer* self, const DataContract::BagMsg&) { self->refreshRobotCount(); }));
+  }
   engine::NotificationCenter::sharedNotificationCenter()->addObserver(
       this, callfuncO_selector(SweepLayer::notifyResetStage), "refresh_stage_count", nullptr);
 }

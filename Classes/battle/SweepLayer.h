@@ -108,6 +108,7 @@ private:
   int m_apCost = 0;
   int m_sweepTimesLeft = 1;
   int m_runsDone = 0;
+  bool m_setUpAsked = false;  // the action-point price and the bag, asked on the first entry
   sweep::Summary m_totals;
   std::string m_apTip;
   std::string m_ticketTip;
