@@ -100,9 +100,7 @@ void BossFailLayer::createInfo() {
   } lines[] = {{kFightDamageText, {fightDamage}, 0},
                {kDayDamageText, {dayDamage}, 10},
                {kFightsLeftText, {left}, 10},
-               {kPriceText,
-                {bossfail::fightPrice(consume, fights, 0), bossfail::fightPrice(consume, fights, 1)},
-                40}};
+               {kPriceText, {bossfail::fightPrice(consume, fights, 0), bossfail::fightPrice(consume, fights, 1)}, 40}};
   for (const auto& line : lines) {
     y -= line.gapBefore;
     engine::LabelTTF* label = text(formatText(dictionaryText(line.textId), line.args));

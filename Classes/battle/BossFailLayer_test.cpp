@@ -67,7 +67,8 @@ public:
     return std::find(all.begin(), all.end(), line) != all.end();
   }
   engine::MenuItem* item(int tag) const {
-    engine::Node* panel = layer->bossFailLayer ? layer->bossFailLayer->getChildByTag(BossFailLayer::kPanelTag) : nullptr;
+    engine::Node* panel =
+        layer->bossFailLayer ? layer->bossFailLayer->getChildByTag(BossFailLayer::kPanelTag) : nullptr;
     engine::Node* menu = panel ? panel->getChildByTag(BossFailLayer::kMenuTag) : nullptr;
     return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)) : nullptr;
   }

@@ -42,8 +42,7 @@ void FightLayer::coinJump(Character* figure) {
   for (int k = 0; k < count; ++k) {
     const float angle = engine::random0To1() * kTwoPi;
     const engine::Point direction(std::cos(angle), std::sin(angle));
-    DroppedGold* coin =
-        DroppedGold::create(start, direction, static_cast<float>(p.coinHeight(engine::random48())));
+    DroppedGold* coin = DroppedGold::create(start, direction, static_cast<float>(p.coinHeight(engine::random48())));
     if (!coin) continue;
     coin->setAnchorPoint(engine::Point(0.5f, 0));
     addChild(coin);
@@ -130,13 +129,11 @@ void FightLayer::endBossFight(engine::Object*) {
     bossFailLayer = nullptr;
   }
   display("boss given up");
-  runAction(engine::Sequence::create({engine::CallFunc::create([this] { setHPShow(false); }),
-                                      engine::CallFunc::create([this] { callBackePlayBGSound(nullptr, 0); }),
-                                      createFightFailEffect(),
-                                      engine::CallFunc::create([this] { callBackePlayBGSound(nullptr, 1); }),
-                                      engine::CallFunc::create([] {
-                                        Global::sharedGlobal()->enterWorldBossLayer(true);
-                                      })}));
+  runAction(engine::Sequence::create(
+      {engine::CallFunc::create([this] { setHPShow(false); }),
+       engine::CallFunc::create([this] { callBackePlayBGSound(nullptr, 0); }), createFightFailEffect(),
+       engine::CallFunc::create([this] { callBackePlayBGSound(nullptr, 1); }),
+       engine::CallFunc::create([] { Global::sharedGlobal()->enterWorldBossLayer(true); })}));
 }
 
 void FightLayer::continueFightBoss() {

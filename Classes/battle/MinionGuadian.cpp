@@ -284,10 +284,10 @@ bool DroppedGold::initWith(const engine::Point& start, const engine::Point& dire
   addChild(m_coin);
   runAction(engine::Sequence::create(
       {engine::DelayTime::create(engine::random0To1() * p.startDelay), engine::Show::create(),
-       engine::Spawn::create({engine::TargetedAction::create(
-                                  m_coin, engine::JumpBy::create(m_height * p.timePerHeight,
-                                                                 engine::Point(0, -p.coinLift), m_height, 1)),
-                              travel(m_height)}),
+       engine::Spawn::create(
+           {engine::TargetedAction::create(
+                m_coin, engine::JumpBy::create(m_height * p.timePerHeight, engine::Point(0, -p.coinLift), m_height, 1)),
+            travel(m_height)}),
        engine::CallFunc::create([this] { nextJump(); })}));
   m_height *= p.bounceDecay;
   return true;
