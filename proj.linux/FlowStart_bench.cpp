@@ -1,29 +1,47 @@
 // A headless cold start, from the renderer's first init (what the JNI entry
 // calls) to the enter-game screen, against the loopback server polling on a
-// thread of its own (the screen-flow driver, frames of 1/60 s on the test
-// clock, the announcement closed as soon as its button shows), beside the
-// sum of its parts run alone in the same run: the engine's start-up (a
-// fresh engine running its first scene), the design tables (read and
-// construct the 52 files), the script host with one run of main.chai, and
-// the layouts the start opened, each built from a fresh document cache.
+// thread of its own (the screen-flow driver, the announcement closed as soon
+// as its button shows), beside the sum of its parts run alone in the same
+// run: the engine's start-up (a fresh engine running its first scene), the
+// design tables (read and construct the 52 files), the script host with one
+// run of main.chai, and the layouts the start opened, each built from a
+// fresh document cache.
 //
-// The start's time is the CPU time of the client's threads (the game
-// thread, the table thread and the loaders; the server's thread left out),
-// each run in a process of its own (a fork), so it is cold: the process-wide
-// script host, layout documents and skeleton files are made anew as on a
-// device. Goal: at most 2x. Also printed: the round trips to the server made
-// one after another before the enter-game screen, and the file-system
-// probes per file read (goal: at most 3).
+// The start's frames are paced as a display paces them: at most one per
+// 1/60 s of wall clock, the game thread asleep in between (as it blocks on
+// the display's next frame), so a reply the client waits for costs the
+// frames a phone would draw meanwhile, not as many as a spinning loop fits
+// into the answer's wall-clock time. Frames while a reply is awaited are of
+// 0 s of game time (FlowDriver::runUntil's rule), the others of 1/60 s.
+//
+// The start's time is the CPU time of the client's threads: the process's
+// CPU time less that of the threads the loopback server had before the
+// start (its polling thread and its ZeroMQ context's threads), so the game
+// thread, the table thread, the loaders and the client's own ZeroMQ threads
+// count, ended ones included. Each start runs in a process of its own (a
+// fork), so it is cold: the process-wide script host, layout documents and
+// skeleton files are made anew as on a device. Goal: at most 2x. Also
+// printed: the round trips to the server made one after another before the
+// enter-game screen, and the file-system probes per file read (goal: at
+// most 3).
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchReport.h"
@@ -44,11 +62,69 @@
 namespace {
 
 constexpr double kProbesPerFileGoal = 3;
+// A display's frame: the shortest wall-clock time between two frames.
+constexpr std::chrono::microseconds kDisplayFrame{16667};
+// Wall-clock bound of one paced wait, for a screen that never comes.
+constexpr std::chrono::seconds kWaitBound{30};
 
 double clockSeconds(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The process's threads other than the calling one, by kernel thread id.
+std::vector<long> otherThreads() {
+  std::vector<long> ids;
+  const long self = static_cast<long>(syscall(SYS_gettid));
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (const dirent* entry = readdir(dir)) {
+      const long id = std::strtol(entry->d_name, nullptr, 10);
+      if (id > 0 && id != self) ids.push_back(id);
+    }
+    closedir(dir);
+  }
+  return ids;
+}
+
+// A thread of this process's CPU seconds so far, by its kernel id; 0 once
+// it has ended. The clock id is the kernel's per-thread CPU clock, made as
+// pthread_getcpuclockid makes it (which needs a pthread_t the ZeroMQ
+// context's threads do not give out).
+double threadCpuSeconds(long id) {
+  constexpr clockid_t kPerThreadSchedClock = 6;  // CPUCLOCK_PERTHREAD_MASK | CPUCLOCK_SCHED
+  const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned long>(id)) << 3) | kPerThreadSchedClock;
+  timespec t{};
+  if (clock_gettime(clock, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double sumThreadCpuSeconds(const std::vector<long>& ids) {
+  double sum = 0;
+  for (long id : ids) sum += threadCpuSeconds(id);
+  return sum;
+}
+
+// FlowDriver::runUntil's steps (frames of 0 s while a reply is awaited, of
+// 1/60 s otherwise, the round trips counted as it counts them), with the
+// frames paced as a display's: each begins no sooner than one display frame
+// after the one before (`nextFrame`, carried from one wait to the next).
+FlowDriver::Outcome runUntilPaced(FlowDriver& flow, const std::function<bool()>& done,
+                                  std::chrono::steady_clock::time_point& nextFrame) {
+  FlowDriver::Outcome outcome;
+  const auto wallEnd = std::chrono::steady_clock::now() + kWaitBound;
+  bool waited = false;
+  while (!(outcome.reached = done())) {
+    if (std::chrono::steady_clock::now() > wallEnd) return outcome;
+    const bool waiting = flow.awaitingReply();
+    if (waiting && !waited) ++outcome.roundTrips;
+    waited = waiting;
+    std::this_thread::sleep_until(nextFrame);
+    nextFrame = std::max(nextFrame + kDisplayFrame, std::chrono::steady_clock::now());
+    flow.frame(waiting ? 0.0f : 1.0f / 60);
+    ++outcome.frames;
+  }
+  return outcome;
 }
 
 // What one cold start reports from its process.
@@ -67,27 +143,32 @@ void coldStartInChild(int fd) {
   FlowDriver::Options options;
   options.serverOnOwnThread = true;
   auto flow = std::make_unique<FlowDriver>(options);
-  const double server0 = flow->serverThreadCpuSeconds();
+  // Before the start the client has no thread of its own: the others are
+  // the loopback server's.
+  const std::vector<long> serverThreads = otherThreads();
+  const double server0 = sumThreadCpuSeconds(serverThreads);
   const double process0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
   const double thread0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
   int frames = 0, roundTrips = 0;
+  auto nextFrame = std::chrono::steady_clock::now();
   bool reached = flow->start();
   if (reached) {
-    const FlowDriver::Outcome panel = flow->runUntil([&flow] { return flow->control("close") != nullptr; });
+    const FlowDriver::Outcome panel = runUntilPaced(
+        *flow, [&flow] { return flow->control("close") != nullptr; }, nextFrame);
     frames += panel.frames;
     roundTrips += panel.roundTrips;
     reached = panel.reached && flow->tap("close");
   }
   if (reached) {
     const std::vector<int> screen{2};
-    const FlowDriver::Outcome login =
-        flow->runUntil([&] { return FlowDriver::className(flow->nodeAt(screen)) == "LoginOKLayer"; });
+    const FlowDriver::Outcome login = runUntilPaced(
+        *flow, [&] { return FlowDriver::className(flow->nodeAt(screen)) == "LoginOKLayer"; }, nextFrame);
     frames += login.frames;
     roundTrips += login.roundTrips;
     reached = login.reached;
   }
   const double thread1 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
-  const double server1 = flow->serverThreadCpuSeconds();
+  const double server1 = sumThreadCpuSeconds(serverThreads);
   const double process1 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
   flow->stopServerThread();
   engine::FileUtils* files = engine::FileUtils::sharedFileUtils();
