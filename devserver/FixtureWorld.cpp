@@ -306,6 +306,104 @@ FriendListMsg FixtureWorld::BlackListReply() const {
   return reply;
 }
 
+FriendListMsg FixtureWorld::FriendRequestReply() const {
+  FriendListMsg reply;
+  reply.set_error(ERR_OK);
+  for (const UserInfo& r : friendRequests) *reply.add_info() = r;
+  return reply;
+}
+
+ErrorCodes FixtureWorld::AnswerFriendRequest(std::uint64_t id, bool accept) {
+  for (auto it = friendRequests.begin(); it != friendRequests.end(); ++it) {
+    if (it->heroinfo().id() != id) continue;
+    if (accept) {
+      friends.push_back(*it);
+      friends.back().mutable_heroinfo()->set_presentinfo(1);
+    }
+    friendRequests.erase(it);
+    return ERR_OK;
+  }
+  return ERR_INVALID_MESSAGE;
+}
+
+namespace {
+constexpr std::uint32_t kGiftPoints = 5;
+UserInfo* friendOf(std::vector<UserInfo>& friends, std::uint64_t id) {
+  for (UserInfo& f : friends)
+    if (f.heroinfo().id() == id) return &f;
+  return nullptr;
+}
+}  // namespace
+
+ErrorCodes FixtureWorld::ReceiveGift(std::uint64_t friendId) {
+  CreatureBaseInfo& hero = *user.mutable_heroinfo();
+  UserInfo* giver = friendOf(friends, friendId);
+  const std::uint32_t receives = hero.presentinfo() >> 16;
+  if (!giver || receives == 0 || (giver->heroinfo().presentinfo() >> 16) == 0) return ERR_AWARD_HAS_TAKEN;
+  giver->mutable_heroinfo()->set_presentinfo(giver->heroinfo().presentinfo() & 0xFFFFu);
+  hero.set_presentinfo(((receives - 1) << 16) | (hero.presentinfo() & 0xFFFFu));
+  for (AttribItem& a : *hero.mutable_attributes())
+    if (a.key() == ActionPoints) a.set_value(a.value() + kGiftPoints);
+  return ERR_OK;
+}
+
+ErrorCodes FixtureWorld::SendGift(std::uint64_t friendId) {
+  CreatureBaseInfo& hero = *user.mutable_heroinfo();
+  UserInfo* taker = friendOf(friends, friendId);
+  const std::uint32_t sends = hero.presentinfo() & 0xFFFFu;
+  if (!taker || sends == 0 || (taker->heroinfo().presentinfo() & 0xFFFFu) == 0) return ERR_AWARD_HAS_TAKEN;
+  taker->mutable_heroinfo()->set_presentinfo(taker->heroinfo().presentinfo() & 0xFFFF0000u);
+  hero.set_presentinfo((hero.presentinfo() & 0xFFFF0000u) | (sends - 1));
+  return ERR_OK;
+}
+
+ErrorCodes FixtureWorld::DeleteFriend(std::uint64_t id) {
+  for (auto it = friends.begin(); it != friends.end(); ++it) {
+    if (it->heroinfo().id() != id) continue;
+    friends.erase(it);
+    return ERR_OK;
+  }
+  return ERR_INVALID_MESSAGE;
+}
+
+ErrorCodes FixtureWorld::MoveToBlackListByName(const std::string& name) {
+  for (const UserInfo& b : blacklist)
+    if (b.heroinfo().name() == name) return ERR_OK;
+  for (auto it = friends.begin(); it != friends.end(); ++it) {
+    if (it->heroinfo().name() != name) continue;
+    blacklist.push_back(*it);
+    friends.erase(it);
+    return ERR_OK;
+  }
+  return ERR_CHAR_NOT_EXIST;
+}
+
+ErrorCodes FixtureWorld::RemoveFromBlackList(std::uint64_t id) {
+  for (auto it = blacklist.begin(); it != blacklist.end(); ++it) {
+    if (it->heroinfo().id() != id) continue;
+    blacklist.erase(it);
+    return ERR_OK;
+  }
+  return ERR_INVALID_MESSAGE;
+}
+
+RevengeListMsg FixtureWorld::RevengeListReply() const {
+  RevengeListMsg reply;
+  reply.set_error(ERR_OK);
+  for (const RevengeInfo& r : revenges) *reply.add_items() = r;
+  return reply;
+}
+
+PvPPointStorehouseMsg FixtureWorld::StorehouseReply(std::uint32_t enemyIdLow) const {
+  PvPPointStorehouseMsg reply;
+  reply.set_error(ERR_OK);
+  reply.mutable_pvppointsh();
+  for (const RevengeInfo& r : revenges)
+    if (static_cast<std::uint32_t>(r.info().heroinfo().id() & 0xFFFFFFFFu) == enemyIdLow)
+      *reply.mutable_pvppointsh() = r.info().pvpstorehouse();
+  return reply;
+}
+
 DungeonInfoMsg FixtureWorld::DungeonInfoReply() const {
   DungeonInfoMsg reply;
   reply.set_error(ERR_OK);

@@ -54,12 +54,36 @@ struct FixtureWorld {
   std::vector<DataContract::DungeonInfo> dungeons;
   std::vector<DataContract::UserInfo> friends;
   std::vector<DataContract::UserInfo> blacklist;
+  std::vector<DataContract::UserInfo> friendRequests;  // none by default
+  // The arena's enemies who robbed the player, in the server's order.
+  std::vector<DataContract::RevengeInfo> revenges;
   // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
   std::map<std::string, std::vector<std::int64_t>> exData;
 
   DataContract::UserInfoMsg UserInfoReply() const;
   DataContract::FriendListMsg FriendListReply() const;
   DataContract::FriendListMsg BlackListReply() const;
+  DataContract::FriendListMsg FriendRequestReply() const;
+  // A request answered: it leaves the list, and an accepted one joins the
+  // friends (a gift may be sent to him); ERR_INVALID_MESSAGE when no such
+  // request waits.
+  DataContract::ErrorCodes AnswerFriendRequest(std::uint64_t id, bool accept);
+  // The daily gifts (PresentInfo halves, see the social screen): receiving
+  // a friend's waiting gift adds 5 action points; sending needs sends left
+  // and a friend who may still be sent one. ERR_AWARD_HAS_TAKEN otherwise.
+  DataContract::ErrorCodes ReceiveGift(std::uint64_t friendId);
+  DataContract::ErrorCodes SendGift(std::uint64_t friendId);
+  // A friend deleted, a player blacklisted by name (a friend leaves the
+  // friends for the blacklist; ERR_CHAR_NOT_EXIST for a name the world
+  // does not know), a blacklisted player let go. ERR_INVALID_MESSAGE when
+  // the id is on no such list.
+  DataContract::ErrorCodes DeleteFriend(std::uint64_t id);
+  DataContract::ErrorCodes MoveToBlackListByName(const std::string& name);
+  DataContract::ErrorCodes RemoveFromBlackList(std::uint64_t id);
+  DataContract::RevengeListMsg RevengeListReply() const;
+  // The storehouse of the enemy whose player id has these low 32 bits
+  // (zeros for one the world does not hold).
+  DataContract::PvPPointStorehouseMsg StorehouseReply(std::uint32_t enemyIdLow) const;
   DataContract::DungeonInfoMsg DungeonInfoReply() const;
   DataContract::FormationMsg FormationReply() const;
   // Keeps `record` as the formation when it has the lists of its active

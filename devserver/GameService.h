@@ -1,11 +1,10 @@
 // The loopback server's "Game" service: the calls of the main road answered
 // from a FixtureWorld (user info, or ERR_CHAR_NOT_EXIST for an account the
-// Login accounts hold without a character, character creation, server time, extra data, friends and
-// blacklist, dungeons, formation, bag, pets, equipment, today's tasks, the
-// activities, the extra-award check, the hub's entry calls (attributes,
-// open-service time, achievements, daily and monthly sign-in), the rename
-// after a server merge (FixtureWorld::Rename), and the six fight requests,
-// whose battle record follows as the FightResult push), the one-way
+// Login accounts hold without a character, character creation, server time, extra data, friends,
+// friend requests, blacklist, the daily action-point gifts, the arena's enemies and their storehouse, dungeons,
+// formation, bag, pets, equipment, today's tasks, the activities, the extra-award check, the hub's entry calls
+// (attributes, open-service time, achievements, daily and monthly sign-in), the rename after a server merge
+// (FixtureWorld::Rename), and the six fight requests, whose battle record follows as the FightResult push), the one-way
 // calls recorded as they arrive, and every other call left to the
 // responder's well-formed defaults. Pushes go out through the responder
 // (Push, FightResult, UpdateValue, NotifyKickOff); PushBattle sends the

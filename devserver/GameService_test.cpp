@@ -415,6 +415,51 @@ TEST(FixtureHero, CarriesWhatTheScreensReadAndGrowsOnLevelUp) {
   }
 }
 
+// The daily gifts move one half of PresentInfo each way and only while
+// both sides still may; a request answered leaves the list, and an
+// accepted one becomes a friend who may be sent a gift.
+TEST(FixtureFriends, GiftsRequestsAndTheBlacklistFollowTheWorld) {
+  FixtureWorld world;
+  auto person = [](std::uint64_t id, const char* name, std::uint32_t present) {
+    UserInfo u;
+    u.mutable_heroinfo()->set_id(id);
+    u.mutable_heroinfo()->set_name(name);
+    u.mutable_heroinfo()->set_presentinfo(present);
+    return u;
+  };
+  world.friends = {person(1, "Fern", 0x10001), person(2, "Oskar", 1)};
+  world.friendRequests = {person(3, "Ivy", 0)};
+  world.user.mutable_heroinfo()->set_presentinfo(0x10001);  // one receive, one send left
+  const float points = getAttributeValue(world.user.heroinfo(), ActionPoints);
+  struct Step {
+    const char* name;
+    std::function<ErrorCodes()> act;
+    ErrorCodes want;
+  } steps[] = {
+      {"Oskar has no gift waiting", [&] { return world.ReceiveGift(2); }, ERR_AWARD_HAS_TAKEN},
+      {"Fern's gift", [&] { return world.ReceiveGift(1); }, ERR_OK},
+      {"no second gift from her", [&] { return world.ReceiveGift(1); }, ERR_AWARD_HAS_TAKEN},
+      {"a gift to Oskar", [&] { return world.SendGift(2); }, ERR_OK},
+      {"no sends left", [&] { return world.SendGift(1); }, ERR_AWARD_HAS_TAKEN},
+      {"a stranger", [&] { return world.SendGift(99); }, ERR_AWARD_HAS_TAKEN},
+      {"Ivy accepted", [&] { return world.AnswerFriendRequest(3, true); }, ERR_OK},
+      {"no such request", [&] { return world.AnswerFriendRequest(3, false); }, ERR_INVALID_MESSAGE},
+      {"Oskar blacklisted", [&] { return world.MoveToBlackListByName("Oskar"); }, ERR_OK},
+      {"a name nobody has", [&] { return world.MoveToBlackListByName("Nobody"); }, ERR_CHAR_NOT_EXIST},
+      {"Oskar let go", [&] { return world.RemoveFromBlackList(2); }, ERR_OK},
+      {"Fern deleted", [&] { return world.DeleteFriend(1); }, ERR_OK},
+      {"Fern again", [&] { return world.DeleteFriend(1); }, ERR_INVALID_MESSAGE},
+  };
+  for (Step& step : steps) EXPECT_EQ(step.act(), step.want) << step.name;
+  EXPECT_EQ(world.user.heroinfo().presentinfo(), 0u);
+  EXPECT_EQ(getAttributeValue(world.user.heroinfo(), ActionPoints), points + 5);
+  EXPECT_TRUE(world.friendRequests.empty());
+  EXPECT_TRUE(world.blacklist.empty());
+  ASSERT_EQ(world.friends.size(), 1u);
+  EXPECT_EQ(world.friends[0].heroinfo().name(), "Ivy");
+  EXPECT_EQ(world.friends[0].heroinfo().presentinfo(), 1u);
+}
+
 // The other five fight requests are accepted, each followed by a record of
 // its battle type.
 TEST_F(GameLoop, EveryFightRequestIsFollowedByItsRecord) {

@@ -338,7 +338,9 @@ TEST_F(ServerProxyTest, AMarriageRefreshesTheUserInfoThenTheFriendsOfTheSocialSc
   });
   server.PushUpdateValue(14);
   ASSERT_TRUE(pumpUntil([&] { return called("SocialLayer::onMarriageStatusChanged"); }));
-  EXPECT_EQ(sent, (std::vector<std::string>{"GetUserInfo", "GetFriendList"}));
+  // An unmarried player's screen then turns to the dating agency, which
+  // joins it.
+  EXPECT_EQ(sent, (std::vector<std::string>{"GetUserInfo", "GetFriendList", "AddInMatriMonyAgencyList"}));
 }
 
 // The kicked-off message over everything, and the connection gone when the

@@ -70,6 +70,7 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::Task: return "TaskLayer::scene";
     case ScreenId::WorldMap: return "WorldMapScene::create";
     case ScreenId::QibaoTower: return "QibaoTowerLayer::scene";
+    case ScreenId::NearbyPlayers: return "LocationBasedServiceLayer::scene";
     // number: page.
     case ScreenId::Equip: return "EquipLayer::scene" + n(a.number);
     case ScreenId::FightResultFriend: return "FightResultFriendLayer::scene";

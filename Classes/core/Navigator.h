@@ -77,6 +77,7 @@ enum class ScreenId : int {
   Task = 1034,
   WorldMap = 1035,
   QibaoTower = 1037,
+  NearbyPlayers = 1043,
   Equip = 1044,
   FightResultFriend = 1045,
   PetLineup = 1052,

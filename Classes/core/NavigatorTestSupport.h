@@ -104,6 +104,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::OpenServerActivity,
     ScreenId::SignUp,
     ScreenId::ContinuousLoginReward,
+    ScreenId::NearbyPlayers,
 };
 
 // What a screen's real factory builds.

@@ -9,5 +9,8 @@ void registerSocialArea(Navigator& nav) {
   nav.add(
       ScreenId::Social, [](const ScreenArgs& a) { return SocialLayer::scene(a.number); }, recognise<SocialLayer>());
   nav.add(
+      ScreenId::NearbyPlayers, [](const ScreenArgs&) { return LocationBasedServiceLayer::scene(); },
+      recognise<LocationBasedServiceLayer>());
+  nav.add(
       ScreenId::Mail, [](const ScreenArgs&) { return MailLayer::scene(); }, recognise<MailLayer>());
 }

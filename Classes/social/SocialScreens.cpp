@@ -15,87 +15,17 @@ void LoveTreeLayer::refreshLoveTreeByServerData(bool flag) {
   recordScreenCall(std::string("LoveTreeLayer::refreshLoveTreeByServerData ") + (flag ? "true" : "false"));
 }
 
-std::vector<DataContract::UserInfo>* BlackListView::operator->() const { return &GameState::current().blackList; }
-std::vector<DataContract::UserInfo>& BlackListView::operator*() const { return GameState::current().blackList; }
-
-SocialLayer* SocialLayer::s_sharedInstance = nullptr;
-DataContract::FriendListMsg SocialLayer::s_obFriendList;
-BlackListView SocialLayer::s_obBlackList;
-DataContract::FriendListMsg SocialLayer::s_obInvitationList;
-
-engine::Scene* SocialLayer::scene(int listId) {
-  Global::sharedGlobal()->m_nScreenId = 1033;
+engine::Scene* LocationBasedServiceLayer::scene() {
+  Global::sharedGlobal()->m_nScreenId = 1043;
   engine::Scene* scene = engine::Scene::create();
-  auto* layer = engine::createAutoreleased<SocialLayer>();
-  s_sharedInstance = layer;
-  if (listId != -1) layer->setListId(static_cast<LIST_ID>(listId));
-  scene->addChild(layer, 0, 1);
-  NoticeLayer::AddTo(scene);
+  scene->addChild(engine::createAutoreleased<LocationBasedServiceLayer>(), 0, 2);
   return scene;
 }
 
-SocialLayer::~SocialLayer() {
-  if (s_sharedInstance == this) s_sharedInstance = nullptr;
+ProposeLayer* ProposeLayer::create(const DataContract::UserInfo& player) {
+  recordScreenCall("ProposeLayer::create " + player.heroinfo().name());
+  return engine::createAutoreleased<ProposeLayer>();
 }
-
-void SocialLayer::setLoveTreeLayer(LoveTreeLayer* panel) {
-  if (m_pLoveTree) m_pLoveTree->removeFromParent();
-  m_pLoveTree = panel;
-  if (panel) addChild(panel);
-}
-
-void SocialLayer::getFriendListFromServer() {
-  recordScreenCall("SocialLayer::getFriendListFromServer");
-  Global* g = Global::sharedGlobal();
-  g->resetNetMask(DataContract::MASK_FRIENDLIST);
-  g->GetCachedFriendList(0, [](const DataContract::FriendListMsg&) {});
-}
-
-namespace {
-
-// Drops the lines of blacklisted senders from one chat list.
-void dropBlacklisted(ChatRecordList& list, const std::vector<DataContract::UserInfo>& blackList) {
-  for (size_t i = list.size(); i-- > 0;) {
-    const std::string& from = list.at(i)->m_strFrom;
-    for (const DataContract::UserInfo& user : blackList) {
-      if (user.heroinfo().name() != from) continue;
-      list.clear(static_cast<int>(i), 1);
-      break;
-    }
-  }
-}
-
-}  // namespace
-
-void SocialLayer::getBlacklistFromServer(bool login) {
-  recordScreenCall(std::string("SocialLayer::getBlacklistFromServer ") + (login ? "true" : "false"));
-  if (!login) return;
-  Global* g = Global::sharedGlobal();
-  g->m_pSceneState->setSceneState(engine::Director::sharedDirector()->getRunningScene(),
-                                  SceneState::kBlacklistAfterLogin);
-  g->GetCachedBlackList(0, [g](const DataContract::FriendListMsg& reply) {
-    // Checked here: an error empties the blacklist, and the chat records
-    // and the archives follow either way.
-    if (reply.error() != DataContract::ERR_OK) {
-      g->m_state.blackList.clear();
-      if (g->showErrorHint) g->showErrorHint(reply.error());
-    }
-    dropBlacklisted(g->m_worldChat, g->m_state.blackList);
-    dropBlacklisted(g->m_personalChat, g->m_state.blackList);
-    dropBlacklisted(g->m_consortChat, g->m_state.blackList);
-    g->loadArchive();
-  });
-}
-
-void SocialLayer::getRevengeListFromServer() { recordScreenCall("SocialLayer::getRevengeListFromServer"); }
-
-void SocialLayer::onMarriageStatusChanged() { recordScreenCall("SocialLayer::onMarriageStatusChanged"); }
-
-void SocialLayer::requireUpdateChat() { recordScreenCall("SocialLayer::requireUpdateChat"); }
-
-void SocialLayer::chatNodePushWorldChannelCue() { recordScreenCall("SocialLayer::chatNodePushWorldChannelCue"); }
-
-int SocialLayer::s_eAction = 0;
 
 engine::Scene* MailLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = 1018;

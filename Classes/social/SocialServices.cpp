@@ -7,6 +7,7 @@
 #include "MailWriteLayer.h"
 #include "SocialScreens.h"
 #include "SocialService.h"
+#include "StringUnit.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 
@@ -110,6 +111,10 @@ void installSocialServices() {
   static SocialScreensService* service = new SocialScreensService();
   installSocialService(service);
   ChatRecordUnit::setCellBuilder(&ChatNode::createChatCell);
+  // Face codes in the chat lines (and every rich text) show as the faces.
+  RichTextServices::installed().faceAnim = [](const std::string& name) -> engine::Node* {
+    return CFaceAnimation::create(name);
+  };
   LogoutResets& resets = logoutResets();
   resets.set(LogoutStep::SocialLists, [] {
     SocialLayer::s_obFriendList.Clear();

@@ -1,0 +1,368 @@
+// The social screen against the loopback server: the friend order a reply
+// gets and the parked lines it files, the blacklist kept through a failed
+// fetch, receive-all crediting only the gifts received, and a request list
+// that refuses blacklisted senders and turns an accepted one into a friend.
+#include "SocialLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ChatRecord.h"
+#include "DictionaryText.h"
+#include "HintBox.h"
+#include "PlayTestSupport.h"
+#include "RecordHelpers.h"
+#include "SocialService.h"
+#include "SocialServices.h"
+#include "SocialCell.h"
+#include "ScreenCalls.h"
+#include "base/FileUtils.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+
+namespace {
+
+using DataContract::UserInfo;
+
+UserInfo player(uint64_t id, const char* name, uint32_t avatar, uint32_t present = 0) {
+  UserInfo u;
+  DataContract::CreatureBaseInfo& c = *u.mutable_heroinfo();
+  c.set_id(id);
+  c.set_name(name);
+  c.set_avatarid(avatar);
+  c.set_level(10);
+  c.set_position(0);
+  if (present) c.set_presentinfo(present);
+  return u;
+}
+
+std::vector<std::string> friendNames() {
+  std::vector<std::string> out;
+  for (const UserInfo& u : SocialLayer::s_obFriendList.info()) out.push_back(u.heroinfo().name());
+  return out;
+}
+
+class SocialScreenTest : public ::testing::Test {
+protected:
+  SocialScreenTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    setDictionaryLookup([](int id) { return id == 11025 ? std::string("+%d") : "#" + std::to_string(id); });
+    w.setConfig({{4110, "5"}});
+    installSocialServices();
+    DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+    hero.set_name("Loopback");
+    hero.set_avatarid(2);
+    w.heroAttr(DataContract::ActionPoints, 60);
+    SocialLayer::s_obFriendList.Clear();
+    SocialLayer::s_obInvitationList.Clear();
+    SocialLayer::s_obBlackList->clear();
+    w.server.GamePeer(0)->Answer("GetFriendList", [this] { return friends; });
+    friends.set_error(DataContract::ERR_OK);
+    friends.set_maxfriendcount(20);
+  }
+  ~SocialScreenTest() override {
+    installSocialService(nullptr);
+    ChatRecordUnit::setCellBuilder(nullptr);
+    setDictionaryLookup(nullptr);
+    SocialLayer::s_obFriendList.Clear();
+    SocialLayer::s_obInvitationList.Clear();
+    SocialLayer::s_obBlackList->clear();
+    SocialLayer::s_eAction = 0;
+  }
+  // Opens the screen on a list, its entry calls answered.
+  SocialLayer* open(int list) {
+    w.driver.director()->replaceScene(SocialLayer::scene(list));
+    w.driver.frame();
+    EXPECT_TRUE(w.settled());
+    return SocialLayer::s_sharedInstance;
+  }
+  SocialCell* row(int index) {
+    SocialLayer* screen = SocialLayer::s_sharedInstance;
+    // The cell the table shows, which it keeps while the row is in view.
+    return screen ? dynamic_cast<SocialCell*>(screen->table()->cellAtIndex(static_cast<unsigned int>(index))) : nullptr;
+  }
+  static std::string hintShown() {
+    HintBox* box = HintBox::current();
+    return box ? box->getHint() : std::string();
+  }
+  static bool called(const std::string& call) {
+    return std::find(screenCalls().begin(), screenCalls().end(), call) != screenCalls().end();
+  }
+  size_t calls(const std::string& call) const {
+    size_t n = 0;
+    for (const std::string& c : w.server.Calls()) n += c == call;
+    return n;
+  }
+
+  playtest::PlayServer w;
+  DataContract::FriendListMsg friends;
+};
+
+TEST_F(SocialScreenTest, AFriendListReplySortsFilesParkedLinesAndMarksTheListLoaded) {
+  w.play.m_userInfo.mutable_heroinfo()->set_partner(3);
+  *friends.add_info() = player(1, "gift", 2, 1u << 16);
+  *friends.add_info() = player(2, "plain", 2);
+  *friends.add_info() = player(3, "spouse", 1, 1u << 16);
+  // Private lines that came before the friend list was known.
+  w.global.m_pendingChat.add(ChatRecordUnit::create(0, "spouse", "Loopback", "dear", false));
+  w.global.m_pendingChat.add(ChatRecordUnit::create(0, "plain", "Loopback", "yo", false));
+  SocialLayer::getFriendListFromServer();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(friendNames(), (std::vector<std::string>{"spouse", "plain", "gift"}));
+  EXPECT_TRUE(w.play.m_bFriendListLoaded);
+  EXPECT_TRUE(w.global.m_pendingChat.empty());
+  ASSERT_EQ(w.global.m_consortChat.size(), 1u);
+  EXPECT_EQ(w.global.m_consortChat.at(0)->m_strContent, "dear");
+  EXPECT_TRUE(w.global.m_chatRecords.m_bUnreadPrivate);
+}
+
+TEST_F(SocialScreenTest, AFailedBlacklistFetchKeepsTheBlacklistedFiltered) {
+  SocialLayer::addToBlackList(player(1201, "Grumble", 1));
+  w.global.resetNetMask(DataContract::MASK_BLACKLIST);
+  w.server.GamePeer(0)->Answer("GetBlackList", [] {
+    DataContract::FriendListMsg reply;
+    reply.set_error(DataContract::ERR_INVALID_MESSAGE);
+    return reply;
+  });
+  SocialLayer::getBlacklistFromServer(false);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
+  ASSERT_EQ(SocialLayer::s_obBlackList->size(), 1u);
+  // The blacklisted player's lines and requests stay filtered out.
+  EXPECT_TRUE(filterBlacklist("Grumble"));
+}
+
+TEST_F(SocialScreenTest, ReceiveAllCreditsOnlyTheGiftsReceivedWhenTheLastAnswerIsIn) {
+  struct Case {
+    const char* name;
+    std::vector<DataContract::ErrorCodes> answers;  // by friend, in row order
+    float points;                                    // ActionPoints after
+    bool announced;
+  } cases[] = {
+      {"all three", {DataContract::ERR_OK, DataContract::ERR_OK, DataContract::ERR_OK}, 75, true},
+      {"one already taken", {DataContract::ERR_OK, DataContract::ERR_AWARD_HAS_TAKEN, DataContract::ERR_OK}, 70, true},
+      {"the last fails", {DataContract::ERR_OK, DataContract::ERR_OK, DataContract::ERR_INVALID_MESSAGE}, 70, true},
+      {"none", {DataContract::ERR_AWARD_HAS_TAKEN, DataContract::ERR_AWARD_HAS_TAKEN, DataContract::ERR_AWARD_HAS_TAKEN},
+       60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+    hero.set_presentinfo(3u << 16);  // three receives, no sends
+    hero.clear_attributes();
+    w.heroAttr(DataContract::ActionPoints, 60);
+    friends.clear_info();
+    for (uint64_t id : {11, 12, 13}) *friends.add_info() = player(id, ("f" + std::to_string(id)).c_str(), 2, 1u << 16);
+    w.server.GamePeer(0)->Answer("RecieveActionPoint",
+                                 [&c](const DataContract::__RPC_Game_RecieveActionPoint_ARG_uint64_friendId__& a) {
+                                   DataContract::ItemRecievedMsg reply;
+                                   reply.set_error(c.answers.at(a.friendid() - 11));
+                                   return reply;
+                                 });
+    SocialLayer* screen = open(SocialLayer::LIST_FRIENDS);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(friendNames().size(), 3u);
+    EXPECT_TRUE(screen->receiveAllButton()->isEnabled());
+    if (HintBox* box = HintBox::current()) box->removeFromParent();
+    screen->OnGetPhysicalAll(nullptr);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(calls("Game 1124") % 3, 0u);
+    EXPECT_FLOAT_EQ(w.heroValue(DataContract::ActionPoints), c.points);
+    HintBox* box = HintBox::current();
+    EXPECT_EQ(box && box->getHint() == "+" + std::to_string(static_cast<int>(c.points - 60)), c.announced);
+  }
+}
+
+TEST_F(SocialScreenTest, RequestsFromTheBlacklistAreRefusedAndAnAcceptedOneBecomesAFriend) {
+  SocialLayer::addToBlackList(player(1201, "Grumble", 1));
+  std::vector<std::pair<uint64_t, uint32_t>> answered;
+  w.server.GamePeer(0)->Answer("GetFriendRequestList", [] {
+    DataContract::FriendListMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    *reply.add_info() = player(1201, "Grumble", 1);
+    *reply.add_info() = player(1301, "Ivy", 1);
+    return reply;
+  });
+  w.server.GamePeer(0)->Answer(
+      "AcceptFriendRequest",
+      [&answered](const DataContract::__RPC_Game_AcceptFriendRequest_ARG_uint64_uuid_uint32_accept__& a) {
+        answered.emplace_back(a.uuid(), a.accept());
+        return DataContract::ERR_OK;
+      });
+  SocialLayer* screen = open(SocialLayer::LIST_INVITATION);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(answered, (std::vector<std::pair<uint64_t, uint32_t>>{{1201, 0}}));
+  ASSERT_EQ(SocialLayer::s_obInvitationList.info_size(), 1);
+  ASSERT_EQ(screen->numberOfCellsInTableView(screen->table()), 1u);
+  auto* row = dynamic_cast<SocialCell*>(screen->tableCellAtIndex(screen->table(), 0));
+  ASSERT_NE(row, nullptr);
+  EXPECT_FALSE(row->leftButton()->isVisible());
+  row->onRight(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(answered.back(), (std::pair<uint64_t, uint32_t>{1301, 1}));
+  EXPECT_EQ(SocialLayer::s_obInvitationList.info_size(), 0);
+  ASSERT_EQ(friendNames(), std::vector<std::string>{"Ivy"});
+  const DataContract::CreatureBaseInfo& ivy = SocialLayer::s_obFriendList.info(0).heroinfo();
+  EXPECT_EQ(ivy.presentinfo(), 1u);  // may be sent a gift, none waits
+}
+
+TEST_F(SocialScreenTest, TheDatingAgencyShowsSingleFriendsOfTheOtherGender) {
+  *friends.add_info() = player(1, "he", 2);
+  *friends.add_info() = player(2, "she", 1);
+  // A single player's screen opens on the agency, which it joins.
+  SocialLayer* screen = open(-1);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->getListId(), SocialLayer::LIST_DATING);
+  EXPECT_EQ(calls("Game 1163"), 1u);
+  w.play.m_userInfo.mutable_heroinfo()->set_avatarid(2);  // a man
+  w.global.resetNetMask(DataContract::MASK_FRIENDLIST);
+  screen->OnSelfPropose(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(screen->getDatingMode(), kDatingSingleFriends);
+  EXPECT_EQ(screen->datingRows(), std::vector<int>{1});
+  // Choosing the agency again starts it over.
+  screen->setListId(SocialLayer::LIST_DATING);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(calls("Game 1163"), 2u);
+  EXPECT_EQ(screen->getDatingMode(), kDatingNone);
+  // The friends button leaves it; choosing the friends again does nothing.
+  screen->setListId(SocialLayer::LIST_FRIENDS);
+  ASSERT_TRUE(w.settled());
+  const size_t fetched = calls("Game 1003");
+  screen->setListId(SocialLayer::LIST_FRIENDS);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(calls("Game 1003"), fetched);
+}
+
+TEST_F(SocialScreenTest, FriendRowsNameThePartnerAndTheGiftButtonsFollowTheHalves) {
+
+  DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+  hero.set_id(5);
+  hero.set_partner(3);
+  hero.set_presentinfo(1u << 16);  // a receive left, no sends
+  w.global.m_mapPlayerNames[5] = "Loopback";
+  w.global.m_mapPlayerNames[77] = "Rowan";
+  UserInfo spouse = player(3, "Fern", 1, 1);  // a woman, may be sent a gift
+  spouse.mutable_heroinfo()->set_partner(5);
+  UserInfo married = player(4, "Oskar", 2);  // a man married to Rowan, no gift either way
+  married.mutable_heroinfo()->set_partner(77);
+  *friends.add_info() = spouse;
+  *friends.add_info() = married;
+  *friends.add_info() = player(6, "Ivy", 1, 1u << 16);  // single, her gift waits
+  SocialLayer* screen = open(SocialLayer::LIST_FRIENDS);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(friendNames(), (std::vector<std::string>{"Fern", "Oskar", "Ivy"}));
+  struct Case {
+    std::string second;
+    bool receive, send;
+  } cases[] = {{"#11018#2164", false, true}, {"Rowan#2163", false, false}, {"", true, false}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    SocialCell* cell = row(i);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->secondLine()->string(), cases[i].second);
+    EXPECT_EQ(cell->leftButton()->isEnabled(), cases[i].receive);
+    EXPECT_EQ(cell->middleButton()->isEnabled(), cases[i].send);
+  }
+  // With no sends left the send button still answers, with a hint and no
+  // call.
+  const size_t sent = calls("Game 1123");
+  row(0)->onMiddle(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(hintShown(), "#11027");
+  EXPECT_EQ(calls("Game 1123"), sent);
+}
+
+TEST_F(SocialScreenTest, AcceptingARequestWhenAListIsFullKeepsOrDropsItAsTheFullListIs) {
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes answer;
+    int requestsLeft;
+    const char* screenCall;  // or null
+    int friends;
+  } cases[] = {
+      {"mine full: the extra-slot dialog, the request stays", DataContract::ERR_FRIEND_NUMBER_EXCEED, 1,
+       "LackResDialog::Show 100003 true", 0},
+      {"his full: the request goes", DataContract::ERR_HIS_FRIEND_NUMBER_EXCEED, 0, nullptr, 0},
+      {"accepted", DataContract::ERR_OK, 0, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SocialLayer::s_obFriendList.Clear();
+    screenCalls().clear();
+    w.server.GamePeer(0)->Answer("GetFriendRequestList", [] {
+      DataContract::FriendListMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      *reply.add_info() = player(1301, "Ivy", 1);
+      return reply;
+    });
+    w.server.GamePeer(0)->Answer("AcceptFriendRequest",
+                                 [&c](const DataContract::__RPC_Game_AcceptFriendRequest_ARG_uint64_uuid_uint32_accept__&) {
+                                   return c.answer;
+                                 });
+    ASSERT_NE(open(SocialLayer::LIST_INVITATION), nullptr);
+    ASSERT_NE(row(0), nullptr);
+    row(0)->onRight(nullptr);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(SocialLayer::s_obInvitationList.info_size(), c.requestsLeft);
+    EXPECT_EQ(SocialLayer::s_obFriendList.info_size(), c.friends);
+    if (c.screenCall) {
+      EXPECT_TRUE(called(c.screenCall));
+    }
+  }
+}
+
+TEST_F(SocialScreenTest, EnemyRowsShowOnlyWhatTheirEntryAllows) {
+  setDictionaryLookup([](int id) {
+    if (id == 7113 || id == 7136) return std::to_string(id) + ":%d";
+    return "#" + std::to_string(id);
+  });
+  w.global.m_nServerTime = 1700000000;
+  DataContract::RevengeListMsg list;
+  list.set_error(DataContract::ERR_OK);
+  {
+    DataContract::RevengeInfo& older = *list.add_items();  // lost to the player: nothing robbed
+    older.set_enemyid(1);
+    older.set_battlerecordid(0);
+    *older.mutable_info() = player(2001, "Brute", 2);
+    older.set_robpvppoint(0);
+    older.set_time(1700000000 - 3 * 86400);
+    DataContract::RevengeInfo& newer = *list.add_items();
+    newer.set_enemyid(2);
+    newer.set_battlerecordid(9);
+    *newer.mutable_info() = player(2002, "Thief", 1);
+    newer.mutable_info()->mutable_pvpstorehouse()->set_robpoint(12);
+    newer.set_robpvppoint(30);
+    newer.set_time(1700000000 - 7200);
+    newer.set_canrevenge(false);
+  }
+  w.server.GetFixture().revenges.assign(list.items().begin(), list.items().end());
+  SocialLayer::s_eAction = 2;
+  SocialLayer* screen = open(-1);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->getListId(), SocialLayer::LIST_ENEMY);
+  EXPECT_EQ(screen->sideMenu(), nullptr);
+  ASSERT_EQ(screen->numberOfCellsInTableView(screen->table()), 2u);
+  SocialCell* thief = row(0);  // the newest first
+  SocialCell* brute = row(1);
+  ASSERT_TRUE(thief && brute);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(thief->elapsedLabel()->string(), "2#3001#2024");
+  EXPECT_TRUE(thief->middleButton()->isVisible());
+  EXPECT_FALSE(thief->middleButton()->isEnabled());  // may not take revenge
+  EXPECT_TRUE(thief->rightButton()->isVisible());    // the fight's video
+  EXPECT_EQ(thief->defeatStamp(), nullptr);
+  ASSERT_NE(thief->storehouseLabel(), nullptr);
+  EXPECT_EQ(thief->storehouseLabel()->string(), "7113:12");
+  EXPECT_EQ(brute->elapsedLabel()->string(), "3#3000#2024");
+  EXPECT_FALSE(brute->middleButton()->isVisible());
+  EXPECT_FALSE(brute->rightButton()->isVisible());
+  EXPECT_NE(brute->defeatStamp(), nullptr);
+  EXPECT_FALSE(thief->lastOnline()->isVisible());
+}
+
+}  // namespace
