@@ -132,7 +132,10 @@ inline engine::Node* make(const Recipe& r) {
     case Recipe::kSprite:
       return r.file.empty() ? engine::Sprite::create() : engine::Sprite::create(r.file.c_str(), r.rect);
     case Recipe::kScale9: {
-      engine::Scale9Sprite* nine = engine::Scale9Sprite::create(r.file.c_str());
+      // A frame made without a picture (an edit box's empty background)
+      // is made so again.
+      engine::Scale9Sprite* nine =
+          r.file.empty() ? engine::Scale9Sprite::create() : engine::Scale9Sprite::create(r.file.c_str());
       nine->setPreferredSize(r.size);
       return nine;
     }

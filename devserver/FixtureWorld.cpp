@@ -342,8 +342,14 @@ ErrorCodes FixtureWorld::ReceiveGift(std::uint64_t friendId) {
   if (!giver || receives == 0 || (giver->heroinfo().presentinfo() >> 16) == 0) return ERR_AWARD_HAS_TAKEN;
   giver->mutable_heroinfo()->set_presentinfo(giver->heroinfo().presentinfo() & 0xFFFFu);
   hero.set_presentinfo(((receives - 1) << 16) | (hero.presentinfo() & 0xFFFFu));
-  for (AttribItem& a : *hero.mutable_attributes())
-    if (a.key() == ActionPoints) a.set_value(a.value() + kGiftPoints);
+  for (AttribItem& a : *hero.mutable_attributes()) {
+    if (a.key() != ActionPoints) continue;
+    a.set_value(a.value() + kGiftPoints);
+    return ERR_OK;
+  }
+  AttribItem& points = *hero.add_attributes();
+  points.set_key(ActionPoints);
+  points.set_value(kGiftPoints);
   return ERR_OK;
 }
 

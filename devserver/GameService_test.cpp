@@ -431,6 +431,7 @@ TEST(FixtureFriends, GiftsRequestsAndTheBlacklistFollowTheWorld) {
   world.friendRequests = {person(3, "Ivy", 0)};
   world.user.mutable_heroinfo()->set_presentinfo(0x10001);  // one receive, one send left
   const float points = getAttributeValue(world.user.heroinfo(), ActionPoints);
+  const size_t blacklisted = world.blacklist.size();
   struct Step {
     const char* name;
     std::function<ErrorCodes()> act;
@@ -454,7 +455,7 @@ TEST(FixtureFriends, GiftsRequestsAndTheBlacklistFollowTheWorld) {
   EXPECT_EQ(world.user.heroinfo().presentinfo(), 0u);
   EXPECT_EQ(getAttributeValue(world.user.heroinfo(), ActionPoints), points + 5);
   EXPECT_TRUE(world.friendRequests.empty());
-  EXPECT_TRUE(world.blacklist.empty());
+  EXPECT_EQ(world.blacklist.size(), blacklisted);
   ASSERT_EQ(world.friends.size(), 1u);
   EXPECT_EQ(world.friends[0].heroinfo().name(), "Ivy");
   EXPECT_EQ(world.friends[0].heroinfo().presentinfo(), 1u);

@@ -268,7 +268,7 @@ TEST_F(ServerProxyTest, UpdateValueMarksTheDataStaleAndRefetches) {
       {1, {"GetUserInfo"}, {}},
       {3, {"GetAllPetsInfo"}, {}},
       {4, {"GetBagInfo"}, {}},
-      {5, {}, {"SocialLayer::getBlacklistFromServer false"}},
+      {5, {"GetBlackList"}, {"SocialLayer::getBlacklistFromServer false"}},
       {6, {"GetFriendList"}, {"SocialLayer::getFriendListFromServer"}},
       {7, {"GetFriendRequestList"}, {}},
       {8, {"RecieveMail"}, {}},

@@ -41,7 +41,7 @@
 namespace {
 
 constexpr int kAwardTaken = DataContract::ERR_AWARD_HAS_TAKEN;
-constexpr int kFriendsFull = DataContract::ERR_FRIEND_NUMBER_EXCEED;      // 27
+constexpr int kFriendsFull = DataContract::ERR_FRIEND_NUMBER_EXCEED;         // 27
 constexpr int kHisFriendsFull = DataContract::ERR_HIS_FRIEND_NUMBER_EXCEED;  // 45
 constexpr int kGiftPointsConfig = 4110;
 constexpr int kFriendSlotItem = 100003;
@@ -197,17 +197,16 @@ void SocialCell::reInit(unsigned int row) {
     // answer fills the second line only while this cell stands.
     engine::NodeHandle<SocialCell> self(this);
     const bool female = isFemale(card);
-    Global::sharedGlobal()->GetCachedPlayerNameById(card.partner(), [self, female,
-                                                                      partner = card.partner()](
-                                                                         const DataContract::PlayerNameMsg& reply) {
-      // A cached name answers at once, before the cell is in the table.
-      SocialCell* cell = self.alive();
-      if (!cell) return;
-      const std::string suffix = dictionaryText(female ? kWifeOfText : kHusbandOfText);
-      const bool mine = partner == ownHero().id();
-      cell->m_second->setString(((mine ? dictionaryText(kSpouseOfYouText) : reply.name()) + suffix).c_str());
-      cell->placeNameLine(true);
-    });
+    Global::sharedGlobal()->GetCachedPlayerNameById(
+        card.partner(), [self, female, partner = card.partner()](const DataContract::PlayerNameMsg& reply) {
+          // A cached name answers at once, before the cell is in the table.
+          SocialCell* cell = self.alive();
+          if (!cell) return;
+          const std::string suffix = dictionaryText(female ? kWifeOfText : kHusbandOfText);
+          const bool mine = partner == ownHero().id();
+          cell->m_second->setString(((mine ? dictionaryText(kSpouseOfYouText) : reply.name()) + suffix).c_str());
+          cell->placeNameLine(true);
+        });
   }
 
   m_level->setString(formatted(kLevelText, card.level()).c_str());
@@ -215,8 +214,8 @@ void SocialCell::reInit(unsigned int row) {
   m_level->setVisible(false);
 
   m_onlineCaption->setString(dictionaryText(kLastOnlineText).c_str());
-  Layout(m_onlineCaption, kAnchorTopLeft, this, kAnchorLeft,
-         engine::Point(m_size.width / 4 + m_size.width / 12, 30), true);
+  Layout(m_onlineCaption, kAnchorTopLeft, this, kAnchorLeft, engine::Point(m_size.width / 4 + m_size.width / 12, 30),
+         true);
   const int64_t now = Global::sharedGlobal()->m_nServerTime;
   m_online->setString(elapsedText((now - static_cast<int64_t>(user.lastlogintime())) / 60).c_str());
   Layout(m_online, kAnchorTop, m_onlineCaption, kAnchorBottom, engine::Point(0, 5), false);
@@ -415,18 +414,14 @@ void SocialCell::onRight(engine::Object*) {
       TalkCallFounction(*menu);
       break;
     }
-    case SocialLayer::LIST_INVITATION:
-      answerRequest(true);
-      break;
+    case SocialLayer::LIST_INVITATION: answerRequest(true); break;
     case SocialLayer::LIST_BLACKLIST:
       if (!p) return;
       checkedRequest(
           this, [&](auto reply) { p->RemoveFromBlackList(id, reply, {}); },
           [](SocialCell* self, const DataContract::ErrorCodes&) { self->delAndRefreshList(); });
       break;
-    case SocialLayer::LIST_ENEMY:
-      playFightVideo();
-      break;
+    case SocialLayer::LIST_ENEMY: playFightVideo(); break;
     case SocialLayer::LIST_DATING:
       if (social->getDatingMode() == kDatingSingleFriends) {
         propose();
@@ -448,8 +443,7 @@ void SocialCell::onRight(engine::Object*) {
                        });
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -511,7 +505,8 @@ void SocialCell::answerRequest(bool accept) {
         if (code == kHisFriendsFull && accept) {
           engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
           const std::string text = formattedName(kHisListFullText, request.heroinfo().name());
-          if (Dialog* d = Dialog::createWithParams(6, text.c_str(), nullptr, nullptr, engine::Size(0, 0), nullptr, -1000))
+          if (Dialog* d =
+                  Dialog::createWithParams(6, text.c_str(), nullptr, nullptr, engine::Size(0, 0), nullptr, -1000))
             if (scene) scene->addChild(d, 10004);
           if (s) s->deleteAndRefresh(row);
           return;
@@ -615,20 +610,21 @@ void SocialCell::deleteFriend() {
   ask(formattedName(kDeleteFriendText, user.heroinfo().name()), 1000, [id] {
     MyServerProxy* p = proxy();
     if (!p) return;
-    checkedRequest([&](auto reply) { p->DeleteFriend(id, reply, {}); }, [id](const DataContract::ErrorCodes&) {
-      auto& list = *SocialLayer::s_obFriendList.mutable_info();
-      for (int i = 0; i < list.size(); ++i) {
-        if (list.Get(i).heroinfo().id() != id) continue;
-        if (SocialLayer* s = screen(); s && s->getListId() == SocialLayer::LIST_FRIENDS) {
-          s->deleteAndRefresh(i);
-          s->PhysicalCountDepict();
-          s->refreashPhysical();
-        } else {
-          list.DeleteSubrange(i, 1);
-        }
-        break;
-      }
-    });
+    checkedRequest([&](auto reply) { p->DeleteFriend(id, reply, {}); },
+                   [id](const DataContract::ErrorCodes&) {
+                     auto& list = *SocialLayer::s_obFriendList.mutable_info();
+                     for (int i = 0; i < list.size(); ++i) {
+                       if (list.Get(i).heroinfo().id() != id) continue;
+                       if (SocialLayer* s = screen(); s && s->getListId() == SocialLayer::LIST_FRIENDS) {
+                         s->deleteAndRefresh(i);
+                         s->PhysicalCountDepict();
+                         s->refreashPhysical();
+                       } else {
+                         list.DeleteSubrange(i, 1);
+                       }
+                       break;
+                     }
+                   });
   });
 }
 
@@ -638,21 +634,23 @@ void SocialCell::divorce() {
   ask(dictionaryText(kDivorceText), 100, [row] {
     MyServerProxy* p = proxy();
     if (!p) return;
-    checkedRequest([&](auto reply) { p->Divorce(0, reply, {}); }, [row](const DataContract::ErrorCodes&) {
-      DataContract::CreatureBaseInfo& hero = ownHero();
-      const uint64_t spouse = hero.partner();
-      hero.clear_partner();
-      hero.clear_ringtype();
-      if (DataContract::UserInfo* f = friendById(spouse)) {
-        f->mutable_heroinfo()->clear_partner();
-        f->mutable_heroinfo()->clear_ringtype();
-        setAttribute(DataContract::Relation, kRelationFriend, f->mutable_heroinfo()->mutable_attributes());
-      }
-      if (SocialLayer* s = screen())
-        if (auto* cell = dynamic_cast<SocialCell*>(s->table()->cellAtIndex(static_cast<unsigned int>(row))))
-          cell->reInit(static_cast<unsigned int>(row));
-      hint(dictionaryText(kDivorcedText), HintBox::kTextGreen);
-    });
+    checkedRequest(
+        [&](auto reply) { p->Divorce(0, reply, {}); },
+        [row](const DataContract::ErrorCodes&) {
+          DataContract::CreatureBaseInfo& hero = ownHero();
+          const uint64_t spouse = hero.partner();
+          hero.clear_partner();
+          hero.clear_ringtype();
+          if (DataContract::UserInfo* f = friendById(spouse)) {
+            f->mutable_heroinfo()->clear_partner();
+            f->mutable_heroinfo()->clear_ringtype();
+            setAttribute(DataContract::Relation, kRelationFriend, f->mutable_heroinfo()->mutable_attributes());
+          }
+          if (SocialLayer* s = screen())
+            if (auto* cell = dynamic_cast<SocialCell*>(s->table()->cellAtIndex(static_cast<unsigned int>(row))))
+              cell->reInit(static_cast<unsigned int>(row));
+          hint(dictionaryText(kDivorcedText), HintBox::kTextGreen);
+        });
   });
   if (scene) scene->removeChildByTag(kTalkMenuTag, true);
 }

@@ -213,8 +213,8 @@ bool SocialLayer::init() {
   Layout(m_topStrip, kAnchorTopLeft, m_panel, kAnchorTopLeft, engine::Point(0, 0), true);
   m_panel->addChild(m_topStrip);
 
-  m_receivesLabel = engine::LabelTTF::create(formatted(kReceivesLeftText, presentHigh(ownHero())).c_str(),
-                                             getDefaultFont(), 22);
+  m_receivesLabel =
+      engine::LabelTTF::create(formatted(kReceivesLeftText, presentHigh(ownHero())).c_str(), getDefaultFont(), 22);
   m_receivesLabel->setColor(engine::Color3B(224, 204, 33));
   m_receivesLabel->enableStroke(engine::Color3B(0, 0, 0), 3);
   m_receivesLabel->setVisible(false);
@@ -404,27 +404,27 @@ void SocialLayer::getBlacklistFromServer(bool login) {
 void SocialLayer::loadRequests() {
   MyServerProxy* p = proxy();
   if (!p) return;
-  p->GetFriendRequestList(
-      0,
-      [](const DataContract::FriendListMsg& reply) {
-        s_obInvitationList.Clear();
-        if (reply.error() != DataContract::ERR_OK) {
-          showReplyError(reply.error());
-        } else {
-          for (const DataContract::UserInfo& request : reply.info()) {
-            if (!filterBlacklist(request.heroinfo().name())) {
-              *s_obInvitationList.add_info() = request;
-              continue;
-            }
-            if (MyServerProxy* again = proxy())
-              again->AcceptFriendRequest(request.heroinfo().id(), 0, [](const DataContract::ErrorCodes&) {}, {});
-          }
-        }
-        s_obInvitationList.set_error(DataContract::ERR_OK);
-        if (SocialLayer* screen = s_sharedInstance)
-          if (screen->m_listId == LIST_INVITATION) reloadTableView(screen->m_table);
-      },
-      {});
+  p->GetFriendRequestList(0,
+                          [](const DataContract::FriendListMsg& reply) {
+                            s_obInvitationList.Clear();
+                            if (reply.error() != DataContract::ERR_OK) {
+                              showReplyError(reply.error());
+                            } else {
+                              for (const DataContract::UserInfo& request : reply.info()) {
+                                if (!filterBlacklist(request.heroinfo().name())) {
+                                  *s_obInvitationList.add_info() = request;
+                                  continue;
+                                }
+                                if (MyServerProxy* again = proxy())
+                                  again->AcceptFriendRequest(request.heroinfo().id(), 0,
+                                                             [](const DataContract::ErrorCodes&) {}, {});
+                              }
+                            }
+                            s_obInvitationList.set_error(DataContract::ERR_OK);
+                            if (SocialLayer* screen = s_sharedInstance)
+                              if (screen->m_listId == LIST_INVITATION) reloadTableView(screen->m_table);
+                          },
+                          {});
 }
 
 void SocialLayer::getRevengeListFromServer() {
@@ -432,23 +432,22 @@ void SocialLayer::getRevengeListFromServer() {
   MyServerProxy* p = proxy();
   if (!p) return;
   engine::NodeHandle<SocialLayer> self(this);
-  p->GetRevengeList(
-      0,
-      [self](const DataContract::RevengeListMsg& reply) {
-        SocialLayer* screen = self.get();
-        if (!screen) return;
-        if (reply.error() != DataContract::ERR_OK) {
-          screen->m_enemies.clear();
-          reloadTableView(screen->m_table);
-          showReplyError(reply.error());
-          return;
-        }
-        screen->m_enemies.assign(reply.items().begin(), reply.items().end());
-        std::stable_sort(screen->m_enemies.begin(), screen->m_enemies.end(),
-                         [](const auto& a, const auto& b) { return a.time() > b.time(); });
-        reloadTableView(screen->m_table);
-      },
-      {});
+  p->GetRevengeList(0,
+                    [self](const DataContract::RevengeListMsg& reply) {
+                      SocialLayer* screen = self.get();
+                      if (!screen) return;
+                      if (reply.error() != DataContract::ERR_OK) {
+                        screen->m_enemies.clear();
+                        reloadTableView(screen->m_table);
+                        showReplyError(reply.error());
+                        return;
+                      }
+                      screen->m_enemies.assign(reply.items().begin(), reply.items().end());
+                      std::stable_sort(screen->m_enemies.begin(), screen->m_enemies.end(),
+                                       [](const auto& a, const auto& b) { return a.time() > b.time(); });
+                      reloadTableView(screen->m_table);
+                    },
+                    {});
 }
 
 void SocialLayer::onMarriageStatusChanged() {
@@ -517,16 +516,11 @@ void SocialLayer::OnBtnChat(engine::Object* sender) {
 
 size_t SocialLayer::shownCount() const {
   switch (m_listId) {
-    case LIST_INVITATION:
-      return static_cast<size_t>(s_obInvitationList.info_size());
-    case LIST_BLACKLIST:
-      return s_obBlackList->size();
-    case LIST_DATING:
-      return m_datingRows.size();
-    case LIST_ENEMY:
-      return m_enemies.size();
-    default:
-      return static_cast<size_t>(s_obFriendList.info_size());
+    case LIST_INVITATION: return static_cast<size_t>(s_obInvitationList.info_size());
+    case LIST_BLACKLIST: return s_obBlackList->size();
+    case LIST_DATING: return m_datingRows.size();
+    case LIST_ENEMY: return m_enemies.size();
+    default: return static_cast<size_t>(s_obFriendList.info_size());
   }
 }
 
@@ -534,38 +528,30 @@ const DataContract::UserInfo& SocialLayer::getUserInfo(int row) const {
   static const DataContract::UserInfo kNone;
   if (row < 0 || static_cast<size_t>(row) >= shownCount()) return kNone;
   switch (m_listId) {
-    case LIST_INVITATION:
-      return s_obInvitationList.info(row);
-    case LIST_BLACKLIST:
-      return (*s_obBlackList)[static_cast<size_t>(row)];
+    case LIST_INVITATION: return s_obInvitationList.info(row);
+    case LIST_BLACKLIST: return (*s_obBlackList)[static_cast<size_t>(row)];
     case LIST_DATING: {
       const int index = m_datingRows[static_cast<size_t>(row)];
       const auto& list = m_datingMode == kDatingCandidates ? m_candidates.info() : s_obFriendList.info();
       return index >= 0 && index < list.size() ? list.Get(index) : kNone;
     }
-    case LIST_ENEMY:
-      return m_enemies[static_cast<size_t>(row)].info();
-    default:
-      return s_obFriendList.info(row);
+    case LIST_ENEMY: return m_enemies[static_cast<size_t>(row)].info();
+    default: return s_obFriendList.info(row);
   }
 }
 
 DataContract::UserInfo* SocialLayer::getMutableUserInfo(int row) {
   if (row < 0 || static_cast<size_t>(row) >= shownCount()) return nullptr;
   switch (m_listId) {
-    case LIST_INVITATION:
-      return s_obInvitationList.mutable_info(row);
-    case LIST_BLACKLIST:
-      return &(*s_obBlackList)[static_cast<size_t>(row)];
+    case LIST_INVITATION: return s_obInvitationList.mutable_info(row);
+    case LIST_BLACKLIST: return &(*s_obBlackList)[static_cast<size_t>(row)];
     case LIST_DATING: {
       const int index = m_datingRows[static_cast<size_t>(row)];
       auto* list = m_datingMode == kDatingCandidates ? m_candidates.mutable_info() : s_obFriendList.mutable_info();
       return index >= 0 && index < list->size() ? list->Mutable(index) : nullptr;
     }
-    case LIST_ENEMY:
-      return m_enemies[static_cast<size_t>(row)].mutable_info();
-    default:
-      return s_obFriendList.mutable_info(row);
+    case LIST_ENEMY: return m_enemies[static_cast<size_t>(row)].mutable_info();
+    default: return s_obFriendList.mutable_info(row);
   }
 }
 
@@ -584,18 +570,14 @@ void SocialLayer::disableDatingRow(int row) {
 void SocialLayer::deleteAndRefresh(int row) {
   if (row < 0 || static_cast<size_t>(row) >= shownCount()) return;
   switch (m_listId) {
-    case LIST_BLACKLIST:
-      s_obBlackList->erase(s_obBlackList->begin() + row);
-      break;
+    case LIST_BLACKLIST: s_obBlackList->erase(s_obBlackList->begin() + row); break;
     case LIST_INVITATION:
       s_obInvitationList.mutable_info()->DeleteSubrange(row, 1);
       gameCues().PushCue(false, kRequestCue, s_obInvitationList.info_size(), -1, true);
       if (m_sideMenu && m_sideMenu->button(2))
         gameCues().RefreshCueUI(m_sideMenu->button(2), kRequestCue, 1, -1, 0.85f);
       break;
-    case LIST_ENEMY:
-      m_enemies.erase(m_enemies.begin() + row);
-      break;
+    case LIST_ENEMY: m_enemies.erase(m_enemies.begin() + row); break;
     case LIST_DATING:
       m_datingRows.erase(m_datingRows.begin() + row);
       if (static_cast<size_t>(row) < m_bEnable.size()) m_bEnable.erase(m_bEnable.begin() + row);
@@ -730,17 +712,17 @@ void SocialLayer::OnGetPhysicalAll(engine::Object*) {
             // A gift back to the same friend while sends are left.
             MyServerProxy* again = proxy();
             if (again && presentLow(ownHero()) > 0) {
-              again->SendActionPoint(
-                  id,
-                  [self, id](const DataContract::ErrorCodes& code) {
-                    if (code == kAwardTaken) return;
-                    if (code != DataContract::ERR_OK) return showReplyError(code);
-                    if (DataContract::UserInfo* f = friendById(id)) setPresentLow(*f->mutable_heroinfo(), 0);
-                    const uint32_t sends = presentLow(ownHero());
-                    setPresentLow(ownHero(), sends > 0 ? sends - 1 : 0);
-                    if (SocialLayer* screen = self.get()) reloadTableView(screen->m_table);
-                  },
-                  {});
+              again->SendActionPoint(id,
+                                     [self, id](const DataContract::ErrorCodes& code) {
+                                       if (code == kAwardTaken) return;
+                                       if (code != DataContract::ERR_OK) return showReplyError(code);
+                                       if (DataContract::UserInfo* f = friendById(id))
+                                         setPresentLow(*f->mutable_heroinfo(), 0);
+                                       const uint32_t sends = presentLow(ownHero());
+                                       setPresentLow(ownHero(), sends > 0 ? sends - 1 : 0);
+                                       if (SocialLayer* screen = self.get()) reloadTableView(screen->m_table);
+                                     },
+                                     {});
             }
           }
           if (tally->answer(outcome)) finish();

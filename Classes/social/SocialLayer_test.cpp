@@ -140,14 +140,16 @@ TEST_F(SocialScreenTest, ReceiveAllCreditsOnlyTheGiftsReceivedWhenTheLastAnswerI
   struct Case {
     const char* name;
     std::vector<DataContract::ErrorCodes> answers;  // by friend, in row order
-    float points;                                    // ActionPoints after
+    float points;                                   // ActionPoints after
     bool announced;
   } cases[] = {
       {"all three", {DataContract::ERR_OK, DataContract::ERR_OK, DataContract::ERR_OK}, 75, true},
       {"one already taken", {DataContract::ERR_OK, DataContract::ERR_AWARD_HAS_TAKEN, DataContract::ERR_OK}, 70, true},
       {"the last fails", {DataContract::ERR_OK, DataContract::ERR_OK, DataContract::ERR_INVALID_MESSAGE}, 70, true},
-      {"none", {DataContract::ERR_AWARD_HAS_TAKEN, DataContract::ERR_AWARD_HAS_TAKEN, DataContract::ERR_AWARD_HAS_TAKEN},
-       60, false},
+      {"none",
+       {DataContract::ERR_AWARD_HAS_TAKEN, DataContract::ERR_AWARD_HAS_TAKEN, DataContract::ERR_AWARD_HAS_TAKEN},
+       60,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,7 +241,6 @@ TEST_F(SocialScreenTest, TheDatingAgencyShowsSingleFriendsOfTheOtherGender) {
 }
 
 TEST_F(SocialScreenTest, FriendRowsNameThePartnerAndTheGiftButtonsFollowTheHalves) {
-
   DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
   hero.set_id(5);
   hero.set_partner(3);
@@ -300,10 +301,9 @@ TEST_F(SocialScreenTest, AcceptingARequestWhenAListIsFullKeepsOrDropsItAsTheFull
       *reply.add_info() = player(1301, "Ivy", 1);
       return reply;
     });
-    w.server.GamePeer(0)->Answer("AcceptFriendRequest",
-                                 [&c](const DataContract::__RPC_Game_AcceptFriendRequest_ARG_uint64_uuid_uint32_accept__&) {
-                                   return c.answer;
-                                 });
+    w.server.GamePeer(0)->Answer(
+        "AcceptFriendRequest",
+        [&c](const DataContract::__RPC_Game_AcceptFriendRequest_ARG_uint64_uuid_uint32_accept__&) { return c.answer; });
     ASSERT_NE(open(SocialLayer::LIST_INVITATION), nullptr);
     ASSERT_NE(row(0), nullptr);
     row(0)->onRight(nullptr);
