@@ -59,7 +59,7 @@ std::string LoadAccount(FixtureWorld& world, const std::string& text) {
   if (account.dungeons_size()) world.dungeons = listOf(account.dungeons());
   if (account.friends_size()) world.friends = listOf(account.friends());
   if (account.blacklist_size()) world.blacklist = listOf(account.blacklist());
-  if (account.friend_requests_size()) world.friendRequests = listOf(account.friend_requests());
+  if (account.friend_requests_size()) world.incomingRequests = listOf(account.friend_requests());
   if (account.revenges_size()) world.revenges = listOf(account.revenges());
   if (account.has_present_info()) world.user.mutable_heroinfo()->set_presentinfo(account.present_info());
   if (account.has_mail()) world.mail = account.mail();
@@ -97,7 +97,7 @@ devserver::Account AccountOf(const FixtureWorld& world) {
   copyList(world.dungeons, account.mutable_dungeons());
   copyList(world.friends, account.mutable_friends());
   copyList(world.blacklist, account.mutable_blacklist());
-  copyList(world.friendRequests, account.mutable_friend_requests());
+  copyList(world.incomingRequests, account.mutable_friend_requests());
   copyList(world.revenges, account.mutable_revenges());
   if (world.user.heroinfo().has_presentinfo()) account.set_present_info(world.user.heroinfo().presentinfo());
   *account.mutable_mail() = world.mail;

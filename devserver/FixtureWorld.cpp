@@ -309,18 +309,18 @@ FriendListMsg FixtureWorld::BlackListReply() const {
 FriendListMsg FixtureWorld::FriendRequestReply() const {
   FriendListMsg reply;
   reply.set_error(ERR_OK);
-  for (const UserInfo& r : friendRequests) *reply.add_info() = r;
+  for (const UserInfo& r : incomingRequests) *reply.add_info() = r;
   return reply;
 }
 
 ErrorCodes FixtureWorld::AnswerFriendRequest(std::uint64_t id, bool accept) {
-  for (auto it = friendRequests.begin(); it != friendRequests.end(); ++it) {
+  for (auto it = incomingRequests.begin(); it != incomingRequests.end(); ++it) {
     if (it->heroinfo().id() != id) continue;
     if (accept) {
       friends.push_back(*it);
       friends.back().mutable_heroinfo()->set_presentinfo(1);
     }
-    friendRequests.erase(it);
+    incomingRequests.erase(it);
     return ERR_OK;
   }
   return ERR_INVALID_MESSAGE;

@@ -54,7 +54,8 @@ struct FixtureWorld {
   std::vector<DataContract::DungeonInfo> dungeons;
   std::vector<DataContract::UserInfo> friends;
   std::vector<DataContract::UserInfo> blacklist;
-  std::vector<DataContract::UserInfo> friendRequests;  // none by default
+  // The friend requests other players sent the player; none by default.
+  std::vector<DataContract::UserInfo> incomingRequests;
   // The arena's enemies who robbed the player, in the server's order.
   std::vector<DataContract::RevengeInfo> revenges;
   // The extra-data lists by key ("interludeArchive", "guidArchive" ...).

@@ -428,7 +428,7 @@ TEST(FixtureFriends, GiftsRequestsAndTheBlacklistFollowTheWorld) {
     return u;
   };
   world.friends = {person(1, "Fern", 0x10001), person(2, "Oskar", 1)};
-  world.friendRequests = {person(3, "Ivy", 0)};
+  world.incomingRequests = {person(3, "Ivy", 0)};
   world.user.mutable_heroinfo()->set_presentinfo(0x10001);  // one receive, one send left
   const float points = getAttributeValue(world.user.heroinfo(), ActionPoints);
   const size_t blacklisted = world.blacklist.size();
@@ -454,7 +454,7 @@ TEST(FixtureFriends, GiftsRequestsAndTheBlacklistFollowTheWorld) {
   for (Step& step : steps) EXPECT_EQ(step.act(), step.want) << step.name;
   EXPECT_EQ(world.user.heroinfo().presentinfo(), 0u);
   EXPECT_EQ(getAttributeValue(world.user.heroinfo(), ActionPoints), points + 5);
-  EXPECT_TRUE(world.friendRequests.empty());
+  EXPECT_TRUE(world.incomingRequests.empty());
   EXPECT_EQ(world.blacklist.size(), blacklisted);
   ASSERT_EQ(world.friends.size(), 1u);
   EXPECT_EQ(world.friends[0].heroinfo().name(), "Ivy");
