@@ -10,6 +10,7 @@
 #include "Global.h"
 #include "FightLayer.h"
 #include "FightLoadingLayer.h"
+#include "LevelUpLayer.h"
 #include "Navigator.h"
 #include "PrepareFightLayer.h"
 #include "SweepLayer.h"
@@ -82,4 +83,8 @@ void registerBattleArea(Navigator& nav) {
   nav.add(
       ScreenId::FightResultFriend, [](const ScreenArgs&) { return FightResultFriendLayer::scene(); },
       recognise<FightResultFriendLayer>());
+  nav.add(
+      ScreenId::LevelUp,
+      [](const ScreenArgs& a) { return LevelUpLayer::create(a.number, a.second, false, false, nullptr); },
+      recognise<LevelUpLayer>());
 }

@@ -4,9 +4,11 @@
 #include "BattleService.h"
 #include "CGamePlay.h"
 #include "Character.h"
+#include "FightResultLayer.h"
 #include "LogoutResets.h"
 #include "PrepareFightLayer.h"
 #include "SocialService.h"
+#include "SpineAnimation.h"
 #include "director/Director.h"
 
 namespace {
@@ -38,6 +40,31 @@ public:
     if (!play->m_pHeroModel) return;
     play->m_pHeroModel->release();
     play->m_pHeroModel = nullptr;
+  }
+
+  Character* createHeroFigure(int avatarId, const DataContract::CreatureBaseInfo& hero) override {
+    Character* figure = Character::create(avatarId);
+    if (!figure) return nullptr;
+    figure->retain();
+    figure->m_creatureInfo.CopyFrom(hero);
+    if (SpineAnimation* animation = figure->GetSpineAnimation()) animation->PlayAnimation("wait", true);
+    return figure;
+  }
+  void releaseFigure(Character* figure) override {
+    if (figure) figure->release();
+  }
+  void initAppearance(Character* figure) override {
+    if (figure) figure->initAppearance();
+  }
+  void updateSuitGroup(Character* figure, int heroTypeId, bool showWeapons) override {
+    if (figure) figure->updateSuitGroup(heroTypeId, showWeapons);
+  }
+  const DataContract::CreatureBaseInfo* fieldedCreature(Character* figure) override {
+    return figure && figure->getParent() ? &figure->m_creatureInfo : nullptr;
+  }
+  engine::Node* fightResultPanel(engine::Scene* running) override {
+    auto* result = running ? dynamic_cast<FightResultLayer*>(running->getChildByTag(FightResultLayer::kTag)) : nullptr;
+    return result ? result->getResultPanel() : nullptr;
   }
 };
 

@@ -1,15 +1,23 @@
-// The battle area's screens as the core's pushes reach them: the arena
-// asks for its list again when the server reports a new ranking. The battle
-// area installs its service at start-up; while nothing is installed, this
-// base class answers: no arena is up, nothing refreshes.
+// The battle area as the core reaches it: the arena asks for its list again
+// when the server reports a new ranking; the hero's figure (Character), which
+// the core keeps for the screens, is built, dressed and read here; the shown
+// fight result lends its panel to the shared picture. The battle area
+// installs its service at start-up; while nothing is installed, this base
+// class answers: no arena is up, nothing refreshes, no figure is built (so
+// none is there to dress, read or release), no result shows.
 //
 // Game thread only. The installed service is not owned and must outlive its
 // use (the area's lives for the whole process).
 #pragma once
 
+class Character;
+namespace DataContract {
+class CreatureBaseInfo;
+}
 namespace engine {
 class Node;
-}
+class Scene;
+}  // namespace engine
 
 class BattleService {
 public:
@@ -29,6 +37,25 @@ public:
   // Lets the kept hero's figure go (a new character is being made); the
   // default does nothing.
   virtual void releaseHeroFigure() {}
+
+  // A new figure of character row `avatarId` showing `hero`, playing its
+  // idle motion, with one reference that the caller owns and gives back
+  // through releaseFigure; null when none can be built.
+  virtual Character* createHeroFigure(int /*avatarId*/, const DataContract::CreatureBaseInfo& /*hero*/) {
+    return nullptr;
+  }
+  virtual void releaseFigure(Character* /*figure*/) {}
+  // Puts the figure's suit and weapons on as its record says.
+  virtual void initAppearance(Character* /*figure*/) {}
+  // Dresses the figure as hero type `heroTypeId`.
+  virtual void updateSuitGroup(Character* /*figure*/, int /*heroTypeId*/, bool /*showWeapons*/) {}
+  // The record of a figure standing on the field (one with a parent); null
+  // for a figure off it.
+  virtual const DataContract::CreatureBaseInfo* fieldedCreature(Character* /*figure*/) { return nullptr; }
+
+  // The panel of the fight result shown in `running`, which the shared
+  // picture is drawn from; null when no result shows there.
+  virtual engine::Node* fightResultPanel(engine::Scene* /*running*/) { return nullptr; }
 };
 
 // The installed service (the area's start-up installs it, see Navigator.h),

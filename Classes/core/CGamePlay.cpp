@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "BattleScreens.h"
+#include "BattleService.h"
 #include "DictionaryText.h"
 #include "GameCallbacks.h"
 #include "GameFormulas.h"
@@ -45,11 +45,10 @@ void errorHint(int code) {
 }
 
 // The level-up panel over the running scene, where the result screens show
-// it.
+// it, above them.
+constexpr int kLevelUpZOrder = 10000;
 void showLevelUp(int level, int gained) {
-  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  LevelUpLayer* panel = LevelUpLayer::create(level, gained, false, false, nullptr);
-  if (scene && panel) scene->addChild(panel, 10000);
+  navigator().addToRunning(ScreenId::LevelUp, ScreenArgs{level, gained}, kLevelUpZOrder);
 }
 
 bool visibleIn(const DataContract::ItemInfo& item, int section) {
@@ -62,7 +61,7 @@ bool visibleIn(const DataContract::ItemInfo& item, int section) {
 CGamePlay::CGamePlay() = default;
 CGamePlay::~CGamePlay() {
   if (g_installed == this) g_installed = nullptr;
-  if (m_pHeroModel) m_pHeroModel->release();
+  if (m_pHeroModel) battleService().releaseFigure(m_pHeroModel);
 }
 
 CGamePlay* CGamePlay::getInstance() {
@@ -257,17 +256,13 @@ void CGamePlay::initUseInfo() {
     row->Id = avatar;
     characters->records[avatar] = std::move(row);
   }
-  Character* model = Character::create(avatar);
-  if (m_pHeroModel) m_pHeroModel->release();
+  Character* model = battleService().createHeroFigure(avatar, m_userInfo.heroinfo());
+  if (m_pHeroModel) battleService().releaseFigure(m_pHeroModel);
   m_pHeroModel = model;
-  if (!model) return;
-  model->retain();
-  model->m_creatureInfo.CopyFrom(m_userInfo.heroinfo());
-  if (SpineAnimation* animation = model->GetSpineAnimation()) animation->PlayAnimation("wait", true);
 }
 
 void CGamePlay::initSuitGroup() {
-  if (m_pHeroModel) m_pHeroModel->initAppearance();
+  if (m_pHeroModel) battleService().initAppearance(m_pHeroModel);
 }
 
 void CGamePlay::sendNewFormation(Character* const units[6]) {
@@ -295,9 +290,9 @@ void CGamePlay::sendNewFormation(Character* const units[6]) {
       continue;
     }
     for (int u = 0; u < 6; ++u) {
-      Character* unit = units ? units[u] : nullptr;
-      if (!unit || !unit->getParent() || unit->m_creatureInfo.id() != id) continue;
-      setPosition(i + 1, static_cast<int>(unit->m_creatureInfo.position()));
+      const DataContract::CreatureBaseInfo* unit = units ? battleService().fieldedCreature(units[u]) : nullptr;
+      if (!unit || unit->id() != id) continue;
+      setPosition(i + 1, static_cast<int>(unit->position()));
       setId(i, id);
       break;
     }

@@ -14,7 +14,6 @@
 #include "GameException.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HubService.h"
 #include "HintBox.h"
 #include "Layout.h"
@@ -200,7 +199,7 @@ void GAME_CALLBACKS::beKicked(engine::Object*) {
 }
 
 void GAME_CALLBACKS::onBtnPopScene(engine::Object*) {
-  if (GuideManager::GetSingletonPtr()->getCurGuideType() == 1022) GuideManager::GetSingletonPtr()->GuideEnd();
+  if (areaLinks().guide()->getCurGuideType() == 1022) areaLinks().guide()->GuideEnd();
   if (director()->getSceneCount() > 1) {
     director()->popScene();
     return;

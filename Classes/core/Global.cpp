@@ -7,6 +7,7 @@
 #include "ActivityService.h"
 #include "AndroidInterface.h"
 #include "ApCounter.h"
+#include "AreaLinks.h"
 #include "ConfigTexts.h"
 #include "DerivedIndexes.h"
 #include "InterDataCarrier.h"
@@ -19,10 +20,8 @@
 #include "CGamePlay.h"
 #include "CredentialStore.h"
 #include "CVersion.h"
-#include "GuideManager.h"
 #include "HubService.h"
 #include "HintBox.h"
-#include "LoginScreens.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
 #include "NetworkHooks.h"
@@ -39,6 +38,7 @@
 #include "base/UserDefault.h"
 #include "director/Director.h"
 #include "director/View.h"
+#include "node/Scene.h"
 #include "text/Label.h"
 #include "platform/Application.h"
 #include "scheduler/Scheduler.h"
@@ -432,7 +432,7 @@ void Global::startCountAp() { apCounter().startUpdateAp(); }
 void Global::stopCountAp() { apCounter().stopUpdateAp(); }
 
 void backKeyClick() {
-  if (GuideManager::GetSingletonPtr()->isNewUserGuide()) return;
+  if (areaLinks().guide()->isNewUserGuide()) return;
   engine::Director* director = engine::Director::sharedDirector();
   if (director->getSceneCount() > 1)
     director->popScene();

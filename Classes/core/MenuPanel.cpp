@@ -4,14 +4,12 @@
 #include <map>
 #include <string>
 
-#include "ActivityScreens.h"
 #include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "DictionaryText.h"
 #include "GameCues.h"
 #include "GameTables.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
 #include "Layout.h"
 #include "Navigator.h"
@@ -335,12 +333,12 @@ void MenuPanelCallback::onDungeon(engine::Object*) {
 }
 
 void MenuPanelCallback::onHome(engine::Object*) {
-  switch (GuideManager::GetSingletonPtr()->getCurGuideType()) {
+  switch (areaLinks().guide()->getCurGuideType()) {
     case 3:
     case 5:
     case 9:
     case 1017:
-    case 1023: GuideManager::GetSingletonPtr()->GuideEnd(); break;
+    case 1023: areaLinks().guide()->GuideEnd(); break;
     default: break;
   }
   playBgMusic(44, true);
@@ -349,7 +347,7 @@ void MenuPanelCallback::onHome(engine::Object*) {
 
 void MenuPanelCallback::onBack(engine::Object*) {
   replaceWith(navigator().scene(ScreenId::Task));
-  if (GuideManager::GetSingletonPtr()->getCurGuideType() == 5) GuideManager::GetSingletonPtr()->GuideEnd();
+  if (areaLinks().guide()->getCurGuideType() == 5) areaLinks().guide()->GuideEnd();
 }
 
 void MenuPanelCallback::onTeam(engine::Object*) {

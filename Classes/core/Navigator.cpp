@@ -55,6 +55,8 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     // flag.
     case ScreenId::ContinuousLoginReward: return "CContinuousLoginReward::create" + b(a.flag);
     case ScreenId::StatusBar: return std::string();
+    // number: the old level, second: the levels gained.
+    case ScreenId::LevelUp: return std::string();
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

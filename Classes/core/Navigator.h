@@ -60,6 +60,7 @@ enum class ScreenId : int {
   SignUp,                 // the daily sign-in of a day
   ContinuousLoginReward,  // the monthly sign-in calendar, for the caller to place
   StatusBar,              // the status bar of the player's resources, refreshed, for the caller to place (not traced)
+  LevelUp,                // the level-up panel for the caller to place (not traced)
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

@@ -77,6 +77,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::Exchange,
     ScreenId::Help,
     ScreenId::System,
+    ScreenId::LevelUp,
     ScreenId::Encyclopedia,
     ScreenId::Fight,
     ScreenId::FightLoading,
@@ -121,7 +122,8 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ActivityMain:
     case ScreenId::FirstRecharge:
     case ScreenId::LevelPrize:
-    case ScreenId::ContinuousLoginReward: return StandInKind::Layer;
+    case ScreenId::ContinuousLoginReward:
+    case ScreenId::LevelUp: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
     case ScreenId::Help:

@@ -7,7 +7,7 @@
 #include "Dialog.h"
 #include "GameCallbacks.h"
 #include "Global.h"
-#include "GuideManager.h"
+#include "AreaLinks.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
@@ -202,7 +202,7 @@ void NetworkHooks::onUnavailableConfirmed(engine::Object*) {
     director->replaceScene(navigator().scene(ScreenId::Loading));
     return;
   }
-  GuideManager* guide = GuideManager::GetSingletonPtr();
+  GuideService* guide = areaLinks().guide();
   if (guide->getCurGuideId() != -1) {
     guide->GuideEnd();
     director->replaceScene(navigator().scene(ScreenId::Loading));

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "CGamePlay.h"
-#include "BattleScreens.h"
+#include "BattleService.h"
 #include "ConfigTexts.h"
 #include "GameFormulas.h"
 #include "MyServerProxy.h"
@@ -517,7 +517,7 @@ bool applyFormationReply(const DataContract::FormationMsg& reply) {
 }
 
 void updateSuitGroup(Character* model, const DataContract::CreatureBaseInfo& creature, bool showWeapons) {
-  if (model) model->updateSuitGroup(static_cast<int>(creature.typeid_()), showWeapons);
+  if (model) battleService().updateSuitGroup(model, static_cast<int>(creature.typeid_()), showWeapons);
 }
 
 void Global::enterWorldBossLayer(bool fetch) {

@@ -113,7 +113,8 @@ DataContract::EquipmentInfo* stuffEquipInfo(int equipTypeId);
 void updataEquipListInfo(int equipmentId, const DataContract::EquipmentInfo& info);
 
 class Character;
-// Dresses `model` as the creature's type; nothing without a model.
+// Dresses `model` as the creature's type (through the battle area);
+// nothing without a model.
 void updateSuitGroup(Character* model, const DataContract::CreatureBaseInfo& creature, bool showWeapons);
 
 bool filterBlacklist(const std::string& playerName);

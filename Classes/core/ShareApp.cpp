@@ -6,7 +6,7 @@
 
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
-#include "FightResultLayer.h"
+#include "BattleService.h"
 #include "GameException.h"
 #include "Global.h"
 #include "HintBox.h"
@@ -78,9 +78,7 @@ void shareApp::shareAppToPlatform(int content, int platform) {
   switch (content) {
     case kShareFightResult: {
       file = "FightResultShared.png";
-      auto* result = scene ? dynamic_cast<FightResultLayer*>(scene->getChildByTag(5)) : nullptr;
-      if (result && result->getResultPanel()) {
-        engine::Node* panel = result->getResultPanel();
+      if (engine::Node* panel = battleService().fightResultPanel(scene)) {
         engine::Sprite* portrait = engine::Sprite::create("Portrait/guanyin-mei.png");
         portrait->setFlipX(true);
         engine::Sprite* logo = engine::Sprite::create(kLogo);

@@ -15,6 +15,7 @@
 
 #include "DataContract1.pb.h"
 
+class CFaceAnimation;
 namespace engine {
 class Node;
 }
@@ -86,6 +87,10 @@ public:
   // The text input's result for the mail being written, when its screen is
   // up.
   virtual void setMailText(const std::string& /*text*/) {}
+
+  // A new animated emote of `faceName` (with a pending release) for a chat
+  // line or a mail; null when it cannot be made. The default makes none.
+  virtual CFaceAnimation* createFaceAnim(const std::string& /*faceName*/) { return nullptr; }
 
 private:
   DataContract::FriendListMsg m_friends;

@@ -4,11 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "BattleScreens.h"
 #include "DataContract1.pb.h"
-#include "GuideManager.h"
+#include "AreaLinks.h"
 #include "Layout.h"
-#include "SocialScreens.h"
+#include "SocialService.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "VisualHelpers.h"
@@ -44,7 +43,7 @@ engine::FiniteTimeAction* createItemDropEffect(float delay) {
 }
 
 void runFlyOutAction(Node* node, float delay, engine::CallFunc* callback) {
-  if (!node || GuideManager::GetSingletonPtr()->getCurGuideType() != -1) return;
+  if (!node || areaLinks().guide()->getCurGuideType() != -1) return;
   node->runAction(flyOutAction(node, delay, callback));
 }
 
@@ -109,9 +108,17 @@ Node* createStarPrizeImage(int count) {
   return node;
 }
 
-CFaceAnimation* createFaceAnim(const std::string& faceName) { return CFaceAnimation::create(faceName); }
+CFaceAnimation* createFaceAnim(const std::string& faceName) { return socialService().createFaceAnim(faceName); }
 
 namespace {
+
+// The offset of `bone` from the animation's origin at its scale; none
+// without the bone.
+Point boneOffset(SpineAnimation* animation, const std::string& bone) {
+  Point at;
+  if (!animation->getBonePosition(bone, &at)) return Point(0, 0);
+  return Point(at.x * animation->getScaleX(), at.y * animation->getScaleY());
+}
 
 // The gem level the aura shows: the lowest level (gem id mod 10) over the
 // sockets, 0 when an equipment slot is empty or a socket holds no gem, -1
@@ -146,7 +153,7 @@ void updateCharacterEffect(SpineAnimation* animation, const DataContract::Creatu
   aura->effectId = first ? 4029 : 4030;
   aura->setTag(kGemAuraTag);
   aura->setAnchorPoint(Point(0.5f, 0));
-  aura->setPosition(Character::getBonePosition(animation, "#center#", true));
+  aura->setPosition(boneOffset(animation, "#center#"));
   animation->addChild(aura, -1);
   aura->runAction(SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
       "animation", aura->getAnimationLength("animation"), true));

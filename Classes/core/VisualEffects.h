@@ -41,7 +41,8 @@ engine::MenuItemImage* createStarPrizeItemImage(const DataContract::DungeonInfo*
 // A small star-award picture with the star count.
 engine::Node* createStarPrizeImage(int count);
 
-// The animated emote of a face name; null when it cannot be made.
+// The animated emote of a face name, made by the social area; null when it
+// cannot be made (and without the area).
 CFaceAnimation* createFaceAnim(const std::string& faceName);
 
 // Child tag of the gem aura on a character's skeletal animation.

@@ -97,6 +97,7 @@ public:
     return code;
   }
   void setInviteInfo(const DataContract::InviteeInfo& info) override { CInviteLayer::SetInviteInfo(info); }
+  CFaceAnimation* createFaceAnim(const std::string& faceName) override { return CFaceAnimation::create(faceName); }
   void setMailText(const std::string& text) override {
     engine::Scene* scene = runningScene();
     engine::Node* layer = scene ? scene->getChildByTag(2) : nullptr;
