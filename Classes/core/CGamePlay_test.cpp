@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "BattleScreens.h"
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BattleService.h"
 #include "CoreTestSupport.h"
+#include "InstalledService.h"
+#include "NavigatorTestSupport.h"
 #include "HintBox.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
@@ -200,37 +207,73 @@ TEST(CGamePlay, FriendByPlayerId) {
   EXPECT_EQ(w.play.getFriendInfoByUUID(43), nullptr);
 }
 
-TEST(CGamePlay, InitUseInfoTakesTheReplyAndBuildsTheHeroModel) {
+// The hero's figure is the battle area's: the core asks its service for one
+// of the avatar's row showing the hero, keeps it, and gives the one it
+// replaces back.
+struct Figures : BattleService {
+  Character* createHeroFigure(int avatarId, const DataContract::CreatureBaseInfo& hero) override {
+    made.emplace_back(avatarId, hero.name());
+    // Never read: only kept and handed back.
+    return reinterpret_cast<Character*>(&figures[made.size() % 2]);
+  }
+  void releaseFigure(Character* figure) override { released.push_back(figure); }
+  void initAppearance(Character* figure) override { dressed.push_back(figure); }
+  const DataContract::CreatureBaseInfo* fieldedCreature(Character* figure) override {
+    auto it = fielded.find(figure);
+    return it == fielded.end() ? nullptr : &it->second;
+  }
+  std::vector<std::pair<int, std::string>> made;
+  std::vector<Character*> released;
+  std::vector<Character*> dressed;
+  std::map<Character*, DataContract::CreatureBaseInfo> fielded;
+  int figures[2] = {};
+};
+
+// Installs `service` as the battle service for its lifetime.
+class BattleServiceScope {
+public:
+  explicit BattleServiceScope(BattleService& service) : m_before(InstalledService<BattleService>::install(&service)) {}
+  ~BattleServiceScope() { InstalledService<BattleService>::install(m_before); }
+
+private:
+  BattleService* m_before;
+};
+
+TEST(CGamePlay, InitUseInfoTakesTheReplyAndAsksForTheHeroFigure) {
+  // The service outlives the player state, which gives its figure back.
+  Figures figures;
+  BattleServiceScope scope(figures);
   PlayWorld w;
-  w.tables.vip = LoadRows<tables::VipTable>({{{0, "3"}, {17, "2"}, {18, "25"}}});
-  w.figureRows({7});
-  DataContract::UserInfo reply;
-  reply.mutable_heroinfo()->set_vip(3);
-  reply.mutable_heroinfo()->set_avatarid(9);  // no character row
-  reply.mutable_heroinfo()->set_name("Ayla");
-  w.play.initUseInfo(reply);
-  EXPECT_EQ(w.play.m_nVipBonus2, 25);
-  EXPECT_EQ(w.play.m_userInfo.heroinfo().name(), "Ayla");
+  {
+    w.tables.vip = LoadRows<tables::VipTable>({{{0, "3"}, {17, "2"}, {18, "25"}}});
+    w.figureRows({7});
+    DataContract::UserInfo reply;
+    reply.mutable_heroinfo()->set_vip(3);
+    reply.mutable_heroinfo()->set_avatarid(9);  // no character row
+    reply.mutable_heroinfo()->set_name("Ayla");
+    w.play.initUseInfo(reply);
+    EXPECT_EQ(w.play.m_nVipBonus2, 25);
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().name(), "Ayla");
 
-  // An avatar without a row gets an empty one, which makes no figure.
-  w.play.initUseInfo();
-  ASSERT_NE(tables::FindRecord(*w.tables.characters, 9), nullptr);  // an empty row was added
-  EXPECT_TRUE(tables::FindRecord(*w.tables.characters, 9)->Skin.empty());
-  EXPECT_EQ(w.play.getHeroModel(), nullptr);
-  w.play.initSuitGroup();  // no model: nothing to dress
+    w.play.initSuitGroup();  // no figure: nothing to dress
+    EXPECT_TRUE(figures.dressed.empty());
+    // An avatar without a row gets an empty one, which the figure is built from.
+    w.play.initUseInfo();
+    ASSERT_NE(tables::FindRecord(*w.tables.characters, 9), nullptr);
+    EXPECT_TRUE(tables::FindRecord(*w.tables.characters, 9)->Skin.empty());
 
-  reply.mutable_heroinfo()->set_avatarid(7);
-  w.play.initUseInfo(reply);
-  w.play.initUseInfo();
-  Character* model = w.play.getHeroModel();
-  ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->getCharacterId(), 7);
-  EXPECT_EQ(model->m_creatureInfo.name(), "Ayla");
-  EXPECT_EQ(model->GetSpineAnimation()->getAnimationName(), "wait");
-  w.play.initSuitGroup();
-  w.play.initUseInfo();  // a new model replaces the old one
-  EXPECT_NE(w.play.getHeroModel(), nullptr);
-  EXPECT_NE(w.play.getHeroModel(), model);
+    reply.mutable_heroinfo()->set_avatarid(7);
+    w.play.initUseInfo(reply);
+    w.play.initUseInfo();
+    Character* model = w.play.getHeroModel();
+    EXPECT_EQ(figures.made, (std::vector<std::pair<int, std::string>>{{9, "Ayla"}, {7, "Ayla"}}));
+    EXPECT_EQ(figures.released, std::vector<Character*>{reinterpret_cast<Character*>(&figures.figures[1])});
+    w.play.initSuitGroup();
+    EXPECT_EQ(figures.dressed, std::vector<Character*>{model});
+    w.play.initUseInfo();  // a new figure replaces the old one
+    EXPECT_NE(w.play.getHeroModel(), model);
+    EXPECT_EQ(figures.released.back(), model);
+  }
 }
 
 // Collect-pets tasks count the player's unlocked pets of the kind that are
@@ -332,18 +375,20 @@ TEST_F(DropTest, GoldExperienceAndStaleBag) {
 }
 
 // More experience than the level needs: the user info comes through the
-// cache, becomes the battle's upgraded info, and the level-up panel shows
-// the old level and one level gained.
-TEST_F(DropTest, ExperienceBeyondTheLevelShowsTheLevelUp) {
+// cache, becomes the battle's upgraded info, and the level-up panel opens
+// over the running scene with the old level and one level gained.
+TEST_F(DropTest, ExperienceBeyondTheLevelOpensTheLevelUp) {
+  navtest::StandInScreens screens;
   w.play.updateInfoByDrop("G3:0:151");
   EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Exp), 50);
   EXPECT_EQ(w.play.m_currentBattle.upgradeduserinfo().heroinfo().level(), 2u);
-  LevelUpLayer* panel = nullptr;
+  navtest::StandInLayer* panel = nullptr;
   for (engine::Node* child : w.scene->getChildren())
-    if (auto* p = dynamic_cast<LevelUpLayer*>(child)) panel = p;
+    if (auto* p = dynamic_cast<navtest::StandInLayer*>(child)) panel = p;
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->getOldLevel(), 2);
-  EXPECT_EQ(panel->getLevelsGained(), 1);
+  EXPECT_EQ(panel->id, ScreenId::LevelUp);
+  EXPECT_EQ(panel->args.number, 2);
+  EXPECT_EQ(panel->args.second, 1);
   EXPECT_EQ(panel->getZOrder(), 10000);
 }
 
@@ -468,7 +513,10 @@ TEST(CGamePlay, TickEndsTheSessionOnAFaultInsideTheNetworkPass) {
 
 // The six units of the battle preparation write the lineup's positions; the
 // formation goes to the loopback server and into the user info at once.
+// Which units stand on the field the battle service tells.
 TEST(CGamePlayServer, SendNewFormationSavesThePlacedUnits) {
+  Figures figures;
+  BattleServiceScope scope(figures);
   PlayServer w;
   w.global.m_allPets.add_currentpets(21);
   w.global.m_allPets.add_currentpets(0);
@@ -478,12 +526,16 @@ TEST(CGamePlayServer, SendNewFormationSavesThePlacedUnits) {
   w.formation(0, {1, 9, 9, 9, 9, 4}, {0, 7, 0, 24});
   w.global.m_nSavedFightPos = 4;
   w.figureRows({1});
-  // A unit on the field has a parent; its record's Position is its place.
+  // The battle service reads a fielded unit's record; its Position is its
+  // place. The units are never read by the core: only handed on.
+  int storage[3] = {};
+  int next = 0;
   auto unit = [&](uint64_t id, uint32_t position, bool placed) {
-    Character* c = Character::create(1);
-    c->m_creatureInfo.set_id(id);
-    c->m_creatureInfo.set_position(position);
-    if (placed) w.scene->addChild(c);
+    auto* c = reinterpret_cast<Character*>(&storage[next++]);
+    DataContract::CreatureBaseInfo record;
+    record.set_id(id);
+    record.set_position(position);
+    if (placed) figures.fielded[c] = record;
     return c;
   };
   Character* a = unit(21, 2, true);

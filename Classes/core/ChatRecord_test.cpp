@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
-#include "LoginScreens.h"
+#include "HubService.h"
+#include "InstalledService.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 #include "testing/TestDriver.h"
@@ -204,22 +205,20 @@ TEST_F(ChatRecordTest, PrefixesSplitIntoVipGameMasterAndText) {
   EXPECT_EQ(shown, "unchanged");
 }
 
+// The hub's unread mark is the hub's to show: the core asks its service,
+// only for another's line.
 TEST_F(ChatRecordTest, UnreadLineShowsTheHubMarkOnlyForOthersLines) {
-  engine::Scene* scene = engine::Scene::create();
-  GameMainLayer* hub = GameMainLayer::create();
-  ASSERT_NE(hub, nullptr);
-  engine::Node* mark = hub->getChildByTag(1)->getChildByTag(22222);
-  ASSERT_NE(mark, nullptr);
-  EXPECT_FALSE(mark->isVisible());
-  scene->addChild(hub, 0, 2);
-  driver.director()->runWithScene(scene);
-  driver.frame();
-
+  struct Hub : HubService {
+    void showUnreadChatMark() override { ++shown; }
+    int shown = 0;
+  } hub;
+  HubService* before = InstalledService<HubService>::install(&hub);
   book.ReceiveNewRecord(2, true);  // the player's own line
-  EXPECT_FALSE(mark->isVisible());
+  EXPECT_EQ(hub.shown, 0);
   book.ReceiveNewRecord(1, false);
   EXPECT_TRUE(book.m_bUnreadPrivate);
-  EXPECT_TRUE(mark->isVisible());
+  EXPECT_EQ(hub.shown, 1);
+  InstalledService<HubService>::install(before);
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 
 #include "CGamePlay.h"
 #include "DictionaryText.h"
-#include "GuideManager.h"
+#include "AreaLinksTestSupport.h"
+#include "HubService.h"
+#include "InstalledService.h"
+#include "LoadingScreenService.h"
+#include "NavigatorTestSupport.h"
+#include "SocialService.h"
 #include "HintBox.h"
 #include "ObjectRules.h"
 #include "TableTestUtil.h"
-#include "LoginScreens.h"
-#include "MailWriteLayer.h"
 #include "DevServer.h"
 #include "GameService.h"
 #include "MyDirectoryProxy.h"
@@ -40,10 +43,7 @@ protected:
     screenCalls().clear();
     m_global.configuration = [this](int id) { return m_config.count(id) ? m_config[id] : std::string(); };
   }
-  ~GlobalTest() override {
-    Global::setShared(nullptr);
-    GuideManager::GetSingletonPtr()->GuideEnd();
-  }
+  ~GlobalTest() override { Global::setShared(nullptr); }
   static engine::UserDefault& defaults() { return *engine::UserDefault::sharedUserDefault(); }
   // The proxies over real connections to the loopback server.
   void connectDirectory() {
@@ -160,38 +160,31 @@ TEST_F(GlobalTest, LogToServerNeedsTheGameConnection) {
   EXPECT_EQ(m_server.GamePeer(0)->OneWayCalls(), std::vector<std::string>{"SaveLog AccCharge,Show"});
 }
 
+// From the mail and social screens the foreground opens the hub; the hub's
+// status bar is refreshed wherever the player is.
 TEST_F(GlobalTest, TheForegroundRefreshOpensTheHubFromTheMailAndSocialScreens) {
+  struct Hub : HubService {
+    void refreshStatusBar() override { ++refreshes; }
+    int refreshes = 0;
+  } hub;
+  HubService* before = InstalledService<HubService>::install(&hub);
   const std::pair<int, bool> cases[] = {{1018, true},  {1027, true},  {1031, true}, {1033, true},
                                         {1010, false}, {1012, false}, {-1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     m_global.m_nScreenId = c.first;
     screenCalls().clear();
+    hub.refreshes = 0;
     m_global.enterForegroundAndRefreshUI();
     EXPECT_EQ(screenCalls(), c.second ? std::vector<std::string>{"GameMainLayer::scene"} : std::vector<std::string>{});
+    EXPECT_EQ(hub.refreshes, 1);
   }
-  // The bar's labels need the package's fonts.
-  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
-  engine::Scene* scene = engine::Scene::create();
-  CharInfoLayer* bar = CharInfoLayer::create();
-  scene->addChild(bar);
-  m_driver.director()->replaceScene(scene);
-  m_driver.frame();
-  CGamePlay play;
-  CGamePlay::install(&play);
-  DataContract::AttribItem* gold = play.m_userInfo.mutable_heroinfo()->add_attributes();
-  gold->set_key(DataContract::Gold);
-  gold->set_value(321);
-  m_global.m_nScreenId = 1010;
-  screenCalls().clear();
-  m_global.enterForegroundAndRefreshUI();
-  CGamePlay::install(nullptr);
-  EXPECT_TRUE(screenCalls().empty());
-  ASSERT_NE(bar->valueLabel(CharInfoLayer::kGold), nullptr);
-  EXPECT_STREQ(bar->valueLabel(CharInfoLayer::kGold)->getString(), "321");
+  InstalledService<HubService>::install(before);
 }
 
 TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide) {
+  navtest::StandInScreens screens;
+  linkstest::RunningGuide guide;
   engine::Scene* first = engine::Scene::create();
   m_driver.director()->runWithScene(first);
   m_driver.frame();
@@ -199,12 +192,12 @@ TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide
   m_driver.director()->pushScene(pushed);
   m_driver.frame();
 
-  GuideManager::GetSingletonPtr()->startGuide(1);
+  guide.startGuide(1);
   backKeyClick();
   m_driver.frame();
   EXPECT_EQ(m_driver.runningScene(), pushed);
 
-  GuideManager::GetSingletonPtr()->GuideEnd();
+  guide.GuideEnd();
   backKeyClick();
   m_driver.frame();
   EXPECT_EQ(m_driver.runningScene(), first);
@@ -214,58 +207,51 @@ TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide
   m_driver.frame();
   ASSERT_FALSE(screenCalls().empty());
   EXPECT_EQ(screenCalls().front(), "GameMainLayer::scene");
-  EXPECT_EQ(m_global.m_nScreenId, 1010);
-  ASSERT_NE(m_driver.runningScene(), first);
-  EXPECT_NE(dynamic_cast<GameMainLayer*>(m_driver.runningScene()->getChildByTag(2)), nullptr);
+  EXPECT_EQ(navtest::StandInScreens::running(), ScreenId::Hub);
   EXPECT_EQ(m_driver.director()->getSceneCount(), 1u);
 }
 
+// The text input's result goes to the mail being written (the social
+// area's), only when the input was confirmed.
 TEST_F(GlobalTest, TextInputReachesTheMailBeingWritten) {
-  engine::Scene* scene = engine::Scene::create();
-  engine::Layer* layer = engine::Layer::create();
-  MailWriteLayer* mail = MailWriteLayer::create();
-  layer->addChild(mail, 0, 999);
-  scene->addChild(layer, 0, 2);
-  m_driver.director()->runWithScene(scene);
-  m_driver.frame();
+  struct Mail : SocialService {
+    void setMailText(const std::string& text) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+  } mail;
+  SocialService* before = InstalledService<SocialService>::install(&mail);
   m_global.HandleEditTextFinished("你好 😀", 1);
-  EXPECT_EQ(mail->content(), "");
+  EXPECT_TRUE(mail.texts.empty());
   m_global.HandleEditTextFinished("你好 😀", 0);
-  EXPECT_EQ(mail->content(), "你好 😀");
+  EXPECT_EQ(mail.texts, std::vector<std::string>{"你好 😀"});
+  InstalledService<SocialService>::install(before);
 }
 
+// The announcement page's end shows its background on the loading screen
+// (the login area's); while no area is installed, the missing logo layer is
+// logged.
 TEST_F(GlobalTest, PageFinishedShowsTheAnnouncementBackgroundOrLogsWhatIsMissing) {
-  // The logo's and the panel's layout and pictures, and the panel's size.
-  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
-  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
-  m_config[2047] = "700;500";
   std::vector<std::string> lines;
   engine::LogCapture capture(lines);
-  engine::Scene* scene = engine::Scene::create();
-  m_driver.director()->runWithScene(scene);
-  m_driver.frame();
+  LoadingScreenService* before = InstalledService<LoadingScreenService>::install(nullptr);
   m_global.HandlePageFinished();
-  CLogoLayer* logo = CLogoLayer::create();
-  scene->addChild(logo, 0, 1);
+  EXPECT_EQ(lines, std::vector<std::string>{"pLogoLayer = NULL!!!!!!!!!!"});
+  struct Loading : LoadingScreenService {
+    void showAnnouncementBackground() override { ++shown; }
+    int shown = 0;
+  } loading;
+  InstalledService<LoadingScreenService>::install(&loading);
   m_global.HandlePageFinished();
-  SystemAnnouncementLayer* announcement = SystemAnnouncementLayer::create();
-  ASSERT_NE(announcement, nullptr);
-  logo->setAnnouncement(announcement);
-  m_global.HandlePageFinished();
-  EXPECT_TRUE(announcement->bgVisible());
-  // The panel opens its web view through the Java bridge, which is absent here.
-  EXPECT_EQ(lines, (std::vector<std::string>{"pLogoLayer = NULL!!!!!!!!!!", "SystemAnnouncementLayer = NULL!!!!!!!!!!",
-                                             "D/JniHelper: No Java virtual machine to get the environment from"}));
+  EXPECT_EQ(loading.shown, 1);
+  InstalledService<LoadingScreenService>::install(before);
 }
 
 TEST_F(GlobalTest, WithoutTheJavaBridgeTheStartHasNetworkAndEnoughMemory) {
+  navtest::StandInScreens screens;
   m_global.dictionary = [](int id) { return "text " + std::to_string(id); };
   m_global.PrepareRunScene();
   m_driver.frame();
   EXPECT_TRUE(engine::shownMessageBoxes().empty());  // state 2
-  EXPECT_NE(dynamic_cast<LogoLayer1*>(
-                m_driver.runningScene()->getChildren().empty() ? nullptr : m_driver.runningScene()->getChildren()[0]),
-            nullptr);
+  EXPECT_EQ(navtest::StandInScreens::running(), ScreenId::Logo);
   // The free memory reads 1024 without the bridge.
   int purges = 0;
   m_driver.director()->addPurgeHook([&purges] { ++purges; });

@@ -67,17 +67,4 @@ TEST(LogoutResets, AnEmptyResetRemovesTheStep) {
   EXPECT_EQ(runs, 0);
 }
 
-// Once the areas have started, every step has its reset but the core's own
-// three, which the logout registers itself.
-TEST(LogoutResets, TheAreasRegisterEveryStepOfTheirs) {
-  areaLinks();
-  const LogoutResets& resets = logoutResets();
-  for (int i = 0; i < static_cast<int>(LogoutStep::Count); ++i) {
-    const auto step = static_cast<LogoutStep>(i);
-    if (step == LogoutStep::PendingBuyAction || step == LogoutStep::NoticeScrolling || step == LogoutStep::Notices)
-      continue;
-    EXPECT_TRUE(resets.has(step)) << "step " << i;
-  }
-}
-
 }  // namespace

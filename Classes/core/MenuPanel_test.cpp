@@ -6,16 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ActivityScreens.h"
 #include "CoreTestSupport.h"
 #include "CueTestSupport.h"
 #include "GameCues.h"
 #include "Global.h"
-#include "GuideManager.h"
 #include "HintBox.h"
-#include "LoginScreens.h"
+#include "NavigatorTestSupport.h"
 #include "NetworkManager.h"
-#include "PetScreens.h"
 #include "ScreenCalls.h"
 #include "SceneTestSupport.h"
 #include "ScrollMenu.h"
@@ -61,7 +58,6 @@ protected:
     dispatcher()->removeDelegate(&probe);
     if (global.m_pMenuPanel) global.m_pMenuPanel->release();
     global.m_pMenuPanel = nullptr;
-    GuideManager::GetSingletonPtr()->GuideEnd();
     Global::setShared(nullptr);
   }
   static engine::TouchDispatcher* dispatcher() { return engine::Director::sharedDirector()->getTouchDispatcher(); }
@@ -107,6 +103,7 @@ protected:
     return std::find(screenCalls().begin(), screenCalls().end(), call) != screenCalls().end();
   }
 
+  navtest::StandInScreens screens;
   NetworkManager network;
   Global global;
   coretest::CoreWorld world;
@@ -250,29 +247,6 @@ TEST_F(MenuPanelTest, ExtraItemsHangFromTheTopOfThePanel) {
   EXPECT_EQ(items[1]->getParent(), menuOf(panel));
 }
 
-TEST_F(MenuPanelTest, TheMailboxDotShowsTheUnreadCount) {
-  MenuPanelConfig config;
-  config.m_bMailbox = true;
-  CNewUserInfo::GetInstance()->m_nUnreadMail = 0;
-  engine::Sprite* panel = show(config);
-  Node* dot = button(panel, 107)->getChildByTag(20010);
-  ASSERT_NE(dot, nullptr);
-  EXPECT_FALSE(dot->isVisible());
-  EXPECT_FLOAT_EQ(dot->getScale(), 0.85f);
-  panel->removeFromParent();
-
-  CNewUserInfo::GetInstance()->m_nUnreadMail = 3;
-  panel = show(config);
-  engine::MenuItem* mail = button(panel, 107);
-  dot = mail->getChildByTag(20010);
-  EXPECT_TRUE(dot->isVisible());
-  EXPECT_EQ(dot->getPosition(), Point(mail->getContentSize().width - 9, mail->getContentSize().height - 13));
-  auto* count = dynamic_cast<engine::LabelTTF*>(dot->getChildByTag(20011));
-  ASSERT_NE(count, nullptr);
-  EXPECT_STREQ(count->getString(), "3");
-  CNewUserInfo::GetInstance()->m_nUnreadMail = 0;
-}
-
 // Transparent or not, the panel keeps taps on it from the screen below.
 TEST_F(MenuPanelTest, ATransparentPanelStillBlocksTouches) {
   for (bool opaque : {false, true}) {
@@ -399,85 +373,6 @@ TEST_F(MenuPanelTest, LevelChecksShowAHintOrOpenTheScreen) {
     EXPECT_EQ(global.m_nReturnToTask, c.handler == &MenuPanelCallback::onTask && c.screen ? 1 : 0);
     driver.frame();
   }
-}
-
-TEST_F(MenuPanelTest, TheDungeonButtonReportsWhetherItWasTappedAtHome) {
-  MenuPanelCallback::shared()->onDungeon(nullptr);
-  driver.frame();
-  ASSERT_FALSE(vendorSdkCalls().empty());
-  EXPECT_EQ(vendorSdkCalls().back(), "TDCCTalkingDataGA::onEvent menu-dungeon,at-home=0");
-  EXPECT_TRUE(calledScreen("WorldMapScene::create"));
-
-  driver.director()->replaceScene(GameMainLayer::scene());
-  driver.frame();
-  clearVendorSdkCalls();
-  MenuPanelCallback::shared()->onDungeon(nullptr);
-  ASSERT_FALSE(vendorSdkCalls().empty());
-  EXPECT_EQ(vendorSdkCalls().back(), "TDCCTalkingDataGA::onEvent menu-dungeon,at-home=1");
-}
-
-TEST_F(MenuPanelTest, HomeAndBackEndOnlyTheirGuideSteps) {
-  struct Case {
-    void (MenuPanelCallback::*handler)(engine::Object*);
-    int guideType;
-    bool ends;
-    const char* screen;
-  };
-  const std::vector<Case> cases = {
-      {&MenuPanelCallback::onHome, 3, true, "GameMainLayer::scene"},
-      {&MenuPanelCallback::onHome, 1023, true, "GameMainLayer::scene"},
-      {&MenuPanelCallback::onHome, 4, false, "GameMainLayer::scene"},
-      {&MenuPanelCallback::onBack, 5, true, "TaskLayer::scene"},
-      {&MenuPanelCallback::onBack, 3, false, "TaskLayer::scene"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.guideType);
-    screenCalls().clear();
-    GuideManager::GetSingletonPtr()->startGuide(c.guideType);
-    (MenuPanelCallback::shared()->*c.handler)(nullptr);
-    EXPECT_TRUE(calledScreen(c.screen));
-    EXPECT_EQ(GuideManager::GetSingletonPtr()->getCurGuideType() == -1, c.ends);
-    GuideManager::GetSingletonPtr()->GuideEnd();
-    driver.frame();
-  }
-}
-
-TEST_F(MenuPanelTest, TheOtherHandlersOpenTheirScreens) {
-  struct Case {
-    void (MenuPanelCallback::*handler)(engine::Object*);
-    const char* call;
-  };
-  const std::vector<Case> cases = {
-      {&MenuPanelCallback::onBag, "PacketLayer::scene"},
-      {&MenuPanelCallback::onSocial, "SocialLayer::scene -1"},
-      {&MenuPanelCallback::onMailbox, "MailLayer::scene"},
-      {&MenuPanelCallback::onShop, "GameShopLayer::scene"},
-      {&MenuPanelCallback::onEncyclopedia, "EncyclopediaLayer::scene"},
-      {&MenuPanelCallback::onExchangeHouse, "CExchange::ExchangeInit"},
-      {&MenuPanelCallback::onRecord, "FightRecordLayer::scene"},
-      {&MenuPanelCallback::onHelp, "HelpLayer::ShowHelper"},
-      {&MenuPanelCallback::onTeam, "PetLineupLayer::create 0 0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.call);
-    screenCalls().clear();
-    (MenuPanelCallback::shared()->*c.handler)(nullptr);
-    EXPECT_TRUE(calledScreen(c.call));
-    driver.frame();
-  }
-  // The lineup goes over the running scene at z order 10000.
-  screenCalls().clear();
-  engine::Scene* running = driver.runningScene();
-  MenuPanelCallback::shared()->onTeam(nullptr);
-  PetLineupLayer* lineup = nullptr;
-  for (Node* child : running->getChildren())
-    if (auto* l = dynamic_cast<PetLineupLayer*>(child)) lineup = l;
-  ASSERT_NE(lineup, nullptr);
-  EXPECT_EQ(lineup->getZOrder(), 10000);
-  EXPECT_EQ(lineup->m_nMode, 0);
-  EXPECT_EQ(lineup->m_pReturnTo, nullptr);
-  MenuPanelCallback::shared()->onDiamondMine(nullptr);
-  EXPECT_EQ(screenCalls().size(), 1u);
 }
 
 }  // namespace

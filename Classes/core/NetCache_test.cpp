@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "BattleScreens.h"
+#include "BattleService.h"
 #include "CGamePlay.h"
 #include "DevServer.h"
 #include "GameService.h"
@@ -24,7 +24,9 @@
 #include "NetworkManager.h"
 #include "ScreenCalls.h"
 #include "ServerTestSupport.h"
-#include "SocialScreens.h"
+#include "SocialService.h"
+#include "GameCues.h"
+#include "InstalledService.h"
 #include "MyServerProxy.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -47,7 +49,7 @@ protected:
     });
     global.showErrorHint = [this](int code) { hints.push_back(code); };
     CGamePlay::install(&play);
-    SocialLayer::s_obFriendList.Clear();
+    socialService().friendList().Clear();
     // The server learns the connection from its first message.
     static_cast<GameQuonServiceRequester&>(*proxy).SaveLog("hello");
     EXPECT_TRUE(pump([&] { return server.GamePeer(0) && !server.GamePeer(0)->OneWayCalls().empty(); }));
@@ -55,7 +57,7 @@ protected:
   }
   ~NetCacheTest() override {
     CGamePlay::install(nullptr);
-    SocialLayer::s_obFriendList.Clear();
+    socialService().friendList().Clear();
     global.m_pServerProxy.reset();
   }
 
@@ -263,7 +265,7 @@ TEST_F(NetCacheTest, AnErrorReplyLeavesTheDataStale) {
   }
   EXPECT_EQ(play.m_userInfo.heroinfo().id(), 0u);
   EXPECT_EQ(global.m_allPets.pets_size(), 0);
-  EXPECT_TRUE(SocialLayer::s_obFriendList.info().empty());
+  EXPECT_TRUE(socialService().friendList().info().empty());
 }
 
 // With no game connection a stale read sends nothing and answers nothing;
@@ -347,36 +349,23 @@ TEST_F(NetCacheTest, ArchivesSetTestAndBounds) {
   EXPECT_EQ(server.GetFixture().exData["interludeArchive"].size(), 1024u);
 }
 
-// After a ranking push the cues are fetched from the server; a shown arena
-// scene refreshes its enemies list (layer kind 2) or its ranking (kind 0),
-// and nothing else is touched.
-TEST(PvPRankingRefresh, RefreshesTheArenaLayerThatIsShown) {
-  struct Case {
-    const char* what;
-    bool arena;
-    int layer;
-    std::vector<std::string> calls;
-  } cases[] = {
-      {"another scene", false, 0, {"CGameCue::PushCueFromServer"}},
-      {"arena ranking", true, 0, {"CGameCue::PushCueFromServer", "FightRankLayer::scheduleInfo"}},
-      {"enemies list", true, 2, {"CGameCue::PushCueFromServer", "SocialLayer::getRevengeListFromServer"}},
-      {"no layer kind", true, -1, {"CGameCue::PushCueFromServer"}},
-  };
+// After a ranking push the cues are fetched from the server and the battle
+// area is asked to refresh the arena it may show.
+TEST(PvPRankingRefresh, FetchesTheCuesAndAsksTheArenaToRefresh) {
+  struct Arena : BattleService {
+    void refreshArena() override { ++refreshes; }
+    int refreshes = 0;
+  } arena;
   engine::TestDriver driver;
   NetworkManager network;
   Global global(network);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    engine::Scene* scene = c.arena ? FightRankScene::create(1) : engine::Scene::create();
-    scene->addChild(FightRankLayer::create());
-    scene->addChild(engine::createAutoreleased<SocialLayer>());
-    driver.director()->replaceScene(scene);
-    driver.frame();
-    FightRankScene::m_eLayer = c.layer;
-    screenCalls().clear();
-    global.TryRefreshPvPRanking();
-    EXPECT_EQ(screenCalls(), c.calls);
-  }
-  FightRankScene::m_eLayer = -1;
+  BattleService* before = InstalledService<BattleService>::install(&arena);
+  CueService* cues = installGameCues(nullptr);
+  screenCalls().clear();
+  global.TryRefreshPvPRanking();
+  EXPECT_EQ(screenCalls(), std::vector<std::string>{"CGameCue::PushCueFromServer"});
+  EXPECT_EQ(arena.refreshes, 1);
+  installGameCues(cues);
+  InstalledService<BattleService>::install(before);
   screenCalls().clear();
 }

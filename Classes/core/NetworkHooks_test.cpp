@@ -10,18 +10,16 @@
 #include <tuple>
 #include <vector>
 
-#include "BattleScreens.h"
 #include "BlockingLayer.h"
 #include "DevServer.h"
 #include "GameApp.h"
-#include "GuideManager.h"
-#include "LoginScreens.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
 #include "Global.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
 #include "NetTestSupport.h"
+#include "NavigatorTestSupport.h"
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
 #include "SceneState.h"
@@ -56,7 +54,6 @@ protected:
     driver.frame();
   }
   ~NetworkHooksTest() override {
-    if (GuideManager::GetSingletonPtr()->getCurGuideId() != -1) GuideManager::GetSingletonPtr()->GuideEnd();
     Global::setShared(nullptr);
     setDictionaryLookup({});
   }
@@ -103,6 +100,7 @@ protected:
     return out;
   }
 
+  navtest::StandInScreens screens;
   engine::TestDriver driver;
   SteppedClock clock;
   DevServer server;
@@ -306,81 +304,6 @@ TEST_F(NetworkHooksTest, ATimeOutShowsTheMessageAndDropsTheWaitingCallbacks) {
   EXPECT_NE(network.GetSocket("Login&Game"), nullptr);
 }
 
-// The loading, enter-game, account and character-creation screens would
-// wait for the lost reply for ever: confirming starts the game over.
-TEST_F(NetworkHooksTest, ATimeOutOnTheLoadingOrLoginScreensRestartsFromTheLoadingScene) {
-  for (int screen : {1012, 1015, 1014, 1003}) {
-    SCOPED_TRACE(screen);
-    show(engine::Scene::create());
-    global.m_nScreenId = screen;
-    network.NotifyServiceUnavaliable("Directory");
-    screenCalls().clear();
-    global.m_pNetDialog->okMenuItemCallback(nullptr);
-    EXPECT_EQ(screenCalls(), std::vector<std::string>{"LoadingLayer::scene"});
-    driver.frame();
-    EXPECT_EQ(global.m_pNetDialog->getParent(), nullptr);
-    EXPECT_NE(dynamic_cast<LoadingLayerScene*>(scene()), nullptr);
-    EXPECT_EQ(global.m_nScreenId, 1012);
-  }
-}
-
-// The session logs in again on a resumed game connection (and only there),
-// and when a battle screen is left after a time-out.
-TEST_F(NetworkHooksTest, ResumingTheGameConnectionLogsInAgain) {
-  int relogins = 0;
-  server.OverrideAnswer("Login", 2127, [&](const ServiceDesc&, const std::string&) {
-    ++relogins;
-    return std::vector<std::string>{};
-  });
-  connectDirectory();
-  connectGame();
-  network.Pause();
-  network.Resume();
-  ASSERT_NE(global.m_pServerProxy, nullptr);
-  EXPECT_TRUE(pumpUntil([&] { return relogins == 1; }));
-  show(FightLayer::scene());
-  global.m_nScreenId = 1010;
-  network.NotifyServiceUnavaliable("Game");
-  global.m_pNetDialog->okMenuItemCallback(nullptr);
-  EXPECT_TRUE(pumpUntil([&] { return relogins == 2; }));
-}
-
-// The OK of the time-out message, by what is on screen.
-TEST_F(NetworkHooksTest, ATimeOutsConfirmationDependsOnTheScreen) {
-  struct Case {
-    const char* name;
-    std::function<void()> setUp;
-    std::vector<std::string> calls;  // screen calls of the confirmation
-    bool endsGuide = false;
-  };
-  const Case cases[] = {
-      {"a guide runs", [] { GuideManager::GetSingletonPtr()->startGuide(1); }, {"LoadingLayer::scene"}, true},
-      {"in battle", [this] { show(FightLayer::scene()); }, {"LoadingLayer::scene"}},
-      {"any other screen, logged in", [this] { global.m_nLoginStyle = 0; }, {}},
-  };
-  connectGame();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    show(engine::Scene::create());
-    global.m_nScreenId = 1010;
-    c.setUp();
-    network.NotifyServiceUnavaliable("Game");
-    BlockingLayerHelper::addTemporaryBlockingLayer();
-    screenCalls().clear();
-    global.m_pNetDialog->okMenuItemCallback(nullptr);
-    EXPECT_EQ(global.m_pNetDialog->getParent(), nullptr);
-    for (const std::string& call : c.calls) EXPECT_TRUE(called(call)) << call;
-    if (c.endsGuide) {
-      EXPECT_EQ(GuideManager::GetSingletonPtr()->getCurGuideType(), -1);
-    }
-    if (c.calls.empty()) {
-      EXPECT_TRUE(screenCalls().empty());
-    }
-    driver.frame();
-    EXPECT_EQ(scene()->getTemporaryBlockingLayer(), nullptr);
-  }
-}
-
 TEST_F(NetworkHooksTest, ATimeOutWhileLoggedInMarksEverythingStaleAndCountsActionPointsAgain) {
   connectGame();
   global.m_nLoginStyle = 0;
@@ -397,39 +320,6 @@ TEST_F(NetworkHooksTest, ATimeOutWhileLoggedInMarksEverythingStaleAndCountsActio
   network.NotifyServiceUnavaliable("Directory");
   global.m_pNetDialog->okMenuItemCallback(nullptr);
   EXPECT_EQ(global.m_nCacheMask, 0u);
-}
-
-// On the fight preparation the screen is built again, for the battle type
-// in force, keeping the fight parameter of the old one.
-TEST_F(NetworkHooksTest, ATimeOutOnTheFightPreparationRebuildsIt) {
-  connectGame();
-  engine::Scene* before = PrepareFightLayer::scene(DataContract::BT_PVP, 3);
-  auto* old = dynamic_cast<PrepareFightLayer*>(before->getChildByTag(1));
-  old->EnterFight(0, 0, 42);
-  show(before);
-  global.m_nScreenId = 1010;
-  global.m_nBattleType = DataContract::BT_BOSS;
-  network.NotifyServiceUnavaliable("Game");
-  global.m_pNetDialog->okMenuItemCallback(nullptr);
-  driver.frame();
-  ASSERT_NE(scene(), before);
-  auto* rebuilt = dynamic_cast<PrepareFightLayer*>(scene()->getChildByTag(1));
-  ASSERT_NE(rebuilt, nullptr);
-  EXPECT_EQ(rebuilt->getFightParam(), 42);
-  EXPECT_EQ(rebuilt->getBattleType(), DataContract::BT_BOSS);
-  EXPECT_EQ(rebuilt->getRevengeIndex(), -1);
-}
-
-TEST_F(NetworkHooksTest, TheErrorDialogsOkGoesBackToTheLoadingScene) {
-  network.NotifyNetworkError(2);
-  network.Run();
-  ASSERT_EQ(dialogs().size(), 1u);
-  screenCalls().clear();
-  dialogs()[0]->onBtnConfirm(nullptr);
-  driver.frame();
-  EXPECT_TRUE(called("LoadingLayer::scene"));
-  EXPECT_FALSE(global.m_bNetErrorShown);
-  EXPECT_EQ(global.m_nScreenId, 1012);
 }
 
 // An address from outside is refused with a log line, never thrown.

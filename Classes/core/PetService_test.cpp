@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "AreaLinks.h"
+#include "InstalledService.h"
 
 namespace {
 
 // Without the pets area the formation is a record of the default's own,
 // kept between uses.
 TEST(PetService, TheDefaultKeepsAFormationOfItsOwn) {
-  areaLinks();  // the areas' first installation is done
+  PetService area;  // stands for the pets area's
+  PetService* before = InstalledService<PetService>::install(&area);
   PetService* areas = &petService();
   installPetService(nullptr);
   ASSERT_NE(&petService(), areas);
@@ -18,6 +19,8 @@ TEST(PetService, TheDefaultKeepsAFormationOfItsOwn) {
   EXPECT_NE(&areas->formation(), &petService().formation());
   petService().formation().Clear();
   installPetService(areas);
+  EXPECT_EQ(&petService(), &area);
+  InstalledService<PetService>::install(before);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "BattleScreens.h"
+#include <tuple>
+#include <vector>
+
+#include "BattleService.h"
 #include "ConfigTexts.h"
 #include "CoreTestSupport.h"
-#include "LoginScreens.h"
+#include "HubService.h"
+#include "InstalledService.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
 
@@ -461,45 +465,47 @@ TEST(RecordHelpers, RefreshCurrentPetsCopiesTheFormation) {
   EXPECT_EQ(w.play.m_userInfo.heroinfo().position(), 8u);
 }
 
-TEST(RecordHelpers, SuitGroupAndTopMenu) {
+// The suit is the battle area's to put on and the top bar the hub's: the
+// core hands the figure and the creature's type to the battle service, and
+// asks the hub service for its bar only on the hub.
+TEST(RecordHelpers, SuitGroupAndTopMenuGoToTheirAreas) {
   PlayWorld w;
+  struct Suits : BattleService {
+    void updateSuitGroup(Character* figure, int heroTypeId, bool showWeapons) override {
+      calls.emplace_back(figure, heroTypeId, showWeapons);
+    }
+    std::vector<std::tuple<Character*, int, bool>> calls;
+  } suits;
+  struct Hub : HubService {
+    void openFightPower() override { ++opened; }
+    int opened = 0;
+  } hub;
+  BattleService* battleBefore = InstalledService<BattleService>::install(&suits);
+  HubService* hubBefore = InstalledService<HubService>::install(&hub);
+  // Never read: only handed on.
+  auto* figure = reinterpret_cast<Character*>(&suits);
   DataContract::CreatureBaseInfo hero;
   hero.set_typeid_(3);
-  w.figureRows({1});
-  Row heroRow = {{0, "3"}};
-  heroRow[88] = "weapon/sword2.png";  // RightWeapon
-  heroRow[91] = "hat/hat2.png";       // Hat
-  w.tables.playerExp = LoadRows<tables::PlayerExpTable>({heroRow});
-  Character* model = Character::create(1);
-  ASSERT_NE(model, nullptr);
-  updateSuitGroup(model, hero, true);
+  updateSuitGroup(figure, hero, true);
   updateSuitGroup(nullptr, hero, false);
-  EXPECT_EQ(model->GetSpineAnimation()->getAttachment("right-weapon"), "weapon/sword2.png");
-  EXPECT_EQ(model->GetSpineAnimation()->getAttachment("hat"), "hat/hat2.png");
-  screenCalls().clear();
+  EXPECT_EQ(suits.calls, (std::vector<std::tuple<Character*, int, bool>>{{figure, 3, true}}));
 
   // Not on the hub: only the flag.
+  w.global.m_bMenuBarShown = true;
   w.global.m_nScreenId = 1019;
   w.global.ShowTopMenu();
   EXPECT_FALSE(w.global.m_bMenuBarShown);
-  EXPECT_TRUE(screenCalls().empty());
-  // On the hub without its layer: nothing fails.
+  EXPECT_EQ(hub.opened, 0);
   w.global.m_nScreenId = 1010;
   w.global.ShowTopMenu();
-  EXPECT_TRUE(screenCalls().empty());
-  // The hub's layer puts its bar back.
-  w.driver.director()->replaceScene(GameMainLayer::scene());
-  w.driver.frame();
-  screenCalls().clear();
-  w.global.m_bMenuBarShown = false;
-  w.global.ShowTopMenu();
-  EXPECT_TRUE(w.global.m_bMenuBarShown);
-  screenCalls().clear();
+  EXPECT_EQ(hub.opened, 1);
 
   // Asking for the world-boss state without a game connection opens
   // nothing.
   w.global.enterWorldBossLayer(true);
   EXPECT_TRUE(screenCalls().empty());
+  InstalledService<HubService>::install(hubBefore);
+  InstalledService<BattleService>::install(battleBefore);
 }
 
 TEST(RecordHelpersServer, WorldBossScreenAfterItsState) {

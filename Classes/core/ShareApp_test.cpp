@@ -6,17 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "CGamePlay.h"
-#include "GameResponder.h"
-#include "Global.h"
-#include "InviteCode.h"
-#include "MyServerProxy.h"
-#include "NetTestSupport.h"
-#include "NetworkManager.h"
-#include "ScreenCalls.h"
-#include "TableTestUtil.h"
-#include "TaskLayer.h"
-#include "VendorSdk.h"
+#include "ActivityService.h"
+#include "InstalledService.h"
+#include "ShareTestSupport.h"
+#include "SocialService.h"
 #include "ConfigurableNode.h"
 #include "LayoutSweepTestSupport.h"
 #include "base/FileUtils.h"
@@ -27,94 +20,9 @@
 #include "node/Scene.h"
 #include "testing/TestDriver.h"
 
-using namespace nettest;
-
 namespace {
 
-struct ShareServer {
-  std::vector<std::string> calls;
-};
-
-class ShareGame : public GameResponder {
-public:
-  explicit ShareGame(ShareServer* state) {
-    Answer("ShareBLog", [state] {
-      state->calls.push_back("ShareBLog");
-      return DataContract::ERR_OK;
-    });
-    Answer("GetTodayQuonTask", [state] {
-      state->calls.push_back("GetTodayQuonTask");
-      DataContract::TaskListMsg reply;
-      FillRequiredDefaults(reply);
-      FillRequiredDefaults(*reply.add_tasks());
-      FillRequiredDefaults(*reply.add_tasks());
-      return reply;
-    });
-  }
-};
-
-// A Game server on 127.0.0.1, a fresh Global over the client's manager with
-// the share texts, and the player's hero at level 10.
-class ShareTest : public ::testing::Test {
-protected:
-  ShareTest() : server(serverClock.AsClock()), client(clientClock.AsClock()), global(client) {
-    server.OnPeerConnected([this](const std::string&, Connection* c) {
-      if (c) peers.push_back(std::make_unique<StubProxy<ShareGame>>(c, server, &state));
-    });
-    server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "Simple");
-    client.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
-    client.RegisterRecievedCallback([this](bool reply, const char*, const char*) { replies += reply; });
-    Global::setShared(&global);
-    global.m_pServerProxy = std::make_unique<MyServerProxy>(client.GetSocket("Login&Game")->GetConnection(), global);
-    global.configuration = [this](int id) { return id == 4026 ? taskLevel : std::string(); };
-    std::vector<tables::test::Row> rows{{{0, "7"}, {3, "battle"}, {4, "my code %s"}, {5, "lottery"}, {6, "pets"}}};
-    global.m_pSharedSDKTable = tables::test::LoadRows<tables::SharedSDKTable>(rows);
-    CGamePlay::install(&play);
-    play.m_userInfo.mutable_heroinfo()->set_id(123456789);
-    play.m_userInfo.mutable_heroinfo()->set_level(10);
-    clearVendorSdkCalls();
-    screenCalls().clear();
-    scene = engine::Scene::create();
-    driver.director()->runWithScene(scene);
-    driver.frame();
-  }
-  ~ShareTest() override {
-    shareApp::getShareAppInstance()->releaseSnapshot();
-    CGamePlay::install(nullptr);
-    Global::setShared(nullptr);
-    global.m_pServerProxy.reset();
-    peers.clear();
-  }
-  void replied(int n) {
-    EXPECT_TRUE(PumpUntil(client, [&] {
-      server.Run();
-      return replies >= n;
-    }));
-  }
-  // True when, everything sent so far answered and handled, the server was
-  // asked no more than n calls.
-  bool noCallBeyond(size_t n) {
-    const bool drained = Drain(
-        {{[this]() -> ProxyBase* { return global.m_pServerProxy.get(); }, "Game", 1002}},
-        [this] {
-          client.Run();
-          server.Run();
-        },
-        [this] { return static_cast<long>(state.calls.size()); });
-    return drained && state.calls.size() <= n;
-  }
-
-  engine::TestDriver driver;
-  SteppedClock serverClock, clientClock;
-  NetworkManager server, client;
-  ShareServer state;
-  std::vector<std::unique_ptr<StubProxy<ShareGame>>> peers;
-  Global global;
-  CGamePlay play;
-  std::string taskLevel = "20";
-  engine::Scene* scene = nullptr;
-  int replies = 0;
-};
+using sharetest::ShareTest;
 
 TEST_F(ShareTest, TheMenuGetsPictureAndTextAndTheShareIsReported) {
   shareApp::getShareAppInstance()->shareAppToPlatform(kShareLottery, kShareWeChat);
@@ -127,12 +35,17 @@ TEST_F(ShareTest, TheMenuGetsPictureAndTextAndTheShareIsReported) {
   EXPECT_TRUE(noCallBeyond(1));  // level 10 is below the daily-task level 20
 }
 
+// The invitation code is the social area's: the core asks its service for
+// the player's.
 TEST_F(ShareTest, AnInvitationCarriesTheCodeAndAFormationIsReportedTwice) {
-  char code[32];
-  itob24(123456789, code, sizeof code);
+  struct Codes : SocialService {
+    std::string inviteCode(uint64_t playerId) const override { return playerId == 123456789 ? "K7Q" : "?"; }
+  } codes;
+  SocialService* before = InstalledService<SocialService>::install(&codes);
   shareApp::getShareAppInstance()->shareAppToPlatform(kShareInvitation, kShareSinaWeibo);
+  InstalledService<SocialService>::install(before);
   ASSERT_EQ(vendorSdkCalls().size(), 1u);
-  EXPECT_NE(vendorSdkCalls()[0].find(std::string("content=my code ") + code + " "), std::string::npos);
+  EXPECT_NE(vendorSdkCalls()[0].find("content=my code K7Q "), std::string::npos);
 
   // The formation panel reports first, then the share itself.
   global.shareResultHandle(1);
@@ -143,18 +56,33 @@ TEST_F(ShareTest, AnInvitationCarriesTheCodeAndAFormationIsReportedTwice) {
   EXPECT_EQ(vendorSdkCalls().size(), 2u);
 }
 
+// From the task level on, today's tasks are fetched; the open task list
+// (the activities') takes them.
 TEST_F(ShareTest, FromTheTaskLevelOnTheOpenTaskListIsRefreshed) {
+  struct Tasks : ActivityService {
+    bool taskListOpen() override { return open; }
+    void reloadTaskList(const DataContract::TaskListMsg& reply) override { reloaded.push_back(reply.tasks_size()); }
+    bool open = true;
+    std::vector<int> reloaded;
+  } tasks;
+  ActivityService* before = InstalledService<ActivityService>::install(&tasks);
   taskLevel = "10";
-  TaskLayer* tasks = TaskLayer::create();
-  tasks->setTaskListOpen(true);
-  scene->addChild(tasks, 0, 101);
   global.shareResultHandle(0);  // not a success: nothing
   EXPECT_TRUE(noCallBeyond(0));
   global.shareResultHandle(1);
   replied(2);
   EXPECT_EQ(state.calls, (std::vector<std::string>{"ShareBLog", "GetTodayQuonTask"}));
   EXPECT_EQ(play.m_tasks.size(), 2u);
-  EXPECT_EQ(screenCalls(), (std::vector<std::string>{"TaskLayer::reloadTaskList", "TaskLayer::updateMenuRefresh 2"}));
+  EXPECT_EQ(tasks.reloaded, std::vector<int>{2});
+
+  // A closed list takes nothing.
+  tasks.open = false;
+  play.m_tasks.clear();
+  global.shareResultHandle(1);
+  replied(4);
+  EXPECT_TRUE(play.m_tasks.empty());
+  EXPECT_EQ(tasks.reloaded.size(), 1u);
+  InstalledService<ActivityService>::install(before);
 }
 
 // The pop-up reads its layout from the package and its pictures from the

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AreaLinks.h"
+#include "InstalledService.h"
 
 namespace {
 
@@ -10,7 +10,8 @@ namespace {
 // refreshes, no invitation code is made, and the lists are kept apart from
 // every screen: what the cache writes is what it reads back.
 TEST(SocialService, TheDefaultKeepsItsListsAndAnswersClosed) {
-  areaLinks();  // the areas' first installation is done
+  SocialService area;  // stands for the social area's
+  SocialService* before = InstalledService<SocialService>::install(&area);
   SocialService* areas = &socialService();
   installSocialService(nullptr);
   SocialService& fallback = socialService();
@@ -29,6 +30,7 @@ TEST(SocialService, TheDefaultKeepsItsListsAndAnswersClosed) {
   fallback.friendList().Clear();
   installSocialService(areas);
   EXPECT_EQ(&socialService(), areas);
+  InstalledService<SocialService>::install(before);
 }
 
 }  // namespace

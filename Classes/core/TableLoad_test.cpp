@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "CLogoLayer.h"
 #include "Dialog.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "LayoutDocuments.h"
-#include "LoginScreens.h"
+#include "InstalledService.h"
+#include "LoadingScreenService.h"
 #include "MultiThreadLoader.h"
 #include "NetworkManager.h"
 #include "PreloadList.h"
@@ -27,6 +27,7 @@
 #include "base/FileUtils.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
+#include "node/Scene.h"
 #include "sprite/Texture2D.h"
 #include "text/Label.h"
 #include "testing/TestDriver.h"
@@ -388,17 +389,29 @@ TEST_F(GlobalTableLoadTest, PreloadKindsAndAFailingLine) {
             (SkeletonFiles{{"spine/hero.json", "skeleton bytes"}, {"spine/none.json", ""}}));
 }
 
+// The loading screen as the table load reaches it, through the service the
+// login area installs; installed for the test's lifetime.
+struct LoadingScreen : LoadingScreenService {
+  LoadingScreen() : before(InstalledService<LoadingScreenService>::install(this)) {}
+  ~LoadingScreen() override { InstalledService<LoadingScreenService>::install(before); }
+  void setLoadProgress(float value) override { progress.push_back(value); }
+  void setLoadStatus(int status) override { statuses.push_back(status); }
+  void showTableFailure(const std::string& message) override { failures.push_back(message); }
+  LoadingScreenService* before;
+  std::vector<float> progress;
+  std::vector<int> statuses;
+  std::vector<std::string> failures;
+};
+
 // A broken table stops the start at loading: nothing is published, the bar
 // never fills, the log names the table, the line and the reason, and the
-// logo layer shows a message naming the table.
+// loading screen is told the failure, naming the table.
 TEST_F(GlobalTableLoadTest, ABrokenTableStopsTheStartWithItsName) {
   int cutLine = 0;
   write("StageTable.csv", halfStageTable(&cutLine));
+  LoadingScreen screen;
   Global global{m_network};
-  engine::Scene* scene = engine::Scene::create();
-  CLogoLayer* logo = CLogoLayer::create();
-  scene->addChild(logo, 0, 1);
-  m_driver.director()->runWithScene(scene);
+  m_driver.director()->runWithScene(engine::Scene::create());
   m_driver.frame();
   std::vector<std::string> log;
   engine::LogCapture capture(log);
@@ -408,42 +421,33 @@ TEST_F(GlobalTableLoadTest, ABrokenTableStopsTheStartWithItsName) {
 
   EXPECT_EQ(global.m_pStageTable, nullptr);
   EXPECT_EQ(global.m_pSkillTable, nullptr);
-  EXPECT_LT(logo->m_fProgress, 1.0f);
+  EXPECT_TRUE(std::none_of(screen.progress.begin(), screen.progress.end(), [](float p) { return p >= 1.0f; }));
   EXPECT_NE(global.m_pSceneState->getCurSceneState(), SceneState::kTablesLoaded);
   EXPECT_NE(engine::UserDefault::sharedUserDefault()->getIntegerForKey("StatBehavior"), 400);
   const std::string expectedLine = "table StageTable.csv cannot be used: the file ends inside its last row";
   auto it = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(expectedLine, 0) == 0; });
   ASSERT_NE(it, log.end());
   EXPECT_NE(it->find("(line " + std::to_string(cutLine) + ")"), std::string::npos) << *it;
-  Dialog* message = logo->failureMessage();
-  ASSERT_NE(message, nullptr);
-  EXPECT_EQ(message->getType(), Dialog::DT_NOTICE);
-  bool named = false;
-  std::vector<engine::Node*> nodes{message};
-  while (!nodes.empty()) {
-    engine::Node* node = nodes.back();
-    nodes.pop_back();
-    if (auto* label = dynamic_cast<engine::LabelTTF*>(node))
-      named = named || std::string(label->getString()).find("StageTable.csv: ") != std::string::npos;
-    for (engine::Node* child : node->getChildren()) nodes.push_back(child);
-  }
-  EXPECT_TRUE(named);
+  ASSERT_EQ(screen.failures.size(), 1u);
+  EXPECT_NE(screen.failures[0].find("StageTable.csv: "), std::string::npos) << screen.failures[0];
 }
 
-// Without a test's sink the progress goes to the logo layer of the running
-// scene, ending at 1 once the tables are published.
-TEST_F(GlobalTableLoadTest, TheLogoLayerShowsTheProgress) {
+// Without a test's sink the status and the progress go to the loading
+// screen, the progress on the game thread, ending at 1 once the tables are
+// published.
+TEST_F(GlobalTableLoadTest, TheLoadingScreenShowsTheProgress) {
+  LoadingScreen screen;
   Global global{m_network};
-  engine::Scene* scene = engine::Scene::create();
-  CLogoLayer* logo = CLogoLayer::create();
-  scene->addChild(logo, 0, 1);
-  m_driver.director()->runWithScene(scene);
+  m_driver.director()->runWithScene(engine::Scene::create());
   m_driver.frame();
   ASSERT_EQ(global.CreateLoadTablesThread(), 0);
+  EXPECT_EQ(screen.statuses.size(), 1u);
   while (!global.tableThreadDone()) std::this_thread::yield();
-  EXPECT_EQ(logo->m_fProgress, 0.0f);
+  EXPECT_TRUE(screen.progress.empty());
   m_driver.frame();
-  EXPECT_EQ(logo->m_fProgress, 1.0f);
+  ASSERT_FALSE(screen.progress.empty());
+  EXPECT_EQ(screen.progress.back(), 1.0f);
+  EXPECT_TRUE(screen.failures.empty());
 }
 
 }  // namespace

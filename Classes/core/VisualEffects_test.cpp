@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
-#include "GuideManager.h"
-#include "SocialScreens.h"
+#include "AreaLinksTestSupport.h"
+#include "InstalledService.h"
+#include "SocialService.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "VisualHelpers.h"
@@ -150,12 +151,12 @@ TEST_F(VisualEffectsTest, StarPrizeImageIsTheThirdAwardPictureAtSevenTenths) {
 TEST_F(VisualEffectsTest, FlyOutRunsOnlyWhileNoGuideStepRuns) {
   Node* node = Node::create();
   scene->addChild(node);
-  GuideManager* guide = GuideManager::GetSingletonPtr();
-  guide->startGuide(2);
+  linkstest::RunningGuide guide;
+  guide.startGuide(2);
   runFlyOutAction(node, 0, nullptr);
   EXPECT_TRUE(node->isVisible());
   EXPECT_TRUE(engine::TestDriver::runningActions(node).empty());
-  guide->GuideEnd();
+  guide.GuideEnd();
   int calls = 0;
   runFlyOutAction(node, 0.1f, engine::CallFunc::create([&calls] { ++calls; }));
   EXPECT_FALSE(node->isVisible());
@@ -166,10 +167,24 @@ TEST_F(VisualEffectsTest, FlyOutRunsOnlyWhileNoGuideStepRuns) {
   runFlyOutAction(nullptr, 0, nullptr);
 }
 
-TEST_F(VisualEffectsTest, FaceAnimationIsTheEmoteOfItsName) {
-  CFaceAnimation* face = createFaceAnim("smile");
-  ASSERT_NE(face, nullptr);
-  EXPECT_EQ(face->getFaceName(), "smile");
+// The emote is the social area's: the core asks its service for one by
+// name, and has none while no area is installed.
+TEST_F(VisualEffectsTest, FaceAnimationIsTheSocialServicesEmoteOfItsName) {
+  struct Emotes : SocialService {
+    CFaceAnimation* createFaceAnim(const std::string& faceName) override {
+      asked.push_back(faceName);
+      return made;
+    }
+    std::vector<std::string> asked;
+    // Never read: only compared.
+    CFaceAnimation* made = reinterpret_cast<CFaceAnimation*>(&asked);
+  } emotes;
+  SocialService* before = InstalledService<SocialService>::install(nullptr);
+  EXPECT_EQ(createFaceAnim("smile"), nullptr);
+  InstalledService<SocialService>::install(&emotes);
+  EXPECT_EQ(createFaceAnim("smile"), emotes.made);
+  InstalledService<SocialService>::install(before);
+  EXPECT_EQ(emotes.asked, std::vector<std::string>{"smile"});
 }
 
 TEST_F(VisualEffectsTest, GemAuraFollowsTheLowestGemOfAFullyFittedCreature) {
