@@ -137,12 +137,18 @@ function(game_area name)
   set(resources GAME_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/Resources/"
     GAME_BUILD_RESOURCES_DIR="${CMAKE_BINARY_DIR}/Resources/")
   if(AREA_TESTS)
-    # The tests play on every area's screens (proj.linux/WholeGameTests.cpp);
-    # the benchmarks and fuzzers register them as they load
+    # The tests play on this area's screens only: every other screen is a
+    # stand-in (cmake/AreaTests.cpp, with the area's registration). The
+    # benchmarks and fuzzers register every area as they load
     # (proj.linux/WholeGameStart.cpp).
-    game_test(NAME ${name}_tests SOURCES ${AREA_TESTS} ${PROJECT_SOURCE_DIR}/proj.linux/WholeGameTests.cpp
-      LIBS ${lib} game_jni engine_testkit http_update_server devserver)
-    target_compile_definitions(${name}_tests PRIVATE ${resources})
+    string(SUBSTRING ${name} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${name} 1 -1 rest)
+    set(area ${first}${rest})
+    game_test(NAME ${name}_tests SOURCES ${AREA_TESTS} ${PROJECT_SOURCE_DIR}/cmake/AreaTests.cpp
+      LIBS ${lib} engine_testkit http_update_server devserver)
+    target_compile_definitions(${name}_tests PRIVATE ${resources}
+      GAME_AREA_HEADER="${area}Area.h" GAME_AREA_REGISTER=register${area}Area)
     add_dependencies(${name}_tests game_images)
   endif()
   foreach(f IN LISTS AREA_BENCHES)

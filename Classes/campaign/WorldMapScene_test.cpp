@@ -4,6 +4,8 @@
 
 #include "CampaignTestSupport.h"
 #include "AreaLinks.h"
+#include "HubService.h"
+#include "InstalledService.h"
 #include "MenuPanel.h"
 #include "StageLayer.h"
 #include "sprite/Sprite.h"
@@ -12,8 +14,16 @@ namespace {
 
 using campaigntest::CampaignScene;
 
+// The login's status bar, as a plain layer.
+class StatusBar : public HubService {
+public:
+  engine::Node* createStatusBar() override { return engine::Layer::create(); }
+};
+
 class WorldMapSceneTest : public ::testing::Test, protected CampaignScene {
 protected:
+  WorldMapSceneTest() : m_installed(InstalledService<HubService>::install(&m_bar)) {}
+  ~WorldMapSceneTest() override { InstalledService<HubService>::install(m_installed); }
   std::vector<int> visibleChildren(WorldMapScene* scene) {
     std::vector<int> shown;
     for (int tag = WorldMapScene::kMapTag; tag <= WorldMapScene::kStageListTag; ++tag) {
@@ -22,6 +32,10 @@ protected:
     }
     return shown;
   }
+
+private:
+  StatusBar m_bar;
+  HubService* m_installed;
 };
 
 TEST_F(WorldMapSceneTest, TheSceneWaitsForTheDungeonListThenShowsTheMap) {

@@ -376,10 +376,22 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
       {false, "wonderfulBtn", "WonderfulActivityLayer::scene"},
       {false, "openServerActivityBtn", "OpenServerActivityLayer::ShowOpenServerActivityLayer"},
   };
-  // The list the social screen opens on, as the social area keeps it.
+  // The list the social screen opens on and the chat window, as the social
+  // area keeps them.
   struct Social : SocialService {
+    ~Social() override {
+      if (window) window->release();
+    }
     int action = 3;
     void setSocialAction(int value) override { action = value; }
+    engine::Node* chatWindow() override {
+      if (!window) {
+        window = engine::Layer::create();
+        window->retain();
+      }
+      return window;
+    }
+    engine::Node* window = nullptr;  // retained
   } social;
   SocialService* installed = InstalledService<SocialService>::install(&social);
   for (const auto& c : scenes) {
@@ -390,7 +402,6 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
     EXPECT_TRUE(called(c.call));
     EXPECT_EQ(social.action, std::string(c.control) == "socialBtn" ? 0 : 3);
   }
-  InstalledService<SocialService>::install(installed);
 
   // The activity overlay: on the hub, tag 10011 at z 10000; once there, a
   // press shows it again instead of making another.
@@ -432,6 +443,7 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
   engine::Node* chat = hub->getChildByTag(GameMainLayer::kChatWindowTag);
   EXPECT_NE(chat, nullptr);
   EXPECT_EQ(chat, socialService().chatWindow());
+  InstalledService<SocialService>::install(installed);
 
   // The VIP badge under the status bar: the diamond shop's VIP page.
   engine::Node* bar = hub->getChildByTag(GameMainLayer::kStatusBarTag);

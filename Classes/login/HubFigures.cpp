@@ -281,7 +281,8 @@ bool CharacterNode::build(engine::Node* figure, int index) {
   m_figure = figure;
   m_index = index;
   setContentSize(engine::Size(100, 140));
-  if (isHeroModel()) m_figure->retain();
+  m_holdsHeroModel = isHeroModel();
+  if (m_holdsHeroModel) m_figure->retain();
   // The hero model may still hang in a hub that is going away.
   if (m_figure->getParent() && m_figure->getParent() != this) m_figure->removeFromParentAndCleanup(false);
   if (!m_figure->getParent()) {
@@ -377,7 +378,8 @@ CharacterNode::~CharacterNode() {
   if (skeleton)
     for (int tag = kPlateTag; tag <= 8009; ++tag) skeleton->removeChildByTag(tag, true);
   if (!m_figure) return;
-  const bool hero = isHeroModel();
+  // The reference taken at build: the kept model may have been let go since.
+  const bool hero = m_holdsHeroModel;
   if (SpineAnimation* s = hub::figureSkeleton(m_figure))
     if (s->getParent()) s->removeFromParentAndCleanup(!hero);
   if (m_figure->getParent()) m_figure->removeFromParentAndCleanup(!hero);

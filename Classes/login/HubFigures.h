@@ -112,6 +112,7 @@ private:
   bool isHeroModel() const;
 
   engine::Node* m_figure = nullptr;  // a child; one reference held for the hero model
+  bool m_holdsHeroModel = false;     // that reference is held
   int m_index = -1;
   bool m_pressed = false;
   uint32_t m_tips = 0;

@@ -8,6 +8,7 @@
 #include "BattleService.h"
 #include "HubTestSupport.h"
 #include "InstalledService.h"
+#include "NavigatorTestSupport.h"
 #include "PetService.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
@@ -170,7 +171,13 @@ TEST_F(HubFiguresTest, ABubbleTouchOpensTheLineupOnItsBit) {
     void lineupNextAction(engine::Node*, int tipBit) override { actions.push_back(tipBit); }
   } pets;
   PetService* installed = InstalledService<PetService>::install(&pets);
-  screenCalls().clear();
+  // The lineup scene holds the player's lineup layer at tag 2.
+  navtest::StandInScreens screens;
+  screens.nav.add(ScreenId::PetLineup, [](const ScreenArgs& a) -> engine::Node* {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(navtest::StandInLayer::create(ScreenId::PlayerLineup, a), 0, 2);
+    return scene;
+  });
   bubble->activate();
   InstalledService<PetService>::install(installed);
   EXPECT_TRUE(called("PetLineupLayer::scene 1 0"));

@@ -10,18 +10,71 @@
 #include <memory>
 #include <string>
 
+#include "BattleService.h"
+#include "CGamePlay.h"
 #include "GameMainLayer.h"
+#include "GameTables.h"
 #include "HubFigures.h"
+#include "InstalledService.h"
 #include "PlayTestSupport.h"
+#include "SpineAnimation.h"
 #include "TableTestUtil.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 
 namespace hubtest {
 
+// A battle figure as the hub sees it (the battle's own figure is not linked
+// into the login's tests): a node whose skeleton is the character row's.
+class StandInFigure : public engine::Node, public SpineAnimationProtocol {
+public:
+  // Null without the row or its skeleton.
+  static StandInFigure* create(int characterId) {
+    const auto* row = findRow(GameTables::current().characters, characterId);
+    SpineAnimation* animation =
+        row ? SpineAnimation::create(row->SkeletonFile.c_str(), row->AtlasFile.c_str(), row->Skin.c_str()) : nullptr;
+    if (!animation) return nullptr;
+    return engine::createAutoreleasedWith<StandInFigure>([&](StandInFigure* figure) {
+      if (!figure->init()) return false;
+      animation->retain();
+      figure->m_animation = animation;
+      return true;
+    });
+  }
+  ~StandInFigure() override {
+    if (m_animation) m_animation->release();
+  }
+  SpineAnimation* GetSpineAnimation() override { return m_animation; }
+
+private:
+  SpineAnimation* m_animation = nullptr;  // retained
+};
+
+// The battle's figures: the pets' made on demand, the hero's made once from
+// the hero's avatar and kept (retained) until released or the object goes.
+class StandInFigures : public BattleService {
+public:
+  ~StandInFigures() override { releaseHeroFigure(); }
+  engine::Node* createFigure(int characterId) override { return StandInFigure::create(characterId); }
+  engine::Node* heroFigure() override {
+    if (!m_hero) {
+      m_hero = StandInFigure::create(static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().avatarid()));
+      if (m_hero) m_hero->retain();
+    }
+    return m_hero;
+  }
+  void releaseHeroFigure() override {
+    if (m_hero) m_hero->release();
+    m_hero = nullptr;
+  }
+
+private:
+  StandInFigure* m_hero = nullptr;
+};
+
 class HubWorld : public playtest::PlayServer {
 public:
-  HubWorld() {
+  HubWorld() : m_battle(InstalledService<BattleService>::install(&figures)) {
     engine::FileUtils* files = engine::FileUtils::sharedFileUtils();
     files->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     files->addSearchPath(GAME_RESOURCES_DIR);
@@ -128,7 +181,13 @@ public:
     return false;
   }
 
+  ~HubWorld() { InstalledService<BattleService>::install(m_battle); }
+
   std::map<int, std::string> config;
+  StandInFigures figures;
+
+private:
+  BattleService* m_battle;
 };
 
 }  // namespace hubtest
