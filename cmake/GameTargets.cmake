@@ -35,13 +35,18 @@ function(game_collect_sources prefix)
   set(${prefix}_BENCHES ${benches} PARENT_SCOPE)
 endfunction()
 
-# game_library(NAME <target> SOURCES ... [LIBS ...]); its directory is a
-# public include directory.
+# game_library(NAME <target> SOURCES ... [LIBS ...] [PRIVATE_INCLUDE]); its
+# directory is a public include directory, or with PRIVATE_INCLUDE one for
+# its own sources only (an area's headers are not for what links it).
 function(game_library)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "PRIVATE_INCLUDE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_library(${A_NAME} STATIC ${A_SOURCES})
   target_compile_options(${A_NAME} PRIVATE ${GAME_WARNINGS})
-  target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_PRIVATE_INCLUDE)
+    target_include_directories(${A_NAME} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  else()
+    target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
 endfunction()
 
@@ -133,7 +138,11 @@ function(game_area name)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   game_collect_sources(AREA)
   set(lib game_${name})
-  game_library(NAME ${lib} SOURCES ${AREA_SOURCES} LIBS game_core game_ui ${A_LIBS})
+  # The include directory is private: no other area can include this one's
+  # headers, the build refuses it. Its own tests, benchmarks and fuzzers
+  # name the folder; what stands above every area gets it through
+  # game_areas (Classes/CMakeLists.txt).
+  game_library(NAME ${lib} SOURCES ${AREA_SOURCES} LIBS game_core game_ui ${A_LIBS} PRIVATE_INCLUDE)
   set(resources GAME_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/Resources/"
     GAME_BUILD_RESOURCES_DIR="${CMAKE_BINARY_DIR}/Resources/")
   if(AREA_TESTS)
@@ -149,6 +158,7 @@ function(game_area name)
       LIBS ${lib} engine_testkit http_update_server devserver)
     target_compile_definitions(${name}_tests PRIVATE ${resources}
       GAME_AREA_HEADER="${area}Area.h" GAME_AREA_REGISTER=register${area}Area)
+    target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     add_dependencies(${name}_tests game_images)
   endif()
   foreach(f IN LISTS AREA_BENCHES)
@@ -156,6 +166,7 @@ function(game_area name)
     game_benchmark(NAME ${stem} SOURCES ${f} ${PROJECT_SOURCE_DIR}/proj.linux/WholeGameStart.cpp
       LIBS ${lib} game_jni engine_testkit devserver http_update_server)
     target_compile_definitions(${stem} PRIVATE ${resources})
+    target_include_directories(${stem} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     add_dependencies(${stem} game_images)
   endforeach()
   file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
@@ -165,6 +176,7 @@ function(game_area name)
     game_fuzzer(NAME ${stem} SOURCES ${f} ${PROJECT_SOURCE_DIR}/proj.linux/WholeGameStart.cpp LIBS ${lib} game_jni engine_testkit
       CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus/${corpus})
     target_compile_definitions(${stem} PRIVATE ${resources})
+    target_include_directories(${stem} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     add_dependencies(${stem} game_images)
   endforeach()
 endfunction()
