@@ -7,6 +7,7 @@
 #include "GameCues.h"
 #include "Global.h"
 #include "HubService.h"
+#include "NetCache.h"
 #include "NetworkHooks.h"
 #include "NetworkManager.h"
 #include "NoticeLayer.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kPvPExchangeCueTag = 28;
-constexpr unsigned kBagTypeMask = 0x1ED;
 constexpr int kSocialScreen = 1033;
 constexpr int kAchievementCue = 508;
 
@@ -117,7 +117,9 @@ void MyServerProxy::UpdateValue(const uint32_t& tag) {
     case DataContract::MASK_ALL_PETS_INFO:
       global.GetCachedAllPetsInfo(0, [](const DataContract::PetListMsg&) {});
       break;
-    case DataContract::MASK_BAG_INFO: global.GetCachedBagInfo(kBagTypeMask, [](const DataContract::BagMsg&) {}); break;
+    case DataContract::MASK_BAG_INFO:
+      global.GetCachedBagInfo(netcache::kBagTypeMask, [](const DataContract::BagMsg&) {});
+      break;
     case DataContract::MASK_BLACKLIST: socialService().onBlacklistChanged(); break;
     case DataContract::MASK_FRIENDLIST: socialService().onFriendListChanged(); break;
     case DataContract::MASK_FRIENDINVITATION: hubService().receiveNewMessage(0); break;

@@ -32,4 +32,8 @@ constexpr std::uint32_t staleBitsOfCall(int callMask) { return static_cast<std::
 // 65536 bits are 1024 words, within what a game server keeps of one list.
 constexpr int kMaxArchiveBit = 65535;
 
+// The item types the core asks for when it reads the bag (GetBagInfo's type
+// mask, 493): at entering the hub and when the server marks the bag stale.
+constexpr unsigned kBagTypeMask = 0x1ED;
+
 }  // namespace netcache

@@ -25,6 +25,7 @@
 #include "MD5.h"
 #include "MyDirectoryProxy.h"
 #include "MyServerProxy.h"
+#include "NetCache.h"
 #include "NetworkManager.h"
 #include "ResourceManager.h"
 #include "SceneState.h"
@@ -402,7 +403,7 @@ void Global::enterGameMainLayer() {
   GetCachedAllPetsInfo(0, [this](const DataContract::PetListMsg& reply) {
     if (reply.error() != DataContract::ERR_OK) hint(*this, reply.error());
   });
-  GetCachedBagInfo(493, [this](const DataContract::BagMsg& reply) {
+  GetCachedBagInfo(netcache::kBagTypeMask, [this](const DataContract::BagMsg& reply) {
     if (reply.error() != DataContract::ERR_OK) {
       hint(*this, reply.error());
       return;
