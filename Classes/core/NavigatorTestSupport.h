@@ -106,6 +106,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::SignUp,
     ScreenId::ContinuousLoginReward,
     ScreenId::NearbyPlayers,
+    ScreenId::StatusBar,
 };
 
 // What a screen's real factory builds.
@@ -123,6 +124,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::FirstRecharge:
     case ScreenId::LevelPrize:
     case ScreenId::ContinuousLoginReward:
+    case ScreenId::StatusBar:
     case ScreenId::LevelUp: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
