@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "AreaLinks.h"
+#include "AreaLinksTestSupport.h"
 #include "HintBox.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
@@ -194,6 +195,8 @@ TEST_F(FriendResultTest, CloseLeadsBackWhereTheFightBegan) {
       {"campaign", 0, -1, "WorldMapScene::create"},
   };
   gained({{kFern, 1}});
+  // The activities area keeps the activity type in the game.
+  linkstest::KeptActivityType activity;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w.global.m_nReturnToTask = c.task;
