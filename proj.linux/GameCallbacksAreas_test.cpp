@@ -221,7 +221,7 @@ TEST_F(CallbacksTest, KickedOffGoesBackToLoadingAndTheFilterOpensTheSortChoice) 
   ASSERT_NE(sort, nullptr);
   EXPECT_EQ(sort->getZOrder(), 101);
   EXPECT_EQ(sort->getAnchorItem(), filter);
-  EXPECT_EQ(sort->getContentSize(), Size(64, 64));
+  EXPECT_EQ(sort->getButtonSize(), Size(64, 64));
   EXPECT_EQ(sort->getDelegate(), nullptr);  // the loading layer sorts nothing
   EXPECT_FALSE(sort->isEvolution());
 

@@ -231,7 +231,10 @@ TEST_F(StandInScreenTest, StatusBarIsTheOneOnScreen) {
 
 class RecordingSortDelegate : public PetSortDelegate {
 public:
-  void onPetSortSelected(PetSortType type) override { chosen.push_back(type); }
+  std::vector<int>& getVector() override { return order; }
+  engine::TableView* getTableView() override { return nullptr; }
+  void handleSortEvent(PetSortType type) override { chosen.push_back(type); }
+  std::vector<int> order;
   std::vector<PetSortType> chosen;
 };
 

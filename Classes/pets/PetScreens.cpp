@@ -15,17 +15,6 @@ engine::Scene* EncyclopediaLayer::scene() {
   return scene;
 }
 
-PetSortType PetSortLayer::s_eSortType = kPetSortNone;
-
-PetSortLayer* PetSortLayer::create() { return engine::createAutoreleased<PetSortLayer>(); }
-
-bool PetSortLayer::init() { return engine::Layer::init(); }
-
-void PetSortLayer::choose(PetSortType type) {
-  s_eSortType = type;
-  if (m_pDelegate) m_pDelegate->onPetSortSelected(type);
-}
-
 int64_t PetCell::s_uCurPetId[2] = {-1, -1};
 PetCell::ChangePetFunc PetCell::s_pChangePetFunc = nullptr;
 
@@ -47,8 +36,8 @@ void FosterLayer::startFosterEffectAnim() {
 
 PetEvolutionLayer* PetEvolutionLayer::create() { return engine::createAutoreleased<PetEvolutionLayer>(); }
 
-void PetEvolutionLayer::onPetSortSelected(PetSortType type) {
-  recordScreenCall("PetEvolutionLayer::onPetSortSelected " + std::to_string(static_cast<int>(type)));
+void PetEvolutionLayer::handleSortEvent(PetSortType type) {
+  recordScreenCall("PetEvolutionLayer::handleSortEvent " + std::to_string(static_cast<int>(type)));
 }
 
 engine::Scene* PetLayer::scene(int) {

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "DataContract1.pb.h"
 #include "FormationLayer.h"
 #include "PetLineupLayer.h"
+#include "PetSortLayer.h"
 #include "PetEquipSort.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
@@ -25,44 +27,18 @@ public:
   static engine::Scene* scene();
 };
 
-// Reports the sort order the player chose on a PetSortLayer.
-class PetSortDelegate {
-public:
-  virtual ~PetSortDelegate() = default;
-  virtual void onPetSortSelected(PetSortType type) = 0;
-};
-
-// The sort-choice layer of the pet screens. The caller sets the delegate,
-// the anchor item, the size and the evolution flag after create.
-class PetSortLayer : public engine::Layer {
-public:
-  static PetSortLayer* create();
-  bool init() override;
-  void setDelegate(PetSortDelegate* delegate) { m_pDelegate = delegate; }
-  PetSortDelegate* getDelegate() const { return m_pDelegate; }
-  void setAnchorItem(engine::MenuItem* item) { m_pAnchorItem = item; }
-  engine::MenuItem* getAnchorItem() const { return m_pAnchorItem; }
-  // Set when the layer serves the pet-evolution screen.
-  void setEvolution(bool evolution) { m_bEvolution = evolution; }
-  bool isEvolution() const { return m_bEvolution; }
-  // The player's choice: remembered in s_eSortType and reported.
-  void choose(PetSortType type);
-
-  static PetSortType s_eSortType;  // kPetSortNone after logout
-
-private:
-  PetSortDelegate* m_pDelegate = nullptr;     // not retained
-  engine::MenuItem* m_pAnchorItem = nullptr;  // not retained
-  bool m_bEvolution = false;
-};
-
 // The pet-evolution screen (the running scene's child with tag 2 while it
-// is shown); the pet filter's sort choice reports to it. The stand-in only
-// records the choice.
+// is shown); the pet filter's sort choice reports to it. The stand-in has
+// an empty list and only records the choice.
 class PetEvolutionLayer : public engine::Layer, public PetSortDelegate {
 public:
   static PetEvolutionLayer* create();
-  void onPetSortSelected(PetSortType type) override;
+  std::vector<int>& getVector() override { return m_order; }
+  engine::TableView* getTableView() override { return nullptr; }
+  void handleSortEvent(PetSortType type) override;
+
+private:
+  std::vector<int> m_order;
 };
 
 class PetCell {

@@ -26,8 +26,9 @@ engine::Node* petSort(const ScreenArgs& a) {
   layer->setDelegate(dynamic_cast<PetSortDelegate*>(screen));
   layer->setAnchorItem(item);
   const engine::Size size = item->getContentSize();
-  layer->setContentSize(engine::Size(size.width * item->getScaleX(), size.height * item->getScaleY()));
+  layer->setButtonSize(engine::Size(size.width * item->getScaleX(), size.height * item->getScaleY()));
   if (dynamic_cast<PetEvolutionLayer*>(screen)) layer->setEvolution(true);
+  layer->buildButtons();
   return layer;
 }
 
