@@ -404,7 +404,8 @@ void PetLineupLayer::drawCreatureView() {
   auto* lock = find<engine::MenuItemToggle>(m_pLayout, "lock");
   showIf(find(m_pLayout, "lockHintText"), false);
   if (m_nSelected == lineup::kHeroSlot) {
-    const DataContract::CreatureBaseInfo* stand = shown ? getStuntmanInfo(*shown) : nullptr;
+    // A Stuntman of 0 names none; the team's empty places carry Id 0 too.
+    const DataContract::CreatureBaseInfo* stand = shown && shown->stuntman() != 0 ? getStuntmanInfo(*shown) : nullptr;
     if (stuntman) {
       stuntman->setVisible(stand != nullptr);
       if (stand)
