@@ -70,7 +70,7 @@ FixtureWorld::FixtureWorld() {
   }
 
   // Three pets; the first two make the battle team on positions 2 and 4,
-  // its other two places are empty.
+  // its other two places are empty; the third is the team's companion.
   const struct {
     const char* name;
     std::uint32_t typeId;
@@ -89,6 +89,7 @@ FixtureWorld::FixtureWorld() {
     if (i < 2) *user.add_petinfo() = card;
   }
   for (std::uint32_t place = 6; place <= 8; place += 2) SetCard(*user.add_petinfo(), 0, "", 0, 0, 0, place);
+  user.add_companion(kFirstPetId + 2);  // the Wood Sprite accompanies the team
   user.set_lastlogintime(1700000000);
   user.set_online(1);
 

@@ -559,7 +559,7 @@ void FightUILayer::showFailMenu() {
 
 void FightUILayer::callBackShowFightResult(engine::Object*) { Global::sharedGlobal()->enterWorldBossLayer(true); }
 
-void FightUILayer::onMenuPet(engine::Object*) { recordScreenCall("PetLayer::scene 0"); }
+void FightUILayer::onMenuPet(engine::Object*) { navigator().replaceScene(ScreenId::PetList, {0}); }
 void FightUILayer::onMenuEquip(engine::Object*) { recordScreenCall("EquipLayer::scene 0"); }
 
 void FightUILayer::onMenuBack(engine::Object*) {

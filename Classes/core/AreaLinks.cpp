@@ -22,7 +22,10 @@ AreaLinks::AreaLinks()
       isTrialScreen([](engine::Node*) { return false; }),
       refreshTower([](engine::Node*) {}),
       takeTrialReopen([] { return false; }),
-      refreshMailMark([](engine::Node*) {}) {}
+      refreshMailMark([](engine::Node*) {}),
+      equipCell([](const DataContract::EquipmentInfo&, const engine::Size&, int64_t, int) -> engine::TableViewCell* {
+        return nullptr;
+      }) {}
 
 AreaLinks& areaLinks() {
   // Lives for the process: screens reach it until the very end.

@@ -2,23 +2,26 @@
 // Navigator.h), held by the core so that no area includes another: the
 // campaign's and activities' values a battle sets or reads, the cue it
 // refreshes, the guide it consults, the formation the guide saves, the
-// battle figures its scripted fights place and the
-// menu's mail mark. Every slot has a default that does nothing (or
+// battle figures its scripted fights place, the
+// menu's mail mark and the rows of the sorted equipment list. Every slot has a default that does nothing (or
 // answers "none") until the area that owns it fills it in its registration
 // function; a test may replace a slot. Game thread only; the object lives
 // for the whole process.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "GuideDate.h"
 
 namespace DataContract {
 class CreatureBaseInfo;
+class EquipmentInfo;
 }  // namespace DataContract
 namespace engine {
 class Node;
-}
+class TableViewCell;
+}  // namespace engine
 
 // The tutorial guide as other areas see it (the activities install it).
 class GuideService {
@@ -153,6 +156,12 @@ struct AreaLinks {
   // Marks the menu's mailbox `button` with the unread mail and invitation
   // count (login; default: nothing).
   std::function<void(engine::Node* button)> refreshMailMark;
+  // A row of a sorted equipment list: `piece` in a cell of `size`, for
+  // equipment slot `slot`, of cell kind `kind`; null leaves the row empty
+  // (items; default: null).
+  std::function<engine::TableViewCell*(const DataContract::EquipmentInfo& piece, const engine::Size& size, int64_t slot,
+                                       int kind)>
+      equipCell;
 };
 
 // The process-wide links.

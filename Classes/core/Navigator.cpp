@@ -57,6 +57,8 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::StatusBar: return std::string();
     // number: the old level, second: the levels gained.
     case ScreenId::LevelUp: return std::string();
+    // number: exchange kind.
+    case ScreenId::ShopExchange: return "ShopExchange::create" + n(a.number);
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

@@ -61,6 +61,7 @@ enum class ScreenId : int {
   ContinuousLoginReward,  // the monthly sign-in calendar, for the caller to place
   StatusBar,              // the status bar of the player's resources, refreshed, for the caller to place (not traced)
   LevelUp,                // the level-up panel for the caller to place (not traced)
+  ShopExchange,           // an exchange shop of a kind as a page, for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

@@ -107,6 +107,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::ContinuousLoginReward,
     ScreenId::NearbyPlayers,
     ScreenId::StatusBar,
+    ScreenId::ShopExchange,
 };
 
 // What a screen's real factory builds.
@@ -126,6 +127,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
     case ScreenId::LevelUp: return StandInKind::Layer;
+    case ScreenId::ShopExchange: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
     case ScreenId::Help:

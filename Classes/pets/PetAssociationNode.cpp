@@ -93,8 +93,8 @@ bool PetAssociationNode::init(float width, int petTypeId, int touchPriority,
     const auto first = firstPets.find(groups[i]);
     const int type = first == firstPets.end() ? -1 : first->second;
     const bool lit = association::portraitLit(list, creatureId, groups[i]);
-    engine::MenuItemImage* portrait = createPetEffigyBtn(type, -1, lit ? kLitFlags : kGreyFlags,
-                                                         engine::Size(kPortraitSize, kPortraitSize));
+    engine::MenuItemImage* portrait =
+        createPetEffigyBtn(type, -1, lit ? kLitFlags : kGreyFlags, engine::Size(kPortraitSize, kPortraitSize));
     if (!portrait) continue;
     portrait->setTag(type);
     bindTap(portrait, this, &PetAssociationNode::onMenuEffigy);
@@ -104,8 +104,8 @@ bool PetAssociationNode::init(float width, int petTypeId, int touchPriority,
     menu->addChild(portrait);
     m_portraits.push_back(portrait);
     m_lit.push_back(lit);
-    top = portrait->getPositionY() + portrait->getContentSize().height * portrait->getScaleY() *
-                                         (1 - portrait->getAnchorPoint().y);
+    top = portrait->getPositionY() +
+          portrait->getContentSize().height * portrait->getScaleY() * (1 - portrait->getAnchorPoint().y);
   }
   setContentSize(engine::Size(width, top + kGap));
   if (ConfigurableNode* background = createDecoBg(kDecoBackground, getContentSize())) {

@@ -42,7 +42,7 @@ public:
   virtual bool init(float width, int petTypeId, int touchPriority,
                     const google::protobuf::RepeatedPtrField<DataContract::CreatureBaseInfo>* list,
                     uint64_t creatureId);
-  void onMenuEffigy(engine::Object* sender) {}
+  void onMenuEffigy(engine::Object*) {}
   // The portraits' hold tips: the pet type's name while held.
   void OnMenuEffigyEnabledTips(engine::Object* sender);
   void OnMenuEffigyCloseTips(engine::Object* sender);

@@ -25,8 +25,9 @@ protected:
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     // Pet types 50001 (group 1), 50003 (group 2), 50004 (group 3); the
     // association of group 1 joins groups 1, 2 and 3.
-    w.tables.pets = tables::test::LoadRows<tables::PetTable>(
-        {{{0, "50001"}, {1, "Fire"}, {6, "1"}}, {{0, "50003"}, {1, "Water"}, {6, "2"}}, {{0, "50004"}, {1, "Wood"}, {6, "3"}}});
+    w.tables.pets = tables::test::LoadRows<tables::PetTable>({{{0, "50001"}, {1, "Fire"}, {6, "1"}},
+                                                              {{0, "50003"}, {1, "Water"}, {6, "2"}},
+                                                              {{0, "50004"}, {1, "Wood"}, {6, "3"}}});
     tables::test::Row skill = {{0, "1"}, {1, "Trio"}, {2, "Three together"}, {3, "1"}, {4, "2"}, {5, "3"}};
     for (int c = 6; c <= 14; ++c) skill[c] = "-1";
     w.tables.teamSkills = tables::test::LoadRows<tables::TeamSkillTable>({skill});

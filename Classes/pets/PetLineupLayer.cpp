@@ -655,6 +655,15 @@ void PetLineupLayer::onPetRenascence(uint64_t petId) {
   recordScreenCall("PetLineupLayer::onPetRenascence " + std::to_string(petId));
 }
 
+bool PetLineupLayer::doChangePet(const DataContract::CreatureBaseInfo& pet) {
+  recordScreenCall("PetLineupLayer::doChangePet " + std::to_string(pet.id()));
+  return false;
+}
+
+void PetLineupLayer::doChangeCompanion(uint64_t petId) {
+  recordScreenCall("PetLineupLayer::doChangeCompanion " + std::to_string(petId));
+}
+
 // -- the menu panel stand-in
 
 PetLineupMenuLayer* PetLineupMenuLayer::create(PetLineupLayer* lineup) {

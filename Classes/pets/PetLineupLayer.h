@@ -84,6 +84,11 @@ public:
   // The detail panel's restore button asks the lineup to restore pet
   // `petId` (the lineup operations do it; recorded until they are built).
   void onPetRenascence(uint64_t petId);
+  // A pick list's row puts `pet` in the place being changed (true: done,
+  // the list closes) or makes pet `petId` the companion; the lineup
+  // operations do it, recorded until they are built.
+  bool doChangePet(const DataContract::CreatureBaseInfo& pet);
+  void doChangeCompanion(uint64_t petId);
 
   // The open lineup, if any.
   static PetLineupLayer* m_pPetLineupLayer;

@@ -15,10 +15,14 @@ engine::Scene* EncyclopediaLayer::scene() {
   return scene;
 }
 
-int64_t PetCell::s_uCurPetId[2] = {-1, -1};
-PetCell::ChangePetFunc PetCell::s_pChangePetFunc = nullptr;
-
 FosterLayer* FosterLayer::create() { return engine::createAutoreleased<FosterLayer>(); }
+
+engine::Scene* FosterLayer::scene(const DataContract::CreatureBaseInfo& creature) {
+  recordScreenCall("FosterLayer::scene " + std::to_string(creature.id()));
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(create());
+  return scene;
+}
 
 void FosterLayer::startFosterEffectAnim() {
   recordScreenCall("FosterLayer::startFosterEffectAnim");
@@ -40,8 +44,23 @@ void PetEvolutionLayer::handleSortEvent(PetSortType type) {
   recordScreenCall("PetEvolutionLayer::handleSortEvent " + std::to_string(static_cast<int>(type)));
 }
 
-engine::Scene* PetLayer::scene(int) {
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<PetLayer>(), 0, 2);
-  return scene;
+void PetEvolutionLayer::setSelection(uint64_t petId) {
+  recordScreenCall("PetEvolutionLayer::setSelection " + std::to_string(petId));
+}
+
+void PetEvolutionLayer::setEvoHero() { recordScreenCall("PetEvolutionLayer::setEvoHero"); }
+
+PetUpGradeLayer* PetUpGradeLayer::create() { return engine::createAutoreleased<PetUpGradeLayer>(); }
+
+void PetUpGradeLayer::SetSelection(uint64_t petId) {
+  recordScreenCall("PetUpGradeLayer::SetSelection " + std::to_string(petId));
+}
+
+void PetUpGradeLayer::handleSortEvent(PetSortType type) {
+  recordScreenCall("PetUpGradeLayer::handleSortEvent " + std::to_string(static_cast<int>(type)));
+}
+
+DecomposeDataLayer* DecomposeDataLayer::create(int decomposeType) {
+  recordScreenCall("DecomposeDataLayer::create " + std::to_string(decomposeType));
+  return engine::createAutoreleased<DecomposeDataLayer>();
 }

@@ -10,6 +10,8 @@
 
 #include "DataContract1.pb.h"
 #include "FormationLayer.h"
+#include "PetCell.h"
+#include "PetLayer.h"
 #include "PetLineupLayer.h"
 #include "PetSortLayer.h"
 #include "PetEquipSort.h"
@@ -36,17 +38,32 @@ public:
   std::vector<int>& getVector() override { return m_order; }
   engine::TableView* getTableView() override { return nullptr; }
   void handleSortEvent(PetSortType type) override;
+  // The pet (or the hero) the screen opens on.
+  void setSelection(uint64_t petId);
+  void setEvoHero();
 
 private:
   std::vector<int> m_order;
 };
 
-class PetCell {
+// The pet-upgrade screen (the running scene's child with tag 2 while it
+// is shown). The stand-in records the pet it is opened on.
+class PetUpGradeLayer : public engine::Layer, public PetSortDelegate {
 public:
-  // The pet ids the pet cells mark as current; -1 and -1 after logout.
-  static int64_t s_uCurPetId[2];
-  using ChangePetFunc = void (*)(int64_t petId);
-  static ChangePetFunc s_pChangePetFunc;  // null after logout
+  static PetUpGradeLayer* create();
+  void SetSelection(uint64_t petId);
+  std::vector<int>& getVector() override { return m_order; }
+  engine::TableView* getTableView() override { return nullptr; }
+  void handleSortEvent(PetSortType type) override;
+
+private:
+  std::vector<int> m_order;
+};
+
+// The decomposition page of the pet screen (decompose type 1: pets).
+class DecomposeDataLayer : public engine::Layer {
+public:
+  static DecomposeDataLayer* create(int decomposeType);
 };
 
 // The fostering screen. The stand-in has no layout of its own: a test or
@@ -54,6 +71,8 @@ public:
 class FosterLayer : public engine::Layer {
 public:
   static FosterLayer* create();
+  // The fostering scene of `creature`.
+  static engine::Scene* scene(const DataContract::CreatureBaseInfo& creature);
   // Publishes the layout's "petFoster.attributesNode" as the script global
   // "node" and runs "FosterAnim()"; without the layout or the node, nothing.
   void startFosterEffectAnim();
@@ -61,10 +80,4 @@ public:
 
 private:
   ConfigurableNode* m_pLayout = nullptr;  // a child when set
-};
-
-// The pet screen on a tab.
-class PetLayer : public engine::Layer {
-public:
-  static engine::Scene* scene(int tab);
 };
