@@ -126,8 +126,7 @@ bool PetCell::init(const DataContract::CreatureBaseInfo& creature, const engine:
       bindTap(m_pButton1, this, &PetCell::onMenuChangePet);
     } else {
       setImages(m_pButton1, "petlayer/change1.png", "petlayer/change2.png", "petlayer/change3.png");
-      bindTap(m_pButton1, this,
-              kind == kChangeCompanion ? &PetCell::onMenuChangeCompanion : &PetCell::onMenuChangePet);
+      bindTap(m_pButton1, this, kind == kChangeCompanion ? &PetCell::onMenuChangeCompanion : &PetCell::onMenuChangePet);
     }
     m_pButton1->setVisible(true);
     return true;
@@ -180,7 +179,8 @@ void PetCell::onMenuShowInfo(engine::Object*) {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
   if (!running) return;
   const int mode = m_creature.creaturetype() != kHeroCreatureType ? lineup::kCreatureDetail : lineup::kHeroDetail;
-  if (PetLineupLayer* detail = PetLineupLayer::create(m_creature, m_pIcon, 0, mode)) running->addChild(detail, kDetailZ);
+  if (PetLineupLayer* detail = PetLineupLayer::create(m_creature, m_pIcon, 0, mode))
+    running->addChild(detail, kDetailZ);
 }
 
 void PetCell::onMenuFoster(engine::Object*) {

@@ -238,10 +238,9 @@ bool ListPetOrEquipLayer::init(int kind) {
       ListPetOrEquipLayer* list = self.alive();
       if (!list) return;
       list->reloadData();
-      list->m_pCount->setString(
-          formatDictionaryText(kPetCountText, {static_cast<int>(list->m_petOrder.size()) - 1,
-                                               CGamePlay::getInstance()->m_nVipBonus2})
-              .c_str());
+      list->m_pCount->setString(formatDictionaryText(kPetCountText, {static_cast<int>(list->m_petOrder.size()) - 1,
+                                                                     CGamePlay::getInstance()->m_nVipBonus2})
+                                    .c_str());
     });
   } else {
     if (engine::Texture2D* texture = engine::TextureCache::sharedTextureCache()->addImage("petlayer/tip9.png"))
@@ -268,7 +267,7 @@ unsigned int ListPetOrEquipLayer::numberOfCellsInTableView(const std::string&, e
 }
 
 engine::TableViewCell* ListPetOrEquipLayer::tableCellAtIndex(const std::string& name, engine::TableView* view,
-                                                            unsigned int idx) {
+                                                             unsigned int idx) {
   if (engine::TableViewCell* recycled = view->dequeueCell()) recycled->removeFromParent();
   engine::Size size = cellSizeForTable(name, view);
   size.height -= kRowGap;
@@ -323,8 +322,8 @@ void ListPetOrEquipLayer::PetSort() {
 
 void ListPetOrEquipLayer::EquipListInit(int type) {
   if (!petlist::isEquipOrderType(type)) return;
-  m_equipOrder = petlist::equipOrder(CGamePlay::getInstance()->m_equipments.equips(),
-                                     CGamePlay::getInstance()->m_userInfo);
+  m_equipOrder =
+      petlist::equipOrder(CGamePlay::getInstance()->m_equipments.equips(), CGamePlay::getInstance()->m_userInfo);
 }
 
 void ListPetOrEquipLayer::EquipTypeList(engine::Object*) {

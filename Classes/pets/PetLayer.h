@@ -59,7 +59,7 @@ private:
   void MenuItemRefresh();
   void AddChildLayer();
 
-  engine::Node* m_pMenuPanel = nullptr;      // a child
+  engine::Node* m_pMenuPanel = nullptr;       // a child
   ConfigurableNode* m_pBackground = nullptr;  // a child
   engine::MenuItemImage* m_pListTab = nullptr;
   engine::MenuItemImage* m_pDecomposeTab = nullptr;

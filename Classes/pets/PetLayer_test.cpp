@@ -35,8 +35,11 @@ constexpr uint64_t kWater = FixtureWorld::kFirstPetId + 1;
 constexpr uint64_t kWood = FixtureWorld::kFirstPetId + 2;
 
 Row petRow(int id, int quality, int aptitude, int prev = 0, int next = 0) {
-  return {{0, std::to_string(id)}, {3, std::to_string(quality)}, {4, std::to_string(aptitude)},
-          {30, std::to_string(prev)}, {31, std::to_string(next)}};
+  return {{0, std::to_string(id)},
+          {3, std::to_string(quality)},
+          {4, std::to_string(aptitude)},
+          {30, std::to_string(prev)},
+          {31, std::to_string(next)}};
 }
 
 class PetScreenTest : public ::testing::Test {
@@ -49,8 +52,8 @@ protected:
     w.tables.pets = tables::test::LoadRows<tables::PetTable>(
         {petRow(50001, 1, 31), petRow(50003, 2, 32, -1, -1), petRow(50004, 4, 34), petRow(50005, 1, 10)});
     w.setConfig({{9001, "50004"}});
-    w.dictionary = {{5091, "%d/%d"}, {11020, "aptitude %d"}, {11075, "in team"}, {7181, "companion"},
-                    {6007, "no such pet"}};
+    w.dictionary = {
+        {5091, "%d/%d"}, {11020, "aptitude %d"}, {11075, "in team"}, {7181, "companion"}, {6007, "no such pet"}};
     w.play.initUseInfo(w.server.GetFixture().user);
     w.play.m_nVipBonus2 = 20;
     HintBox::destroySelf();
@@ -63,7 +66,9 @@ protected:
     w.driver.director()->replaceScene(scene);
     w.driver.frame();
     auto* layer = dynamic_cast<PetLayer*>(scene->getChildByTag(PetLayer::kSceneTag));
-    if (layer && tab == kPetMenuList) EXPECT_TRUE(w.answered(1));
+    if (layer && tab == kPetMenuList) {
+      EXPECT_TRUE(w.answered(1));
+    }
     w.replies.clear();
     w.driver.frame();
     return layer;

@@ -16,8 +16,8 @@ namespace {
 using tables::test::Row;
 
 Row petRow(int id, int quality, int aptitude, int evolutions, int prev = 0, int next = 0) {
-  return {{0, std::to_string(id)},         {3, std::to_string(quality)}, {4, std::to_string(aptitude)},
-          {30, std::to_string(prev)},      {31, std::to_string(next)},   {37, std::to_string(evolutions)}};
+  return {{0, std::to_string(id)},    {3, std::to_string(quality)}, {4, std::to_string(aptitude)},
+          {30, std::to_string(prev)}, {31, std::to_string(next)},   {37, std::to_string(evolutions)}};
 }
 
 class PetListRulesTest : public ::testing::Test {
@@ -25,9 +25,9 @@ protected:
   PetListRulesTest() {
     w.tables.pets = tables::test::LoadRows<tables::PetTable>({
         petRow(100, 1, 10, 0), petRow(200, 3, 10, 0), petRow(300, 3, 20, 0), petRow(400, 3, 20, 1),
-        petRow(900, 5, 99, 9),                 // a material type
-        petRow(500, 2, 10, 0, -1, -1),         // no previous or next form
-        petRow(600, 1, 10, 0),                 // as 100
+        petRow(900, 5, 99, 9),          // a material type
+        petRow(500, 2, 10, 0, -1, -1),  // no previous or next form
+        petRow(600, 1, 10, 0),          // as 100
     });
     w.setConfig({{9001, "900;901"}});
   }
@@ -53,15 +53,15 @@ TEST_F(PetListRulesTest, MaterialTypesComeFromTheConfiguration) {
 
 TEST_F(PetListRulesTest, PetOrderPutsTheHeroFirstAndDecidesByTheFirstKeyThatDiffers) {
   // Index: id, type, level.
-  pet(1, 100);      // 0: quality 1
-  pet(2, 200);      // 1: quality 3, aptitude 10
-  pet(3, 300);      // 2: aptitude 20
-  pet(4, 400);      // 3: aptitude 20, one evolution
-  pet(5, 300, 9);   // 4: as 2 at a higher level
-  pet(6, 900);      // 5: a material pet, in the lineup
-  pet(7, 100);      // 6: a companion
-  pet(8, 200);      // 7: the same as 1: keeps its place after it
-  pet(9, 100);      // 8: second in the lineup, and a companion
+  pet(1, 100);     // 0: quality 1
+  pet(2, 200);     // 1: quality 3, aptitude 10
+  pet(3, 300);     // 2: aptitude 20
+  pet(4, 400);     // 3: aptitude 20, one evolution
+  pet(5, 300, 9);  // 4: as 2 at a higher level
+  pet(6, 900);     // 5: a material pet, in the lineup
+  pet(7, 100);     // 6: a companion
+  pet(8, 200);     // 7: the same as 1: keeps its place after it
+  pet(9, 100);     // 8: second in the lineup, and a companion
   w.lineup({6, 9, 0});
   w.play.m_userInfo.add_companion(7);
   w.play.m_userInfo.add_companion(9);
@@ -72,7 +72,7 @@ TEST_F(PetListRulesTest, PetOrderTable) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, uint32_t>> pets;  // type, level
-    std::vector<uint64_t> lineup;               // ids are index + 1
+    std::vector<uint64_t> lineup;                // ids are index + 1
     std::vector<int> expected;
   };
   const std::vector<Case> cases = {
