@@ -126,8 +126,8 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::LevelPrize:
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
+    case ScreenId::ShopExchange:
     case ScreenId::LevelUp: return StandInKind::Layer;
-    case ScreenId::ShopExchange: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
     case ScreenId::Help:
