@@ -137,17 +137,10 @@ void FightLayer::endBossFight(engine::Object*) {
 }
 
 void FightLayer::continueFightBoss() {
-  Global* global = Global::sharedGlobal();
-  Character* own[6] = {};
-  int types[6] = {};
-  for (int s = 0; s < 6; ++s) {
-    own[s] = dynamic_cast<Character*>(global->m_pFighters[s]);
-    types[s] = own[s] ? own[s]->unitType : 0;
-  }
   engine::NodeHandle<FightLayer> self(this);
   display(payWithGold ? "boss round gold" : "boss round diamonds");
   fightend::requestBossRound(
-      CGamePlay::getInstance()->m_worldBoss.info().id(), fightend::ownUnits(own, types), payWithGold ? 1 : 0,
+      CGamePlay::getInstance()->m_worldBoss.info().id(), ownUnitsOnField(), payWithGold ? 1 : 0,
       [self] {
         if (FightLayer* layer = self.alive()) layer->showBossFailLayer();
       },
@@ -157,16 +150,7 @@ void FightLayer::continueFightBoss() {
 }
 
 void FightLayer::acceptBossRoundRecord(const DataContract::BattleMsg& pushed) {
-  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  if (!running || running->getChildByTag(kTag) != this) return;
-  Global* g = Global::sharedGlobal();
-  if (g->m_bFightSettled) return;
-  g->m_bFightSettled = true;
-  BlockingLayerHelper().removeTemporaryBlockingLayer();
-  if (pushed.error() != 0) {
-    HintBox::show(errorString(pushed.error(), false), 0, false, false);
-    return;
-  }
+  if (!settlePushedRecord(pushed, false)) return;
   CGamePlay* play = CGamePlay::getInstance();
   DataContract::WorldBossDamageInfo* mine = play->m_worldBoss.mutable_info()->mutable_mydamage();
   mine->set_count(mine->count() + 1);

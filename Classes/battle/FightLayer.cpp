@@ -520,19 +520,35 @@ engine::FiniteTimeAction* FightLayer::speechBubble(Character* figure, const std:
 
 // ---- Next wave ------------------------------------------------------------
 
-void FightLayer::acceptNextWaveRecord(const DataContract::BattleMsg& pushed, bool loadImages,
-                                      const std::vector<std::string>& images) {
+DataContract::FightUnitInfoMsg FightLayer::ownUnitsOnField() {
+  Global* global = Global::sharedGlobal();
+  Character* own[6] = {};
+  int types[6] = {};
+  for (int s = 0; s < 6; ++s) {
+    own[s] = dynamic_cast<Character*>(global->m_pFighters[s]);
+    types[s] = own[s] ? own[s]->unitType : 0;
+  }
+  return fightend::ownUnits(own, types);
+}
+
+bool FightLayer::settlePushedRecord(const DataContract::BattleMsg& pushed, bool redirect) {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  if (!running || running->getChildByTag(kTag) != this) return;
+  if (!running || running->getChildByTag(kTag) != this) return false;
   Global* g = Global::sharedGlobal();
-  if (g->m_bFightSettled) return;
+  if (g->m_bFightSettled) return false;
   g->m_bFightSettled = true;
   BlockingLayerHelper().removeTemporaryBlockingLayer();
   // A pushed record, not a call's reply: its error is checked here.
   if (pushed.error() != 0) {
-    HintBox::show(errorString(pushed.error(), true), 0, false, false);
-    return;
+    HintBox::show(errorString(pushed.error(), redirect), 0, false, false);
+    return false;
   }
+  return true;
+}
+
+void FightLayer::acceptNextWaveRecord(const DataContract::BattleMsg& pushed, bool loadImages,
+                                      const std::vector<std::string>& images) {
+  if (!settlePushedRecord(pushed, true)) return;
   takeNewRecord();
   CGamePlay* play = CGamePlay::getInstance();
   play->m_currentBattle = pushed;

@@ -106,6 +106,13 @@ public:
   // campaign's request); true loads `images` asynchronously first.
   void acceptNextWaveRecord(const DataContract::BattleMsg& record, bool loadImages,
                             const std::vector<std::string>& images);
+  // The shared start of taking a pushed record: false when the layer has
+  // left its scene or the request was settled already, and after an error
+  // record, whose hint it shows (`redirect` as errorString takes it);
+  // otherwise the request is settled and its blocker lifted.
+  bool settlePushedRecord(const DataContract::BattleMsg& record, bool redirect);
+  // The own figures of the six slots as the unit list of a request.
+  static DataContract::FightUnitInfoMsg ownUnitsOnField();
   void LoadingCallback(engine::Object* texture);
   void checkFightReady(float dt);
 

@@ -543,16 +543,9 @@ void FightLayer::onMenuNext(engine::Object*) {
 void FightLayer::callBackNext() { onMenuNext(nullptr); }
 
 void FightLayer::nextBattle() {
-  Global* global = Global::sharedGlobal();
-  Character* own[6] = {};
-  int types[6] = {};
-  for (int s = 0; s < 6; ++s) {
-    own[s] = dynamic_cast<Character*>(global->m_pFighters[s]);
-    types[s] = own[s] ? own[s]->unitType : 0;
-  }
   const bool activity = areaLinks().activityType() == 9 || areaLinks().activityType() == 10;
   engine::NodeHandle<FightLayer> self(this);
-  fightend::requestNextWave(fightend::ownUnits(own, types), [self, activity](const DataContract::BattleMsg& pushed) {
+  fightend::requestNextWave(ownUnitsOnField(), [self, activity](const DataContract::BattleMsg& pushed) {
     // A record after the battle scene was left touches nothing; the layer
     // checks its scene and the settled flag itself.
     FightLayer* layer = self.alive();
@@ -563,15 +556,8 @@ void FightLayer::nextBattle() {
 }
 
 void FightLayer::onMenuFightAgain(engine::Object*) {
-  Global* global = Global::sharedGlobal();
-  Character* own[6] = {};
-  int types[6] = {};
-  for (int s = 0; s < 6; ++s) {
-    own[s] = dynamic_cast<Character*>(global->m_pFighters[s]);
-    types[s] = own[s] ? own[s]->unitType : 0;
-  }
   display("fight again");
-  fightend::requestFightAgain(fightend::ownUnits(own, types));
+  fightend::requestFightAgain(ownUnitsOnField());
 }
 
 void FightLayer::onMenuPetTeam(engine::Object* sender) {
