@@ -203,7 +203,7 @@ TEST_F(ServerProxyTest, UpdateValueMarksTheDataStaleAndRefetches) {
       {8, {"RecieveMail"}, {}},
       {10, {}, {}},
       {11, {}, {"CGameCue::PushCueFromServer"}},
-      {13, {}, {"CGameCue::PushLoveTreeGift", "LoveTreeLayer::refreshLoveTreeByServerData false"}},
+      {13, {"GetLoveTreeData"}, {"CGameCue::PushLoveTreeGift", "LoveTreeLayer::refreshLoveTreeByServerData false"}},
       {15, {}, {}},
   };
   greet();

@@ -1,0 +1,176 @@
+// The invitation screen against the loopback server: the code entry that
+// refuses the player's own code and codes outside the alphabet, the welcome
+// award and the refusal texts of Invite, and taking a complete gift, which
+// recomputes the list from the reply and credits the award once.
+#include "CInviteLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ActivityTables.h"
+#include "HintBox.h"
+#include "InviteCode.h"
+#include "ObjectRules.h"
+#include "PlayTestSupport.h"
+#include "SocialService.h"
+#include "SocialServices.h"
+#include "TableTestUtil.h"
+#include "base/FileUtils.h"
+#include "base/UserDefault.h"
+#include "menu/MenuItem.h"
+#include "views/EditBox.h"
+
+namespace {
+
+using tables::test::LoadRows;
+
+DataContract::InviteeInfo info(uint64_t inviter, uint64_t state, std::vector<int> levels) {
+  DataContract::InviteeInfo i;
+  i.set_playerid(inviter);
+  i.set_state(state);
+  int64_t id = 500;
+  for (int level : levels) {
+    auto* p = i.add_invitees();
+    p->set_key(id++);
+    p->set_value(level);
+  }
+  return i;
+}
+
+class InviteScreenTest : public ::testing::Test {
+protected:
+  InviteScreenTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    setDictionaryLookup([](int id) { return "#" + std::to_string(id); });
+    installSocialServices();
+    w.play.m_userInfo.mutable_heroinfo()->set_id(4242);
+    // Gift 0: two invitees of level 10 bring 50 sweep tickets; gift 1: one of
+    // level 20 brings pet 50001.
+    w.global.m_pInvitePresentTable = LoadRows<tables::InvitePresentTable>({
+        {{0, "0"}, {2, "2"}, {3, "10"}, {4, "10"}, {5, "50"}},
+        {{0, "1"}, {2, "1"}, {3, "20"}, {4, "50001"}, {5, "1"}},
+    });
+    w.setConfig({{4027, "10,30;9,1"}});
+    w.bagItem(10, 1);
+    GameService* game = w.server.GamePeer(0);
+    game->Answer("Invite", [this](const DataContract::__RPC_Game_Invite_ARG_uint64_code__& a) {
+      invited.push_back(a.code());
+      return inviteAnswer;
+    });
+    game->Answer("GetInviteeAward", [this](const DataContract::__RPC_Game_GetInviteeAward_ARG_int32_index__& a) {
+      awards.push_back(a.index());
+      DataContract::InviteeInfoMsg reply;
+      reply.set_error(awardError);
+      *reply.mutable_invitee() = info(0, 1u << a.index(), {10, 12});
+      return reply;
+    });
+  }
+  ~InviteScreenTest() override {
+    installSocialService(nullptr);
+    setDictionaryLookup(nullptr);
+    CInviteLayer::SetInviteInfo(DataContract::InviteeInfo());
+  }
+  CInviteLayer* open() {
+    w.driver.director()->replaceScene(CInviteLayer::scene());
+    w.driver.frame();
+    engine::Scene* scene = w.driver.director()->getRunningScene();
+    return scene ? dynamic_cast<CInviteLayer*>(scene->getChildByTag(2)) : nullptr;
+  }
+  static std::string hintShown() {
+    HintBox* box = HintBox::current();
+    return box ? box->getHint() : std::string();
+  }
+  static void clearHint() {
+    if (HintBox* box = HintBox::current()) box->removeFromParent();
+  }
+
+  playtest::PlayServer w;
+  std::vector<uint64_t> invited;
+  std::vector<int32_t> awards;
+  DataContract::ErrorCodes inviteAnswer = DataContract::ERR_OK;
+  DataContract::ErrorCodes awardError = DataContract::ERR_OK;
+};
+
+TEST_F(InviteScreenTest, TheCodeEntryRefusesOwnAndMisspeltCodesAndExplainsEachRefusal) {
+  CInviteLayer::SetInviteInfo(info(0, 0, {}));
+  CInviteLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(CInviteLayer::s_nShareHight, -180);
+  EXPECT_TRUE(engine::UserDefault::sharedUserDefault()->getBoolForKey("invateShowed", false));
+  ASSERT_NE(screen->codeBox(), nullptr);
+  char own[32] = {};
+  itob24(4242, own, sizeof own);
+  struct Case {
+    std::string code;
+    DataContract::ErrorCodes answer;
+    std::string hint;  // "" for none
+    bool sent;
+  } cases[] = {
+      {"", DataContract::ERR_OK, "", false},
+      {own, DataContract::ERR_OK, "#11511", false},
+      {"ab!", DataContract::ERR_OK, "#11522", false},
+      {"A0", DataContract::ERR_ALREADY_INVITEE, "#11512", true},
+      {"A0", DataContract::ERR_USR_NOT_EXIST, "#11522", true},
+      {"A0", DataContract::ERR_INVALID_MESSAGE, "#6149", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    clearHint();
+    invited.clear();
+    inviteAnswer = c.answer;
+    screen->codeBox()->setText(c.code.c_str());
+    screen->OnBtnInvite(nullptr);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(hintShown(), c.hint);
+    EXPECT_EQ(invited, c.sent ? std::vector<uint64_t>{240} : std::vector<uint64_t>{});
+  }
+  // Accepted: the welcome award's items are counted, the lists go stale.
+  inviteAnswer = DataContract::ERR_OK;
+  const int before = getItemCount(10);
+  screen->OnBtnInvite(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(getItemCount(10), before + 30);
+  EXPECT_TRUE(w.global.m_state.isStale(DataContract::MASK_EQUIP_LIST));
+  EXPECT_TRUE(w.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO));
+  EXPECT_TRUE(w.global.m_state.isStale(DataContract::MASK_USER_INFO));
+  EXPECT_NE(screen->codeBox(), nullptr);
+}
+
+TEST_F(InviteScreenTest, AnInviterHidesTheEntryAndATakenGiftLeavesTheListFromTheReply) {
+  CInviteLayer::SetInviteInfo(info(77, 0, {10, 12}));
+  ASSERT_EQ(InviteGiftListView::m_nCount, 2);
+  EXPECT_TRUE(InviteGiftListView::m_InviteState[0].complete);
+  EXPECT_FALSE(InviteGiftListView::m_InviteState[1].complete);
+  CInviteLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->codeBox(), nullptr);
+  EXPECT_EQ(CInviteLayer::s_nShareHight, -90);
+  auto* gifts = dynamic_cast<InviteGiftListView*>(screen->getChildByTag(CInviteLayer::kGiftListTag));
+  ASSERT_NE(gifts, nullptr);
+  EXPECT_EQ(gifts->numberOfCellsInTableView(gifts->table()), 2u);
+
+  // A refused award changes nothing.
+  engine::Node* row = engine::Node::create();
+  row->setTag(0);
+  awardError = DataContract::ERR_AWARD_HAS_TAKEN;
+  gifts->onMenuGainPrize(row);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(hintShown(), "#11513");
+  EXPECT_EQ(InviteGiftListView::m_nCount, 2);
+  // Taken: the reply's state leaves gift 1 only, the items are counted.
+  awardError = DataContract::ERR_OK;
+  const int before = getItemCount(10);
+  gifts->onMenuGainPrize(row);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(awards, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(getItemCount(10), before + 50);
+  ASSERT_EQ(InviteGiftListView::m_nCount, 1);
+  EXPECT_EQ(InviteGiftListView::m_InviteState[0].index, 1);
+  EXPECT_EQ(gifts->numberOfCellsInTableView(gifts->table()), 1u);
+  EXPECT_EQ(CInviteLayer::m_IviteeInfo.state(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+// The mail screen against the loopback server: the entry that keeps the box
+// and deletes the blacklisted senders' mails in one batch, opening marks a
+// mail read once, the mail opened after a deletion, taking attachments,
+// answering a proposal, and the writing panel's checks, limits and kept
+// texts.
+#include "MailLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Dialog.h"
+#include "DictionaryText.h"
+#include "HintBox.h"
+#include "MailWriteLayer.h"
+#include "ObjectRules.h"
+#include "PlayTestSupport.h"
+#include "ProposeAnimNode.h"
+#include "RecordHelpers.h"
+#include "SocialLayer.h"
+#include "SocialService.h"
+#include "SocialServices.h"
+#include "base/FileUtils.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+
+namespace {
+
+using DataContract::Email;
+
+Email mail(uint64_t id, const char* sender, DataContract::MailType tag, int64_t objectId = 0, uint32_t count = 0) {
+  Email m;
+  m.set_id(id);
+  m.set_senderid(id + 1000);
+  m.set_sendername(sender);
+  m.set_title("title " + std::to_string(id));
+  m.set_content("content");
+  m.set_tag(tag);
+  m.set_readed(0);
+  m.set_expiretime(0);
+  m.mutable_attachments();
+  if (objectId) {
+    DataContract::KeyCountPair* o = m.mutable_attachments()->add_objects();
+    o->set_objectid(static_cast<int32_t>(objectId));
+    o->set_count(count);
+  }
+  return m;
+}
+
+std::vector<uint64_t> keptIds(const DataContract::MailBox& box) {
+  std::vector<uint64_t> ids;
+  for (const Email& m : box.mails()) ids.push_back(m.id());
+  return ids;
+}
+
+class MailScreenTest : public ::testing::Test {
+protected:
+  MailScreenTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    setDictionaryLookup([](int id) { return id == 2116 ? std::string("Re:") : "#" + std::to_string(id); });
+    installSocialServices();
+    DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+    hero.set_id(7);
+    hero.set_name("Loopback");
+    hero.set_avatarid(2);
+    SocialLayer::s_obFriendList.Clear();
+    SocialLayer::s_obBlackList->clear();
+    MailWriteLayer::s_strTitle.clear();
+    MailWriteLayer::s_strSendName.clear();
+    MailWriteLayer::s_strContent.clear();
+    MailWriteLayer::m_eAction = 0;
+    received.set_error(DataContract::ERR_OK);
+    received.mutable_mails()->set_lastsysmailid(0);
+    GameService* game = w.server.GamePeer(0);
+    game->Answer("RecieveMail", [this] { return received; });
+    game->Answer("ProcessMail", [this](const DataContract::__RPC_Game_ProcessMail_ARG_MailOperations_list__& a) {
+      operations.push_back(a.list());
+      return processError;
+    });
+    game->Answer("AcceptPropose", [this](const DataContract::__RPC_Game_AcceptPropose_ARG_uint64_mailId_int32_accept__& a) {
+      answers.emplace_back(a.mailid(), a.accept());
+      return DataContract::ERR_OK;
+    });
+    game->Answer("SendMailByUserName",
+                 [this](const DataContract::
+                            __RPC_Game_SendMailByUserName_ARG_string_userName_string_title_string_content_MailAttachment_attch__&
+                                a) {
+                   sent.push_back(a.username() + "|" + a.title() + "|" + a.content());
+                   return sendError;
+                 });
+    game->Answer("GetFriendList", [] {
+      DataContract::FriendListMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      reply.set_maxfriendcount(20);
+      DataContract::CreatureBaseInfo& fern = *reply.add_info()->mutable_heroinfo();
+      fern.set_id(1003);
+      fern.set_name("Fern");
+      fern.set_avatarid(1);
+      fern.set_level(10);
+      fern.set_position(0);
+      DataContract::AttribItem* relation = fern.add_attributes();
+      relation->set_key(DataContract::Relation);
+      relation->set_value(1);
+      return reply;
+    });
+  }
+  ~MailScreenTest() override {
+    installSocialService(nullptr);
+    setDictionaryLookup(nullptr);
+    SocialLayer::s_obFriendList.Clear();
+    SocialLayer::s_obBlackList->clear();
+    MailWriteLayer::s_strTitle.clear();
+    MailWriteLayer::s_strSendName.clear();
+    MailWriteLayer::s_strContent.clear();
+    MailWriteLayer::m_eAction = 0;
+  }
+
+  MailLayer* open() {
+    w.driver.director()->replaceScene(MailLayer::scene());
+    w.driver.frame();
+    EXPECT_TRUE(w.settled());
+    w.driver.frame();  // the mail opened by itself
+    EXPECT_TRUE(w.settled());
+    auto* scene = w.driver.director()->getRunningScene();
+    return scene ? dynamic_cast<MailLayer*>(scene->getChildByTag(MailLayer::kLayerTag)) : nullptr;
+  }
+  MailRecvLayer* list(MailLayer* screen) { return screen ? screen->recvLayer() : nullptr; }
+  // The operations sent, one "op:id" list per call.
+  std::vector<std::string> calls() const {
+    std::vector<std::string> out;
+    for (const DataContract::MailOperations& ops : operations) {
+      std::string line;
+      for (const auto& op : ops.ops()) line += (line.empty() ? "" : " ") + std::to_string(op.op()) + ":" + std::to_string(op.id());
+      out.push_back(line);
+    }
+    return out;
+  }
+  DataContract::MailBox& box() { return w.global.m_mailBox; }
+
+  playtest::PlayServer w;
+  DataContract::MailListMsg received;
+  std::vector<DataContract::MailOperations> operations;
+  std::vector<std::pair<uint64_t, int32_t>> answers;
+  std::vector<std::string> sent;
+  DataContract::ErrorCodes processError = DataContract::ERR_OK;
+  DataContract::ErrorCodes sendError = DataContract::ERR_OK;
+};
+
+TEST_F(MailScreenTest, EntryKeepsTheBoxDeletesBlacklistedSendersInOneCallAndOpensTheLastMail) {
+  DataContract::UserInfo grumble;
+  grumble.mutable_heroinfo()->set_name("Grumble");
+  SocialLayer::addToBlackList(grumble);
+  DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+  hero.set_partner(1005);
+  hero.set_ringtype(3);
+  w.global.m_state.netMask = 0;
+  *received.mutable_mails()->add_mails() = mail(1, "Grumble", DataContract::MT_NORMAL);
+  *received.mutable_mails()->add_mails() = mail(2, "Fern", DataContract::MT_NORMAL);
+  *received.mutable_mails()->add_mails() = mail(3, "Grumble", DataContract::MT_PROPOSE);
+  *received.mutable_mails()->add_mails() = mail(4, "system", DataContract::MT_PROPOSE_ACCEPTED);
+  *received.mutable_mails()->add_mails() = mail(5, "Oskar", DataContract::MT_DIVORCE);
+  MailLayer* screen = open();
+  ASSERT_NE(list(screen), nullptr);
+  EXPECT_EQ(keptIds(box()), (std::vector<uint64_t>{2, 4, 5}));
+  // One batch for the blacklisted senders, then the last mail opened once.
+  EXPECT_EQ(calls(), (std::vector<std::string>{"2:1 2:3", "1:5"}));
+  EXPECT_EQ(list(screen)->shownIndex(), 2);
+  EXPECT_EQ(box().mails(2).readed(), 1u);
+  EXPECT_FALSE(hero.has_partner());
+  EXPECT_FALSE(hero.has_ringtype());
+  EXPECT_TRUE(w.global.m_state.isStale(DataContract::MASK_USER_INFO));
+  // The divorce offers no reply; opening a read mail again sends nothing.
+  EXPECT_FALSE(list(screen)->firstButton()->isEnabled());
+  list(screen)->showMail(2);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(operations.size(), 2u);
+}
+
+TEST_F(MailScreenTest, DeletingOpensThePreviousMailOrTheNewFirstAndAnEmptyBoxShowsNothing) {
+  for (uint64_t id : {1, 2, 3}) *received.mutable_mails()->add_mails() = mail(id, "Fern", DataContract::MT_NORMAL);
+  MailLayer* screen = open();
+  MailRecvLayer* mails = list(screen);
+  ASSERT_NE(mails, nullptr);
+  ASSERT_EQ(mails->shownIndex(), 2);
+  mails->onBtnDelete(nullptr);  // mail 3 goes, mail 2 opens
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(keptIds(box()), (std::vector<uint64_t>{1, 2}));
+  EXPECT_EQ(mails->shownIndex(), 1);
+  mails->showMail(0);
+  mails->onBtnDelete(nullptr);  // mail 1 goes, the new first opens
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(keptIds(box()), (std::vector<uint64_t>{2}));
+  EXPECT_EQ(mails->shownIndex(), 0);
+  EXPECT_TRUE(mails->mailNode()->isVisible());
+  mails->onBtnDelete(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(box().mails_size(), 0);
+  EXPECT_FALSE(mails->mailNode()->isVisible());
+  EXPECT_EQ(mails->numberOfCellsInTableView(mails->table()), 0u);
+  const std::vector<std::string> expected{"1:3", "2:3", "1:2", "1:1", "2:1", "2:2"};
+  EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(MailScreenTest, TakingAttachmentsCountsThemOnceTheServerAgreesAndTurnsTheButtonIntoDelete) {
+  *received.mutable_mails()->add_mails() = mail(1, "system", DataContract::MT_NORMAL, 8102, 3);
+  MailLayer* screen = open();
+  MailRecvLayer* mails = list(screen);
+  ASSERT_NE(mails, nullptr);
+  const int before = getItemCount(8102);
+  processError = DataContract::ERR_INVALID_MESSAGE;
+  mails->onBtnGetAttachment(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
+  EXPECT_EQ(box().mails(0).attachments().objects_size(), 1);
+  EXPECT_EQ(getItemCount(8102), before);
+  processError = DataContract::ERR_OK;
+  mails->onBtnGetAttachment(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(getItemCount(8102), before + 3);
+  EXPECT_TRUE(box().mails(0).has_attachments());
+  EXPECT_EQ(box().mails(0).attachments().objects_size(), 0);
+  // The second button deletes now, without asking.
+  mails->secondButton()->activate();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(box().mails_size(), 0);
+  EXPECT_EQ(calls().back(), "2:1");
+}
+
+TEST_F(MailScreenTest, AnAcceptedProposalMarriesTheSenderAndShowsTheCouple) {
+  DataContract::UserInfo fern;
+  fern.mutable_heroinfo()->set_id(1003);
+  fern.mutable_heroinfo()->set_name("Fern");
+  DataContract::AttribItem* relation = fern.mutable_heroinfo()->add_attributes();
+  relation->set_key(DataContract::Relation);
+  relation->set_value(1);
+  *SocialLayer::s_obFriendList.add_info() = fern;
+  *received.mutable_mails()->add_mails() = mail(3, "Fern", DataContract::MT_PROPOSE, 9001, 1);
+  MailLayer* screen = open();
+  MailRecvLayer* mails = list(screen);
+  ASSERT_NE(mails, nullptr);
+  // Without the confirmation nothing is sent.
+  mails->onBtnProposeAccept(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_TRUE(answers.empty());
+  engine::Scene* running = w.driver.director()->getRunningScene();
+  ASSERT_NE(running, nullptr);
+  // Confirm the dialog the accept button put up.
+  bool confirmed = false;
+  for (engine::Node* child : running->getChildren()) {
+    if (auto* dialog = dynamic_cast<Dialog*>(child)) {
+      dialog->m_pConfirmBtn->activate();
+      confirmed = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(confirmed);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(answers, (std::vector<std::pair<uint64_t, int32_t>>{{3, 1}}));
+  const DataContract::CreatureBaseInfo& hero = w.play.m_userInfo.heroinfo();
+  EXPECT_EQ(hero.partner(), 1003u);
+  ASSERT_EQ(SocialLayer::s_obFriendList.info_size(), 1);
+  const DataContract::CreatureBaseInfo& spouse = SocialLayer::s_obFriendList.info(0).heroinfo();
+  EXPECT_EQ(spouse.partner(), 7u);
+  EXPECT_FLOAT_EQ(getAttribute(spouse.attributes(), DataContract::Relation), 2);
+  EXPECT_EQ(box().mails(0).attachments().objects_size(), 0);
+  ProposeAnimNode* anim = nullptr;
+  for (engine::Node* child : mails->getChildren())
+    if ((anim = dynamic_cast<ProposeAnimNode*>(child))) break;
+  ASSERT_NE(anim, nullptr);
+  EXPECT_NE(anim->couple(), nullptr);
+  // The reply button replaces the refusal.
+  EXPECT_TRUE(mails->firstButton()->isEnabled());
+}
+
+TEST_F(MailScreenTest, TheWritingPanelWarnsInPlaceKeepsItsTextsAndSendsTheFilteredMail) {
+  MailLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  screen->showWritePanel();
+  w.driver.frame();
+  auto* panel = dynamic_cast<MailWriteLayer*>(screen->getChildByTag(MailLayer::kWriteTag));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->recipientBox(), nullptr);
+  const engine::Size full = panel->recipientFieldSize();
+  EXPECT_EQ(full, MailWriteLayer::kRecipientFieldSize);
+  // An empty recipient: the warning shrinks the field; typing in the title
+  // keeps it, typing in the recipient restores the field.
+  panel->onBtnSend(nullptr);
+  EXPECT_TRUE(panel->warningLabel()->isVisible());
+  EXPECT_LT(panel->recipientFieldSize().width, full.width);
+  panel->titleBox()->typeText("a title that is far too long");
+  EXPECT_TRUE(panel->warningLabel()->isVisible());
+  EXPECT_STREQ(panel->titleBox()->getText(), "a title that is");  // 15 characters
+  panel->recipientBox()->typeText("芙恩芙恩芙恩芙恩芙恩芙恩");
+  EXPECT_FALSE(panel->warningLabel()->isVisible());
+  EXPECT_EQ(panel->recipientFieldSize(), full);
+  EXPECT_EQ(std::string(panel->recipientBox()->getText()), "芙恩芙恩芙恩芙恩芙恩");  // 10 characters
+  // No content: a hint, nothing sent.
+  panel->onBtnSend(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_TRUE(sent.empty());
+  // Closing and reopening keeps the half-written mail.
+  panel->setContentLabel("hello");
+  screen->removeWritePanel();
+  screen->showWritePanel();
+  w.driver.frame();
+  panel = dynamic_cast<MailWriteLayer*>(screen->getChildByTag(MailLayer::kWriteTag));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_STREQ(panel->titleBox()->getText(), "a title that is");
+  EXPECT_EQ(panel->content(), "hello");
+  // A server error keeps the texts; a success empties them.
+  sendError = DataContract::ERR_CHAR_NOT_EXIST;
+  panel->onBtnSend(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(panel->content(), "hello");
+  sendError = DataContract::ERR_OK;
+  panel->onBtnSend(nullptr);
+  ASSERT_TRUE(w.settled());
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent.back(), "芙恩芙恩芙恩芙恩芙恩|a title that is|hello");
+  EXPECT_EQ(panel->content(), "");
+  EXPECT_STREQ(panel->titleBox()->getText(), "");
+  screen->removeWritePanel();
+  EXPECT_TRUE(MailWriteLayer::s_strSendName.empty());
+}
+
+TEST_F(MailScreenTest, AReplyAddressesTheSenderWithThePrefixedTitleAndOpensOnEntryWhenAsked) {
+  *received.mutable_mails()->add_mails() = mail(1, "Fern", DataContract::MT_NORMAL);
+  MailLayer* screen = open();
+  ASSERT_NE(list(screen), nullptr);
+  list(screen)->onBtnReply(nullptr);
+  auto* panel = dynamic_cast<MailWriteLayer*>(screen->getChildByTag(MailLayer::kWriteTag));
+  ASSERT_NE(panel, nullptr);
+  w.driver.frame();
+  EXPECT_STREQ(panel->recipientBox()->getText(), "Fern");
+  EXPECT_STREQ(panel->titleBox()->getText(), "Re:title 1");
+  EXPECT_FALSE(list(screen)->mailNode()->isVisible());
+
+  // Another screen presets a recipient: the panel opens, no mail opens.
+  w.driver.director()->replaceScene(engine::Scene::create());
+  w.driver.frame();
+  MailWriteLayer::m_eAction = 1;
+  MailWriteLayer::s_strSendName = "Oskar";
+  screen = open();
+  ASSERT_NE(list(screen), nullptr);
+  panel = dynamic_cast<MailWriteLayer*>(screen->getChildByTag(MailLayer::kWriteTag));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_STREQ(panel->recipientBox()->getText(), "Oskar");
+  EXPECT_EQ(MailWriteLayer::m_eAction, 0);
+  EXPECT_EQ(list(screen)->shownIndex(), -1);
+}
+
+}  // namespace
