@@ -45,8 +45,15 @@ public:
   void PushBattle(std::uint32_t dungeonId, std::uint32_t stageId);
 
 private:
-  // The fixture's answers, filed with the responder.
+  // The fixture's answers, filed with the responder: the account's own
+  // here, each area's in GameService<Area>.cpp.
   void FileAnswers();
+  void FileBattleAnswers();
+  void FileCampaignAnswers();
+  void FilePetAnswers();
+  void FileItemAnswers();
+  void FileSocialAnswers();
+  void FileActivityAnswers();
   // ERR_STAGE_ID_NOT_EXIST for a stage the world lacks, ERR_FIGHT_POS_ERROR
   // for a fighter off the player's side; on ERR_OK the battle record goes
   // out as FightResult at the end of the same pass, after the reply, and

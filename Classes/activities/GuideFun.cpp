@@ -14,6 +14,7 @@
 #include "GuideBaseLayer.h"
 #include "GuideManager.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
 #include "PlaySpineAnimationScene.h"

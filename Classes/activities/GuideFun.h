@@ -19,8 +19,8 @@ namespace tables {
 struct GuideTableRecord;
 }
 
-// Tags of the hub the start functions look their controls up by.
-constexpr int kHubLayerTag = 2;
+// Tags of the hub the start functions look their controls up by (its
+// layer's is the navigator's kHubLayerTag).
 constexpr int kHubMenuLayerTag = 4;
 constexpr int kHubAddPetMenuTag = 5;
 constexpr int kHubMenuScrollTag = 101;

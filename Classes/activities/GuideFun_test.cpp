@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GuideManager.h"
+#include "Navigator.h"
 #include "PlayTestSupport.h"
 #include "RecordHelpers.h"
 #include "menu/Menu.h"

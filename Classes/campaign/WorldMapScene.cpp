@@ -7,8 +7,8 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
-#include "HubService.h"
 #include "MapLayer.h"
+#include "Navigator.h"
 #include "NoticeLayer.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
@@ -64,7 +64,7 @@ void WorldMapScene::onEnter() {
   addChild(DungeonMenuLayer::create(), 0, kDungeonMenuTag);
   addChild(StageLayer::create(), 0, kStageListTag);
 
-  if (engine::Node* bar = hubService().createStatusBar()) {
+  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
     const engine::Size win = engine::Director::sharedDirector()->getWinSize();
     bar->ignoreAnchorPointForPosition(false);
     bar->setAnchorPoint(engine::Point(0, 1));

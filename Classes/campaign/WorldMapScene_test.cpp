@@ -4,8 +4,6 @@
 
 #include "CampaignTestSupport.h"
 #include "AreaLinks.h"
-#include "HubService.h"
-#include "InstalledService.h"
 #include "MenuPanel.h"
 #include "StageLayer.h"
 #include "sprite/Sprite.h"
@@ -14,16 +12,8 @@ namespace {
 
 using campaigntest::CampaignScene;
 
-// The login's status bar, as a plain layer.
-class StatusBar : public HubService {
-public:
-  engine::Node* createStatusBar() override { return engine::Layer::create(); }
-};
-
 class WorldMapSceneTest : public ::testing::Test, protected CampaignScene {
 protected:
-  WorldMapSceneTest() : m_installed(InstalledService<HubService>::install(&m_bar)) {}
-  ~WorldMapSceneTest() override { InstalledService<HubService>::install(m_installed); }
   std::vector<int> visibleChildren(WorldMapScene* scene) {
     std::vector<int> shown;
     for (int tag = WorldMapScene::kMapTag; tag <= WorldMapScene::kStageListTag; ++tag) {
@@ -32,15 +22,12 @@ protected:
     }
     return shown;
   }
-
-private:
-  StatusBar m_bar;
-  HubService* m_installed;
 };
 
 TEST_F(WorldMapSceneTest, TheSceneWaitsForTheDungeonListThenShowsTheMap) {
   WorldMapScene* scene = openWorldMap();
   EXPECT_EQ(global.m_nScreenId, 1035);
+  EXPECT_NE(scene->getChildByTag(WorldMapScene::kStatusBarTag), nullptr);  // the login area's bar
   EXPECT_EQ(scene->getCurrentState(), WorldMapScene::kWaitingForList);
   EXPECT_TRUE(visibleChildren(scene).empty());
 

@@ -8,6 +8,13 @@
 #include "director/Director.h"
 #include "node/Scene.h"
 
+namespace {
+
+// "Quit the game?"
+constexpr int kQuitQuestionText = 2115;
+
+}  // namespace
+
 AppKeyController* AppKeyController::getInstance() {
   static AppKeyController* instance = new AppKeyController;
   return instance;
@@ -32,7 +39,7 @@ void AppKeyController::keyBackClicked() {
     m_pQuitDialog->release();
     m_pQuitDialog = nullptr;
   }
-  std::string text = dictionaryText(2115);
+  std::string text = dictionaryText(kQuitQuestionText);
   Dialog* dialog = Dialog::createWithParams(Dialog::DT_QUESTION, text.c_str(), this,
                                             static_cast<engine::SEL_MenuHandler>(&AppKeyController::onConfirmQuit),
                                             engine::Size(0, 0), nullptr, Dialog::kDefaultPriority);

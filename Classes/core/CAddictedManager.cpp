@@ -8,6 +8,7 @@
 #include "Dialog.h"
 #include "Global.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "Layout.h"
 #include "TextFormat.h"
 #include "NetworkManager.h"
@@ -21,7 +22,6 @@ namespace {
 
 const char* const kTimer = "UpdataAddictedTime";
 constexpr int kHubScreen = 1010;
-constexpr int kHubLayerTag = 2;
 constexpr int kDialogTag = 12;
 
 }  // namespace

@@ -47,6 +47,10 @@ void errorHint(int code) {
 // The level-up panel over the running scene, where the result screens show
 // it, above them.
 constexpr int kLevelUpZOrder = 10000;
+// The stage hint's texts: the hero's level is below the dungeon's (a format
+// for that level), and no run of the day is left.
+constexpr int kDungeonLevelText = 1012;
+constexpr int kNoRunsLeftText = 1003;
 void showLevelUp(int level, int gained) {
   navigator().addToRunning(ScreenId::LevelUp, ScreenArgs{level, gained}, kLevelUpZOrder);
 }
@@ -410,10 +414,11 @@ void CGamePlay::enterTaskPreFight() {
       if (!played || !stageRow) continue;
 
       if (static_cast<int64_t>(m_userInfo.heroinfo().level()) < row->Level) {
-        const std::string text = formatText(dictionaryText(1012), {row->Level});
+        const std::string text = formatText(dictionaryText(kDungeonLevelText), {row->Level});
         HintBox::show(text, engine::Point((win.width - 136) / 2, win.height / 2), false, false);
       } else if (getuseInfoAttribute(DataContract::ActionPoints) < stageRow->ActionPoints) {
-        navigator().open(ScreenId::LackRes, ScreenArgs{3}.withFlag(false).withPosition(engine::Point(0, 0)));
+        navigator().open(ScreenId::LackRes,
+                         ScreenArgs{kActionPoints}.withFlag(false).withPosition(engine::Point(0, 0)));
       } else if (static_cast<int>(played->playedcnt()) < getMaxRunPerDay(id, stageRow->MaxRunPerDay)) {
         GameState& state = GameState::current();
         state.curStageId = id;
@@ -421,7 +426,7 @@ void CGamePlay::enterTaskPreFight() {
         Global::sharedGlobal()->m_nBattleType = 2;
         navigator().open(ScreenId::PrepareFightStart, {0, 0, -1});
       } else {
-        HintBox::show(dictionaryText(1003), false, false);
+        HintBox::show(dictionaryText(kNoRunsLeftText), false, false);
       }
       return;
     }

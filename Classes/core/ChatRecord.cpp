@@ -83,9 +83,9 @@ void ChatRecordUnit::parseVIPGMandContent(int& vip, std::string& content, bool& 
 
 void ChatRecordUnit::updateChannelType() {
   if (!m_pCell) return;
-  auto* layout = dynamic_cast<LinearLayout*>(m_pCell->getChildByTag(1001));
+  auto* layout = dynamic_cast<LinearLayout*>(m_pCell->getChildByTag(kLineTag));
   if (!layout) return;
-  auto* label = dynamic_cast<engine::LabelTTF*>(layout->getChildByTag(1002));
+  auto* label = dynamic_cast<engine::LabelTTF*>(layout->getChildByTag(kChannelLabelTag));
   if (!label) return;
   unsigned avatar = CGamePlay::getInstance()->m_userInfo.heroinfo().avatarid();
   label->setString(dictionaryText(avatar % 2 == 1 ? 7185 : 7186).c_str());

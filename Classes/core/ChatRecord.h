@@ -30,8 +30,11 @@ public:
   // Removes a leading "{#GM}" from `content` and says whether it was there;
   // an empty content changes nothing.
   static void parseGMContent(bool& isGM, std::string& content);
-  // Sets the cell's channel label (tag 1002 in the layout tagged 1001) by
-  // the hero's avatar: dictionary 7185 for an odd one, else 7186.
+  // The cell's line layout and, in it, its channel label.
+  static constexpr int kLineTag = 1001;
+  static constexpr int kChannelLabelTag = 1002;
+  // Sets the cell's channel label by the hero's avatar: dictionary 7185 for
+  // an odd one, else 7186.
   void updateChannelType();
 
   // Builds the cell the chat screens show for a record (the chat screen

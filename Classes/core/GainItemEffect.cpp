@@ -15,6 +15,13 @@
 #include "sprite/Sprite.h"
 #include "text/Label.h"
 
+namespace {
+
+// Follows a gained item's or piece's name in the banner.
+constexpr int kGainedSuffixText = 2189;
+
+}  // namespace
+
 using engine::Node;
 using engine::Point;
 using engine::Size;
@@ -41,11 +48,11 @@ GainItemEffect* GainItemEffect::create(int64_t objectId, int count, float delay,
   } else if (objectId < 20000) {
     icon = createItemIcon(size, id, 0, -1);
     GameState::current().resetNetMask(DataContract::MASK_BAG_INFO);
-    if (const auto* row = findRow(t.items, id)) text = row->Name + dictionaryText(2189);
+    if (const auto* row = findRow(t.items, id)) text = row->Name + dictionaryText(kGainedSuffixText);
   } else {
     icon = createObjectIcon(size, id, count, false, false, nullptr, -1);
     GameState::current().resetNetMask(DataContract::MASK_EQUIP_LIST);
-    if (const auto* row = findRow(t.equips, id)) text = row->Name + dictionaryText(2189);
+    if (const auto* row = findRow(t.equips, id)) text = row->Name + dictionaryText(kGainedSuffixText);
   }
   showBanner(icon, text, count, delay, xOffset);
   return effect;

@@ -39,6 +39,15 @@ engine::Action* GAME_CALLBACKS::s_pFunc = nullptr;
 
 namespace {
 
+// Hints: where an item comes from (a format for its name and source), the
+// profession heading and the first profession's name (the others follow
+// it), and the question before buying action points (a format for the
+// price and the points bought).
+constexpr int kItemSourceText = 1014;
+constexpr int kProfessionText = 2165;
+constexpr int kFirstProfessionNameText = 2166;
+constexpr int kBuyActionPointsText = 2114;
+
 engine::Director* director() { return engine::Director::sharedDirector(); }
 engine::Scene* runningScene() { return director()->getRunningScene(); }
 
@@ -223,7 +232,8 @@ void GAME_CALLBACKS::OnItemImageClickedEnabledTips(engine::Object* sender) {
   if (!fitsTableId(id)) return;
   const auto* row = findRow(GameTables::current().items, static_cast<int>(id));
   if (!row) return;
-  HintBox::show(formatText(dictionaryText(1014), {row->Name, row->ComeFrom}), HintBox::kTextGreen, true, false);
+  HintBox::show(formatText(dictionaryText(kItemSourceText), {row->Name, row->ComeFrom}), HintBox::kTextGreen, true,
+                false);
 }
 
 void GAME_CALLBACKS::OnBtnCloseTips(engine::Object*) { HintBox::closeHolding(); }
@@ -231,7 +241,8 @@ void GAME_CALLBACKS::OnBtnCloseTips(engine::Object*) { HintBox::closeHolding(); 
 void GAME_CALLBACKS::onProfessionIconClicked(engine::Object* sender) {
   const int64_t profession = tagOf(sender);
   if (!fitsTableId(profession)) return;
-  const std::string text = dictionaryText(2165) + dictionaryText(2166 + static_cast<int>(profession));
+  const std::string text =
+      dictionaryText(kProfessionText) + dictionaryText(kFirstProfessionNameText + static_cast<int>(profession));
   HintBox::show(text, HintBox::kTextGreen, false, false);
 }
 
@@ -412,7 +423,8 @@ void addBuyApDialog(Node* node, engine::Object* target, engine::SEL_MenuHandler 
         }
         const GameTables& t = GameTables::current();
         const std::string price = buyApPrice(t.configText(2015), static_cast<int>(reply.count()));
-        const std::string message = formatText(dictionaryText(2114), {std::atoi(price.c_str()), t.configText(2016)});
+        const std::string message =
+            formatText(dictionaryText(kBuyActionPointsText), {std::atoi(price.c_str()), t.configText(2016)});
         Dialog* dialog = Dialog::createWithParams(Dialog::DT_CHOICE, message.c_str(), target, handler, Size(0, 0),
                                                   nullptr, Dialog::kDefaultPriority);
         if (dialog) node->addChild(dialog);

@@ -8,10 +8,6 @@
 // use (the area's lives for the whole process).
 #pragma once
 
-namespace engine {
-class Node;
-}
-
 class HubService {
 public:
   virtual ~HubService() = default;
@@ -24,10 +20,6 @@ public:
   virtual void openFightPower() {}
   // Redraws the status bar of the player's resources, when one is shown.
   virtual void refreshStatusBar() {}
-  // A new status bar of the player's resources, drawn with the current
-  // values, for a screen to place (not yet added); null while no area
-  // offers one.
-  virtual engine::Node* createStatusBar() { return nullptr; }
   // A new message of `kind` (0 a friend request, 1 a mail) for the player's
   // information.
   virtual void receiveNewMessage(int /*kind*/) {}

@@ -281,10 +281,15 @@ MenuPanelCallback* MenuPanelCallback::shared() {
 
 namespace {
 
+// A menu button's hints: the hero's level is below the feature's (a format
+// for the hero's level), and the arena is not open yet.
+constexpr int kFeatureLevelText = 11078;
+constexpr int kArenaClosedText = 5068;
+
 int heroLevel() { return static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level()); }
 int configInt(int id) { return std::atoi(GameTables::current().configText(id).c_str()); }
 void levelHint(int level) {
-  HintBox::show(formatText(dictionaryText(11078), {level}), HintBox::kTextRed, false, false);
+  HintBox::show(formatText(dictionaryText(kFeatureLevelText), {level}), HintBox::kTextRed, false, false);
 }
 
 }  // namespace
@@ -320,12 +325,12 @@ void MenuPanelCallback::onArena(engine::Object*) {
     replaceWith(navigator().scene(ScreenId::FightRank, {1}));
     return;
   }
-  HintBox::show(dictionaryText(5068), HintBox::kTextRed, false, false);
+  HintBox::show(dictionaryText(kArenaClosedText), HintBox::kTextRed, false, false);
 }
 
 void MenuPanelCallback::onDungeon(engine::Object*) {
   engine::Scene* running = director()->getRunningScene();
-  const bool atHome = running && navigator().is(ScreenId::Hub, running->getChildByTag(2));
+  const bool atHome = running && navigator().is(ScreenId::Hub, running->getChildByTag(kHubLayerTag));
   const std::map<std::string, std::string> parameters{{"at-home", atHome ? "1" : "0"}};
   TDCCTalkingDataGA::onEvent("menu-dungeon", &parameters);
   areaLinks().setMapPrevScene(0);

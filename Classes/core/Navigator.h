@@ -86,6 +86,11 @@ enum class ScreenId : int {
   WorldBoss = 1058,
 };
 
+// The tag under which a screen's scene holds the screen's own layer, where
+// the core and the other areas look for it: the hub's is kHubLayerTag.
+constexpr int kSceneLayerTag = 1;
+constexpr int kHubLayerTag = 2;
+
 // What a screen is opened with. Each screen reads only the fields its
 // entry below names; the pointers are not owned and are read only while the
 // screen is built, except `returnTo`, which the screen keeps unretained.

@@ -141,7 +141,7 @@ inline StandInKind standInKind(ScreenId id) {
 }
 
 // Where the core looks for a scene's own layer.
-inline int standInLayerTag(ScreenId id) { return id == ScreenId::Hub ? 2 : 1; }
+inline int standInLayerTag(ScreenId id) { return id == ScreenId::Hub ? kHubLayerTag : kSceneLayerTag; }
 
 // The screen `node` stands in for (a stand-in scene or layer), else none.
 inline std::optional<ScreenId> standInId(engine::Node* node) {

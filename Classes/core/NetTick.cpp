@@ -65,7 +65,7 @@ void NetTick::onTimeoutConfirmed() {
   removeTemporaryBlocker();
   engine::Director* director = engine::Director::sharedDirector();
   engine::Scene* scene = director->getRunningScene();
-  engine::Node* layer = scene ? scene->getChildByTag(1) : nullptr;
+  engine::Node* layer = scene ? scene->getChildByTag(kSceneLayerTag) : nullptr;
   // On the preparation: log in again and prepare afresh; in a battle: log
   // in again and start over from the loading scene; anywhere else (the
   // battle loading screen among them) nothing more.

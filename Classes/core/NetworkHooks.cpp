@@ -209,7 +209,7 @@ void NetworkHooks::onUnavailableConfirmed(engine::Object*) {
     return;
   }
   engine::Scene* scene = runningScene();
-  engine::Node* layer = scene ? scene->getChildByTag(1) : nullptr;
+  engine::Node* layer = scene ? scene->getChildByTag(kSceneLayerTag) : nullptr;
   if (navigator().is(ScreenId::PrepareFight, layer)) {
     // The new preparation keeps the shown one's stage group.
     engine::Node* shown = layer;

@@ -15,6 +15,16 @@ using DataContract::AttributeCodes;
 
 namespace {
 
+// A result code above this names a lacking object (the code minus it).
+constexpr int kLackCodeBase = 1000000;
+constexpr int kDiamondObject = 2;
+// Texts: an error's is kErrorTextBase + its code; the lacking object's is a
+// format for the object's name.
+constexpr int kErrorTextBase = 6000;
+constexpr int kUnknownErrorText = 6000 + DataContract::ERR_UNKNOWN;
+constexpr int kLackingObjectText = 1000000;
+constexpr int kNoActionPointsText = 1002;
+
 const std::map<int, AttributeCodes>& currencies() {
   static const std::map<int, AttributeCodes> table = {
       {1, DataContract::Gold},      {2, DataContract::Diamond},       {3, DataContract::Exp},
@@ -213,31 +223,33 @@ bool isPetLocked(const DataContract::CreatureBaseInfo& pet) {
 void setLackResourceOpener(LackResourceOpener opener) { lackOpener() = std::move(opener); }
 
 std::string errorString(int code, bool redirect) {
-  if (code > 1000000) {
-    const int id = code - 1000000;
+  if (code > kLackCodeBase) {
+    const int id = code - kLackCodeBase;
     // The lacking-object text is at most 255 bytes.
-    const std::string format = dictionaryText(1000000);
+    const std::string format = dictionaryText(kLackingObjectText);
     std::string message = format.empty() ? objectName(id) : formatText(format, {objectName(id)}, 255);
     cutAtUtf8Boundary(message, 255);
-    if (id == 2) openLack(LackResourceRequest::kLayer, 1);
+    if (id == kDiamondObject) openLack(LackResourceRequest::kLayer, kRechargeForPurchase);
     return message;
   }
-  std::string message = dictionaryText(6000 + code);
+  std::string message = dictionaryText(kErrorTextBase + code);
   if (message.empty()) {
-    message = dictionaryText(6149);
+    message = dictionaryText(kUnknownErrorText);
     return message.empty() ? std::to_string(code) : message;
   }
+  // The texts, not the codes, are compared: another code with one of these
+  // texts redirects the same way.
   if (!redirect) return message;
-  if (message == dictionaryText(6018))
-    openLack(LackResourceRequest::kLayer, 2);
-  else if (message == dictionaryText(6019))
-    openLack(LackResourceRequest::kLayer, 0);
-  else if (message == dictionaryText(6060))
-    openLack(LackResourceRequest::kDialog, 100000);
-  else if (message == dictionaryText(1002))
-    openLack(LackResourceRequest::kLayer, 3);
+  if (message == dictionaryText(kErrorTextBase + DataContract::ERR_NOT_ENOUGH_MONEY))
+    openLack(LackResourceRequest::kLayer, kGoldMarket);
+  else if (message == dictionaryText(kErrorTextBase + DataContract::ERR_NOT_ENOUGH_DIAMOND))
+    openLack(LackResourceRequest::kLayer, kRecharge);
+  else if (message == dictionaryText(kErrorTextBase + DataContract::ERR_PET_MAX_COUNT_EXCEED))
+    openLack(LackResourceRequest::kDialog, kLackPetRoomObject);
+  else if (message == dictionaryText(kNoActionPointsText))
+    openLack(LackResourceRequest::kLayer, kActionPoints);
   else if (code == DataContract::ERR_STAGE_MAX_PLAY_PER_DAT_EXCED)
-    openLack(LackResourceRequest::kLayer, 9);
+    openLack(LackResourceRequest::kLayer, kStageCount);
   return message;
 }
 

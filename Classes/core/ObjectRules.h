@@ -46,10 +46,27 @@ bool isPetLocked(const DataContract::CreatureBaseInfo& pet);
 
 // The lack-of-resource screens are screens of the items and shops area; the
 // message code reaches them through this seam, which start-up sets.
+// The kinds of the lack-of-resource layer (its `LackType`), by what the
+// player lacks or is sent to.
+enum LackType {
+  kRecharge = 0,             // diamonds: to the top-up
+  kRechargeForPurchase = 1,  // diamonds for a purchase: to the top-up
+  kGoldMarket = 2,
+  kActionPoints = 3,  // bought in place
+  kGoPets = 4,
+  kGoBag = 5,
+  kPvPCount = 6,  // arena challenges, bought in place
+  kNotice = 7,
+  kRestorePet = 8,
+  kStageCount = 9,  // a stage's runs of the day, bought in place
+};
+// The lack-of-resource dialog's object for "too many pets".
+constexpr int kLackPetRoomObject = 100000;
+
 struct LackResourceRequest {
   enum Screen { kLayer, kDialog };
   Screen screen = kLayer;
-  int kind = 0;  // the layer's kind, or the dialog's item type
+  int kind = 0;  // the layer's kind (a LackType), or the dialog's object id
 };
 using LackResourceOpener = std::function<void(const LackResourceRequest&)>;
 void setLackResourceOpener(LackResourceOpener opener);

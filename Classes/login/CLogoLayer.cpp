@@ -9,6 +9,7 @@
 #include "SystemAnnouncementLayer.h"
 #include "base/Log.h"
 #include "director/Director.h"
+#include "node/Scene.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Sprite.h"
 #include "text/Label.h"
@@ -25,6 +26,11 @@ void setSceneState(int state) {
 }
 
 }  // namespace
+
+CLogoLayer* CLogoLayer::running() {
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  return scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(kSceneTag)) : nullptr;
+}
 
 CLogoLayer* CLogoLayer::create() {
   auto* layer = new CLogoLayer();

@@ -48,7 +48,12 @@ public:
   // Dictionary text heading the failed update's message.
   static constexpr int kUpdateFailedText = 9008;
 
+  // Its tag in the loading and login scenes.
+  static constexpr int kSceneTag = 1;
+
   static CLogoLayer* create();
+  // The running scene's logo layer, else null.
+  static CLogoLayer* running();
   bool init() override;
   void update(float dt) override;
 

@@ -591,7 +591,7 @@ void CharInfoLayer::onHelp(engine::Object*) { navigator().open(ScreenId::Help); 
 void CharInfoLayer::onSetting(engine::Object*) { MenuPanelCallback::shared()->onSystem(nullptr); }
 
 void CharInfoLayer::onAddAp(engine::Object*) {
-  navigator().open(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(Point(0, 0)));
+  navigator().open(ScreenId::LackRes, ScreenArgs{kActionPoints}.withFlag(true).withPosition(Point(0, 0)));
 }
 
 void CharInfoLayer::onAddGold(engine::Object*) {
@@ -603,5 +603,5 @@ void CharInfoLayer::onAddDiamond(engine::Object*) {
 }
 
 void CharInfoLayer::onAddPvpCount(engine::Object*) {
-  navigator().open(ScreenId::LackRes, ScreenArgs{6}.withFlag(true).withPosition(Point(0, 0)));
+  navigator().open(ScreenId::LackRes, ScreenArgs{kPvPCount}.withFlag(true).withPosition(Point(0, 0)));
 }

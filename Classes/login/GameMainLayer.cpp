@@ -167,7 +167,7 @@ bool GameMainLayer::init() {
   engine::Node* mini = engine::Node::create();
   engine::Node* mark = engine::Node::create();
   mark->setVisible(false);
-  mini->addChild(mark, 0, 22222);
+  mini->addChild(mark, 0, kUnreadChatMarkTag);
   addChild(mini, 0, kChatMiniTag);
 
   if (GameMenuLayer* menu = GameMenuLayer::create()) addChild(menu, 202, kMenuLayerTag);

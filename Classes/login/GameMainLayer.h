@@ -43,6 +43,8 @@ public:
   static constexpr int kScreenId = 1010;
   static constexpr int kLayerTag = 2;
   static constexpr int kChatMiniTag = 1;
+  // The unread-chat mark in the chat mini bar.
+  static constexpr int kUnreadChatMarkTag = 22222;
   static constexpr int kChatWindowTag = 2;
   static constexpr int kBackgroundTag = 3;
   static constexpr int kMenuLayerTag = 4;

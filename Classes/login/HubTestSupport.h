@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "MenuPanel.h"
 #include "BattleService.h"
 #include "CGamePlay.h"
 #include "GameMainLayer.h"
@@ -115,7 +116,7 @@ public:
     hero->set_level(12);
     hero->set_typeid_(1);
     play.m_nPvPMedal = play.m_nPvPCount = play.m_nTaskMedal = 0;  // no attribute call unless a test asks
-    GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234);
+    GameMenuLayer::MENU_PANE_OFFSET = kNoMenuPaneOffset;
     global.m_bMenuBarShown = true;
   }
 

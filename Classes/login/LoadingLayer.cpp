@@ -66,11 +66,6 @@ ResourceManager& resourceManager() {
   return ResourceManager::instance();
 }
 
-CLogoLayer* logoLayer() {
-  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  return scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr;
-}
-
 }  // namespace
 
 const char* const LoadingLayerScene::kPurgedPictures[24] = {
@@ -113,7 +108,7 @@ engine::Scene* LoadingLayer::scene() {
   g->m_nScreenId = kScreenId;
   LoadingLayerScene* scene = LoadingLayerScene::create();
   scene->addChild(LoginBgLayer::create(), -1, 0);
-  scene->addChild(CLogoLayer::create(), 0, 1);
+  scene->addChild(CLogoLayer::create(), 0, CLogoLayer::kSceneTag);
   scene->addChild(LoadingLayer::create(), 1, 2);
   // Every way back here ends the session.
   g->onLogout();
@@ -277,7 +272,7 @@ void LoadingLayer::takeServerList(const ServerList& list, long (*random)()) {
 }
 
 void LoadingLayer::showAnnouncement() {
-  CLogoLayer* logo = logoLayer();
+  CLogoLayer* logo = CLogoLayer::running();
   if (logo) logo->onMenuSystemAnnouncement(nullptr);
   setState(SceneState::kWaiting);
   if (CVersion::GetSingletonPtr()->CheckGameVersion() && !resourceManager().CheckUpdate()) {
@@ -309,7 +304,7 @@ void LoadingLayer::startUpdate() {
     return;
   }
   g->statBehavior(kUpdateStep);
-  CLogoLayer* logo = logoLayer();
+  CLogoLayer* logo = CLogoLayer::running();
   if (logo) logo->SetProgressStatus(CLogoLayer::kUpdating);
   manager.m_pDelegate = logo;
   manager.StartUpdateAll();

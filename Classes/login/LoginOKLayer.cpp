@@ -168,7 +168,7 @@ engine::Scene* LoginOKLayer::scene() {
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   if (!scene) return nullptr;
   scene->removeChildByTag(2);
-  if (!scene->getChildByTag(1)) scene->addChild(CLogoLayer::create(), 0, 1);
+  if (!scene->getChildByTag(CLogoLayer::kSceneTag)) scene->addChild(CLogoLayer::create(), 0, CLogoLayer::kSceneTag);
   if (LoginOKLayer* layer = create()) scene->addChild(layer, 1, 2);
   return scene;
 }

@@ -10,6 +10,7 @@
 #include "HubService.h"
 #include "LoadingScreenService.h"
 #include "LogoutResets.h"
+#include "MenuPanel.h"
 #include "SystemAnnouncementLayer.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -17,13 +18,10 @@
 
 namespace {
 
-// The unread-chat mark, a child of the hub's inner layer (tag 1).
-constexpr int kUnreadChatMarkTag = 22222;
-
-// The hub while it is the running scene's child with tag 2, else null.
+// The hub while it is the running scene's hub layer, else null.
 GameMainLayer* runningHub() {
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  return scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(2)) : nullptr;
+  return scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(GameMainLayer::kLayerTag)) : nullptr;
 }
 
 // The hub screen, its status bar and the new-user information object.
@@ -38,9 +36,9 @@ public:
   }
   void showUnreadChatMark() override {
     GameMainLayer* hub = runningHub();
-    engine::Node* inner = hub ? hub->getChildByTag(1) : nullptr;
+    engine::Node* inner = hub ? hub->getChildByTag(GameMainLayer::kChatMiniTag) : nullptr;
     if (!inner) return;
-    if (engine::Node* mark = inner->getChildByTag(kUnreadChatMarkTag)) mark->setVisible(true);
+    if (engine::Node* mark = inner->getChildByTag(GameMainLayer::kUnreadChatMarkTag)) mark->setVisible(true);
   }
   void openFightPower() override {
     if (GameMainLayer* hub = runningHub()) hub->onBtnFightPower(nullptr);
@@ -48,13 +46,8 @@ public:
   void refreshStatusBar() override {
     if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
   }
-  engine::Node* createStatusBar() override {
-    CharInfoLayer* bar = CharInfoLayer::create();
-    if (bar) bar->refresh();
-    return bar;
-  }
   void receiveNewMessage(int kind) override { CNewUserInfo::GetInstance()->ReceiveNewMessage(kind); }
-  void forgetMenuPaneOffset() override { GameMenuLayer::MENU_PANE_OFFSET = engine::Point(0, -1234); }
+  void forgetMenuPaneOffset() override { GameMenuLayer::MENU_PANE_OFFSET = kNoMenuPaneOffset; }
   void chatClosed() override {
     GameMainLayer* hub = runningHub();
     if (!hub) return;
@@ -74,16 +67,16 @@ public:
 class LogoScreenService : public LoadingScreenService {
 public:
   void setLoadProgress(float value) override {
-    if (CLogoLayer* logo = runningLogo()) logo->m_fProgress = value;
+    if (CLogoLayer* logo = CLogoLayer::running()) logo->m_fProgress = value;
   }
   void setLoadStatus(int status) override {
-    if (CLogoLayer* logo = runningLogo()) logo->SetProgressStatus(status);
+    if (CLogoLayer* logo = CLogoLayer::running()) logo->SetProgressStatus(status);
   }
   void showTableFailure(const std::string& message) override {
-    if (CLogoLayer* logo = runningLogo()) logo->showTableFailure(message);
+    if (CLogoLayer* logo = CLogoLayer::running()) logo->showTableFailure(message);
   }
   void showAnnouncementBackground() override {
-    CLogoLayer* logo = runningLogo();
+    CLogoLayer* logo = CLogoLayer::running();
     if (!logo) {
       engine::logMessage("pLogoLayer = NULL!!!!!!!!!!");
       return;
@@ -93,12 +86,6 @@ public:
       return;
     }
     logo->announcement()->setBGVisible(true);
-  }
-
-private:
-  static CLogoLayer* runningLogo() {
-    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-    return scene ? dynamic_cast<CLogoLayer*>(scene->getChildByTag(1)) : nullptr;
   }
 };
 

@@ -392,7 +392,7 @@ engine::Node* ChatNode::createChatCell(ChatRecordUnit* record) {
   engine::LabelTTF* channel =
       label(dictionaryText(channelText), kFontSize, system ? kSystemRed : engine::Color3B(255, 255, 255));
   line->addChild(channel);
-  channel->setTag(1002);
+  channel->setTag(ChatRecordUnit::kChannelLabelTag);
   if (gm) {
     line->addChild(spacer());
     if (engine::Sprite* mark = engine::Sprite::create("CommonRes/gm.png")) line->addChild(mark);
@@ -426,7 +426,7 @@ engine::Node* ChatNode::createChatCell(ChatRecordUnit* record) {
   engine::TableViewCell* cell = engine::TableViewCell::create();
   cell->setContentSize(engine::Size(line->getContentSize().width, line->m_totalHeight));
   line->setPosition(engine::Point(0, 0));
-  cell->addChild(line, 0, 1001);
+  cell->addChild(line, 0, ChatRecordUnit::kLineTag);
   return cell;
 }
 
