@@ -6,7 +6,7 @@ using namespace DataContract;
 
 namespace {
 
-constexpr std::int32_t kAdvancedGift = 2;            // a gift's Value
+constexpr std::int32_t kAdvancedGift = 2;  // a gift's Value
 // What a gift brings: diamonds, and sweep tickets for an advanced one.
 constexpr std::int32_t kDiamonds = 2, kSweepTickets = 10;
 
@@ -69,11 +69,10 @@ const InviteGift kInviteGifts[] = {{1, 10, 2, 50}, {3, 20, 10, 5}, {5, 30, 50001
 }  // namespace
 
 FixtureSocial::FixtureSocial() {
-  mails.push_back(MakeMail(kFernMailId, 1101, "Fern", "Water", "A kettle for your tree.", MT_NORMAL, kKettle, 2,
-                           5 * 86400));
   mails.push_back(
-      MakeMail(kProposalMailId, kOskarId, "Oskar", "Marry me", "Will you marry me?", MT_PROPOSE, kRing, 1,
-                           2 * 86400));
+      MakeMail(kFernMailId, 1101, "Fern", "Water", "A kettle for your tree.", MT_NORMAL, kKettle, 2, 5 * 86400));
+  mails.push_back(
+      MakeMail(kProposalMailId, kOskarId, "Oskar", "Marry me", "Will you marry me?", MT_PROPOSE, kRing, 1, 2 * 86400));
   mails.push_back(MakeMail(kSystemMailId, 0, "system", "Welcome", "Welcome to the game.", MT_NORMAL, 0, 0, 1800));
 
   loveTree.set_lovetreeid(1);
@@ -127,7 +126,8 @@ ErrorCodes FixtureSocial::ProcessMail(const MailOperations& ops,
       case Open: mail->set_readed(1); break;
       case Delete: mails.erase(mail); break;
       case GetAttach:
-        for (const KeyCountPair& object : mail->attachments().objects()) taken.emplace_back(object.objectid(), object.count());
+        for (const KeyCountPair& object : mail->attachments().objects())
+          taken.emplace_back(object.objectid(), object.count());
         mail->mutable_attachments()->clear_objects();
         break;
     }
@@ -149,7 +149,8 @@ ErrorCodes FixtureSocial::AnswerProposal(std::uint64_t mailId, bool accept, std:
   if (mail == mails.end() || mail->tag() != MT_PROPOSE) return ERR_INVALID_MESSAGE;
   if (accept) {
     partner = mail->senderid();
-    for (const KeyCountPair& object : mail->attachments().objects()) taken.emplace_back(object.objectid(), object.count());
+    for (const KeyCountPair& object : mail->attachments().objects())
+      taken.emplace_back(object.objectid(), object.count());
   }
   mails.erase(mail);
   return ERR_OK;

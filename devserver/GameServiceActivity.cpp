@@ -1,4 +1,5 @@
-// The loopback server's answers for today's tasks, the activities and their fights, achievements, the sign-ins and the extra-award check.
+// The loopback server's answers for today's tasks, the activities and their fights, achievements, the sign-ins and the
+// extra-award check.
 #include "GameService.h"
 
 #include "GameQuonType.pb.h"

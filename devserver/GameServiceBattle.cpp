@@ -1,4 +1,5 @@
-// The loopback server's answers for the fight requests of the stages and the arena, the arena's storehouse check, sweeps, the fight friends and the minions' gold.
+// The loopback server's answers for the fight requests of the stages and the arena, the arena's storehouse check,
+// sweeps, the fight friends and the minions' gold.
 #include "GameService.h"
 
 #include "GameQuonType.pb.h"

@@ -1,4 +1,5 @@
-// The loopback server's answers for friends, friend requests, the blacklist, the daily action-point gifts and the revenge list.
+// The loopback server's answers for friends, friend requests, the blacklist, the daily action-point gifts and the
+// revenge list.
 #include "GameService.h"
 
 #include "GameQuonType.pb.h"

@@ -12,6 +12,7 @@
 #include "Global.h"
 #include "HintBox.h"
 #include "HubService.h"
+#include "Navigator.h"
 #include "InviteCode.h"
 #include "Layout.h"
 #include "MenuPanel.h"
@@ -57,8 +58,8 @@ MyServerProxy* proxy() {
 }
 
 const tables::InvitePresentTableRecord* presentRow(int index) {
-  const tables::InvitePresentTable* t = Global::sharedGlobal() ? Global::sharedGlobal()->m_pInvitePresentTable.get()
-                                                               : nullptr;
+  const tables::InvitePresentTable* t =
+      Global::sharedGlobal() ? Global::sharedGlobal()->m_pInvitePresentTable.get() : nullptr;
   if (!t) return nullptr;
   auto it = t->records.find(index);
   return it == t->records.end() ? nullptr : it->second.get();
@@ -123,11 +124,12 @@ bool CInviteLayer::init() {
     Layout(bg, kAnchorBottomLeft, this, kAnchorBottomLeft, engine::Point(0, 0), true);
     addChild(bg);
   }
-  if (engine::Node* bar = hubService().createStatusBar()) {
+  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 2);
   }
-  ConfigurableNode* region = createDecoBg(2, engine::Size(win.width - m.x - kMenuPanelWidth, win.height - 2 * m.y - 50));
+  ConfigurableNode* region =
+      createDecoBg(2, engine::Size(win.width - m.x - kMenuPanelWidth, win.height - 2 * m.y - 50));
   if (!region) return false;
   Layout(region, kAnchorBottomLeft, this, kAnchorBottomLeft, m, true);
   addChild(region);
@@ -139,8 +141,9 @@ bool CInviteLayer::init() {
     Layout(left, kAnchorBottomLeft, region, kAnchorBottomLeft, m, true);
     region->addChild(left);
     // Placed against the left panel in the screen's space.
-    const engine::Point origin = region->getPosition() - engine::Point(region->getContentSize().width * region->getAnchorPoint().x,
-                                                                        region->getContentSize().height * region->getAnchorPoint().y);
+    const engine::Point origin =
+        region->getPosition() - engine::Point(region->getContentSize().width * region->getAnchorPoint().x,
+                                              region->getContentSize().height * region->getAnchorPoint().y);
     engine::Node* anchor = engine::Node::create();
     anchor->setContentSize(left->getContentSize());
     anchor->setAnchorPoint(engine::Point(0, 0));
@@ -164,8 +167,9 @@ bool CInviteLayer::init() {
   engine::Node* rightRef = engine::Node::create();
   rightRef->setContentSize(right->getContentSize());
   rightRef->setAnchorPoint(engine::Point(0, 0));
-  rightRef->setPosition(region->getPosition() - engine::Point(region->getContentSize().width * region->getAnchorPoint().x,
-                                                              region->getContentSize().height * region->getAnchorPoint().y) +
+  rightRef->setPosition(region->getPosition() -
+                        engine::Point(region->getContentSize().width * region->getAnchorPoint().x,
+                                      region->getContentSize().height * region->getAnchorPoint().y) +
                         getAnchorPosition(right, kAnchorBottomLeft, false));
   addChild(rightRef);
   const bool hasInviter = m_IviteeInfo.playerid() != 0;
@@ -174,7 +178,8 @@ bool CInviteLayer::init() {
 
   engine::Menu* confirmMenu = nullptr;
   if (!hasInviter) {
-    if (ConfigurableNode* form = ConfigurableNode::create(engine::Size(R.width, R.height / 2), "InviteRight.xml", nullptr)) {
+    if (ConfigurableNode* form =
+            ConfigurableNode::create(engine::Size(R.width, R.height / 2), "InviteRight.xml", nullptr)) {
       Layout(form, kAnchorTop, rightRef, kAnchorTop, engine::Point(m.x, 0), false);
       addChild(form, 1);
     }
@@ -344,7 +349,7 @@ engine::TableViewCell* InviteGiftListView::tableCellAtIndex(engine::TableView* t
   cell->addChild(menu, 0, kRowItemTag);
 
   const engine::Size iconSize(bgSize.height - 15, bgSize.height - 15);
-  engine::Node* icon = row->addId >= kFirstPet        ? createPetEffigy(row->addId, row->Mark, 0, iconSize)
+  engine::Node* icon = row->addId >= kFirstPet         ? createPetEffigy(row->addId, row->Mark, 0, iconSize)
                        : row->addId >= kFirstEquipment ? createEquipIcon(iconSize, row->addId, row->Mark, 0)
                                                        : createItemIcon(iconSize, row->addId, 0, row->Mark);
   engine::Node* iconRef = item;
@@ -377,10 +382,9 @@ engine::TableViewCell* InviteGiftListView::tableCellAtIndex(engine::TableView* t
   Layout(of, kAnchorLeft, count, kAnchorRight, engine::Point(0, 0), false);
   item->addChild(of);
 
-  engine::MenuItemSprite* box =
-      engine::MenuItemSprite::create(engine::Sprite::create("invite_layer/Gigt1.png"),
-                                     engine::Sprite::create("invite_layer/Gigt1.png"),
-                                     engine::Sprite::create("invite_layer/Gigt2.png"));
+  engine::MenuItemSprite* box = engine::MenuItemSprite::create(engine::Sprite::create("invite_layer/Gigt1.png"),
+                                                               engine::Sprite::create("invite_layer/Gigt1.png"),
+                                                               engine::Sprite::create("invite_layer/Gigt2.png"));
   box->setTag(kGiftBoxTag);
   box->setEnabled(state.complete);
   Layout(box, kAnchorRight, item, kAnchorRight, engine::Point(-1, 0), true);
@@ -400,31 +404,30 @@ void InviteGiftListView::onMenuGainPrize(engine::Object* sender) {
   MyServerProxy* p = proxy();
   if (!p) return;
   engine::NodeHandle<InviteGiftListView> self(this);
-  p->GetInviteeAward(
-      index,
-      [self, index](const DataContract::InviteeInfoMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-          HintBox::show(kGiftTakenFailedText, HintBox::kTextRed, false, false);
-          return;
-        }
-        const tables::InvitePresentTableRecord* row = presentRow(index);
-        if (row) banner(row->addId, row->Mark);
-        CInviteLayer::SetInviteInfo(reply.invitee());
-        if (InviteGiftListView* list = self.get()) reloadTableView(list->m_table);
-        if (row && row->addId < kFirstPet) {
-          changeItemCount(row->addId, row->Mark);
-          hubService().refreshStatusBar();
-        } else if (row) {
-          Global::sharedGlobal()->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
-        }
-        gameCues().ClearCue(false, kInviteGiftCue);
-        for (int k = 0; k < m_nCount; ++k) {
-          if (!m_InviteState[k].complete) continue;
-          gameCues().PushCue(false, kInviteGiftCue, 1, -1, true);
-          break;
-        }
-      },
-      {});
+  p->GetInviteeAward(index,
+                     [self, index](const DataContract::InviteeInfoMsg& reply) {
+                       if (reply.error() != DataContract::ERR_OK) {
+                         HintBox::show(kGiftTakenFailedText, HintBox::kTextRed, false, false);
+                         return;
+                       }
+                       const tables::InvitePresentTableRecord* row = presentRow(index);
+                       if (row) banner(row->addId, row->Mark);
+                       CInviteLayer::SetInviteInfo(reply.invitee());
+                       if (InviteGiftListView* list = self.get()) reloadTableView(list->m_table);
+                       if (row && row->addId < kFirstPet) {
+                         changeItemCount(row->addId, row->Mark);
+                         hubService().refreshStatusBar();
+                       } else if (row) {
+                         Global::sharedGlobal()->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
+                       }
+                       gameCues().ClearCue(false, kInviteGiftCue);
+                       for (int k = 0; k < m_nCount; ++k) {
+                         if (!m_InviteState[k].complete) continue;
+                         gameCues().PushCue(false, kInviteGiftCue, 1, -1, true);
+                         break;
+                       }
+                     },
+                     {});
 }
 
 // ------------------------------------------------------- InviteShareListView
@@ -487,7 +490,8 @@ engine::TableViewCell* InviteShareListView::tableCellAtIndex(engine::TableView* 
     cell->addChild(icon, 2);
     textRef = icon;
   }
-  engine::LabelTTF* text = label(dictionaryText(kShareFirstText + static_cast<int>(idx)), 22, engine::Color3B(195, 149, 102));
+  engine::LabelTTF* text =
+      label(dictionaryText(kShareFirstText + static_cast<int>(idx)), 22, engine::Color3B(195, 149, 102));
   Layout(text, kAnchorLeft, textRef, kAnchorRight, engine::Point(m.x, 0), false);
   cell->addChild(text, 2);
   return cell;

@@ -44,9 +44,7 @@ private:
   engine::EditBox* m_codeBox = nullptr;
 };
 
-class InviteGiftListView : public engine::Node,
-                           public engine::TableViewDataSource,
-                           public engine::TableViewDelegate {
+class InviteGiftListView : public engine::Node, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
   static constexpr int kTableTag = 1;
   static constexpr int kRowItemTag = 1, kGiftBoxTag = 2;
@@ -73,9 +71,7 @@ private:
   engine::Size m_cellSize;
 };
 
-class InviteShareListView : public engine::Node,
-                            public engine::TableViewDataSource,
-                            public engine::TableViewDelegate {
+class InviteShareListView : public engine::Node, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
   static constexpr int kTableTag = 1;
   static constexpr unsigned kRows = 3;  // one per share platform

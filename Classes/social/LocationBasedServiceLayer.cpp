@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr float kRowHeight = 95;   // points
+constexpr float kRowHeight = 95;  // points
 constexpr float kGenderHeight = 24;
 constexpr int kRequestSentText = 2019, kAgoText = 2024;
 constexpr int kHusbandOfText = 2163;  // + 1 for a woman's row
@@ -103,27 +103,26 @@ void LocationBasedServiceLayer::onGetLocation(engine::Object* object) {
                                kLbsCreatePlayerList, nullptr);
   MyServerProxy* p = proxy();
   if (!p) return;
-  p->LBSGetNearPlayers(
-      static_cast<double>(at.y), static_cast<double>(at.x),
-      [](const DataContract::ErrorCodes& code) {
-        if (!screenShown()) return;
-        if (code != DataContract::ERR_OK) {
-          showReplyError(code);
-          return;
-        }
-        MyServerProxy* q = proxy();
-        if (!q) return;
-        q->m_LBSSendNearPlayers = [](const DataContract::GeoNearPlayerList& list) {
-          if (!screenShown()) return;
-          if (list.error() != DataContract::ERR_OK) {
-            showReplyError(list.error());
-            return;
-          }
-          s_NearPlayerList.CopyFrom(list);
-          notifications()->postNotification(kLbsCreatePlayerList, nullptr);
-        };
-      },
-      {});
+  p->LBSGetNearPlayers(static_cast<double>(at.y), static_cast<double>(at.x),
+                       [](const DataContract::ErrorCodes& code) {
+                         if (!screenShown()) return;
+                         if (code != DataContract::ERR_OK) {
+                           showReplyError(code);
+                           return;
+                         }
+                         MyServerProxy* q = proxy();
+                         if (!q) return;
+                         q->m_LBSSendNearPlayers = [](const DataContract::GeoNearPlayerList& list) {
+                           if (!screenShown()) return;
+                           if (list.error() != DataContract::ERR_OK) {
+                             showReplyError(list.error());
+                             return;
+                           }
+                           s_NearPlayerList.CopyFrom(list);
+                           notifications()->postNotification(kLbsCreatePlayerList, nullptr);
+                         };
+                       },
+                       {});
 }
 
 void LocationBasedServiceLayer::createPlayerList(engine::Object*) {
@@ -144,12 +143,14 @@ void LocationBasedServiceLayer::createPlayerList(engine::Object*) {
 }
 
 const DataContract::UserInfo& LocationBasedServiceLayer::getUserInfo(unsigned int index) {
-  if (index >= static_cast<unsigned int>(s_NearPlayerList.gplist_size())) return DataContract::UserInfo::default_instance();
+  if (index >= static_cast<unsigned int>(s_NearPlayerList.gplist_size()))
+    return DataContract::UserInfo::default_instance();
   return s_NearPlayerList.gplist(static_cast<int>(index)).userinfo();
 }
 
 const DataContract::GeoPlayer& LocationBasedServiceLayer::getGeoPlayer(unsigned int index) {
-  if (index >= static_cast<unsigned int>(s_NearPlayerList.gplist_size())) return DataContract::GeoPlayer::default_instance();
+  if (index >= static_cast<unsigned int>(s_NearPlayerList.gplist_size()))
+    return DataContract::GeoPlayer::default_instance();
   return s_NearPlayerList.gplist(static_cast<int>(index)).geoplayer();
 }
 
@@ -185,7 +186,8 @@ void NearPlayerCell::onEnter() {
   // A row beyond the kept list (a newer push was shorter) stays empty.
   if (m_index >= static_cast<unsigned int>(LocationBasedServiceLayer::s_NearPlayerList.gplist_size())) return;
   const engine::Size size = getContentSize();
-  const DataContract::GeoNearPlayer& entry = LocationBasedServiceLayer::s_NearPlayerList.gplist(static_cast<int>(m_index));
+  const DataContract::GeoNearPlayer& entry =
+      LocationBasedServiceLayer::s_NearPlayerList.gplist(static_cast<int>(m_index));
   const DataContract::UserInfo& user = entry.userinfo();
   const DataContract::CreatureBaseInfo& hero = user.heroinfo();
 
@@ -210,7 +212,8 @@ void NearPlayerCell::onEnter() {
     addChild(menu, 1);
     m_portrait = face;
   }
-  engine::Sprite* gender = engine::Sprite::create(hero.avatarid() % 2 ? "social_layer/female.png" : "social_layer/male.png");
+  engine::Sprite* gender =
+      engine::Sprite::create(hero.avatarid() % 2 ? "social_layer/female.png" : "social_layer/male.png");
   if (gender) {
     const float h = gender->getContentSize().height;
     if (h > 0) gender->setScale(kGenderHeight / h);
@@ -233,14 +236,16 @@ void NearPlayerCell::onEnter() {
     engine::NodeHandle<NearPlayerCell> self(this);
     const uint64_t partner = hero.partner();
     const int kindText = kHusbandOfText + static_cast<int>(hero.avatarid() & 1);
-    Global::sharedGlobal()->GetCachedPlayerNameById(partner, [self, partner, kindText](const DataContract::PlayerNameMsg& reply) {
-      NearPlayerCell* row = self.alive();
-      if (!row || !row->m_spouse) return;
-      const bool mine = partner == CGamePlay::getInstance()->m_userInfo.heroinfo().id();
-      row->m_spouse->setString(((mine ? dictionaryText(kSpouseOfYouText) : reply.name()) + dictionaryText(kindText)).c_str());
-      if (row->m_portrait)
-        Layout(row->m_spouse, kAnchorBottomLeft, row->m_portrait, kAnchorBottomRight, engine::Point(4, -17), false);
-    });
+    Global::sharedGlobal()->GetCachedPlayerNameById(
+        partner, [self, partner, kindText](const DataContract::PlayerNameMsg& reply) {
+          NearPlayerCell* row = self.alive();
+          if (!row || !row->m_spouse) return;
+          const bool mine = partner == CGamePlay::getInstance()->m_userInfo.heroinfo().id();
+          row->m_spouse->setString(
+              ((mine ? dictionaryText(kSpouseOfYouText) : reply.name()) + dictionaryText(kindText)).c_str());
+          if (row->m_portrait)
+            Layout(row->m_spouse, kAnchorBottomLeft, row->m_portrait, kAnchorBottomRight, engine::Point(4, -17), false);
+        });
   }
 
   const NumberWithUnit distance = distanceText(entry.dis());
@@ -251,11 +256,13 @@ void NearPlayerCell::onEnter() {
   addChild(m_distance, 1);
   const NumberWithUnit seen = lastSeenText(Global::sharedGlobal()->m_nServerTime, entry.geoplayer().lasttime());
   m_lastSeen = engine::LabelTTF::create(
-      (std::to_string(seen.value) + dictionaryText(seen.unitText) + dictionaryText(kAgoText)).c_str(), getDefaultFont(), 20);
+      (std::to_string(seen.value) + dictionaryText(seen.unitText) + dictionaryText(kAgoText)).c_str(), getDefaultFont(),
+      20);
   Layout(m_lastSeen, kAnchorTop, m_distance, kAnchorBottom, engine::Point(0, 5), false);
   addChild(m_lastSeen, 1);
 
-  auto button = [this](const char* normal, const char* selected, int tag, void (NearPlayerCell::*handler)(engine::Object*)) {
+  auto button = [this](const char* normal, const char* selected, int tag,
+                       void (NearPlayerCell::*handler)(engine::Object*)) {
     engine::MenuItemSprite* item =
         engine::MenuItemSprite::create(engine::Sprite::create(normal), engine::Sprite::create(selected));
     item->setTag(tag);
@@ -264,10 +271,10 @@ void NearPlayerCell::onEnter() {
   };
   engine::MenuItemSprite* chat = button("GameMainLayer/ChatBtnPerson_0.png", "GameMainLayer/ChatBtnPerson_0_sel.png",
                                         kChatTag, &NearPlayerCell::onBtnChat);
-  engine::MenuItemSprite* mail = button("social_layer/mailBtn.png", "social_layer/mailBtn_sel.png", kMailTag,
-                                        &NearPlayerCell::onBtnMail);
-  engine::MenuItemSprite* add = button("social_layer/add1.png", "social_layer/add2.png", kAddTag,
-                                       &NearPlayerCell::onBtnAddFriend);
+  engine::MenuItemSprite* mail =
+      button("social_layer/mailBtn.png", "social_layer/mailBtn_sel.png", kMailTag, &NearPlayerCell::onBtnMail);
+  engine::MenuItemSprite* add =
+      button("social_layer/add1.png", "social_layer/add2.png", kAddTag, &NearPlayerCell::onBtnAddFriend);
   Layout(add, kAnchorRight, this, kAnchorRight, engine::Point(10, 0), true);
   Layout(mail, kAnchorRight, add, kAnchorLeft, engine::Point(10, 0), false);
   Layout(chat, kAnchorRight, mail, kAnchorLeft, engine::Point(10, 0), false);
@@ -294,8 +301,7 @@ void NearPlayerCell::onBtnMail(engine::Object*) {
 void NearPlayerCell::onBtnAddFriend(engine::Object*) {
   MyServerProxy* p = proxy();
   if (!p) return;
-  checkedRequest([&](auto reply) { p->SendFriendRequestByName(m_name, reply, {}); },
-                 [](const DataContract::ErrorCodes&) {
-                   HintBox::show(kRequestSentText, HintBox::kTextGreen, false, false);
-                 });
+  checkedRequest(
+      [&](auto reply) { p->SendFriendRequestByName(m_name, reply, {}); },
+      [](const DataContract::ErrorCodes&) { HintBox::show(kRequestSentText, HintBox::kTextGreen, false, false); });
 }

@@ -155,7 +155,8 @@ void LoveTreeLayer::refreshIntimacy() {
   }
   m_lastFraction = f;
   engine::Node* heart = m_tree->findControl("heart");
-  if (heart) Layout(heart, kAnchorLeft, barbg, kAnchorLeft, engine::Point(f * barbg->getContentSize().width - 25, 0), true);
+  if (heart)
+    Layout(heart, kAnchorLeft, barbg, kAnchorLeft, engine::Point(f * barbg->getContentSize().width - 25, 0), true);
   setText(m_tree, "intimacyCountLabel", formatted(kIntimacyText, m_intimacy));
   if (heart)
     if (engine::Node* count = m_tree->findControl("intimacyCountLabel"))
@@ -197,7 +198,8 @@ void LoveTreeLayer::refreshGift() {
   for (int i = 0; i < n; ++i) {
     auto* item = m_tree->findControl<engine::MenuItemSprite>(giftName(i));
     if (!item) continue;
-    auto gift = std::find_if(m_gifts.begin(), m_gifts.end(), [i](const DataContract::KeyValue& g) { return g.id() == i; });
+    auto gift =
+        std::find_if(m_gifts.begin(), m_gifts.end(), [i](const DataContract::KeyValue& g) { return g.id() == i; });
     if (gift == m_gifts.end()) {
       item->setVisible(false);
       continue;
@@ -244,10 +246,9 @@ void LoveTreeLayer::playWatering() {
   if (!anim) return;
   Layout(anim, kAnchorCenter, this, kAnchorCenter, engine::Point(0, 30), true);
   addChild(anim, 20, kWateringAnimationTag);
-  anim->runAction(engine::Sequence::create(
-      SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
-          "animation", anim->getAnimationLength("animation"), false),
-      engine::RemoveSelf::create(), nullptr));
+  anim->runAction(engine::Sequence::create(SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
+                                               "animation", anim->getAnimationLength("animation"), false),
+                                           engine::RemoveSelf::create(), nullptr));
 }
 
 void LoveTreeLayer::onWater(engine::Object*) {
@@ -263,29 +264,28 @@ void LoveTreeLayer::onWater(engine::Object*) {
   MyServerProxy* p = proxy();
   if (!p) return;
   engine::NodeHandle<LoveTreeLayer> self(this);
-  p->WateringLoveTree(
-      1,
-      [self](const DataContract::LoveTreeDataMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-          showReplyError(reply.error());
-          removeTemporaryBlocker();
-          return;
-        }
-        changeItemCount(kKettle, -1);
-        LoveTreeLayer* panel = self.get();
-        if (panel) {
-          panel->takeReply(reply.data());
-          panel->refreshIntimacy();
-          panel->refreshLeftCount();
-          panel->refreshGift();
-        }
-        removeTemporaryBlocker();
-        if (panel) panel->playWatering();
-        gameCues().ClearCue(false, kWateringCue);
-        if (reply.data().waterprogress() == 0) gameCues().PushCue(false, kGiftCue, 1, -1, true);
-        if (panel) panel->refreshLoveTreeCue();
-      },
-      {});
+  p->WateringLoveTree(1,
+                      [self](const DataContract::LoveTreeDataMsg& reply) {
+                        if (reply.error() != DataContract::ERR_OK) {
+                          showReplyError(reply.error());
+                          removeTemporaryBlocker();
+                          return;
+                        }
+                        changeItemCount(kKettle, -1);
+                        LoveTreeLayer* panel = self.get();
+                        if (panel) {
+                          panel->takeReply(reply.data());
+                          panel->refreshIntimacy();
+                          panel->refreshLeftCount();
+                          panel->refreshGift();
+                        }
+                        removeTemporaryBlocker();
+                        if (panel) panel->playWatering();
+                        gameCues().ClearCue(false, kWateringCue);
+                        if (reply.data().waterprogress() == 0) gameCues().PushCue(false, kGiftCue, 1, -1, true);
+                        if (panel) panel->refreshLoveTreeCue();
+                      },
+                      {});
 }
 
 void LoveTreeLayer::PickLoveTreeGift(engine::Object* sender) {

@@ -110,7 +110,8 @@ engine::MenuItemSprite* imageItem(const char* normal, const char* selected, cons
 // `node` shown through a window of `size` whose bottom-left is the node's
 // place; the clipping node takes the node's place in `parent`.
 engine::Node* clipped(engine::Node* node, const engine::Size& size) {
-  engine::LayerColor* stencil = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), size.width, size.height);
+  engine::LayerColor* stencil =
+      engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), size.width, size.height);
   engine::ClippingNode* clip = engine::ClippingNode::create(stencil);
   clip->addChild(node);
   return clip;
@@ -170,7 +171,7 @@ void MailLayer::onEnter() {
     addChild(bg, -1);
   }
   if (MailMenuLayer* menu = MailMenuLayer::create()) addChild(menu, 1, kMenuTag);
-  if (engine::Node* bar = hubService().createStatusBar()) {
+  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 1000);
   }
@@ -187,31 +188,32 @@ void MailLayer::receive(bool toWrite) {
   if (!p) return;
   // The box is the game's, whether or not the screen still stands.
   engine::NodeHandle<MailLayer> self(this);
-  p->RecieveMail(
-      0,
-      [self, toWrite](const DataContract::MailListMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-          showReplyError(reply.error());
-          return;
-        }
-        MailEntry entry = receiveMails(reply.mails(), [](const std::string& name) { return filterBlacklist(name); });
-        Global* g = Global::sharedGlobal();
-        if (entry.proposalAccepted) g->resetNetMask(DataContract::MASK_USER_INFO);
-        if (entry.divorced) {
-          DataContract::CreatureBaseInfo& hero = ownHero();
-          hero.clear_partner();
-          hero.clear_ringtype();
-        }
-        g->m_mailBox.Swap(&entry.box);
-        if (entry.deletes.ops_size() > 0)
-          if (MyServerProxy* q = proxy()) q->ProcessMail(entry.deletes, [](const DataContract::ErrorCodes&) {}, {});
-        MailLayer* screen = self.get();
-        if (!screen) return;
-        MailRecvLayer::m_eOnEnterAction = toWrite ? 1 : 0;
-        screen->removeChildByTag(kRecvTag, true);
-        if (MailRecvLayer* list = MailRecvLayer::create()) screen->addChild(list, kRecvTag, kRecvTag);
-      },
-      {});
+  p->RecieveMail(0,
+                 [self, toWrite](const DataContract::MailListMsg& reply) {
+                   if (reply.error() != DataContract::ERR_OK) {
+                     showReplyError(reply.error());
+                     return;
+                   }
+                   MailEntry entry =
+                       receiveMails(reply.mails(), [](const std::string& name) { return filterBlacklist(name); });
+                   Global* g = Global::sharedGlobal();
+                   if (entry.proposalAccepted) g->resetNetMask(DataContract::MASK_USER_INFO);
+                   if (entry.divorced) {
+                     DataContract::CreatureBaseInfo& hero = ownHero();
+                     hero.clear_partner();
+                     hero.clear_ringtype();
+                   }
+                   g->m_mailBox.Swap(&entry.box);
+                   if (entry.deletes.ops_size() > 0)
+                     if (MyServerProxy* q = proxy())
+                       q->ProcessMail(entry.deletes, [](const DataContract::ErrorCodes&) {}, {});
+                   MailLayer* screen = self.get();
+                   if (!screen) return;
+                   MailRecvLayer::m_eOnEnterAction = toWrite ? 1 : 0;
+                   screen->removeChildByTag(kRecvTag, true);
+                   if (MailRecvLayer* list = MailRecvLayer::create()) screen->addChild(list, kRecvTag, kRecvTag);
+                 },
+                 {});
 }
 
 void MailLayer::onExit() {
@@ -505,15 +507,14 @@ void MailRecvLayer::showMail(int index) {
   text->m_limitType = LinearLayout::LIMIT_LINE_WIDTH;
   text->m_lineWidth = boxWidth - 20;
   text->m_alignment = LinearLayout::ALIGN_TOP_LEFT;
-  text->addString(mail.content(), *std::unique_ptr<engine::FontDefinition>(
-                                      createOutlinedFontDefinition(24, engine::Color3B(255, 255, 255),
-                                                                   engine::Color3B(0, 0, 0))));
+  text->addString(mail.content(), *std::unique_ptr<engine::FontDefinition>(createOutlinedFontDefinition(
+                                      24, engine::Color3B(255, 255, 255), engine::Color3B(0, 0, 0))));
   text->calculateAllLines();
   text->updateLayout();
   const engine::Size contentSize = content->getContentSize();
   if (text->m_totalHeight > contentSize.height - 20) {
-    engine::ScrollView* scroll = engine::ScrollView::create(
-        engine::Size(contentSize.width - 20, contentSize.height - 20), nullptr);
+    engine::ScrollView* scroll =
+        engine::ScrollView::create(engine::Size(contentSize.width - 20, contentSize.height - 20), nullptr);
     scroll->setDirection(engine::kScrollViewDirectionVertical);
     scroll->getContainer()->addChild(text);
     scroll->setContentSize(engine::Size(contentSize.width - 20, text->m_totalHeight));
@@ -611,9 +612,9 @@ void MailRecvLayer::showMail(int index) {
         m_arrow->setAnchorPoint(engine::Point(1, 0));
         m_arrow->setRotation(45);
         m_arrow->setPosition(getAnchorPosition(item, kAnchorTop, false) - engine::Point(20, 20));
-        m_arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::MoveBy::create(0.5f, engine::Point(10, -10)), engine::MoveBy::create(0.5f, engine::Point(-10, 10)),
-            nullptr)));
+        m_arrow->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Point(10, -10)),
+                                     engine::MoveBy::create(0.5f, engine::Point(-10, 10)), nullptr)));
         attachBox->addChild(m_arrow, 2);
       }
     }
@@ -660,7 +661,9 @@ void MailRecvLayer::onBtnGetAttachment(engine::Object*) {
     case DataContract::MT_PROPOSE_ACCEPTED:
     case DataContract::MT_PROPOSE_REFUSED: break;
     case DataContract::MT_PROPOSE: return;
-    default: engine::logMessage("assertion: onBtnGetAttachment: a mail of kind %d", static_cast<int>(mail->tag())); return;
+    default:
+      engine::logMessage("assertion: onBtnGetAttachment: a mail of kind %d", static_cast<int>(mail->tag()));
+      return;
   }
   MyServerProxy* p = proxy();
   if (!p) return;

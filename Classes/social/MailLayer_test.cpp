@@ -79,17 +79,19 @@ protected:
       operations.push_back(a.list());
       return processError;
     });
-    game->Answer("AcceptPropose", [this](const DataContract::__RPC_Game_AcceptPropose_ARG_uint64_mailId_int32_accept__& a) {
-      answers.emplace_back(a.mailid(), a.accept());
-      return DataContract::ERR_OK;
-    });
-    game->Answer("SendMailByUserName",
-                 [this](const DataContract::
-                            __RPC_Game_SendMailByUserName_ARG_string_userName_string_title_string_content_MailAttachment_attch__&
-                                a) {
-                   sent.push_back(a.username() + "|" + a.title() + "|" + a.content());
-                   return sendError;
+    game->Answer("AcceptPropose",
+                 [this](const DataContract::__RPC_Game_AcceptPropose_ARG_uint64_mailId_int32_accept__& a) {
+                   answers.emplace_back(a.mailid(), a.accept());
+                   return DataContract::ERR_OK;
                  });
+    game->Answer(
+        "SendMailByUserName",
+        [this](const DataContract::
+                   __RPC_Game_SendMailByUserName_ARG_string_userName_string_title_string_content_MailAttachment_attch__&
+                       a) {
+          sent.push_back(a.username() + "|" + a.title() + "|" + a.content());
+          return sendError;
+        });
     game->Answer("GetFriendList", [] {
       DataContract::FriendListMsg reply;
       reply.set_error(DataContract::ERR_OK);
@@ -132,7 +134,8 @@ protected:
     std::vector<std::string> out;
     for (const DataContract::MailOperations& ops : operations) {
       std::string line;
-      for (const auto& op : ops.ops()) line += (line.empty() ? "" : " ") + std::to_string(op.op()) + ":" + std::to_string(op.id());
+      for (const auto& op : ops.ops())
+        line += (line.empty() ? "" : " ") + std::to_string(op.op()) + ":" + std::to_string(op.id());
       out.push_back(line);
     }
     return out;

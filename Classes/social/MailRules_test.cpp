@@ -61,8 +61,8 @@ TEST(MailRules, TheExpiryTextTakesTheLargestWholeUnitAndTurnsRedAtThreeDays) {
     int unit;
     bool urgent;
   } cases[] = {
-      {10 * 86400, 10, 3000, false}, {4 * 86400, 4, 3000, false},    {4 * 86400 - 1, 3, 3000, true},
-      {86400, 1, 3000, true},        {86400 - 1, 23, 3001, true},    {3600, 1, 3001, true},
+      {10 * 86400, 10, 3000, false}, {4 * 86400, 4, 3000, false}, {4 * 86400 - 1, 3, 3000, true},
+      {86400, 1, 3000, true},        {86400 - 1, 23, 3001, true}, {3600, 1, 3001, true},
       {3599, 59, 3002, true},        {59, 0, 3002, true},
   };
   for (const Case& c : cases) {

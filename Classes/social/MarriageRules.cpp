@@ -43,8 +43,7 @@ int intimacyBuff(const std::string& config, int intimacy) {
   while (std::getline(in, entry, ';')) {
     const size_t colon = entry.find(':');
     int value = 0, buff = 0;
-    if (colon == std::string::npos || !number(entry.substr(0, colon), value) ||
-        !number(entry.substr(colon + 1), buff))
+    if (colon == std::string::npos || !number(entry.substr(0, colon), value) || !number(entry.substr(colon + 1), buff))
       continue;
     if (value == intimacy) return buff;
   }

@@ -31,8 +31,7 @@ TEST(MarriageRules, RingCellsStandOneCellAndMarginApart) {
   for (const Case& c : cases) {
     const float cw = (640 - 70) / static_cast<float>(c.rings);
     for (int i = 0; i < c.rings; ++i)
-      EXPECT_FLOAT_EQ(ringCellOffset(i, cw, 10), c.offsets[static_cast<size_t>(i)])
-          << c.rings << " rings, cell " << i;
+      EXPECT_FLOAT_EQ(ringCellOffset(i, cw, 10), c.offsets[static_cast<size_t>(i)]) << c.rings << " rings, cell " << i;
   }
 }
 

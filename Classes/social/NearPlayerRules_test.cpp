@@ -11,9 +11,8 @@ TEST(NearPlayerRules, DistancesFromOneThousandMetresAreWholeKilometres) {
     int64_t value;
     int unit;
   } cases[] = {
-      {0, 0, 3037},      {999, 999, 3037},  {1000, 1, 3036},
-      {2999, 2, 3036},   {123456, 123, 3036},
-      {(1ULL << 32) + 5, 5, 3037},  // only the low 32 bits count
+      {0, 0, 3037},    {999, 999, 3037},    {1000, 1, 3036},
+      {2999, 2, 3036}, {123456, 123, 3036}, {(1ULL << 32) + 5, 5, 3037},  // only the low 32 bits count
   };
   for (const Case& c : cases) {
     const NumberWithUnit t = distanceText(c.dis);
@@ -29,7 +28,7 @@ TEST(NearPlayerRules, LastSeenTakesDaysHoursOrMinutesAndNeverGoesBelowZero) {
     int64_t value;
     int unit;
   } cases[] = {
-      {0, 0, 3002},    {59, 59, 3002}, {60, 1, 3001},   {1439, 23, 3001},
+      {0, 0, 3002},    {59, 59, 3002},  {60, 1, 3001},  {1439, 23, 3001},
       {1440, 1, 3000}, {4320, 3, 3000}, {-10, 0, 3002},  // a time ahead of the server's
   };
   for (const Case& c : cases) {

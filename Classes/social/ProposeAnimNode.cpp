@@ -81,7 +81,9 @@ bool ProposeAnimNode::initWith(int kind, uint64_t partnerId) {
   if (!proxy) return true;
   checkedRequest(
       this, [&](auto reply) { proxy->GetUserDetailInfo(partnerId, reply, {}); },
-      [](ProposeAnimNode* self, const DataContract::UserInfoMsg& reply) { self->buildCouple(reply.info().heroinfo()); });
+      [](ProposeAnimNode* self, const DataContract::UserInfoMsg& reply) {
+        self->buildCouple(reply.info().heroinfo());
+      });
   return true;
 }
 
@@ -106,9 +108,9 @@ void ProposeAnimNode::buildCouple(const DataContract::CreatureBaseInfo& partner)
     pulse->setBlendFunc(additive);
     Layout(pulse, kAnchorBottomLeft, m_couple, kAnchorBottomLeft, engine::Point(0, 0), true);
     m_couple->addChild(pulse);
-    pulse->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::FadeTo::create(0.75f, 180), engine::FadeTo::create(0.75f, 100), engine::FadeTo::create(0.75f, 255),
-        engine::FadeTo::create(0.75f, 100), nullptr)));
+    pulse->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::FadeTo::create(0.75f, 180), engine::FadeTo::create(0.75f, 100),
+                                 engine::FadeTo::create(0.75f, 255), engine::FadeTo::create(0.75f, 100), nullptr)));
   }
 
   if (engine::Scale9Sprite* papaw = engine::Scale9Sprite::create(engine::Rect(0, 20, 240, 30), "Mail/papaw.png")) {

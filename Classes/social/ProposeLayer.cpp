@@ -47,10 +47,9 @@ const tables::ItemTableRecord* ringRow(int id) {
 }
 
 engine::LabelTTF* smallLabel(const std::string& text, float size, float width = 0) {
-  engine::LabelTTF* l =
-      width > 0 ? engine::LabelTTF::create(text.c_str(), getDefaultFont(), size, engine::Size(width, 0),
-                                           engine::kTextAlignmentLeft)
-                : engine::LabelTTF::create(text.c_str(), getDefaultFont(), size);
+  engine::LabelTTF* l = width > 0 ? engine::LabelTTF::create(text.c_str(), getDefaultFont(), size,
+                                                             engine::Size(width, 0), engine::kTextAlignmentLeft)
+                                  : engine::LabelTTF::create(text.c_str(), getDefaultFont(), size);
   l->setColor(engine::Color3B(255, 224, 193));
   return l;
 }
@@ -79,8 +78,8 @@ bool ProposeLayer::init(const DataContract::UserInfo& player) {
   Layout(bg, kAnchorBottomLeft, this, kAnchorBottomLeft, engine::Point(0, 0), true);
   addChild(bg);
 
-  engine::MenuItemSprite* close = engine::MenuItemSprite::create(engine::Sprite::create("login_layer/closeBtn2.png"),
-                                                                 engine::Sprite::create("login_layer/closeBtn_sel2.png"));
+  engine::MenuItemSprite* close = engine::MenuItemSprite::create(
+      engine::Sprite::create("login_layer/closeBtn2.png"), engine::Sprite::create("login_layer/closeBtn_sel2.png"));
   close->setCallback([this](engine::Object* s) { onBtnClose(s); });
   Layout(close, kAnchorCenter, this, kAnchorTopRight, engine::Point(10, 10), true);
   engine::Menu* closeMenu = engine::Menu::create(close, nullptr);
@@ -165,16 +164,15 @@ void ProposeLayer::onConfirm(engine::Object*) {
   const tables::ItemTableRecord* row = ringRow(ring);
   const int price = row ? row->BuyingRate : 0;
   engine::NodeHandle<ProposeLayer> self(this);
-  p->Propose(
-      m_player.heroinfo().id(), ring,
-      [self, price](const DataContract::ErrorCodes& code) {
-        if (code != DataContract::ERR_OK) {
-          showReplyError(code);
-          return;
-        }
-        changeAttribute(DataContract::BindedDiamond, -static_cast<float>(price), nullptr);
-        HintBox::show(kProposedText, HintBox::kTextGreen, false, false);
-        if (ProposeLayer* panel = self.get()) panel->removeFromParentAndCleanup(true);
-      },
-      {});
+  p->Propose(m_player.heroinfo().id(), ring,
+             [self, price](const DataContract::ErrorCodes& code) {
+               if (code != DataContract::ERR_OK) {
+                 showReplyError(code);
+                 return;
+               }
+               changeAttribute(DataContract::BindedDiamond, -static_cast<float>(price), nullptr);
+               HintBox::show(kProposedText, HintBox::kTextGreen, false, false);
+               if (ProposeLayer* panel = self.get()) panel->removeFromParentAndCleanup(true);
+             },
+             {});
 }

@@ -23,9 +23,9 @@ void askQuestion(const std::string& text, int z, std::function<void()> onConfirm
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   if (!scene) return;
   auto* target = new ConfirmTarget(std::move(onConfirm));
-  Dialog* dialog = Dialog::createWithParams(Dialog::DT_QUESTION, text.c_str(), target,
-                                            menu_selector(ConfirmTarget::confirm), engine::Size(0, 0), nullptr,
-                                            Dialog::kDefaultPriority);
+  Dialog* dialog =
+      Dialog::createWithParams(Dialog::DT_QUESTION, text.c_str(), target, menu_selector(ConfirmTarget::confirm),
+                               engine::Size(0, 0), nullptr, Dialog::kDefaultPriority);
   if (dialog) {
     dialog->setUserObject(target);
     scene->addChild(dialog, z);
