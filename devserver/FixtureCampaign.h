@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,3 +55,60 @@ bool WinStageGroup(std::vector<DataContract::DungeonInfo>& list, std::uint32_t s
 // list; the caller hands the items to the player.
 DataContract::ItemRecievedMsg ClaimStarPrize(std::vector<DataContract::DungeonInfo>& list, std::uint32_t dungeonId,
                                              std::int32_t index);
+
+// ---- The challenges: tower, world boss, exploration, rankings ------------
+//
+// The player's tower: a climb of 100 floors whose daily run starts on floor
+// 97 (0-based) with the floors up to the top one reached before
+// (ChallangeMaxFloor 99), so that floors 97 and 98 can be swept, one award
+// each, and the top floor is challenged. A won challenge climbs one floor.
+struct FixtureTower {
+  DataContract::TowerData data;
+  std::vector<DataContract::TowerFriendData> friends;  // the friends' floors
+};
+FixtureTower DefaultFixtureTower();
+DataContract::TowerDataMsg TowerDataReply(const FixtureTower& tower);
+// The sweep of `floor`: ERR_NEED_UPDATE_TOWER_DATA when it is not the
+// current floor, ERR_ARGUMNET_ERROR when that floor was never reached; else
+// one floor up and its award (an item and gold).
+DataContract::TowerStoreyData SweepTowerFloor(FixtureTower& tower, std::int32_t floor);
+// Sign 1 the attack buff, 2 the health buff; ERR_ARGUMNET_ERROR otherwise.
+DataContract::TowerDataMsg BuyTowerBuff(FixtureTower& tower, std::int32_t sign);
+// A won challenge of the current floor.
+void WinTowerFloor(FixtureTower& tower);
+
+// The world boss of the day: its hit points, the damage table, and the
+// player's line (damage, fights, the cool-down's end on the server clock,
+// the encouragements). Every fight deals kFixtureBossHit.
+constexpr std::uint32_t kFixtureBossHit = 120000;
+constexpr std::int64_t kFixtureBossCoolDown = 30;  // seconds after a fight
+constexpr std::uint32_t kFixtureEncourageCap = 5;
+struct FixtureWorldBoss {
+  DataContract::WorldBoss boss;
+};
+FixtureWorldBoss DefaultFixtureWorldBoss(std::uint64_t playerId, const std::string& playerName);
+DataContract::WorldBossInfoMsg WorldBossReply(const FixtureWorldBoss& boss);
+// A fight at server time `now`: ERR_WROLDBOSS_DIED for a dead boss,
+// ERR_ARGUMNET_ERROR while cooling down; else the hit is taken, the table
+// sorted and the cool-down starts.
+DataContract::ErrorCodes HitWorldBoss(FixtureWorldBoss& boss, std::int64_t now);
+// One more encouragement (useMoney 1 gold, 0 diamonds), refused at the cap.
+DataContract::EncourageMsg Encourage(FixtureWorldBoss& boss, std::uint32_t useMoney);
+// The cool-down bought off.
+DataContract::WorldBossInfoMsg BuyWorldBossCoolDown(FixtureWorldBoss& boss);
+
+// Exploration points: at most five, one back every minute (the client counts
+// the recovery); each exploration spends one and finds an item.
+struct FixtureExploration {
+  std::int32_t points = 5;
+  std::int32_t recoverSeconds = 60;
+  std::uint32_t found = 0;  // explorations so far
+};
+DataContract::BumpintoBogyDataMsg ExplorationReply(const FixtureExploration& exploration);
+DataContract::BumpintoBogyBackMsg Explore(FixtureExploration& exploration);
+
+// The rankings (GetComRankingList and its yesterday's form): a few players
+// by their totals, the player ranked third; rank types the fixture does not
+// keep answer an empty list, the player unranked.
+DataContract::ComRankingDataListMsg RankingReply(std::int32_t rankType);
+DataContract::SelfRankingMsg SelfRankingReply(std::int32_t rankType, std::uint64_t playerId);

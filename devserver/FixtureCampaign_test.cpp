@@ -198,3 +198,73 @@ TEST(FixtureCampaign, AStarPrizeIsClaimedOnceItsStarsAreReached) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sweep takes the current floor only and stops at the highest reached;
+// a won challenge climbs one floor.
+TEST(FixtureChallenges, TheTowerSweepsFloorByFloorUpToTheHighestReached) {
+  FixtureTower tower = DefaultFixtureTower();
+  EXPECT_EQ(SweepTowerFloor(tower, 98).error(), ERR_NEED_UPDATE_TOWER_DATA);
+  const TowerStoreyData first = SweepTowerFloor(tower, 97);
+  ASSERT_EQ(first.error(), ERR_OK);
+  ASSERT_EQ(first.dropitems_size(), 1);
+  EXPECT_EQ(first.dropitems(0).items(0).objectid(), 20001);
+  EXPECT_EQ(SweepTowerFloor(tower, 98).error(), ERR_OK);
+  EXPECT_EQ(tower.data.currentfloor(), 99);
+  EXPECT_EQ(SweepTowerFloor(tower, 99).error(), ERR_ARGUMNET_ERROR) << "never reached";
+  EXPECT_EQ(tower.data.currentfloor(), 99);
+  WinTowerFloor(tower);
+  EXPECT_EQ(tower.data.currentfloor(), 100);
+  EXPECT_EQ(tower.data.challangemaxfloor(), 100);
+  WinTowerFloor(tower);
+  EXPECT_EQ(tower.data.currentfloor(), 100) << "no floor above the top";
+  EXPECT_EQ(BuyTowerBuff(tower, 2).towerdata().buffnumhp(), 1);
+  EXPECT_EQ(BuyTowerBuff(tower, 3).error(), ERR_ARGUMNET_ERROR);
+}
+
+TEST(FixtureChallenges, TheBossTakesAHitPerCoolDownAndKeepsItsTableSorted) {
+  FixtureWorldBoss boss = DefaultFixtureWorldBoss(77, "Me");
+  const std::uint32_t hp = boss.boss.hp();
+  ASSERT_EQ(HitWorldBoss(boss, 1000), ERR_OK);
+  EXPECT_EQ(boss.boss.hp(), hp - kFixtureBossHit);
+  EXPECT_EQ(boss.boss.mydamage().count(), 1u);
+  EXPECT_EQ(boss.boss.mydamage().lasttime(), 1000u + kFixtureBossCoolDown);
+  EXPECT_EQ(HitWorldBoss(boss, 1001), ERR_ARGUMNET_ERROR) << "cooling down";
+  WorldBossInfoMsg bought = BuyWorldBossCoolDown(boss);
+  EXPECT_EQ(bought.info().mydamage().lasttime(), 0u);
+  ASSERT_EQ(HitWorldBoss(boss, 1002), ERR_OK);
+  ASSERT_GE(boss.boss.damages_size(), 3);
+  EXPECT_EQ(boss.boss.damages(0).playerid(), 77u) << "240000 leads the table";
+  EXPECT_EQ(boss.boss.mydamage().rank(), 0);
+  for (std::uint32_t n = 0; n < kFixtureEncourageCap; ++n) EXPECT_EQ(Encourage(boss, 1).error(), ERR_OK);
+  EXPECT_EQ(Encourage(boss, 1).error(), ERR_ARGUMNET_ERROR);
+  EXPECT_EQ(Encourage(boss, 0).diamondencourage(), 1);
+  while (boss.boss.hp() > 0) {
+    boss.boss.mutable_mydamage()->set_lasttime(0);
+    ASSERT_EQ(HitWorldBoss(boss, 2000), ERR_OK);
+  }
+  EXPECT_EQ(HitWorldBoss(boss, 3000), ERR_WROLDBOSS_DIED);
+}
+
+TEST(FixtureChallenges, ExploringSpendsAPointAndFindsAnItemUntilNoneIsLeft) {
+  FixtureExploration exploration;
+  exploration.points = 1;
+  const BumpintoBogyBackMsg found = Explore(exploration);
+  ASSERT_EQ(found.error(), ERR_OK);
+  EXPECT_EQ(found.bumpintobogypoint(), 0);
+  ASSERT_EQ(found.items_size(), 1);
+  EXPECT_EQ(Explore(exploration).error(), ERR_ARGUMNET_ERROR);
+  EXPECT_EQ(ExplorationReply(exploration).bumpintobogypoint(), 0);
+}
+
+TEST(FixtureChallenges, RankingsListTheKeptKindsOnly) {
+  EXPECT_EQ(RankingReply(3).ranklist_size(), 3);
+  EXPECT_EQ(RankingReply(3).selfrank(), 2);
+  EXPECT_EQ(RankingReply(8).ranklist_size(), 0);
+  EXPECT_EQ(RankingReply(8).selfrank(), -1);
+  EXPECT_EQ(SelfRankingReply(1, 5).rankdata().ranking(), 2);
+  EXPECT_EQ(SelfRankingReply(8, 5).rankdata().ranking(), -1);
+}
+
+}  // namespace

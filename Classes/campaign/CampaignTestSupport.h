@@ -20,6 +20,11 @@
 #include "ScreenCalls.h"
 #include "WorldMapScene.h"
 #include "MapLayer.h"
+#include "MyServerProxy.h"
+#include "NetTestSupport.h"
+
+#include <functional>
+#include <memory>
 
 namespace campaigntest {
 
@@ -108,6 +113,37 @@ public:
   NetworkManager network;
   Global global;
   coretest::CoreWorld world;
+};
+
+// The campaign scene with a Game server on 127.0.0.1 that answers through
+// `Game` (a GameResponder built from a State*), connected as the game's
+// proxy. pumpUntil runs both ends until `done` holds.
+template <class Game, class State>
+class ServedCampaignScene : public CampaignScene {
+public:
+  ServedCampaignScene() : server(serverClock.AsClock()) {
+    server.OnPeerConnected([this](const std::string&, Connection* c) {
+      if (c) peers.push_back(std::make_unique<nettest::StubProxy<Game>>(c, server, &state));
+    });
+    server.Bind("Game", "tcp://127.0.0.1:*", ZMQ_ROUTER, true, "Simple");
+    network.Connect("Login&Game", server.GetSocket("Game")->GetLastEndpoint(), ZMQ_DEALER, false, "Simple");
+    global.m_pServerProxy = std::make_unique<MyServerProxy>(network.GetSocket("Login&Game")->GetConnection(), global);
+  }
+  ~ServedCampaignScene() {
+    global.m_pServerProxy.reset();
+    peers.clear();
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    return nettest::PumpUntil(network, [&] {
+      server.Run();
+      return done();
+    });
+  }
+
+  nettest::SteppedClock serverClock;
+  NetworkManager server;
+  State state;
+  std::vector<std::unique_ptr<nettest::StubProxy<Game>>> peers;
 };
 
 }  // namespace campaigntest

@@ -100,8 +100,8 @@ TEST_F(MapLayerTest, ADragStopsAtTheEdgeAndSettlesInsideTheMargins) {
   EXPECT_EQ(picture->getPosition().y, -MapLayer::kMarginY);
   EXPECT_EQ(dezi::lastMapPosition.x, -MapLayer::kMarginX);
 
-  // The other edge.
-  const int back = driver.touchBegin(engine::Point(900, 600));
+  // The other edge, from left of the menu panel on the right.
+  const int back = driver.touchBegin(engine::Point(600, 500));
   driver.touchMove(back, engine::Point(-3000, -3000));
   EXPECT_EQ(picture->getPosition().x, win.width - size.width);
   driver.touchMove(back, engine::Point(-3000, -3000));
@@ -197,7 +197,8 @@ TEST_F(MapLayerTest, TheGuideArrowPointsAtTheNewestFlagOrForTheStarPrizesAtTheFi
       EXPECT_TRUE(guide.resets.empty());
       continue;
     }
-    ASSERT_EQ(guide.resets.size(), 1u);
+    // Guide 1015 goes on to the map menu's elite button after the flag.
+    ASSERT_EQ(guide.resets.size(), c.type == 1015 ? 2u : 1u);
     const auto& reset = guide.resets[0];
     DungeonFlag* flag = c.last ? map->getFlagArray().back() : map->getFlagArray().front();
     EXPECT_EQ(reset.target, flag);

@@ -391,6 +391,7 @@ TEST_F(StageLayerTest, TheEssencePanelsChallengeIsTheGuidesNextTarget) {
     coretest::RecordingGuide guide;
     guide.run(type);
     openWorldMap();
+    guide.resets.clear();  // the map menu's own step (guide 1015: the elite button)
     StageEssencePrizeLayer* panel = StageEssencePrizeLayer::create(1001, 1101);
     ASSERT_NE(panel, nullptr);
     if (type == 1003) {

@@ -1,0 +1,173 @@
+#include "ExplorerLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CampaignTestSupport.h"
+#include "ConfigurableNode.h"
+#include "DataContract2.pb.h"
+#include "GameQuonType.pb.h"
+#include "GameResponder.h"
+#include "ObjectRules.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+
+namespace {
+
+using campaigntest::LoadRows;
+
+struct ExploreServer {
+  int points = 3;
+  int recover = 0;
+  std::vector<std::pair<int, int>> items;  // what the next exploration finds
+  int explorations = 0;
+  int error = 0;
+};
+
+class ExploreGame : public GameResponder {
+public:
+  explicit ExploreGame(ExploreServer* s) {
+    Answer("GetBumpintoBogyData", [s] {
+      DataContract::BumpintoBogyDataMsg r;
+      r.set_error(DataContract::ERR_OK);
+      r.set_bumpintobogypoint(s->points);
+      r.set_recovertime(s->recover);
+      return r;
+    });
+    Answer("BumpintoBogy", [s] {
+      ++s->explorations;
+      DataContract::BumpintoBogyBackMsg r;
+      r.set_error(static_cast<DataContract::ErrorCodes>(s->error));
+      if (s->error) return r;
+      s->points = std::max(0, s->points - 1);
+      r.set_bumpintobogypoint(s->points);
+      r.set_recovertime(s->recover);
+      for (const auto& [id, count] : s->items) {
+        auto* item = r.add_items();
+        item->set_objectid(id);
+        item->set_count(static_cast<uint32_t>(count));
+      }
+      return r;
+    });
+  }
+};
+
+class ExplorerTest : public ::testing::Test, protected campaigntest::ServedCampaignScene<ExploreGame, ExploreServer> {
+protected:
+  ExplorerTest() {
+    // Row 1009: at most 5 points, one every 120 s, automatic from level 40 or VIP 3.
+    world.tables.activities = LoadRows<tables::ActivityTable>(
+        {{{0, "1009"}, {11, "10"}, {13, "5"}, {17, "120"}, {19, "40"}, {21, "3"}}});
+    global.m_pExploreTable = LoadRows<tables::ExploreTable>({
+        {{0, "2"}, {1, "20001;20002"}, {2, "Moss"}, {3, "face.png"}},
+        {{0, "4"}, {1, "20002"}, {2, "Later"}},
+    });
+    world.setConfig({{7506, "2"}, {7507, "3"}, {7508, "1"}});
+    world.dictionary[5074] = "%d:%d";
+    world.dictionary[5091] = "%d/%d";
+    world.play.m_userInfo.mutable_heroinfo()->set_vip(0);
+    world.heroAttr(DataContract::Gold, 0);
+  }
+  ~ExplorerTest() override { global.m_pExploreTable.reset(); }
+
+  ExplorerLayer* open() {
+    ExplorerLayer* layer = ExplorerLayer::create();
+    if (!layer) return nullptr;
+    driver.runningScene()->addChild(layer);
+    driver.frame();
+    if (!pumpUntil([&] { return layer->points() == state.points; })) return nullptr;
+    return layer;
+  }
+  static std::string labelText(ExplorerLayer* layer, const char* name) {
+    return layer->layout()->findControl<engine::LabelTTF>(name)->getString();
+  }
+  ExplorAwardItemDialog* dialog() {
+    return dynamic_cast<ExplorAwardItemDialog*>(driver.runningScene()->getChildByTag(ExplorAwardItemDialog::kTag));
+  }
+};
+
+TEST_F(ExplorerTest, AnObjectOfNoGroupUsesRowOneAndTheFirstListingRowWins) {
+  EXPECT_EQ(ExplorerLayer::getExplorTableId(20002), 2);
+  EXPECT_EQ(ExplorerLayer::getExplorTableId(99999), 1);
+}
+
+TEST_F(ExplorerTest, ARecoveryTimeOfZeroShowsAsOneSecond) {
+  state.recover = 0;
+  ExplorerLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->secondsToNextPoint(), 1);
+  EXPECT_EQ(labelText(layer, "recoverTimeValue"), "0:1");
+  EXPECT_EQ(labelText(layer, "countLeftValue"), "3/5");
+  // The next tick brings a point and restarts at the row's 120 s.
+  driver.frames(70, 1.0f / 60);
+  EXPECT_EQ(layer->points(), 4);
+  EXPECT_EQ(layer->secondsToNextPoint(), 120);
+}
+
+TEST_F(ExplorerTest, AResultWithGoldShowsOnlyBannersAndBooksEverything) {
+  state.items = {{20001, 1}, {1, 500}};
+  ExplorerLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  const int gold = getItemCount(1);
+  const int moss = getItemCount(20001);
+  layer->onExplore(layer->layout()->findControl("zhuangOnce"));
+  EXPECT_EQ(layer->mode(), ExplorerLayer::kOnce);
+  ASSERT_TRUE(pumpUntil([&] { return layer->mode() == ExplorerLayer::kIdle; }));
+  EXPECT_EQ(dialog(), nullptr) << "banners only";
+  EXPECT_EQ(getItemCount(1) - gold, 500);
+  EXPECT_EQ(getItemCount(20001) - moss, 1);
+  EXPECT_EQ(layer->points(), 2);
+}
+
+TEST_F(ExplorerTest, ASingleExplorationsDialogStaysUntilTouchedAndTheButtonsComeBackThen) {
+  state.items = {{20002, 2}};
+  ExplorerLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  engine::Node* once = layer->layout()->findControl("zhuangOnce");
+  once->setVisible(true);
+  layer->onExplore(once);
+  ASSERT_TRUE(pumpUntil([&] { return dialog() != nullptr; }));
+  EXPECT_FALSE(once->isVisible());
+  driver.frames(600, 1.0f / 60);
+  ASSERT_NE(dialog(), nullptr) << "no automatic close for a single exploration";
+  EXPECT_EQ(std::string(dialog()->layout()->findControl<engine::LabelTTF>("interludeText")->getString()), "Moss");
+  const int id = driver.touchBegin(engine::Point(10, 10));
+  driver.touchEnd(id);
+  driver.frame();
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_TRUE(once->isVisible());
+}
+
+TEST_F(ExplorerTest, AutomaticExploringNeedsItsLevelAndStopsWhenThePointsRunOutOrAReplyFails) {
+  ExplorerLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  engine::Node* more = layer->layout()->findControl("zhuangMore");
+  world.dictionary[7193] = "text7193";
+  layer->onExplore(more);
+  EXPECT_EQ(hint(), "text7193") << "level 30, VIP 0";
+  EXPECT_EQ(layer->mode(), ExplorerLayer::kIdle);
+
+  world.play.m_userInfo.mutable_heroinfo()->set_vip(3);
+  state.items = {{20002, 1}};
+  layer->onExplore(more);
+  EXPECT_EQ(layer->mode(), ExplorerLayer::kAutomatic);
+  for (int n = 0; n < 600 && layer->mode() != ExplorerLayer::kIdle; ++n) {
+    driver.frame(0.1f);
+    pumpUntil([] { return true; });
+  }
+  EXPECT_EQ(layer->mode(), ExplorerLayer::kIdle);
+  EXPECT_EQ(state.explorations, 3) << "one a point";
+  EXPECT_EQ(layer->points(), 0);
+
+  layer->removeFromParent();
+  state.points = 2;
+  layer = open();
+  ASSERT_NE(layer, nullptr);
+  state.error = DataContract::ERR_UNKNOWN;
+  layer->onExplore(layer->layout()->findControl("zhuangMore"));
+  ASSERT_TRUE(pumpUntil([&] { return layer->mode() == ExplorerLayer::kIdle; }));
+  EXPECT_EQ(layer->points(), 2) << "a failure keeps the points shown";
+}
+
+}  // namespace

@@ -1,0 +1,341 @@
+#include "QibaoTowerLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CampaignTestSupport.h"
+#include "ConfigurableNode.h"
+#include "GameQuonType.pb.h"
+#include "GameResponder.h"
+#include "ObjectRules.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+
+namespace {
+
+using campaigntest::LoadRows;
+using campaigntest::Row;
+
+// The tower as the test's server keeps it: each sweep climbs one floor.
+struct TowerServer {
+  DataContract::TowerData data;
+  int sweepError = 0;
+  int towerDataError = 0;
+  std::vector<int> sweptFloors;
+  std::vector<int> buffSigns;
+  int towerDataRequests = 0;
+  int friendRequests = 0;
+  std::vector<uint64_t> detailsAsked;
+  std::vector<DataContract::RankingDataForClient> ranking;
+  int selfRanking = -1;
+};
+
+class TowerGame : public GameResponder {
+public:
+  explicit TowerGame(TowerServer* s) {
+    Answer("GetTowerData", [s] {
+      ++s->towerDataRequests;
+      DataContract::TowerDataMsg r;
+      r.set_error(s->towerDataError);
+      r.mutable_towerdata()->CopyFrom(s->data);
+      return r;
+    });
+    Answer("TowerSweep", [s](const DataContract::__RPC_Game_TowerSweep_ARG_int32_floor__& arg) {
+      s->sweptFloors.push_back(arg.floor());
+      DataContract::TowerStoreyData r;
+      r.set_error(s->sweepError);
+      if (s->sweepError) return r;
+      s->data.set_currentfloor(s->data.currentfloor() + 1);
+      for (int n = 0; n < 2; ++n) {  // two awards of the same objects
+        auto* award = r.add_dropitems();
+        auto* item = award->add_items();
+        item->set_objectid(20001);
+        item->set_count(2);
+        award->set_money(100);
+      }
+      return r;
+    });
+    Answer("BuyTowerBuff", [s](const DataContract::__RPC_Game_BuyTowerBuff_ARG_int32_sign__& arg) {
+      s->buffSigns.push_back(arg.sign());
+      DataContract::TowerDataMsg r;
+      r.set_error(0);
+      return r;
+    });
+    Answer("GetTowerFriendList", [s] {
+      ++s->friendRequests;
+      DataContract::TowerFriendList r;
+      r.set_error(0);
+      return r;
+    });
+    Answer("GetComRankingList", [s](const DataContract::__RPC_Game_GetComRankingList_ARG_int32_id__&) {
+      DataContract::ComRankingDataListMsg r;
+      r.set_error(DataContract::ERR_OK);
+      for (const auto& e : s->ranking) r.add_ranklist()->CopyFrom(e);
+      return r;
+    });
+    Answer("GetSelfRanking", [s](const DataContract::__RPC_Game_GetSelfRanking_ARG_int32_rankType__&) {
+      DataContract::SelfRankingMsg r;
+      r.set_error(DataContract::ERR_OK);
+      r.mutable_rankdata()->set_id(1);
+      r.mutable_rankdata()->set_ranking(s->selfRanking);
+      r.mutable_rankdata()->set_value(0);
+      return r;
+    });
+    Answer("GetUserDetailInfo", [s](const DataContract::__RPC_Game_GetUserDetailInfo_ARG_uint64_uuid__& arg) {
+      s->detailsAsked.push_back(arg.uuid());
+      DataContract::UserInfoMsg r;
+      r.set_error(DataContract::ERR_UNKNOWN);
+      return r;
+    });
+  }
+};
+
+constexpr int kTowerDungeon = 3001;
+
+class TowerTest : public ::testing::Test, protected campaigntest::ServedCampaignScene<TowerGame, TowerServer> {
+protected:
+  TowerTest() {
+    std::vector<int> floors;
+    std::vector<Row> stages;
+    for (int f = 0; f < 100; ++f) {
+      floors.push_back(3000100 + f);
+      Row r{{0, std::to_string(3000100 + f)}, {11, "G1:0:" + std::to_string(1000 + f)}};
+      r[12] = "G" + std::to_string(20000 + f) + ":0:1";
+      stages.push_back(r);
+    }
+    world.tables.dungeons = LoadRows<tables::DungeonTable>({campaigntest::dungeonRow(kTowerDungeon, 1, floors, 0, 0)});
+    world.tables.stages = LoadRows<tables::StageTable>(stages);
+    // Floors 1-50 need 100 power, 51-100 need 5000; one second a floor;
+    // three failures a day at VIP 0.
+    world.setConfig({{6306, "J1:51:100,1;51:101:5000,1"},
+                     {6307, "1"},
+                     {6308, std::to_string(kTowerDungeon)},
+                     {6311, "15:5;0:10:20"},
+                     {6312, "15:5;0:30:60:90"},
+                     {7211, "5"},
+                     {7212, "3"}});
+    world.tables.vip = LoadRows<tables::VipTable>({{{0, "0"}, {17, "22"}, {18, "3"}}});
+    world.play.m_userInfo.mutable_heroinfo()->set_vip(0);
+    world.heroAttr(DataContract::Power, 400);
+    for (int id : {7171, 7172}) world.dictionary[id] = "text" + std::to_string(id) + " %d%s";
+    for (int id : {7173, 7174, 7066}) world.dictionary[id] = "text" + std::to_string(id);
+    setData(0, 0, 0);
+  }
+
+  void setData(int current, int maxFloor, int fails) {
+    state.data.set_currentfloor(current);
+    state.data.set_challangemaxfloor(maxFloor);
+    state.data.set_challangefailnum(fails);
+    state.data.set_buffnumap(0);
+    state.data.set_buffnumhp(0);
+  }
+
+  // The tower screen, once its data and friends came.
+  QibaoTowerLayer* openTower() {
+    const int asked = state.friendRequests + state.towerDataRequests;
+    driver.director()->replaceScene(QibaoTowerLayer::scene());
+    driver.frame();
+    auto* tower = dynamic_cast<QibaoTowerLayer*>(driver.runningScene()->getChildByTag(QibaoTowerLayer::kTag));
+    if (!tower) return nullptr;
+    const bool top = state.data.currentfloor() == 100;
+    (void)top;
+    if (!pumpUntil([&] { return state.friendRequests + state.towerDataRequests >= asked + 2; })) return nullptr;
+    return tower;
+  }
+
+  static bool shown(QibaoTowerLayer* tower, const std::string& name) {
+    engine::Node* n = tower->layout()->findControl(name);
+    return n && n->isVisible();
+  }
+  static std::string labelText(QibaoTowerLayer* tower, const std::string& name) {
+    auto* l = tower->layout()->findControl<engine::LabelTTF>(name);
+    return l ? l->getString() : "";
+  }
+};
+
+TEST_F(TowerTest, TheTowerDataSetsTheButtonAndTheDropPanel) {
+  struct Case {
+    const char* name;
+    int current, maxFloor;
+    tower::ButtonState state;
+    bool enabled, panel;
+    std::string prize;
+  } cases[] = {
+      {"a new floor", 4, 4, tower::kChallenge, true, true, "1004"},
+      {"a beaten floor the power sweeps", 4, 9, tower::kSweep, true, true, "1004"},
+      {"a beaten floor beyond the power", 60, 70, tower::kChallenge, true, true, "1060"},
+      {"the top reached", 100, 100, tower::kFinished, false, false, ""},
+      {"no floor offered", -1, 5, tower::kChallenge, true, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setData(c.current, c.maxFloor, 0);
+    QibaoTowerLayer* tower = openTower();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return tower->towerData().currentfloor() == c.current; }));
+    EXPECT_EQ(tower->buttonState(), c.state);
+    EXPECT_EQ(tower->mainButton()->isEnabled(), c.enabled);
+    EXPECT_EQ(shown(tower, "LeftSide"), c.panel);
+    if (c.panel) {
+      EXPECT_EQ(labelText(tower, "challengePrizeTxt"), c.prize);
+      ASSERT_EQ(tower->drops().size(), 1u);
+      EXPECT_EQ(tower->drops()[0].objectId, 20000 + c.current);
+    }
+  }
+}
+
+TEST_F(TowerTest, HoldingTheTopFloorShowsItsDropsAndNoFloorShowsNone) {
+  setData(3, 3, 0);
+  QibaoTowerLayer* tower = openTower();
+  ASSERT_NE(tower, nullptr);
+  tower->parseChallengeAward(99);
+  EXPECT_TRUE(shown(tower, "LeftSide"));
+  EXPECT_EQ(labelText(tower, "challengePrizeTxt"), "1099");
+  ASSERT_EQ(tower->drops().size(), 1u);
+  EXPECT_EQ(tower->drops()[0].objectId, 20099);
+  for (int floor : {-1, 100}) {
+    tower->parseChallengeAward(floor);
+    EXPECT_FALSE(shown(tower, "LeftSide")) << floor;
+    EXPECT_TRUE(tower->drops().empty()) << floor;
+  }
+}
+
+TEST_F(TowerTest, AChallengeGoesToThePreparationUnlessTheFailuresAreUsedUp) {
+  struct Case {
+    const char* name;
+    int current, fails;
+    bool prepared;
+    std::string hint;
+  } cases[] = {
+      {"fails left", 7, 2, true, ""},
+      {"fails used up", 7, 3, false, "text7174"},
+      {"no floor offered", -1, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setData(c.current, c.current, c.fails);
+    QibaoTowerLayer* tower = openTower();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return tower->towerData().currentfloor() == c.current; }));
+    screenCalls().clear();
+    global.m_nCurStageId = -1;
+    tower->challenge(nullptr);
+    EXPECT_EQ(called("PrepareFightLayer::prepareBeforeFight 5 -1 -1"), c.prepared);
+    EXPECT_EQ(hint(), c.hint);
+    if (c.prepared) {
+      EXPECT_EQ(global.m_nCurDungeonId, kTowerDungeon);
+      EXPECT_EQ(global.m_nCurStageId, 3000100 + c.current);
+    }
+  }
+}
+
+// Floors 2 and 3 are beaten: the sweep takes floor 2, then 3, then stops at
+// the highest floor reached with the challenge button; each sweep's two
+// awards book their objects once per award.
+TEST_F(TowerTest, ASweepGoesOnFloorAfterFloorUpToTheHighestReached) {
+  setData(2, 4, 0);
+  QibaoTowerLayer* tower = openTower();
+  ASSERT_NE(tower, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return tower->buttonState() == tower::kSweep; }));
+  const int before = getItemCount(20001);
+  tower->sweep(nullptr);
+  EXPECT_EQ(tower->buttonState(), tower::kSweeping);
+  EXPECT_FALSE(tower->mainButton()->isEnabled());
+  for (int n = 0; n < 400 && tower->buttonState() != tower::kChallenge; ++n) {
+    driver.frame(0.05f);
+    pumpUntil([] { return true; });
+  }
+  EXPECT_EQ(state.sweptFloors, (std::vector<int>{2, 3}));
+  EXPECT_EQ(tower->buttonState(), tower::kChallenge);
+  EXPECT_EQ(tower->towerData().currentfloor(), 4);
+  EXPECT_EQ(getItemCount(20001) - before, 8);
+}
+
+TEST_F(TowerTest, ARefusedSweepFallsBackToChallengeAndStaleDataIsOnlyFetchedAgain) {
+  struct Case {
+    int error;
+    tower::ButtonState after;
+  } cases[] = {{DataContract::ERR_NEED_UPDATE_TOWER_DATA, tower::kSweep}, {DataContract::ERR_UNKNOWN, tower::kChallenge}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    state.sweepError = c.error;
+    state.sweptFloors.clear();
+    setData(2, 4, 0);
+    QibaoTowerLayer* tower = openTower();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return tower->buttonState() == tower::kSweep; }));
+    const int fetched = state.towerDataRequests;
+    tower->sweep(nullptr);
+    for (int n = 0; n < 100 && state.sweptFloors.empty(); ++n) driver.frame(0.05f);
+    ASSERT_TRUE(pumpUntil([&] { return tower->buttonState() == c.after; }));
+    if (c.error == DataContract::ERR_NEED_UPDATE_TOWER_DATA) {
+      ASSERT_TRUE(pumpUntil([&] { return state.towerDataRequests == fetched + 1; }));
+    }
+    EXPECT_EQ(state.sweptFloors, std::vector<int>{2});
+    EXPECT_EQ(tower->towerData().currentfloor(), 2);
+  }
+}
+
+TEST_F(TowerTest, ABoughtBuffCountsAndItsPriceMovesOn) {
+  setData(2, 2, 0);
+  QibaoTowerLayer* tower = openTower();
+  ASSERT_NE(tower, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return tower->towerData().currentfloor() == 2; }));
+  // Fewer souls than the buff's count: the diamond price shows.
+  auto price = [&](const char* node) {
+    engine::Node* n = tower->layout()->findControl(node);
+    for (engine::Node* child : n->getChildren())
+      if (auto* l = dynamic_cast<engine::LabelTTF*>(child)) return std::string(l->getString());
+    return std::string();
+  };
+  EXPECT_EQ(price("guwuHpCostNode"), "30");
+  engine::MenuItem* health = tower->layout()->findControl<engine::MenuItem>("healthItem");
+  ASSERT_NE(health, nullptr);
+  tower->BuyTowerBuff(health);
+  ASSERT_TRUE(pumpUntil([&] { return tower->towerData().buffnumhp() == 1; }));
+  EXPECT_EQ(state.buffSigns, std::vector<int>{QibaoTowerLayer::kHpBuff});
+  EXPECT_EQ(hint(), "text7173");
+  tower->updateGuWuRequirement();
+  EXPECT_EQ(price("guwuHpCostNode"), "60");
+  EXPECT_EQ(labelText(tower, "guwuHPResult"), "text7171 5%");
+  EXPECT_EQ(price("guwuApCostNode"), "10");
+}
+
+TEST_F(TowerTest, TheRankingKeepsPlayerIdsWholeAndShowsAnUnrankedPlayer) {
+  DataContract::RankingDataForClient e;
+  e.set_id(0x1234567890ULL);
+  e.set_name("Fern");
+  e.set_typeid_(1);
+  e.set_level(30);
+  e.set_value(41);
+  state.ranking = {e};
+  QibaoTowerLayer* tower = openTower();
+  ASSERT_NE(tower, nullptr);
+  QibaoTowerRankList::ShowRankList(0);
+  driver.frame();
+  auto* list = dynamic_cast<QibaoTowerRankList*>(driver.runningScene()->getChildByTag(QibaoTowerRankList::kTag));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return list->rows().size() == 1; }));
+  engine::TableView* table = list->layout()->findControl<engine::TableView>("rankListTableView");
+  ASSERT_NE(table, nullptr);
+  engine::TableViewCell* cell = list->tableCellAtIndex("rankListTableView", table, 0);
+  auto* row = dynamic_cast<ConfigurableNode*>(cell->getChildren().empty() ? nullptr : cell->getChildren().front());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(std::string(row->findControl<engine::LabelTTF>("maxFloorValue")->getString()), "42");
+  engine::Node* icon = row->findControl("icon");
+  engine::MenuItem* portrait = nullptr;
+  for (engine::Node* menu : icon->getChildren())
+    for (engine::Node* item : menu->getChildren())
+      if (auto* m = dynamic_cast<engine::MenuItem*>(item)) portrait = m;
+  ASSERT_NE(portrait, nullptr);
+  portrait->activate();
+  ASSERT_TRUE(pumpUntil([&] { return !state.detailsAsked.empty(); }));
+  EXPECT_EQ(state.detailsAsked.front(), 0x1234567890ULL);
+  engine::Node* self = list->layout()->findControl("selfRankNode");
+  ASSERT_TRUE(pumpUntil([&] { return self->getChildByTag(1) != nullptr; }));
+  EXPECT_EQ(std::string(dynamic_cast<engine::LabelTTF*>(self->getChildByTag(1))->getString()), "text7066");
+}
+
+}  // namespace

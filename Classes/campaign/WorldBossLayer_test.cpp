@@ -1,0 +1,318 @@
+#include "WorldBossLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "CampaignTestSupport.h"
+#include "ConfigurableNode.h"
+#include "GameQuonType.pb.h"
+#include "GameResponder.h"
+#include "WorldBossMainLayer.h"
+#include "WorldBossRules.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+
+namespace {
+
+using campaigntest::LoadRows;
+using campaigntest::Row;
+
+// Sunday 12 November 2023, 12:00 UTC; the boss's window opens at 12:30 for
+// 60 minutes.
+constexpr int64_t kNoon = 1699790400;
+constexpr int64_t kStart = kNoon + 30 * 60;
+constexpr int64_t kEnd = kStart + 60 * 60;
+constexpr int kBossId = 7;
+
+struct BossServer {
+  DataContract::WorldBossInfoMsg state;
+  int kills = 0;
+  int encouragements = 0;
+  int coolDownPurchases = 0;
+  DataContract::UserInfo user;
+};
+
+class BossGame : public GameResponder {
+public:
+  explicit BossGame(BossServer* s) {
+    Answer("GetWorldBossInfo", [s](const DataContract::__RPC_Game_GetWorldBossInfo_ARG_int32_id__&) { return s->state; });
+    Answer("BuyWorldBossFightCD", [s] {
+      ++s->coolDownPurchases;
+      DataContract::WorldBossInfoMsg r = s->state;
+      r.mutable_info()->mutable_mydamage()->set_lasttime(0);
+      return r;
+    });
+    Answer("KillWorldBoss",
+           [s](const DataContract::__RPC_Game_KillWorldBoss_ARG_int32_id_FightUnitInfoMsg_info_int32_money_int32_t__&) {
+             ++s->kills;
+             return DataContract::ERR_OK;
+           });
+    Answer("AddEncourage", [s](const DataContract::__RPC_Game_AddEncourage_ARG_uint32_useMoney__& arg) {
+      ++s->encouragements;
+      DataContract::EncourageMsg r;
+      r.set_error(DataContract::ERR_OK);
+      r.set_diamondencourage(static_cast<int>(s->state.info().mydamage().diamondencourage()) + (arg.usemoney() ? 0 : 1));
+      r.set_moneyencourage(static_cast<int>(s->state.info().mydamage().moneyencourage()) + (arg.usemoney() ? 1 : 0));
+      return r;
+    });
+    Answer("EnterWorldBoss", [] { return DataContract::ERR_OK; });
+    Answer("GetUserInfo", [s] {
+      DataContract::UserInfoMsg r;
+      r.set_error(DataContract::ERR_OK);
+      r.mutable_info()->CopyFrom(s->user);
+      return r;
+    });
+  }
+};
+
+class WorldBossTest : public ::testing::Test, protected campaigntest::ServedCampaignScene<BossGame, BossServer> {
+protected:
+  WorldBossTest() {
+    Row boss{{0, std::to_string(kBossId)},
+             {1, "Old Root"},
+             {3, "12:30"},
+             {6, "60"},
+             {10, "30:900001;40:900002"},
+             {11, "X1000:10;2000:20"},
+             {13, "1000;0;5;40"},
+             {19, "0"}};
+    world.tables.worldBosses = LoadRows<tables::WorldBossTable>({boss});
+    world.setConfig({{3220, "5"}, {3221, "60"}});
+    for (int id : {5099, 5104, 6106, 6107, 7173, 22017, 22023}) world.dictionary[id] = "text" + std::to_string(id);
+    world.dictionary[22031] = "w";
+    world.dictionary[22018] = "No.%d";
+    world.dictionary[22028] = "text22028 %d %d";
+    world.dictionary[22019] = "text22019 %d %d %d %.1f %d";
+    world.dictionary[22013] = "%d/%d";
+    world.state.serverTime = kNoon;
+    global.m_bWorldBossFought = false;
+    global.m_bFightSettled = true;
+    setBoss(1000, 400, 1);
+    state.user.CopyFrom(world.play.m_userInfo);
+    auto* me = state.user.mutable_heroinfo();
+    me->set_id(1);
+    me->set_name("Me");
+    me->set_avatarid(1);
+    me->set_level(30);
+    me->set_position(0);
+    hero = engine::Node::create();
+    hero->retain();
+    areaLinks().heroFighter = [this] { return hero; };
+  }
+  ~WorldBossTest() override {
+    areaLinks().heroFighter = [] { return static_cast<engine::Node*>(nullptr); };
+    for (auto*& f : global.m_pFighters) f = nullptr;
+    hero->release();
+  }
+
+  void setBoss(uint32_t maxHp, uint32_t hp, int open) {
+    DataContract::WorldBossInfoMsg& m = world.play.m_worldBoss;
+    m.set_error(DataContract::ERR_OK);
+    auto* b = m.mutable_info();
+    b->set_id(kBossId);
+    b->set_maxhp(maxHp);
+    b->set_hp(hp);
+    b->set_state(open);
+    b->set_bosslevelindex(1);
+    auto* mine = b->mutable_mydamage();
+    mine->set_playerid(1);
+    mine->set_count(0);
+    mine->set_rank(3);
+    mine->set_damage(250);
+    mine->set_lasttime(0);
+    state.state.CopyFrom(m);
+  }
+  void addDamages(const std::vector<uint32_t>& damages) {
+    auto* b = world.play.m_worldBoss.mutable_info();
+    for (uint32_t d : damages) {
+      auto* row = b->add_damages();
+      row->set_playerid(9);
+      row->set_count(1);
+      row->set_rank(b->damages_size());
+      row->set_damage(d);
+      row->set_lasttime(0);
+      row->set_name("P" + std::to_string(b->damages_size()));
+    }
+    state.state.CopyFrom(world.play.m_worldBoss);
+  }
+
+  WorldBossLayer* openScreen() {
+    driver.director()->replaceScene(WorldBossLayer::scene());
+    driver.frame();
+    for (engine::Node* child : driver.runningScene()->getChildren())
+      if (auto* screen = dynamic_cast<WorldBossLayer*>(child)) return screen;
+    return nullptr;
+  }
+  WorldBossMainLayer* mainLayer(WorldBossLayer* screen) {
+    return dynamic_cast<WorldBossMainLayer*>(screen->bg()->getChildByTag(worldboss::kMain));
+  }
+  static std::string labelText(ConfigurableNode* layout, const std::string& name) {
+    auto* l = layout->findControl<engine::LabelTTF>(name);
+    return l ? l->getString() : "";
+  }
+
+  engine::Node* hero = nullptr;
+};
+
+TEST_F(WorldBossTest, TheScreenOpensOnTheSubLayerOfTheClockTheHitPointsAndTheFight) {
+  struct Case {
+    const char* name;
+    int64_t now;
+    uint32_t hp;
+    bool fought;
+    int layer;
+  } cases[] = {
+      {"before the start", kNoon, 400, false, worldboss::kPrepare},
+      {"in the window", kStart + 60, 400, false, worldboss::kPrepare},
+      {"back from a fight", kStart + 60, 400, true, worldboss::kMain},
+      {"the boss is dead", kStart + 60, 0, true, worldboss::kFinish},
+      {"exactly at the end", kEnd, 400, true, worldboss::kFinish},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.state.serverTime = c.now;
+    global.m_bWorldBossFought = c.fought;
+    setBoss(1000, c.hp, 1);
+    WorldBossLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->shownSubLayer(), c.layer);
+    EXPECT_EQ(global.m_nScreenId, 1058);
+  }
+}
+
+TEST_F(WorldBossTest, ThePrepareCountdownGivesWayToTheEnterButtonAtTheStart) {
+  WorldBossLayer* screen = openScreen();
+  ASSERT_NE(screen, nullptr);
+  auto* prepare = dynamic_cast<WorldBossPrepareLayer*>(screen->bg()->getChildByTag(worldboss::kPrepare));
+  ASSERT_NE(prepare, nullptr);
+  EXPECT_FALSE(prepare->layout()->findControl("enter")->isVisible());
+  EXPECT_TRUE(prepare->layout()->findControl("bossBeginLeftTime1Text")->isVisible());
+  world.state.serverTime = kStart;
+  prepare->refresh();
+  EXPECT_TRUE(prepare->layout()->findControl("enter")->isVisible());
+  EXPECT_FALSE(prepare->layout()->findControl("bossBeginLeftTime1Text")->isVisible());
+  screen->EnterWorldBossMainLayer();
+  EXPECT_EQ(screen->shownSubLayer(), worldboss::kMain);
+}
+
+TEST_F(WorldBossTest, TheNextFightsPriceFollowsTheFightsDoneAndRepeatsTheLast) {
+  for (const auto& [fights, gold, diamonds] : {std::tuple<int, int, int>{0, 1000, 10}, {1, 2000, 20}, {5, 2000, 20}}) {
+    world.play.m_worldBoss.mutable_info()->mutable_mydamage()->set_count(static_cast<uint32_t>(fights));
+    EXPECT_EQ(WorldBossLayer::getBossFightConsume(0), gold) << fights;
+    EXPECT_EQ(WorldBossLayer::getBossFightConsume(1), diamonds) << fights;
+  }
+  EXPECT_EQ(WorldBossLayer::GetBossLevel(1), 40);
+  EXPECT_EQ(WorldBossLayer::GetBossStageID(2), -1);
+}
+
+// The table shows damages above 99999 in ten thousands and hides the rows
+// nobody fills; a boss without hit points gives 0 percent, not a fault.
+TEST_F(WorldBossTest, TheDamageTableWritesLargeDamagesShortAndHidesEmptyRows) {
+  world.state.serverTime = kStart + 60;
+  global.m_bWorldBossFought = true;
+  setBoss(0, 400, 1);
+  addDamages({100000, 99999, 5});
+  WorldBossLayer* screen = openScreen();
+  ASSERT_NE(screen, nullptr);
+  WorldBossMainLayer* main = mainLayer(screen);
+  ASSERT_NE(main, nullptr);
+  ConfigurableNode* layout = main->layout();
+  EXPECT_EQ(labelText(layout, "hurt1Value"), "10w");
+  EXPECT_EQ(labelText(layout, "hurt2Value"), "99999");
+  EXPECT_EQ(labelText(layout, "hurt1No"), "No.1");
+  EXPECT_EQ(labelText(layout, "hurt1Percent"), "0.0%");
+  EXPECT_TRUE(layout->findControl("hurt3BG")->isVisible());
+  EXPECT_FALSE(layout->findControl("hurt4BG")->isVisible());
+  EXPECT_FALSE(layout->findControl("hurt10BG")->isVisible());
+}
+
+TEST_F(WorldBossTest, EncouragementsStopAtTheirCap) {
+  world.state.serverTime = kStart + 60;
+  global.m_bWorldBossFought = true;
+  world.play.m_worldBoss.mutable_info()->mutable_mydamage()->set_diamondencourage(5);
+  state.state.CopyFrom(world.play.m_worldBoss);
+  WorldBossLayer* screen = openScreen();
+  WorldBossMainLayer* main = screen ? mainLayer(screen) : nullptr;
+  ASSERT_NE(main, nullptr);
+  main->OnDiamondBuffClicked(nullptr);
+  EXPECT_EQ(hint(), "text6106");
+  main->OnMoneyBuffClicked(nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return hint() == "text7173"; }));
+  EXPECT_EQ(state.encouragements, 1);
+  EXPECT_EQ(world.play.m_worldBoss.info().mydamage().moneyencourage(), 1u);
+  EXPECT_EQ(labelText(main->layout(), "moneyBuffCountText"), "1/5");
+}
+
+TEST_F(WorldBossTest, ARefreshThatSaysPlayedTodayIsKeptAndTheFightButtonSaysSo) {
+  world.state.serverTime = kStart + 60;
+  global.m_bWorldBossFought = true;
+  WorldBossLayer* screen = openScreen();
+  WorldBossMainLayer* main = screen ? mainLayer(screen) : nullptr;
+  ASSERT_NE(main, nullptr);
+  state.state.set_error(DataContract::ERR_PLAYED_TODAY);
+  main->UpdateWorldBossData();
+  ASSERT_TRUE(pumpUntil([&] { return world.play.m_worldBoss.error() == DataContract::ERR_PLAYED_TODAY; }));
+  main->OnFightClicked(nullptr);
+  EXPECT_EQ(hint(), "text5099");
+  EXPECT_EQ(state.kills, 0);
+  // A boss whose fight is not open refuses as well.
+  world.play.m_worldBoss.set_error(DataContract::ERR_OK);
+  world.play.m_worldBoss.mutable_info()->set_state(0);
+  main->OnFightClicked(nullptr);
+  EXPECT_EQ(hint(), "text5104");
+}
+
+// With auto fight on, a bought cool-down starts the next fight at once; the
+// automatic fight's record shows its award, capped at e3 (40).
+TEST_F(WorldBossTest, ABoughtCoolDownStartsTheNextAutomaticFightAndItsAwardIsCapped) {
+  world.state.serverTime = kStart + 60;
+  global.m_bWorldBossFought = true;
+  world.play.m_worldBoss.mutable_info()->mutable_mydamage()->set_lasttime(static_cast<uint64_t>(kStart + 600));
+  state.state.CopyFrom(world.play.m_worldBoss);
+  WorldBossLayer* screen = openScreen();
+  WorldBossMainLayer* main = screen ? mainLayer(screen) : nullptr;
+  ASSERT_NE(main, nullptr);
+  main->OnAutoFight(nullptr);
+  EXPECT_TRUE(main->autoFight());
+  main->RefreshBossActivityRemainTime();
+  EXPECT_EQ(state.kills, 0) << "cooling down";
+  main->OnReliveClicked(nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return state.kills == 1; }));
+  EXPECT_EQ(state.coolDownPurchases, 1);
+  // A second purchase within configuration 3221's 60 s is refused here.
+  main->OnReliveClicked(nullptr);
+  EXPECT_EQ(hint(), "text22023");
+
+  ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->m_FightResult != nullptr; }));
+  // The refresh after the fight brings the server's state (its cool-down).
+  ASSERT_TRUE(pumpUntil([&] { return world.play.m_worldBoss.info().mydamage().lasttime() != 0; }));
+  global.m_bFightSettled = false;
+  DataContract::BattleMsg record;
+  record.set_error(DataContract::ERR_OK);
+  record.set_totaldamage(90000);
+  const uint32_t before = world.play.m_worldBoss.info().mydamage().count();
+  peers.front()->FightResult(record);
+  ASSERT_TRUE(pumpUntil([&] { return hint() == "text22028 90000 40"; }));
+  EXPECT_EQ(world.play.m_worldBoss.info().mydamage().count(), before + 1);
+}
+
+TEST_F(WorldBossTest, TheFinishSummaryNeedsAnAwardRuleAndClearsTheFightFlag) {
+  for (const char* rule : {"1000;0;5", "1000;0;5;40"}) {
+    SCOPED_TRACE(rule);
+    world.tables.worldBosses = LoadRows<tables::WorldBossTable>(
+        {{{0, std::to_string(kBossId)}, {3, "12:30"}, {6, "60"}, {10, "30:900001"}, {13, rule}}});
+    world.state.serverTime = kEnd + 1;
+    global.m_bWorldBossFought = true;
+    WorldBossLayer* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->shownSubLayer(), worldboss::kFinish);
+    driver.frames(10);
+    const bool shown = std::string(rule) == "1000;0;5;40";
+    EXPECT_EQ(global.m_bWorldBossFought, !shown);
+  }
+}
+
+}  // namespace
