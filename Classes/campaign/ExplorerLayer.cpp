@@ -56,7 +56,9 @@ constexpr int kCountShownBelow = 50000;
 constexpr int kTouchPriority = 250;
 constexpr int kDialogTouchPriority = -129;
 
-const tables::ActivityTableRecord* rules() { return findRow(GameTables::current().activities, ExplorerLayer::kExploreActivity); }
+const tables::ActivityTableRecord* rules() {
+  return findRow(GameTables::current().activities, ExplorerLayer::kExploreActivity);
+}
 int rule(int entry) {
   const auto* row = rules();
   return row ? std::atoi(row->ActiveData[static_cast<size_t>(entry)].param.c_str()) : 0;
@@ -236,7 +238,8 @@ void ExplorerLayer::comeIn() {
 
 bool ExplorerLayer::automaticAllowed() const {
   CGamePlay* play = CGamePlay::getInstance();
-  return play->getuseInfoAttribute(DataContract::Level) >= rule(4) || static_cast<int>(play->m_userInfo.heroinfo().vip()) >= rule(5);
+  return play->getuseInfoAttribute(DataContract::Level) >= rule(4) ||
+         static_cast<int>(play->m_userInfo.heroinfo().vip()) >= rule(5);
 }
 
 void ExplorerLayer::refresh() {
@@ -436,9 +439,8 @@ bool ExplorAwardItemDialog::build(int objectId, int count, int closeSeconds) {
   m_layout->setScale(scale);
   addChild(m_layout);
   const Global* global = Global::sharedGlobal();
-  const auto* row = global->m_pExploreTable
-                        ? tables::FindRecord(*global->m_pExploreTable, explore::exploreRowOf(objectId))
-                        : nullptr;
+  const auto* row =
+      global->m_pExploreTable ? tables::FindRecord(*global->m_pExploreTable, explore::exploreRowOf(objectId)) : nullptr;
   if (row) {
     setLabel(m_layout, "interludeText", row->Story);
     if (engine::Node* head = m_layout->findControl("headIcon")) {
@@ -457,14 +459,15 @@ bool ExplorAwardItemDialog::build(int objectId, int count, int closeSeconds) {
       } else if (engine::Sprite* image = engine::Sprite::create(row->Character.c_str())) {
         image->setAnchorPoint(engine::Point(0.5f, 0));
         image->setPosition(engine::Point(head->getContentSize().width / 2, -10));
-        if (image->getContentSize().width > 0) image->setScale(head->getContentSize().width / image->getContentSize().width);
+        if (image->getContentSize().width > 0)
+          image->setScale(head->getContentSize().width / image->getContentSize().width);
         head->addChild(image);
       }
     }
   }
   if (engine::Node* itemIcon = m_layout->findControl("itemIcon")) {
-    if (engine::Node* icon = createObjectIcon(engine::Size(80, 80), objectId, count, false, objectId < kCountShownBelow,
-                                              nullptr, -1)) {
+    if (engine::Node* icon =
+            createObjectIcon(engine::Size(80, 80), objectId, count, false, objectId < kCountShownBelow, nullptr, -1)) {
       icon->setAnchorPoint(engine::Point(0.5f, 0.5f));
       icon->setPosition(engine::Point(itemIcon->getContentSize().width / 2, itemIcon->getContentSize().height / 2 - 5));
       icon->setScale(1 / scale);

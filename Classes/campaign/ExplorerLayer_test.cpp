@@ -57,8 +57,8 @@ class ExplorerTest : public ::testing::Test, protected campaigntest::ServedCampa
 protected:
   ExplorerTest() {
     // Row 1009: at most 5 points, one every 120 s, automatic from level 40 or VIP 3.
-    world.tables.activities = LoadRows<tables::ActivityTable>(
-        {{{0, "1009"}, {11, "10"}, {13, "5"}, {17, "120"}, {19, "40"}, {21, "3"}}});
+    world.tables.activities =
+        LoadRows<tables::ActivityTable>({{{0, "1009"}, {11, "10"}, {13, "5"}, {17, "120"}, {19, "40"}, {21, "3"}}});
     global.m_pExploreTable = LoadRows<tables::ExploreTable>({
         {{0, "2"}, {1, "20001;20002"}, {2, "Moss"}, {3, "face.png"}},
         {{0, "4"}, {1, "20002"}, {2, "Later"}},

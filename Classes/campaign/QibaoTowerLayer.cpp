@@ -91,8 +91,6 @@ MyServerProxy* proxy() { return Global::sharedGlobal()->m_pServerProxy.get(); }
 
 std::string text(int id) { return dictionaryText(id); }
 
-int heroAttribute(DataContract::AttributeCodes code) { return CGamePlay::getInstance()->getuseInfoAttribute(code); }
-
 int failLimit() {
   return getVipModifyConfig(static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().vip()), kFailLimitVipType);
 }
@@ -287,9 +285,11 @@ void QibaoTowerLayer::stopTimers() {
 void QibaoTowerLayer::refresh() {
   MyServerProxy* p = proxy();
   if (!p) return;
-  p->GetTowerData(0, checkedReply(this, [](QibaoTowerLayer* self, const DataContract::TowerDataMsg& reply) {
-                    self->applyTowerData(reply.towerdata(), false);
-                  }),
+  p->GetTowerData(0,
+                  checkedReply(this,
+                               [](QibaoTowerLayer* self, const DataContract::TowerDataMsg& reply) {
+                                 self->applyTowerData(reply.towerdata(), false);
+                               }),
                   {});
 }
 
@@ -332,8 +332,7 @@ void QibaoTowerLayer::setButtonState(tower::ButtonState state) {
   if (!button) return;
   const char* const challengeImages[] = {"qibaotower/challenge_n.png", "qibaotower/challenge_s.png",
                                          "qibaotower/challenge_grey_n.png"};
-  const char* const sweepImages[] = {"qibaotower/sweep_n.png", "qibaotower/sweep_s.png",
-                                     "qibaotower/sweep_grey_n.png"};
+  const char* const sweepImages[] = {"qibaotower/sweep_n.png", "qibaotower/sweep_s.png", "qibaotower/sweep_grey_n.png"};
   const char* const sweepingImages[] = {"qibaotower/sweep_grey_n.png", "qibaotower/sweep_grey_s.png",
                                         "qibaotower/sweep_grey_n.png"};
   const char* const* images = state == tower::kSweep      ? sweepImages
@@ -451,21 +450,23 @@ void QibaoTowerLayer::updateGuWuRequirement() {
     effect->setOpacity(255);
     auto bump = [](float dy) { return engine::MoveBy::create(0, engine::Point(0, dy)); };
     shown->runAction(engine::Sequence::create({bump(2), engine::DelayTime::create(0.1f), bump(-2)}));
-    effect->runAction(engine::Sequence::create({bump(2), engine::DelayTime::create(0.1f), bump(-2),
-                                                engine::FadeOut::create(1), engine::Hide::create()}));
+    effect->runAction(engine::Sequence::create(
+        {bump(2), engine::DelayTime::create(0.1f), bump(-2), engine::FadeOut::create(1), engine::Hide::create()}));
   }
 }
 
 void QibaoTowerLayer::showPlayerOnTower() {
   MyServerProxy* p = proxy();
   if (!p) return;
-  p->GetTowerFriendList(0, checkedReply(this, [](QibaoTowerLayer* self, const DataContract::TowerFriendList& reply) {
-                          self->m_friends.assign(reply.flist().begin(), reply.flist().end());
-                          self->m_roadCells = tower::kFloorCount;
-                          if (!self->m_road) return;
-                          self->m_road->reloadData();
-                          self->scrollRoad(false);
-                        }),
+  p->GetTowerFriendList(0,
+                        checkedReply(this,
+                                     [](QibaoTowerLayer* self, const DataContract::TowerFriendList& reply) {
+                                       self->m_friends.assign(reply.flist().begin(), reply.flist().end());
+                                       self->m_roadCells = tower::kFloorCount;
+                                       if (!self->m_road) return;
+                                       self->m_road->reloadData();
+                                       self->scrollRoad(false);
+                                     }),
                         {});
 }
 
@@ -528,24 +529,23 @@ void QibaoTowerLayer::onSweepTimer(float) {
   MyServerProxy* p = proxy();
   if (!p) return;
   engine::NodeHandle<QibaoTowerLayer> handle(this);
-  p->TowerSweep(
-      m_data.currentfloor(),
-      [handle](const DataContract::TowerStoreyData& reply) {
-        QibaoTowerLayer* self = handle.get();
-        if (reply.error() == DataContract::ERR_NEED_UPDATE_TOWER_DATA) {
-          if (self) self->refresh();
-          return;
-        }
-        if (reply.error() != 0) {
-          showReplyError(reply.error());
-          if (self) self->setButtonState(tower::kChallenge);
-          return;
-        }
-        // The awards are the player's whether or not the screen is still up.
-        bookSweepAwards(reply);
-        if (self) self->afterSweepAwards();
-      },
-      {});
+  p->TowerSweep(m_data.currentfloor(),
+                [handle](const DataContract::TowerStoreyData& reply) {
+                  QibaoTowerLayer* self = handle.get();
+                  if (reply.error() == DataContract::ERR_NEED_UPDATE_TOWER_DATA) {
+                    if (self) self->refresh();
+                    return;
+                  }
+                  if (reply.error() != 0) {
+                    showReplyError(reply.error());
+                    if (self) self->setButtonState(tower::kChallenge);
+                    return;
+                  }
+                  // The awards are the player's whether or not the screen is still up.
+                  bookSweepAwards(reply);
+                  if (self) self->afterSweepAwards();
+                },
+                {});
 }
 
 namespace {
@@ -609,44 +609,47 @@ void QibaoTowerLayer::BuyTowerBuff(engine::Object* sender) {
   MyServerProxy* p = proxy();
   if (!item || !p) return;
   const int sign = static_cast<int>(item->getTag());
-  p->BuyTowerBuff(sign, checkedReply(this, [sign](QibaoTowerLayer* self, const DataContract::TowerDataMsg&) {
-                    if (sign == kApBuff) {
-                      self->m_data.set_buffnumap(self->m_data.buffnumap() + 1);
-                      self->m_apBought = true;
-                    } else if (sign == kHpBuff) {
-                      self->m_data.set_buffnumhp(self->m_data.buffnumhp() + 1);
-                      self->m_hpBought = true;
-                    }
-                    HintBox::show(text(kBuffBoughtText), 1, false, false);
-                    MyServerProxy* q = proxy();
-                    if (!q) return;
-                    engine::NodeHandle<QibaoTowerLayer> handle(self);
-                    q->GetObjectCount(
-                        kDiamond,
-                        [handle](const int32_t& n) {
-                          CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, n);
-                          MyServerProxy* r = proxy();
-                          if (!r) return;
-                          r->GetObjectCount(
-                              kBoundDiamond,
-                              [handle](const int32_t& bound) {
-                                CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, bound);
-                                MyServerProxy* s = proxy();
-                                if (!s) return;
-                                s->GetObjectCount(
-                                    kTowerSoul,
-                                    [handle](const int32_t& souls) {
-                                      changeItemCount(kTowerSoul, souls - getItemCount(kTowerSoul));
-                                      if (QibaoTowerLayer* layer = handle.get()) layer->updateGuWuRequirement();
-                                      hubService().refreshStatusBar();
-                                    },
-                                    {});
-                              },
-                              {});
-                        },
-                        {});
-                  }),
-                  {});
+  p->BuyTowerBuff(
+      sign,
+      checkedReply(this,
+                   [sign](QibaoTowerLayer* self, const DataContract::TowerDataMsg&) {
+                     if (sign == kApBuff) {
+                       self->m_data.set_buffnumap(self->m_data.buffnumap() + 1);
+                       self->m_apBought = true;
+                     } else if (sign == kHpBuff) {
+                       self->m_data.set_buffnumhp(self->m_data.buffnumhp() + 1);
+                       self->m_hpBought = true;
+                     }
+                     HintBox::show(text(kBuffBoughtText), 1, false, false);
+                     MyServerProxy* q = proxy();
+                     if (!q) return;
+                     engine::NodeHandle<QibaoTowerLayer> handle(self);
+                     q->GetObjectCount(
+                         kDiamond,
+                         [handle](const int32_t& n) {
+                           CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, n);
+                           MyServerProxy* r = proxy();
+                           if (!r) return;
+                           r->GetObjectCount(
+                               kBoundDiamond,
+                               [handle](const int32_t& bound) {
+                                 CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, bound);
+                                 MyServerProxy* s = proxy();
+                                 if (!s) return;
+                                 s->GetObjectCount(kTowerSoul,
+                                                   [handle](const int32_t& souls) {
+                                                     changeItemCount(kTowerSoul, souls - getItemCount(kTowerSoul));
+                                                     if (QibaoTowerLayer* layer = handle.get())
+                                                       layer->updateGuWuRequirement();
+                                                     hubService().refreshStatusBar();
+                                                   },
+                                                   {});
+                               },
+                               {});
+                         },
+                         {});
+                   }),
+      {});
 }
 
 void QibaoTowerLayer::onCharacterSelected(engine::Object* sender) {
@@ -661,7 +664,9 @@ void QibaoTowerLayer::onCharacterSelected(engine::Object* sender) {
   if (const uint64_t id = friendOnFloor(floor)) showPlayerInfo(static_cast<int64_t>(id), node);
 }
 
-void QibaoTowerLayer::openRanking(engine::Object* sender) { QibaoTowerRankList::ShowRankList(sender == m_todayRank ? 0 : 1); }
+void QibaoTowerLayer::openRanking(engine::Object* sender) {
+  QibaoTowerRankList::ShowRankList(sender == m_todayRank ? 0 : 1);
+}
 
 unsigned int QibaoTowerLayer::numberOfCellsInTableView(const std::string& name, engine::TableView* view) {
   if (name == "towerRoadTableView") return static_cast<unsigned>(m_roadCells);
@@ -722,7 +727,8 @@ engine::TableViewCell* QibaoTowerLayer::roadCell(engine::TableView* view, unsign
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(engine::Point(0, 0));
     floorBg->addChild(menu);
-    if (engine::MenuItemImage* item = engine::MenuItemImage::create("qibaotower/floorBg.png", "qibaotower/floorBg.png")) {
+    if (engine::MenuItemImage* item =
+            engine::MenuItemImage::create("qibaotower/floorBg.png", "qibaotower/floorBg.png")) {
       item->setTag(floor);
       item->setPosition(engine::Point(floorBg->getContentSize().width / 2, floorBg->getContentSize().height / 2));
       // Holding a floor shows its drops; letting go, the current floor's.
@@ -860,13 +866,17 @@ void QibaoTowerRankList::onEnter() {
     p->GetComRankingList(rowId, onList, {});
   else
     p->GetLastComRankingList(rowId, onList, {});
-  p->GetSelfRanking(rowId, checkedReply(this, [](QibaoTowerRankList* self, const DataContract::SelfRankingMsg& r) {
-                      self->showSelfRank(r.rankdata().ranking(), true);
-                    }),
+  p->GetSelfRanking(rowId,
+                    checkedReply(this,
+                                 [](QibaoTowerRankList* self, const DataContract::SelfRankingMsg& r) {
+                                   self->showSelfRank(r.rankdata().ranking(), true);
+                                 }),
                     {});
-  p->GetLastSelfRanking(rowId, checkedReply(this, [](QibaoTowerRankList* self, const DataContract::SelfRankingMsg& r) {
-                          self->showSelfRank(r.rankdata().ranking(), false);
-                        }),
+  p->GetLastSelfRanking(rowId,
+                        checkedReply(this,
+                                     [](QibaoTowerRankList* self, const DataContract::SelfRankingMsg& r) {
+                                       self->showSelfRank(r.rankdata().ranking(), false);
+                                     }),
                         {});
 }
 
@@ -906,7 +916,8 @@ engine::TableViewCell* QibaoTowerRankList::tableCellAtIndex(const std::string& n
   if (auto* ranking = row->findControl<engine::LabelTTF>("ranking")) {
     ranking->setString(formatText(text(kNumberText), {rank}).c_str());
     if (rank <= 3)
-      if (auto* style = row->findControl<engine::LabelTTF>("sortTTF" + std::to_string(rank))) copyTextStyle(style, ranking);
+      if (auto* style = row->findControl<engine::LabelTTF>("sortTTF" + std::to_string(rank)))
+        copyTextStyle(style, ranking);
   }
   if (engine::Node* icon = row->findControl("icon")) {
     DataContract::CreatureBaseInfo hero;
@@ -940,8 +951,8 @@ engine::TableViewCell* QibaoTowerRankList::tableCellAtIndex(const std::string& n
                                                  static_cast<int>(range.objects[k].count), false, true, nullptr, -1);
         if (!objIcon) continue;
         objIcon->setAnchorPoint(engine::Point(0, 1));
-        objIcon->setPosition(engine::Point(award->getContentSize().width + 10 + k * (size.height - 20),
-                                           award->getContentSize().height));
+        objIcon->setPosition(
+            engine::Point(award->getContentSize().width + 10 + k * (size.height - 20), award->getContentSize().height));
         award->addChild(objIcon);
       }
       break;

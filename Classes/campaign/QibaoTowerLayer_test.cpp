@@ -257,7 +257,8 @@ TEST_F(TowerTest, ARefusedSweepFallsBackToChallengeAndStaleDataIsOnlyFetchedAgai
   struct Case {
     int error;
     tower::ButtonState after;
-  } cases[] = {{DataContract::ERR_NEED_UPDATE_TOWER_DATA, tower::kSweep}, {DataContract::ERR_UNKNOWN, tower::kChallenge}};
+  } cases[] = {{DataContract::ERR_NEED_UPDATE_TOWER_DATA, tower::kSweep},
+               {DataContract::ERR_UNKNOWN, tower::kChallenge}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     state.sweepError = c.error;

@@ -47,8 +47,7 @@ std::string ownRankText(int selfRank, const std::string& ranked, const std::stri
 }
 
 void sortByStars(std::vector<DataContract::RankingDataForClient>& entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.value() > b.value(); });
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.value() > b.value(); });
 }
 
 }  // namespace starranking
@@ -129,9 +128,8 @@ bool StarRankingListLayer::init() {
   m_table = m_layout->findControl<engine::TableView>("rankListTableView");
   if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
     p->GetComRankingList(std::atoi(GameTables::current().configText(kRankingKindConfig).c_str()),
-                         checkedReply(this, [](StarRankingListLayer* self, const DataContract::ComRankingDataListMsg& r) {
-                           self->takeRanking(r);
-                         }),
+                         checkedReply(this, [](StarRankingListLayer* self,
+                                               const DataContract::ComRankingDataListMsg& r) { self->takeRanking(r); }),
                          {});
   return true;
 }

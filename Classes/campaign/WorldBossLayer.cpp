@@ -188,17 +188,18 @@ bool WorldBossLayer::init() {
   const bool window = bossWindow(start, end);
   const DataContract::WorldBoss& boss = cachedBoss();
   // Without a readable window the day's fight cannot be placed: the finish.
-  const worldboss::SubLayer layer = window ? worldboss::openingSubLayer(serverNow(), end, boss.hp(),
-                                                                        Global::sharedGlobal()->m_bWorldBossFought)
-                                           : worldboss::kFinish;
+  const worldboss::SubLayer layer =
+      window ? worldboss::openingSubLayer(serverNow(), end, boss.hp(), Global::sharedGlobal()->m_bWorldBossFought)
+             : worldboss::kFinish;
   const engine::Size size = m_bg->getContentSize();
   if (layer == worldboss::kMain) {
     if (WorldBossMainLayer* main = WorldBossMainLayer::create(this, size)) m_bg->addChild(main, kSubLayerZ, layer);
     return true;
   }
   addSnapshot();
-  engine::Node* sub = layer == worldboss::kPrepare ? static_cast<engine::Node*>(WorldBossPrepareLayer::create(this, size))
-                                                   : static_cast<engine::Node*>(WorldBossFinishLayer::create(this, size));
+  engine::Node* sub = layer == worldboss::kPrepare
+                          ? static_cast<engine::Node*>(WorldBossPrepareLayer::create(this, size))
+                          : static_cast<engine::Node*>(WorldBossFinishLayer::create(this, size));
   if (sub) m_bg->addChild(sub, kSubLayerZ, layer);
   return true;
 }
@@ -433,10 +434,10 @@ void WorldBossFinishLayer::ShowFinishDialog(float) {
   if (!rule.valid) return;  // the flag stays set
   const DataContract::WorldBoss& boss = cachedBoss();
   const DataContract::WorldBossDamageInfo& mine = boss.mydamage();
-  const std::string text = formatText(dictionaryText(kSummaryText),
-                                      {mine.rank(), mine.count(), mine.damage(),
-                                       worldboss::damagePercent(mine.damage(), boss.maxhp()),
-                                       static_cast<long long>(worldboss::dayAward(rule, mine.damage()))});
+  const std::string text =
+      formatText(dictionaryText(kSummaryText),
+                 {mine.rank(), mine.count(), mine.damage(), worldboss::damagePercent(mine.damage(), boss.maxhp()),
+                  static_cast<long long>(worldboss::dayAward(rule, mine.damage()))});
   if (Dialog* dialog = Dialog::createWithParams(3, text.c_str(), nullptr, nullptr, engine::Size(0, 0), nullptr, -1000))
     if (engine::Scene* running = engine::Director::sharedDirector()->getRunningScene())
       running->addChild(dialog, 10004);

@@ -38,7 +38,8 @@ struct BossServer {
 class BossGame : public GameResponder {
 public:
   explicit BossGame(BossServer* s) {
-    Answer("GetWorldBossInfo", [s](const DataContract::__RPC_Game_GetWorldBossInfo_ARG_int32_id__&) { return s->state; });
+    Answer("GetWorldBossInfo",
+           [s](const DataContract::__RPC_Game_GetWorldBossInfo_ARG_int32_id__&) { return s->state; });
     Answer("BuyWorldBossFightCD", [s] {
       ++s->coolDownPurchases;
       DataContract::WorldBossInfoMsg r = s->state;
@@ -54,7 +55,8 @@ public:
       ++s->encouragements;
       DataContract::EncourageMsg r;
       r.set_error(DataContract::ERR_OK);
-      r.set_diamondencourage(static_cast<int>(s->state.info().mydamage().diamondencourage()) + (arg.usemoney() ? 0 : 1));
+      r.set_diamondencourage(static_cast<int>(s->state.info().mydamage().diamondencourage()) +
+                             (arg.usemoney() ? 0 : 1));
       r.set_moneyencourage(static_cast<int>(s->state.info().mydamage().moneyencourage()) + (arg.usemoney() ? 1 : 0));
       return r;
     });
@@ -71,14 +73,8 @@ public:
 class WorldBossTest : public ::testing::Test, protected campaigntest::ServedCampaignScene<BossGame, BossServer> {
 protected:
   WorldBossTest() {
-    Row boss{{0, std::to_string(kBossId)},
-             {1, "Old Root"},
-             {3, "12:30"},
-             {6, "60"},
-             {10, "30:900001;40:900002"},
-             {11, "X1000:10;2000:20"},
-             {13, "1000;0;5;40"},
-             {19, "0"}};
+    Row boss{{0, std::to_string(kBossId)}, {1, "Old Root"},          {3, "12:30"},        {6, "60"},
+             {10, "30:900001;40:900002"},  {11, "X1000:10;2000:20"}, {13, "1000;0;5;40"}, {19, "0"}};
     world.tables.worldBosses = LoadRows<tables::WorldBossTable>({boss});
     world.setConfig({{3220, "5"}, {3221, "60"}});
     for (int id : {5099, 5104, 6106, 6107, 7173, 22017, 22023}) world.dictionary[id] = "text" + std::to_string(id);

@@ -201,7 +201,8 @@ void WorldBossMainLayer::UpdateWorldBossData(float) {
 void WorldBossMainLayer::UpdateUI() {
   fillBossDamageTable(m_layout, "%.1f");
   const double percent = worldboss::damagePercent(boss().hp(), boss().maxhp());
-  if (auto* bar = m_layout->findControl<CCProgerssBar>("bossBlood")) bar->updatePercent(static_cast<float>(percent / 100));
+  if (auto* bar = m_layout->findControl<CCProgerssBar>("bossBlood"))
+    bar->updatePercent(static_cast<float>(percent / 100));
   setLabel(m_layout, "bossBloodText", std::to_string(static_cast<int>(percent)) + "%");
   refreshHero();
 }
@@ -387,15 +388,17 @@ void WorldBossMainLayer::sendFight(bool automatic) {
 
 void WorldBossMainLayer::ShowSelfBossDamage(const DataContract::BattleMsg& record) {
   if (record.rounds_size() == 0 || !m_boss) return;
-  engine::LabelBMFont* number = engine::LabelBMFont::create(
-      ("-" + std::to_string(record.totaldamage())).c_str(), GameTables::current().configText(kDamageFontConfig).c_str());
+  engine::LabelBMFont* number =
+      engine::LabelBMFont::create(("-" + std::to_string(record.totaldamage())).c_str(),
+                                  GameTables::current().configText(kDamageFontConfig).c_str());
   if (!number) return;
   number->setVisible(false);
   const float height = m_boss->getContentSize().height * m_boss->getScale() +
                        static_cast<float>(std::atof(GameTables::current().configText(kDamageHeightConfig).c_str()));
   // One of ten points within 100 of the figure in both axes.
   const int spot = static_cast<int>(lrand48() % 10);
-  const engine::Point offset(-100 + 20.0f * static_cast<float>(spot) + 10, -100 + 20.0f * static_cast<float>((spot * 7) % 10) + 10);
+  const engine::Point offset(-100 + 20.0f * static_cast<float>(spot) + 10,
+                             -100 + 20.0f * static_cast<float>((spot * 7) % 10) + 10);
   engine::Node* parent = m_boss->getParent();
   number->setPosition(m_boss->getPosition() + offset + engine::Point(0, height));
   parent->addChild(number, kDamageZ);

@@ -79,8 +79,6 @@ int64_t dayAward(const AwardRule& rule, uint32_t damage) {
   return static_cast<int64_t>(damage) / rule.damagePerUnit * rule.awardPerUnit;
 }
 
-int64_t fightAward(const AwardRule& rule, uint32_t damage) {
-  return std::min(dayAward(rule, damage), rule.cap);
-}
+int64_t fightAward(const AwardRule& rule, uint32_t damage) { return std::min(dayAward(rule, damage), rule.cap); }
 
 }  // namespace worldboss
