@@ -42,6 +42,7 @@ FixtureWorld::FixtureWorld() {
   AddAttribute(hero, PhyAttack, 120);
   AddAttribute(hero, PhyDefence, 60);
   AddAttribute(hero, MaxHp, 1500);
+  AddAttribute(hero, Power, 900);  // enough to sweep the tower's floors
   // What the campaign reads of the hero: its level and action points.
   AddAttribute(hero, Level, 12);
   AddAttribute(hero, ActionPoints, 60);

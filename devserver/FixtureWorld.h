@@ -52,6 +52,10 @@ struct FixtureWorld {
   DataContract::ItemList bag;
   DataContract::FormationInfo formation;
   std::vector<DataContract::DungeonInfo> dungeons;
+  // The challenges (FixtureCampaign.h): the tower, the world boss, exploration.
+  FixtureTower tower = DefaultFixtureTower();
+  FixtureWorldBoss worldBoss = DefaultFixtureWorldBoss(kHeroId, "");
+  FixtureExploration exploration;
   std::vector<DataContract::UserInfo> friends;
   std::vector<DataContract::UserInfo> blacklist;
   // The friend requests other players sent the player; none by default.

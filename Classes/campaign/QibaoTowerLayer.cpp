@@ -203,7 +203,7 @@ bool QibaoTowerLayer::init() {
   addChild(m_layout);
 
   if (engine::Node* rect = m_layout->findControl("mainRect")) {
-    if (engine::Node* bar = hubService().createStatusBar()) {
+    if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
       bar->ignoreAnchorPointForPosition(false);
       bar->setAnchorPoint(engine::Point(0, 1));
       bar->setPosition(engine::Point(0, rect->getContentSize().height));

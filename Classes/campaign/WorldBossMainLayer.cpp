@@ -252,8 +252,19 @@ void WorldBossMainLayer::OnFightClicked(engine::Object*) {
   FightWorldBoss();
 }
 
+WorldBossMainLayer::~WorldBossMainLayer() {
+  Global* g = Global::sharedGlobal();
+  for (engine::Node* figure : m_heldFigures) {
+    for (int s = 0; g && s < kOwnSlots; ++s)
+      if (g->m_pFighters[s] == figure) g->m_pFighters[s] = nullptr;
+    figure->release();
+  }
+}
+
 void WorldBossMainLayer::placeLineUp(const DataContract::UserInfo& user) {
   Global* g = Global::sharedGlobal();
+  for (engine::Node* figure : m_heldFigures) figure->release();
+  m_heldFigures.clear();
   m_slots.assign(kOwnSlots, {DataContract::UT_PLAYER, DataContract::CreatureBaseInfo()});
   std::vector<bool> filled(kOwnSlots, false);
   for (int s = 0; s < kOwnSlots; ++s) g->m_pFighters[s] = nullptr;
@@ -276,6 +287,8 @@ void WorldBossMainLayer::placeLineUp(const DataContract::UserInfo& user) {
     if (slot < 0 || slot >= kOwnSlots || filled[static_cast<size_t>(slot)]) continue;
     engine::Node* figure = areaLinks().petFighter(pet);
     if (!figure) continue;
+    figure->retain();
+    m_heldFigures.push_back(figure);
     figure->setTag(kFighterTagBase + slot);
     g->m_pFighters[slot] = figure;
     m_slots[static_cast<size_t>(slot)] = {DataContract::UT_PET, pet};

@@ -29,6 +29,7 @@ class MenuItem;
 class WorldBossMainLayer : public engine::Layer {
 public:
   static WorldBossMainLayer* create(WorldBossLayer* screen, const engine::Size& size);
+  ~WorldBossMainLayer() override;
   void onEnter() override;
   void onExit() override;
 
@@ -76,4 +77,7 @@ private:
   int64_t m_lastPurchase = 0;  // server seconds of the last cool-down purchase
   // The creatures placed in the own slots 0 to 5 (hero or pet), by slot.
   std::vector<std::pair<DataContract::UnitType, DataContract::CreatureBaseInfo>> m_slots;
+  // The pets' figures placed in Global's slots, which do not retain them:
+  // held (one reference each) until the next placement or the panel goes.
+  std::vector<engine::Node*> m_heldFigures;
 };
