@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "FixtureWorld.h"
+
 using namespace DataContract;
 
 namespace {
@@ -260,4 +262,86 @@ InviteeInfoMsg FixtureSocial::TakeInviteGift(std::int32_t index,
   invitee.set_state(invitee.state() | (1ull << index));
   taken.emplace_back(gift.objectId, gift.count);
   return InviteeReply();
+}
+
+bool TakeFromBag(FixtureWorld& world, std::int32_t objectId, std::uint32_t count) {
+  for (ItemInfo& item : *world.bag.mutable_items()) {
+    if (item.typeid_() != static_cast<std::uint32_t>(objectId)) continue;
+    if (item.count() < count) return false;
+    item.set_count(item.count() - count);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+constexpr float kRelationSpouse = 2, kRelationFriend = 1;
+
+void SetRelation(CreatureBaseInfo& card, float relation) {
+  for (AttribItem& a : *card.mutable_attributes()) {
+    if (a.key() != Relation) continue;
+    a.set_value(relation);
+    return;
+  }
+  AttribItem* a = card.add_attributes();
+  a->set_key(Relation);
+  a->set_value(relation);
+}
+
+UserInfo* FriendOf(FixtureWorld& world, std::uint64_t id) {
+  for (UserInfo& f : world.friends)
+    if (f.heroinfo().id() == id) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+void MarryPlayer(FixtureWorld& world, std::uint64_t partner) {
+  CreatureBaseInfo& hero = *world.user.mutable_heroinfo();
+  hero.set_partner(partner);
+  hero.set_ringtype(1);
+  if (UserInfo* spouse = FriendOf(world, partner)) {
+    spouse->mutable_heroinfo()->set_partner(hero.id());
+    SetRelation(*spouse->mutable_heroinfo(), kRelationSpouse);
+  }
+}
+
+ErrorCodes DivorcePlayer(FixtureWorld& world) {
+  CreatureBaseInfo& hero = *world.user.mutable_heroinfo();
+  if (!hero.has_partner()) return ERR_MARRY_SINGLE;
+  if (UserInfo* spouse = FriendOf(world, hero.partner())) {
+    spouse->mutable_heroinfo()->clear_partner();
+    SetRelation(*spouse->mutable_heroinfo(), kRelationFriend);
+  }
+  hero.clear_partner();
+  hero.clear_ringtype();
+  return ERR_OK;
+}
+
+ErrorCodes ProposeTo(FixtureWorld& world, std::uint64_t friendId, std::int32_t ring) {
+  UserInfo* other = FriendOf(world, friendId);
+  if (!other) return ERR_USR_NOT_EXIST;
+  if (world.user.heroinfo().has_partner()) return ERR_MARRY_NOT_SINGLE;
+  if (other->heroinfo().has_partner()) return ERR_MARRY_OTHERNOT_SINGLE;
+  world.social.proposals.emplace_back(friendId, ring);
+  return ERR_OK;
+}
+
+bool KnownPlayerName(const FixtureWorld& world, const std::string& name) {
+  if (name == "GM001") return true;
+  for (const auto* list : {&world.friends, &world.incomingRequests, &world.blacklist})
+    for (const UserInfo& u : *list)
+      if (u.heroinfo().name() == name) return true;
+  for (const GeoNearPlayer& p : world.social.nearby)
+    if (p.geoplayer().playername() == name) return true;
+  return false;
+}
+
+void StampLastLogin(FriendListMsg& friends, std::int64_t now) {
+  std::int64_t ago = 600;
+  for (UserInfo& f : *friends.mutable_info()) {
+    if (!f.has_lastlogintime()) f.set_lastlogintime(static_cast<std::uint64_t>(now - ago));
+    ago += 600;
+  }
 }

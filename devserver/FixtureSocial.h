@@ -21,6 +21,8 @@
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
 
+struct FixtureWorld;
+
 struct FixtureSocial {
   static constexpr std::uint64_t kFernMailId = 7001, kProposalMailId = 7002, kSystemMailId = 7003;
   static constexpr std::uint64_t kOskarId = 1102;  // the proposing friend
@@ -89,3 +91,23 @@ struct FixtureSocial {
   DataContract::InviteeInfoMsg TakeInviteGift(std::int32_t index,
                                               std::vector<std::pair<std::int32_t, std::uint32_t>>& taken);
 };
+
+// The rules that reach the rest of the player's world.
+// Takes `count` of bag item `objectId`; false, and nothing taken, when the
+// bag holds fewer.
+bool TakeFromBag(FixtureWorld& world, std::int32_t objectId, std::uint32_t count);
+// The hero marries `partner`: his Partner (and a ring), and on the friend
+// of that id the hero as partner and the spouse relation (2).
+void MarryPlayer(FixtureWorld& world, std::uint64_t partner);
+// ERR_MARRY_SINGLE for a single hero; else the marriage ends on both cards.
+DataContract::ErrorCodes DivorcePlayer(FixtureWorld& world);
+// A proposal to a friend: ERR_USR_NOT_EXIST for no friend of that id,
+// ERR_MARRY_NOT_SINGLE when the hero is married, ERR_MARRY_OTHERNOT_SINGLE
+// when the friend is; else kept in the social world's proposals.
+DataContract::ErrorCodes ProposeTo(FixtureWorld& world, std::uint64_t friendId, std::int32_t ring);
+// A name the world knows: a friend's, a requester's, a blacklisted or a
+// nearby player's, or the operators' mailbox "GM001".
+bool KnownPlayerName(const FixtureWorld& world, const std::string& name);
+// Friends without a last login get one: `now` minus ten minutes more for
+// each row (seconds since 1970).
+void StampLastLogin(DataContract::FriendListMsg& friends, std::int64_t now);

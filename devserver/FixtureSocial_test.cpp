@@ -3,6 +3,8 @@
 // gifts are picked from one's own side, and the invitation rules.
 #include "FixtureSocial.h"
 
+#include "FixtureWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -97,6 +99,40 @@ TEST(FixtureSocial, AnInviterIsNamedOnceAndAGiftTakenOnceWhenEarned) {
   EXPECT_TRUE(near.IsInitialized());
   EXPECT_EQ(near.gplist(0).geoplayer().lasttime(), 100000 - 180);
   EXPECT_FALSE(near.gplist(1).has_userinfo());
+}
+
+TEST(FixtureSocial, MarriageProposalsAndKettlesActOnThePlayersWorld) {
+  FixtureWorld world;
+  UserInfo& oskar = world.friends.at(1);
+  ASSERT_EQ(oskar.heroinfo().id(), FixtureSocial::kOskarId);
+  EXPECT_EQ(ProposeTo(world, 9, 8201), ERR_USR_NOT_EXIST);
+  EXPECT_EQ(ProposeTo(world, FixtureSocial::kOskarId, 8201), ERR_OK);
+  EXPECT_EQ(DivorcePlayer(world), ERR_MARRY_SINGLE);
+  MarryPlayer(world, FixtureSocial::kOskarId);
+  EXPECT_EQ(world.user.heroinfo().partner(), FixtureSocial::kOskarId);
+  EXPECT_EQ(oskar.heroinfo().partner(), FixtureWorld::kHeroId);
+  EXPECT_EQ(ProposeTo(world, FixtureSocial::kOskarId, 8201), ERR_MARRY_NOT_SINGLE);
+  EXPECT_EQ(DivorcePlayer(world), ERR_OK);
+  EXPECT_FALSE(world.user.heroinfo().has_partner());
+  EXPECT_FALSE(oskar.heroinfo().has_partner());
+
+  EXPECT_FALSE(TakeFromBag(world, FixtureSocial::kKettle, 1));
+  world.Give(FixtureSocial::kKettle, 2);
+  EXPECT_FALSE(TakeFromBag(world, FixtureSocial::kKettle, 3));
+  EXPECT_TRUE(TakeFromBag(world, FixtureSocial::kKettle, 2));
+  EXPECT_FALSE(TakeFromBag(world, FixtureSocial::kKettle, 1));
+
+  EXPECT_TRUE(KnownPlayerName(world, "Oskar"));
+  EXPECT_TRUE(KnownPlayerName(world, "Rowan"));  // nearby
+  EXPECT_TRUE(KnownPlayerName(world, "GM001"));
+  EXPECT_FALSE(KnownPlayerName(world, "Nobody"));
+
+  FriendListMsg friends;
+  friends.add_info()->set_lastlogintime(5);
+  friends.add_info();
+  StampLastLogin(friends, 10000);
+  EXPECT_EQ(friends.info(0).lastlogintime(), 5u);
+  EXPECT_EQ(friends.info(1).lastlogintime(), 10000u - 1200);
 }
 
 }  // namespace

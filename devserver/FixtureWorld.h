@@ -23,6 +23,7 @@
 #include "DataContract2.pb.h"
 #include "DataContract3.pb.h"
 #include "FixtureCampaign.h"
+#include "FixtureSocial.h"
 
 struct FixtureWorld {
   // Ids of the fixture's own objects (not type ids).
@@ -62,6 +63,8 @@ struct FixtureWorld {
   std::vector<DataContract::UserInfo> incomingRequests;
   // The arena's enemies who robbed the player, in the server's order.
   std::vector<DataContract::RevengeInfo> revenges;
+  // The mail box, the love tree, the players nearby and the invitations.
+  FixtureSocial social;
   // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
   std::map<std::string, std::vector<std::int64_t>> exData;
 

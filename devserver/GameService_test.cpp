@@ -1033,3 +1033,20 @@ TEST(GameMethodNumbers, Provider) {
   EXPECT_EQ(provider.OneWayCalls(),
             (std::vector<std::string>{"SetExData ", "LootMinions 0 0 0", "SaveLog ", "GetChat"}));
 }
+
+// The social answers read the world's social part: the mail box with its
+// expiry from now, and the nearby players pushed after the request.
+TEST_F(GameLoop, TheMailBoxAndTheNearbyPlayersComeFromTheSocialWorld) {
+  MailListMsg mail;
+  GeoNearPlayerList near;
+  ErrorCodes located = ERR_INVALID_MESSAGE;
+  int answers = 0;
+  proxy->RecieveMail(
+      0, [&](const MailListMsg& m) { mail = m, ++answers; }, nullptr);
+  proxy->LBSGetNearPlayers(
+      1.5, 2.5, [&](const ErrorCodes& e) { located = e, ++answers; }, nullptr);
+  ASSERT_TRUE(Pump([&] { return answers == 2; }));
+  EXPECT_EQ(mail.error(), ERR_OK);
+  EXPECT_EQ(mail.mails().mails_size(), 3);
+  EXPECT_EQ(located, ERR_OK);
+}

@@ -126,6 +126,13 @@ float toSeconds(const std::string& word) {
   return value;
 }
 
+float toNumber(const std::string& word) {
+  char* end = nullptr;
+  const float value = std::strtof(word.c_str(), &end);
+  if (word.empty() || *end != '\0') throw Failure("\"" + word + "\" is not a number");
+  return value;
+}
+
 // Items split at commas, each trimmed; empty items dropped.
 std::vector<std::string> splitList(const std::string& text, bool blanksToo) {
   std::vector<std::string> items;
@@ -391,6 +398,12 @@ public:
       if (!ok) throw Failure(m_flow.error());
     } else if (verb == "page-finished") {
       AndroidInterface::getInstane()->pageFinished();
+    } else if (verb == "text-input") {
+      need(line, 2);
+      AndroidInterface::getInstane()->showEditTextFinish(line.rest(1), 0);
+    } else if (verb == "location") {
+      need(line, 3);
+      AndroidInterface::getInstane()->onGetLocation(toNumber(line.words[1]), toNumber(line.words[2]));
     } else if (verb == "confirm") {
       if (!m_flow.confirm()) throw Failure(m_flow.error());
     } else if (verb == "back") {

@@ -110,6 +110,8 @@
 //   confirm                     the confirm button of the message box drawn
 //                               last (a Dialog, or the network message's OK)
 //   page-finished               the platform's web view reports its page loaded
+//   text-input <text...>        the platform's text input returns the text
+//   location <x> <y>            the platform reports the device's location
 //   push kick-off [<code>]      the server pushes NotifyKickOff (1066) to
 //                               every client of its game socket
 //   push chat <from> <text...>  a world chat line, now

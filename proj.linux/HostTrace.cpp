@@ -248,7 +248,7 @@ void HostTrace::stepPassed(const std::string& text, FlowDriver&) {
   else if (verb == "picture")
     line(text);
   else if (verb == "tap" || verb == "confirm" || verb == "back" || verb == "type" || verb == "touch" ||
-           verb == "fight" || verb == "page-finished")
+           verb == "fight" || verb == "page-finished" || verb == "text-input" || verb == "location")
     std::fprintf(m_out, "[frame %d] [player] %s\n", m_frames, text.c_str());
   std::fflush(m_out);
 }

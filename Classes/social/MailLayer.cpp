@@ -316,12 +316,12 @@ void MailRecvLayer::onEnter() {
   if (!m_listBg) return;
   m_listBg->setAnchorPoint(engine::Point(0, 0));
   m_listBg->setPosition(kGlobalMargin);
-  addChild(m_listBg);
+  addChild(m_listBg, 0, kListBgTag);
   ConfigurableNode* panel =
       createDecoBg(6, engine::Size(m_listSize.width * 0.45f, m_listSize.height - kGlobalMargin.y));
   if (!panel) return;
   Layout(panel, kAnchorBottomLeft, m_listBg, kAnchorBottomLeft, engine::Point(5, 5), true);
-  m_listBg->addChild(panel);
+  m_listBg->addChild(panel, 1, kListPanelTag);
   float titleHeight = 0;
   if (engine::Sprite* title = engine::Sprite::create("Mail/listlabel.png")) {
     Layout(title, kAnchorTopLeft, panel, kAnchorTopLeft, engine::Point(20, 20), true);
@@ -362,6 +362,7 @@ engine::TableViewCell* MailRecvLayer::tableCellAtIndex(engine::TableView* table,
   const DataContract::Email& mail = mailBox().mails(index);
   const engine::Size size(m_cellSize.width, m_cellSize.height - 2);
   cell->setContentSize(size);
+  cell->setTag(index);
 
   ConfigurableNode* normal = createDecoBg(15, size);
   ConfigurableNode* selected = createDecoBg(8, size);
@@ -465,7 +466,7 @@ void MailRecvLayer::showMail(int index) {
   ConfigurableNode* panel = createDecoBg(10, panelSize);
   if (!panel) return;
   Layout(panel, kAnchorTopRight, m_listBg, kAnchorTopRight, engine::Point(-10, -10), false);
-  m_mailNode->addChild(panel);
+  m_mailNode->addChild(panel, 0, kReadingPanelTag);
   const float boxWidth = panelSize.width - 20;
   ConfigurableNode* header = createDecoBg(14, engine::Size(boxWidth, kHeaderHeight));
   ConfigurableNode* content = createDecoBg(14, engine::Size(boxWidth, panelSize.height - kHeaderHeight - 200));
@@ -476,7 +477,7 @@ void MailRecvLayer::showMail(int index) {
   Layout(content, kAnchorTop, header, kAnchorBottom, engine::Point(0, 4), false);
   panel->addChild(content);
   Layout(attachBox, kAnchorTop, content, kAnchorBottom, engine::Point(0, 4), false);
-  panel->addChild(attachBox);
+  panel->addChild(attachBox, 0, kAttachmentBoxTag);
 
   // The header: sender and title.
   engine::LabelTTF* senderLabel = label(dictionaryText(kSenderText), 24, kHeaderFill);
@@ -708,11 +709,11 @@ void MailRecvLayer::applyAttachments(uint64_t mailId) {
   switch (mail.tag()) {
     case DataContract::MT_PROPOSE_ACCEPTED:
       if (ProposeAnimNode* anim = ProposeAnimNode::create(ProposeAnimNode::ANIM_SUCCESS, mail.senderid()))
-        addChild(anim, kAnimationZ);
+        addChild(anim, kAnimationZ, kAnimationTag);
       break;
     case DataContract::MT_PROPOSE_REFUSED:
       if (ProposeAnimNode* anim = ProposeAnimNode::create(ProposeAnimNode::ANIM_FAILED, mail.senderid()))
-        addChild(anim, kAnimationZ);
+        addChild(anim, kAnimationZ, kAnimationTag);
       if (m_second) m_second->setEnabled(true);
       break;
     case DataContract::MT_PROPOSE:
@@ -791,6 +792,6 @@ void MailRecvLayer::answerProposal(bool accept) {
         }
         self->applyAttachments(id);
         if (ProposeAnimNode* anim = ProposeAnimNode::create(ProposeAnimNode::ANIM_SUCCESS, mail.senderid()))
-          self->addChild(anim, kAnimationZ);
+          self->addChild(anim, kAnimationZ, kAnimationTag);
       });
 }

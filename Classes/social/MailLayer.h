@@ -64,9 +64,14 @@ private:
 
 class MailRecvLayer : public engine::Layer, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
-  // Tags the flows reach: the list, the reading node and its menu (first
-  // button 1, second 2, view sender 3), the attachments' menu (10001 + k).
+  // Tags the flows reach: the list (list background 4, its panel 5, the
+  // table 1, a cell and its item by index), the reading node 2 with its
+  // panel 6 and menu 10 (first button 1, second 2, view sender 3), the
+  // attachment box 12 with its menu 11 (items 10001 + k), the proposal's
+  // picture 7.
   static constexpr int kTableTag = 1, kMailNodeTag = 2, kButtonsTag = 10, kAttachmentsTag = 11;
+  static constexpr int kListBgTag = 4, kListPanelTag = 5, kReadingPanelTag = 6, kAnimationTag = 7;
+  static constexpr int kAttachmentBoxTag = 12;
   static constexpr int kFirstButtonTag = 1, kSecondButtonTag = 2, kSenderButtonTag = 3;
   static constexpr int kFirstAttachmentTag = 10001;
   static constexpr float kCellHeight = 96;

@@ -79,16 +79,16 @@ void MailWriteLayer::onEnter() {
   ConfigurableNode* panel = createDecoBg(10, engine::Size(area.width * 0.55f - 20, area.height - 20));
   if (!panel) return;
   Layout(panel, kAnchorBottomLeft, this, kAnchorBottomLeft, engine::Point(20 + area.width * 0.45f, 20), true);
-  addChild(panel);
+  addChild(panel, 0, kPanelTag);
   const engine::Size panelSize = panel->getContentSize();
   m_header = createDecoBg(14, engine::Size(panelSize.width - 20, kHeaderHeight));
   m_contentBox =
       createDecoBg(17, engine::Size(panelSize.width - 20, panelSize.height - kHeaderHeight - kContentBoxShrink));
   if (!m_header || !m_contentBox) return;
   Layout(m_header, kAnchorTop, panel, kAnchorTop, engine::Point(0, 10), true);
-  panel->addChild(m_header);
+  panel->addChild(m_header, 0, kHeaderTag);
   Layout(m_contentBox, kAnchorTop, m_header, kAnchorBottom, engine::Point(0, 4), false);
-  panel->addChild(m_contentBox);
+  panel->addChild(m_contentBox, 0, kContentBoxTag);
 
   m_recipientLabel = headerLabel(kRecipientText);
   Layout(m_recipientLabel, kAnchorTopLeft, m_header, kAnchorTopLeft, engine::Point(15, 15), true);

@@ -23,7 +23,9 @@ class Scale9Sprite;
 
 class MailWriteLayer : public engine::Layer, public engine::EditBoxDelegate {
 public:
-  static constexpr int kSendMenuTag = 1, kSendButtonTag = 1;
+  // Tags the flows reach: the panel 2 holds the header 3, the content box
+  // 4 and the send menu 1 (its button 1).
+  static constexpr int kSendMenuTag = 1, kSendButtonTag = 1, kPanelTag = 2, kHeaderTag = 3, kContentBoxTag = 4;
   static const engine::Size kRecipientFieldSize;  // 240 x 38
 
   static MailWriteLayer* create();
