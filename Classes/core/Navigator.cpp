@@ -59,6 +59,10 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::LevelUp: return std::string();
     // number: exchange kind.
     case ScreenId::ShopExchange: return "ShopExchange::create" + n(a.number);
+    // number: list type (0 pets for a team place, 1 pets for a companion, 2-5
+    // equipment of slot 0-3), flag; wearer: the creature (pet lists: the one
+    // whose Id is the pet replaced).
+    case ScreenId::TemplateList: return "TemplateListView::create" + n(a.number) + b(a.flag);
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

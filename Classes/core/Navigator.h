@@ -62,6 +62,7 @@ enum class ScreenId : int {
   StatusBar,              // the status bar of the player's resources, refreshed, for the caller to place (not traced)
   LevelUp,                // the level-up panel for the caller to place (not traced)
   ShopExchange,           // an exchange shop of a kind as a page, for the caller to place
+  TemplateList,           // the pick list of pets or equipment over the lineup, for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

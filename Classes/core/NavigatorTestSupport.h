@@ -108,6 +108,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::NearbyPlayers,
     ScreenId::StatusBar,
     ScreenId::ShopExchange,
+    ScreenId::TemplateList,
 };
 
 // What a screen's real factory builds.
@@ -127,6 +128,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
+    case ScreenId::TemplateList:
     case ScreenId::LevelUp: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
