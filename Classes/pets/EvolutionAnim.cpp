@@ -41,9 +41,8 @@ SpineAnimation* effect(const char* file, const char* atlas, float scale) {
 // Plays `name` on `node` for its length (nothing without the node).
 engine::FiniteTimeAction* play(SpineAnimation* node, const std::string& name, bool loop = false) {
   if (!node) return engine::DelayTime::create(0);
-  return engine::TargetedAction::create(
-      node, SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
-                name.c_str(), node->getAnimationLength(name), loop));
+  return engine::TargetedAction::create(node, SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
+                                                  name.c_str(), node->getAnimationLength(name), loop));
 }
 
 engine::FiniteTimeAction* show(engine::Node* node) {
@@ -167,12 +166,12 @@ void EvolutionAnim::startBreakThrough() {
                                           nullptr);
   runAction(engine::Sequence::create(
       engine::DelayTime::create(6 * kFlash + 0.4f), darken,
-      engine::Spawn::create(engine::Sequence::create(show(burst), play(burst, breakThroughName(m_nTimes)),
-                                                     drop(burst), nullptr),
-                            refresh, nullptr),
+      engine::Spawn::create(
+          engine::Sequence::create(show(burst), play(burst, breakThroughName(m_nTimes)), drop(burst), nullptr), refresh,
+          nullptr),
       engine::CallFunc::create([this] {
-        SpineAnimation* shine = effect("effect_chongwuzhuangbeitupo_02.json",
-                                       "actor/effect_chongwuzhuangbeitupo_02.atlas", 1);
+        SpineAnimation* shine =
+            effect("effect_chongwuzhuangbeitupo_02.json", "actor/effect_chongwuzhuangbeitupo_02.atlas", 1);
         if (shine) {
           shine->setPosition(centreOf(m_pModel));
           m_pModel->addChild(shine, -3);
@@ -193,12 +192,14 @@ void EvolutionAnim::updateOpacity(float) {
 }
 
 void EvolutionAnim::startEquipEvolution() {
-  SpineAnimation* first = effect("effect_chongwuzhuangbeitupo_01.json", "actor/effect_chongwuzhuangbeitupo_01.atlas", 0.6f);
+  SpineAnimation* first =
+      effect("effect_chongwuzhuangbeitupo_01.json", "actor/effect_chongwuzhuangbeitupo_01.atlas", 0.6f);
   if (first) {
     first->setPosition(m_pNode->getPosition());
     addChild(first);
   }
-  SpineAnimation* second = effect("effect_chongwuzhuangbeitupo_02.json", "actor/effect_chongwuzhuangbeitupo_02.atlas", 1);
+  SpineAnimation* second =
+      effect("effect_chongwuzhuangbeitupo_02.json", "actor/effect_chongwuzhuangbeitupo_02.atlas", 1);
   if (second) {
     second->setPosition(centreOf(m_pNode));
     m_pNode->addChild(second, -3);
@@ -231,14 +232,13 @@ void EvolutionAnim::startEquipEnhance() {
                                                      resultName(m_nLevels).c_str(), resultTime, false),
                                                  nullptr))
              : static_cast<engine::FiniteTimeAction*>(engine::DelayTime::create(resultTime));
-  auto glowPart =
-      glow ? engine::TargetedAction::create(
-                 glow, engine::Spawn::create(engine::FadeIn::create(fadeIn), engine::Show::create(),
-                                             SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
-                                                 glowName(m_nLevels), glow->getAnimationLength(glowName(m_nLevels)),
-                                                 true),
-                                             nullptr))
-           : static_cast<engine::FiniteTimeAction*>(engine::DelayTime::create(fadeIn));
+  auto glowPart = glow ? engine::TargetedAction::create(
+                             glow, engine::Spawn::create(
+                                       engine::FadeIn::create(fadeIn), engine::Show::create(),
+                                       SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
+                                           glowName(m_nLevels), glow->getAnimationLength(glowName(m_nLevels)), true),
+                                       nullptr))
+                       : static_cast<engine::FiniteTimeAction*>(engine::DelayTime::create(fadeIn));
   auto fade = engine::CallFunc::create([glow, result, fadeOut] {
     if (glow) glow->runAction(engine::FadeOut::create(fadeOut));
     if (result) result->runAction(engine::FadeOut::create(fadeOut));

@@ -19,11 +19,11 @@ namespace petevo {
 // material pet (2219 also names a lacking object).
 enum Lack {
   kMet = 0,
-  kTooFew = 1,         // fewer than needed, counting every pet but the target
-  kLocked = 2,         // enough only with locked pets
-  kInTeam = 3,         // enough only with the team's pets
-  kCompanion = 4,      // enough only with companions
-  kStuntman = 5,       // enough only with the stuntman
+  kTooFew = 1,     // fewer than needed, counting every pet but the target
+  kLocked = 2,     // enough only with locked pets
+  kInTeam = 3,     // enough only with the team's pets
+  kCompanion = 4,  // enough only with companions
+  kStuntman = 5,   // enough only with the stuntman
 };
 constexpr int kLackHintBase = 2218;
 // The object id of the gold in the hero's requirements.

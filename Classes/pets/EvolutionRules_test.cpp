@@ -95,14 +95,14 @@ TEST_F(EvolutionRulesWorld, TheHerosGoldHasALackCodeButNoRow) {
 }
 
 TEST_F(EvolutionRulesWorld, PicksAreTheLowestFreePetsOfEachTypeNeverACompanionOrTheStuntman) {
-  pet(10, 60001, 5);           // 1
-  pet(11, 60001, 2);           // 2
-  pet(12, 60001, 2);           // 3: same level as 2, after it
-  pet(13, 60001, 1);           // 4: the stuntman
-  pet(14, 60001, 1);           // 5: a companion
-  pet(15, 60001, 1, 1);        // 6: locked
-  pet(16, 60001, 1);           // 7: in the team
-  pet(20, 60002, 3);           // 8
+  pet(10, 60001, 5);     // 1
+  pet(11, 60001, 2);     // 2
+  pet(12, 60001, 2);     // 3: same level as 2, after it
+  pet(13, 60001, 1);     // 4: the stuntman
+  pet(14, 60001, 1);     // 5: a companion
+  pet(15, 60001, 1, 1);  // 6: locked
+  pet(16, 60001, 1);     // 7: in the team
+  pet(20, 60002, 3);     // 8
   w.play.m_userInfo.set_stuntman(13);
   w.play.m_userInfo.add_companion(14);
   w.lineup({16});

@@ -17,8 +17,8 @@ using tables::test::Row;
 
 // A PetTable row: id, limit group, previous form, two reset pairs.
 Row petRow(int id, int limit, int prev = -1, std::array<int, 4> reset = {0, 0, 0, 0}) {
-  return {{0, std::to_string(id)},       {1, "type " + std::to_string(id)}, {30, std::to_string(prev)},
-          {58, std::to_string(limit)},   {64, std::to_string(reset[0])},    {65, std::to_string(reset[1])},
+  return {{0, std::to_string(id)},        {1, "type " + std::to_string(id)}, {30, std::to_string(prev)},
+          {58, std::to_string(limit)},    {64, std::to_string(reset[0])},    {65, std::to_string(reset[1])},
           {66, std::to_string(reset[2])}, {67, std::to_string(reset[3])}};
 }
 
@@ -26,8 +26,13 @@ class LineupOperationsTest : public ::testing::Test {
 protected:
   LineupOperationsTest() {
     w.tables.pets = tables::test::LoadRows<tables::PetTable>({
-        petRow(100, -1), petRow(200, 7), petRow(201, 7), petRow(300, 8),
-        petRow(400, 0, -1, {2, 50, 11, 30}), petRow(401, 0, -1, {2, 50, 2, 30}), petRow(402, 0, -1, {5, 20, 3, 99}),
+        petRow(100, -1),
+        petRow(200, 7),
+        petRow(201, 7),
+        petRow(300, 8),
+        petRow(400, 0, -1, {2, 50, 11, 30}),
+        petRow(401, 0, -1, {2, 50, 2, 30}),
+        petRow(402, 0, -1, {5, 20, 3, 99}),
         petRow(403, 0, 402),
     });
   }
@@ -51,7 +56,7 @@ TEST_F(LineupOperationsTest, TheLineupLimitTable) {
     int candidateType;
     std::vector<std::pair<uint64_t, int>> team;  // id, type
     std::vector<uint64_t> companions;
-    int replacedType;  // 0: an empty place
+    int replacedType;   // 0: an empty place
     uint64_t conflict;  // 0: allowed
   };
   const std::vector<Case> cases = {
@@ -100,8 +105,7 @@ TEST_F(LineupOperationsTest, AReplyWritesTheLineupIdsAndPositionsAndClearsTheRes
   lineupops::applyLineupReply(f, reply);
   EXPECT_EQ(std::vector<uint64_t>(f.pets(1).ids().begin(), f.pets(1).ids().end()),
             (std::vector<uint64_t>{7, 0x100000009ULL, 0, 0}));
-  EXPECT_EQ(std::vector<int>(f.info(1).items().begin(), f.info(1).items().end()),
-            (std::vector<int>{0, 10, 4, -1, -1}));
+  EXPECT_EQ(std::vector<int>(f.info(1).items().begin(), f.info(1).items().end()), (std::vector<int>{0, 10, 4, -1, -1}));
   // A record without its active lists is left alone.
   f.set_index(5);
   lineupops::applyLineupReply(f, reply);

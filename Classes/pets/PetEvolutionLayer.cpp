@@ -137,7 +137,9 @@ engine::TableViewCell* PetEvolutionLayerDataSource::tableCellAtIndex(engine::Tab
   if (idx >= m_list.size()) return nullptr;
   const int index = m_list[idx];
   const int check = checkPetEvo(index);
-  const int tag = check == 0 ? kPetLayerTagEvolveReady : check == 1 ? kPetLayerTagLevelTooLow : kPetLayerTagNotEvolvable;
+  const int tag = check == 0   ? kPetLayerTagEvolveReady
+                  : check == 1 ? kPetLayerTagLevelTooLow
+                               : kPetLayerTagNotEvolvable;
   return PetListTableViewCell::createWithPetListId(index, tag, kCellNoCheck, engine::Size(0, 0));
 }
 
@@ -333,8 +335,8 @@ bool PetEvolutionLayer::init() {
   addChild(m_pCount);
 
   auto* filter = engine::MenuItemImage::create("petlayer/shaixuan_n.png", "petlayer/shaixuan_s.png");
-  auto* box = engine::MenuItemImage::create("PrepareFightLayer/checkbox_normal.png",
-                                            "PrepareFightLayer/checkbox_pressed.png");
+  auto* box =
+      engine::MenuItemImage::create("PrepareFightLayer/checkbox_normal.png", "PrepareFightLayer/checkbox_pressed.png");
   m_pConfirm = engine::MenuItemImage::create("petlayer/confirm.png", "petlayer/confirm_s.png");
   engine::Menu* menu = engine::Menu::create();
   menu->setPosition(engine::Point(0, 0));
@@ -371,8 +373,8 @@ bool PetEvolutionLayer::init() {
     m_pCostNode->addChild(gold);
   }
   m_pCost = label("0", 22, kTextColour);
-  Layout(m_pCost, kAnchorLeft, gold ? static_cast<engine::Node*>(gold) : costCaption, kAnchorRight,
-         engine::Point(5, 0), false);
+  Layout(m_pCost, kAnchorLeft, gold ? static_cast<engine::Node*>(gold) : costCaption, kAnchorRight, engine::Point(5, 0),
+         false);
   m_pCostNode->addChild(m_pCost);
   m_pCostNode->setVisible(false);
   addChild(m_pCostNode);
@@ -383,8 +385,8 @@ bool PetEvolutionLayer::init() {
     m_pConfirm->setVisible(row && row->NextId >= 0);
     menu->addChild(m_pConfirm);
     engine::LabelTTF* hint = label(dictionaryText(kHintLineText), 18, kHintColour);
-    Layout(hint, kAnchorTopLeft, frame, kAnchorBottomLeft,
-           engine::Point(0, -25 - m_pConfirm->getContentSize().height), true);
+    Layout(hint, kAnchorTopLeft, frame, kAnchorBottomLeft, engine::Point(0, -25 - m_pConfirm->getContentSize().height),
+           true);
     frame->addChild(hint);
   }
   addChild(menu);
@@ -449,8 +451,8 @@ void PetEvolutionLayer::showCostRow() {
     m_pCost->setColor(heroGold() < m_nCost ? kShortColour : kTextColour);
   }
   if (m_pCostNode) m_pCostNode->setVisible(true);
-  for (engine::Node* node : {m_pBoxNode, m_pFilter, static_cast<engine::Node*>(m_pCapacity),
-                             static_cast<engine::Node*>(m_pCount)})
+  for (engine::Node* node :
+       {m_pBoxNode, m_pFilter, static_cast<engine::Node*>(m_pCapacity), static_cast<engine::Node*>(m_pCount)})
     if (node) node->setVisible(false);
   if (m_pCheck && m_pCheck->getParent()) m_pCheck->getParent()->setVisible(false);
   m_pTable->setDataSource(&m_costSource);
@@ -521,38 +523,38 @@ void PetEvolutionLayer::onMenuOk() {
       return;
     }
     if (!proxy) return;
-    proxy->Evolve(
-        0,
-        [self](const DataContract::UserInfoMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) {
-            showServerError(reply.error());
-            return;
-          }
-          PetEvolutionLayer* layer = self.get();
-          if (!layer) return;
-          layer->m_newCard.CopyFrom(reply.info().heroinfo());
-          const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
-          const auto* heroType = heroRow();
-          if (heroType)
-            for (const auto& need : heroType->PlayerEvolveReq)
-              if (need.Id != -1) changeItemCount(need.Id, -need.Count);
-          layer->runAction(engine::Sequence::create(engine::DelayTime::create(kHidePictureDelay),
-                                                    engine::CallFunc::create([self] {
-                                                      if (PetEvolutionLayer* l = self.get()) l->setChaVisible(false);
-                                                    }),
-                                                    nullptr));
-          engine::Node* model = createCreatureModel(static_cast<int>(hero.avatarid()), kModelScale);
-          if (!model) model = engine::Node::create();
-          const DataContract::CreatureBaseInfo card = layer->m_newCard;
-          EvolutionAnim* anim = EvolutionAnim::create(
-              model, heroType ? heroType->EvolutionTimes : 0, EvolutionAnim::kHero,
-              [self] {
-                if (PetEvolutionLayer* l = self.get()) l->heroEvolutionSuccess();
-              },
-              [card] { CGamePlay::getInstance()->m_userInfo.mutable_heroinfo()->CopyFrom(card); });
-          if (anim) layer->addChild(anim, 10);
-        },
-        {});
+    proxy->Evolve(0,
+                  [self](const DataContract::UserInfoMsg& reply) {
+                    if (reply.error() != DataContract::ERR_OK) {
+                      showServerError(reply.error());
+                      return;
+                    }
+                    PetEvolutionLayer* layer = self.get();
+                    if (!layer) return;
+                    layer->m_newCard.CopyFrom(reply.info().heroinfo());
+                    const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
+                    const auto* heroType = heroRow();
+                    if (heroType)
+                      for (const auto& need : heroType->PlayerEvolveReq)
+                        if (need.Id != -1) changeItemCount(need.Id, -need.Count);
+                    layer->runAction(engine::Sequence::create(engine::DelayTime::create(kHidePictureDelay),
+                                                              engine::CallFunc::create([self] {
+                                                                if (PetEvolutionLayer* l = self.get())
+                                                                  l->setChaVisible(false);
+                                                              }),
+                                                              nullptr));
+                    engine::Node* model = createCreatureModel(static_cast<int>(hero.avatarid()), kModelScale);
+                    if (!model) model = engine::Node::create();
+                    const DataContract::CreatureBaseInfo card = layer->m_newCard;
+                    EvolutionAnim* anim = EvolutionAnim::create(
+                        model, heroType ? heroType->EvolutionTimes : 0, EvolutionAnim::kHero,
+                        [self] {
+                          if (PetEvolutionLayer* l = self.get()) l->heroEvolutionSuccess();
+                        },
+                        [card] { CGamePlay::getInstance()->m_userInfo.mutable_heroinfo()->CopyFrom(card); });
+                    if (anim) layer->addChild(anim, 10);
+                  },
+                  {});
     return;
   }
 
@@ -577,8 +579,7 @@ void PetEvolutionLayer::onMenuOk() {
       for (int type : req->EatenPetId) {
         if (type == -1) continue;
         if (n++ == lack - r.itemRows)
-          HintBox::show(formatDictionaryText(petevo::kLackHintBase + r.lack[lack], {petTypeName(type)}), false,
-                        false);
+          HintBox::show(formatDictionaryText(petevo::kLackHintBase + r.lack[lack], {petTypeName(type)}), false, false);
       }
     }
     return;
@@ -589,39 +590,39 @@ void PetEvolutionLayer::onMenuOk() {
   m_sentIds.assign(ids.ids().begin(), ids.ids().end());
   if (!proxy) return;
   const uint64_t targetId = pet.id();
-  proxy->EvolvePet(
-      targetId, ids,
-      [self, targetId](const DataContract::PetInfoMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-          showServerError(reply.error());
-          return;
-        }
-        PetEvolutionLayer* layer = self.get();
-        if (!layer) return;
-        layer->m_newCard.CopyFrom(reply.info());
-        const DataContract::CreatureBaseInfo* old = getPetInfo(cachedPets(), targetId);
-        const auto* oldRow = old ? petRow(*old) : nullptr;
-        layer->runAction(engine::Sequence::create(engine::DelayTime::create(kHidePictureDelay),
-                                                  engine::CallFunc::create([self] {
-                                                    if (PetEvolutionLayer* l = self.get()) l->setChaVisible(false);
-                                                  }),
-                                                  nullptr));
-        engine::Node* model = oldRow ? createCreatureModel(oldRow->AvatarId, kModelScale) : nullptr;
-        if (!model) model = engine::Node::create();
-        EvolutionAnim* anim =
-            EvolutionAnim::create(model, oldRow ? oldRow->EvolutionTimes : 0, EvolutionAnim::kPet, [self] {
-              if (PetEvolutionLayer* l = self.get()) l->petEvolutionSuccess();
-            });
-        if (anim) layer->addChild(anim, 10);
-        const auto& companions = CGamePlay::getInstance()->m_userInfo.companion();
-        if (std::find(companions.begin(), companions.end(), targetId) != companions.end())
-          if (Global* global = Global::sharedGlobal()) {
-            global->resetNetMask(DataContract::MASK_USER_INFO);
-            global->GetCachedUserInfo(0, [](const DataContract::UserInfoMsg&) {});
-          }
-        recordScreenCall("TDCCTalkingDataGA::onEvent pet-breakthough name=" + reply.info().name());
-      },
-      {});
+  proxy->EvolvePet(targetId, ids,
+                   [self, targetId](const DataContract::PetInfoMsg& reply) {
+                     if (reply.error() != DataContract::ERR_OK) {
+                       showServerError(reply.error());
+                       return;
+                     }
+                     PetEvolutionLayer* layer = self.get();
+                     if (!layer) return;
+                     layer->m_newCard.CopyFrom(reply.info());
+                     const DataContract::CreatureBaseInfo* old = getPetInfo(cachedPets(), targetId);
+                     const auto* oldRow = old ? petRow(*old) : nullptr;
+                     layer->runAction(engine::Sequence::create(engine::DelayTime::create(kHidePictureDelay),
+                                                               engine::CallFunc::create([self] {
+                                                                 if (PetEvolutionLayer* l = self.get())
+                                                                   l->setChaVisible(false);
+                                                               }),
+                                                               nullptr));
+                     engine::Node* model = oldRow ? createCreatureModel(oldRow->AvatarId, kModelScale) : nullptr;
+                     if (!model) model = engine::Node::create();
+                     EvolutionAnim* anim =
+                         EvolutionAnim::create(model, oldRow ? oldRow->EvolutionTimes : 0, EvolutionAnim::kPet, [self] {
+                           if (PetEvolutionLayer* l = self.get()) l->petEvolutionSuccess();
+                         });
+                     if (anim) layer->addChild(anim, 10);
+                     const auto& companions = CGamePlay::getInstance()->m_userInfo.companion();
+                     if (std::find(companions.begin(), companions.end(), targetId) != companions.end())
+                       if (Global* global = Global::sharedGlobal()) {
+                         global->resetNetMask(DataContract::MASK_USER_INFO);
+                         global->GetCachedUserInfo(0, [](const DataContract::UserInfoMsg&) {});
+                       }
+                     recordScreenCall("TDCCTalkingDataGA::onEvent pet-breakthough name=" + reply.info().name());
+                   },
+                   {});
 }
 
 void PetEvolutionLayer::petEvolutionSuccess() {

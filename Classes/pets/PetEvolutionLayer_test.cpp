@@ -25,14 +25,16 @@ namespace {
 
 using tables::test::Row;
 
-constexpr uint64_t kDragon = FixtureWorld::kFirstPetId;  // 50001 evolves into 50002
+constexpr uint64_t kDragon = FixtureWorld::kFirstPetId;      // 50001 evolves into 50002
 constexpr uint64_t kSprite = FixtureWorld::kFirstPetId + 2;  // 50004, the companion
-constexpr uint64_t kSpare = 2010;                           // 50004, free
-constexpr uint64_t kSpare2 = 2011;                          // 50004, free, higher level
+constexpr uint64_t kSpare = 2010;                            // 50004, free
+constexpr uint64_t kSpare2 = 2011;                           // 50004, free, higher level
 
 Row petRow(int id, int req, int next, int evolutions) {
-  return {{0, std::to_string(id)}, {1, "type " + std::to_string(id)}, {29, std::to_string(req)},
-          {30, "-1"}, {31, std::to_string(next)}, {32, "1"}, {37, std::to_string(evolutions)}};
+  return {{0, std::to_string(id)},         {1, "type " + std::to_string(id)},
+          {29, std::to_string(req)},       {30, "-1"},
+          {31, std::to_string(next)},      {32, "1"},
+          {37, std::to_string(evolutions)}};
 }
 
 class EvolutionTest : public ::testing::Test {

@@ -94,13 +94,13 @@ void PetEvolutionLeftRegion::showValues(const int (&now)[5], const int* next, in
   for (const char* name : {"arrow3", "magAttTitle", "oldMagAtt", "newMagAtt"})
     showIf(control(m_pLayout, name), !physical);
   (void)heroRows;
-  const char* nextColumn[] = {"name1", "tupo1", "newHp",  "newPhyAtt", "newPhyDef", "newMagAtt", "newMagDef",
+  const char* nextColumn[] = {"name1",  "tupo1",  "newHp",  "newPhyAtt", "newPhyDef", "newMagAtt", "newMagDef",
                               "arrow0", "arrow1", "arrow2", "arrow3",    "arrow4",    "arrow5",    "add1"};
   if (!next) {
     for (const char* name : nextColumn) showIf(control(m_pLayout, name), false);
   } else {
-    for (const char* name : {"name1", "tupo1", "newHp", "newPhyDef", "newMagDef", "arrow0", "arrow1", "arrow4",
-                             "arrow5", "add1"})
+    for (const char* name :
+         {"name1", "tupo1", "newHp", "newPhyDef", "newMagDef", "arrow0", "arrow1", "arrow4", "arrow5", "add1"})
       showIf(control(m_pLayout, name), true);
     for (int i = 0; i < 5; ++i) setText(m_pLayout, kNew[i], std::to_string(next[i]));
   }

@@ -807,7 +807,8 @@ void PetLineupLayer::onPetLockClicked(engine::Object* sender) {
   auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
   if (!toggle) toggle = find<engine::MenuItemToggle>(m_pLayout, "lock");
   const uint64_t petId = m_shown.id();
-  if (petId != 0 && petId == CGamePlay::getInstance()->m_userInfo.stuntman()) {
+  const CGamePlay* play = CGamePlay::getInstance();
+  if (petId != 0 && (petId == play->m_nStuntman || petId == play->m_userInfo.stuntman())) {
     HintBox::show(kStuntmanLockText, 0, false, false);
     if (toggle) toggle->setSelectedIndex(1);
     return;

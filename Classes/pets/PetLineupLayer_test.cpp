@@ -408,6 +408,19 @@ TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
   EXPECT_EQ(w.server.GetFixture().pets[0].level(), 1u);
   EXPECT_EQ(w.play.m_userInfo.petinfo(0).level(), 1u);
 
+  // A pet id beyond 32 bits is restored whole.
+  const uint64_t big = 0x100000007ULL;
+  DataContract::CreatureBaseInfo grown = w.server.GetFixture().pets[1];
+  grown.set_id(big);
+  grown.set_level(6);
+  w.server.GetFixture().pets.push_back(grown);
+  *w.global.m_allPets.add_pets() = grown;
+  w.replies.clear();
+  l->onPetRenascence(big);
+  l->RestorePet();
+  ASSERT_TRUE(w.answered(2));
+  EXPECT_EQ(w.server.GetFixture().pets.back().level(), 1u);
+
   // A level-1 pet with nothing grown: the hint, and nothing is sent.
   w.global.m_allPets.mutable_pets(0)->set_level(1);
   w.replies.clear();

@@ -67,7 +67,11 @@ engine::Scene* operationScene(engine::Layer* layer, int screen) {
 
 GuideService* runningGuide() { return areaLinks().guide ? areaLinks().guide() : nullptr; }
 
-bool isStuntman(uint64_t id) { return id != 0 && id == CGamePlay::getInstance()->m_userInfo.stuntman(); }
+// The stuntman as the player state remembers it, or as the user info names it.
+bool isStuntman(uint64_t id) {
+  const CGamePlay* play = CGamePlay::getInstance();
+  return id != 0 && (id == play->m_nStuntman || id == play->m_userInfo.stuntman());
+}
 
 }  // namespace
 
@@ -98,8 +102,7 @@ void PetLineupMenuLayer::refreshMenuPanel() {
   const int flags = m_pLineup->flags();
   engine::Array* extras = engine::Array::create();
   if (slot == lineup::kCompanionPage) {
-    auto* encyclopedia =
-        button("CommonRes/encyclopedia_normal.png", "CommonRes/encyclopedia_seleect.png", nullptr);
+    auto* encyclopedia = button("CommonRes/encyclopedia_normal.png", "CommonRes/encyclopedia_seleect.png", nullptr);
     bindTap(encyclopedia, this, &PetLineupMenuLayer::onEncyclopedia);
     if (encyclopedia) extras->addObject(encyclopedia);
   } else if (slot >= 1 && slot <= lineup::kLastLineupSlot && !(flags & lineup::kFlagNotOwn)) {
@@ -196,8 +199,7 @@ void PetLineupMenuLayer::refreshUpGradeBtn() {
 
 void PetLineupMenuLayer::refreshEvolutionBtnForPet() {
   if (!m_pEvolution) return;
-  const auto* row =
-      findRow(GameTables::current().pets, static_cast<int>(m_pLineup->shownCreature().typeid_()));
+  const auto* row = findRow(GameTables::current().pets, static_cast<int>(m_pLineup->shownCreature().typeid_()));
   m_pEvolution->setEnabled(row && row->ReqId != -1);
 }
 
@@ -269,10 +271,9 @@ void PetLineupMenuLayer::onSetStuntman(engine::Object*) {
     return;
   }
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  Dialog* dialog =
-      Dialog::createWithParams(Dialog::DT_CONFIRM, dictionaryText(kStuntmanAskText).c_str(), this,
-                               menu_selector(PetLineupMenuLayer::onRealSetStuntman), engine::Size(), nullptr,
-                               Dialog::kDefaultPriority);
+  Dialog* dialog = Dialog::createWithParams(Dialog::DT_CONFIRM, dictionaryText(kStuntmanAskText).c_str(), this,
+                                            menu_selector(PetLineupMenuLayer::onRealSetStuntman), engine::Size(),
+                                            nullptr, Dialog::kDefaultPriority);
   if (dialog && running) running->addChild(dialog, kDialogZ);
 }
 

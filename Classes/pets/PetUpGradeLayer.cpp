@@ -514,23 +514,22 @@ void PetUpGradeLayer::onMenu(engine::Object*) {
   m_nSentCost = getCostGold();
   if (GuideService* guide = runningGuide()) guide->SetGuideFinish(kUpgradeGuide);
   engine::NodeHandle<PetUpGradeLayer> self(this);
-  proxy->UpgradePet(
-      pet->id(), ids,
-      [self](const DataContract::PetInfoMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-          showServerError(reply.error());
-          return;
-        }
-        PetUpGradeLayer* layer = self.get();
-        if (!layer) return;
-        layer->m_reply.CopyFrom(reply.info());
-        if (PetUpgradeAnimation* animation = PetUpgradeAnimation::create(&layer->m_source))
-          layer->addChild(animation, 10);
-        else
-          layer->petUpgradeSuccess();
-        recordScreenCall("TDCCTalkingDataGA::onEvent pet-upgrade name=" + reply.info().name());
-      },
-      {});
+  proxy->UpgradePet(pet->id(), ids,
+                    [self](const DataContract::PetInfoMsg& reply) {
+                      if (reply.error() != DataContract::ERR_OK) {
+                        showServerError(reply.error());
+                        return;
+                      }
+                      PetUpGradeLayer* layer = self.get();
+                      if (!layer) return;
+                      layer->m_reply.CopyFrom(reply.info());
+                      if (PetUpgradeAnimation* animation = PetUpgradeAnimation::create(&layer->m_source))
+                        layer->addChild(animation, 10);
+                      else
+                        layer->petUpgradeSuccess();
+                      recordScreenCall("TDCCTalkingDataGA::onEvent pet-upgrade name=" + reply.info().name());
+                    },
+                    {});
 }
 
 void PetUpGradeLayer::petUpgradeSuccess() {

@@ -56,7 +56,7 @@ public:
   int m_nTarget = -1;
   uint64_t m_nTargetId = static_cast<uint64_t>(-1);
   PetUpGradeLayer* m_pOwner = nullptr;  // the layer holding this source
-  bool m_bCapped = false;  // the target with the chosen pets reaches its cap
+  bool m_bCapped = false;               // the target with the chosen pets reaches its cap
 };
 
 class PetUpGradeLayer : public engine::Layer, public engine::TableViewDelegate, public PetSortDelegate {

@@ -37,8 +37,15 @@ constexpr uint64_t kLocked = 2016;
 
 // A pet type: quality, max level, eaten-able; every level needs 100.
 Row petRow(int id, int quality, int maxLevel, int eatenAble) {
-  return {{0, std::to_string(id)}, {1, "type " + std::to_string(id)}, {3, std::to_string(quality)},
-          {7, std::to_string(maxLevel)}, {26, "100"}, {27, "1"}, {28, "0"}, {30, "-1"}, {32, "1"},
+  return {{0, std::to_string(id)},
+          {1, "type " + std::to_string(id)},
+          {3, std::to_string(quality)},
+          {7, std::to_string(maxLevel)},
+          {26, "100"},
+          {27, "1"},
+          {28, "0"},
+          {30, "-1"},
+          {32, "1"},
           {55, std::to_string(eatenAble)}};
 }
 
@@ -48,13 +55,14 @@ protected:
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     w.figureRows({0, 1, 10, 11, 12});
     w.setConfig({{3037, "5"}, {7401, "0.5"}, {9001, "50004"}});
-    w.tables.pets = tables::test::LoadRows<tables::PetTable>({petRow(50001, 2, 60, 1), petRow(50003, 2, 60, 1),
-                                                              petRow(50004, 1, 60, 1), petRow(50005, 0, 60, 0)});
+    w.tables.pets = tables::test::LoadRows<tables::PetTable>(
+        {petRow(50001, 2, 60, 1), petRow(50003, 2, 60, 1), petRow(50004, 1, 60, 1), petRow(50005, 0, 60, 0)});
     std::vector<Row> curve;
     for (int id = 100; id < 200; ++id) curve.push_back({{0, std::to_string(id)}, {1, "100"}});
     w.tables.curves = tables::test::LoadRows<tables::CurveTable>(curve);
-    w.dictionary = {{2118, "locked"}, {2172, "the hero holds it back"}, {2101, "at its top"}, {7189, "a companion"},
-                    {7155, "nothing more fits"}, {2046, "+%d Exp"}, {2027, "Lv %d"}};
+    w.dictionary = {{2118, "locked"},      {2172, "the hero holds it back"}, {2101, "at its top"},
+                    {7189, "a companion"}, {7155, "nothing more fits"},      {2046, "+%d Exp"},
+                    {2027, "Lv %d"}};
 
     FixtureWorld& world = w.server.GetFixture();  // hero level 12: the cap is 17
     auto add = [&world](uint64_t id, uint32_t type, uint32_t level, uint32_t locked) {
@@ -101,8 +109,7 @@ protected:
     auto& order = l->source().m_order;
     auto it = std::find(order.begin(), order.end(), indexOf(id));
     ASSERT_NE(it, order.end()) << id;
-    engine::TableViewCell* cell =
-        l->source().tableCellAtIndex(nullptr, static_cast<unsigned int>(it - order.begin()));
+    engine::TableViewCell* cell = l->source().tableCellAtIndex(nullptr, static_cast<unsigned int>(it - order.begin()));
     ASSERT_NE(cell, nullptr);
     l->tableCellTouched(l->getTableView(), cell);
   }

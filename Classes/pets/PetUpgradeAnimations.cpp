@@ -141,8 +141,8 @@ void CPetUpGradeWaitLayer::PetValue() {
   SetPetValue(v[0], v[0], v[1], v[1], v[2], v[2], v[3], v[3], v[4], v[4]);
 }
 
-void CPetUpGradeWaitLayer::SetPetValue(int oldHp, int newHp, int oldPhyAtt, int newPhyAtt, int oldPhyDef,
-                                       int newPhyDef, int oldMagAtt, int newMagAtt, int oldMagDef, int newMagDef) {
+void CPetUpGradeWaitLayer::SetPetValue(int oldHp, int newHp, int oldPhyAtt, int newPhyAtt, int oldPhyDef, int newPhyDef,
+                                       int oldMagAtt, int newMagAtt, int oldMagDef, int newMagDef) {
   const bool physical = oldMagAtt < oldPhyAtt;
   showIf(control(m_pLayout, "phyAttTitle"), physical);
   showIf(control(m_pLayout, "magAttTitle"), !physical);
@@ -202,13 +202,12 @@ bool PetUpgradeAnimation::init(PetUpGradeLayerDataSource* source) {
 
   const auto& pets = GameState::current().allPets.pets();
   if (source->m_nTarget >= 0 && source->m_nTarget < pets.size()) {
-    const auto* row =
-        findRow(GameTables::current().pets, static_cast<int>(pets.Get(source->m_nTarget).typeid_()));
+    const auto* row = findRow(GameTables::current().pets, static_cast<int>(pets.Get(source->m_nTarget).typeid_()));
     if (SpineAnimation* model = row ? createCreatureModel(row->AvatarId, 1.0f) : nullptr) {
       const float height = model->boundingBox().size.height;
       if (height > 0) model->setScale(model->getScale() * kModelHeight / height);
-      Layout(model, kAnchorCenter, this, kAnchorCenter,
-             engine::Point(0, -0.5f * model->boundingBox().size.height), true);
+      Layout(model, kAnchorCenter, this, kAnchorCenter, engine::Point(0, -0.5f * model->boundingBox().size.height),
+             true);
       if (std::atoi(GameTables::current().configText(kShadowConfig).c_str()) != 0)
         model->SetAttachment("shadow", nullptr);
       addChild(model);

@@ -84,7 +84,7 @@ private:
   bool init(PetUpGradeLayerDataSource* source);
 
   PetUpGradeLayerDataSource* m_pSource = nullptr;
-  engine::Node* m_pModel = nullptr;    // a child
-  engine::Node* m_pEffect = nullptr;   // the flowing light, a child while it plays
+  engine::Node* m_pModel = nullptr;   // a child
+  engine::Node* m_pEffect = nullptr;  // the flowing light, a child while it plays
   bool m_bApplied = false;
 };

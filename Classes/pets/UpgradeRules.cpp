@@ -8,7 +8,9 @@
 
 namespace petupgrade {
 
-int levelCap(int heroLevel, int levelsAboveHero, int maxLevel) { return std::min(levelsAboveHero + heroLevel, maxLevel); }
+int levelCap(int heroLevel, int levelsAboveHero, int maxLevel) {
+  return std::min(levelsAboveHero + heroLevel, maxLevel);
+}
 
 int levelCap(int heroLevel, int maxLevel) {
   return levelCap(heroLevel, std::atoi(GameTables::current().configText(kLevelsAboveHeroConfig).c_str()), maxLevel);

@@ -79,12 +79,11 @@ TEST(UpgradeRulesTest, TheTouchWalkLevelsUpOnAnExactPoolAndTheAutoWalkDoesNot) {
 
 TEST(UpgradeRulesTest, AutoSelectTakesFreeLowQualityRowsInOrderUntilTheCap) {
   const std::vector<Material> rows = {
-      {0, true, false, 0, 500},   // locked
-      {1, false, true, 0, 500},   // a companion
-      {2, false, false, 2, 500},  // blue
-      {3, false, false, 1, 60},
-      {4, false, false, 0, 60},  // hand-picked before
-      {5, false, false, 0, 90},  // reaches the cap: the scan stops here
+      {0, true, false, 0, 500},                             // locked
+      {1, false, true, 0, 500},                             // a companion
+      {2, false, false, 2, 500},                            // blue
+      {3, false, false, 1, 60},  {4, false, false, 0, 60},  // hand-picked before
+      {5, false, false, 0, 90},                             // reaches the cap: the scan stops here
       {6, false, false, 0, 90},
   };
   std::vector<int> chosen = {4};
