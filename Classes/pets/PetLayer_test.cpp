@@ -272,6 +272,7 @@ TEST_F(PetScreenTest, PickListRowsMarkTheChangedPetAndReachTheLineup) {
   lineup->addChild(pickList, 0, PetCell::kPickListTag);
   PetCell* companion = PetCell::create(pets[2], engine::Size(600, 125), PetCell::kChangeCompanion);
   pickList->addChild(companion);
+  EXPECT_TRUE(w.settled());
   w.replies.clear();
   button(companion, "button1")->activate();
   EXPECT_EQ(lineup->getChildByTag(PetCell::kPickListTag), nullptr);

@@ -286,6 +286,9 @@ protected:
     engine::Scene* scene = PetLineupLayer::scene(w.play.m_userInfo, slot, nullptr, 0);
     engine::Director::sharedDirector()->replaceScene(scene);
     w.driver.frame();
+    // The lineup reads the pets and the equipment again as it opens.
+    EXPECT_TRUE(w.settled());
+    w.replies.clear();
     return dynamic_cast<PetLineupLayer*>(scene->getChildByTag(PetLineupLayer::kSceneTag));
   }
   const DataContract::CreatureBaseInfo& cached(uint64_t id) {
@@ -349,6 +352,7 @@ TEST_F(LineupServerTest, AChangedPetIsMirroredFromTheServersAnswer) {
 TEST_F(LineupServerTest, ALineupLimitRefusalSendsNothingAndLeavesTheRecordAsItWas) {
   // A second pet of group 3 beside the dragon (50001, group 3).
   w.global.m_allPets.mutable_pets(3)->set_typeid_(50005);
+  w.server.GetFixture().pets[3].set_typeid_(50005);  // the lineup reads the pets again
   PetLineupLayer* l = open(3);
   ASSERT_NE(l, nullptr);
   l->onChangePet(nullptr);
