@@ -13,6 +13,7 @@
 // process's own until a test installs a navigator it built fresh.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -63,6 +64,7 @@ enum class ScreenId : int {
   LevelUp,                // the level-up panel for the caller to place (not traced)
   ShopExchange,           // an exchange shop of a kind as a page, for the caller to place
   TemplateList,           // the pick list of pets or equipment over the lineup, for the caller to place
+  EquipTab,               // the equipment panel of a worn piece, for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,
@@ -113,6 +115,8 @@ struct ScreenArgs {
   const DataContract::UserInfo* user = nullptr;
   const DataContract::EquipmentInfo* equipment = nullptr;
   const DataContract::CreatureBaseInfo* wearer = nullptr;
+  // A creature's 64-bit id (the pet a pick list changes).
+  int64_t id = 0;
 
   // Chained setters: ScreenArgs{3}.withFlag(true).
   ScreenArgs& withFlag(bool value) {
@@ -129,6 +133,10 @@ struct ScreenArgs {
   }
   ScreenArgs& withPrevious(engine::Node* node) {
     previous = node;
+    return *this;
+  }
+  ScreenArgs& withId(int64_t value) {
+    id = value;
     return *this;
   }
   ScreenArgs& withUser(const DataContract::UserInfo& value) {

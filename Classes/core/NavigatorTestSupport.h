@@ -109,6 +109,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::StatusBar,
     ScreenId::ShopExchange,
     ScreenId::TemplateList,
+    ScreenId::EquipTab,
 };
 
 // What a screen's real factory builds.
@@ -129,6 +130,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
     case ScreenId::TemplateList:
+    case ScreenId::EquipTab:
     case ScreenId::LevelUp: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:

@@ -9,7 +9,9 @@
 #include "NoticeLayer.h"
 #include "Script.h"
 #include "ScreenCalls.h"
+#include "actions/ActionInstants.h"
 #include "director/Director.h"
+#include "node/NodeHandle.h"
 
 namespace {
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
@@ -65,6 +67,44 @@ EquipInfoLayer* EquipInfoLayer::create(const DataContract::EquipmentInfo& equipm
     l->m_pReturnTo = returnTo;
     return true;
   });
+}
+
+engine::FiniteTimeAction* EquipInfoLayer::mountGemAction() {
+  engine::NodeHandle<EquipInfoLayer> self(this);
+  return engine::CallFunc::create([self] {
+    if (EquipInfoLayer* layer = self.alive()) layer->m_bGemMounting = true;
+  });
+}
+
+EquipEnhanceLayer* EquipEnhanceLayer::create(const DataContract::EquipmentInfo& equipment,
+                                             const DataContract::CreatureBaseInfo*, bool, bool) {
+  return engine::createAutoreleasedWith<EquipEnhanceLayer>([&](EquipEnhanceLayer* l) {
+    l->m_equipment = equipment;
+    return l->engine::Layer::init();
+  });
+}
+
+EquipEvolutionLayer* EquipEvolutionLayer::create(const DataContract::EquipmentInfo& equipment,
+                                                 const DataContract::CreatureBaseInfo*, bool, bool) {
+  return engine::createAutoreleasedWith<EquipEvolutionLayer>([&](EquipEvolutionLayer* l) {
+    l->m_equipment = equipment;
+    return l->engine::Layer::init();
+  });
+}
+
+EquipTabLayer* EquipTabLayer::instance = nullptr;
+
+EquipTabLayer* EquipTabLayer::create(const DataContract::EquipmentInfo&, const DataContract::CreatureBaseInfo*, int,
+                                     engine::Node*) {
+  return engine::createAutoreleasedWith<EquipTabLayer>([](EquipTabLayer* l) {
+    if (!l->engine::Layer::init()) return false;
+    instance = l;
+    return true;
+  });
+}
+
+EquipTabLayer::~EquipTabLayer() {
+  if (instance == this) instance = nullptr;
 }
 
 engine::Scene* GameShopLayer::scene() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
+#include "actions/Action.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
@@ -61,9 +62,41 @@ public:
   static EquipInfoLayer* create(const DataContract::EquipmentInfo& equipment,
                                 const DataContract::CreatureBaseInfo* wearer, int viewType, bool flag,
                                 engine::Node* returnTo, bool flag2);
+  // The action that opens the gem mounting panel (the stand-in notes it).
+  engine::FiniteTimeAction* mountGemAction();
   DataContract::EquipmentInfo m_equipment;
   int m_nViewType = 0;
   engine::Node* m_pReturnTo = nullptr;  // not retained
+  bool m_bGemMounting = false;
+};
+
+// The enhancement and evolution panels of a piece (stand-ins): they keep
+// what they were opened with.
+class EquipEnhanceLayer : public engine::Layer {
+public:
+  static EquipEnhanceLayer* create(const DataContract::EquipmentInfo& equipment,
+                                   const DataContract::CreatureBaseInfo* creature, bool withBackdrop, bool withFlyOut);
+  DataContract::EquipmentInfo m_equipment;
+};
+
+class EquipEvolutionLayer : public engine::Layer {
+public:
+  static EquipEvolutionLayer* create(const DataContract::EquipmentInfo& equipment,
+                                     const DataContract::CreatureBaseInfo* creature, bool withBackdrop,
+                                     bool withFlyOut);
+  DataContract::EquipmentInfo m_equipment;
+};
+
+// The equipment panel of a worn piece (stand-in): `instance` is the one
+// that exists; a successful change in a pick list reports to it.
+class EquipTabLayer : public engine::Layer {
+public:
+  static EquipTabLayer* create(const DataContract::EquipmentInfo& equipment,
+                               const DataContract::CreatureBaseInfo* creature, int viewType, engine::Node* source);
+  ~EquipTabLayer() override;
+  void changeEquipFinished() { ++m_nChangesFinished; }
+  static EquipTabLayer* instance;
+  int m_nChangesFinished = 0;
 };
 
 class GameShopLayer : public engine::Layer {

@@ -3,6 +3,8 @@
 #include "PetServices.h"
 #include "AreaLinks.h"
 #include "Navigator.h"
+#include "PetCell.h"
+#include "PetLineupLayer.h"
 #include "PetScreens.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
@@ -40,6 +42,16 @@ void registerPetsArea(Navigator& nav) {
     FormationLayer::saveFormation(configId, [done](DataContract::ErrorCodes answer) {
       if (done) done(answer);
     });
+  };
+  areaLinks().pickListPetCell = [](const DataContract::CreatureBaseInfo& pet, const engine::Size& size,
+                                   int kind) -> engine::TableViewCell* { return PetCell::create(pet, size, kind); };
+  areaLinks().setChangedPet = [](int place, int64_t petId) {
+    if (place == 0 || place == 1) PetCell::s_uCurPetId[place] = petId;
+  };
+  areaLinks().refreshLineup = []() -> engine::Node* {
+    PetLineupLayer* lineup = PetLineupLayer::m_pPetLineupLayer;
+    if (lineup) lineup->refresh();
+    return lineup;
   };
   nav.add(ScreenId::PetList, [](const ScreenArgs& a) { return PetLayer::scene(a.number); });
   nav.add(ScreenId::PetLineup,
