@@ -34,7 +34,11 @@ AreaLinks::AreaLinks()
         return nullptr;
       }),
       setChangedPet([](int, int64_t) {}),
-      refreshLineup([]() -> engine::Node* { return nullptr; }) {}
+      refreshLineup([]() -> engine::Node* { return nullptr; }),
+      restoreLineupPet([] {}),
+      showArenaMap([](engine::Node*) {}),
+      reloadEquipmentList([] {}),
+      evolutionAnim([](engine::Node*, int, std::function<void()>) -> engine::Node* { return nullptr; }) {}
 
 AreaLinks& areaLinks() {
   // Lives for the process: screens reach it until the very end.

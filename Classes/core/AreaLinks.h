@@ -180,6 +180,19 @@ struct AreaLinks {
   // Redraws the open lineup and answers it, null when none is open (pets;
   // default: null).
   std::function<engine::Node*()> refreshLineup;
+  // The restore button of the lack-of-resource layer: the open lineup
+  // restores the pet it shows (pets; default: nothing).
+  std::function<void()> restoreLineupPet;
+  // A redirect to the arena while the arena scene `running` runs: it shows
+  // its map tab (battle; default: nothing).
+  std::function<void(engine::Node* running)> showArenaMap;
+  // Reloads the pet screen's equipment list at its scroll offset, when it
+  // exists (pets; default: nothing).
+  std::function<void()> reloadEquipmentList;
+  // The full-screen break-through animation over `icon` (levels gained, 0
+  // for an evolution's form) that calls `done` when it ends; null when none
+  // can be made, and the caller goes on at once (pets; default: null).
+  std::function<engine::Node*(engine::Node* icon, int levels, std::function<void()> done)> evolutionAnim;
 };
 
 // The process-wide links.

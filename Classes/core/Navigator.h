@@ -65,6 +65,8 @@ enum class ScreenId : int {
   ShopExchange,           // an exchange shop of a kind as a page, for the caller to place
   TemplateList,           // the pick list of pets or equipment over the lineup, for the caller to place
   EquipTab,               // the equipment panel of a worn piece, for the caller to place
+  PetOrEquipPage,         // the sorted pet or equipment list of a list type as a page, for the caller to place
+  DecomposePage,          // the decomposition list of pets or equipment as a page, for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,
@@ -82,9 +84,11 @@ enum class ScreenId : int {
   Task = 1034,
   WorldMap = 1035,
   QibaoTower = 1037,
+  MysteriousShop = 1041,
   NearbyPlayers = 1043,
   Equip = 1044,
   FightResultFriend = 1045,
+  GeneralShop = 1047,
   PetLineup = 1052,
   WorldBoss = 1058,
 };

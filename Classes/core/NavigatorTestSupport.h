@@ -110,6 +110,10 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::ShopExchange,
     ScreenId::TemplateList,
     ScreenId::EquipTab,
+    ScreenId::MysteriousShop,
+    ScreenId::GeneralShop,
+    ScreenId::PetOrEquipPage,
+    ScreenId::DecomposePage,
 };
 
 // What a screen's real factory builds.
@@ -131,6 +135,8 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ShopExchange:
     case ScreenId::TemplateList:
     case ScreenId::EquipTab:
+    case ScreenId::PetOrEquipPage:
+    case ScreenId::DecomposePage:
     case ScreenId::LevelUp: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:

@@ -6,7 +6,9 @@
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
+#include "EquipLayer.h"
 #include "EquipListRules.h"
+#include "EquipUpgradeLayers.h"
 #include "GameState.h"
 #include "GameTables.h"
 #include "Global.h"
@@ -105,8 +107,8 @@ bool EquipCell::initLayer(const DataContract::EquipmentInfo& equipment, const en
   auto* icon = control<engine::MenuItemImage>(m_pLayout, "icon");
   if (icon) {
     const engine::Size iconSize(size.height - kGlobalMargin.x, size.height - kGlobalMargin.y);
-    if (engine::Node* image = createEquipIconBtn(iconSize, static_cast<int>(info.typeid_()),
-                                                 static_cast<int>(info.level()), kIconFlags))
+    if (engine::Node* image =
+            createEquipIconBtn(iconSize, static_cast<int>(info.typeid_()), static_cast<int>(info.level()), kIconFlags))
       icon->setNormalImage(image);
     if (type == kEquipListCell) bindItemTap(icon, this, &EquipCell::onClicked);
   }
@@ -296,7 +298,7 @@ engine::Scale9Sprite* frame(const char* file, const engine::Size& size) {
 }  // namespace
 
 EquipDecomposeCell* EquipDecomposeCell::createEquipDecomposeCell(const DataContract::EquipmentInfo& equipment,
-                                                                  const engine::Size& size, bool selected) {
+                                                                 const engine::Size& size, bool selected) {
   return engine::createAutoreleasedWith<EquipDecomposeCell>(
       [&](EquipDecomposeCell* cell) { return cell->init(equipment, size, selected); });
 }
@@ -311,16 +313,16 @@ bool EquipDecomposeCell::init(const DataContract::EquipmentInfo& equipment, cons
     size = engine::Size(getRegionSize().width - 2 * kGlobalMargin.x, kStandardHeight);
   setContentSize(size);
 
-  auto* background = engine::MenuItemSprite::create(frame("CommonRes/bg11.png", size), nullptr,
-                                                    frame("CommonRes/bg13.png", size));
+  auto* background =
+      engine::MenuItemSprite::create(frame("CommonRes/bg11.png", size), nullptr, frame("CommonRes/bg13.png", size));
   if (!background) return false;
   background->setAnchorPoint(engine::Point(0, 0));
   background->setPosition(engine::Point(0, 0));
   m_pBackground = background;
 
-  auto* checkBox = engine::MenuItemImage::create("PrepareFightLayer/checkbox_normal.png",
-                                                 "PrepareFightLayer/checkbox_normal.png",
-                                                 "PrepareFightLayer/checkbox_disabled.png");
+  auto* checkBox =
+      engine::MenuItemImage::create("PrepareFightLayer/checkbox_normal.png", "PrepareFightLayer/checkbox_normal.png",
+                                    "PrepareFightLayer/checkbox_disabled.png");
   if (checkBox) {
     Layout(checkBox, kAnchorBottomRight, background, kAnchorBottomRight, kGlobalMargin, true);
     m_pCheckBox = checkBox;
@@ -341,8 +343,7 @@ bool EquipDecomposeCell::init(const DataContract::EquipmentInfo& equipment, cons
   const auto* row = findRow(GameTables::current().equips, static_cast<int>(m_equipment.typeid_()));
   engine::LabelTTF* name = engine::LabelTTF::createWithFontDefinition(row ? row->Name.c_str() : "", nameFont());
   if (name) {
-    if (icon)
-      Layout(name, kAnchorTopLeft, icon, kAnchorTopRight, engine::Point(3, -5), false);
+    if (icon) Layout(name, kAnchorTopLeft, icon, kAnchorTopRight, engine::Point(3, -5), false);
     background->addChild(name);
   }
   engine::Node* above = name;
@@ -350,8 +351,7 @@ bool EquipDecomposeCell::init(const DataContract::EquipmentInfo& equipment, cons
     engine::LabelTTF* line = engine::LabelTTF::createWithFontDefinition(text.c_str(), yieldFont());
     if (!line) continue;
     if (above)
-      Layout(line, kAnchorTopLeft, above, kAnchorBottomLeft,
-             engine::Point(0, above == name ? 20 : -10), false);
+      Layout(line, kAnchorTopLeft, above, kAnchorBottomLeft, engine::Point(0, above == name ? 20 : -10), false);
     background->addChild(line);
     m_yields.push_back(line);
     above = line;

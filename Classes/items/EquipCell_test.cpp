@@ -14,6 +14,8 @@
 
 #include "AreaLinks.h"
 #include "ConfigurableNode.h"
+#include "EquipLayer.h"
+#include "EquipUpgradeLayers.h"
 #include "FixtureWorld.h"
 #include "HintBox.h"
 #include "ItemScreens.h"
@@ -190,20 +192,22 @@ TEST_F(EquipCellTest, ListCellOpensTheInformationOnceAndItsButtonsThePanels) {
 
 TEST_F(EquipCellTest, AHeroChangeIsSentAndMirroredIntoTheCellTheLineupAndThePanel) {
   std::vector<std::pair<uint32_t, uint64_t>> sent;
-  w.server.GamePeer(0)->Answer("ChangeEquip", [&](const DataContract::__RPC_Game_ChangeEquip_ARG_uint32_index_uint64_id__& a) {
-    sent.emplace_back(a.index(), a.id());
-    DataContract::UserInfoMsg reply;
-    reply.set_error(DataContract::ERR_OK);
-    *reply.mutable_info() = w.play.m_userInfo;
-    dress(*reply.mutable_info()->mutable_heroinfo(), 0, kBlade, 20002);
-    return reply;
-  });
+  w.server.GamePeer(0)->Answer("ChangeEquip",
+                               [&](const DataContract::__RPC_Game_ChangeEquip_ARG_uint32_index_uint64_id__& a) {
+                                 sent.emplace_back(a.index(), a.id());
+                                 DataContract::UserInfoMsg reply;
+                                 reply.set_error(DataContract::ERR_OK);
+                                 *reply.mutable_info() = w.play.m_userInfo;
+                                 dress(*reply.mutable_info()->mutable_heroinfo(), 0, kBlade, 20002);
+                                 return reply;
+                               });
   // The lineup with the equipment panel and, last, the slot's pick list.
   engine::Layer* lineup = engine::Layer::create();
   w.scene->addChild(lineup);
   EquipTabLayer* panel = EquipTabLayer::create(piece(kSword, 20001), &w.play.m_userInfo.heroinfo(), 2, nullptr);
   lineup->addChild(panel);
-  TemplateListView* list = TemplateListView::create(&w.play.m_userInfo.heroinfo(), TemplateListView::kEquipSlot0, false);
+  TemplateListView* list =
+      TemplateListView::create(&w.play.m_userInfo.heroinfo(), TemplateListView::kEquipSlot0, false);
   ASSERT_NE(list, nullptr);
   lineup->addChild(list);
   int refreshes = 0;
@@ -250,14 +254,16 @@ TEST_F(EquipCellTest, APetChangeGoesToThePetCallAndIntoTheCachedPet) {
 }
 
 TEST_F(EquipCellTest, ARefusedChangeShowsTheErrorAndChangesNothing) {
-  w.server.GamePeer(0)->Answer("ChangeEquip", [](const DataContract::__RPC_Game_ChangeEquip_ARG_uint32_index_uint64_id__&) {
-    DataContract::UserInfoMsg reply;
-    reply.set_error(static_cast<DataContract::ErrorCodes>(7));
-    return reply;
-  });
+  w.server.GamePeer(0)->Answer("ChangeEquip",
+                               [](const DataContract::__RPC_Game_ChangeEquip_ARG_uint32_index_uint64_id__&) {
+                                 DataContract::UserInfoMsg reply;
+                                 reply.set_error(static_cast<DataContract::ErrorCodes>(7));
+                                 return reply;
+                               });
   engine::Layer* lineup = engine::Layer::create();
   w.scene->addChild(lineup);
-  TemplateListView* list = TemplateListView::create(&w.play.m_userInfo.heroinfo(), TemplateListView::kEquipSlot0, false);
+  TemplateListView* list =
+      TemplateListView::create(&w.play.m_userInfo.heroinfo(), TemplateListView::kEquipSlot0, false);
   ASSERT_NE(list, nullptr);
   lineup->addChild(list);
   areaLinks().refreshLineup = [&]() -> engine::Node* { return lineup; };

@@ -17,12 +17,8 @@ using tables::test::LoadRows;
 using tables::test::Row;
 
 Row equipRow(int id, int slotType, int quality, int aptitude, int evolutions) {
-  return {{0, std::to_string(id)},
-          {1, "piece" + std::to_string(id)},
-          {10, std::to_string(slotType)},
-          {16, std::to_string(quality)},
-          {17, std::to_string(aptitude)},
-          {18, std::to_string(evolutions)}};
+  return {{0, std::to_string(id)},       {1, "piece" + std::to_string(id)}, {10, std::to_string(slotType)},
+          {16, std::to_string(quality)}, {17, std::to_string(aptitude)},    {18, std::to_string(evolutions)}};
 }
 
 Row petRow(int id, int quality, int evolutions) {
@@ -34,8 +30,8 @@ protected:
   EquipListRulesTest() {
     // Slot 0 pieces 20001-20006, one slot-1 piece.
     w.tables.equips = LoadRows<tables::EquipTable>({equipRow(20001, 1, 1, 2, 0), equipRow(20002, 1, 3, 2, 0),
-                                                     equipRow(20003, 1, 3, 5, 0), equipRow(20004, 1, 3, 5, 1),
-                                                     equipRow(20005, 1, 1, 2, 0), equipRow(21001, 2, 4, 9, 9)});
+                                                    equipRow(20003, 1, 3, 5, 0), equipRow(20004, 1, 3, 5, 1),
+                                                    equipRow(20005, 1, 1, 2, 0), equipRow(21001, 2, 4, 9, 9)});
   }
   DataContract::EquipmentInfo& piece(uint64_t id, int type, uint32_t level = 1) {
     auto* p = pieces.Add();
@@ -69,10 +65,10 @@ TEST_F(EquipListRulesTest, EquipRowsPutWornPiecesFirstThenTheBetterOnesAndKeepTi
   piece(3, 20003);
   piece(4, 20004);
   piece(5, 20003, 7);
-  piece(6, 21001);  // another slot
-  piece(7, 20005);  // ties with 1 on everything
-  piece(8, 99999);  // no table row
-  piece(9, 20001);  // worn by the second lineup pet
+  piece(6, 21001);   // another slot
+  piece(7, 20005);   // ties with 1 on everything
+  piece(8, 99999);   // no table row
+  piece(9, 20001);   // worn by the second lineup pet
   piece(10, 20001);  // worn by the first lineup pet
   DataContract::UserInfo user;
   dress(*user.mutable_heroinfo(), {2});
@@ -88,8 +84,7 @@ TEST_F(EquipListRulesTest, EquipRowsPutWornPiecesFirstThenTheBetterOnesAndKeepTi
   // The creature's own, the hero's, the pets' in lineup order, then quality
   // 3 with aptitude 5 (more evolutions first, then the higher level), then
   // the rest in list order.
-  EXPECT_EQ(ids(equiplist::equipPickRows(pieces, 0, creature, user)),
-            (std::vector<uint64_t>{7, 2, 10, 9, 4, 5, 3, 1}));
+  EXPECT_EQ(ids(equiplist::equipPickRows(pieces, 0, creature, user)), (std::vector<uint64_t>{7, 2, 10, 9, 4, 5, 3, 1}));
   EXPECT_EQ(ids(equiplist::equipPickRows(pieces, 1, creature, user)), (std::vector<uint64_t>{6}));
 
   // A creature wearing nothing (an empty Equip list) puts no piece first.
@@ -138,8 +133,8 @@ TEST_F(EquipListRulesTest, PickCellKindFollowsTheSlotOfTheCreature) {
 }
 
 TEST_F(EquipListRulesTest, PetRowsLeaveOutTheTakenAndHiddenAndSortByQualityEvolutionsLevelName) {
-  w.tables.pets = LoadRows<tables::PetTable>({petRow(50001, 1, 0), petRow(50002, 3, 0), petRow(50003, 3, 2),
-                                              petRow(50009, 5, 5)});
+  w.tables.pets =
+      LoadRows<tables::PetTable>({petRow(50001, 1, 0), petRow(50002, 3, 0), petRow(50003, 3, 2), petRow(50009, 5, 5)});
   DataContract::PetList list;
   auto add = [&](uint64_t id, int type, uint32_t level, const char* name) {
     auto& pet = coretest::CoreWorld::addPetTo(list, id, type);
@@ -150,11 +145,11 @@ TEST_F(EquipListRulesTest, PetRowsLeaveOutTheTakenAndHiddenAndSortByQualityEvolu
   add(2, 50002, 1, "z");
   add(3, 50003, 1, "a");
   add(4, 50002, 1, "c");
-  add(5, 50001, 9, "a");  // sorts before 1 by name
-  add(6, 50009, 1, "m");  // hidden type
-  add(7, 50002, 1, "c");  // the same as 4: stays after it
-  add(8, 50002, 5, "x");  // the pet being changed
-  add(9, 50003, 9, "k");  // a companion
+  add(5, 50001, 9, "a");   // sorts before 1 by name
+  add(6, 50009, 1, "m");   // hidden type
+  add(7, 50002, 1, "c");   // the same as 4: stays after it
+  add(8, 50002, 5, "x");   // the pet being changed
+  add(9, 50003, 9, "k");   // a companion
   add(10, 50003, 9, "k");  // a lineup member
   DataContract::UserInfo user;
   user.add_companion(9);
@@ -165,12 +160,10 @@ TEST_F(EquipListRulesTest, PetRowsLeaveOutTheTakenAndHiddenAndSortByQualityEvolu
     for (int r : rows) out.push_back(list.pets(r).id());
     return out;
   };
-  EXPECT_EQ(idsOf(equiplist::petPickRows(list.pets(), 8, user, {50009})),
-            (std::vector<uint64_t>{3, 4, 7, 2, 5, 1}));
+  EXPECT_EQ(idsOf(equiplist::petPickRows(list.pets(), 8, user, {50009})), (std::vector<uint64_t>{3, 4, 7, 2, 5, 1}));
   // With no hidden types, only the changed pet, the companion and the team
   // member stay out.
-  EXPECT_EQ(idsOf(equiplist::petPickRows(list.pets(), 8, user, {})),
-            (std::vector<uint64_t>{6, 3, 4, 7, 2, 5, 1}));
+  EXPECT_EQ(idsOf(equiplist::petPickRows(list.pets(), 8, user, {})), (std::vector<uint64_t>{6, 3, 4, 7, 2, 5, 1}));
   // An empty configuration 9001 hides nothing.
   w.setConfig({{equiplist::kHiddenPetTypesConfig, ""}});
   EXPECT_TRUE(equiplist::hiddenPetTypes().empty());

@@ -13,42 +13,6 @@
 #include "director/Director.h"
 #include "node/NodeHandle.h"
 
-namespace {
-engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
-}  // namespace
-
-void LackResLayer::show(int kind, bool, const engine::Point&) {
-  engine::Scene* scene = runningScene();
-  if (!scene) return;
-  if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
-  auto* layer = engine::createAutoreleased<LackResLayer>();
-  layer->m_kind = kind;
-  scene->addChild(layer, kZOrder, kTag);
-}
-
-bool LackResLayer::alive() {
-  engine::Scene* scene = runningScene();
-  return scene && scene->getChildByTag(kTag);
-}
-
-bool LackResDialog::Show(int itemType, bool toLayer) {
-  engine::Scene* scene = runningScene();
-  if (!scene) return false;
-  if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
-  if (toLayer && itemType == 1) {
-    navigator().open(ScreenId::LackRes, ScreenArgs{2}.withFlag(true).withPosition(engine::Point(0, 0)));
-    return true;
-  }
-  if (toLayer && itemType == 11) {
-    navigator().open(ScreenId::LackRes, ScreenArgs{0}.withFlag(true).withPosition(engine::Point(0, 0)));
-    return true;
-  }
-  auto* dialog = engine::createAutoreleased<LackResDialog>();
-  dialog->m_itemType = itemType;
-  scene->addChild(dialog, kTag, kTag);
-  return true;
-}
-
 engine::Scene* ShopBuyDiamondLayer::scene(int page) {
   engine::Scene* scene = engine::Scene::create();
   auto* layer = engine::createAutoreleased<ShopBuyDiamondLayer>();
@@ -74,37 +38,6 @@ engine::FiniteTimeAction* EquipInfoLayer::mountGemAction() {
   return engine::CallFunc::create([self] {
     if (EquipInfoLayer* layer = self.alive()) layer->m_bGemMounting = true;
   });
-}
-
-EquipEnhanceLayer* EquipEnhanceLayer::create(const DataContract::EquipmentInfo& equipment,
-                                             const DataContract::CreatureBaseInfo*, bool, bool) {
-  return engine::createAutoreleasedWith<EquipEnhanceLayer>([&](EquipEnhanceLayer* l) {
-    l->m_equipment = equipment;
-    return l->engine::Layer::init();
-  });
-}
-
-EquipEvolutionLayer* EquipEvolutionLayer::create(const DataContract::EquipmentInfo& equipment,
-                                                 const DataContract::CreatureBaseInfo*, bool, bool) {
-  return engine::createAutoreleasedWith<EquipEvolutionLayer>([&](EquipEvolutionLayer* l) {
-    l->m_equipment = equipment;
-    return l->engine::Layer::init();
-  });
-}
-
-EquipTabLayer* EquipTabLayer::instance = nullptr;
-
-EquipTabLayer* EquipTabLayer::create(const DataContract::EquipmentInfo&, const DataContract::CreatureBaseInfo*, int,
-                                     engine::Node*) {
-  return engine::createAutoreleasedWith<EquipTabLayer>([](EquipTabLayer* l) {
-    if (!l->engine::Layer::init()) return false;
-    instance = l;
-    return true;
-  });
-}
-
-EquipTabLayer::~EquipTabLayer() {
-  if (instance == this) instance = nullptr;
 }
 
 engine::Scene* GameShopLayer::scene() {
@@ -169,10 +102,4 @@ void SlotMachineLayer::updateLight(float) {
     m_lit[lamp] = result == 1;
   }
   ++m_nUpdateCounter;
-}
-
-engine::Scene* EquipLayer::scene(int) {
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<EquipLayer>(), 0, 2);
-  return scene;
 }

@@ -9,42 +9,13 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
+#include "LackResLayer.h"
 #include "actions/Action.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
 
 class ConfigurableNode;
-
-// The lack-of-resource layer over the running scene (z order 10005, tag
-// 0x78780101). Kinds: 0 diamonds, 1 a diamond object, 2 gold, 3 action
-// points, 9 the stage's daily plays.
-class LackResLayer : public engine::Layer {
-public:
-  static constexpr int kTag = 0x78780101;
-  static constexpr int kZOrder = 10005;
-  // Replaces a layer already on the running scene by a new one of `kind`.
-  static void show(int kind, bool withTitle, const engine::Point& position);
-  static bool alive();
-  int getKind() const { return m_kind; }
-
-private:
-  int m_kind = 0;
-};
-
-// The redirect dialog for a lacking item type (z order and tag 10003).
-class LackResDialog : public engine::Layer {
-public:
-  static constexpr int kTag = 10003;
-  // Closes an open one first. With `toLayer` set, item type 1 opens the
-  // gold layer (kind 2) and item type 11 the diamond layer (kind 0) instead.
-  // True when something was shown (the stand-in always shows).
-  static bool Show(int itemType, bool toLayer);
-  int getItemType() const { return m_itemType; }
-
-private:
-  int m_itemType = 0;
-};
 
 class ShopBuyDiamondLayer : public engine::Layer {
 public:
@@ -68,35 +39,6 @@ public:
   int m_nViewType = 0;
   engine::Node* m_pReturnTo = nullptr;  // not retained
   bool m_bGemMounting = false;
-};
-
-// The enhancement and evolution panels of a piece (stand-ins): they keep
-// what they were opened with.
-class EquipEnhanceLayer : public engine::Layer {
-public:
-  static EquipEnhanceLayer* create(const DataContract::EquipmentInfo& equipment,
-                                   const DataContract::CreatureBaseInfo* creature, bool withBackdrop, bool withFlyOut);
-  DataContract::EquipmentInfo m_equipment;
-};
-
-class EquipEvolutionLayer : public engine::Layer {
-public:
-  static EquipEvolutionLayer* create(const DataContract::EquipmentInfo& equipment,
-                                     const DataContract::CreatureBaseInfo* creature, bool withBackdrop,
-                                     bool withFlyOut);
-  DataContract::EquipmentInfo m_equipment;
-};
-
-// The equipment panel of a worn piece (stand-in): `instance` is the one
-// that exists; a successful change in a pick list reports to it.
-class EquipTabLayer : public engine::Layer {
-public:
-  static EquipTabLayer* create(const DataContract::EquipmentInfo& equipment,
-                               const DataContract::CreatureBaseInfo* creature, int viewType, engine::Node* source);
-  ~EquipTabLayer() override;
-  void changeEquipFinished() { ++m_nChangesFinished; }
-  static EquipTabLayer* instance;
-  int m_nChangesFinished = 0;
 };
 
 class GameShopLayer : public engine::Layer {
@@ -152,10 +94,4 @@ public:
 private:
   ConfigurableNode* m_pLayout = nullptr;  // a child when set
   std::map<int, bool> m_lit;
-};
-
-// The equipment screen on a page.
-class EquipLayer : public engine::Layer {
-public:
-  static engine::Scene* scene(int page);
 };

@@ -2,6 +2,7 @@
 
 #include "AreaLinks.h"
 #include "EquipCell.h"
+#include "EquipLayer.h"
 #include "ItemServices.h"
 #include "TemplateListView.h"
 #include "ItemScreens.h"
@@ -52,7 +53,12 @@ void registerItemsArea(Navigator& nav) {
       },
       recognise<EquipTabLayer>());
   nav.add(ScreenId::EquipInfo, equipInfo, recognise<EquipInfoLayer>());
-  nav.add(ScreenId::Equip, [](const ScreenArgs& a) { return EquipLayer::scene(a.number); });
+  nav.add(
+      ScreenId::Equip, [](const ScreenArgs& a) { return EquipLayer::scene(a.number); },
+      [](engine::Node* node) {
+        auto* scene = dynamic_cast<engine::Scene*>(node);
+        return scene && dynamic_cast<EquipLayer*>(scene->getChildByTag(EquipLayer::kSceneTag)) != nullptr;
+      });
   nav.add(
       ScreenId::GameShop, [](const ScreenArgs&) { return GameShopLayer::scene(); }, recognise<GameShopLayer>());
   nav.add(

@@ -69,7 +69,7 @@ private:
   void showRows();
   int slot() const { return m_nType - kEquipSlot0; }
 
-  ConfigurableNode* m_pListNode = nullptr;  // a child
+  ConfigurableNode* m_pListNode = nullptr;    // a child
   engine::TableView* m_pTableView = nullptr;  // in the list node
   DataContract::CreatureBaseInfo m_creature;  // a copy (equipment lists)
   int m_nType = kChangePet;

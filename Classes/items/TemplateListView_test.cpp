@@ -48,7 +48,8 @@ protected:
   TemplateListViewTest() : m_links(areaLinks()) {
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
-    w.tables.equips = LoadRows<tables::EquipTable>({equipRow(20001, 1, 1), equipRow(20002, 1, 3), equipRow(21001, 2, 1)});
+    w.tables.equips =
+        LoadRows<tables::EquipTable>({equipRow(20001, 1, 1), equipRow(20002, 1, 3), equipRow(21001, 2, 1)});
     auto add = [this](uint64_t id, int type) {
       auto* p = w.play.m_equipments.add_equips();
       p->set_id(id);
@@ -181,7 +182,8 @@ TEST_F(TemplateListViewTest, ACellAlreadyAtItsRowIsKeptAndTheListClosesItself) {
 TEST_F(TemplateListViewTest, TheNavigatorOpensBothKinds) {
   DataContract::CreatureBaseInfo naked;
   auto* equipment = dynamic_cast<TemplateListView*>(navigator().open(
-      ScreenId::TemplateList, ScreenArgs{TemplateListView::kEquipSlot0 + 1}.withEquipment(DataContract::EquipmentInfo(), &naked)));
+      ScreenId::TemplateList,
+      ScreenArgs{TemplateListView::kEquipSlot0 + 1}.withEquipment(DataContract::EquipmentInfo(), &naked)));
   ASSERT_NE(equipment, nullptr);
   EXPECT_EQ(equipment->type(), TemplateListView::kEquipSlot0 + 1);
   auto* pets = dynamic_cast<TemplateListView*>(

@@ -7,6 +7,7 @@
 #include "PetLineupLayer.h"
 #include "PetScreens.h"
 #include "director/Director.h"
+#include "views/TableView.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
 
@@ -53,6 +54,18 @@ void registerPetsArea(Navigator& nav) {
     if (lineup) lineup->refresh();
     return lineup;
   };
+  areaLinks().reloadEquipmentList = [] {
+    ListPetOrEquipLayer* list = ListPetOrEquipLayer::m_pPetOrEquipList;
+    engine::TableView* table = list ? list->tableView() : nullptr;
+    if (!table) return;
+    const engine::Point offset = table->getContentOffset();
+    table->reloadData();
+    table->setContentOffset(offset);
+  };
+  nav.add(ScreenId::PetOrEquipPage,
+          [](const ScreenArgs& a) -> engine::Node* { return ListPetOrEquipLayer::create(a.number); });
+  nav.add(ScreenId::DecomposePage,
+          [](const ScreenArgs& a) -> engine::Node* { return DecomposeDataLayer::create(a.number); });
   nav.add(ScreenId::PetList, [](const ScreenArgs& a) { return PetLayer::scene(a.number); });
   nav.add(ScreenId::PetLineup,
           [](const ScreenArgs& a) { return PetLineupLayer::scene(userOf(a), a.number, a.returnTo, a.second); });
