@@ -12,6 +12,8 @@
 #include "BattleScreens.h"
 #include "CampaignScreens.h"
 #include "GameState.h"
+#include "GameTables.h"
+#include "TableTestUtil.h"
 #include "Global.h"
 #include "GuideManager.h"
 #include "ItemScreens.h"
@@ -181,6 +183,11 @@ TEST_F(StandInScreenTest, LackOfResourceScreensReplaceAndRedirect) {
   for (engine::Node* child : scene->getChildren()) layers += dynamic_cast<LackResLayer*>(child) != nullptr;
   EXPECT_EQ(layers, 1);
 
+  // The dialog of a redirect row: pets full.
+  GameTables* before = &GameTables::current();
+  GameTables tables;
+  tables.lackRes = tables::test::LoadRows<tables::LackResRedirectTable>({{{0, "100000"}, {1, "pets"}}});
+  GameTables::install(&tables);
   LackResDialog::Show(100000, false);
   auto* dialog = dynamic_cast<LackResDialog*>(scene->getChildByTag(10003));
   ASSERT_NE(dialog, nullptr);
@@ -190,6 +197,7 @@ TEST_F(StandInScreenTest, LackOfResourceScreensReplaceAndRedirect) {
   EXPECT_EQ(dynamic_cast<LackResLayer*>(scene->getChildByTag(LackResLayer::kTag))->getKind(), 2);
   LackResDialog::Show(11, true);
   EXPECT_EQ(dynamic_cast<LackResLayer*>(scene->getChildByTag(LackResLayer::kTag))->getKind(), 0);
+  GameTables::install(before);
 }
 
 TEST_F(StandInScreenTest, MailDotShowsTheUnreadCountCappedAt99) {

@@ -47,8 +47,8 @@ public:
 
 private:
   int m_nTab = kEquipList;
-  engine::Node* m_pMenuPanel = nullptr;  // a child while shown
-  engine::Node* m_pContent = nullptr;    // a child
+  engine::Node* m_pMenuPanel = nullptr;    // a child while shown
+  engine::Node* m_pContent = nullptr;      // a child
   engine::MenuItemImage* m_pTabs[3] = {};  // in the menu panel
 };
 
@@ -61,8 +61,8 @@ public:
   static EquipTabLayer* create(const DataContract::EquipmentInfo& equipment,
                                const DataContract::CreatureBaseInfo* creature, int viewType, engine::Node* source);
   ~EquipTabLayer() override;
-  bool init(const DataContract::EquipmentInfo& equipment, const DataContract::CreatureBaseInfo* creature,
-            int viewType, engine::Node* source);
+  bool init(const DataContract::EquipmentInfo& equipment, const DataContract::CreatureBaseInfo* creature, int viewType,
+            engine::Node* source);
   void onEnter() override;
   void onExit() override;
 

@@ -18,8 +18,8 @@ using tables::test::Row;
 
 // A gem of fit mask `mask`, quality `quality` and two effects.
 Row gemRow(int id, int mask, int quality, int buff0 = -1, int buff1 = -1) {
-  return {{0, std::to_string(id)}, {2, "256"},
-          {10, std::to_string(buff0)}, {11, std::to_string(buff1)},
+  return {{0, std::to_string(id)},       {2, "256"},
+          {10, std::to_string(buff0)},   {11, std::to_string(buff1)},
           {18, std::to_string(quality)}, {19, std::to_string(mask)}};
 }
 
@@ -27,9 +27,11 @@ class EquipRulesTest : public ::testing::Test {
 protected:
   EquipRulesTest() {
     w.dictionary = {{2209, "weapon"}, {2210, "armour"}, {2211, "helmet"}, {2212, "ring"}};
-    w.tables.items = LoadRows<tables::ItemTable>({gemRow(9001, 0b0001, 1, 501, 502), gemRow(9002, 0b1010, 3, -1, 503),
-                                                   gemRow(9003, 0b0000, 4, 999), gemRow(9004, 0b1111, 2),
-                                                   {{0, "8001"}, {2, "1"}}});
+    w.tables.items = LoadRows<tables::ItemTable>({gemRow(9001, 0b0001, 1, 501, 502),
+                                                  gemRow(9002, 0b1010, 3, -1, 503),
+                                                  gemRow(9003, 0b0000, 4, 999),
+                                                  gemRow(9004, 0b1111, 2),
+                                                  {{0, "8001"}, {2, "1"}}});
     w.global.m_pSimpleBuffTable = LoadRows<tables::SimpleBuffTable>(
         {{{0, "501"}, {3, "attack +5"}}, {{0, "502"}, {3, "defence +3"}}, {{0, "503"}, {3, ""}}});
   }
@@ -40,7 +42,7 @@ TEST_F(EquipRulesTest, GemFitMaskAndItsText) {
   struct Case {
     int mask, equipType;
     bool fits;
-  } cases[] = {{0b0001, 1, true}, {0b0001, 2, false}, {0b1010, 2, true}, {0b1010, 4, true},
+  } cases[] = {{0b0001, 1, true},  {0b0001, 2, false}, {0b1010, 2, true}, {0b1010, 4, true},
                {0b1010, 3, false}, {0b0000, 1, false}, {0b0000, 0, true}, {0b0001, 0, true}};
   for (const Case& c : cases)
     EXPECT_EQ(equiprules::gemFits(c.mask, c.equipType), c.fits) << c.mask << " " << c.equipType;
@@ -108,9 +110,9 @@ TEST_F(EquipRulesTest, EnhancementStopsAtTheCapsAndWithoutTheGold) {
     uint32_t level, heroLevel;
     int gold, cost;
     EnhanceStop stop;
-  } cases[] = {{59, 40, 100, 100, EnhanceStop::kNone},     {60, 40, 100, 100, EnhanceStop::kConfigCap},
-               {40, 20, 100, 10, EnhanceStop::kHeroCap},   {39, 20, 100, 10, EnhanceStop::kNone},
-               {10, 20, 99, 100, EnhanceStop::kGold},      {10, 20, 100, 100, EnhanceStop::kNone},
+  } cases[] = {{59, 40, 100, 100, EnhanceStop::kNone},   {60, 40, 100, 100, EnhanceStop::kConfigCap},
+               {40, 20, 100, 10, EnhanceStop::kHeroCap}, {39, 20, 100, 10, EnhanceStop::kNone},
+               {10, 20, 99, 100, EnhanceStop::kGold},    {10, 20, 100, 100, EnhanceStop::kNone},
                {60, 20, 0, 100, EnhanceStop::kConfigCap}};
   for (const Case& c : cases)
     EXPECT_EQ(equiprules::enhanceStop(c.level, c.heroLevel, c.gold, c.cost), c.stop) << c.level << " " << c.heroLevel;

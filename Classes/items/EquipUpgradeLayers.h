@@ -30,8 +30,7 @@ public:
   static constexpr int kBackdropTag = 9090;
 
   static EquipEnhanceLayer* create(const DataContract::EquipmentInfo& equipment,
-                                   const DataContract::CreatureBaseInfo* creature, bool withBackdrop,
-                                   bool withFlyOut);
+                                   const DataContract::CreatureBaseInfo* creature, bool withBackdrop, bool withFlyOut);
   bool init(const DataContract::EquipmentInfo& equipment, bool withBackdrop, bool withFlyOut);
   void onEnter() override;
   void onExit() override;
@@ -63,9 +62,9 @@ private:
   bool m_bAuto = false;
   int m_nNextStep = -1;
   bool m_bFlyOut = false;
-  ConfigurableNode* m_pLayout = nullptr;   // a child
-  engine::MenuItem* m_pOnce = nullptr;     // in the layout
-  engine::MenuItem* m_pAuto = nullptr;     // in the layout
+  ConfigurableNode* m_pLayout = nullptr;  // a child
+  engine::MenuItem* m_pOnce = nullptr;    // in the layout
+  engine::MenuItem* m_pAuto = nullptr;    // in the layout
 };
 
 class EquipEvolutionLayer : public engine::Layer {
@@ -89,7 +88,7 @@ private:
 
   DataContract::EquipmentInfo m_equipment;
   bool m_bFlyOut = false;
-  ConfigurableNode* m_pLayout = nullptr;  // a child
+  ConfigurableNode* m_pLayout = nullptr;   // a child
   engine::MenuItem* m_pConfirm = nullptr;  // in the layout
 };
 

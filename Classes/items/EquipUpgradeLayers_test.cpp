@@ -31,8 +31,14 @@ constexpr uint64_t kPiece = 3001;
 
 // A piece whose every level costs 10 gold, evolving into `next`.
 Row equipRow(int id, int evolutions, int next, int material = -1, int count = 0) {
-  Row row{{0, std::to_string(id)}, {10, "1"},  {18, std::to_string(evolutions)}, {20, std::to_string(next)},
-          {21, "1"},               {22, "0"},  {23, "10"},                       {67, "50"}};
+  Row row{{0, std::to_string(id)},
+          {10, "1"},
+          {18, std::to_string(evolutions)},
+          {20, std::to_string(next)},
+          {21, "1"},
+          {22, "0"},
+          {23, "10"},
+          {67, "50"}};
   for (int g = 0; g < 4; ++g) {
     row[68 + 2 * g] = g == 0 ? std::to_string(material) : "-1";
     row[69 + 2 * g] = g == 0 ? std::to_string(count) : "0";
@@ -55,8 +61,8 @@ protected:
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
     w.play.initUseInfo(w.server.GetFixture().user);
     w.play.m_userInfo.mutable_heroinfo()->set_level(40);
-    w.tables.equips = LoadRows<tables::EquipTable>({equipRow(20001, 0, 20002, 31, 2), equipRow(20002, 1, 20003),
-                                                     equipRow(20003, 1, -1)});
+    w.tables.equips = LoadRows<tables::EquipTable>(
+        {equipRow(20001, 0, 20002, 31, 2), equipRow(20002, 1, 20003), equipRow(20003, 1, -1)});
     std::vector<Row> curve;
     for (int i = 1; i <= 80; ++i) curve.push_back({{0, std::to_string(i)}, {1, "0"}});
     w.tables.curves = LoadRows<tables::CurveTable>(curve);
@@ -78,14 +84,15 @@ protected:
 
   // The server's enhancement answers these levels.
   void steps(std::vector<uint32_t> levels, DataContract::ErrorCodes error = DataContract::ERR_OK) {
-    w.server.GamePeer(0)->Answer("UpgradeEquip",
-                                 [this, levels, error](const DataContract::__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__& a) {
-                                   modes.push_back(a.allinone());
-                                   DataContract::EquipmentInfoMsg reply;
-                                   reply.set_error(error);
-                                   for (uint32_t l : levels) *reply.add_equips() = piece(20001, l);
-                                   return reply;
-                                 });
+    w.server.GamePeer(0)->Answer(
+        "UpgradeEquip",
+        [this, levels, error](const DataContract::__RPC_Game_UpgradeEquip_ARG_uint64_equipId_bool_allinone__& a) {
+          modes.push_back(a.allinone());
+          DataContract::EquipmentInfoMsg reply;
+          reply.set_error(error);
+          for (uint32_t l : levels) *reply.add_equips() = piece(20001, l);
+          return reply;
+        });
   }
   EquipEnhanceLayer* enhance(uint32_t level) {
     EquipEnhanceLayer* panel = EquipEnhanceLayer::create(piece(20001, level), nullptr, true, false);
@@ -184,8 +191,10 @@ TEST_F(EquipUpgradeTest, CapsAndAServerErrorRefuseAndEnableTheItems) {
     const char* hint;
     size_t calls;
   } cases[] = {{60, "at the cap", 0}, {59, "above the hero", 0}, {10, "refused", 1}};
-  w.play.m_userInfo.mutable_heroinfo()->set_level(29);  // twice: 58
   for (const Case& c : cases) {
+    // A closed panel reads the user info again: the hero is set each time.
+    w.play.m_userInfo.mutable_heroinfo()->set_level(29);  // twice: 58
+    w.play.setuseInfoAttribute(DataContract::Gold, 100);
     HintBox::destroySelf();
     modes.clear();
     EquipEnhanceLayer* panel = enhance(c.level);

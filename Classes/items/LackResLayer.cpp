@@ -364,8 +364,8 @@ void LackResLayer::onBtnGo(engine::Object*) {
               hint(errorString(reply.error(), true), false);
               return;
             }
-            const std::optional<int> price = lackres::priceOf(GameTables::current().configText(kPvPPricesConfig),
-                                                              static_cast<int>(reply.count()));
+            const std::optional<int> price =
+                lackres::priceOf(GameTables::current().configText(kPvPPricesConfig), static_cast<int>(reply.count()));
             CGamePlay* play = CGamePlay::getInstance();
             const int held = play->getuseInfoAttribute(DataContract::BindedDiamond) +
                              play->getuseInfoAttribute(DataContract::Diamond);
@@ -479,8 +479,7 @@ void LackResLayer::onBtnUsePotion(engine::Object*) {
     const engine::Point at =
         m_pPotion ? m_pPotion->getParent()->convertToWorldSpace(m_pPotion->getPosition()) + kNoPotionHintLift
                   : engine::Point(0, 0);
-    HintBox::show(formatDictionaryText(kNoPotionText, {row ? row->Name : std::string()}), at, kHintColour, false,
-                  true);
+    HintBox::show(formatDictionaryText(kNoPotionText, {row ? row->Name : std::string()}), at, kHintColour, false, true);
     return;
   }
   MyServerProxy* server = proxy();

@@ -96,14 +96,14 @@ private:
   bool m_bBusy = false;
   int m_nPotionCount = 0;
   bool m_bBuilt = false;
-  engine::Node* m_pPanel = nullptr;             // a child
-  engine::Sprite* m_pPicture = nullptr;         // in the panel
-  engine::LabelTTF* m_pTitle = nullptr;         // in the panel
-  engine::LabelTTF* m_pBody = nullptr;          // in the panel
-  engine::MenuItemImage* m_pAction = nullptr;   // in the panel's menu
-  engine::MenuItemImage* m_pPotion = nullptr;   // in the panel's menu (kind 3)
-  engine::LabelTTF* m_pPrice = nullptr;         // on the action button (kind 3)
-  engine::LabelTTF* m_pPotionLabel = nullptr;   // in the panel (kind 3)
+  engine::Node* m_pPanel = nullptr;            // a child
+  engine::Sprite* m_pPicture = nullptr;        // in the panel
+  engine::LabelTTF* m_pTitle = nullptr;        // in the panel
+  engine::LabelTTF* m_pBody = nullptr;         // in the panel
+  engine::MenuItemImage* m_pAction = nullptr;  // in the panel's menu
+  engine::MenuItemImage* m_pPotion = nullptr;  // in the panel's menu (kind 3)
+  engine::LabelTTF* m_pPrice = nullptr;        // on the action button (kind 3)
+  engine::LabelTTF* m_pPotionLabel = nullptr;  // in the panel (kind 3)
 };
 
 class LackResDialog : public engine::Layer {

@@ -47,9 +47,10 @@ protected:
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
     w.play.initUseInfo(w.server.GetFixture().user);
-    w.dictionary = {{3010, "buy diamonds"}, {3012, "buy points"}, {3009, "sorry"},  {3017, "bought"},
-                    {7200, "no more runs"}, {6007, "refused"},    {11040, "restore for %d"},
-                    {2245, "%d for run %d"}, {3502, "from level %d"}, {3504, "held %d"}, {5066, "no %s"}};
+    w.dictionary = {{3010, "buy diamonds"},    {3012, "buy points"},    {3009, "sorry"},
+                    {3017, "bought"},          {7200, "no more runs"},  {6007, "refused"},
+                    {11040, "restore for %d"}, {2245, "%d for run %d"}, {5318, "%d diamonds for %s"},
+                    {3502, "from level %d"},   {3504, "held %d"},       {5066, "no %s"}};
     w.setConfig({{2040, "10;20;30"}, {6112, "5;8"}, {6111, "3"}, {3411, "8001"}});
     HintBox::destroySelf();
     screenCalls().clear();
@@ -69,17 +70,18 @@ protected:
   std::string hintText() const { return HintBox::current() ? HintBox::current()->getHint() : std::string(); }
   // The price query answers `count` purchases made today.
   void priceAnswer(uint32_t count, DataContract::ErrorCodes error = DataContract::ERR_OK) {
-    w.server.GamePeer(0)->Answer("UpdateActionPointsInfo",
-                                 [this, count, error](const DataContract::__RPC_Game_UpdateActionPointsInfo_ARG_int32_placeholders__& a) {
-                                   queries.push_back(a.placeholders());
-                                   DataContract::BuyAPMsg reply;
-                                   reply.set_error(error);
-                                   reply.set_diamond(0);
-                                   reply.set_binddiamond(0);
-                                   reply.set_actionpoint(0);
-                                   reply.set_count(count);
-                                   return reply;
-                                 });
+    w.server.GamePeer(0)->Answer(
+        "UpdateActionPointsInfo",
+        [this, count, error](const DataContract::__RPC_Game_UpdateActionPointsInfo_ARG_int32_placeholders__& a) {
+          queries.push_back(a.placeholders());
+          DataContract::BuyAPMsg reply;
+          reply.set_error(error);
+          reply.set_diamond(0);
+          reply.set_binddiamond(0);
+          reply.set_actionpoint(0);
+          reply.set_count(count);
+          return reply;
+        });
   }
   int hero(DataContract::AttributeCodes code) const { return w.play.getuseInfoAttribute(code); }
 
@@ -118,16 +120,17 @@ TEST_F(LackResTest, ShowTwiceLeavesOneLayerOfTheSecondKindWithItsLook) {
 TEST_F(LackResTest, ActionPointsAreBoughtOnlyAfterTheirPriceCame) {
   priceAnswer(1);
   int purchases = 0;
-  w.server.GamePeer(0)->Answer("BuyActionPoints", [&](const DataContract::__RPC_Game_BuyActionPoints_ARG_int32_diamond__&) {
-    ++purchases;
-    DataContract::BuyAPMsg reply;
-    reply.set_error(DataContract::ERR_OK);
-    reply.set_diamond(7);
-    reply.set_binddiamond(3);
-    reply.set_actionpoint(90);
-    reply.set_count(2);
-    return reply;
-  });
+  w.server.GamePeer(0)->Answer("BuyActionPoints",
+                               [&](const DataContract::__RPC_Game_BuyActionPoints_ARG_int32_diamond__&) {
+                                 ++purchases;
+                                 DataContract::BuyAPMsg reply;
+                                 reply.set_error(DataContract::ERR_OK);
+                                 reply.set_diamond(7);
+                                 reply.set_binddiamond(3);
+                                 reply.set_actionpoint(90);
+                                 reply.set_count(2);
+                                 return reply;
+                               });
   LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
   LackResLayer* points = layer();
   ASSERT_NE(points, nullptr);
@@ -166,20 +169,22 @@ TEST_F(LackResTest, PurchasesUsedUpTodayTurnIntoTheirRedirectsAndOtherErrorsInto
   };
   priceAnswer(0);
   DataContract::ErrorCodes error = DataContract::ERR_OK;
-  w.server.GamePeer(0)->Answer("BuyActionPoints", [&](const DataContract::__RPC_Game_BuyActionPoints_ARG_int32_diamond__&) {
-    DataContract::BuyAPMsg reply;
-    reply.set_error(error);
-    reply.set_diamond(0);
-    reply.set_binddiamond(0);
-    reply.set_actionpoint(0);
-    reply.set_count(0);
-    return reply;
-  });
-  w.server.GamePeer(0)->Answer("BuyPvPPoints",
-                               [&](const DataContract::__RPC_Game_BuyPvPPoints_ARG_int32_placeholder__&) { return error; });
+  w.server.GamePeer(0)->Answer("BuyActionPoints",
+                               [&](const DataContract::__RPC_Game_BuyActionPoints_ARG_int32_diamond__&) {
+                                 DataContract::BuyAPMsg reply;
+                                 reply.set_error(error);
+                                 reply.set_diamond(0);
+                                 reply.set_binddiamond(0);
+                                 reply.set_actionpoint(0);
+                                 reply.set_count(0);
+                                 return reply;
+                               });
+  w.server.GamePeer(0)->Answer(
+      "BuyPvPPoints", [&](const DataContract::__RPC_Game_BuyPvPPoints_ARG_int32_placeholder__&) { return error; });
   w.server.GamePeer(0)->Answer(
       "BuyStagePlayedCountPerDay",
-      [&](const DataContract::__RPC_Game_BuyStagePlayedCountPerDay_ARG_uint32_dungeonId_uint32_stageId_uint32_groupId__&) {
+      [&](const DataContract::
+              __RPC_Game_BuyStagePlayedCountPerDay_ARG_uint32_dungeonId_uint32_stageId_uint32_groupId__&) {
         return error;
       });
   for (const Case& c : cases) {
@@ -203,16 +208,17 @@ TEST_F(LackResTest, PurchasesUsedUpTodayTurnIntoTheirRedirectsAndOtherErrorsInto
 TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   priceAnswer(1);  // the price is 8
   int purchases = 0;
-  w.server.GamePeer(0)->Answer("BuyPvPPoints", [&](const DataContract::__RPC_Game_BuyPvPPoints_ARG_int32_placeholder__&) {
-    ++purchases;
-    return DataContract::ERR_OK;
-  });
+  w.server.GamePeer(0)->Answer("BuyPvPPoints",
+                               [&](const DataContract::__RPC_Game_BuyPvPPoints_ARG_int32_placeholder__&) {
+                                 ++purchases;
+                                 return DataContract::ERR_OK;
+                               });
   w.play.setuseInfoAttribute(DataContract::Diamond, 4);
   w.play.setuseInfoAttribute(DataContract::BindedDiamond, 3);
   w.play.m_nPvPMedal = 2;
   LackResLayer::show(lackres::kPvPCount, true, engine::Point(0, 0));
   ASSERT_TRUE(w.settled());
-  EXPECT_STREQ(layer()->bodyLabel()->getString(), "");  // text 5318 is empty here
+  EXPECT_STREQ(layer()->bodyLabel()->getString(), "8 diamonds for 3");
   layer()->onBtnGo(nullptr);
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(purchases, 0);
@@ -237,7 +243,8 @@ TEST_F(LackResTest, StageRunsAreChargedAtTheStagesPriceAndTheDungeonsAskedAgain)
   std::vector<uint32_t> sent;
   w.server.GamePeer(0)->Answer(
       "BuyStagePlayedCountPerDay",
-      [&](const DataContract::__RPC_Game_BuyStagePlayedCountPerDay_ARG_uint32_dungeonId_uint32_stageId_uint32_groupId__& a) {
+      [&](const DataContract::__RPC_Game_BuyStagePlayedCountPerDay_ARG_uint32_dungeonId_uint32_stageId_uint32_groupId__&
+              a) {
         sent = {a.dungeonid(), a.stageid(), a.groupid()};
         return DataContract::ERR_OK;
       });
@@ -257,10 +264,11 @@ TEST_F(LackResTest, AnEmptyPriceListNamesNoPriceAndChargesNothing) {
   w.setConfig({{2040, ""}, {6112, ""}, {6111, "3"}, {3411, "8001"}});
   priceAnswer(1);
   int purchases = 0;
-  w.server.GamePeer(0)->Answer("BuyPvPPoints", [&](const DataContract::__RPC_Game_BuyPvPPoints_ARG_int32_placeholder__&) {
-    ++purchases;
-    return DataContract::ERR_OK;
-  });
+  w.server.GamePeer(0)->Answer("BuyPvPPoints",
+                               [&](const DataContract::__RPC_Game_BuyPvPPoints_ARG_int32_placeholder__&) {
+                                 ++purchases;
+                                 return DataContract::ERR_OK;
+                               });
   LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
   ASSERT_TRUE(w.settled());
   EXPECT_FALSE(layer()->busy());
@@ -285,14 +293,15 @@ TEST_F(LackResTest, AnEmptyPriceListNamesNoPriceAndChargesNothing) {
 TEST_F(LackResTest, APotionIsUsedWhileOneIsHeldAndAForcedHintSaysWhenNone) {
   w.tables.items = LoadRows<tables::ItemTable>({{{0, "8001"}, {1, "tonic"}}});
   priceAnswer(0);
-  w.server.GamePeer(0)->Answer("UseObjectByTypeId", [](const DataContract::__RPC_Game_UseObjectByTypeId_ARG_uint32_type__& a) {
-    DataContract::ItemRecievedMsg reply;
-    reply.set_error(a.type() == 8001 ? 0 : 7);
-    auto* gain = reply.add_items();
-    gain->set_objectid(6);
-    gain->set_count(30);
-    return reply;
-  });
+  w.server.GamePeer(0)->Answer("UseObjectByTypeId",
+                               [](const DataContract::__RPC_Game_UseObjectByTypeId_ARG_uint32_type__& a) {
+                                 DataContract::ItemRecievedMsg reply;
+                                 reply.set_error(a.type() == 8001 ? 0 : 7);
+                                 auto* gain = reply.add_items();
+                                 gain->set_objectid(6);
+                                 gain->set_count(30);
+                                 return reply;
+                               });
   LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
   ASSERT_TRUE(w.settled());
   LackResLayer* points = layer();
@@ -383,7 +392,7 @@ TEST_F(LackResTest, EachScreenIdOpensItsScreen) {
                {1041, {"MysteriousShop::scene"}},
                {1047, {"GeneralShop::scene"}},
                {1051, {"PetLayer::scene 1"}},
-               {1053, {"EquipLayer::scene 1"}},
+               {1053, {"EquipLayer::scene 1", "DecomposeDataLayer::create 2"}},
                {1054, {"ShopBuyDiamondLayer::scene 0"}},
                {1055, {"TaskLayer::scene"}},
                {1056, {"ShopBuyDiamondLayer::scene 1"}},
