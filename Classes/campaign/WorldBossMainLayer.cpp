@@ -74,6 +74,20 @@ void hint(const std::string& s, int type = 0) { HintBox::show(s, type, false, fa
 
 void removeBlocker() { BlockingLayerHelper().removeTemporaryBlockingLayer(); }
 
+// The first record of a fight settles it: the blocker goes and an error is
+// shown. False for a later record or an error, which go no further.
+bool settleRecord(const DataContract::BattleMsg& record) {
+  Global* g = Global::sharedGlobal();
+  if (g->m_bFightSettled) return false;
+  g->m_bFightSettled = true;
+  removeBlocker();
+  if (record.error() != DataContract::ERR_OK) {
+    hint(errorString(record.error(), false));
+    return false;
+  }
+  return true;
+}
+
 void armTimeOut() {
   Global* global = Global::sharedGlobal();
   if (!global->m_bFightSettled && global->m_pNetTick) global->m_pNetTick->regfightRequestTick();
@@ -349,14 +363,7 @@ void WorldBossMainLayer::sendFight(bool automatic) {
             armTimeOut();
             if (MyServerProxy* q = proxy())
               q->m_FightResult = [handle](const DataContract::BattleMsg& record) {
-                Global* g = Global::sharedGlobal();
-                if (g->m_bFightSettled) return;
-                g->m_bFightSettled = true;
-                removeBlocker();
-                if (record.error() != DataContract::ERR_OK) {
-                  hint(errorString(record.error(), false));
-                  return;
-                }
+                if (!settleRecord(record)) return;
                 CGamePlay* play = CGamePlay::getInstance();
                 auto* mine = play->m_worldBoss.mutable_info()->mutable_mydamage();
                 mine->set_count(mine->count() + 1);
@@ -382,14 +389,7 @@ void WorldBossMainLayer::sendFight(bool automatic) {
           playSoundEffect(kFightSound, false);
           if (MyServerProxy* q = proxy())
             q->m_FightResult = [](const DataContract::BattleMsg& record) {
-              Global* g = Global::sharedGlobal();
-              if (g->m_bFightSettled) return;
-              g->m_bFightSettled = true;
-              removeBlocker();
-              if (record.error() != DataContract::ERR_OK) {
-                hint(errorString(record.error(), false));
-                return;
-              }
+              if (!settleRecord(record)) return;
               CGamePlay* play = CGamePlay::getInstance();
               play->m_currentBattle.CopyFrom(record);
               ++play->m_nBattleSeq;
