@@ -186,8 +186,12 @@ TEST_F(TemplateListViewTest, TheNavigatorOpensBothKinds) {
       ScreenArgs{TemplateListView::kEquipSlot0 + 1}.withEquipment(DataContract::EquipmentInfo(), &naked)));
   ASSERT_NE(equipment, nullptr);
   EXPECT_EQ(equipment->type(), TemplateListView::kEquipSlot0 + 1);
-  auto* pets = dynamic_cast<TemplateListView*>(
-      navigator().open(ScreenId::TemplateList, ScreenArgs{TemplateListView::kChangePet}.withId(42)));
+  // A pet list: the pet replaced comes as the wearer, as the lineup opens it.
+  DataContract::CreatureBaseInfo replaced;
+  replaced.set_id(42);
+  auto* pets = dynamic_cast<TemplateListView*>(navigator().open(
+      ScreenId::TemplateList,
+      ScreenArgs{TemplateListView::kChangePet}.withEquipment(DataContract::EquipmentInfo(), &replaced)));
   ASSERT_NE(pets, nullptr);
   EXPECT_EQ(changed, (std::vector<std::pair<int, int64_t>>{{0, 42}}));
 }

@@ -19,13 +19,14 @@ const DataContract::UserInfo& userOf(const ScreenArgs& a) {
 }
 
 // The sort choice hung from the filter button `returnTo`, reporting to the
-// running scene's screen (tag 2).
+// running scene's screen: the lineup or the evolution screen.
 engine::Node* petSort(const ScreenArgs& a) {
+  static_assert(PetLineupLayer::kSceneTag == PetEvolutionLayer::kSceneTag, "one place for the sorting screen");
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   auto* item = dynamic_cast<engine::MenuItem*>(a.returnTo);
   PetSortLayer* layer = PetSortLayer::create();
   if (!scene || !item || !layer) return nullptr;
-  engine::Node* screen = scene->getChildByTag(2);
+  engine::Node* screen = scene->getChildByTag(PetLineupLayer::kSceneTag);
   layer->setDelegate(dynamic_cast<PetSortDelegate*>(screen));
   layer->setAnchorItem(item);
   const engine::Size size = item->getContentSize();

@@ -235,7 +235,7 @@ void LoveTreeLayer::refreshGift() {
 
 void LoveTreeLayer::refreshLoveTreeCue() {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  auto* social = running ? dynamic_cast<SocialLayer*>(running->getChildByTag(1)) : nullptr;
+  auto* social = running ? dynamic_cast<SocialLayer*>(running->getChildByTag(SocialLayer::kSceneTag)) : nullptr;
   engine::Node* button = social && social->sideMenu() ? social->sideMenu()->button(0) : nullptr;
   if (button) gameCues().RefreshCueUI(button, kLoveTreeButtonCue, 1, -1, 0.85f);
 }

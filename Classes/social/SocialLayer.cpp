@@ -152,7 +152,7 @@ engine::Scene* SocialLayer::scene(int listId) {
   engine::Scene* scene = engine::Scene::create();
   SocialLayer* layer = create();
   if (layer) {
-    scene->addChild(layer, 0, 1);
+    scene->addChild(layer, 0, kSceneTag);
     if (listId != -1) {
       layer->setListId(static_cast<LIST_ID>(listId));
       if (layer->m_sideMenu) layer->m_sideMenu->updateImages();
@@ -465,13 +465,13 @@ void SocialLayer::requireUpdateChat() {
 
 void SocialLayer::updataChat(float) {
   m_chatPending = false;
-  if (auto* chat = dynamic_cast<ChatNode*>(getChildByTag(2))) chat->updateChat();
+  if (auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatTag))) chat->updateChat();
 }
 
 void SocialLayer::chatNodePushWorldChannelCue() {
   recordScreenCall("SocialLayer::chatNodePushWorldChannelCue");
   ChatNode::SetGameCue_Blink = true;
-  auto* chat = dynamic_cast<ChatNode*>(getChildByTag(2));
+  auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatTag));
   engine::Node* button = chat && ChatNode::Chat_opened ? chat->worldChannelButton() : nullptr;
   if (!button) return;
   button->removeChildByTag(CueService::kMarkTag, true);
@@ -487,12 +487,12 @@ void SocialLayer::showChatButton() {
 }
 
 void SocialLayer::OnBtnChat(engine::Object* sender) {
-  ChatNode* chat = dynamic_cast<ChatNode*>(getChildByTag(2));
+  ChatNode* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatTag));
   if (!chat) {
     chat = ChatNode::sharedInstance();
     if (!chat) return;
     if (chat->getParent()) chat->removeFromParentAndCleanup(false);
-    addChild(chat, 203, 2);
+    addChild(chat, 203, kChatTag);
   }
   Layout(chat, kAnchorBottomRight, this, kAnchorBottomLeft, engine::Point(0, 0), true);
   engine::NodeHandle<SocialLayer> self(this);
@@ -500,7 +500,7 @@ void SocialLayer::OnBtnChat(engine::Object* sender) {
       engine::EaseIn::create(engine::MoveBy::create(0.3f, engine::Point(chat->getContentSize().width + 30, 0)), 4),
       engine::MoveBy::create(0.07f, engine::Point(-30, 0)), engine::CallFunc::create([self] {
         SocialLayer* screen = self.get();
-        auto* window = screen ? dynamic_cast<ChatNode*>(screen->getChildByTag(2)) : nullptr;
+        auto* window = screen ? dynamic_cast<ChatNode*>(screen->getChildByTag(kChatTag)) : nullptr;
         if (!window) return;
         window->chatCreateCallBack();
         window->menuCallbackChannelSelected(window->getCurrentChannel());
