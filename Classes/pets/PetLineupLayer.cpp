@@ -14,6 +14,7 @@
 #include "LineupOperations.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
+#include "PetScreenSupport.h"
 #include "PetLayer.h"
 #include "PetLineupMenuLayer.h"
 #include "DipectLayer.h"
@@ -86,17 +87,9 @@ constexpr int kCannotRestoreText = 11068;
 constexpr int kFriendRequestSentText = 2019;
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
-MyServerProxy* serverProxy() {
-  Global* global = Global::sharedGlobal();
-  return global ? global->m_pServerProxy.get() : nullptr;
-}
-
-void showServerError(int code) {
-  Global* global = Global::sharedGlobal();
-  if (global && global->showErrorHint) global->showErrorHint(code);
-}
-
-GuideService* runningGuide() { return areaLinks().guide ? areaLinks().guide() : nullptr; }
+using petscreen::runningGuide;
+using petscreen::serverProxy;
+using petscreen::showServerError;
 
 // The controls of a nested layout; null, and logged by the layout, when the
 // file lacks one.
