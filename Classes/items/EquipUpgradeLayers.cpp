@@ -49,11 +49,6 @@ constexpr int kTypeTitles[] = {2209, 2210, 2211, 2212};
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 
-MyServerProxy* proxy() {
-  Global* global = Global::sharedGlobal();
-  return global ? global->m_pServerProxy.get() : nullptr;
-}
-
 const tables::EquipTableRecord* rowOf(const DataContract::EquipmentInfo& piece) {
   return findRow(GameTables::current().equips, static_cast<int>(piece.typeid_()));
 }
@@ -249,7 +244,7 @@ void EquipEnhanceLayer::EnhanceEquip(bool autoRun) {
     animate(levels);
     return;
   }
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) {
     enableItems(true);
     return;
@@ -371,7 +366,7 @@ void EquipEvolutionLayer::onEvo(engine::Object*) {
       return;
     }
   }
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   if (m_pConfirm) m_pConfirm->setEnabled(false);
   const int oldTimes = row->EvolutionTimes;

@@ -89,11 +89,6 @@ constexpr float kHiddenFrameLift = 50;
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 
-MyServerProxy* proxy() {
-  Global* global = Global::sharedGlobal();
-  return global ? global->m_pServerProxy.get() : nullptr;
-}
-
 std::string text(int id) { return id > 0 ? formatDictionaryText(id, {}) : std::string(); }
 
 const engine::FontDefinition& bodyFont() {
@@ -279,7 +274,7 @@ void LackResLayer::build() {
 }
 
 void LackResLayer::askActionPointPrice() {
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   engine::NodeHandle<LackResLayer> self(this);
   server->UpdateActionPointsInfo(
@@ -301,7 +296,7 @@ void LackResLayer::askActionPointPrice() {
 }
 
 void LackResLayer::askPvPPrice() {
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   engine::NodeHandle<LackResLayer> self(this);
   server->UpdateActionPointsInfo(
@@ -355,7 +350,7 @@ void LackResLayer::onBtnGo(engine::Object*) {
     case lackres::kGoBag: nav.replaceScene(ScreenId::Packet); break;
     case lackres::kPvPCount: {
       removeFromParent();
-      MyServerProxy* server = proxy();
+      MyServerProxy* server = Global::serverProxy();
       if (!server) return;
       server->UpdateActionPointsInfo(
           kPvPQuery,
@@ -390,7 +385,7 @@ void LackResLayer::onBtnGo(engine::Object*) {
 void LackResLayer::onBtnClose(engine::Object*) { removeFromParent(); }
 
 void LackResLayer::buyActionPoints() {
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   server->BuyActionPoints(
       0,
@@ -414,7 +409,7 @@ void LackResLayer::buyActionPoints() {
 }
 
 void LackResLayer::buyPvPCount(int price) {
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   server->BuyPvPPoints(
       0,
@@ -439,7 +434,7 @@ void LackResLayer::buyPvPCount(int price) {
 }
 
 void LackResLayer::buyStageRuns() {
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   Global* global = Global::sharedGlobal();
   if (!server || !global) return;
   const std::optional<int> price = stagePrice();
@@ -456,7 +451,7 @@ void LackResLayer::buyStageRuns() {
           return;
         }
         if (price) changeItemCount(kBoundDiamonds, -*price);
-        if (MyServerProxy* again = proxy()) {
+        if (MyServerProxy* again = Global::serverProxy()) {
           again->GetDungeonInfo(
               1,
               [](const DataContract::DungeonInfoMsg& dungeons) {
@@ -482,7 +477,7 @@ void LackResLayer::onBtnUsePotion(engine::Object*) {
     HintBox::show(formatDictionaryText(kNoPotionText, {row ? row->Name : std::string()}), at, kHintColour, false, true);
     return;
   }
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   engine::NodeHandle<LackResLayer> self(this);
   server->UseObjectByTypeId(

@@ -72,7 +72,6 @@ using petscreen::cachedPets;
 using petscreen::label;
 using petscreen::petRow;
 using petscreen::runningGuide;
-using petscreen::serverProxy;
 using petscreen::showServerError;
 
 const tables::EvolutionReqTableRecord* reqRow(const DataContract::CreatureBaseInfo& pet) {
@@ -487,7 +486,7 @@ void PetEvolutionLayer::onMenu(engine::Object*) {
 }
 
 void PetEvolutionLayer::onMenuOk() {
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   const int target = m_costSource.m_nTarget;
   engine::NodeHandle<PetEvolutionLayer> self(this);
   if (target < 0) {

@@ -11,11 +11,6 @@
 
 namespace petscreen {
 
-MyServerProxy* serverProxy() {
-  Global* global = Global::sharedGlobal();
-  return global ? global->m_pServerProxy.get() : nullptr;
-}
-
 void showServerError(int code) {
   Global* global = Global::sharedGlobal();
   if (global && global->showErrorHint) global->showErrorHint(code);

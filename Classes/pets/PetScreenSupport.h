@@ -20,8 +20,6 @@ struct PetTableRecord;
 
 namespace petscreen {
 
-// Null while the game has no proxy.
-MyServerProxy* serverProxy();
 // The standard hint for a server error code.
 void showServerError(int code);
 // Null while no guide is installed.

@@ -66,7 +66,6 @@ using petscreen::cachedPets;
 using petscreen::label;
 using petscreen::petRow;
 using petscreen::runningGuide;
-using petscreen::serverProxy;
 using petscreen::showServerError;
 
 bool isCompanion(uint64_t id) {
@@ -486,7 +485,7 @@ void PetUpGradeLayer::onMenu(engine::Object*) {
     HintBox::show(errorString(kNoGoldError, true), 0, false, false);
     return;
   }
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   DataContract::IdList ids;
   for (int index : m_source.m_chosen) ids.add_ids(cachedPets().Get(index).id());
