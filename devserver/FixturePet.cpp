@@ -191,6 +191,16 @@ UserInfoMsg SetCompanion(FixtureWorld& world, const IdList& ids) {
   return UserReply(world, ERR_OK);
 }
 
+PetGalleryMsg PetGallery(const FixtureWorld& world) {
+  PetGalleryMsg reply;
+  reply.set_error(ERR_OK);
+  for (const CreatureBaseInfo& pet : world.pets) {
+    const auto& types = reply.pets();
+    if (std::find(types.begin(), types.end(), pet.typeid_()) == types.end()) reply.add_pets(pet.typeid_());
+  }
+  return reply;
+}
+
 ErrorCodes LockPet(FixtureWorld& world, const IdList& ids) {
   for (std::uint64_t id : ids.ids()) {
     if (!FindPet(world, id)) return ERR_PET_NOT_EXIST;

@@ -4,7 +4,8 @@
 // pet's restore (RestorePet), the hero's profession (SwapProfession), the
 // upgrade of a pet by eating others (UpgradePet), the evolution of a pet
 // (EvolvePet) and of the hero (Evolve), and putting equipment on the hero
-// (ChangeEquip) or a pet (ChangePetEquip).
+// (ChangeEquip) or a pet (ChangePetEquip), and the collected pet types
+// (GetPetGallery).
 //
 // The world's own rules, not the game's: an upgrade raises the target one
 // level per pet eaten up to the hero's level + kLevelsAboveHero; a restore
@@ -71,5 +72,8 @@ DataContract::UserInfoMsg Evolve(FixtureWorld& world);
 // team card too); a piece worn elsewhere moves. ERR_ITEM_DO_NOT_EXIST,
 // ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR for a slot outside 0-3.
 DataContract::UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t equipId);
+// The pet types collected: those of the pets owned, each once, in the order
+// first owned.
+DataContract::PetGalleryMsg PetGallery(const FixtureWorld& world);
 DataContract::UserInfoMsg ChangePetEquip(FixtureWorld& world, std::uint64_t petId, std::uint32_t slot,
                                          std::uint64_t equipId);

@@ -13,6 +13,7 @@ void GameService::FilePetAnswers() {
     return m_world.SaveFormation(arg.info());
   });
   Answer("GetAllPetsInfo", [this] { return m_world.PetListReply(); });
+  Answer("GetPetGallery", [this] { return PetGallery(m_world); });
   // The pets' and the equipment's operations, applied to the account
   // (FixturePet.h).
   Answer("ChangePet",

@@ -1,5 +1,6 @@
 #include "MenuPanel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -184,7 +185,11 @@ engine::Sprite* buildMenuPanel(const MenuPanelConfig& config, engine::Array* ext
   const Size panelSize = background->getContentSize();
 
   ScrollMenu* menu = ScrollMenu::create();
-  menu->setTouchPriority(config.m_nMenuPriority);
+  // The buttons lie inside the scroll view, which swallows what it claims
+  // and registers before them: a scroll view configured at the buttons'
+  // priority (or before it) would take every tap from them, so the menu is
+  // then served just ahead of the view.
+  menu->setTouchPriority(std::min(config.m_nMenuPriority, config.m_nScrollPriority - 1));
   BlockingScrollView* view = BlockingScrollView::create(panelSize, menu);
   view->setTouchPriority(config.m_nScrollPriority);
   view->setDirection(engine::kScrollViewDirectionVertical);

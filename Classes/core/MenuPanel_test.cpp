@@ -212,6 +212,14 @@ TEST_F(MenuPanelTest, TheScrollViewAndMenuTakeTheConfiguredPriorities) {
   EXPECT_EQ(view->getDirection(), engine::kScrollViewDirectionVertical);
   EXPECT_FLOAT_EQ(view->getDecelerationAdjust(), 0.03f);
   EXPECT_EQ(view->getViewSize(), Size(136, 640));
+
+  // A view at the buttons' priority would take their taps: the buttons
+  // then come just before it.
+  config.m_nMenuPriority = -128;
+  config.m_nScrollPriority = -128;
+  panel = show(config);
+  EXPECT_EQ(viewOf(panel)->getTouchPriority(), -128);
+  EXPECT_EQ(menuOf(panel)->getTouchPriority(), -129);
 }
 
 TEST_F(MenuPanelTest, AnOwnBackHandlerIsUsedWhateverTheTaskFlagSays) {

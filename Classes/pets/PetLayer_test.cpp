@@ -242,6 +242,28 @@ TEST_F(PetScreenTest, RowButtonsOpenTheirScreens) {
   EXPECT_TRUE(hero->showsHero());
 }
 
+// The side bar's encyclopedia button, tapped where it shows, pushes the
+// encyclopedia over the pet screen.
+TEST_F(PetScreenTest, TheSideBarsEncyclopediaButtonPushesTheEncyclopedia) {
+  PetLayer* layer = open(kPetMenuList);
+  ASSERT_NE(layer, nullptr);
+  engine::MenuItemImage* found = nullptr;
+  std::vector<engine::Node*> stack{layer};
+  while (!stack.empty() && !found) {
+    engine::Node* node = stack.back();
+    stack.pop_back();
+    if (auto* item = dynamic_cast<engine::MenuItemImage*>(node))
+      if (item->getNormalFile() == "CommonRes/encyclopedia_normal.png") found = item;
+    for (engine::Node* child : node->getChildren()) stack.push_back(child);
+  }
+  ASSERT_NE(found, nullptr);
+  const engine::Size size = found->getContentSize();
+  w.driver.tap(found->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+  w.driver.frame();
+  EXPECT_TRUE(screens.wasOpened(ScreenId::Encyclopedia));
+  EXPECT_EQ(engine::Director::sharedDirector()->getSceneCount(), 2u);
+}
+
 TEST_F(PetScreenTest, PickListRowsMarkTheChangedPetAndReachTheLineup) {
   const auto& pets = w.server.GetFixture().pets;
   PetCell::s_uCurPetId[0] = static_cast<int64_t>(kFire);

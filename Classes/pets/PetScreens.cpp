@@ -9,13 +9,6 @@
 #include "Script.h"
 #include "ScreenCalls.h"
 
-engine::Scene* EncyclopediaLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::Encyclopedia);
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<EncyclopediaLayer>());
-  return scene;
-}
-
 FosterLayer* FosterLayer::create() { return engine::createAutoreleased<FosterLayer>(); }
 
 engine::Scene* FosterLayer::scene(const DataContract::CreatureBaseInfo& creature) {

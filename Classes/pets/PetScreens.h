@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
+#include "EncyclopediaLayer.h"
 #include "FormationLayer.h"
 #include "PetCell.h"
 #include "PetLayer.h"
@@ -24,12 +25,6 @@ class ConfigurableNode;
 namespace engine {
 class MenuItem;
 }
-
-class EncyclopediaLayer : public engine::Layer {
-public:
-  // Screen 1004.
-  static engine::Scene* scene();
-};
 
 // The decomposition page of the pet screen (decompose type 1: pets).
 class DecomposeDataLayer : public engine::Layer {
