@@ -13,6 +13,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
+#include "EquipInfoLayer.h"
 #include "ItemScreens.h"
 #include "ItemTaps.h"
 #include "Layout.h"

@@ -10,6 +10,7 @@
 
 #include "ConfigurableNode.h"
 #include "EquipUpgradeLayers.h"
+#include "EquipInfoLayer.h"
 #include "ItemScreens.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
