@@ -164,8 +164,7 @@ ErrorCodes BuyPvPPoints(FixtureWorld& world) {
   FixtureItems& items = world.items;
   if (items.pvpBought >= items.pvpBuysPerDay) return ERR_CAN_NOT_BUY_PVP_TODAY;
   const std::uint32_t price =
-      items.pvpPrices.empty() ? 0
-                              : items.pvpPrices[std::min<std::size_t>(items.pvpBought, items.pvpPrices.size() - 1)];
+      items.pvpPrices.empty() ? 0 : items.pvpPrices[std::min<std::size_t>(items.pvpBought, items.pvpPrices.size() - 1)];
   if (!PayDiamonds(world, price)) return ERR_NOT_ENOUGH_DIAMOND;
   ++items.pvpBought;
   world.userAttributes[kPvPChallenges] += items.pvpPerBuy;

@@ -291,6 +291,8 @@ void updateEquipInfoNode(ConfigurableNode* layout, const DataContract::Equipment
   setShown(layout, "changeEquipItem", viewType == kViewEquipInsidePanel);
   drawFragmentHint(layout, equipment);
   updateEquipTalentEvo(layout, equipment);
+  // The labels were laid out empty: beside-placed ones follow their texts.
+  layout->refresh();
 }
 
 // -- EquipInfoLayer
@@ -665,8 +667,7 @@ void GemMountLayer::HandleGmMountEvent(engine::Object*) { refresh(); }
 void GemMountLayer::refresh() {
   const auto* row = rowOf(m_equipment);
   m_rows.clear();
-  for (const equiprules::GemRow& gem :
-       equiprules::gemRows(CGamePlay::getInstance()->m_bag, row ? row->EquipType : 0))
+  for (const equiprules::GemRow& gem : equiprules::gemRows(CGamePlay::getInstance()->m_bag, row ? row->EquipType : 0))
     m_rows.push_back({gem.bagIndex, gem.canMount});
   setShown(m_pLayout, "noGemTxt", m_rows.empty());
   if (auto* table = findControlIn<engine::TableView>(m_pLayout, kGemList)) table->reloadData();

@@ -96,8 +96,8 @@ public:
   int m_nViewType = 1;
 
 private:
-  bool init(const DataContract::EquipmentInfo& equipment, const DataContract::CreatureBaseInfo* creature,
-            int viewType, bool withBackdrop, engine::Node* source, bool withFlyOut);
+  bool init(const DataContract::EquipmentInfo& equipment, const DataContract::CreatureBaseInfo* creature, int viewType,
+            bool withBackdrop, engine::Node* source, bool withFlyOut);
   void buildBonds();
   void redraw();
   // The gem in `socket` changed to `gem` (-1: taken out): the copy and the

@@ -37,9 +37,14 @@ constexpr int kRuby = 101;     // fits weapons
 constexpr int kHelmGem = 102;  // fits helmets only
 
 Row gemRow(int id, int mask, int quality, int buff) {
-  return {{0, std::to_string(id)},       {1, "gem " + std::to_string(id)}, {2, "256"}, {10, std::to_string(buff)},
-          {11, "-1"},                    {16, "a gem"},
-          {18, std::to_string(quality)}, {19, std::to_string(mask)}};
+  return {{0, std::to_string(id)},
+          {1, "gem " + std::to_string(id)},
+          {2, "256"},
+          {10, std::to_string(buff)},
+          {11, "-1"},
+          {16, "a gem"},
+          {18, std::to_string(quality)},
+          {19, std::to_string(mask)}};
 }
 
 DataContract::EquipmentInfo piece(std::vector<int> sockets, uint32_t level = 10) {
@@ -58,8 +63,8 @@ protected:
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
     w.play.initUseInfo(w.server.GetFixture().user);
     // A weapon with a bond (skill 7) and two talents, the first enabled.
-    Row sword{{0, "20001"}, {1, "Sword"}, {10, "1"}, {25, "3"}, {47, "1"}, {48, "601"}, {49, "0"}, {50, "602"},
-              {93, "7"}};
+    Row sword{{0, "20001"}, {1, "Sword"}, {10, "1"},   {25, "3"}, {47, "1"},
+              {48, "601"},  {49, "0"},    {50, "602"}, {93, "7"}};
     for (int g = 2; g < 10; ++g) sword[48 + 2 * g] = "-1";
     w.tables.equips = LoadRows<tables::EquipTable>({sword});
     w.tables.items = LoadRows<tables::ItemTable>({gemRow(kRuby, 0b0001, 1, 501), gemRow(kHelmGem, 0b0100, 3, 502)});
@@ -70,8 +75,8 @@ protected:
                                                                      {{0, "701"}, {3, "team hp +10%"}}});
     w.global.m_mapEquipComposition[7] = {{50001, "with the dragon", 701}};
     w.setConfig({{3023, "1"}, {3024, "1"}, {3025, "20"}, {7014, "1"}});
-    w.dictionary = {{11077, "opens at %d"}, {7130, "no free socket"}, {7140, "does not fit"},
-                    {6007, "refused"},      {20013, "on"},            {7156, "bond: %s"}};
+    w.dictionary = {{11077, "opens at %d"}, {7130, "no free socket"}, {7140, "does not fit"}, {6007, "refused"},
+                    {20013, "on"},          {7156, "bond: %s"}};
     *w.play.m_equipments.add_equips() = piece({0, 17, 0});
     HintBox::destroySelf();
     w.server.GamePeer(0)->Answer(
@@ -88,9 +93,7 @@ protected:
     if (panel) w.scene->addChild(panel);
     return panel;
   }
-  engine::Menu* sockets(EquipInfoLayer* panel) {
-    return findControlIn<engine::Menu>(panel->layout(), "jewNodeMenu");
-  }
+  engine::Menu* sockets(EquipInfoLayer* panel) { return findControlIn<engine::Menu>(panel->layout(), "jewNodeMenu"); }
   // The gem list's cell of row `row`, as the table builds it.
   engine::TableViewCell* gemCell(EquipInfoLayer* panel, unsigned row) {
     GemMountLayer* list = panel->gemList();

@@ -189,7 +189,7 @@ void drawEvolutionAttributes(ConfigurableNode* layout, const tables::EquipTableR
 
 // The materials an evolution takes, at most two, each with the count held
 // against the count needed; a tap opens the material's redirect.
-void drawMaterials(ConfigurableNode* layout, const tables::EquipTableRecord* row) {
+int drawMaterials(ConfigurableNode* layout, const tables::EquipTableRecord* row) {
   engine::Node* nodes[kMaterialNodes] = {findControlIn(layout, "costFraNode1"), findControlIn(layout, "costFraNode2")};
   for (engine::Node* node : nodes)
     if (node) node->removeAllChildren();
@@ -234,7 +234,12 @@ void drawMaterials(ConfigurableNode* layout, const tables::EquipTableRecord* row
     name->setPosition(engine::Point(size.width / 2, 0));
     button->addChild(name);
   }
-  if (shown > 0) return;
+  return shown;
+}
+
+// Without a material the materials' frame goes and the two frames below
+// move up into its place.
+void collapseMaterialFrames(ConfigurableNode* layout) {
   engine::Node* bg4 = findControlIn(layout, "littlebg4");
   engine::Node* bg5 = findControlIn(layout, "littlebg5");
   engine::Node* bg6 = findControlIn(layout, "littlebg6");
@@ -356,6 +361,7 @@ void EquipEnhanceLayer::redraw() {
   drawCost(m_pLayout, row ? equipProvidedMoney(*row, static_cast<int>(m_equipment.level())) : 0);
   updateEquipTalentEvo(m_pLayout, m_equipment);
   drawGemSockets(m_pLayout, m_equipment, false, nullptr);
+  m_pLayout->refresh();
 }
 
 void EquipEnhanceLayer::onEnhanceEquip(engine::Object* sender) {
@@ -539,9 +545,12 @@ void EquipEvolutionLayer::redraw() {
   drawEvolutionAttributes(m_pLayout, row, next, static_cast<int>(m_equipment.level()));
   const int cost = row && row->UpgradeCost != kNoCost ? row->UpgradeCost : 0;
   drawCost(m_pLayout, cost);
-  drawMaterials(m_pLayout, row);
+  const int materials = drawMaterials(m_pLayout, row);
   drawGemSockets(m_pLayout, m_equipment, false, nullptr);
   updateEquipTalentEvo(m_pLayout, m_equipment);
+  // The labels were laid out empty: beside-placed ones follow their texts.
+  m_pLayout->refresh();
+  if (materials == 0) collapseMaterialFrames(m_pLayout);
 }
 
 void EquipEvolutionLayer::onEvo(engine::Object*) {
