@@ -23,6 +23,7 @@
 #include "DataContract2.pb.h"
 #include "DataContract3.pb.h"
 #include "FixtureCampaign.h"
+#include "FixtureItem.h"
 #include "FixtureSocial.h"
 
 struct FixtureWorld {
@@ -191,6 +192,8 @@ struct FixtureWorld {
   // actionPointsPerBuy for the day's next price of actionPointPrices (the
   // last once they are used up), paid from the bound diamonds first, else
   // ERR_NOT_ENOUGH_DIAMOND.
+  // The item calls' purchases today (FixtureItem.h).
+  FixtureItems items;
   std::vector<std::uint32_t> actionPointPrices{50, 100};
   std::uint32_t actionPointsPerBuy = 120;
   std::uint32_t actionPointsBought = 0;

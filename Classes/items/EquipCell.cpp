@@ -13,6 +13,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
+#include "EquipInfoLayer.h"
 #include "ItemScreens.h"
 #include "ItemTaps.h"
 #include "Layout.h"
@@ -181,9 +182,17 @@ bool EquipCell::initLayer(const DataContract::EquipmentInfo& equipment, const en
   return true;
 }
 
+void EquipCell::syncWithList() {
+  // A panel opened from this row earlier may have changed the piece (gems,
+  // level, form) in CGamePlay's equipment list: the next one starts from it.
+  for (const auto& listed : CGamePlay::getInstance()->m_equipments.equips())
+    if (listed.id() == info.id()) stuffEquipmentInfo(info, listed);
+}
+
 void EquipCell::onClicked(engine::Object*) {
   engine::Scene* scene = runningScene();
   if (!scene) return;
+  syncWithList();
   if (dynamic_cast<EquipInfoLayer*>(scene->getChildByTag(kEquipInfoTag))) return;
   const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
   if (EquipInfoLayer* panel = EquipInfoLayer::create(info, &hero, kPlainView, true, nullptr, true))
@@ -194,6 +203,7 @@ void EquipCell::onMenuEquipList(engine::Object* sender) {
   engine::Scene* scene = runningScene();
   auto* item = dynamic_cast<engine::Node*>(sender);
   if (!scene || !item) return;
+  syncWithList();
   const DataContract::CreatureBaseInfo* creature = m_bHasCreature ? &m_creature : nullptr;
   switch (item->getTag()) {
     case kGemButton:

@@ -58,6 +58,8 @@ public:
   DataContract::EquipmentInfo info;  // the cell's own copy
 
 private:
+  // The cell's copy takes the piece as CGamePlay's equipment list holds it.
+  void syncWithList();
   bool initLayer(const DataContract::EquipmentInfo& equipment, const engine::Size& size,
                  const DataContract::CreatureBaseInfo* creature, uint64_t slot, int type);
 

@@ -18,6 +18,7 @@
 #include "EquipUpgradeLayers.h"
 #include "FixtureWorld.h"
 #include "HintBox.h"
+#include "EquipInfoLayer.h"
 #include "ItemScreens.h"
 #include "Layout.h"
 #include "PlayTestSupport.h"
@@ -183,7 +184,7 @@ TEST_F(EquipCellTest, ListCellOpensTheInformationOnceAndItsButtonsThePanels) {
   auto* gems = dynamic_cast<EquipInfoLayer*>(w.scene->getChildren().back());
   ASSERT_NE(gems, nullptr);
   EXPECT_EQ(gems->m_nViewType, 3);
-  EXPECT_TRUE(gems->m_bGemMounting);
+  EXPECT_NE(gems->gemList(), nullptr);
   part<engine::MenuItem>(row, "button2")->activate();
   EXPECT_NE(dynamic_cast<EquipEvolutionLayer*>(w.scene->getChildren().back()), nullptr);
   part<engine::MenuItem>(row, "button3")->activate();

@@ -2,11 +2,15 @@
 
 #include "AreaLinks.h"
 #include "BlockingLayer.h"
+#include "CGamePlay.h"
+#include "GuideDate.h"
+#include "RecordHelpers.h"
 #include "ConfigurableNode.h"
 #include "EquipUpgradeLayers.h"
 #include "GameCues.h"
 #include "GameState.h"
 #include "Global.h"
+#include "EquipInfoLayer.h"
 #include "ItemScreens.h"
 #include "ItemTaps.h"
 #include "Layout.h"
@@ -36,6 +40,14 @@ constexpr int kPanelScrollPriority = -128;
 constexpr int kEquipPickListBase = 2;  // pick list type of slot 0
 const engine::Color3B kBackdropTint(170, 170, 170);
 constexpr float kZoomDuration = 0.2f;
+// The guides that lead through the panel: enhancement and evolution, at
+// the step the property tab takes over.
+constexpr int kEnhanceGuide = 1001;
+constexpr int kEvolveGuide = 1011;
+constexpr int kGuideStepPanel = 34;
+// Guide 1014 leads to the decomposition tab of the equipment screen.
+constexpr int kDecomposeGuide = 1014;
+constexpr int kDecomposeGuideStep = 32;
 
 struct TabImages {
   const char* normal;
@@ -129,6 +141,17 @@ void EquipLayer::AddMenu() {
     addChild(panel);
   }
   MenuItemRefresh();
+  guideAfterMenu();
+}
+
+void EquipLayer::guideAfterMenu() {
+  GuideService* guide = areaLinks().guide();
+  const GuideDate& running = guide->getCurGuideDate();
+  engine::MenuItemImage* target = m_pTabs[kDecompose];
+  if (running.guideType != kDecomposeGuide || !target) return;
+  GuideDate next = guideArrowStep(running, target, engine::Point(1, 0));
+  next.step = kDecomposeGuideStep;
+  guide->GuideReset(this, target, next, true);
 }
 
 engine::MenuItemImage* EquipLayer::tabItem(int tab) const {
@@ -229,7 +252,7 @@ engine::Node* EquipTabLayer::tabContent() const {
   return holder && holder->getChildrenCount() ? holder->getChildren().front() : nullptr;
 }
 
-void EquipTabLayer::showTab(int tab, engine::Node* layer) {
+void EquipTabLayer::showTab(int tab, engine::Node* layer, ConfigurableNode* tabLayout) {
   const char* names[] = {"property", "enhance", "evolution"};
   for (int t = kProperty; t <= kEvolution; ++t) {
     if (auto* item = m_pPanel->findControl<engine::MenuItem>(names[t])) {
@@ -244,27 +267,60 @@ void EquipTabLayer::showTab(int tab, engine::Node* layer) {
   holder->removeAllChildren();
   m_nShownTab = tab;
   if (!layer) return;
+  layer->ignoreAnchorPointForPosition(false);
   layer->setAnchorPoint(engine::Point(0.5f, 0.5f));
   layer->setPosition(engine::Point(holder->getContentSize().width / 2, holder->getContentSize().height / 2));
   holder->addChild(layer);
+  // The tab's close button closes the whole panel.
+  if (tabLayout) bindItemTap(tabLayout->findControl<engine::MenuItem>("closeItem"), this, &EquipTabLayer::onClose);
+}
+
+void EquipTabLayer::syncEquipment() {
+  // The tabs change the piece in CGamePlay's equipment list (gems, levels,
+  // evolution): each tab starts from what the list holds now.
+  for (const auto& piece : CGamePlay::getInstance()->m_equipments.equips())
+    if (piece.id() == m_equipment.id()) stuffEquipmentInfo(m_equipment, piece);
 }
 
 void EquipTabLayer::addEquipInfoLayer() {
+  syncEquipment();
   const DataContract::CreatureBaseInfo* creature = m_bHasCreature ? &m_creature : nullptr;
   EquipInfoLayer* info = EquipInfoLayer::create(m_equipment, creature, kInsidePanelView, false, nullptr, false);
-  showTab(kProperty, info);
+  showTab(kProperty, info, info ? info->layout() : nullptr);
+  if (info && info->layout())
+    bindItemTap(info->layout()->findControl<engine::MenuItem>("changeEquipItem"), this, &EquipTabLayer::onChangeEquip);
+  guideAfterPropertyTab();
+}
+
+void EquipTabLayer::guideAfterPropertyTab() {
+  GuideService* guide = areaLinks().guide();
+  const GuideDate& running = guide->getCurGuideDate();
+  if (running.step != kGuideStepPanel) return;
+  const char* target = running.guideType == kEnhanceGuide  ? "enhance"
+                       : running.guideType == kEvolveGuide ? "evolution"
+                                                           : nullptr;
+  engine::Node* item = target ? m_pPanel->findControl(target) : nullptr;
+  if (!item) return;
+  GuideDate next = guideArrowStep(running, item, engine::Point(0, 1));
+  next.step = kGuideStepPanel + 1;
+  guide->GuideReset(runningScene(), item, next, true);
 }
 
 void EquipTabLayer::onShowPropertyEquipTab(engine::Object*) { addEquipInfoLayer(); }
 
 void EquipTabLayer::onEnhanceEquipTab(engine::Object*) {
   if (m_nTip >= 7 && m_nTip <= 10) m_nTip = -1;
-  showTab(kEnhance, EquipEnhanceLayer::create(m_equipment, m_bHasCreature ? &m_creature : nullptr, false, false));
+  syncEquipment();
+  EquipEnhanceLayer* tab = EquipEnhanceLayer::create(m_equipment, m_bHasCreature ? &m_creature : nullptr, false, false);
+  showTab(kEnhance, tab, tab ? tab->layout() : nullptr);
 }
 
 void EquipTabLayer::onEvoEquipTab(engine::Object*) {
   if (m_nTip >= 11 && m_nTip <= 14) m_nTip = -1;
-  showTab(kEvolution, EquipEvolutionLayer::create(m_equipment, m_bHasCreature ? &m_creature : nullptr, false, false));
+  syncEquipment();
+  EquipEvolutionLayer* tab =
+      EquipEvolutionLayer::create(m_equipment, m_bHasCreature ? &m_creature : nullptr, false, false);
+  showTab(kEvolution, tab, tab ? tab->layout() : nullptr);
 }
 
 void EquipTabLayer::onChangeEquip(engine::Object*) {

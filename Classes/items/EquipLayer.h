@@ -46,6 +46,8 @@ public:
   engine::MenuItemImage* tabItem(int tab) const;
 
 private:
+  void guideAfterMenu();
+
   int m_nTab = kEquipList;
   engine::Node* m_pMenuPanel = nullptr;    // a child while shown
   engine::Node* m_pContent = nullptr;      // a child
@@ -86,8 +88,11 @@ public:
   int m_nChangesFinished = 0;
 
 private:
-  void showTab(int tab, engine::Node* layer);
+  // Shows `layer` (whose layout is `tabLayout`) as tab `tab`.
+  void showTab(int tab, engine::Node* layer, ConfigurableNode* tabLayout);
   void addEquipInfoLayer();
+  void syncEquipment();
+  void guideAfterPropertyTab();
 
   DataContract::EquipmentInfo m_equipment;
   DataContract::CreatureBaseInfo m_creature;

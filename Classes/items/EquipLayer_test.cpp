@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "ConfigurableNode.h"
+#include "GuideTestSupport.h"
 #include "EquipUpgradeLayers.h"
+#include "EquipInfoLayer.h"
 #include "ItemScreens.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
@@ -148,3 +150,57 @@ TEST_F(EquipLayerTest, ChangeOpensTheSlotsPickListBesideThePanelOnlyForAWornPiec
 }
 
 }  // namespace
+
+TEST_F(EquipLayerTest, TheTabsCloseButtonsCloseThePanelAndEachTabStartsFromTheListedPiece) {
+  w.tables.equips = tables::test::LoadRows<tables::EquipTable>({{{0, "21001"}, {10, "2"}, {25, "1"}}});
+  worn.add_diamonds(0);
+  DataContract::EquipmentInfo listed = worn;
+  listed.set_level(6);
+  listed.set_diamonds(0, 101);  // a gem the property tab mounted
+  *w.play.m_equipments.add_equips() = listed;
+  EquipTabLayer* panel = EquipTabLayer::create(worn, &creature, 2, nullptr);
+  w.scene->addChild(panel);
+  auto* info = dynamic_cast<EquipInfoLayer*>(panel->tabContent());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->m_equipment.level(), 6u);
+  EXPECT_EQ(info->m_equipment.diamonds(0), 101u);
+  panel->onEnhanceEquipTab(nullptr);
+  auto* enhance = dynamic_cast<EquipEnhanceLayer*>(panel->tabContent());
+  ASSERT_NE(enhance, nullptr);
+  EXPECT_EQ(enhance->equipment().level(), 6u);
+
+  findControlIn<engine::MenuItem>(enhance->layout(), "closeItem")->activate();
+  EXPECT_EQ(panel->getParent(), nullptr);
+  EXPECT_EQ(w.scene->getTemporaryBlockingLayer(), nullptr);
+}
+
+TEST_F(EquipLayerTest, GuidesPointAtTheDecompositionTabAndFromThePropertyTabOn) {
+  coretest::RecordingGuide guide;
+  guide.run(1014, 31);
+  EquipLayer* layer = open(EquipLayer::kEquipList);
+  ASSERT_EQ(guide.resets.size(), 1u);
+  EXPECT_EQ(guide.resets[0].target, layer->tabItem(EquipLayer::kDecompose));
+  EXPECT_EQ(guide.resets[0].date.step, 32);
+  EXPECT_EQ(guide.resets[0].date.arrowDir, engine::Point(1, 0));
+  engine::Scene* scene = w.driver.director()->getRunningScene();  // the equipment screen's
+
+  struct Case {
+    int guide;
+    const char* target;
+  } cases[] = {{1001, "enhance"}, {1011, "evolution"}};
+  for (const Case& c : cases) {
+    guide.resets.clear();
+    guide.run(c.guide, 34);
+    EquipTabLayer* panel = EquipTabLayer::create(worn, &creature, 2, nullptr);
+    scene->addChild(panel);
+    ASSERT_EQ(guide.resets.size(), 1u) << c.guide;
+    EXPECT_EQ(guide.resets[0].target, panel->panel()->findControl(c.target)) << c.guide;
+    EXPECT_EQ(guide.resets[0].date.step, 35) << c.guide;
+    panel->onClose(nullptr);
+  }
+  guide.resets.clear();
+  guide.run(1001, 33);  // another step of the guide
+  EquipTabLayer* panel = EquipTabLayer::create(worn, &creature, 2, nullptr);
+  scene->addChild(panel);
+  EXPECT_TRUE(guide.resets.empty());
+}

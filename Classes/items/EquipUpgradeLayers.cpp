@@ -3,11 +3,16 @@
 #include <string>
 
 #include "AreaLinks.h"
+#include "GameCallbacks.h"
+#include "GuideDate.h"
+#include "StringUtil.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
+#include "EquipInfoLayer.h"
 #include "EquipRules.h"
+#include "Layout.h"
 #include "GameFormulas.h"
 #include "GameTables.h"
 #include "Global.h"
@@ -23,6 +28,7 @@
 #include "VisualEffects.h"
 #include "VisualHelpers.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/NodeHandle.h"
 #include "node/Scene.h"
@@ -45,7 +51,18 @@ constexpr int kNoItem = -1;
 constexpr int kNoNextForm = -1;
 constexpr int kNoCost = -1;
 const engine::Size kEvolvedIconSize(100, 100);
-constexpr int kTypeTitles[] = {2209, 2210, 2211, 2212};
+constexpr int kAttributeLines = 4;
+constexpr int kMaterialNodes = 2;
+constexpr int kMaterialMenuPriority = -1000;
+constexpr int kMaterialFontSize = 24;
+constexpr float kMaterialNameScale = 1.5f;
+const engine::Color3B kMaterialShortColour(255, 65, 54);
+const engine::Point kMaterialCountOffset(15, 10);
+constexpr int kMaterialCountText = 5084;
+// The guides that go through the panels, and their steps here.
+constexpr int kEnhanceGuide = 1001;
+constexpr int kEvolveGuide = 1011;
+constexpr int kGuideStepPanel = 35;
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 
@@ -59,25 +76,6 @@ void setText(ConfigurableNode* layout, const char* name, const std::string& text
   if (auto* label = findControlIn<engine::LabelTTF>(layout, name)) label->setString(text.c_str());
 }
 
-// What both panels show of the piece: the type title, the icon, the name,
-// the evolution stage, the aptitude.
-void drawPiece(ConfigurableNode* layout, const DataContract::EquipmentInfo& piece) {
-  const auto* row = rowOf(piece);
-  const int type = row ? row->EquipType : 1;
-  setText(layout, "equiptTitle", dictionaryText(kTypeTitles[type >= 2 && type <= 4 ? type - 1 : 0]));
-  if (engine::Node* frame = findControlIn(layout, "equiptFrame")) {
-    frame->removeAllChildren();
-    if (engine::Node* icon = createEquipIcon(frame->getContentSize(), static_cast<int>(piece.typeid_()),
-                                             static_cast<int>(piece.level()), kIconFlags)) {
-      icon->setPosition(engine::Point(frame->getContentSize().width / 2, frame->getContentSize().height / 2));
-      frame->addChild(icon);
-    }
-  }
-  setText(layout, "equipName", row ? row->Name : std::string());
-  setText(layout, "evoTimes0", formatText("+%d", {row ? row->EvolutionTimes : 0}));
-  setText(layout, "equiptZishu", std::to_string(row ? row->Aptitude : 0));
-}
-
 // The cost with the gold held beside it, the cost in the warning colour
 // when the gold does not cover it.
 void drawCost(ConfigurableNode* layout, int cost) {
@@ -88,6 +86,186 @@ void drawCost(ConfigurableNode* layout, int cost) {
     if (held < cost) label->setColor(kShortColour);
   }
   setText(layout, "ownIcon", std::to_string(held));
+  engine::Node* own = findControlIn(layout, "ownIcon");
+  engine::Node* money = findControlIn(layout, "money2Icon");
+  if (own && money) Layout(money, kAnchorRight, own, kAnchorLeft, engine::Point(0, 0), false);
+  if (engine::Node* text = findControlIn(layout, "ownIconTxt"))
+    if (money) Layout(text, kAnchorRight, money, kAnchorLeft, engine::Point(0, 0), false);
+}
+
+// The attribute lines of both panels hidden: titles, values, arrows and
+// the values after the operation.
+void hideAttributeLines(ConfigurableNode* layout) {
+  for (int n = 1; n <= kAttributeLines; ++n) {
+    const std::string k = std::to_string(n);
+    for (const std::string& name : {"attributeTitle" + k, "attribute" + k, "attribute" + k + "New", "arrow" + k})
+      if (engine::Node* node = findControlIn(layout, name)) node->setVisible(false);
+  }
+}
+
+engine::LabelTTF* labelIn(ConfigurableNode* layout, const std::string& name) {
+  return findControlIn<engine::LabelTTF>(layout, name);
+}
+
+// `node` shown with its left edge `gap` points right of `left`'s right edge.
+void besideRight(engine::Node* node, engine::Node* left, float gap) {
+  if (node && left) Layout(node, kAnchorLeft, left, kAnchorRight, engine::Point(gap, 0), false);
+}
+
+// The line pair n: the value after the operation, with the arrow before it.
+void showNextValue(ConfigurableNode* layout, int n, int value) {
+  const std::string k = std::to_string(n);
+  engine::LabelTTF* now = labelIn(layout, "attribute" + k);
+  engine::LabelTTF* next = labelIn(layout, "attribute" + k + "New");
+  engine::Node* arrow = findControlIn(layout, "arrow" + k);
+  if (!next || !arrow) return;
+  next->setString(std::to_string(value).c_str());
+  besideRight(arrow, now, 5);
+  besideRight(next, arrow, 2);
+  arrow->setVisible(true);
+  next->setVisible(true);
+}
+
+// Attributes of the enhancement panel: each formula's value at the level
+// now and at the next level, for those not both 0.
+void drawEnhanceAttributes(ConfigurableNode* layout, const tables::EquipTableRecord* row, int level) {
+  hideAttributeLines(layout);
+  if (!row) return;
+  const std::vector<std::string> formulas = CalculateEquipAttribute(*row);
+  const std::vector<int> codes = CalculateEquipDictionary(formulas);
+  int n = 1;
+  for (size_t i = 0; i < formulas.size() && i < codes.size() && i < kAttributeLines; ++i) {
+    const int now = CalculateEquipValue(*row, level, formulas[i]);
+    const int next = CalculateEquipValue(*row, level + 1, formulas[i]);
+    if (now == 0 && next == 0) continue;
+    const std::string k = std::to_string(n);
+    engine::LabelTTF* title = labelIn(layout, "attributeTitle" + k);
+    engine::LabelTTF* value = labelIn(layout, "attribute" + k);
+    if (!title || !value || !labelIn(layout, "attribute" + k + "New") || !findControlIn(layout, "arrow" + k)) break;
+    title->setString(dictionaryText(codes[i]).c_str());
+    value->setString(std::to_string(now).c_str());
+    title->setVisible(true);
+    value->setVisible(true);
+    showNextValue(layout, n, next);
+    ++n;
+  }
+}
+
+// Attributes of the evolution panel: the values now, then the next form's
+// values at the same level beside them.
+void drawEvolutionAttributes(ConfigurableNode* layout, const tables::EquipTableRecord* row,
+                             const tables::EquipTableRecord* next, int level) {
+  hideAttributeLines(layout);
+  if (row) {
+    const std::vector<std::string> formulas = CalculateEquipAttribute(*row);
+    const std::vector<int> codes = CalculateEquipDictionary(formulas);
+    int n = 1;
+    for (size_t i = 0; i < formulas.size() && i < codes.size() && i < kAttributeLines; ++i) {
+      const int value = CalculateEquipValue(*row, level, formulas[i]);
+      if (value == 0) continue;
+      const std::string k = std::to_string(n);
+      engine::LabelTTF* title = labelIn(layout, "attributeTitle" + k);
+      engine::LabelTTF* number = labelIn(layout, "attribute" + k);
+      if (!title || !number) break;
+      title->setString(dictionaryText(codes[i]).c_str());
+      number->setString(std::to_string(value).c_str());
+      title->setVisible(true);
+      number->setVisible(true);
+      ++n;
+    }
+  }
+  if (!next) return;
+  const std::vector<std::string> formulas = CalculateEquipAttribute(*next);
+  const std::vector<int> codes = CalculateEquipDictionary(formulas);
+  int n = 1;
+  for (size_t j = 0; j < formulas.size() && j < codes.size() && j < kAttributeLines; ++j) {
+    const int value = CalculateEquipValue(*next, level, formulas[j]);
+    if (value == 0) continue;
+    if (n > kAttributeLines) break;
+    showNextValue(layout, n, value);
+    ++n;
+  }
+}
+
+// The materials an evolution takes, at most two, each with the count held
+// against the count needed; a tap opens the material's redirect.
+int drawMaterials(ConfigurableNode* layout, const tables::EquipTableRecord* row) {
+  engine::Node* nodes[kMaterialNodes] = {findControlIn(layout, "costFraNode1"), findControlIn(layout, "costFraNode2")};
+  for (engine::Node* node : nodes)
+    if (node) node->removeAllChildren();
+  int shown = 0;
+  engine::LabelTTF* style = labelIn(layout, "ownIconTxt");
+  for (int g = 0; row && g < 4 && shown < kMaterialNodes; ++g) {
+    const auto& need = row->EvoReq[g];
+    if (need.UpgradeReqItemId == kNoItem) continue;
+    engine::Node* node = nodes[shown++];
+    if (!node) continue;
+    engine::MenuItemImage* button = createItemBtn(node->getContentSize(), need.UpgradeReqItemId, 2, -1);
+    if (!button) continue;
+    button->setPosition(engine::Point(node->getContentSize().width / 2, node->getContentSize().height / 2));
+    button->setTag(need.UpgradeReqItemId);
+    const int item = need.UpgradeReqItemId;
+    // The shared handler opens the redirect of the tapped button's tag.
+    button->setTarget(GAME_CALLBACKS::shared(), menu_selector(GAME_CALLBACKS::showLackRes));
+    engine::Menu* menu = engine::Menu::createWithItem(button);
+    menu->setTouchPriority(kMaterialMenuPriority);
+    menu->setAnchorPoint(engine::Point(0, 0));
+    menu->setPosition(engine::Point(0, 0));
+    node->addChild(menu);
+    const engine::Size size = button->getContentSize();
+    const std::string needed = " / " + formatDictionaryText(kMaterialCountText, {need.UpgradeReqItemCount});
+    engine::LabelTTF* total = engine::LabelTTF::create(needed.c_str(), getDefaultFont(), kMaterialFontSize);
+    total->setAnchorPoint(engine::Point(1, 0));
+    total->setPosition(engine::Point(size.width + kMaterialCountOffset.x, kMaterialCountOffset.y));
+    button->addChild(total);
+    const int held = getItemCount(item);
+    engine::LabelTTF* count =
+        engine::LabelTTF::create(std::to_string(held).c_str(), getDefaultFont(), kMaterialFontSize);
+    count->setAnchorPoint(engine::Point(1, 0));
+    count->setPosition(engine::Point(total->getPositionX() - total->getContentSize().width, total->getPositionY()));
+    if (held < need.UpgradeReqItemCount) count->setColor(kMaterialShortColour);
+    button->addChild(count);
+    const auto* itemRow = findRow(GameTables::current().items, item);
+    engine::LabelTTF* name = engine::LabelTTF::create(itemRow ? itemRow->Name.c_str() : "", getDefaultFont(),
+                                                      style ? style->getFontSize() : kMaterialFontSize);
+    if (style) name->setColor(style->getColor());
+    name->setScale(kMaterialNameScale);
+    name->setAnchorPoint(engine::Point(0.5f, 1));
+    name->setPosition(engine::Point(size.width / 2, 0));
+    button->addChild(name);
+  }
+  return shown;
+}
+
+// Without a material the materials' frame goes and the two frames below
+// move up into its place.
+void collapseMaterialFrames(ConfigurableNode* layout) {
+  engine::Node* bg4 = findControlIn(layout, "littlebg4");
+  engine::Node* bg5 = findControlIn(layout, "littlebg5");
+  engine::Node* bg6 = findControlIn(layout, "littlebg6");
+  if (!bg4) return;
+  bg4->setVisible(false);
+  if (bg5) Layout(bg5, kAnchorTop, bg4, kAnchorTop, engine::Point(0, 0), false);
+  if (bg5 && bg6) Layout(bg6, kAnchorTop, bg5, kAnchorBottom, engine::Point(0, 0), false);
+}
+
+// Guide `type` at the panel's step moves on with an arrow at `target`.
+void panelGuideStep(int type, engine::Node* target) {
+  GuideService* guide = areaLinks().guide();
+  const GuideDate& running = guide->getCurGuideDate();
+  if (running.guideType != type || running.step != kGuideStepPanel || !target) return;
+  GuideDate next = guideArrowStep(running, target, engine::Point(-1, 0));
+  next.step = kGuideStepPanel + 1;
+  guide->GuideReset(runningScene(), target, next, true);
+}
+
+// After the panel's operation was tapped: the guide's step ends, and the
+// guide is over.
+void panelGuideDone(int type) {
+  GuideService* guide = areaLinks().guide();
+  const GuideDate& running = guide->getCurGuideDate();
+  if (running.guideType == type && running.step == kGuideStepPanel + 1) guide->GuideEnd();
+  guide->SetGuideFinish(type);
 }
 
 void addBackdrop(engine::Node* parent, int tag) {
@@ -147,6 +325,7 @@ bool EquipEnhanceLayer::init(const DataContract::EquipmentInfo& equipment, bool 
   bindItemTap(m_pOnce, this, &EquipEnhanceLayer::onEnhanceEquip);
   bindItemTap(m_pAuto, this, &EquipEnhanceLayer::onEnhanceEquip);
   redraw();
+  panelGuideStep(kEnhanceGuide, m_pOnce);
   return true;
 }
 
@@ -171,11 +350,18 @@ void EquipEnhanceLayer::enableItems(bool enabled) {
 }
 
 void EquipEnhanceLayer::redraw() {
-  drawPiece(m_pLayout, m_equipment);
+  drawEquipHeader(m_pLayout, m_equipment);
   setText(m_pLayout, "equiptLvNum0", std::to_string(m_equipment.level()));
   setText(m_pLayout, "equiptLvNum1", std::to_string(m_equipment.level() + 1));
+  engine::Node* arrow = findControlIn(m_pLayout, "arrow0");
+  besideRight(arrow, findControlIn(m_pLayout, "equiptLvNum0"), 10);
+  besideRight(findControlIn(m_pLayout, "equiptLvNum1"), arrow, 5);
   const auto* row = rowOf(m_equipment);
+  drawEnhanceAttributes(m_pLayout, row, static_cast<int>(m_equipment.level()));
   drawCost(m_pLayout, row ? equipProvidedMoney(*row, static_cast<int>(m_equipment.level())) : 0);
+  updateEquipTalentEvo(m_pLayout, m_equipment);
+  drawGemSockets(m_pLayout, m_equipment, false, nullptr);
+  m_pLayout->refresh();
 }
 
 void EquipEnhanceLayer::onEnhanceEquip(engine::Object* sender) {
@@ -183,6 +369,7 @@ void EquipEnhanceLayer::onEnhanceEquip(engine::Object* sender) {
   if (!item) return;
   enableItems(false);
   EnhanceEquip(item->getTag() == kAutoTag);
+  panelGuideDone(kEnhanceGuide);
 }
 
 int EquipEnhanceLayer::applyStep(const DataContract::EquipmentInfo& step) {
@@ -333,6 +520,7 @@ bool EquipEvolutionLayer::init(const DataContract::EquipmentInfo& equipment, boo
   m_pConfirm = m_pLayout->findControl<engine::MenuItem>("confirmEvo");
   bindItemTap(m_pConfirm, this, &EquipEvolutionLayer::onEvo);
   redraw();
+  panelGuideStep(kEvolveGuide, m_pConfirm);
   return true;
 }
 
@@ -342,15 +530,27 @@ void EquipEvolutionLayer::onEnter() {
 }
 
 void EquipEvolutionLayer::redraw() {
-  drawPiece(m_pLayout, m_equipment);
+  drawEquipHeader(m_pLayout, m_equipment);
   setText(m_pLayout, "equiptLvNum", std::to_string(m_equipment.level()));
   const auto* row = rowOf(m_equipment);
   const auto* next = row && row->NextId != kNoNextForm ? findRow(GameTables::current().equips, row->NextId) : nullptr;
   for (const char* name : {"evoTimes1", "arrowEvoTimes"})
     if (engine::Node* node = findControlIn(m_pLayout, name)) node->setVisible(next != nullptr);
-  if (next) setText(m_pLayout, "evoTimes1", formatText("+%d", {next->EvolutionTimes}));
+  if (next) {
+    engine::Node* arrow = findControlIn(m_pLayout, "arrowEvoTimes");
+    besideRight(arrow, findControlIn(m_pLayout, "evoTimes0"), 5);
+    besideRight(findControlIn(m_pLayout, "evoTimes1"), arrow, 5);
+    setText(m_pLayout, "evoTimes1", formatText("+%d", {next->EvolutionTimes}));
+  }
+  drawEvolutionAttributes(m_pLayout, row, next, static_cast<int>(m_equipment.level()));
   const int cost = row && row->UpgradeCost != kNoCost ? row->UpgradeCost : 0;
   drawCost(m_pLayout, cost);
+  const int materials = drawMaterials(m_pLayout, row);
+  drawGemSockets(m_pLayout, m_equipment, false, nullptr);
+  updateEquipTalentEvo(m_pLayout, m_equipment);
+  // The labels were laid out empty: beside-placed ones follow their texts.
+  m_pLayout->refresh();
+  if (materials == 0) collapseMaterialFrames(m_pLayout);
 }
 
 void EquipEvolutionLayer::onEvo(engine::Object*) {
@@ -414,6 +614,7 @@ void EquipEvolutionLayer::onEvo(engine::Object*) {
           panel->EvolutionSuccess();
       },
       [] { return false; });
+  panelGuideDone(kEvolveGuide);
 }
 
 void EquipEvolutionLayer::EvolutionSuccess() {

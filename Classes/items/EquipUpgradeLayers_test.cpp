@@ -15,6 +15,8 @@
 
 #include "AreaLinks.h"
 #include "ConfigurableNode.h"
+#include "GuideTestSupport.h"
+#include "text/Label.h"
 #include "HintBox.h"
 #include "LackResLayer.h"
 #include "PlayTestSupport.h"
@@ -261,6 +263,68 @@ TEST_F(EquipUpgradeTest, AMissingMaterialOpensItsRedirectAndSendsNothing) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->getItemType(), 31);
   EXPECT_TRUE(panel->confirmItem()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipUpgradeTest, TheEvolutionPanelShowsItsMaterialsInTheirNodesAndNoCostAsZero) {
+  // Only the third material slot set, and no gold cost.
+  Row row = equipRow(20001, 0, 20002);
+  row[67] = "-1";
+  row[72] = "31";
+  row[73] = "4";
+  w.tables.equips = LoadRows<tables::EquipTable>({row, equipRow(20002, 1, -1)});
+  w.bagItem(31, 1);
+  EquipEvolutionLayer* panel = EquipEvolutionLayer::create(piece(20001, 1), nullptr, false, false);
+  ASSERT_NE(panel, nullptr);
+  auto* cost = findControlIn<engine::LabelTTF>(panel->layout(), "cost");
+  EXPECT_EQ(std::string(cost->getString()), "0");
+  engine::Node* first = findControlIn(panel->layout(), "costFraNode1");
+  ASSERT_EQ(first->getChildrenCount(), 1u);  // the material's menu
+  auto* menu = first->getChildren().front();
+  ASSERT_EQ(menu->getChildrenCount(), 1u);
+  EXPECT_EQ(menu->getChildren().front()->getTag(), 31);
+  EXPECT_EQ(findControlIn(panel->layout(), "costFraNode2")->getChildrenCount(), 0u);
+  EXPECT_TRUE(findControlIn(panel->layout(), "littlebg4")->isVisible());
+
+  // A piece that takes no material hides the materials' frame.
+  EquipEvolutionLayer* last = EquipEvolutionLayer::create(piece(20002, 1), nullptr, false, false);
+  EXPECT_FALSE(findControlIn(last->layout(), "littlebg4")->isVisible());
+  EXPECT_FALSE(findControlIn(last->layout(), "evoTimes1")->isVisible());
+}
+
+TEST_F(EquipUpgradeTest, GuidesPointAtThePanelsButtonsAndEndWithTheirTap) {
+  coretest::RecordingGuide guide;
+  steps({2});
+  guide.run(1001, 35);
+  EquipEnhanceLayer* panel = enhance(1);
+  ASSERT_EQ(guide.resets.size(), 1u);
+  EXPECT_EQ(guide.resets[0].target, findControlIn(panel->layout(), "powerOne"));
+  EXPECT_EQ(guide.resets[0].date.step, 36);
+  EXPECT_EQ(guide.resets[0].date.arrowDir, engine::Point(-1, 0));
+  panel->onEnhanceEquip(findControlIn<engine::MenuItem>(panel->layout(), "powerOne"));
+  EXPECT_EQ(guide.ended, 1);
+  EXPECT_EQ(guide.finished, (std::vector<int>{1001}));
+  ASSERT_TRUE(w.answered(1));
+
+  w.bagItem(31, 5);
+  w.server.GamePeer(0)->Answer("EvolveEquip", [&](const DataContract::__RPC_Game_EvolveEquip_ARG_uint64_equipId__&) {
+    DataContract::EquipmentInfoMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    *reply.add_equips() = piece(20002, 1);
+    return reply;
+  });
+  guide.run(1011, 35);
+  EquipEvolutionLayer* evolution = EquipEvolutionLayer::create(piece(20001, 1), nullptr, false, false);
+  w.scene->addChild(evolution);
+  ASSERT_EQ(guide.resets.size(), 2u);
+  EXPECT_EQ(guide.resets[1].target, evolution->confirmItem());
+  evolution->onEvo(evolution->confirmItem());
+  EXPECT_EQ(guide.ended, 2);
+  EXPECT_EQ(guide.finished, (std::vector<int>{1001, 1011}));
+  EXPECT_TRUE(w.settled());
 }
 
 }  // namespace

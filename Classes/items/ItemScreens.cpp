@@ -21,25 +21,6 @@ engine::Scene* ShopBuyDiamondLayer::scene(int page) {
   return scene;
 }
 
-EquipInfoLayer* EquipInfoLayer::create(const DataContract::EquipmentInfo& equipment,
-                                       const DataContract::CreatureBaseInfo*, int viewType, bool,
-                                       engine::Node* returnTo, bool) {
-  return engine::createAutoreleasedWith<EquipInfoLayer>([&](EquipInfoLayer* l) {
-    if (!l->engine::Layer::init()) return false;
-    l->m_equipment = equipment;
-    l->m_nViewType = viewType;
-    l->m_pReturnTo = returnTo;
-    return true;
-  });
-}
-
-engine::FiniteTimeAction* EquipInfoLayer::mountGemAction() {
-  engine::NodeHandle<EquipInfoLayer> self(this);
-  return engine::CallFunc::create([self] {
-    if (EquipInfoLayer* layer = self.alive()) layer->m_bGemMounting = true;
-  });
-}
-
 engine::Scene* GameShopLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::GameShop);
   engine::Scene* scene = engine::Scene::create();

@@ -27,20 +27,6 @@ private:
   int m_page = 0;
 };
 
-class EquipInfoLayer : public engine::Layer {
-public:
-  // Null when initialisation fails.
-  static EquipInfoLayer* create(const DataContract::EquipmentInfo& equipment,
-                                const DataContract::CreatureBaseInfo* wearer, int viewType, bool flag,
-                                engine::Node* returnTo, bool flag2);
-  // The action that opens the gem mounting panel (the stand-in notes it).
-  engine::FiniteTimeAction* mountGemAction();
-  DataContract::EquipmentInfo m_equipment;
-  int m_nViewType = 0;
-  engine::Node* m_pReturnTo = nullptr;  // not retained
-  bool m_bGemMounting = false;
-};
-
 class GameShopLayer : public engine::Layer {
 public:
   // Screen 1011: the layer at tag 104 and the notice strip.

@@ -5,6 +5,7 @@
 #include "EquipLayer.h"
 #include "ItemServices.h"
 #include "TemplateListView.h"
+#include "EquipInfoLayer.h"
 #include "ItemScreens.h"
 #include "Navigator.h"
 #include "director/Director.h"

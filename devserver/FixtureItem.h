@@ -1,0 +1,96 @@
+// The equipment and in-place purchase calls of the loopback server's Game
+// service, as rules over its world (FixtureWorld): gems put into and taken
+// out of a piece's sockets (StudDiamond), enhancement once or as far as the
+// gold goes (UpgradeEquip), evolution along the demo tables' line
+// (EvolveEquip), and what the lack-of-resource pop-ups buy in place: arena
+// challenges (UpdateActionPointsInfo with placeholders 2, BuyPvPPoints),
+// runs of a stage (BuyStagePlayedCountPerDay) and the action-point potion
+// (UseObjectByTypeId).
+//
+// The world's own rules, not the game's: a level costs
+// kEnhanceGoldPerLevel x the level, up to twice the hero's level; an
+// automatic enhancement takes at most kAutoEnhanceSteps levels, one step
+// each; the evolutions are FixtureEquipEvolutions(); arena challenges cost
+// the day's next price of pvpPrices (the last once used up) in diamonds,
+// bound ones first, and give pvpPerBuy; a stage run costs stageRunPrice
+// bound diamonds (object 11); the potion gives potionActionPoints. Daily
+// limits answer 61, 85 and 95 once reached. A refused call changes nothing.
+//
+// Free functions over a world the caller owns, on the server's thread (the
+// world's rule). Every reply is complete (every required field set).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "DataContract1.pb.h"
+#include "DataContract2.pb.h"
+
+struct FixtureWorld;
+
+// What the world keeps of the item calls: today's purchases and their
+// limits.
+struct FixtureItems {
+  std::uint32_t actionPointBuysPerDay = 10;
+  std::vector<std::uint32_t> pvpPrices{20, 40};
+  std::uint32_t pvpPerBuy = 5;
+  std::uint32_t pvpBought = 0;
+  std::uint32_t pvpBuysPerDay = 2;
+  std::uint32_t stageRunPrice = 10;
+  std::uint32_t stageRunBuysPerDay = 1;
+  std::uint32_t potionId = 8301;
+  std::uint32_t potionActionPoints = 60;
+};
+
+// One equipment evolution: the type it turns a piece into, the gold and
+// the objects (id, count) it takes.
+struct FixtureEquipEvolution {
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  std::uint32_t gold = 0;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> objects;
+};
+// Equipment type 20001 into 20002: 2000 gold and two of object 201.
+const std::vector<FixtureEquipEvolution>& FixtureEquipEvolutions();
+
+constexpr std::uint32_t kEnhanceGoldPerLevel = 200;
+constexpr std::uint32_t kAutoEnhanceSteps = 5;
+// A socket without a gem as the world stores it.
+constexpr std::uint32_t kEmptySocket = 0;
+
+// objId -1 takes the gem of `slot` back into the bag; any other id puts one
+// of that bag object into the empty `slot`. ERR_ITEM_DO_NOT_EXIST for a
+// piece the world lacks, ERR_ARGUMNET_ERROR for a slot outside the piece's
+// sockets or not in the state asked (full for a mount, empty for a
+// removal), ERR_ITEM_NOT_ENOUGH for a gem not held. The wearer's copy of
+// the piece follows.
+DataContract::ErrorCodes StudDiamond(FixtureWorld& world, std::uint64_t equipId, std::int32_t objId,
+                                     std::uint32_t slot);
+// One level, or with `allinone` up to kAutoEnhanceSteps levels while the
+// gold lasts, each step the piece after it: ERR_ITEM_DO_NOT_EXIST,
+// ERR_NOT_ENOUGH_LEVEL at twice the hero's level, ERR_NOT_ENOUGH_MONEY
+// before the first step.
+DataContract::EquipmentInfoMsg UpgradeEquip(FixtureWorld& world, std::uint64_t equipId, bool allinone);
+// The piece's evolution, paid with gold and objects: ERR_ITEM_DO_NOT_EXIST,
+// ERR_ARGUMNET_ERROR without an evolution, ERR_NOT_ENOUGH_MONEY,
+// ERR_ITEM_NOT_ENOUGH. The piece keeps its level and gems.
+DataContract::EquipmentInfoMsg EvolveEquip(FixtureWorld& world, std::uint64_t equipId);
+
+// The price query of the pop-ups: placeholders 2 counts the arena
+// purchases of today, anything else the action-point purchases.
+DataContract::BuyAPMsg PurchaseInfo(const FixtureWorld& world, std::int32_t placeholders);
+// An action-point purchase within the day's limit (else
+// ERR_CAN_NOT_BUY_AP_TODAY), then FixtureWorld::BuyActionPoints.
+DataContract::BuyAPMsg BuyActionPointsToday(FixtureWorld& world);
+// pvpPerBuy challenges (user attribute 34): ERR_CAN_NOT_BUY_PVP_TODAY
+// beyond the day's limit, ERR_NOT_ENOUGH_DIAMOND.
+DataContract::ErrorCodes BuyPvPPoints(FixtureWorld& world);
+// One more run of the stage today: ERR_STAGE_ID_NOT_EXIST, ERR_CAN_DO_IT_TODAY
+// beyond the day's limit, ERR_NOT_ENOUGH_DIAMOND; the stage's ChargeCount
+// grows by one.
+DataContract::ErrorCodes BuyStageRun(FixtureWorld& world, std::uint32_t dungeonId, std::uint32_t stageId);
+// One held object of the type used: the potion gives action points (in the
+// reply's items as object 6); ERR_ITEM_NOT_ENOUGH when none is held,
+// ERR_ITEM_DO_NOT_EXIST for another object.
+DataContract::ItemRecievedMsg UseObjectByTypeId(FixtureWorld& world, std::uint32_t type);
