@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "AchievementScene.h"
 #include "ActivityServices.h"
 #include "ActivityScreens.h"
 #include "AreaLinks.h"
@@ -18,6 +19,9 @@ void registerActivitiesArea(Navigator& nav) {
   installActivityServices();
   nav.add(
       ScreenId::Task, [](const ScreenArgs&) { return TaskLayer::scene(); }, recognise<TaskLayer>());
+  nav.add(
+      ScreenId::Achievement, [](const ScreenArgs&) { return CAchievementScene::create(); },
+      recognise<CAchievementScene>());
   AreaLinks& links = areaLinks();
   links.activityType = [] { return ActivityMainLayer::m_sActivityType; };
   links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };

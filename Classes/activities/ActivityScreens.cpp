@@ -11,24 +11,6 @@
 #include "node/Scene.h"
 #include "sprite/Sprite.h"
 
-CAchEffectManager* CAchEffectManager::GetSingletonPtr() {
-  static CAchEffectManager* manager = new CAchEffectManager();
-  return manager;
-}
-
-void CAchEffectManager::PlayEffect() {
-  if (m_queue.empty() || !engine::Director::sharedDirector()->getRunningScene()) return;
-  recordScreenCall("CAchEffectManager::PlayEffect " + std::to_string(m_queue.front()));
-  m_queue.pop_front();
-}
-
-CAchievementData* CAchievementData::GetSingletonPtr() {
-  static CAchievementData* data = new CAchievementData();
-  return data;
-}
-
-void CAchievementData::RequestAchData() { recordScreenCall("CAchievementData::RequestAchData"); }
-
 void HelpLayer::ShowHelper() {
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   if (!scene) return;
@@ -53,8 +35,6 @@ void WonderfulActivityLayer::setActivityData(const DataContract::ActivityInfoMsg
 
 int ActivityMainLayer::m_sActivityType = -1;
 bool ActivityMainLayer::s_bIsOpening = false;
-int ActivityTaskLayer::s_nActivityIndex = -1;
-struct tm* ActivityTaskLayer::s_tm = nullptr;
 engine::MenuItem* HelpList::LastSelectedItem = nullptr;
 int ScrollLabel::HelpTextID = -1;
 
@@ -118,6 +98,18 @@ void ActivityMainLayer::RefreshGameCue(int cueType) {
 }
 
 void ActivityMainLayer::OpenEatPeachAction() { recordScreenCall("ActivityMainLayer::OpenEatPeachAction"); }
+
+void ActivityMainLayer::openPeachFeastOn(engine::Node* hub) {
+  if (!hub) return;
+  auto* layer = dynamic_cast<ActivityMainLayer*>(hub->getChildByTag(kTag));
+  if (!layer) {
+    layer = create();
+    if (!layer) return;
+    hub->addChild(layer, 10000, kTag);
+  }
+  layer->setVisible(true);
+  layer->OpenEatPeachAction();
+}
 
 engine::Scene* SignUpLayer::scene(int /*day*/, int /*flag*/) {
   engine::Scene* scene = engine::Scene::create();

@@ -1,4 +1,4 @@
-// The achievement state and effects, the help layer and the activity
+// The help layer and the activity
 // screens' statics that the application core uses. Stand-ins
 // until the activity screens are built: they keep what the core hands them
 // and record the calls (ScreenCalls.h). Singletons are created on first use
@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+#include "AchievementData.h"
+#include "ActivityTaskLayer.h"
 #include "DataContract1.pb.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
@@ -19,28 +21,6 @@ namespace engine {
 class MenuItem;
 class Node;
 }  // namespace engine
-
-// The queue of achievement-reached effects.
-class CAchEffectManager {
-public:
-  static CAchEffectManager* GetSingletonPtr();
-  void AddPlayEffect(int achievementId) { m_queue.push_back(achievementId); }
-  // Shows the first queued effect when a scene runs.
-  void PlayEffect();
-  const std::deque<int>& queued() const { return m_queue; }
-
-private:
-  std::deque<int> m_queue;
-};
-
-class CAchievementData {
-public:
-  static CAchievementData* GetSingletonPtr();
-  void RequestAchData();
-  // The achievement rewards that can be taken; a test sets the stand-in's.
-  int CanReceiveRewardCount() const { return m_nRewardCount; }
-  int m_nRewardCount = 0;
-};
 
 // The help layer: tag and z order 10001 on the running scene.
 class HelpLayer : public engine::Layer {
@@ -102,15 +82,12 @@ public:
   static int ActivityEnum2CueType(int activity);
   static int CueType2ActivityEnum(int cueType);
   void OpenEatPeachAction();
+  // Opens the hub over the main hub's layer `hub` (tag 10011, z order
+  // 10000), or shows the one there, and opens the peach feast on it.
+  static void openPeachFeastOn(engine::Node* hub);
   // The activity the player came from: -1 none, 11 the tower activity.
   static int m_sActivityType;
   static bool s_bIsOpening;  // false after logout
-};
-
-class ActivityTaskLayer {
-public:
-  static int s_nActivityIndex;  // -1 after logout
-  static struct tm* s_tm;       // null after logout; not owned
 };
 
 class HelpList {

@@ -59,11 +59,15 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::LevelUp: return std::string();
     // number: exchange kind.
     case ScreenId::ShopExchange: return "ShopExchange::create" + n(a.number);
+    case ScreenId::FormationShare: return "CPetFormationShare::create";
+    case ScreenId::MysteriousShop: return "MysteriousShop::scene";
+    case ScreenId::ShopBuyDiamondPanel: return "ShopBuyDiamondLayer::create";
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.
     case ScreenId::FightRank: return "FightRankScene::create" + n(a.number);
     case ScreenId::FightRecord: return "FightRecordLayer::scene";
+    // flag: the hub opens the chat window on the world channel as it enters.
     case ScreenId::Hub: return "GameMainLayer::scene";
     case ScreenId::GameShop: return "GameShopLayer::scene";
     case ScreenId::Loading: return "LoadingLayer::scene";

@@ -62,6 +62,9 @@ enum class ScreenId : int {
   StatusBar,              // the status bar of the player's resources, refreshed, for the caller to place (not traced)
   LevelUp,                // the level-up panel for the caller to place (not traced)
   ShopExchange,           // an exchange shop of a kind as a page, for the caller to place
+  FormationShare,         // the formation-sharing panel, for the caller to place
+  MysteriousShop,         // the mysterious shop
+  ShopBuyDiamondPanel,    // the top-up panel, for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

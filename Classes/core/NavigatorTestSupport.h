@@ -108,6 +108,9 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::NearbyPlayers,
     ScreenId::StatusBar,
     ScreenId::ShopExchange,
+    ScreenId::FormationShare,
+    ScreenId::MysteriousShop,
+    ScreenId::ShopBuyDiamondPanel,
 };
 
 // What a screen's real factory builds.
@@ -127,6 +130,8 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
+    case ScreenId::FormationShare:
+    case ScreenId::ShopBuyDiamondPanel:
     case ScreenId::LevelUp: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
