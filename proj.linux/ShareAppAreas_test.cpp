@@ -32,7 +32,7 @@ TEST_F(ShareTest, FromTheTaskLevelOnTheOpenTaskListIsRefreshed) {
   TaskLayer* tasks = TaskLayer::create();
   scene->addChild(tasks, 0, 101);
   // The screen's own entry asks the day's tasks and opens the list.
-  ASSERT_TRUE(PumpUntil(client, [&] {
+  ASSERT_TRUE(nettest::PumpUntil(client, [&] {
     server.Run();
     return tasks->isTaskListOpen();
   }));
