@@ -41,8 +41,8 @@ void CAchievementData::RequestAchData() {
   MyServerProxy* server = Global::sharedGlobal()->m_pServerProxy.get();
   if (!server) return;
   m_nRefreshState = kRequested;
-  server->RequestAchievementList(
-      0, [this](const DataContract::AchievementTraceList& reply) { ApplyAchList(reply); }, {});
+  server->RequestAchievementList(0, [this](const DataContract::AchievementTraceList& reply) { ApplyAchList(reply); },
+                                 {});
 }
 
 void CAchievementData::ApplyAchList(const DataContract::AchievementTraceList& reply) {

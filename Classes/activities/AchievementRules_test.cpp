@@ -36,19 +36,25 @@ TEST(AchievementRules, ReachedCountsProgressAtOrPastTheGoal) {
 
 TEST(AchievementRules, CacheHoldsReachedThenOpenThenClaimedAndDropsClaimedItemAwards) {
   auto table = acttest::LoadRows<tables::AchievementTable>({
-      achievementRow(1, 2, 5), achievementRow(2, 2, 5), achievementRow(3, 2, 5), achievementRow(4, 2, 5),
-      achievementRow(11, 1, 5), achievementRow(12, 1, 5), achievementRow(13, 1, 5), achievementRow(50, 5, 5),
+      achievementRow(1, 2, 5),
+      achievementRow(2, 2, 5),
+      achievementRow(3, 2, 5),
+      achievementRow(4, 2, 5),
+      achievementRow(11, 1, 5),
+      achievementRow(12, 1, 5),
+      achievementRow(13, 1, 5),
+      achievementRow(50, 5, 5),
   });
   const auto list = traceList({
-      trace(11, 5, 5, true),   // claimed, type 1: stays, last
-      trace(1, 1, 5),          // open
-      trace(2, 5, 5, true),    // claimed, type 2: dropped
-      trace(12, 2, 5),         // open
-      trace(3, 6, 5),          // past the goal: reached
-      trace(99, 5, 5),         // no row: left out
-      trace(13, 5, 5),         // reached
-      trace(4, 5, 5),          // reached
-      trace(50, 1, 5),         // another type is kept too
+      trace(11, 5, 5, true),  // claimed, type 1: stays, last
+      trace(1, 1, 5),         // open
+      trace(2, 5, 5, true),   // claimed, type 2: dropped
+      trace(12, 2, 5),        // open
+      trace(3, 6, 5),         // past the goal: reached
+      trace(99, 5, 5),        // no row: left out
+      trace(13, 5, 5),        // reached
+      trace(4, 5, 5),         // reached
+      trace(50, 1, 5),        // another type is kept too
   });
   const ach::AchCache cache = ach::sortAchievements(list, table.get());
   ASSERT_EQ(cache.size(), 3u);

@@ -55,7 +55,8 @@ void showPointsBanner(int count) {
   float right = kDropIconCentreX;
   if (engine::Sprite* icon = engine::Sprite::create("achievement/achIcon.png")) {
     const engine::Size size = icon->getContentSize();
-    if (size.width > 0 && size.height > 0) icon->setScale(std::min(kDropIconSize / size.width, kDropIconSize / size.height));
+    if (size.width > 0 && size.height > 0)
+      icon->setScale(std::min(kDropIconSize / size.width, kDropIconSize / size.height));
     icon->setPosition(engine::Point(kDropIconCentreX, midY));
     banner->addChild(icon);
     right = kDropIconCentreX + size.width * icon->getScale() / 2;
@@ -124,10 +125,9 @@ engine::TableViewCell* CAchievementController::tableCellAtIndex(const std::strin
     }
   }
   actview::setPicture(node->findControl<engine::Sprite>("achIcon"), row->achIcon, true);
-  actview::setPicture(node->findControl<engine::Sprite>("iconRect"),
-                      claimList ? "petlayer/quality/m" + std::to_string(row->prizeQuality) + ".png"
-                                : "petlayer/quality/mm.png",
-                      true);
+  actview::setPicture(
+      node->findControl<engine::Sprite>("iconRect"),
+      claimList ? "petlayer/quality/m" + std::to_string(row->prizeQuality) + ".png" : "petlayer/quality/mm.png", true);
   actview::setText(node, "achName", row->achName);
   actview::setText(node, "achDescrible", row->describe);
   actview::setText(node, "achProgress", std::to_string(item.achrate()));
@@ -136,9 +136,9 @@ engine::TableViewCell* CAchievementController::tableCellAtIndex(const std::strin
   auto* max = node->findControl<engine::LabelTTF>("achProMax");
   if (progress && max) {
     max->setAnchorPoint(engine::Point(0, progress->getAnchorPoint().y));
-    max->setPosition(engine::Point(progress->getPositionX() + progress->getContentSize().width *
-                                                                 (1 - progress->getAnchorPoint().x),
-                                   progress->getPositionY()));
+    max->setPosition(
+        engine::Point(progress->getPositionX() + progress->getContentSize().width * (1 - progress->getAnchorPoint().x),
+                      progress->getPositionY()));
   }
   if (claimList) actview::setText(node, "prizeNum", std::to_string(row->RewardItem[0].num));
   setColor(node, "achProgress", flag ? kProgressDone : kProgressOpen);
@@ -156,15 +156,14 @@ void CAchievementController::onGetReward(engine::Object* sender) {
   if (!item || !server) return;
   const int id = item->getTag();
   engine::NodeHandle<CAchievementController> self(this);
-  server->GetAchReward(
-      static_cast<uint32_t>(id),
-      [self, id](const DataContract::ErrorCodes& error) {
-        if (CAchievementController* controller = self.get())
-          controller->applyReward(id, error);
-        else if (error != DataContract::ERR_OK)
-          showReplyError(error);
-      },
-      {});
+  server->GetAchReward(static_cast<uint32_t>(id),
+                       [self, id](const DataContract::ErrorCodes& error) {
+                         if (CAchievementController* controller = self.get())
+                           controller->applyReward(id, error);
+                         else if (error != DataContract::ERR_OK)
+                           showReplyError(error);
+                       },
+                       {});
 }
 
 void CAchievementController::applyReward(int achievementId, DataContract::ErrorCodes error) {

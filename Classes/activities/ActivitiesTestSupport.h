@@ -31,9 +31,14 @@ using tables::test::Row;
 // (the rest empty).
 inline Row achievementRow(int id, int type, int reach, const std::vector<std::pair<int, int>>& rewards = {},
                           const std::string& describe = "", int delayEffect = 0) {
-  Row row{{0, std::to_string(id)}, {1, "ach" + std::to_string(id)}, {17, std::to_string(reach)},
-          {18, std::to_string(type)}, {36, describe}, {37, "achievement/achIcon.png"},
-          {38, std::to_string(delayEffect)}, {39, "1"}};
+  Row row{{0, std::to_string(id)},
+          {1, "ach" + std::to_string(id)},
+          {17, std::to_string(reach)},
+          {18, std::to_string(type)},
+          {36, describe},
+          {37, "achievement/achIcon.png"},
+          {38, std::to_string(delayEffect)},
+          {39, "1"}};
   for (int k = 0; k < 8; ++k) {
     const bool given = k < static_cast<int>(rewards.size());
     row[20 + 2 * k] = std::to_string(given ? rewards[k].first : -1);

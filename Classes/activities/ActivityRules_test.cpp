@@ -20,11 +20,9 @@ TEST(ActivityRules, AttemptsUseFreeOnesFirstThenSellUpToTheMaximum) {
     int free, bought, max;
     Attempt attempt;
   } cases[] = {
-      {2, 5, 5, Attempt::Start},     // free ones first, though the purchases are used up
-      {1, 0, 0, Attempt::Start},
-      {0, 5, 5, Attempt::Redirect},  // used up
-      {0, 6, 5, Attempt::Redirect},
-      {0, 0, 0, Attempt::Redirect},  // before the counts arrive
+      {2, 5, 5, Attempt::Start},                                   // free ones first, though the purchases are used up
+      {1, 0, 0, Attempt::Start},    {0, 5, 5, Attempt::Redirect},  // used up
+      {0, 6, 5, Attempt::Redirect}, {0, 0, 0, Attempt::Redirect},  // before the counts arrive
       {0, 2, 5, Attempt::Confirm},
   };
   for (const auto& c : cases)

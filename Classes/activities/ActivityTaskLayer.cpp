@@ -32,10 +32,10 @@ namespace {
 
 constexpr int kConfigLootMonster = 5006;
 constexpr int kConfigPickingMonsters = 5007;
-constexpr int kLeftText = 7081;         // free attempts left
-constexpr int kLootPriceText = 8017;    // price, bought, maximum
+constexpr int kLeftText = 7081;       // free attempts left
+constexpr int kLootPriceText = 8017;  // price, bought, maximum
 constexpr int kPickPriceText = 8018;
-constexpr int kStageLevelText = 2154;   // the level a stage needs
+constexpr int kStageLevelText = 2154;  // the level a stage needs
 constexpr int kLootUsedUp = 100008;
 constexpr int kPickUsedUp = 100007;
 constexpr int kGuideLoot = 1025;
@@ -79,8 +79,8 @@ bool ActivityTaskLayer::initFor(int index) {
   setContentSize(win);
   if (engine::Sprite* backdrop = actview::tintedBackdrop()) addChild(backdrop, -1);
   const bool loot = index == kLootEvent;
-  ActivityMainLayer::m_sActivityType = loot ? ActivityMainLayer::kActivityLootEvent
-                                            : ActivityMainLayer::kActivityPickingEvent;
+  ActivityMainLayer::m_sActivityType =
+      loot ? ActivityMainLayer::kActivityLootEvent : ActivityMainLayer::kActivityPickingEvent;
   m_layout = ConfigurableNode::create(win, loot ? "activity/LootHuangmeiguai.xml" : "activity/renshenguo.xml");
   if (!m_layout) return false;
   // Without its close button the screen, which swallows every touch, could
@@ -138,9 +138,8 @@ void ActivityTaskLayer::onEnter() {
   MyServerProxy* server = actview::server();
   if (!server) return;
   server->ActivityData(s_nActivityIndex,
-                       checkedReply(this, [](ActivityTaskLayer* self, const DataContract::ActivityDataMsg& reply) {
-                         self->applyCounts(reply);
-                       }),
+                       checkedReply(this, [](ActivityTaskLayer* self,
+                                             const DataContract::ActivityDataMsg& reply) { self->applyCounts(reply); }),
                        {});
 }
 

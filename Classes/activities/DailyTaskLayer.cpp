@@ -50,11 +50,10 @@ void DailyTaskLayer::initTaskInfo() {
   if (actview::heroLevel() < actview::configInt(kConfigTaskLevel)) return;
   MyServerProxy* server = actview::server();
   if (!server) return;
-  server->GetTodayQuonTask(kAllTasks,
-                           checkedReply(this, [](DailyTaskLayer* self, const DataContract::TaskListMsg& reply) {
-                             self->applyTasks(reply);
-                           }),
-                           {});
+  server->GetTodayQuonTask(
+      kAllTasks,
+      checkedReply(this, [](DailyTaskLayer* self, const DataContract::TaskListMsg& reply) { self->applyTasks(reply); }),
+      {});
 }
 
 void DailyTaskLayer::applyTasks(const DataContract::TaskListMsg& reply) {

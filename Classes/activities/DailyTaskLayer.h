@@ -42,8 +42,8 @@ private:
   void initTaskInfo();
   void placeLabel();
 
-  TaskListView* m_list = nullptr;    // child
-  engine::Sprite* m_icon = nullptr;  // child
+  TaskListView* m_list = nullptr;       // child
+  engine::Sprite* m_icon = nullptr;     // child
   engine::LabelTTF* m_label = nullptr;  // child
   int m_maxTaskCount = 0;
   int m_completed = 0;

@@ -63,13 +63,11 @@ DoTaskFun* DoTaskFun::GetSingletonPtr() {
 
 void DoTaskFun::DoTaskInit() {
   m_actions = {
-      {101, DoTask_ShareBlog},      {102, DoTask_Dungeon},       {103, DoTask_DungeonHard},
-      {104, DoTask_ClimbTower},     {105, DoTask_RobMonster},    {106, DoTask_PickGenseng},
-      {107, DoTask_Arena},          {108, DoTask_CollectMine},   {109, DoTask_PlayerFoster},
-      {110, DoTask_EnhanceEquip},   {111, DoTask_UpPet},         {112, DoTask_Apprentice},
-      {113, DoTask_Worldboss},      {114, DoTask_EatPeach},      {115, DoTask_SendActionPoint},
-      {116, DoTask_ShopMystical},   {117, DoTask_Chat},          {118, DoTask_Marry},
-      {119, DoTask_Recharge},
+      {101, DoTask_ShareBlog},    {102, DoTask_Dungeon},      {103, DoTask_DungeonHard},     {104, DoTask_ClimbTower},
+      {105, DoTask_RobMonster},   {106, DoTask_PickGenseng},  {107, DoTask_Arena},           {108, DoTask_CollectMine},
+      {109, DoTask_PlayerFoster}, {110, DoTask_EnhanceEquip}, {111, DoTask_UpPet},           {112, DoTask_Apprentice},
+      {113, DoTask_Worldboss},    {114, DoTask_EatPeach},     {115, DoTask_SendActionPoint}, {116, DoTask_ShopMystical},
+      {117, DoTask_Chat},         {118, DoTask_Marry},        {119, DoTask_Recharge},
   };
 }
 

@@ -42,14 +42,22 @@ TEST_F(DoTaskFunTest, EveryTaskTypeOpensItsPlace) {
     int number;
     bool flag;
   } cases[] = {
-      {101, ScreenId::FormationShare, 0, false},  {102, ScreenId::WorldMap, 0, false},
-      {103, ScreenId::WorldMap, 0, false},        {104, ScreenId::QibaoTower, 0, false},
-      {107, ScreenId::FightRank, 1, false},       {108, ScreenId::FightRank, 1, false},
-      {109, ScreenId::PetList, 0, false},         {110, ScreenId::Equip, 0, false},
-      {111, ScreenId::PetList, 0, false},         {112, ScreenId::Lottery, 0, false},
-      {114, ScreenId::Hub, 0, false},             {115, ScreenId::Social, 1, false},
-      {116, ScreenId::MysteriousShop, 0, false},  {117, ScreenId::Hub, 0, true},
-      {118, ScreenId::Social, -1, false},         {119, ScreenId::ShopBuyDiamondPanel, 0, false},
+      {101, ScreenId::FormationShare, 0, false},
+      {102, ScreenId::WorldMap, 0, false},
+      {103, ScreenId::WorldMap, 0, false},
+      {104, ScreenId::QibaoTower, 0, false},
+      {107, ScreenId::FightRank, 1, false},
+      {108, ScreenId::FightRank, 1, false},
+      {109, ScreenId::PetList, 0, false},
+      {110, ScreenId::Equip, 0, false},
+      {111, ScreenId::PetList, 0, false},
+      {112, ScreenId::Lottery, 0, false},
+      {114, ScreenId::Hub, 0, false},
+      {115, ScreenId::Social, 1, false},
+      {116, ScreenId::MysteriousShop, 0, false},
+      {117, ScreenId::Hub, 0, true},
+      {118, ScreenId::Social, -1, false},
+      {119, ScreenId::ShopBuyDiamondPanel, 0, false},
   };
   DoTaskFun* tasks = DoTaskFun::GetSingletonPtr();
   EXPECT_EQ(tasks->actions().size(), 19u);

@@ -14,10 +14,10 @@ TEST(TaskRules, BoxLookAndTakeButtonFollowTodayAndThePrice) {
     BoxLook look;
     bool take;
   } cases[] = {
-      {1, 100, 30, BoxLook::Opened, false},     // taken today, though affordable
-      {0, 29, 30, BoxLook::Closed, false},      // short of the price
-      {0, 30, 30, BoxLook::Affordable, true},   // exactly the price
-      {0, 0, 0, BoxLook::Affordable, true},     // free box
+      {1, 100, 30, BoxLook::Opened, false},    // taken today, though affordable
+      {0, 29, 30, BoxLook::Closed, false},     // short of the price
+      {0, 30, 30, BoxLook::Affordable, true},  // exactly the price
+      {0, 0, 0, BoxLook::Affordable, true},    // free box
   };
   for (const auto& c : cases) {
     EXPECT_EQ(taskrules::boxLook(c.dayHasBuyNum, c.held, c.price), c.look) << c.held << "/" << c.price;
