@@ -18,7 +18,6 @@ constexpr int kArenaLevelText = 5068;
 constexpr int kWorldBossClosedText = 5305;
 constexpr int kLotteryScreenId = 1016;
 constexpr int kSocialFriendList = 1;
-constexpr int kHubLayerTag = 2;
 constexpr int kNormalDifficulty = 0;
 constexpr int kHardDifficulty = 1;
 constexpr int kMapFromNowhere = 0;
