@@ -5,6 +5,9 @@
 #include "AchievementScene.h"
 #include "ActivityServices.h"
 #include "ActivityScreens.h"
+#include "ContinuousLoginReward.h"
+#include "LvPrizeLayer.h"
+#include "SignUpLayer.h"
 #include "AreaLinks.h"
 #include "GameCues.h"
 #include "GuideManager.h"
@@ -38,7 +41,7 @@ void registerActivitiesArea(Navigator& nav) {
     OpenServerActivityLayer::ShowOpenServerActivityLayer();
     return nullptr;
   });
-  nav.add(ScreenId::SignUp, [](const ScreenArgs& a) { return SignUpLayer::scene(a.number, a.second); });
+  nav.add(ScreenId::SignUp, [](const ScreenArgs& a) { return SignUpLayer::scene(a.number, a.second != 0); });
   nav.add(ScreenId::ContinuousLoginReward, [](const ScreenArgs& a) { return CContinuousLoginReward::create(a.flag); });
   links.startInterlude = [](int trigger, engine::Node* parent, std::function<void()> done, int condition, bool skipSeen,
                             int alignment) {
