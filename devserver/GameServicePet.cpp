@@ -1,6 +1,8 @@
-// The loopback server's answers for the formation and the pet list.
+// The loopback server's answers for the formation, the pet list and the
+// pets' and equipment's operations.
 #include "GameService.h"
 
+#include "FixturePet.h"
 #include "GameQuonType.pb.h"
 
 using namespace DataContract;
@@ -11,4 +13,29 @@ void GameService::FilePetAnswers() {
     return m_world.SaveFormation(arg.info());
   });
   Answer("GetAllPetsInfo", [this] { return m_world.PetListReply(); });
+  // The pets' and the equipment's operations, applied to the account
+  // (FixturePet.h).
+  Answer("ChangePet",
+         [this](const __RPC_Game_ChangePet_ARG_IdList_ids__& arg) { return ChangePet(m_world, arg.ids()); });
+  Answer("SetCompanion",
+         [this](const __RPC_Game_SetCompanion_ARG_IdList_ids__& arg) { return SetCompanion(m_world, arg.ids()); });
+  Answer("LockPet", [this](const __RPC_Game_LockPet_ARG_IdList_ids__& arg) { return LockPet(m_world, arg.ids()); });
+  Answer("RestorePet",
+         [this](const __RPC_Game_RestorePet_ARG_IdList_ids__& arg) { return RestorePet(m_world, arg.ids()); });
+  Answer("SwapProfession", [this] { return SwapProfession(m_world); });
+  Answer("SetStuntman",
+         [this](const __RPC_Game_SetStuntman_ARG_uint64_petId__& arg) { return SetStuntman(m_world, arg.petid()); });
+  Answer("UpgradePet", [this](const __RPC_Game_UpgradePet_ARG_uint64_petId_IdList_ids__& arg) {
+    return UpgradePet(m_world, arg.petid(), arg.ids());
+  });
+  Answer("EvolvePet", [this](const __RPC_Game_EvolvePet_ARG_uint64_petId_IdList_ids__& arg) {
+    return EvolvePet(m_world, arg.petid(), arg.ids());
+  });
+  Answer("Evolve", [this] { return Evolve(m_world); });
+  Answer("ChangeEquip", [this](const __RPC_Game_ChangeEquip_ARG_uint32_index_uint64_id__& arg) {
+    return ChangeEquip(m_world, arg.index(), arg.id());
+  });
+  Answer("ChangePetEquip", [this](const __RPC_Game_ChangePetEquip_ARG_uint64_petId_uint32_slot_uint64_eqiupId__& arg) {
+    return ChangePetEquip(m_world, arg.petid(), arg.slot(), arg.eqiupid());
+  });
 }

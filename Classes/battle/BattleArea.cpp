@@ -23,7 +23,7 @@ constexpr int kPetCreatureType = 1;
 engine::Node* prepareFight(const ScreenArgs& a) {
   engine::Scene* scene = PrepareFightLayer::scene(static_cast<DataContract::BattleType>(a.number), a.second);
   auto* before = dynamic_cast<PrepareFightLayer*>(a.previous);
-  auto* after = scene ? dynamic_cast<PrepareFightLayer*>(scene->getChildByTag(1)) : nullptr;
+  auto* after = scene ? dynamic_cast<PrepareFightLayer*>(scene->getChildByTag(PrepareFightLayer::kTag)) : nullptr;
   if (before && after) after->setFightParam(before->getFightParam());
   return scene;
 }

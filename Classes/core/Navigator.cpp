@@ -60,8 +60,17 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     // number: exchange kind.
     case ScreenId::ShopExchange: return "ShopExchange::create" + n(a.number);
     case ScreenId::FormationShare: return "CPetFormationShare::create";
-    case ScreenId::MysteriousShop: return "MysteriousShop::scene";
     case ScreenId::ShopBuyDiamondPanel: return "ShopBuyDiamondLayer::create";
+    // number: list type (0 pets for a team place, 1 pets for a companion, 2-5
+    // equipment of slot 0-3), flag; wearer: the creature (pet lists: the one
+    // whose Id is the pet replaced).
+    case ScreenId::TemplateList: return "TemplateListView::create" + n(a.number) + b(a.flag);
+    // equipment, wearer, returnTo; number: view type.
+    case ScreenId::EquipTab: return "EquipTabLayer::create" + n(a.number);
+    // number: list type (1 the equipment list).
+    case ScreenId::PetOrEquipPage: return "ListPetOrEquipLayer::create" + n(a.number);
+    // number: type (2 equipment).
+    case ScreenId::DecomposePage: return "DecomposeDataLayer::create" + n(a.number);
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.
@@ -78,6 +87,8 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::Task: return "TaskLayer::scene";
     case ScreenId::WorldMap: return "WorldMapScene::create";
     case ScreenId::QibaoTower: return "QibaoTowerLayer::scene";
+    case ScreenId::MysteriousShop: return "MysteriousShop::scene";
+    case ScreenId::GeneralShop: return "GeneralShop::scene";
     case ScreenId::NearbyPlayers: return "LocationBasedServiceLayer::scene";
     // number: page.
     case ScreenId::Equip: return "EquipLayer::scene" + n(a.number);

@@ -109,8 +109,13 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::StatusBar,
     ScreenId::ShopExchange,
     ScreenId::FormationShare,
-    ScreenId::MysteriousShop,
     ScreenId::ShopBuyDiamondPanel,
+    ScreenId::TemplateList,
+    ScreenId::EquipTab,
+    ScreenId::MysteriousShop,
+    ScreenId::GeneralShop,
+    ScreenId::PetOrEquipPage,
+    ScreenId::DecomposePage,
 };
 
 // What a screen's real factory builds.
@@ -132,6 +137,10 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ShopExchange:
     case ScreenId::FormationShare:
     case ScreenId::ShopBuyDiamondPanel:
+    case ScreenId::TemplateList:
+    case ScreenId::EquipTab:
+    case ScreenId::PetOrEquipPage:
+    case ScreenId::DecomposePage:
     case ScreenId::LevelUp: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:

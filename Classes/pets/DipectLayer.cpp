@@ -468,8 +468,6 @@ void DipectLayer::setMenuPriority(int priority) {
 void DipectLayer::OnRenascenceBtn(engine::Object*) {
   const auto* row = findRow(GameTables::current().pets, static_cast<int>(m_creature.typeid_()));
   if (row && dipect::petMayRestore(m_creature, row->PrevId) && PetLineupLayer::m_pPetLineupLayer) {
-    // Restoring is the lineup operations' call; until it is built the
-    // lineup is only told which pet.
     PetLineupLayer::m_pPetLineupLayer->onPetRenascence(m_creature.id());
     return;
   }

@@ -211,16 +211,22 @@ TEST_F(PetScreenTest, RowButtonsOpenTheirScreens) {
   };
   const std::vector<Case> cases = {
       {"button1", 1038, "FosterLayer::scene " + std::to_string(kFire)},
-      {"button2", 1021, "PetEvolutionLayer::setSelection " + std::to_string(kFire)},
-      {"button3", 1025, "PetUpGradeLayer::SetSelection " + std::to_string(kFire)},
+      {"button2", 1021, ""},
+      {"button3", 1025, ""},
+  };
+  auto screen = [&]() -> engine::Node* {
+    w.driver.frame();
+    return engine::Director::sharedDirector()->getRunningScene()->getChildByTag(2);
   };
   for (const Case& c : cases) {
     button(fire, c.button)->activate();
     EXPECT_EQ(w.global.m_nScreenId, c.screen) << c.button;
-    EXPECT_EQ(screenCalls().back(), c.call) << c.button;
+    if (!c.call.empty()) {
+      EXPECT_EQ(screenCalls().back(), c.call) << c.button;
+    }
   }
   row(list, 0)->onMenuEvolution(nullptr);
-  EXPECT_EQ(screenCalls().back(), "PetEvolutionLayer::setEvoHero");
+  EXPECT_EQ(w.global.m_nScreenId, 1021);
 
   // The portrait opens the creature's detail over the running scene.
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
@@ -230,6 +236,10 @@ TEST_F(PetScreenTest, RowButtonsOpenTheirScreens) {
   EXPECT_EQ(detail->getZOrder(), PetCell::kDetailZ);
   EXPECT_EQ(detail->m_nMode, lineup::kCreatureDetail);
   EXPECT_EQ(detail->shownCreature().id(), kFire);
+  // The scene pushed last is the hero's evolution.
+  auto* hero = dynamic_cast<PetEvolutionLayer*>(screen());
+  ASSERT_NE(hero, nullptr);
+  EXPECT_TRUE(hero->showsHero());
 }
 
 TEST_F(PetScreenTest, PickListRowsMarkTheChangedPetAndReachTheLineup) {
@@ -253,13 +263,23 @@ TEST_F(PetScreenTest, PickListRowsMarkTheChangedPetAndReachTheLineup) {
   PetLineupLayer* lineup = PetLineupLayer::create(w.play.m_userInfo, 0, nullptr, lineup::kOwnLineup);
   ASSERT_NE(lineup, nullptr);
   w.scene->addChild(lineup);
+  engine::Node* slot = engine::Node::create();
+  slot->setTag(0);
+  lineup->onChangeCompanion(slot);  // companion slot 0's pick list
+  EXPECT_EQ(screenCalls().back(), "TemplateListView::create 1 false");
+  if (engine::Node* opened = lineup->getChildByTag(PetCell::kPickListTag)) opened->removeFromParent();
   engine::Node* pickList = engine::Layer::create();
   lineup->addChild(pickList, 0, PetCell::kPickListTag);
   PetCell* companion = PetCell::create(pets[2], engine::Size(600, 125), PetCell::kChangeCompanion);
   pickList->addChild(companion);
+  EXPECT_TRUE(w.settled());
+  w.replies.clear();
   button(companion, "button1")->activate();
-  EXPECT_EQ(screenCalls().back(), "PetLineupLayer::doChangeCompanion " + std::to_string(kWood));
   EXPECT_EQ(lineup->getChildByTag(PetCell::kPickListTag), nullptr);
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(w.replies.back(), "SetCompanion");
+  ASSERT_EQ(w.play.m_userInfo.companion_size(), 6);
+  EXPECT_EQ(w.play.m_userInfo.companion(0), kWood);
   PetCell::s_uCurPetId[0] = -1;
 }
 

@@ -8,7 +8,15 @@
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
+#include "Dialog.h"
 #include "DictionaryText.h"
+#include "GainItemEffect.h"
+#include "LineupOperations.h"
+#include "MyServerProxy.h"
+#include "Navigator.h"
+#include "PetScreenSupport.h"
+#include "PetLayer.h"
+#include "PetLineupMenuLayer.h"
 #include "DipectLayer.h"
 #include "FormationLayer.h"
 #include "GameCues.h"
@@ -38,6 +46,7 @@
 #include "director/Director.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
+#include "node/NodeHandle.h"
 #include "sprite/Sprite.h"
 #include "text/Label.h"
 #include "views/ScrollView.h"
@@ -62,9 +71,24 @@ constexpr float kZoomSeconds = 0.2f;
 constexpr int kZoomBlockerPriority = -999;
 constexpr float kCloseInset = 10;
 const engine::Color3B kGreyed(128, 128, 128);
+constexpr const char* kPetLockEvent = "pet_lock_unlock_event";
+constexpr uint64_t kNoPet = static_cast<uint64_t>(-1);
+constexpr int kPickListTag = 45;
+constexpr int kPartnerTag = 46;
+constexpr int kPetPlaceList = 0;  // pick list types
+constexpr int kCompanionList = 1;
+constexpr int kGainBannerZ = 10007;
+constexpr int kRestoreGuide = 1016;
+constexpr int kPartnerLevelConfig = 9202;
+constexpr int kPartnerLevelText = 11078;
+constexpr int kLimitInTeamText = 2183;
+constexpr int kStuntmanLockText = 2126;
+constexpr int kCannotRestoreText = 11068;
+constexpr int kFriendRequestSentText = 2019;
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
-GuideService* runningGuide() { return areaLinks().guide ? areaLinks().guide() : nullptr; }
+using petscreen::runningGuide;
+using petscreen::showServerError;
 
 // The controls of a nested layout; null, and logged by the layout, when the
 // file lacks one.
@@ -214,9 +238,8 @@ bool PetLineupLayer::build() {
       for (const auto& f : socialService().friendList().info())
         if (f.heroinfo().id() == heroId) known = true;
       if (!known) {
-        // Adding the friend is the lineup operations' call; the button
-        // shows where it will be.
         auto* add = engine::MenuItemImage::create("social_layer/btnAddFriend.png", "social_layer/btnAddFriend2.png");
+        bindTap(add, this, &PetLineupLayer::onBtnAddFriend);
         if (add) {
           Layout(add, kAnchorTopRight, this, kAnchorTopRight, engine::Point(kCloseInset, kCloseInset), true);
           m_pCloseMenu->addChild(add);
@@ -423,6 +446,7 @@ void PetLineupLayer::drawCreatureView() {
     }
     showIf(lock, own != nullptr);
     if (lock && own) lock->setSelectedIndex(own->locked() != 0 ? 1 : 0);
+    bindTap(lock, this, own ? &PetLineupLayer::onPetLockClicked : nullptr);
   }
 
   drawEquipSlots();
@@ -434,7 +458,10 @@ void PetLineupLayer::drawCreatureView() {
     change->setNormalImage(engine::Sprite::create(placeholder ? "petlayer/set_pet_1.png" : "petlayer/changePet_n.png"));
     change->setSelectedImage(
         engine::Sprite::create(placeholder ? "petlayer/set_pet_2.png" : "petlayer/changePet_s.png"));
+    bindTap(change, this, m_nMode == lineup::kOwnLineup && lineupSlot ? &PetLineupLayer::onChangePet : nullptr);
   }
+  bindTap(find<engine::MenuItem>(m_pLayout, "changePetMenuItem"), this,
+          m_nMode == lineup::kOwnLineup && lineupSlot ? &PetLineupLayer::onChangePet : nullptr);
   auto* left = find<engine::MenuItemImage>(m_pLayout, "showLeftOne");
   auto* right = find<engine::MenuItemImage>(m_pLayout, "showRightOne");
   if (m_nMode <= lineup::kOtherTeam) {
@@ -555,6 +582,9 @@ void PetLineupLayer::drawCompanionPage() {
       item->addChild(label);
       const std::string hint = formatDictionaryText(kCompanionLockText, {opens});
       item->setTipCallbacks([hint](engine::MenuItem*) { HintBox::show(hint, true, true); }, nullptr, nullptr);
+    } else if (m_nMode == lineup::kOwnLineup) {
+      item->setTag(i);
+      bindTap(item, this, &PetLineupLayer::onChangeCompanion);
     }
   }
   if (auto* label = find<engine::LabelTTF>(page, "morale"))
@@ -646,45 +676,273 @@ void PetLineupLayer::onClose(engine::Object*) {
 }
 
 void PetLineupLayer::onFormation(engine::Object*) {
-  engine::Scene* running = runningScene();
-  PetPartnerLayer* partner = running ? PetPartnerLayer::create() : nullptr;
-  if (partner) running->addChild(partner, kPopupZ);
+  const int level = lineup::configInt(kPartnerLevelConfig);
+  if (static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level()) < level) {
+    HintBox::show(formatDictionaryText(kPartnerLevelText, {level}), 0, false, false);
+    return;
+  }
+  if (PetPartnerLayer* partner = PetPartnerLayer::create()) addChild(partner, kPopupZ, kPartnerTag);
+}
+
+// -- the lineup operations
+
+void PetLineupLayer::onChangePet(engine::Object*) {
+  m_nReplacedPetId = lineup::isPlaceholder(m_nFlags) ? kNoPet : m_shown.id();
+  DataContract::CreatureBaseInfo replaced;
+  replaced.set_id(m_nReplacedPetId);
+  engine::Node* list =
+      navigator().open(ScreenId::TemplateList, ScreenArgs{kPetPlaceList}
+                                                   .withFlag(lineup::isPlaceholder(m_nFlags))
+                                                   .withEquipment(DataContract::EquipmentInfo(), &replaced));
+  if (list) addChild(list, 0, kPickListTag);
+}
+
+bool PetLineupLayer::doChangePet(const DataContract::CreatureBaseInfo& pet) {
+  const int slot = m_nSelected;
+  DataContract::FormationInfo& formation = *FormationLayer::getFormationInfo();
+  const int index = formation.index();
+  if (slot < 1 || slot > lineup::kLastLineupSlot || index < 0 || index >= formation.info_size() ||
+      index >= formation.pets_size() || formation.pets(index).ids_size() < slot ||
+      formation.info(index).items_size() <= slot)
+    return false;
+  const DataContract::FormationInfo saved = formation;
+  if (m_nReplacedPetId == kNoPet) {
+    const int position = lineupops::freePosition(formation.info(index));
+    if (position >= 0) formation.mutable_info(index)->set_items(slot, position);
+  }
+  const auto& pets = GameState::current().allPets.pets();
+  const DataContract::CreatureBaseInfo* replaced = getPetInfo(pets, m_nReplacedPetId);
+  const DataContract::UserInfo& own = CGamePlay::getInstance()->m_userInfo;
+  const std::vector<uint64_t> companions(own.companion().begin(), own.companion().end());
+  if (lineupops::limitConflict(pet, own.petinfo(), companions, pets, replaced)) {
+    // A refusal leaves the record as it was, as a refused call does.
+    formation = saved;
+    HintBox::show(formatDictionaryText(kLimitInTeamText, {pet.name()}), 0, false, false);
+    return false;
+  }
+  formation.mutable_pets(index)->set_ids(slot - 1, pet.id());
+  MyServerProxy* proxy = Global::serverProxy();
+  if (!proxy) {
+    formation = saved;
+    return false;
+  }
+  engine::NodeHandle<PetLineupLayer> self(this);
+  proxy->ChangePet(formation.pets(index),
+                   [self, saved](const DataContract::UserInfoMsg& reply) {
+                     DataContract::FormationInfo& record = *FormationLayer::getFormationInfo();
+                     if (reply.error() != DataContract::ERR_OK) {
+                       record = saved;
+                       showServerError(reply.error());
+                       return;
+                     }
+                     lineupops::applyLineupReply(record, reply.info());
+                     CGamePlay::getInstance()->m_userInfo.CopyFrom(reply.info());
+                     refreshCurrentPets();
+                     CGamePlay::getInstance()->syncPetListWithUserPetInfo();
+                     if (PetLineupLayer* layer = self.get()) {
+                       layer->chooseShownCreature();
+                       layer->refresh();
+                     }
+                   },
+                   {});
+  return true;
+}
+
+void PetLineupLayer::onChangeCompanion(engine::Object* sender) {
+  auto* item = dynamic_cast<engine::Node*>(sender);
+  if (!item) return;
+  m_nCompanionSlot = item->getTag();
+  DataContract::CreatureBaseInfo slot;
+  slot.set_id(static_cast<uint64_t>(static_cast<int64_t>(m_nCompanionSlot)));
+  engine::Node* list = navigator().open(ScreenId::TemplateList,
+                                        ScreenArgs{kCompanionList}.withEquipment(DataContract::EquipmentInfo(), &slot));
+  if (list) addChild(list, 0, kPickListTag);
+}
+
+void PetLineupLayer::doChangeCompanion(uint64_t petId) {
+  DataContract::UserInfo* shown = user();
+  const int slot = m_nCompanionSlot;
+  if (!shown || slot < 0 || slot >= lineupops::kCompanionIds) return;
+  const auto& pets = GameState::current().allPets.pets();
+  const DataContract::CreatureBaseInfo* chosen = getPetInfo(pets, petId);
+  const DataContract::CreatureBaseInfo* current =
+      slot < shown->companion_size() ? getPetInfo(pets, shown->companion(slot)) : nullptr;
+  if (chosen) {
+    const std::vector<uint64_t> companions(shown->companion().begin(), shown->companion().end());
+    if (const auto* conflict = lineupops::limitConflict(*chosen, CGamePlay::getInstance()->m_userInfo.petinfo(),
+                                                        companions, pets, current)) {
+      const auto* row = findRow(GameTables::current().pets, static_cast<int>(conflict->typeid_()));
+      HintBox::show(formatDictionaryText(kLimitInTeamText, {row ? row->Name : conflict->name()}), 0, false, false);
+      return;
+    }
+  }
+  MyServerProxy* proxy = Global::serverProxy();
+  if (!proxy) return;
+  engine::NodeHandle<PetLineupLayer> self(this);
+  proxy->SetCompanion(lineupops::companionIds(shown->companion(), slot, petId),
+                      [self, slot, petId](const DataContract::UserInfoMsg& reply) {
+                        if (reply.error() != DataContract::ERR_OK) {
+                          showServerError(reply.error());
+                          return;
+                        }
+                        PetLineupLayer* layer = self.get();
+                        DataContract::UserInfo* target = layer ? layer->user() : &CGamePlay::getInstance()->m_userInfo;
+                        if (!target) return;
+                        target->CopyFrom(reply.info());
+                        lineupops::setCompanion(target->mutable_companion(), slot, petId);
+                        if (layer) layer->refresh();
+                      },
+                      {});
+}
+
+void PetLineupLayer::onPetLockClicked(engine::Object* sender) {
+  auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+  if (!toggle) toggle = find<engine::MenuItemToggle>(m_pLayout, "lock");
+  const uint64_t petId = m_shown.id();
+  const CGamePlay* play = CGamePlay::getInstance();
+  if (petId != 0 && (petId == play->m_nStuntman || petId == play->m_userInfo.stuntman())) {
+    HintBox::show(kStuntmanLockText, 0, false, false);
+    if (toggle) toggle->setSelectedIndex(1);
+    return;
+  }
+  MyServerProxy* proxy = Global::serverProxy();
+  if (!proxy) return;
+  DataContract::IdList ids;
+  ids.add_ids(petId);
+  engine::NodeHandle<PetLineupLayer> self(this);
+  proxy->LockPet(ids,
+                 [self, petId](const DataContract::ErrorCodes& error) {
+                   PetLineupLayer* layer = self.get();
+                   DataContract::CreatureBaseInfo* pet =
+                       getMutablePetInfo(GameState::current().allPets.mutable_pets(), petId);
+                   auto* toggle = layer ? find<engine::MenuItemToggle>(layer->m_pLayout, "lock") : nullptr;
+                   if (error != DataContract::ERR_OK) {
+                     if (toggle && pet) toggle->setSelectedIndex(pet->locked() != 0 ? 1 : 0);
+                     showServerError(error);
+                     return;
+                   }
+                   if (!pet) return;
+                   pet->set_locked(lineupops::toggledLock(pet->locked()));
+                   engine::NotificationCenter::sharedNotificationCenter()->postNotification(
+                       kPetLockEvent, engine::String::create(std::to_string(petId)));
+                   if (layer && layer->m_nMode == lineup::kCreatureDetail)
+                     showIf(find(layer->m_pLayout, "lockHintText"), pet->locked() != 0);
+                 },
+                 {});
 }
 
 void PetLineupLayer::onPetRenascence(uint64_t petId) {
   recordScreenCall("PetLineupLayer::onPetRenascence " + std::to_string(petId));
+  if (m_nSelected < 1 || m_nSelected > lineup::kLastLineupSlot) return;
+  // The whole 64-bit id is kept: a tag would cut the server's ids.
+  const DataContract::CreatureBaseInfo* pet = getPetInfo(GameState::current().allPets.pets(), petId);
+  if (!pet || petId == kNoPet) return;
+  m_nRestoreTarget = petId;
+  const int cost = lineupops::restoreCost(static_cast<int>(pet->typeid_()));
+  // The lack-of-resource layer of the diamond cost belongs to the items and
+  // cannot call back here; a confirmation showing the cost stands for it.
+  const std::string text = std::to_string(cost);
+  if (Dialog* dialog =
+          Dialog::createWithParams(Dialog::DT_CONFIRM, text.c_str(), this, menu_selector(PetLineupLayer::RestorePet),
+                                   engine::Size(), nullptr, Dialog::kDefaultPriority))
+    addChild(dialog, kPopupZ);
 }
 
-bool PetLineupLayer::doChangePet(const DataContract::CreatureBaseInfo& pet) {
-  recordScreenCall("PetLineupLayer::doChangePet " + std::to_string(pet.id()));
-  return false;
+void PetLineupLayer::RestorePet(engine::Object*) {
+  const DataContract::CreatureBaseInfo* pet = getPetInfo(GameState::current().allPets.pets(), m_nRestoreTarget);
+  if (!pet || m_nRestoreTarget == kNoPet || m_nSelected < 1 || m_nSelected > lineup::kLastLineupSlot) return;
+  if (!lineupops::isPetRestore(*pet)) {
+    HintBox::show(kCannotRestoreText, 0, false, false);
+    return;
+  }
+  if (GuideService* guide = runningGuide()) guide->SetGuideFinish(kRestoreGuide);
+  MyServerProxy* proxy = Global::serverProxy();
+  if (!proxy) return;
+  DataContract::IdList ids;
+  ids.add_ids(pet->id());
+  proxy->RestorePet(ids,
+                    [](const DataContract::ItemRecievedMsg& reply) {
+                      if (reply.error() != DataContract::ERR_OK) {
+                        showServerError(reply.error());
+                        return;
+                      }
+                      engine::Scene* running = runningScene();
+                      int delay = 0;
+                      for (const auto& item : reply.items()) {
+                        if (item.objectid() == -1) continue;
+                        GainItemEffect* banner = GainItemEffect::create(item.objectid(), static_cast<int>(item.count()),
+                                                                        static_cast<float>(++delay), 0);
+                        if (banner && running) running->addChild(banner, kGainBannerZ);
+                      }
+                      if (Global* global = Global::sharedGlobal()) {
+                        global->resetNetMask(DataContract::MASK_BAG_INFO);
+                        global->resetNetMask(DataContract::MASK_USER_INFO);
+                        global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
+                      }
+                      upUserInfoFromNetwork();
+                      if (ListPetOrEquipLayer::m_pPetOrEquipList) ListPetOrEquipLayer::m_pPetOrEquipList->reloadData();
+                    },
+                    {});
 }
 
-void PetLineupLayer::doChangeCompanion(uint64_t petId) {
-  recordScreenCall("PetLineupLayer::doChangeCompanion " + std::to_string(petId));
+void PetLineupLayer::onChangeSuit(engine::Object*) {
+  CGamePlay* play = CGamePlay::getInstance();
+  const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(play->m_userInfo.heroinfo().typeid_()));
+  if (!row || row->OtherProfessionId == -1) return;
+  MyServerProxy* proxy = Global::serverProxy();
+  if (!proxy) return;
+  play->m_bSuitChanged = true;
+  play->swapSuitGroupManually();
+  engine::NodeHandle<PetLineupLayer> self(this);
+  proxy->SwapProfession(0,
+                        [self](const DataContract::UserInfoMsg& reply) {
+                          CGamePlay* play = CGamePlay::getInstance();
+                          play->m_bSuitChanged = false;
+                          if (reply.error() != DataContract::ERR_OK) {
+                            showServerError(reply.error());
+                            play->swapSuitGroupManually();
+                            return;
+                          }
+                          play->initUseInfo(reply.info());
+                          if (PetLineupLayer* layer = self.get()) {
+                            layer->chooseShownCreature();
+                            layer->refresh();
+                          }
+                          recordScreenCall("TDCCTalkingDataGA::onEvent rope-drag");
+                        },
+                        {});
 }
 
-// -- the menu panel stand-in
-
-PetLineupMenuLayer* PetLineupMenuLayer::create(PetLineupLayer* lineup) {
-  return engine::createAutoreleasedWith<PetLineupMenuLayer>([lineup](PetLineupMenuLayer* layer) {
-    if (!layer->engine::Layer::init() || !lineup) return false;
-    layer->m_pLineup = lineup;
-    layer->setContentSize(lineup->getContentSize());
-    layer->refreshMenuPanel();
-    return true;
-  });
+void PetLineupLayer::onBtnAddFriend(engine::Object*) {
+  const DataContract::UserInfo* shown = user();
+  MyServerProxy* proxy = Global::serverProxy();
+  if (!shown || !proxy) return;
+  proxy->SendFriendRequestByUUID(shown->heroinfo().id(),
+                                 [](const DataContract::ErrorCodes& error) {
+                                   if (error == DataContract::ERR_OK)
+                                     HintBox::show(kFriendRequestSentText, 1, false, false);
+                                   else
+                                     showServerError(error);
+                                 },
+                                 {});
 }
 
-void PetLineupMenuLayer::refreshMenuPanel() {
-  if (m_pPanel) m_pPanel->removeFromParentAndCleanup(true);
-  m_pPanel = nullptr;
-  MenuPanelConfig config;
-  config.resetPannelConfig();
-  engine::Sprite* panel = buildMenuPanel(config, nullptr, false, false);
-  if (!panel) return;
-  panel->setAnchorPoint(engine::Point(1, 1));
-  panel->setPosition(engine::Point(getContentSize().width, getContentSize().height));
-  addChild(panel);
-  m_pPanel = panel;
+void PetLineupLayer::upUserInfoFromNetwork() {
+  MyServerProxy* proxy = Global::serverProxy();
+  if (!proxy) return;
+  const auto low = static_cast<int32_t>(CGamePlay::getInstance()->m_userInfo.heroinfo().id() & 0xffffffffu);
+  proxy->GetUserInfo(low,
+                     [](const DataContract::UserInfoMsg& reply) {
+                       if (reply.error() != DataContract::ERR_OK) {
+                         showServerError(reply.error());
+                         return;
+                       }
+                       CGamePlay::getInstance()->m_userInfo.CopyFrom(reply.info());
+                       CGamePlay::getInstance()->syncPetListWithUserPetInfo();
+                       if (PetLineupLayer* layer = m_pPetLineupLayer) {
+                         layer->chooseShownCreature();
+                         layer->refresh();
+                       }
+                     },
+                     {});
 }

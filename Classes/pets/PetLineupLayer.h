@@ -81,14 +81,36 @@ public:
   void onClose(engine::Object* sender);
   // The formation button: the partner screen over the running scene.
   void onFormation(engine::Object* sender);
-  // The detail panel's restore button asks the lineup to restore pet
-  // `petId` (the lineup operations do it; recorded until they are built).
+  // The detail panel's restore button: offers restoring pet `petId` for
+  // its diamond cost (slots 1-4 only); RestorePet is the confirmation.
   void onPetRenascence(uint64_t petId);
-  // A pick list's row puts `pet` in the place being changed (true: done,
-  // the list closes) or makes pet `petId` the companion; the lineup
-  // operations do it, recorded until they are built.
+  void RestorePet(engine::Object* sender = nullptr);
+  // "changePet": the pick list of pets that can take the shown creature's
+  // place (the pet replaced is remembered).
+  void onChangePet(engine::Object* sender);
+  // A pick list's row puts `pet` in the place being changed: true when
+  // ChangePet was sent (the list closes), false when the lineup limit
+  // refused it (the list stays).
   bool doChangePet(const DataContract::CreatureBaseInfo& pet);
+  // A companion item: the pick list of pets that can become companion
+  // `sender`'s tag; doChangeCompanion makes pet `petId` that companion.
+  void onChangeCompanion(engine::Object* sender);
   void doChangeCompanion(uint64_t petId);
+  // The "lock" toggle: locks or unlocks the shown pet (never the stuntman).
+  void onPetLockClicked(engine::Object* sender);
+  // The hero's rope: swaps the hero's profession.
+  void onChangeSuit(engine::Object* sender);
+  // Another player's team: a friend request to its hero.
+  void onBtnAddFriend(engine::Object* sender);
+  // Reads the user info again and redraws the open lineup.
+  static void upUserInfoFromNetwork();
+
+  // The lineup bar and the main panel again for the shown slot (after the
+  // hero or a pet changed).
+  void redrawCreature() {
+    chooseShownCreature();
+    refresh();
+  }
 
   // The open lineup, if any.
   static PetLineupLayer* m_pPetLineupLayer;
@@ -142,17 +164,7 @@ private:
   engine::Node* m_pMenuPanel = nullptr;    // a child, mode 0
   engine::Menu* m_pCloseMenu = nullptr;    // a child, other modes
   bool m_bTeamBarShifted = false;
-};
-
-// The side menu panel of the own lineup (mode 0): a stand-in with the
-// game's standard feature buttons (home among them) until the lineup's own
-// menu is built.
-class PetLineupMenuLayer : public engine::Layer {
-public:
-  static PetLineupMenuLayer* create(PetLineupLayer* lineup);
-  void refreshMenuPanel();
-
-private:
-  PetLineupLayer* m_pLineup = nullptr;  // not owned: the parent
-  engine::Node* m_pPanel = nullptr;     // a child
+  uint64_t m_nReplacedPetId = 0;  // the pet being replaced; -1: an empty place
+  int m_nCompanionSlot = -1;      // the companion slot being changed
+  uint64_t m_nRestoreTarget = 0;  // the pet a restore is offered for
 };

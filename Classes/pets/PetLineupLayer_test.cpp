@@ -14,8 +14,11 @@
 #include "FixtureWorld.h"
 #include "FormationLayer.h"
 #include "Global.h"
+#include "HintBox.h"
 #include "LabelAtlas.h"
 #include "PlayTestSupport.h"
+#include "ScreenCalls.h"
+#include "base/NotificationCenter.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "menu/Menu.h"
@@ -226,14 +229,210 @@ TEST_F(LineupTest, TheFormationButtonOpensThePartnerScreen) {
   PetLineupLayer* l = open(0);
   ASSERT_NE(l, nullptr);
   l->FormationBtn()->activate();
-  PetPartnerLayer* partner = nullptr;
-  for (engine::Node* child : engine::Director::sharedDirector()->getRunningScene()->getChildren())
-    if (auto* p = dynamic_cast<PetPartnerLayer*>(child)) partner = p;
+  auto* partner = dynamic_cast<PetPartnerLayer*>(l->getChildByTag(46));
   ASSERT_NE(partner, nullptr);
   EXPECT_EQ(partner->getZOrder(), PetLineupLayer::kPopupZ);
   EXPECT_NE(partner->unit(0), nullptr);
   EXPECT_NE(partner->unit(1), nullptr);
   EXPECT_NE(partner->unit(2), nullptr);
+
+  // Below the hero level of configuration 9202 the screen stays shut.
+  partner->removeFromParent();
+  w.dictionary[11078] = "from level %d";
+  w.setConfig({{2031, "5"}, {2032, "10"}, {2033, "20"}, {2034, "30"}, {2042, "50004"}, {1041, "1"}, {9202, "13"}});
+  l->FormationBtn()->activate();
+  EXPECT_EQ(l->getChildByTag(46), nullptr);
+  ASSERT_NE(HintBox::current(), nullptr);
+  EXPECT_EQ(HintBox::current()->getHint(), "from level 13");
+}
+
+// The lineup's operations against the loopback server: the fixture's
+// player, its two team pets and the companion, and a fourth pet of a type
+// of its own limit group.
+class LineupServerTest : public ::testing::Test {
+protected:
+  static constexpr uint64_t kNewPet = 2010;
+  LineupServerTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    w.figureRows({0, 1, 10, 11, 12});
+    w.setConfig({{2031, "5"}, {2032, "10"}, {2033, "20"}, {2034, "30"}, {2042, "50004"}, {1041, "1"}});
+    // Limit groups: 50001 and 50005 are of group 3; the others of none.
+    w.tables.pets = tables::test::LoadRows<tables::PetTable>(
+        {petRow(50001, 3), petRow(50003, -1), petRow(50004, -1), petRow(50005, 3)});
+    w.dictionary[2183] = "%s cannot join";
+    w.dictionary[2126] = "the stuntman stays locked";
+    FixtureWorld& world = w.server.GetFixture();
+    w.play.m_userInfo.CopyFrom(world.user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);  // three open slots
+    world.user.mutable_heroinfo()->set_level(20);
+    DataContract::CreatureBaseInfo extra = world.pets[0];
+    extra.set_id(kNewPet);
+    extra.set_typeid_(50003);
+    extra.set_name("Newcomer");
+    world.pets.push_back(extra);
+    for (const auto& pet : world.pets) *w.global.m_allPets.add_pets() = pet;
+    w.formation(0, {0, 2, 4, 6, 8}, {FixtureWorld::kFirstPetId, FixtureWorld::kFirstPetId + 1, 0, 0});
+    // Slot 3 is empty in the client's record, as the client first sees it.
+    petService().formation().mutable_info(0)->set_items(3, -1);
+    petService().formation().mutable_info(0)->set_items(4, -1);
+  }
+  ~LineupServerTest() override { PetLineupLayer::m_pPetLineupLayer = nullptr; }
+
+  static tables::test::Row petRow(int id, int limit) {
+    return {
+        {0, std::to_string(id)}, {1, "type " + std::to_string(id)}, {30, "-1"}, {32, "1"}, {58, std::to_string(limit)}};
+  }
+  PetLineupLayer* open(int slot) {
+    engine::Scene* scene = PetLineupLayer::scene(w.play.m_userInfo, slot, nullptr, 0);
+    engine::Director::sharedDirector()->replaceScene(scene);
+    w.driver.frame();
+    // The lineup reads the pets and the equipment again as it opens.
+    EXPECT_TRUE(w.settled());
+    w.replies.clear();
+    return dynamic_cast<PetLineupLayer*>(scene->getChildByTag(PetLineupLayer::kSceneTag));
+  }
+  const DataContract::CreatureBaseInfo& cached(uint64_t id) {
+    for (const auto& p : w.global.m_allPets.pets())
+      if (p.id() == id) return p;
+    static const DataContract::CreatureBaseInfo none;
+    return none;
+  }
+  std::vector<int> positions() {
+    const auto& items = petService().formation().info(0).items();
+    return std::vector<int>(items.begin(), items.end());
+  }
+  std::vector<uint64_t> ids() {
+    const auto& list = petService().formation().pets(0).ids();
+    return std::vector<uint64_t>(list.begin(), list.end());
+  }
+  std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : ""; }
+
+  playtest::PlayServer w;
+};
+
+TEST_F(LineupServerTest, FillingAnEmptySlotTakesAFreePositionAndAServerErrorPutsTheRecordBack) {
+  PetLineupLayer* l = open(3);
+  ASSERT_NE(l, nullptr);
+  ASSERT_TRUE(lineup::isPlaceholder(l->flags()));
+  l->onChangePet(nullptr);
+  EXPECT_EQ(screenCalls().back(), "TemplateListView::create 0 true");
+
+  // The server refuses: the record is as it was.
+  w.server.GamePeer(0)->Answer("ChangePet", [](const DataContract::__RPC_Game_ChangePet_ARG_IdList_ids__&) {
+    DataContract::UserInfoMsg reply;
+    reply.set_error(DataContract::ERR_PET_NOT_EXIST);
+    return reply;
+  });
+  ASSERT_TRUE(l->doChangePet(cached(kNewPet)));
+  // Positions 0, 2 and 4 are taken (the hero, two pets): slot 3 takes 6.
+  EXPECT_EQ(positions(), (std::vector<int>{0, 2, 4, 6, -1}));
+  EXPECT_EQ(ids(), (std::vector<uint64_t>{FixtureWorld::kFirstPetId, FixtureWorld::kFirstPetId + 1, kNewPet, 0}));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(positions(), (std::vector<int>{0, 2, 4, -1, -1}));
+  EXPECT_EQ(ids(), (std::vector<uint64_t>{FixtureWorld::kFirstPetId, FixtureWorld::kFirstPetId + 1, 0, 0}));
+  EXPECT_EQ(w.hints, (std::vector<int>{DataContract::ERR_PET_NOT_EXIST}));
+}
+
+TEST_F(LineupServerTest, AChangedPetIsMirroredFromTheServersAnswer) {
+  PetLineupLayer* l = open(3);
+  ASSERT_NE(l, nullptr);
+  l->onChangePet(nullptr);
+  ASSERT_TRUE(l->doChangePet(cached(kNewPet)));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(ids(), (std::vector<uint64_t>{FixtureWorld::kFirstPetId, FixtureWorld::kFirstPetId + 1, kNewPet, 0}));
+  EXPECT_EQ(positions(), (std::vector<int>{0, 2, 4, 6, 8}));
+  ASSERT_GE(w.play.m_userInfo.petinfo_size(), 3);
+  EXPECT_EQ(w.play.m_userInfo.petinfo(2).id(), kNewPet);
+  EXPECT_EQ(w.server.GetFixture().user.petinfo(2).id(), kNewPet);
+  // The lineup now shows the new pet in its slot.
+  EXPECT_EQ(l->shownCreature().id(), kNewPet);
+  EXPECT_FALSE(lineup::isPlaceholder(l->flags()));
+}
+
+TEST_F(LineupServerTest, ALineupLimitRefusalSendsNothingAndLeavesTheRecordAsItWas) {
+  // A second pet of group 3 beside the dragon (50001, group 3).
+  w.global.m_allPets.mutable_pets(3)->set_typeid_(50005);
+  w.server.GetFixture().pets[3].set_typeid_(50005);  // the lineup reads the pets again
+  PetLineupLayer* l = open(3);
+  ASSERT_NE(l, nullptr);
+  l->onChangePet(nullptr);
+  const std::vector<int> before = positions();
+  EXPECT_FALSE(l->doChangePet(cached(kNewPet)));
+  EXPECT_EQ(positions(), before);
+  EXPECT_EQ(ids(), (std::vector<uint64_t>{FixtureWorld::kFirstPetId, FixtureWorld::kFirstPetId + 1, 0, 0}));
+  EXPECT_EQ(hint(), "Newcomer cannot join");
+  EXPECT_TRUE(w.settled());
+  EXPECT_TRUE(w.replies.empty());
+
+  // Replacing the dragon itself by it passes: the group stays one pet.
+  l->setId(1);
+  l->onChangePet(nullptr);
+  EXPECT_TRUE(l->doChangePet(cached(kNewPet)));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(ids()[0], kNewPet);
+}
+
+TEST_F(LineupServerTest, LockingTogglesThePetAndTellsTheOtherScreensButNeverTheStuntman) {
+  PetLineupLayer* l = open(1);
+  ASSERT_NE(l, nullptr);
+  std::vector<std::string> events;
+  struct Observer : engine::Object {
+    std::vector<std::string>* seen = nullptr;
+    void on(engine::Object* o) { seen->push_back(static_cast<engine::String*>(o)->getString()); }
+  } observer;
+  observer.seen = &events;
+  engine::NotificationCenter::sharedNotificationCenter()->addObserver(&observer, callfuncO_selector(Observer::on),
+                                                                      "pet_lock_unlock_event", nullptr);
+  l->onPetLockClicked(nullptr);
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(cached(FixtureWorld::kFirstPetId).locked(), 1u);
+  EXPECT_EQ(w.server.GetFixture().pets[0].locked(), 1u);
+  EXPECT_EQ(events, (std::vector<std::string>{std::to_string(FixtureWorld::kFirstPetId)}));
+
+  // The stuntman: a hint, the toggle back on locked, nothing sent.
+  w.play.m_userInfo.set_stuntman(FixtureWorld::kFirstPetId);
+  w.replies.clear();
+  l->onPetLockClicked(nullptr);
+  EXPECT_EQ(hint(), "the stuntman stays locked");
+  EXPECT_TRUE(w.settled());
+  EXPECT_TRUE(w.replies.empty());
+  engine::NotificationCenter::sharedNotificationCenter()->removeObserver(&observer, "pet_lock_unlock_event");
+}
+
+TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
+  PetLineupLayer* l = open(1);
+  ASSERT_NE(l, nullptr);
+  w.dictionary[11068] = "nothing to restore";
+  // The dragon at level 10: its restore asks first, then the server
+  // takes it back to level 1 and the user info is read again.
+  l->onPetRenascence(FixtureWorld::kFirstPetId);
+  l->RestorePet();
+  ASSERT_TRUE(w.answered(2));
+  EXPECT_EQ(w.replies, (std::vector<std::string>{"RestorePet", "GetUserInfo"}));
+  EXPECT_EQ(w.server.GetFixture().pets[0].level(), 1u);
+  EXPECT_EQ(w.play.m_userInfo.petinfo(0).level(), 1u);
+
+  // A pet id beyond 32 bits is restored whole.
+  const uint64_t big = 0x100000007ULL;
+  DataContract::CreatureBaseInfo grown = w.server.GetFixture().pets[1];
+  grown.set_id(big);
+  grown.set_level(6);
+  w.server.GetFixture().pets.push_back(grown);
+  *w.global.m_allPets.add_pets() = grown;
+  w.replies.clear();
+  l->onPetRenascence(big);
+  l->RestorePet();
+  ASSERT_TRUE(w.answered(2));
+  EXPECT_EQ(w.server.GetFixture().pets.back().level(), 1u);
+
+  // A level-1 pet with nothing grown: the hint, and nothing is sent.
+  w.global.m_allPets.mutable_pets(0)->set_level(1);
+  w.replies.clear();
+  l->onPetRenascence(FixtureWorld::kFirstPetId);
+  l->RestorePet();
+  EXPECT_EQ(hint(), "nothing to restore");
+  EXPECT_TRUE(w.settled());
+  EXPECT_TRUE(w.replies.empty());
 }
 
 }  // namespace

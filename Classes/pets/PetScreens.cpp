@@ -38,28 +38,6 @@ void FosterLayer::startFosterEffectAnim() {
   Script::Instance().Run("FosterAnim()");
 }
 
-PetEvolutionLayer* PetEvolutionLayer::create() { return engine::createAutoreleased<PetEvolutionLayer>(); }
-
-void PetEvolutionLayer::handleSortEvent(PetSortType type) {
-  recordScreenCall("PetEvolutionLayer::handleSortEvent " + std::to_string(static_cast<int>(type)));
-}
-
-void PetEvolutionLayer::setSelection(uint64_t petId) {
-  recordScreenCall("PetEvolutionLayer::setSelection " + std::to_string(petId));
-}
-
-void PetEvolutionLayer::setEvoHero() { recordScreenCall("PetEvolutionLayer::setEvoHero"); }
-
-PetUpGradeLayer* PetUpGradeLayer::create() { return engine::createAutoreleased<PetUpGradeLayer>(); }
-
-void PetUpGradeLayer::SetSelection(uint64_t petId) {
-  recordScreenCall("PetUpGradeLayer::SetSelection " + std::to_string(petId));
-}
-
-void PetUpGradeLayer::handleSortEvent(PetSortType type) {
-  recordScreenCall("PetUpGradeLayer::handleSortEvent " + std::to_string(static_cast<int>(type)));
-}
-
 DecomposeDataLayer* DecomposeDataLayer::create(int decomposeType) {
   recordScreenCall("DecomposeDataLayer::create " + std::to_string(decomposeType));
   return engine::createAutoreleased<DecomposeDataLayer>();

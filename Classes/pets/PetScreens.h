@@ -14,6 +14,8 @@
 #include "PetLayer.h"
 #include "PetLineupLayer.h"
 #include "PetSortLayer.h"
+#include "PetEvolutionLayer.h"
+#include "PetUpGradeLayer.h"
 #include "PetEquipSort.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
@@ -27,37 +29,6 @@ class EncyclopediaLayer : public engine::Layer {
 public:
   // Screen 1004.
   static engine::Scene* scene();
-};
-
-// The pet-evolution screen (the running scene's child with tag 2 while it
-// is shown); the pet filter's sort choice reports to it. The stand-in has
-// an empty list and only records the choice.
-class PetEvolutionLayer : public engine::Layer, public PetSortDelegate {
-public:
-  static PetEvolutionLayer* create();
-  std::vector<int>& getVector() override { return m_order; }
-  engine::TableView* getTableView() override { return nullptr; }
-  void handleSortEvent(PetSortType type) override;
-  // The pet (or the hero) the screen opens on.
-  void setSelection(uint64_t petId);
-  void setEvoHero();
-
-private:
-  std::vector<int> m_order;
-};
-
-// The pet-upgrade screen (the running scene's child with tag 2 while it
-// is shown). The stand-in records the pet it is opened on.
-class PetUpGradeLayer : public engine::Layer, public PetSortDelegate {
-public:
-  static PetUpGradeLayer* create();
-  void SetSelection(uint64_t petId);
-  std::vector<int>& getVector() override { return m_order; }
-  engine::TableView* getTableView() override { return nullptr; }
-  void handleSortEvent(PetSortType type) override;
-
-private:
-  std::vector<int> m_order;
 };
 
 // The decomposition page of the pet screen (decompose type 1: pets).

@@ -1,0 +1,170 @@
+// The evolution screen over the loopback server's player: a pet's
+// requirement rows, the confirm's checks in their order (gold, objects,
+// material pets with their reasons), the automatic picks, the evolved pet
+// mirrored at the end of the animation (freed only after its callback), and
+// the hero without a next form.
+#include "PetEvolutionLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "EvolutionAnim.h"
+#include "FixtureWorld.h"
+#include "HintBox.h"
+#include "PetListTableViewCell.h"
+#include "PlayTestSupport.h"
+#include "ScreenCalls.h"
+#include "base/FileUtils.h"
+#include "director/Director.h"
+#include "menu/MenuItem.h"
+
+namespace {
+
+using tables::test::Row;
+
+constexpr uint64_t kDragon = FixtureWorld::kFirstPetId;      // 50001 evolves into 50002
+constexpr uint64_t kSprite = FixtureWorld::kFirstPetId + 2;  // 50004, the companion
+constexpr uint64_t kSpare = 2010;                            // 50004, free
+constexpr uint64_t kSpare2 = 2011;                           // 50004, free, higher level
+
+Row petRow(int id, int req, int next, int evolutions) {
+  return {{0, std::to_string(id)},         {1, "type " + std::to_string(id)},
+          {29, std::to_string(req)},       {30, "-1"},
+          {31, std::to_string(next)},      {32, "1"},
+          {37, std::to_string(evolutions)}};
+}
+
+class EvolutionTest : public ::testing::Test {
+protected:
+  EvolutionTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    w.figureRows({0, 1, 10, 11, 12});
+    w.tables.pets = tables::test::LoadRows<tables::PetTable>(
+        {petRow(50001, 1, 50002, 0), petRow(50002, -1, -1, 1), petRow(50003, -1, -1, 0), petRow(50004, -1, -1, 0)});
+    // The demo step: three of object 201, one pet of 50004, 5000 gold.
+    Row req{{0, "1"}, {2, "201"}, {3, "3"}, {12, "1"}, {13, "50004"}, {18, "5000"}};
+    for (int g = 1; g < 5; ++g) req[2 + 2 * g] = "-1";
+    for (int k = 1; k < 5; ++k) req[13 + k] = "-1";
+    w.tables.evolutionReq = tables::test::LoadRows<tables::EvolutionReqTable>({req});
+    w.tables.items = tables::test::LoadRows<tables::ItemTable>({{{0, "201"}, {1, "Star Stone"}}});
+    w.dictionary = {{2219, "%s is lacking"}, {2220, "%s: unlock one"}, {2222, "%s: a companion"}};
+
+    FixtureWorld& world = w.server.GetFixture();
+    w.play.m_userInfo.CopyFrom(world.user);
+    for (const auto& pet : world.pets) *w.global.m_allPets.add_pets() = pet;
+    w.global.m_allPets.add_currentpets(kDragon);
+    w.global.m_allPets.add_currentpets(FixtureWorld::kFirstPetId + 1);
+  }
+  void give(uint64_t id, uint32_t level, bool locked = false) {
+    DataContract::CreatureBaseInfo pet = w.server.GetFixture().pets[2];
+    pet.set_id(id);
+    pet.set_level(level);
+    pet.set_locked(locked ? 1 : 0);
+    w.server.GetFixture().pets.push_back(pet);
+    *w.global.m_allPets.add_pets() = pet;
+  }
+  void stones(uint32_t count) {
+    w.bagItem(201, static_cast<int>(count));
+    auto* item = w.server.GetFixture().bag.add_items();
+    item->set_typeid_(201);
+    item->set_count(count);
+  }
+  void gold(int value) {
+    w.play.setuseInfoAttribute(DataContract::Gold, value);
+    for (auto& a : *w.server.GetFixture().user.mutable_heroinfo()->mutable_attributes())
+      if (a.key() == DataContract::Gold) a.set_value(static_cast<float>(value));
+  }
+  PetEvolutionLayer* open(uint64_t pet) {
+    engine::Scene* scene = PetEvolutionLayer::scene();
+    engine::Director::sharedDirector()->replaceScene(scene);
+    w.driver.frame();
+    auto* layer = dynamic_cast<PetEvolutionLayer*>(scene->getChildByTag(2));
+    if (layer && pet) layer->setSelection(pet);
+    return layer;
+  }
+  int indexOf(uint64_t id) const {
+    for (int i = 0; i < w.global.m_allPets.pets_size(); ++i)
+      if (w.global.m_allPets.pets(i).id() == id) return i;
+    return -1;
+  }
+  std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : ""; }
+
+  playtest::PlayServer w;
+};
+
+TEST_F(EvolutionTest, ConfirmChecksGoldThenObjectsThenMaterialPetsAndSendsNothingShort) {
+  PetEvolutionLayer* l = open(kDragon);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->costSource().m_nTarget, indexOf(kDragon));
+  EXPECT_EQ(l->cost(), 5000);
+  EXPECT_EQ(l->costSource().numberOfCellsInTableView(nullptr), 2u);  // one object, one pet type
+  EXPECT_TRUE(l->confirmButton()->isVisible());
+
+  gold(4999);
+  l->onMenu(nullptr);
+  EXPECT_EQ(w.lackCalls.size(), 0u);
+  gold(5000);
+  l = open(kDragon);
+  l->onMenu(nullptr);  // no stones: the object's redirect dialog
+  EXPECT_EQ(screenCalls().back(), "LackResDialog::Show 201 true");
+  stones(3);
+  l = open(kDragon);
+  l->onMenu(nullptr);  // the only 50004 is the companion
+  EXPECT_EQ(hint(), "type 50004: a companion");
+  give(kSpare, 3, true);
+  l = open(kDragon);
+  l->onMenu(nullptr);  // a locked one comes first among the reasons
+  EXPECT_EQ(hint(), "type 50004: unlock one");
+  EXPECT_TRUE(w.settled());
+  EXPECT_TRUE(w.replies.empty());
+}
+
+TEST_F(EvolutionTest, AnEvolutionEatsTheLowestFreePetAndTheNewLayerOpensOnTheEvolvedPet) {
+  gold(6000);
+  stones(4);
+  give(kSpare2, 5);
+  give(kSpare, 2);
+  PetEvolutionLayer* l = open(kDragon);
+  l->onMenu(nullptr);
+  ASSERT_TRUE(w.answered(1));
+  // The companion of the same type is never picked; the lower level is.
+  EXPECT_EQ(l->costSource().m_picks, (std::vector<int>{indexOf(kSpare)}));
+  EvolutionAnim* anim = nullptr;
+  for (engine::Node* child : l->getChildren())
+    if (auto* a = dynamic_cast<EvolutionAnim*>(child)) anim = a;
+  ASSERT_NE(anim, nullptr);
+  // The tap ends it: the callback replaces the screen that held the
+  // animation (the sanitizer sees any use after its release).
+  anim->ccTouchEnded(nullptr, nullptr);
+  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+  auto* fresh = dynamic_cast<PetEvolutionLayer*>(running->getChildByTag(2));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, l);
+  EXPECT_EQ(indexOf(kSpare), -1);
+  EXPECT_NE(indexOf(kSpare2), -1);
+  EXPECT_NE(indexOf(kSprite), -1);
+  EXPECT_EQ(w.global.m_allPets.pets(indexOf(kDragon)).typeid_(), 50002u);
+  EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 1000);
+  EXPECT_EQ(getItemCount(201), 1);
+  EXPECT_EQ(fresh->costSource().m_nTarget, indexOf(kDragon));
+  // The evolved form has no further step and no confirm.
+  EXPECT_FALSE(fresh->confirmButton()->isVisible());
+}
+
+TEST_F(EvolutionTest, TheEvolvableOnlyBoxFiltersAndBringsBackThePets) {
+  stones(3);
+  give(kSpare, 2);
+  PetEvolutionLayer* l = open(0);
+  const size_t all = l->petSource().m_list.size();
+  EXPECT_EQ(all, static_cast<size_t>(w.global.m_allPets.pets_size()));
+  l->SetSelecEvolutionAll(true);
+  ASSERT_EQ(l->petSource().m_list.size(), 1u);
+  EXPECT_EQ(w.global.m_allPets.pets(l->petSource().m_list[0]).id(), kDragon);
+  l->SetSelecEvolutionAll(false);
+  EXPECT_EQ(l->petSource().m_list.size(), all);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The upgrade screen over the loopback server's player: the material list
+// once a target is chosen, the refusals of a touch, the preview and cost,
+// the cap, the auto-select, the confirm's gold check, and the result
+// mirrored at the end of the animation (eaten pets gone by Id, the card and
+// the gold).
+#include "PetUpGradeLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ConfigurableNode.h"
+#include "FixtureWorld.h"
+#include "HintBox.h"
+#include "PetListTableViewCell.h"
+#include "PetUpgradeAnimations.h"
+#include "PlayTestSupport.h"
+#include "base/FileUtils.h"
+#include "director/Director.h"
+#include "text/Label.h"
+
+namespace {
+
+using tables::test::Row;
+
+constexpr uint64_t kTarget = FixtureWorld::kFirstPetId;  // 50001 at level 10, in the team
+constexpr uint64_t kTeamMate = FixtureWorld::kFirstPetId + 1;
+constexpr uint64_t kCompanion = FixtureWorld::kFirstPetId + 2;  // 50004
+// Materials: four green ones, a blue one, one that can never be eaten and
+// a locked green one.
+constexpr uint64_t kGreen[4] = {2010, 2011, 2012, 2013};
+constexpr uint64_t kBlue = 2014;
+constexpr uint64_t kInedible = 2015;
+constexpr uint64_t kLocked = 2016;
+
+// A pet type: quality, max level, eaten-able; every level needs 100.
+Row petRow(int id, int quality, int maxLevel, int eatenAble) {
+  return {{0, std::to_string(id)},
+          {1, "type " + std::to_string(id)},
+          {3, std::to_string(quality)},
+          {7, std::to_string(maxLevel)},
+          {26, "100"},
+          {27, "1"},
+          {28, "0"},
+          {30, "-1"},
+          {32, "1"},
+          {55, std::to_string(eatenAble)}};
+}
+
+class UpgradeTest : public ::testing::Test {
+protected:
+  UpgradeTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    w.figureRows({0, 1, 10, 11, 12});
+    w.setConfig({{3037, "5"}, {7401, "0.5"}, {9001, "50004"}});
+    w.tables.pets = tables::test::LoadRows<tables::PetTable>(
+        {petRow(50001, 2, 60, 1), petRow(50003, 2, 60, 1), petRow(50004, 1, 60, 1), petRow(50005, 0, 60, 0)});
+    std::vector<Row> curve;
+    for (int id = 100; id < 200; ++id) curve.push_back({{0, std::to_string(id)}, {1, "100"}});
+    w.tables.curves = tables::test::LoadRows<tables::CurveTable>(curve);
+    w.dictionary = {{2118, "locked"},      {2172, "the hero holds it back"}, {2101, "at its top"},
+                    {7189, "a companion"}, {7155, "nothing more fits"},      {2046, "+%d Exp"},
+                    {2027, "Lv %d"}};
+
+    FixtureWorld& world = w.server.GetFixture();  // hero level 12: the cap is 17
+    auto add = [&world](uint64_t id, uint32_t type, uint32_t level, uint32_t locked) {
+      DataContract::CreatureBaseInfo pet = world.pets[0];
+      pet.set_id(id);
+      pet.set_typeid_(type);
+      pet.set_level(level);
+      pet.set_locked(locked);
+      pet.set_name("pet " + std::to_string(id));
+      world.pets.push_back(pet);
+    };
+    for (uint64_t id : kGreen) add(id, 50004, 2, 0);  // each gives 100
+    add(kBlue, 50003, 2, 0);
+    add(kInedible, 50005, 2, 0);
+    add(kLocked, 50004, 2, 1);
+    for (auto& pet : world.pets) {
+      auto* exp = pet.add_attributes();
+      exp->set_key(DataContract::Exp);
+      exp->set_value(0);
+    }
+    w.play.m_userInfo.CopyFrom(world.user);
+    w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+    for (const auto& pet : world.pets) *w.global.m_allPets.add_pets() = pet;
+    w.global.m_allPets.add_currentpets(kTarget);
+    w.global.m_allPets.add_currentpets(kTeamMate);
+  }
+
+  PetUpGradeLayer* open(uint64_t target) {
+    engine::Scene* scene = engine::Scene::create();
+    PetUpGradeLayer* layer = PetUpGradeLayer::create();
+    scene->addChild(layer, 0, 2);
+    engine::Director::sharedDirector()->replaceScene(scene);
+    w.driver.frame();
+    if (target) layer->SetSelection(target);
+    return layer;
+  }
+  int indexOf(uint64_t id) const {
+    for (int i = 0; i < w.global.m_allPets.pets_size(); ++i)
+      if (w.global.m_allPets.pets(i).id() == id) return i;
+    return -1;
+  }
+  // A touch on the row of pet `id`.
+  void touch(PetUpGradeLayer* l, uint64_t id) {
+    auto& order = l->source().m_order;
+    auto it = std::find(order.begin(), order.end(), indexOf(id));
+    ASSERT_NE(it, order.end()) << id;
+    engine::TableViewCell* cell = l->source().tableCellAtIndex(nullptr, static_cast<unsigned int>(it - order.begin()));
+    ASSERT_NE(cell, nullptr);
+    l->tableCellTouched(l->getTableView(), cell);
+  }
+  std::vector<uint64_t> listed(PetUpGradeLayer* l) const {
+    std::vector<uint64_t> ids;
+    for (int index : l->source().m_order) ids.push_back(w.global.m_allPets.pets(index).id());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : ""; }
+
+  playtest::PlayServer w;
+};
+
+TEST_F(UpgradeTest, ATargetListsOnlyPetsThatCanBeEatenLockedAndCompanionsRefusedOnTouch) {
+  PetUpGradeLayer* l = open(0);
+  EXPECT_EQ(l->source().m_order.size(), static_cast<size_t>(w.global.m_allPets.pets_size()));
+  EXPECT_FALSE(l->autoSelectItem()->isVisible());
+  l->SetSelection(kTarget);
+  EXPECT_EQ(l->source().m_nTargetId, kTarget);
+  EXPECT_TRUE(l->autoSelectItem()->isVisible());
+  // Not the target, not its team mate, not the inedible type.
+  EXPECT_EQ(listed(l), (std::vector<uint64_t>{kCompanion, kGreen[0], kGreen[1], kGreen[2], kGreen[3], kBlue, kLocked}));
+
+  touch(l, kLocked);
+  EXPECT_EQ(hint(), "locked");
+  touch(l, kCompanion);
+  EXPECT_EQ(hint(), "a companion");
+  EXPECT_TRUE(l->source().m_chosen.empty());
+  EXPECT_EQ(l->summedExp(), 0);
+}
+
+TEST_F(UpgradeTest, TouchingPreviewsTheLevelAndTheGoldAndTheCapRefusesMore) {
+  w.global.m_allPets.mutable_pets(indexOf(kTarget))->set_level(15);  // two levels below the cap
+  PetUpGradeLayer* l = open(kTarget);
+  touch(l, kGreen[0]);
+  EXPECT_EQ(l->summedExp(), 100);
+  EXPECT_EQ(l->previewLevel(), 16);  // an exact pool levels up
+  EXPECT_EQ(std::string(l->costLabel()->getString()), "50");
+  EXPECT_FALSE(l->source().m_bCapped);
+  touch(l, kGreen[1]);
+  EXPECT_EQ(l->previewLevel(), 17);
+  EXPECT_TRUE(l->source().m_bCapped);
+  // Full: one more is refused, the hero's level holds the pet back.
+  touch(l, kGreen[2]);
+  EXPECT_EQ(hint(), "the hero holds it back");
+  EXPECT_EQ(l->source().m_chosen.size(), 2u);
+  // Unticking one opens the cap again and switches the auto-select off.
+  touch(l, kGreen[1]);
+  EXPECT_EQ(l->source().m_chosen.size(), 1u);
+  EXPECT_FALSE(l->source().m_bCapped);
+  EXPECT_EQ(l->previewLevel(), 16);
+  // The gain in the panel is the smaller of the cost and the experience.
+  ASSERT_NE(l->leftPanel()->gainLabel(), nullptr);
+  EXPECT_EQ(std::string(l->leftPanel()->gainLabel()->getString()), "+50 Exp");
+}
+
+TEST_F(UpgradeTest, AutoSelectTicksFreeGreenPetsUpToTheCapAndOffRemovesThem) {
+  w.global.m_allPets.mutable_pets(indexOf(kTarget))->set_level(15);
+  PetUpGradeLayer* l = open(kTarget);
+  touch(l, kBlue);  // a hand-picked blue pet stays through both
+  l->onSelection(nullptr);
+  EXPECT_TRUE(l->autoSelect());
+  EXPECT_TRUE(l->autoSelectMark()->isVisible());
+  // 100 from the blue one; the auto walk needs more than 100 for a level:
+  // two green ones reach the cap.
+  EXPECT_EQ(l->source().m_chosen.size(), 3u);
+  EXPECT_TRUE(l->source().m_bCapped);
+  for (int index : l->source().m_chosen) {
+    const auto& pet = w.global.m_allPets.pets(index);
+    EXPECT_NE(pet.id(), kLocked);
+    EXPECT_NE(pet.id(), kCompanion);
+  }
+  l->onSelection(nullptr);
+  EXPECT_FALSE(l->autoSelect());
+  ASSERT_EQ(l->source().m_chosen.size(), 1u);
+  EXPECT_EQ(w.global.m_allPets.pets(l->source().m_chosen[0]).id(), kBlue);
+
+  // At the cap with nothing chosen: the hint.
+  w.global.m_allPets.mutable_pets(indexOf(kTarget))->set_level(17);
+  PetUpGradeLayer* full = open(kTarget);
+  EXPECT_TRUE(full->source().m_bCapped);
+  full->onSelection(nullptr);
+  EXPECT_EQ(hint(), "nothing more fits");
+}
+
+TEST_F(UpgradeTest, ConfirmChecksTheGoldAndTheAnimationsEndMirrorsTheResultByPetId) {
+  PetUpGradeLayer* l = open(kTarget);
+  touch(l, kGreen[0]);
+  touch(l, kGreen[2]);
+  ASSERT_EQ(l->getCostGold(), 100);
+  w.play.setuseInfoAttribute(DataContract::Gold, 99);
+  l->onMenu(nullptr);
+  EXPECT_TRUE(w.settled());
+  EXPECT_TRUE(w.replies.empty());
+
+  w.play.setuseInfoAttribute(DataContract::Gold, 100);
+  l->onMenu(nullptr);
+  ASSERT_TRUE(w.answered(1));
+  PetUpgradeAnimation* animation = nullptr;
+  for (engine::Node* child : l->getChildren())
+    if (auto* a = dynamic_cast<PetUpgradeAnimation*>(child)) animation = a;
+  ASSERT_NE(animation, nullptr);
+  // Until its end the cached list still holds the eaten pets.
+  EXPECT_NE(indexOf(kGreen[0]), -1);
+  // The list is read again meanwhile and comes in another order.
+  auto* pets = w.global.m_allPets.mutable_pets();
+  std::reverse(pets->begin(), pets->end());
+  animation->ccTouchEnded(nullptr, nullptr);
+  animation->ccTouchEnded(nullptr, nullptr);  // applied once
+  EXPECT_EQ(indexOf(kGreen[0]), -1);
+  EXPECT_EQ(indexOf(kGreen[2]), -1);
+  EXPECT_NE(indexOf(kGreen[1]), -1);
+  EXPECT_NE(indexOf(kGreen[3]), -1);
+  EXPECT_EQ(w.global.m_allPets.pets(indexOf(kTarget)).level(), w.server.GetFixture().pets[0].level());
+  EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 0);
+  EXPECT_TRUE(l->source().m_chosen.empty());
+  EXPECT_EQ(l->source().m_nTargetId, kTarget);
+  EXPECT_EQ(w.global.m_allPets.pets(l->source().m_nTarget).id(), kTarget);
+}
+
+}  // namespace

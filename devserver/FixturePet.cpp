@@ -1,0 +1,322 @@
+#include "FixturePet.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using namespace DataContract;
+
+namespace {
+
+constexpr int kLineupPlaces = 4;
+constexpr int kCompanionPlaces = 6;
+constexpr int kEquipSlots = 4;
+
+CreatureBaseInfo* FindPet(FixtureWorld& world, std::uint64_t id) {
+  if (id == 0) return nullptr;
+  for (CreatureBaseInfo& pet : world.pets)
+    if (pet.id() == id) return &pet;
+  return nullptr;
+}
+
+bool InTeam(const FixtureWorld& world, std::uint64_t id) {
+  for (const auto& card : world.user.petinfo())
+    if (id != 0 && card.id() == id) return true;
+  return false;
+}
+
+bool IsCompanion(const FixtureWorld& world, std::uint64_t id) {
+  const auto& list = world.user.companion();
+  return id != 0 && std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// A pet that may be eaten: owned, unlocked, neither in the team, a
+// companion nor the stuntman.
+bool Free(FixtureWorld& world, std::uint64_t id) {
+  const CreatureBaseInfo* pet = FindPet(world, id);
+  return pet && pet->locked() == 0 && !InTeam(world, id) && !IsCompanion(world, id) &&
+         !(world.user.stuntman() != 0 && world.user.stuntman() == id);
+}
+
+// The team card of a changed pet follows it.
+void SyncTeamCard(FixtureWorld& world, const CreatureBaseInfo& pet) {
+  for (auto& card : *world.user.mutable_petinfo())
+    if (card.id() == pet.id()) {
+      const std::uint32_t position = card.position();
+      card = pet;
+      card.set_position(position);
+    }
+}
+
+void DropPets(FixtureWorld& world, const std::set<std::uint64_t>& ids) {
+  world.pets.erase(std::remove_if(world.pets.begin(), world.pets.end(),
+                                  [&ids](const CreatureBaseInfo& p) { return ids.count(p.id()) != 0; }),
+                   world.pets.end());
+}
+
+float HeroValue(const FixtureWorld& world, AttributeCodes code) {
+  for (const auto& a : world.user.heroinfo().attributes())
+    if (a.key() == code) return a.value();
+  return 0;
+}
+
+void SetHeroValue(FixtureWorld& world, AttributeCodes code, float value) {
+  for (auto& a : *world.user.mutable_heroinfo()->mutable_attributes())
+    if (a.key() == code) {
+      a.set_value(value);
+      return;
+    }
+  AttribItem* item = world.user.mutable_heroinfo()->add_attributes();
+  item->set_key(code);
+  item->set_value(value);
+}
+
+ItemInfo* BagItem(FixtureWorld& world, std::int32_t typeId) {
+  for (auto& item : *world.bag.mutable_items())
+    if (static_cast<std::int32_t>(item.typeid_()) == typeId) return &item;
+  return nullptr;
+}
+
+UserInfoMsg UserReply(const FixtureWorld& world, ErrorCodes error) {
+  UserInfoMsg reply;
+  reply.set_error(error);
+  if (error == ERR_OK) *reply.mutable_info() = world.user;
+  return reply;
+}
+
+PetInfoMsg PetReply(ErrorCodes error, const CreatureBaseInfo* pet = nullptr) {
+  PetInfoMsg reply;
+  reply.set_error(error);
+  if (pet) *reply.mutable_info() = *pet;
+  return reply;
+}
+
+EquipmentInfo EmptySlot() {
+  EquipmentInfo empty;
+  empty.set_typeid_(0);
+  empty.set_id(0);
+  empty.set_level(0);
+  return empty;
+}
+
+// Takes the piece off every creature that wears it.
+void TakeOff(FixtureWorld& world, std::uint64_t equipId) {
+  auto strip = [equipId](CreatureBaseInfo& c) {
+    for (auto& piece : *c.mutable_equip())
+      if (piece.id() == equipId) piece = EmptySlot();
+  };
+  strip(*world.user.mutable_heroinfo());
+  for (auto& pet : world.pets) strip(pet);
+  for (auto& card : *world.user.mutable_petinfo()) strip(card);
+}
+
+void PutOn(CreatureBaseInfo& creature, std::uint32_t slot, const EquipmentInfo& piece) {
+  while (creature.equip_size() <= static_cast<int>(slot)) *creature.add_equip() = EmptySlot();
+  *creature.mutable_equip(static_cast<int>(slot)) = piece;
+}
+
+}  // namespace
+
+const std::vector<FixtureEvolution>& FixtureEvolutions() {
+  static const std::vector<FixtureEvolution> steps = {{50001, 50002, 5000, {{201, 3}}, {{50004, 1}}}};
+  return steps;
+}
+
+UserInfoMsg ChangePet(FixtureWorld& world, const IdList& ids) {
+  if (ids.ids_size() > kLineupPlaces) return UserReply(world, ERR_ARGUMNET_ERROR);
+  std::set<std::uint64_t> seen;
+  for (std::uint64_t id : ids.ids()) {
+    if (id == 0) continue;
+    if (!FindPet(world, id)) return UserReply(world, ERR_PET_NOT_EXIST);
+    if (!seen.insert(id).second || IsCompanion(world, id)) return UserReply(world, ERR_ARGUMNET_ERROR);
+  }
+  auto& team = *world.user.mutable_petinfo();
+  while (team.size() < kLineupPlaces) {
+    CreatureBaseInfo* empty = team.Add();
+    empty->set_id(0);
+    empty->set_name("");
+    empty->set_avatarid(0);
+    empty->set_level(0);
+    empty->set_position(0);
+  }
+  for (int i = 0; i < kLineupPlaces; ++i) {
+    const std::uint64_t id = i < ids.ids_size() ? ids.ids(i) : 0;
+    CreatureBaseInfo& card = team[i];
+    if (card.id() == id) continue;
+    std::uint32_t position = card.position();
+    if (card.id() == 0 && id != 0) {
+      // A new place: the first even position nobody else stands on.
+      std::set<std::uint32_t> taken{world.user.heroinfo().position()};
+      for (int k = 0; k < kLineupPlaces; ++k)
+        if (k != i && team[k].id() != 0) taken.insert(team[k].position());
+      for (std::uint32_t p = 0; p <= 10; p += 2)
+        if (!taken.count(p)) {
+          position = p;
+          break;
+        }
+    }
+    if (id == 0) {
+      card.Clear();
+      card.set_id(0);
+      card.set_name("");
+      card.set_avatarid(0);
+      card.set_level(0);
+    } else {
+      card = *FindPet(world, id);
+    }
+    card.set_position(position);
+    if (CreatureBaseInfo* pet = FindPet(world, id)) pet->set_position(position);
+  }
+  const int index = world.formation.index();
+  if (index >= 0 && index < world.formation.pets_size() && index < world.formation.info_size()) {
+    IdList* active = world.formation.mutable_pets(index);
+    Int32Array* places = world.formation.mutable_info(index);
+    for (int i = 0; i < kLineupPlaces; ++i) {
+      if (i < active->ids_size()) active->set_ids(i, team[i].id());
+      if (i + 1 < places->items_size()) places->set_items(i + 1, static_cast<std::int32_t>(team[i].position()));
+    }
+  }
+  return UserReply(world, ERR_OK);
+}
+
+UserInfoMsg SetCompanion(FixtureWorld& world, const IdList& ids) {
+  if (ids.ids_size() > kCompanionPlaces) return UserReply(world, ERR_ARGUMNET_ERROR);
+  for (std::uint64_t id : ids.ids()) {
+    if (id == 0) continue;
+    if (!FindPet(world, id)) return UserReply(world, ERR_PET_NOT_EXIST);
+    if (InTeam(world, id)) return UserReply(world, ERR_ARGUMNET_ERROR);
+  }
+  world.user.clear_companion();
+  for (std::uint64_t id : ids.ids()) world.user.add_companion(id);
+  return UserReply(world, ERR_OK);
+}
+
+ErrorCodes LockPet(FixtureWorld& world, const IdList& ids) {
+  for (std::uint64_t id : ids.ids()) {
+    if (!FindPet(world, id)) return ERR_PET_NOT_EXIST;
+    if (world.user.stuntman() != 0 && world.user.stuntman() == id) return ERR_ARGUMNET_ERROR;
+  }
+  for (std::uint64_t id : ids.ids()) {
+    CreatureBaseInfo* pet = FindPet(world, id);
+    pet->set_locked(pet->locked() == 0 ? 1 : 0);
+    SyncTeamCard(world, *pet);
+  }
+  return ERR_OK;
+}
+
+ErrorCodes SetStuntman(FixtureWorld& world, std::uint64_t petId) {
+  if (petId != 0 && !FindPet(world, petId)) return ERR_PET_NOT_EXIST;
+  if (CreatureBaseInfo* old = FindPet(world, world.user.stuntman())) {
+    old->set_locked(0);
+    SyncTeamCard(world, *old);
+  }
+  world.user.set_stuntman(petId);
+  if (CreatureBaseInfo* pet = FindPet(world, petId)) {
+    pet->set_locked(1);
+    SyncTeamCard(world, *pet);
+  }
+  return ERR_OK;
+}
+
+ItemRecievedMsg RestorePet(FixtureWorld& world, const IdList& ids) {
+  ItemRecievedMsg reply;
+  for (std::uint64_t id : ids.ids())
+    if (!FindPet(world, id)) {
+      reply.set_error(ERR_PET_NOT_EXIST);
+      return reply;
+    }
+  for (std::uint64_t id : ids.ids()) {
+    CreatureBaseInfo* pet = FindPet(world, id);
+    pet->set_level(1);
+    pet->set_fostercount(0);
+    pet->clear_fosterattr();
+    for (auto& a : *pet->mutable_attributes())
+      if (a.key() == Exp) a.set_value(0);
+    SyncTeamCard(world, *pet);
+  }
+  reply.set_error(ERR_OK);
+  return reply;
+}
+
+UserInfoMsg SwapProfession(FixtureWorld& world) {
+  CreatureBaseInfo& hero = *world.user.mutable_heroinfo();
+  const std::uint32_t type = hero.typeid_() == 1 ? 2 : 1;
+  hero.set_typeid_(type);
+  hero.set_avatarid(type);
+  return UserReply(world, ERR_OK);
+}
+
+PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, const IdList& eaten) {
+  CreatureBaseInfo* target = FindPet(world, petId);
+  if (!target) return PetReply(ERR_PET_NOT_EXIST);
+  std::set<std::uint64_t> gone;
+  for (std::uint64_t id : eaten.ids())
+    if (id == petId || !Free(world, id) || !gone.insert(id).second) return PetReply(ERR_PET_EATEN_NOT_RIGHT);
+  if (gone.empty()) return PetReply(ERR_ARGUMNET_ERROR);
+  const std::uint32_t cap = world.user.heroinfo().level() + kLevelsAboveHero;
+  if (target->level() >= cap) return PetReply(ERR_PET_LEVEL_TOO_HIGH);
+  target->set_level(std::min<std::uint32_t>(cap, target->level() + static_cast<std::uint32_t>(gone.size())));
+  SyncTeamCard(world, *target);
+  const CreatureBaseInfo upgraded = *target;
+  DropPets(world, gone);
+  return PetReply(ERR_OK, &upgraded);
+}
+
+PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, const IdList& eaten) {
+  CreatureBaseInfo* target = FindPet(world, petId);
+  if (!target) return PetReply(ERR_PET_NOT_EXIST);
+  const auto& steps = FixtureEvolutions();
+  auto step = std::find_if(steps.begin(), steps.end(),
+                           [target](const FixtureEvolution& s) { return s.from == target->typeid_(); });
+  if (step == steps.end()) return PetReply(ERR_PET_CAN_NOT_EVOLVE);
+  if (HeroValue(world, Gold) < static_cast<float>(step->gold)) return PetReply(ERR_NOT_ENOUGH_MONEY);
+  for (const auto& [object, count] : step->objects) {
+    const ItemInfo* held = BagItem(world, object);
+    if (!held || held->count() < count) return PetReply(ERR_ITEM_NOT_ENOUGH);
+  }
+  std::set<std::uint64_t> gone;
+  std::map<std::uint32_t, std::uint32_t> byType;
+  for (std::uint64_t id : eaten.ids()) {
+    if (id == petId || !Free(world, id) || !gone.insert(id).second) return PetReply(ERR_PET_EATEN_NOT_RIGHT);
+    ++byType[FindPet(world, id)->typeid_()];
+  }
+  std::map<std::uint32_t, std::uint32_t> wanted;
+  for (const auto& [type, count] : step->pets) wanted[type] += count;
+  if (byType != wanted) return PetReply(ERR_PET_EATEN_NOT_RIGHT);
+
+  SetHeroValue(world, Gold, HeroValue(world, Gold) - static_cast<float>(step->gold));
+  for (const auto& [object, count] : step->objects) {
+    ItemInfo* held = BagItem(world, object);
+    held->set_count(held->count() - count);
+  }
+  target->set_typeid_(step->to);
+  SyncTeamCard(world, *target);
+  const CreatureBaseInfo evolved = *target;
+  DropPets(world, gone);
+  return PetReply(ERR_OK, &evolved);
+}
+
+UserInfoMsg Evolve(FixtureWorld& world) { return UserReply(world, ERR_PET_CAN_NOT_EVOLVE); }
+
+UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t equipId) {
+  if (slot >= kEquipSlots) return UserReply(world, ERR_ARGUMNET_ERROR);
+  auto piece = std::find_if(world.equipment.begin(), world.equipment.end(),
+                            [equipId](const EquipmentInfo& e) { return e.id() == equipId; });
+  if (piece == world.equipment.end()) return UserReply(world, ERR_ITEM_DO_NOT_EXIST);
+  TakeOff(world, equipId);
+  PutOn(*world.user.mutable_heroinfo(), slot, *piece);
+  return UserReply(world, ERR_OK);
+}
+
+UserInfoMsg ChangePetEquip(FixtureWorld& world, std::uint64_t petId, std::uint32_t slot, std::uint64_t equipId) {
+  if (slot >= kEquipSlots) return UserReply(world, ERR_ARGUMNET_ERROR);
+  CreatureBaseInfo* pet = FindPet(world, petId);
+  if (!pet) return UserReply(world, ERR_PET_NOT_EXIST);
+  auto piece = std::find_if(world.equipment.begin(), world.equipment.end(),
+                            [equipId](const EquipmentInfo& e) { return e.id() == equipId; });
+  if (piece == world.equipment.end()) return UserReply(world, ERR_ITEM_DO_NOT_EXIST);
+  TakeOff(world, equipId);
+  PutOn(*pet, slot, *piece);
+  SyncTeamCard(world, *pet);
+  return UserReply(world, ERR_OK);
+}

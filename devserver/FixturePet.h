@@ -1,0 +1,75 @@
+// The pet and equipment calls of the loopback server's Game service, as
+// rules over its world (FixtureWorld): the lineup (ChangePet), the
+// companions (SetCompanion), locks (LockPet), the stuntman (SetStuntman), a
+// pet's restore (RestorePet), the hero's profession (SwapProfession), the
+// upgrade of a pet by eating others (UpgradePet), the evolution of a pet
+// (EvolvePet) and of the hero (Evolve), and putting equipment on the hero
+// (ChangeEquip) or a pet (ChangePetEquip).
+//
+// The world's own rules, not the game's: an upgrade raises the target one
+// level per pet eaten up to the hero's level + kLevelsAboveHero; a restore
+// takes a pet back to level 1; the evolution steps are the demo tables'
+// (FixtureEvolutions) and the hero has none; a profession swap gives hero
+// type 1 type 2 and back. A refused call changes nothing.
+//
+// Free functions over a world the caller owns, on the server's thread (the
+// world's rule). Every reply is complete (every required field set).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "DataContract1.pb.h"
+#include "DataContract2.pb.h"
+#include "FixtureWorld.h"
+
+// One pet evolution step: the type it turns a pet into, the gold, the
+// objects (id, count) and the pets (type, count) it takes.
+struct FixtureEvolution {
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  std::uint32_t gold = 0;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> objects;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pets;
+};
+// Pet type 50001 into 50002: 5000 gold, three of object 201 and one pet of
+// type 50004.
+const std::vector<FixtureEvolution>& FixtureEvolutions();
+
+constexpr std::uint32_t kLevelsAboveHero = 5;
+
+// The team's four places: each non-zero id an owned pet, none twice and no
+// companion (else ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR); a pet keeps the
+// position of the place's last pet, a new place takes the first even
+// position the hero and the others leave. The user info and the formation's
+// active lists follow.
+DataContract::UserInfoMsg ChangePet(FixtureWorld& world, const DataContract::IdList& ids);
+// Up to six companion ids (0 none): owned pets not in the team.
+DataContract::UserInfoMsg SetCompanion(FixtureWorld& world, const DataContract::IdList& ids);
+// Toggles each pet's lock (any value but 0 unlocks); the stuntman stays
+// locked (ERR_ARGUMNET_ERROR).
+DataContract::ErrorCodes LockPet(FixtureWorld& world, const DataContract::IdList& ids);
+// Makes the pet the stuntman (0: none): it is locked, the old one gets back
+// the lock it had.
+DataContract::ErrorCodes SetStuntman(FixtureWorld& world, std::uint64_t petId);
+// Level 1, no experience, no fostering; returns nothing to the bag.
+DataContract::ItemRecievedMsg RestorePet(FixtureWorld& world, const DataContract::IdList& ids);
+DataContract::UserInfoMsg SwapProfession(FixtureWorld& world);
+// Eats `eaten` (owned, not the target, not locked, not in the team, not
+// companions, not the stuntman: else ERR_PET_EATEN_NOT_RIGHT); the target
+// must be below the cap (ERR_PET_LEVEL_TOO_HIGH).
+DataContract::PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, const DataContract::IdList& eaten);
+// The step of the target's type, paid with gold, objects and exactly the
+// pets it takes (free pets as for an upgrade): ERR_PET_CAN_NOT_EVOLVE
+// without a step, ERR_NOT_ENOUGH_MONEY, ERR_ITEM_NOT_ENOUGH,
+// ERR_PET_EATEN_NOT_RIGHT.
+DataContract::PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, const DataContract::IdList& eaten);
+// The hero has no further form: ERR_PET_CAN_NOT_EVOLVE.
+DataContract::UserInfoMsg Evolve(FixtureWorld& world);
+// A piece of the equipment list into slot 0-3 of the hero or of a pet (its
+// team card too); a piece worn elsewhere moves. ERR_ITEM_DO_NOT_EXIST,
+// ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR for a slot outside 0-3.
+DataContract::UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t equipId);
+DataContract::UserInfoMsg ChangePetEquip(FixtureWorld& world, std::uint64_t petId, std::uint32_t slot,
+                                         std::uint64_t equipId);

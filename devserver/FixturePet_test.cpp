@@ -1,0 +1,168 @@
+// The loopback server's pet calls over the default world: the lineup with
+// positions and the formation, companions, locks and the stuntman, the
+// upgrade and evolution with what they take, the restore and equipment
+// changes, and the refusal codes, which change nothing.
+#include "FixturePet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace DataContract;
+
+constexpr std::uint64_t kDragon = FixtureWorld::kFirstPetId;      // 50001, in the team on 2
+constexpr std::uint64_t kSpirit = FixtureWorld::kFirstPetId + 1;  // 50003, in the team on 4
+constexpr std::uint64_t kSprite = FixtureWorld::kFirstPetId + 2;  // 50004, the companion
+
+IdList Ids(std::vector<std::uint64_t> ids) {
+  IdList list;
+  for (std::uint64_t id : ids) list.add_ids(id);
+  return list;
+}
+
+CreatureBaseInfo& AddPet(FixtureWorld& world, std::uint64_t id, std::uint32_t type, std::uint32_t level = 1) {
+  CreatureBaseInfo pet;
+  pet.set_id(id);
+  pet.set_name("pet " + std::to_string(id));
+  pet.set_avatarid(12);
+  pet.set_level(level);
+  pet.set_position(0);
+  pet.set_typeid_(type);
+  pet.set_creaturetype(1);
+  world.pets.push_back(pet);
+  return world.pets.back();
+}
+
+const CreatureBaseInfo* Pet(const FixtureWorld& world, std::uint64_t id) {
+  for (const auto& p : world.pets)
+    if (p.id() == id) return &p;
+  return nullptr;
+}
+
+float Gold(const FixtureWorld& world) {
+  for (const auto& a : world.user.heroinfo().attributes())
+    if (a.key() == DataContract::Gold) return a.value();
+  return -1;
+}
+
+TEST(FixturePetTest, ChangePetFillsAPlaceWithAFreePositionAndTheFormationFollows) {
+  FixtureWorld world;
+  AddPet(world, 2010, 50004);
+  const UserInfoMsg reply = ChangePet(world, Ids({kSpirit, kDragon, 2010, 0}));
+  ASSERT_EQ(reply.error(), ERR_OK);
+  ASSERT_TRUE(reply.IsInitialized());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> team;
+  for (const auto& card : reply.info().petinfo()) team.emplace_back(card.id(), card.position());
+  // Swapped places keep the places' positions; the new one takes 6.
+  EXPECT_EQ(team,
+            (std::vector<std::pair<std::uint64_t, std::uint32_t>>{{kSpirit, 2}, {kDragon, 4}, {2010, 6}, {0, 8}}));
+  const auto& ids = world.formation.pets(0).ids();
+  EXPECT_EQ(std::vector<std::uint64_t>(ids.begin(), ids.end()),
+            (std::vector<std::uint64_t>{kSpirit, kDragon, 2010, 0}));
+  EXPECT_EQ(world.formation.info(0).items(3), 6);
+}
+
+TEST(FixturePetTest, RefusedCallsAnswerTheirCodeAndChangeNothing) {
+  FixtureWorld world;
+  AddPet(world, 2010, 50004, 1);
+  world.user.set_stuntman(2010);
+  const std::string before = world.user.SerializeAsString();
+  const size_t pets = world.pets.size();
+  EXPECT_EQ(ChangePet(world, Ids({9999})).error(), ERR_PET_NOT_EXIST);
+  EXPECT_EQ(ChangePet(world, Ids({kDragon, kDragon})).error(), ERR_ARGUMNET_ERROR);
+  EXPECT_EQ(ChangePet(world, Ids({kSprite})).error(), ERR_ARGUMNET_ERROR);                 // a companion
+  EXPECT_EQ(SetCompanion(world, Ids({kDragon})).error(), ERR_ARGUMNET_ERROR);              // in the team
+  EXPECT_EQ(LockPet(world, Ids({2010})), ERR_ARGUMNET_ERROR);                              // the stuntman
+  EXPECT_EQ(UpgradePet(world, kDragon, Ids({kSpirit})).error(), ERR_PET_EATEN_NOT_RIGHT);  // a team pet
+  EXPECT_EQ(UpgradePet(world, kDragon, Ids({kSprite})).error(), ERR_PET_EATEN_NOT_RIGHT);  // a companion
+  EXPECT_EQ(UpgradePet(world, kDragon, Ids({2010})).error(), ERR_PET_EATEN_NOT_RIGHT);     // the stuntman
+  EXPECT_EQ(UpgradePet(world, kDragon, Ids({})).error(), ERR_ARGUMNET_ERROR);
+  EXPECT_EQ(EvolvePet(world, kSpirit, Ids({})).error(), ERR_PET_CAN_NOT_EVOLVE);
+  EXPECT_EQ(EvolvePet(world, kDragon, Ids({})).error(), ERR_NOT_ENOUGH_MONEY);
+  EXPECT_EQ(Evolve(world).error(), ERR_PET_CAN_NOT_EVOLVE);
+  EXPECT_EQ(ChangeEquip(world, 4, FixtureWorld::kFirstEquipId).error(), ERR_ARGUMNET_ERROR);
+  EXPECT_EQ(ChangePetEquip(world, kDragon, 0, 9999).error(), ERR_ITEM_DO_NOT_EXIST);
+  EXPECT_EQ(world.user.SerializeAsString(), before);
+  EXPECT_EQ(world.pets.size(), pets);
+}
+
+TEST(FixturePetTest, LocksToggleAndTheStuntmanIsLockedWhileItHoldsTheRole) {
+  FixtureWorld world;
+  EXPECT_EQ(LockPet(world, Ids({kDragon})), ERR_OK);
+  EXPECT_EQ(Pet(world, kDragon)->locked(), 1u);
+  EXPECT_EQ(world.user.petinfo(0).locked(), 1u);  // the team card follows
+  EXPECT_EQ(LockPet(world, Ids({kDragon})), ERR_OK);
+  EXPECT_EQ(Pet(world, kDragon)->locked(), 0u);
+
+  EXPECT_EQ(SetStuntman(world, kSprite), ERR_OK);
+  EXPECT_EQ(world.user.stuntman(), kSprite);
+  EXPECT_EQ(Pet(world, kSprite)->locked(), 1u);
+  EXPECT_EQ(SetStuntman(world, 0), ERR_OK);
+  EXPECT_EQ(Pet(world, kSprite)->locked(), 0u);
+
+  const UserInfoMsg companions = SetCompanion(world, Ids({0, kSprite, 0, 0, 0, 0}));
+  ASSERT_EQ(companions.error(), ERR_OK);
+  EXPECT_EQ(companions.info().companion_size(), 6);
+  EXPECT_EQ(companions.info().companion(1), kSprite);
+}
+
+TEST(FixturePetTest, AnUpgradeEatsItsMaterialsUpToTheCapAndAnEvolutionPaysItsStep) {
+  FixtureWorld world;  // hero level 12: the cap is 17
+  AddPet(world, 2010, 50004);
+  AddPet(world, 2011, 50004);
+  const PetInfoMsg up = UpgradePet(world, kDragon, Ids({2010, 2011}));
+  ASSERT_EQ(up.error(), ERR_OK);
+  EXPECT_EQ(up.info().level(), 12u);
+  EXPECT_EQ(world.user.petinfo(0).level(), 12u);
+  EXPECT_EQ(Pet(world, 2010), nullptr);
+  EXPECT_EQ(Pet(world, 2011), nullptr);
+  world.pets[0].set_level(17);
+  AddPet(world, 2012, 50004);
+  EXPECT_EQ(UpgradePet(world, kDragon, Ids({2012})).error(), ERR_PET_LEVEL_TOO_HIGH);
+
+  // Evolution: 5000 gold, three of object 201, one pet of 50004.
+  for (auto& a : *world.user.mutable_heroinfo()->mutable_attributes())
+    if (a.key() == DataContract::Gold) a.set_value(6000);
+  EXPECT_EQ(EvolvePet(world, kDragon, Ids({2012})).error(), ERR_ITEM_NOT_ENOUGH);
+  ItemInfo* stones = world.bag.add_items();
+  stones->set_typeid_(201);
+  stones->set_count(4);
+  AddPet(world, 2013, 50004);
+  EXPECT_EQ(EvolvePet(world, kDragon, Ids({2012, 2013})).error(), ERR_PET_EATEN_NOT_RIGHT);  // one too many
+  const PetInfoMsg evo = EvolvePet(world, kDragon, Ids({2013}));
+  ASSERT_EQ(evo.error(), ERR_OK);
+  EXPECT_EQ(evo.info().typeid_(), 50002u);
+  EXPECT_EQ(world.user.petinfo(0).typeid_(), 50002u);
+  EXPECT_FLOAT_EQ(Gold(world), 1000);
+  EXPECT_EQ(stones->count(), 1u);
+  EXPECT_EQ(Pet(world, 2013), nullptr);
+  EXPECT_NE(Pet(world, 2012), nullptr);
+}
+
+TEST(FixturePetTest, RestoreAndEquipmentChanges) {
+  FixtureWorld world;
+  ASSERT_EQ(RestorePet(world, Ids({kDragon})).error(), ERR_OK);
+  EXPECT_EQ(Pet(world, kDragon)->level(), 1u);
+  EXPECT_EQ(world.user.petinfo(0).level(), 1u);
+  EXPECT_EQ(RestorePet(world, Ids({9999})).error(), ERR_PET_NOT_EXIST);
+
+  // The hero's first piece moves to the dragon's slot 0; the hero's slot
+  // empties.
+  const UserInfoMsg moved = ChangePetEquip(world, kDragon, 0, FixtureWorld::kFirstEquipId);
+  ASSERT_EQ(moved.error(), ERR_OK);
+  ASSERT_TRUE(moved.IsInitialized());
+  EXPECT_EQ(moved.info().heroinfo().equip(0).typeid_(), 0u);
+  EXPECT_EQ(moved.info().petinfo(0).equip(0).id(), FixtureWorld::kFirstEquipId);
+  EXPECT_EQ(Pet(world, kDragon)->equip(0).id(), FixtureWorld::kFirstEquipId);
+  // And back onto the hero's slot 3, past the slots it had.
+  ASSERT_EQ(ChangeEquip(world, 3, FixtureWorld::kFirstEquipId).error(), ERR_OK);
+  EXPECT_EQ(world.user.heroinfo().equip_size(), 4);
+  EXPECT_EQ(world.user.heroinfo().equip(3).id(), FixtureWorld::kFirstEquipId);
+  EXPECT_EQ(Pet(world, kDragon)->equip(0).typeid_(), 0u);
+  EXPECT_EQ(SwapProfession(world).info().heroinfo().typeid_(), 2u);
+}
+
+}  // namespace
