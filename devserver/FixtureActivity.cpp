@@ -1,5 +1,7 @@
 #include "FixtureActivity.h"
 
+#include <algorithm>
+
 using namespace DataContract;
 
 namespace {
@@ -36,10 +38,11 @@ ErrorCodes ClaimAchievement(std::map<std::uint32_t, std::vector<AchTraceItem>>& 
   return ERR_OK;
 }
 
-void AdvanceAchievement(std::map<std::uint32_t, std::vector<AchTraceItem>>& lists, std::uint32_t achId,
-                        std::uint32_t add) {
-  if (AchTraceItem* item = findAchievement(lists, achId))
-    item->set_achrate(std::min(item->achrate() + add, item->achreachnum()));
+const AchTraceItem* AdvanceAchievement(std::map<std::uint32_t, std::vector<AchTraceItem>>& lists, std::uint32_t achId,
+                                       std::uint32_t add) {
+  AchTraceItem* item = findAchievement(lists, achId);
+  if (item) item->set_achrate(std::min(item->achrate() + add, item->achreachnum()));
+  return item;
 }
 
 ErrorCodes CompleteTask(std::vector<TaskInfo>& tasks, std::uint32_t& completed, std::uint32_t id) {

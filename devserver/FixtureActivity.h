@@ -26,8 +26,9 @@ struct FixtureActivity {
   // The daily sign-in's prize, and the month: days signed, today signed,
   // the VIP awards taken by day index.
   std::pair<std::int32_t, std::uint32_t> signInPrize{1, 500};
+  // Today counts as signed until a scenario or test opens the day.
   std::int32_t monthDays = 0;
-  bool monthSignedToday = false;
+  bool monthSignedToday = true;
   std::vector<std::int32_t> vipAwardFlags = std::vector<std::int32_t>(30, 0);
   std::pair<std::int32_t, std::uint32_t> monthPrize{1, 100};
   // The timed events by ActivityTable row: free attempts left, bought,
@@ -38,6 +39,9 @@ struct FixtureActivity {
     std::uint32_t maximum = 3;
   };
   std::map<std::int32_t, Attempts> events{{1000, {}}, {1001, {}}};
+  // The achievements one step nearer for every activity fight the player
+  // joins (the forest clearing, when the account lists it).
+  std::vector<std::uint32_t> fightAchievements{20001};
   // The peach status (0 none eaten, 1 morning, 2 afternoon) and the meals
   // a day.
   std::int32_t peachStatus = 0;
@@ -57,9 +61,10 @@ DataContract::AchievementTraceList FullAchievementList(
 // rewards from its own table.
 DataContract::ErrorCodes ClaimAchievement(std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>>& lists,
                                           std::uint32_t achId);
-// A progress step: `add` more on the item (kept at most the goal).
-void AdvanceAchievement(std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>>& lists, std::uint32_t achId,
-                        std::uint32_t add);
+// A progress step: `add` more on the item (kept at most the goal); the
+// item stepped, null when no list holds it.
+const DataContract::AchTraceItem* AdvanceAchievement(
+    std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>>& lists, std::uint32_t achId, std::uint32_t add);
 
 // The hand-in of task `id`: it leaves the list and the day's count grows;
 // ERR_TASK_NOT_EXIST for a task not listed, ERR_STAGE_NOT_COMPLETED for one

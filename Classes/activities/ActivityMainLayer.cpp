@@ -46,7 +46,7 @@ constexpr float kPanelHeight = 440;
 constexpr float kCueScale = 0.85f;
 constexpr float kOpenDelay = 0.1f;
 constexpr int kChildZ = 1;
-constexpr int kLockedText = 3502;       // the level an entry opens at
+constexpr int kLockedText = 3502;  // the level an entry opens at
 constexpr int kPickingClosedText = 7178;
 constexpr int kLootClosedText = 7179;
 constexpr int kWorldBossClosedText = 5305;
@@ -54,7 +54,6 @@ constexpr int kExtraAwardText = 9001;
 constexpr int kConfigWorldBossOpen = 4031;
 constexpr int kExtraAwardEvent = 1;
 constexpr int kGrowFundSceneTag = 2;
-constexpr int kHubLayerTag = 2;
 
 // Each entry with its configured opening level (0: none) and its cue type.
 struct ActivityEntry {
@@ -132,6 +131,10 @@ bool ActivityMainLayer::initHub() {
   if (!engine::Layer::init()) return false;
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   setContentSize(win);
+  // Placed by its centre (the main hub lays it out centred on itself).
+  ignoreAnchorPointForPosition(false);
+  setAnchorPoint(engine::Point(0.5f, 0.5f));
+  setPosition(engine::Point(win.width / 2, win.height / 2));
   if (engine::Sprite* backdrop = actview::tintedBackdrop()) addChild(backdrop);
   setTouchEnabled(true);
   m_panel = ConfigurableNode::create(engine::Size(kPanelWidth, kPanelHeight), "activity/ActivityShow.xml");
@@ -330,17 +333,16 @@ void ActivityMainLayer::claimExtraAward() {
           actview::setVisible(hub->panel(), "pirzeLabel", false);
         }
         if (MyServerProxy* again = actview::server())
-          again->GetUserInfo(
-              0,
-              [](const DataContract::UserInfoMsg& reply) {
-                if (reply.error() != DataContract::ERR_OK) {
-                  showReplyError(reply.error());
-                  return;
-                }
-                CGamePlay::getInstance()->m_userInfo = reply.info();
-                hubService().refreshStatusBar();
-              },
-              {});
+          again->GetUserInfo(0,
+                             [](const DataContract::UserInfoMsg& reply) {
+                               if (reply.error() != DataContract::ERR_OK) {
+                                 showReplyError(reply.error());
+                                 return;
+                               }
+                               CGamePlay::getInstance()->m_userInfo = reply.info();
+                               hubService().refreshStatusBar();
+                             },
+                             {});
       },
       {});
 }

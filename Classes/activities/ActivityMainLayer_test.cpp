@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ActivitiesTestSupport.h"
 #include "ActivityTaskLayer.h"
 #include "ConfigurableNode.h"
@@ -22,11 +24,18 @@ protected:
   ActivityHubTest() {
     setenv("TZ", "UTC", 1);
     tzset();
-    setConfig({{3209, "10"}, {3210, "10"}, {3211, "10"}, {3212, "10"}, {3213, "30"}, {3214, "10"}, {3218, "10"},
+    setConfig({{3209, "10"},
+               {3210, "10"},
+               {3211, "10"},
+               {3212, "10"},
+               {3213, "30"},
+               {3214, "10"},
+               {3218, "10"},
                {4031, "1"}});
     play.m_userInfo.mutable_heroinfo()->set_level(20);
     // The picking event runs on Tuesdays, the loot event on Sundays and Mondays.
-    tables.activities = acttest::LoadRows<tables::ActivityTable>({{{0, "1001"}, {7, "2;4"}}, {{0, "1000"}, {7, "0;1"}}});
+    tables.activities =
+        acttest::LoadRows<tables::ActivityTable>({{{0, "1001"}, {7, "2;4"}}, {{0, "1000"}, {7, "0;1"}}});
     global.m_nServerTime = kTuesday;
     ActivityMainLayer::s_bIsOpening = false;
     ActivityMainLayer::m_sActivityType = -1;
@@ -81,7 +90,7 @@ TEST_F(ActivityHubTest, EntriesOpenTheirActivitiesOrSayWhyNot) {
   ActivityMainLayer* hub = open();
   ASSERT_NE(hub, nullptr);
   hub->OnBtnMenuSelector(hub->entry(ActivityMainLayer::kActivityTower));
-  EXPECT_EQ(hint(), "#3502") << "locked below level 30";
+  EXPECT_EQ(hint(), "#3502 30") << "locked below level 30";
   EXPECT_FALSE(screens.wasOpened(ScreenId::QibaoTower));
 
   hub->OnBtnMenuSelector(hub->entry(ActivityMainLayer::kActivityLootEvent));
@@ -96,7 +105,9 @@ TEST_F(ActivityHubTest, EntriesOpenTheirActivitiesOrSayWhyNot) {
   events[0]->onClose(nullptr);
 
   hub->OnBtnMenuSelector(hub->entry(ActivityMainLayer::kActivityMonthlySignIn));
-  EXPECT_NE(dynamic_cast<CContinuousLoginReward*>(hub->getChildren().back()), nullptr);
+  const auto& children = hub->getChildren();
+  EXPECT_TRUE(std::any_of(children.begin(), children.end(),
+                          [](engine::Node* n) { return dynamic_cast<CContinuousLoginReward*>(n) != nullptr; }));
   EXPECT_FALSE(hub->panel()->isVisible()) << "the calendar shows instead of the panel";
 
   hub->OnBtnMenuSelector(hub->entry(ActivityMainLayer::kActivityClose));

@@ -56,8 +56,8 @@ bool CContinuousLoginReward::initCalendar(bool automatic) {
     }
   ignoreAnchorPointForPosition(false);
   setContentSize(engine::Size(0, 0));
-  m_layout = ConfigurableNode::create(engine::Size(kPanelWidth, kPanelHeight), "activity/signUpPrize/signUpLayer.xml",
-                                      this);
+  m_layout =
+      ConfigurableNode::create(engine::Size(kPanelWidth, kPanelHeight), "activity/signUpPrize/signUpLayer.xml", this);
   if (!m_layout) return false;
   engine::MenuItem* close = m_layout->findPlacedButton("closeItem");
   if (!close) return false;
@@ -82,9 +82,8 @@ void CContinuousLoginReward::onEnter() {
   if (MyServerProxy* server = actview::server())
     server->GetMonthSignInInfo(
         1,
-        engine::ifInScene(this, [](CContinuousLoginReward* self, const DataContract::MonthSignInInfoMsg& reply) {
-          self->applyInfo(reply);
-        }),
+        engine::ifInScene(this, [](CContinuousLoginReward* self,
+                                   const DataContract::MonthSignInInfoMsg& reply) { self->applyInfo(reply); }),
         {});
 }
 
@@ -105,8 +104,8 @@ void CContinuousLoginReward::applyInfo(const DataContract::MonthSignInInfoMsg& r
   m_nDays = signin::signedDays(reply.day(), m_bSigned);
   const time_t now = static_cast<time_t>(Global::sharedGlobal()->m_nServerTime);
   localtime_r(&now, &m_today);
-  const tables::MonthSignTableRecord* row = signin::monthRow(Global::sharedGlobal()->m_pMonthSignTable.get(),
-                                                             m_today.tm_year + 1900, m_today.tm_mon + 1);
+  const tables::MonthSignTableRecord* row =
+      signin::monthRow(Global::sharedGlobal()->m_pMonthSignTable.get(), m_today.tm_year + 1900, m_today.tm_mon + 1);
   m_entries.clear();
   if (row) {
     const std::vector<int> flags(reply.vipawardflag().begin(), reply.vipawardflag().end());
@@ -160,14 +159,16 @@ engine::TableViewCell* CContinuousLoginReward::tableCellAtIndex(const std::strin
   if (name != kGrid || !node || idx >= m_entries.size()) return cell;
   const signin::MonthAward& e = m_entries[idx];
   if (engine::Node* day = node->findControl("day")) {
-    engine::LabelBMFont* number = engine::LabelBMFont::create(std::to_string(e.day + 1).c_str(), "fonts/numbers-18.fnt");
+    engine::LabelBMFont* number =
+        engine::LabelBMFont::create(std::to_string(e.day + 1).c_str(), "fonts/numbers-18.fnt");
     if (number) {
       number->setPosition(engine::Point(day->getContentSize().width / 2 - 15, day->getContentSize().height / 2));
       day->addChild(number);
     }
   }
   if (e.vipLevel > 0)
-    if (engine::Sprite* vip = engine::Sprite::create(("ActivityScene/vip" + std::to_string(e.vipLevel) + ".png").c_str())) {
+    if (engine::Sprite* vip =
+            engine::Sprite::create(("ActivityScene/vip" + std::to_string(e.vipLevel) + ".png").c_str())) {
       vip->setAnchorPoint(engine::Point(0, 1));
       vip->setPosition(engine::Point(3, node->getContentSize().height - 3));
       node->addChild(vip, 5);
@@ -203,7 +204,8 @@ engine::TableViewCell* CContinuousLoginReward::tableCellAtIndex(const std::strin
   return cell;
 }
 
-void CContinuousLoginReward::tableCellTouched(const std::string& name, engine::TableView*, engine::TableViewCell* cell) {
+void CContinuousLoginReward::tableCellTouched(const std::string& name, engine::TableView*,
+                                              engine::TableViewCell* cell) {
   if (name == kGrid && cell && cell->getIdx() >= 0) touchEntry(static_cast<unsigned int>(cell->getIdx()));
 }
 
@@ -225,12 +227,11 @@ void CContinuousLoginReward::touchEntry(unsigned int index) {
   MyServerProxy* server = actview::server();
   if (!server) return;
   const int argument = e.state == signin::kSignToday ? -1 : e.day;
-  server->MonthSignIn(argument,
-                      engine::ifInScene(this, [index](CContinuousLoginReward* self,
-                                                      const DataContract::ItemRecievedMsg& reply) {
-                        self->applySign(index, reply);
-                      }),
-                      {});
+  server->MonthSignIn(
+      argument,
+      engine::ifInScene(this, [index](CContinuousLoginReward* self,
+                                      const DataContract::ItemRecievedMsg& reply) { self->applySign(index, reply); }),
+      {});
 }
 
 void CContinuousLoginReward::applySign(unsigned int index, const DataContract::ItemRecievedMsg& reply) {
@@ -252,8 +253,8 @@ void CContinuousLoginReward::applySign(unsigned int index, const DataContract::I
   signin::MonthAward& e = m_entries[index];
   if (e.state == signin::kSignToday) {
     e.state = signin::kSignedToday;
-    const tables::MonthSignTableRecord* row = signin::monthRow(Global::sharedGlobal()->m_pMonthSignTable.get(),
-                                                               m_today.tm_year + 1900, m_today.tm_mon + 1);
+    const tables::MonthSignTableRecord* row =
+        signin::monthRow(Global::sharedGlobal()->m_pMonthSignTable.get(), m_today.tm_year + 1900, m_today.tm_mon + 1);
     if (row && m_today.tm_wday == kSunday)
       showWeekendPrize("sunPrizeItem", row->SundayAward, kSunday, nullptr, "ActivityScene/sun_disable.png", true);
     if (row && m_today.tm_wday == kSaturday)
@@ -270,7 +271,8 @@ void CContinuousLoginReward::ScrollView() {
   if (!grid) return;
   const unsigned columns = columnsInGridView(kGrid, grid);
   const engine::Size cell = cellSizeForTable(kGrid, grid);
-  const int rows = signin::monthScrollRows(m_entries, static_cast<int>(columns), grid->getViewSize().height, cell.height);
+  const int rows =
+      signin::monthScrollRows(m_entries, static_cast<int>(columns), grid->getViewSize().height, cell.height);
   grid->setContentOffset(m_offset + engine::Point(0, static_cast<float>(rows) * cell.height), false);
 }
 

@@ -57,7 +57,7 @@ private:
   int m_nDays = 0;
   bool m_bSigned = false;
   struct tm m_today {};
-  ConfigurableNode* m_layout = nullptr;       // child
+  ConfigurableNode* m_layout = nullptr;      // child
   engine::NodeHandle<engine::Node> m_block;  // on the running scene
   engine::Point m_offset{0, 0};
 };

@@ -60,11 +60,11 @@ void DailyTaskLayer::applyTasks(const DataContract::TaskListMsg& reply) {
   m_completed = static_cast<int>(reply.completedtasks());
   m_maxTaskCount = static_cast<int>(reply.maxtaskcount());
   const engine::Size size = getContentSize();
-  if (!getChildByTag(1)) {
+  if (!getChildByTag(kDoneMarkTag)) {
     if (engine::Sprite* done = engine::Sprite::create("TaskScene/complet_text.png")) {
       done->setAnchorPoint(engine::Point(0, 1));
       done->setPosition(engine::Point(kCorner, size.height - kCorner));
-      addChild(done, 0, 1);
+      addChild(done, 0, kDoneMarkTag);
     }
   }
   CGamePlay* play = CGamePlay::getInstance();

@@ -20,6 +20,9 @@ class Sprite;
 
 class DailyTaskLayer : public engine::Layer {
 public:
+  // The "all done" mark shown once the day's count is reached.
+  static constexpr int kDoneMarkTag = 1;
+
   static DailyTaskLayer* create();
   void onEnter() override;
 

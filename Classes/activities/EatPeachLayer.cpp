@@ -41,7 +41,9 @@ void setProgram(engine::Node* node, const char* key) {
   SetShaderProgramRecursive(node, engine::ShaderCache::sharedShaderCache()->programForKey(key));
 }
 
-ActivityMainLayer* hubOf(engine::Node* node) { return node ? dynamic_cast<ActivityMainLayer*>(node->getParent()) : nullptr; }
+ActivityMainLayer* hubOf(engine::Node* node) {
+  return node ? dynamic_cast<ActivityMainLayer*>(node->getParent()) : nullptr;
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ eatPeachData* eatPeachData::GetSingletonPtr() {
   return data;
 }
 
-int eatPeachData::getPeachStats() const { return actrules::peachStats(m_nStatus, actview::configInt(kConfigNoMealFrom)); }
+int eatPeachData::getPeachStats() const {
+  return actrules::peachStats(m_nStatus, actview::configInt(kConfigNoMealFrom));
+}
 
 EatPeachLayer* EatPeachLayer::create() {
   auto* layer = new EatPeachLayer();
@@ -111,9 +115,9 @@ void EatPeachLayer::refresh(float) {
 
 void EatPeachLayer::onBtnEat(engine::Object*) {
   if (MyServerProxy* server = actview::server())
-    server->EatPeach(0, engine::ifInScene(this, [](EatPeachLayer* self, const DataContract::ErrorCodes& error) {
-                       self->applyMeal(error);
-                     }),
+    server->EatPeach(0,
+                     engine::ifInScene(this, [](EatPeachLayer* self,
+                                                const DataContract::ErrorCodes& error) { self->applyMeal(error); }),
                      {});
   EatPeachLayerGuideFromOnEat();
 }
@@ -147,17 +151,20 @@ void EatPeachLayer::applyMeal(DataContract::ErrorCodes error) {
   }
   playSoundEffect(kEatSound, false);
   if (MyServerProxy* server = actview::server())
-    server->GetPeachState(0, [self = engine::NodeHandle<EatPeachLayer>(this)](const DataContract::EatPeachStatus& r) {
-      if (r.error() != DataContract::ERR_OK) {
-        showReplyError(r.error());
-        return;
-      }
-      eatPeachData::GetSingletonPtr()->setEatTime(r.peachstatus());
-      if (eatPeachData::GetSingletonPtr()->getPeachStats() != 0) return;
-      gameCues().ClearCue(false, kCuePeach);
-      if (EatPeachLayer* panel = self.get())
-        if (ActivityMainLayer* hub = hubOf(panel)) hub->RefreshGameCue(ActivityMainLayer::kActivityPeachFeast, false);
-    }, {});
+    server->GetPeachState(0,
+                          [self = engine::NodeHandle<EatPeachLayer>(this)](const DataContract::EatPeachStatus& r) {
+                            if (r.error() != DataContract::ERR_OK) {
+                              showReplyError(r.error());
+                              return;
+                            }
+                            eatPeachData::GetSingletonPtr()->setEatTime(r.peachstatus());
+                            if (eatPeachData::GetSingletonPtr()->getPeachStats() != 0) return;
+                            gameCues().ClearCue(false, kCuePeach);
+                            if (EatPeachLayer* panel = self.get())
+                              if (ActivityMainLayer* hub = hubOf(panel))
+                                hub->RefreshGameCue(ActivityMainLayer::kActivityPeachFeast, false);
+                          },
+                          {});
 }
 
 void EatPeachLayer::apFlyAction() {

@@ -55,7 +55,7 @@ public:
 private:
   bool initPanel();
 
-  ConfigurableNode* m_layout = nullptr;   // child
+  ConfigurableNode* m_layout = nullptr;     // child
   engine::MenuItemSprite* m_eat = nullptr;  // in the layout
   int m_canEat = 0;
 };

@@ -5,6 +5,7 @@
 #include "ActivityViews.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"
+#include "DictionaryText.h"
 #include "ConfigurableNode.h"
 #include "GainItemEffect.h"
 #include "GameCues.h"
@@ -91,11 +92,9 @@ void GrowFundLayer::onEnter() {
   setKeypadEnabled(true);
   MyServerProxy* server = actview::server();
   if (!server) return;
-  server->GetAchKeyParam(actview::configInt(kConfigBoughtKey),
-                         engine::ifInScene(this, [](GrowFundLayer* self, const int32_t& value) {
-                           self->updateInfo(value > 0);
-                         }),
-                         {});
+  server->GetAchKeyParam(
+      actview::configInt(kConfigBoughtKey),
+      engine::ifInScene(this, [](GrowFundLayer* self, const int32_t& value) { self->updateInfo(value > 0); }), {});
   reloadFundData();
 }
 
@@ -133,10 +132,9 @@ void GrowFundLayer::OnBtnBuy(engine::Object*) {
     return;
   }
   if (MyServerProxy* server = actview::server())
-    server->BuyGrowthFund(0, engine::ifInScene(this, [](GrowFundLayer* self, const DataContract::ErrorCodes& e) {
-                            self->applyBuy(e);
-                          }),
-                          {});
+    server->BuyGrowthFund(
+        0, engine::ifInScene(this, [](GrowFundLayer* self, const DataContract::ErrorCodes& e) { self->applyBuy(e); }),
+        {});
 }
 
 void GrowFundLayer::applyBuy(DataContract::ErrorCodes error) {
@@ -161,9 +159,8 @@ void GrowFundLayer::reloadFundData() {
   if (MyServerProxy* server = actview::server())
     server->RequestAchievementListFromType(
         ach::kTypeFund,
-        checkedReply(this, [](GrowFundLayer* self, const DataContract::AchievementTraceList& reply) {
-          self->applyFundList(reply);
-        }),
+        checkedReply(this, [](GrowFundLayer* self,
+                              const DataContract::AchievementTraceList& reply) { self->applyFundList(reply); }),
         {});
 }
 
@@ -263,11 +260,11 @@ void GrowFundLayer::btnAchieve(engine::Object* sender) {
   const DataContract::AchTraceItem& milestone = m_list.achlist(item->getTag());
   MyServerProxy* server = actview::server();
   if (!ach::isClaimable(milestone) || !server) return;
-  server->GetAchReward(milestone.achid(),
-                       engine::ifInScene(this, [index](GrowFundLayer* self, const DataContract::ErrorCodes& e) {
-                         self->applyReward(index, e);
-                       }),
-                       {});
+  server->GetAchReward(
+      milestone.achid(),
+      engine::ifInScene(
+          this, [index](GrowFundLayer* self, const DataContract::ErrorCodes& e) { self->applyReward(index, e); }),
+      {});
 }
 
 void GrowFundLayer::applyReward(unsigned int index, DataContract::ErrorCodes error) {

@@ -12,6 +12,7 @@
 
 namespace {
 
+using acttest::LoadRows;
 using acttest::trace;
 using acttest::traceList;
 
@@ -25,6 +26,9 @@ protected:
     std::vector<acttest::Row> rows;
     for (int id = 1; id <= 5; ++id) rows.push_back(acttest::achievementRow(id, 5, 10, {{1, 100 * id}}));
     achievements(rows);
+    // The fund's cue, counted, under the hub's activity button.
+    global.m_pGameCueTable = LoadRows<tables::GameCueTable>(
+        {{{0, "522"}, {3, "522"}, {4, "1"}, {5, "2"}, {6, "1001"}}, {{0, "1001"}, {3, "1001"}, {4, "0"}}});
     game().Answer("BuyGrowthFund", [this] {
       ++buys;
       return buyError;

@@ -23,6 +23,7 @@
 #include "actions/ActionInstants.h"
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
+#include "node/Scene.h"
 #include "menu/MenuItem.h"
 #include "sprite/Sprite.h"
 #include "text/Label.h"
@@ -88,8 +89,8 @@ bool LvPrizeLayer::initPrizes() {
   }
   ignoreAnchorPointForPosition(false);
   setContentSize(engine::Size(0, 0));
-  m_layout = ConfigurableNode::create(engine::Size(kPanelWidth, kPanelHeight), "activity/LevelPrize/LevelPrizeLayer.xml",
-                                      this);
+  m_layout = ConfigurableNode::create(engine::Size(kPanelWidth, kPanelHeight),
+                                      "activity/LevelPrize/LevelPrizeLayer.xml", this);
   if (!m_layout) return false;
   m_closeItem = m_layout->findPlacedButton("closeItem");
   if (!m_closeItem) return false;
@@ -126,9 +127,8 @@ void LvPrizeLayer::reloadPrizeData() {
   if (MyServerProxy* server = actview::server())
     server->RequestAchievementListFromType(
         ach::kTypeLevelGift,
-        checkedReply(this, [](LvPrizeLayer* self, const DataContract::AchievementTraceList& reply) {
-          self->applyList(reply);
-        }),
+        checkedReply(
+            this, [](LvPrizeLayer* self, const DataContract::AchievementTraceList& reply) { self->applyList(reply); }),
         {});
 }
 
@@ -216,8 +216,8 @@ engine::TableViewCell* LvPrizeLayer::tableCellAtIndex(const std::string& name, e
     }
   }
   if (engine::Node* level = node->findControl("level_bg"))
-    if (engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(row->reachNum).c_str(),
-                                                                 "fonts/numbers-24.fnt")) {
+    if (engine::LabelBMFont* label =
+            engine::LabelBMFont::create(std::to_string(row->reachNum).c_str(), "fonts/numbers-24.fnt")) {
       label->setPosition(engine::Point(level->getContentSize().width + 58, level->getContentSize().height / 2));
       level->addChild(label);
     }
@@ -256,11 +256,11 @@ void LvPrizeLayer::touchPrize(unsigned int index) {
     return;
   }
   if (MyServerProxy* server = actview::server())
-    server->GetAchReward(prize.achid(),
-                         engine::ifInScene(this, [index](LvPrizeLayer* self, const DataContract::ErrorCodes& e) {
-                           self->applyReward(index, e);
-                         }),
-                         {});
+    server->GetAchReward(
+        prize.achid(),
+        engine::ifInScene(
+            this, [index](LvPrizeLayer* self, const DataContract::ErrorCodes& e) { self->applyReward(index, e); }),
+        {});
   GuideManager* guide = GuideManager::GetSingletonPtr();
   if (guide->getCurGuideType() == kGuideLevelPrize && guide->getCurGuideStep() == 32) guide->GuideEnd();
   guide->SetGuideFinish(kGuideLevelPrize);
@@ -275,8 +275,9 @@ void LvPrizeLayer::applyReward(unsigned int index, DataContract::ErrorCodes erro
     auto* attack = m_character->setAnimation(0, "attack", false);
     const float length = attack ? attack->duration : 0;
     SpineAnimation* figure = m_character;
-    figure->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(length), engine::CallFunc::create([figure] { figure->PlayAnimation("wait", true); })}));
+    figure->runAction(engine::Sequence::create({engine::DelayTime::create(length), engine::CallFunc::create([figure] {
+                                                  figure->PlayAnimation("wait", true);
+                                                })}));
   }
   if (static_cast<int>(index) >= m_list.achlist_size()) return;
   DataContract::AchTraceItem& prize = *m_list.mutable_achlist(static_cast<int>(index));
@@ -371,18 +372,21 @@ void LvPrizeLayerLite::OnBtnTakeAward(engine::Object*) {
   GuideManager::GetSingletonPtr()->SetGuideFinish(kGuideLevelPrize);
   // The list belongs to the caller: it is written only while this panel,
   // which the caller owns, still lives.
-  server->GetAchReward(id, [self = engine::NodeHandle<LvPrizeLayerLite>(this), id](const DataContract::ErrorCodes& e) {
-    if (e != DataContract::ERR_OK) {
-      showReplyError(e);
-      return;
-    }
-    LvPrizeLayerLite* panel = self.get();
-    if (panel) {
-      if (panel->m_take) panel->m_take->setEnabled(false);
-      if (panel->m_index < panel->m_list.achlist_size())
-        panel->m_list.mutable_achlist(panel->m_index)->set_groupfinished(true);
-    }
-    if (const tables::AchievementTableRecord* row = actview::achievementRow(static_cast<int>(id))) grantPrize(*row);
-    engine::NotificationCenter::sharedNotificationCenter()->postNotification(kRefreshNotice);
-  }, {});
+  server->GetAchReward(id,
+                       [self = engine::NodeHandle<LvPrizeLayerLite>(this), id](const DataContract::ErrorCodes& e) {
+                         if (e != DataContract::ERR_OK) {
+                           showReplyError(e);
+                           return;
+                         }
+                         LvPrizeLayerLite* panel = self.get();
+                         if (panel) {
+                           if (panel->m_take) panel->m_take->setEnabled(false);
+                           if (panel->m_index < panel->m_list.achlist_size())
+                             panel->m_list.mutable_achlist(panel->m_index)->set_groupfinished(true);
+                         }
+                         if (const tables::AchievementTableRecord* row = actview::achievementRow(static_cast<int>(id)))
+                           grantPrize(*row);
+                         engine::NotificationCenter::sharedNotificationCenter()->postNotification(kRefreshNotice);
+                       },
+                       {});
 }

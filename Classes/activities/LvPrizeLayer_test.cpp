@@ -2,6 +2,8 @@
 // which writes into its caller's list only while the panel lives.
 #include "LvPrizeLayer.h"
 
+#include "menu/MenuItem.h"
+
 #include <gtest/gtest.h>
 
 #include "ActivitiesTestSupport.h"
@@ -18,13 +20,17 @@ TEST(LvPrizeScroll, TheGridScrollsToTheFirstClaimableOrOneRowAboveTheFirstOpen) 
     int row, target;
   } cases[] = {
       {"all taken", {trace(1, 5, 5, true), trace(2, 5, 5, true)}, -1, -1},
-      {"claimable in the last row", {trace(1, 5, 5, true), trace(2, 5, 5, true), trace(3, 5, 5, true),
-                                     trace(4, 5, 5, true), trace(5, 5, 5, true), trace(6, 5, 5, true),
-                                     trace(7, 5, 5)}, 1, 6},
+      {"claimable in the last row",
+       {trace(1, 5, 5, true), trace(2, 5, 5, true), trace(3, 5, 5, true), trace(4, 5, 5, true), trace(5, 5, 5, true),
+        trace(6, 5, 5, true), trace(7, 5, 5)},
+       1,
+       6},
       {"first open at 0, nothing claimable", {trace(1, 1, 5), trace(2, 0, 5)}, 0, 0},
-      {"claimable in the middle", {trace(1, 5, 5, true), trace(2, 5, 5, true), trace(3, 5, 5, true),
-                                   trace(4, 7, 5), trace(5, 0, 5), trace(6, 0, 5), trace(7, 0, 5),
-                                   trace(8, 0, 5), trace(9, 0, 5), trace(10, 0, 5)}, 1, 3},
+      {"claimable in the middle",
+       {trace(1, 5, 5, true), trace(2, 5, 5, true), trace(3, 5, 5, true), trace(4, 7, 5), trace(5, 0, 5),
+        trace(6, 0, 5), trace(7, 0, 5), trace(8, 0, 5), trace(9, 0, 5), trace(10, 0, 5)},
+       1,
+       3},
   };
   for (const auto& c : cases) {
     int target = -2;

@@ -27,14 +27,10 @@ TEST(SignInRules, TheWeekStampsTheDaysSignedAndMarksToday) {
     int today;
     bool signButton;
   } cases[] = {
-      {0, true, ".......", 0, true},   // the first day, not yet signed
-      {3, true, "xxx....", 3, true},
-      {3, false, "xxxx...", 3, false},  // today already signed
-      {6, false, "xxxxxxx", 6, false},
-      {7, true, "xxxxxxx", -1, false},  // past the cycle: leave button, no highlight
-      {7, false, "xxxxxxx", -1, false},
-      {-1, true, ".......", -1, false},
-      {-1, false, ".......", -1, false},
+      {0, true, ".......", 0, true},                                      // the first day, not yet signed
+      {3, true, "xxx....", 3, true},    {3, false, "xxxx...", 3, false},  // today already signed
+      {6, false, "xxxxxxx", 6, false},  {7, true, "xxxxxxx", -1, false},  // past the cycle: leave button, no highlight
+      {7, false, "xxxxxxx", -1, false}, {-1, true, ".......", -1, false}, {-1, false, ".......", -1, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(stamps(c.day, c.canSign), c.stamped) << c.day << " " << c.canSign;
@@ -111,7 +107,8 @@ TEST(SignInRules, TheMonthsRowIsFoundByYearAndMonth) {
 
 TEST(SignInRules, TheGridScrollsToALateActionableDay) {
   std::vector<MonthAward> entries(30);
-  for (int i = 0; i < 30; ++i) entries[static_cast<size_t>(i)].state = i < 27 ? signin::kSignedEarlier : signin::kFuture;
+  for (int i = 0; i < 30; ++i)
+    entries[static_cast<size_t>(i)].state = i < 27 ? signin::kSignedEarlier : signin::kFuture;
   entries[27].state = signin::kSignToday;
   // 30 entries are 6 rows; 2 show: 4 rows may be scrolled; day 27 is row 5.
   EXPECT_EQ(signin::monthScrollRows(entries, 5, 200, 100), 4);

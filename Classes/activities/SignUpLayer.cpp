@@ -4,6 +4,7 @@
 
 #include "ActivityViews.h"
 #include "CheckedRequest.h"
+#include "DictionaryText.h"
 #include "Global.h"
 #include "GuideManager.h"
 #include "HintBox.h"
@@ -115,7 +116,7 @@ void SignUpLayer::createMenu() {
   menu->setAnchorPoint(engine::Point(0, 0));
   menu->setPosition(engine::Point(0, 0));
   menu->addChild(item);
-  addChild(menu, 0);
+  addChild(menu, 0, kMenuTag);
   m_button = item;
   GuideManager* guide = GuideManager::GetSingletonPtr();
   const GuideDate& step = guide->getCurGuideDate();
@@ -151,7 +152,8 @@ void SignUpLayer::createSignInfo() {
     cell->setPosition(signin::dayCellCentre(d, win));
     addChild(cell, 100 - 2 * d, signin::kDayCellTag + d);
     const engine::Size size = cell->getContentSize();
-    if (engine::Sprite* number = engine::Sprite::create("SignUpLayer/sign_num.png", engine::Rect(15.0f * d, 0, 15, 16))) {
+    if (engine::Sprite* number =
+            engine::Sprite::create("SignUpLayer/sign_num.png", engine::Rect(15.0f * d, 0, 15, 16))) {
       number->setPosition(engine::Point(76, size.height - 33));
       cell->addChild(number);
     }
@@ -203,10 +205,11 @@ void SignUpLayer::onMenuGoMain(engine::Object*) {
   m_bSent = true;
   funnel(kPressed);
   if (MyServerProxy* server = actview::server())
-    server->SignIn(-1, engine::ifInScene(this, [](SignUpLayer* self, const DataContract::ItemRecievedMsg& reply) {
-                     self->applySignIn(reply);
-                   }),
-                   {});
+    server->SignIn(
+        -1,
+        engine::ifInScene(
+            this, [](SignUpLayer* self, const DataContract::ItemRecievedMsg& reply) { self->applySignIn(reply); }),
+        {});
   GuideManager* guide = GuideManager::GetSingletonPtr();
   const GuideDate& step = guide->getCurGuideDate();
   if (step.guideType == kGuideNewPlayer && step.step == 28) {

@@ -19,6 +19,8 @@ class SignUpLayer : public engine::Layer {
 public:
   static constexpr int kScreenId = 1032;
   static constexpr int kTag = 1;
+  // The menu of the one button (sign in, or leave).
+  static constexpr int kMenuTag = 10;
 
   static engine::Scene* scene(int day, bool canSign);
   static SignUpLayer* create();
