@@ -221,12 +221,7 @@ SignInInfoMsg FixtureWorld::SignInReply() const {
   return reply;
 }
 
-MonthSignInInfoMsg FixtureWorld::MonthSignInReply() const {
-  MonthSignInInfoMsg reply;
-  reply.set_error(signInTaken ? ERR_AWARD_HAS_TAKEN : ERR_OK);
-  reply.set_day(0);
-  return reply;
-}
+MonthSignInInfoMsg FixtureWorld::MonthSignInReply() const { return MonthInfo(activity); }
 
 ActivityInfoMsg FixtureWorld::ActivityInfoReply() const {
   ActivityInfoMsg reply;

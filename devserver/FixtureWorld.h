@@ -22,6 +22,7 @@
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
 #include "DataContract3.pb.h"
+#include "FixtureActivity.h"
 #include "FixtureCampaign.h"
 #include "FixtureItem.h"
 #include "FixtureSocial.h"
@@ -66,6 +67,8 @@ struct FixtureWorld {
   std::vector<DataContract::RevengeInfo> revenges;
   // The mail box, the love tree, the players nearby and the invitations.
   FixtureSocial social;
+  // The star boxes, sign-ins, timed events, peach feast and growth fund.
+  FixtureActivity activity;
   // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
   std::map<std::string, std::vector<std::int64_t>> exData;
 
@@ -131,9 +134,9 @@ struct FixtureWorld {
   // What the hub asks on entry: the attribute counts it caches (33 PvP
   // medals, 34 PvP challenges left, 35 task medals), the open-service time
   // in seconds (-1: none), the achievement lists by type, and the sign-in
-  // state. With signInTaken the day's and the month's sign-in awards are
-  // already taken, so neither sign-in screen replaces the hub; otherwise
-  // the daily one opens on signInDay.
+  // state. With signInTaken the day's sign-in award is already taken, so
+  // the daily screen does not replace the hub; otherwise it opens on
+  // signInDay. The month's state is activity's (taken today at first).
   std::map<std::int32_t, std::uint32_t> userAttributes{{33, 0}, {34, 5}, {35, 0}};
   std::int64_t openServiceTime = -1;
   std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>> achievements;

@@ -672,8 +672,8 @@ TEST_F(GameLoop, UnknownCallsGetWellFormedDefaults) {
       0, [&](const TowerDataMsg& m) { tower = m, ++answers; }, nullptr);
   proxy->BuyActionPoints(
       5, [&](const BuyAPMsg& m) { actionPoints = m, ++answers; }, nullptr);
-  proxy->MonthSignIn(
-      -1, [&](const ItemRecievedMsg& m) { items = m, ++answers; }, nullptr);
+  proxy->GetShakeAward(
+      0, [&](const ItemRecievedMsg& m) { items = m, ++answers; }, nullptr);
   proxy->GetObjectCount(
       1, [&](const int32_t& c) { count = c, ++answers; }, nullptr);
   proxy->GetOrderSerial(

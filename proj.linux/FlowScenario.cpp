@@ -288,6 +288,7 @@ bool applySetup(const Line& line, Setup& setup) {
       FixtureWorld& world = flow.server().GetFixture();
       world.signInTaken = false;
       world.signInDay = day;
+      world.activity.monthSignedToday = false;
     });
     return true;
   }

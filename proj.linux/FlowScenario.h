@@ -26,7 +26,8 @@
 //                               GetVersion then announces resource version 2
 //                               over the package's 1, and the server list's
 //                               "Resource" entry points at that server
-//   world sign-in <day>         today's sign-in award is not taken yet: the
+//   world sign-in <day>         today's sign-in awards (the day's and the
+//                               month's) are not taken yet: the
 //                               server answers GetSignInInfo with that day
 //                               (without it, the award is taken and no
 //                               sign-in screen replaces the hub)

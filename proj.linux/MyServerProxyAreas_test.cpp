@@ -306,11 +306,16 @@ TEST_F(ServerProxyTest, AReachedAchievementPaysItsRewardsAndPlaysItsEffect) {
   progress(1, 2, 3);   // not reached yet: nothing
   progress(99, 1, 1);  // not in the table: nothing
   EXPECT_EQ(getItemCount(30001), before);
-  EXPECT_TRUE(std::none_of(screenCalls().begin(), screenCalls().end(),
-                           [](const std::string& c) { return c.rfind("CAchEffectManager", 0) == 0; }));
+  auto banners = [&] {
+    std::vector<int> ids;
+    for (engine::Node* child : driver.runningScene()->getChildren())
+      if (auto* banner = dynamic_cast<CAchievementEffectLayer*>(child)) ids.push_back(banner->achievementId());
+    return ids;
+  };
+  EXPECT_TRUE(banners().empty());
   progress(1, 3, 3);
   EXPECT_EQ(getItemCount(30001), before + 5);
-  EXPECT_TRUE(called("CAchEffectManager::PlayEffect 1"));
+  EXPECT_EQ(banners(), std::vector<int>{1});
   progress(2, 4, 4);  // a delayed effect is only queued
   EXPECT_EQ(getItemCount(30001), before + 12);
   EXPECT_EQ(CAchEffectManager::GetSingletonPtr()->queued().back(), 2);

@@ -104,7 +104,7 @@ TEST_F(StandInScreenTest, EachSceneHasItsTagsScreenNumberAndRecord) {
        true},
       {"MailLayer::scene", [] { return navigator().scene(ScreenId::Mail); }, 1018, 2, is<MailLayer>(), true},
       {"TaskLayer::scene", [] { return navigator().scene(ScreenId::Task); }, 1034, 101, is<TaskLayer>(), true},
-      {"CAchievementScene::create", [] { return navigator().scene(ScreenId::Achievement); }, -1, -1, nullptr, false},
+      {"CAchievementScene::create", [] { return navigator().scene(ScreenId::Achievement); }, 1036, -1, nullptr, false},
   };
   for (const SceneCase& c : cases) {
     SCOPED_TRACE(c.call);

@@ -316,7 +316,7 @@ TEST_F(SessionFlowTest, EnteringTheHub) {
     EXPECT_EQ(play.m_nUnlockedPartners, 3);  // hero level 12
     EXPECT_EQ(play.m_userInfo.heroinfo().level(), 12u);
     EXPECT_NE(WonderfulActivityLayer::getActivityDataByType(Exchage), nullptr);
-    EXPECT_EQ(std::count(screenCalls().begin(), screenCalls().end(), "CAchievementData::RequestAchData"), 1);
+    EXPECT_EQ(std::count(m_sent.begin(), m_sent.end(), "Game RequestAchievementList"), 1);
     EXPECT_EQ(std::count(m_sent.begin(), m_sent.end(), "Game GetTodayQuonTask"), asksTasks ? 1 : 0);
     EXPECT_EQ(dezi::dungeonInfoCache.filled, c.dungeonError == ERR_OK);
     EXPECT_EQ(std::count(screenCalls().begin(), screenCalls().end(), "GameMainLayer::scene"), c.hub ? 1 : 0);

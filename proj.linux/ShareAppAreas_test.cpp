@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InviteCode.h"
+#include "DailyTaskLayer.h"
 #include "ShareTestSupport.h"
 #include "TaskLayer.h"
 
@@ -29,15 +30,22 @@ TEST_F(ShareTest, AnInvitationCarriesTheCodeAndAFormationIsReportedTwice) {
 TEST_F(ShareTest, FromTheTaskLevelOnTheOpenTaskListIsRefreshed) {
   taskLevel = "10";
   TaskLayer* tasks = TaskLayer::create();
-  tasks->setTaskListOpen(true);
   scene->addChild(tasks, 0, 101);
+  // The screen's own entry asks the day's tasks and opens the list.
+  ASSERT_TRUE(nettest::PumpUntil(client, [&] {
+    server.Run();
+    return tasks->isTaskListOpen();
+  }));
+  ASSERT_TRUE(noCallBeyond(10));
+  state.calls.clear();
+  replies = 0;
   global.shareResultHandle(0);  // not a success: nothing
   EXPECT_TRUE(noCallBeyond(0));
   global.shareResultHandle(1);
   replied(2);
   EXPECT_EQ(state.calls, (std::vector<std::string>{"ShareBLog", "GetTodayQuonTask"}));
   EXPECT_EQ(play.m_tasks.size(), 2u);
-  EXPECT_EQ(screenCalls(), (std::vector<std::string>{"TaskLayer::reloadTaskList", "TaskLayer::updateMenuRefresh 2"}));
+  EXPECT_EQ(tasks->dailyPanel()->maxTaskCount(), 5) << "the reply's counts reach the panel";
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <utility>
 
+#include "AchievementScene.h"
 #include "ActivityServices.h"
 #include "ActivityScreens.h"
+#include "ContinuousLoginReward.h"
+#include "LvPrizeLayer.h"
+#include "SignUpLayer.h"
 #include "AreaLinks.h"
 #include "GameCues.h"
 #include "GuideManager.h"
@@ -18,6 +22,9 @@ void registerActivitiesArea(Navigator& nav) {
   installActivityServices();
   nav.add(
       ScreenId::Task, [](const ScreenArgs&) { return TaskLayer::scene(); }, recognise<TaskLayer>());
+  nav.add(
+      ScreenId::Achievement, [](const ScreenArgs&) { return CAchievementScene::create(); },
+      recognise<CAchievementScene>());
   AreaLinks& links = areaLinks();
   links.activityType = [] { return ActivityMainLayer::m_sActivityType; };
   links.setActivityType = [](int type) { ActivityMainLayer::m_sActivityType = type; };
@@ -34,7 +41,7 @@ void registerActivitiesArea(Navigator& nav) {
     OpenServerActivityLayer::ShowOpenServerActivityLayer();
     return nullptr;
   });
-  nav.add(ScreenId::SignUp, [](const ScreenArgs& a) { return SignUpLayer::scene(a.number, a.second); });
+  nav.add(ScreenId::SignUp, [](const ScreenArgs& a) { return SignUpLayer::scene(a.number, a.second != 0); });
   nav.add(ScreenId::ContinuousLoginReward, [](const ScreenArgs& a) { return CContinuousLoginReward::create(a.flag); });
   links.startInterlude = [](int trigger, engine::Node* parent, std::function<void()> done, int condition, bool skipSeen,
                             int alignment) {

@@ -1,8 +1,9 @@
-// The achievement state and effects, the help layer and the activity
-// screens' statics that the application core uses. Stand-ins
-// until the activity screens are built: they keep what the core hands them
-// and record the calls (ScreenCalls.h). Singletons are created on first use
-// and live to the end of the process. Game thread only.
+// The help layer, the event-activity store and the activity screens the
+// application core reaches (their headers are included here). The help
+// layer, the event screen, the first-recharge window and the opening-days
+// window are stand-ins until those screens are built: they keep what the
+// core hands them. Singletons are created on first use and live to the end
+// of the process. Game thread only.
 #pragma once
 
 #include <ctime>
@@ -10,6 +11,14 @@
 #include <map>
 #include <vector>
 
+#include "AchievementData.h"
+#include "ActivityMainLayer.h"
+#include "ActivityTaskLayer.h"
+#include "ContinuousLoginReward.h"
+#include "EatPeachLayer.h"
+#include "GrowFundLayer.h"
+#include "LvPrizeLayer.h"
+#include "SignUpLayer.h"
 #include "DataContract1.pb.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
@@ -19,28 +28,6 @@ namespace engine {
 class MenuItem;
 class Node;
 }  // namespace engine
-
-// The queue of achievement-reached effects.
-class CAchEffectManager {
-public:
-  static CAchEffectManager* GetSingletonPtr();
-  void AddPlayEffect(int achievementId) { m_queue.push_back(achievementId); }
-  // Shows the first queued effect when a scene runs.
-  void PlayEffect();
-  const std::deque<int>& queued() const { return m_queue; }
-
-private:
-  std::deque<int> m_queue;
-};
-
-class CAchievementData {
-public:
-  static CAchievementData* GetSingletonPtr();
-  void RequestAchData();
-  // The achievement rewards that can be taken; a test sets the stand-in's.
-  int CanReceiveRewardCount() const { return m_nRewardCount; }
-  int m_nRewardCount = 0;
-};
 
 // The help layer: tag and z order 10001 on the running scene.
 class HelpLayer : public engine::Layer {
@@ -65,54 +52,6 @@ private:
   static DataContract::ActivityInfoMsg s_data;
 };
 
-// The activity overlay (the hub's child with tag 10011).
-class ActivityMainLayer : public engine::Layer {
-public:
-  static constexpr int kTag = 10011;
-  // The hub's entries; each entry's menu item carries its value as tag.
-  enum ActivityEnum {
-    kActivityClose = 1,
-    kActivityAnnouncement = 2,
-    kActivityGrowthFund = 3,
-    kActivityInvitation = 4,
-    kActivityLevelPrize = 5,
-    kActivityDailySignIn = 6,
-    kActivityMonthlySignIn = 7,
-    kActivityPeachFeast = 8,
-    kActivityPickingEvent = 9,
-    kActivityLootEvent = 10,
-    kActivityTower = 11,
-    kActivityWorldBoss = 12,
-    kActivitySlotMachine = 13,
-    kActivityExtraAward = 14,
-    kActivityGiftExchange = 15,
-  };
-
-  static ActivityMainLayer* create();
-  // Redraws the cues of an activity kind's buttons.
-  void RefreshGameCue(int kind, bool all);
-  // Redraws the one entry of a cue type on the open hub (the hub's child of
-  // the running scene's main layer); nothing while no hub is open.
-  static void RefreshGameCue(int cueType);
-  // The opening level that still keeps an entry closed (the hero's level is
-  // below the entry's configured level), 0 when it is open. Only entries 7
-  // to 13 have one.
-  static int getActivityOpenLevel(int activity);
-  // An entry's cue type and back; 0 for values without one.
-  static int ActivityEnum2CueType(int activity);
-  static int CueType2ActivityEnum(int cueType);
-  void OpenEatPeachAction();
-  // The activity the player came from: -1 none, 11 the tower activity.
-  static int m_sActivityType;
-  static bool s_bIsOpening;  // false after logout
-};
-
-class ActivityTaskLayer {
-public:
-  static int s_nActivityIndex;  // -1 after logout
-  static struct tm* s_tm;       // null after logout; not owned
-};
-
 class HelpList {
 public:
   static engine::MenuItem* LastSelectedItem;  // null after logout; not retained
@@ -123,26 +62,9 @@ public:
   static int HelpTextID;  // -1 after logout
 };
 
-// The daily sign-in screen for a day.
-class SignUpLayer : public engine::Layer {
-public:
-  static engine::Scene* scene(int day, int flag);
-};
-
-// The monthly sign-in calendar.
-class CContinuousLoginReward : public engine::Layer {
-public:
-  static CContinuousLoginReward* create(bool flag);
-};
-
 class FirstRechargeLayer : public engine::Layer {
 public:
   static FirstRechargeLayer* create();
-};
-
-class LvPrizeLayer : public engine::Layer {
-public:
-  static LvPrizeLayer* create();
 };
 
 class OpenServerActivityLayer {

@@ -34,8 +34,7 @@ public:
   void reloadTaskList(const DataContract::TaskListMsg& reply) override {
     TaskLayer* tasks = runningTaskLayer();
     if (!tasks) return;
-    tasks->reloadTaskList();
-    tasks->updateMenuRefresh(reply);
+    tasks->reloadTaskList(reply);
   }
   bool hasActivity() const override { return WonderfulActivityLayer::hasActivity(); }
   bool activityOverlayReopens() const override { return ActivityMainLayer::s_bIsOpening; }

@@ -326,7 +326,7 @@ bool GuideFun::GameLayer_GuideStartPremise(engine::Node** hub, engine::ScrollVie
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   engine::Node* h = scene ? scene->getChildByTag(kHubLayerTag) : nullptr;
   engine::Node* menu = h ? h->getChildByTag(kHubMenuLayerTag) : nullptr;
-  engine::Node* panel = menu ? menu->getChildByTag(0) : nullptr;
+  engine::Node* panel = menu ? menu->getChildByTag(kHubMenuPanelTag) : nullptr;
   auto* view = panel ? dynamic_cast<engine::ScrollView*>(panel->getChildByTag(kHubMenuScrollTag)) : nullptr;
   if (!view) return false;
   *hub = h;
@@ -542,7 +542,7 @@ void GuideFun::GuideStartFunInit() {
   s[1034] = [] { arrowAt(1034, kGuideShowDialogAndArrow, named("petBtn"), Point(-1, -1), 31, Mark::After); };
   s[1035] = [] {
     if (engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene()) {
-      engine::Node* trial = scene->getChildByTag(6);
+      engine::Node* trial = scene->getChildByTag(kHubTrialTag);
       if (trial && areaLinks().isTrialScreen && areaLinks().isTrialScreen(trial))
         trial->removeFromParentAndCleanup(true);
     }

@@ -22,6 +22,10 @@ struct GuideTableRecord;
 // Tags of the hub the start functions look their controls up by (its
 // layer's is the navigator's kHubLayerTag).
 constexpr int kHubMenuLayerTag = 4;
+// The bottom menu's panel under the menu layer, holding its scroll view.
+constexpr int kHubMenuPanelTag = 0;
+// The trial panel the hub places on the running scene.
+constexpr int kHubTrialTag = 6;
 constexpr int kHubAddPetMenuTag = 5;
 constexpr int kHubMenuScrollTag = 101;
 constexpr int kHubHeroFigureTag = 899;

@@ -19,6 +19,8 @@ void registerCampaignArea(Navigator& nav) {
   areaLinks().isTrialScreen = recognise<TrialLayer>();
   areaLinks().takeTrialReopen = [] { return std::exchange(TrialLayer::reOpen, false); };
   areaLinks().setMapPrevScene = [](int scene) { WorldMapScene::m_PrevScene = scene; };
+  areaLinks().setMapDifficulty = [](int difficulty) { dezi::lastDifficulty = difficulty; };
+  areaLinks().setTrialReopen = [](bool reopen) { TrialLayer::reOpen = reopen; };
   areaLinks().refreshTower = [](engine::Node* running) {
     if (auto* tower = running ? dynamic_cast<QibaoTowerLayer*>(running->getChildByTag(QibaoTowerLayer::kTag)) : nullptr)
       tower->refresh();

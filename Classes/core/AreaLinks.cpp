@@ -4,6 +4,8 @@
 
 AreaLinks::AreaLinks()
     : setMapPrevScene([](int) {}),
+      setMapDifficulty([](int) {}),
+      setTrialReopen([](bool) {}),
       activityType([] { return -1; }),
       setActivityType([](int) {}),
       activityIndex([] { return -1; }),

@@ -111,6 +111,12 @@ struct AreaLinks {
 
   // Sets the world map's "previous scene" (campaign; default: nothing).
   std::function<void(int)> setMapPrevScene;
+  // Sets the campaign's last difficulty, 0 normal, 1 hard (campaign;
+  // default: nothing).
+  std::function<void(int)> setMapDifficulty;
+  // Makes the hub open the trial overlay again as it is entered (campaign;
+  // default: nothing).
+  std::function<void(bool)> setTrialReopen;
   // The activity a fight was opened from (-1 none); 9 and 10 return to the
   // hub (activities; default: -1, and setting keeps nothing).
   std::function<int()> activityType;

@@ -59,6 +59,8 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::LevelUp: return std::string();
     // number: exchange kind.
     case ScreenId::ShopExchange: return "ShopExchange::create" + n(a.number);
+    case ScreenId::FormationShare: return "CPetFormationShare::create";
+    case ScreenId::ShopBuyDiamondPanel: return "ShopBuyDiamondLayer::create";
     // number: list type (0 pets for a team place, 1 pets for a companion, 2-5
     // equipment of slot 0-3), flag; wearer: the creature (pet lists: the one
     // whose Id is the pet replaced).
@@ -74,6 +76,7 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     // number: flag.
     case ScreenId::FightRank: return "FightRankScene::create" + n(a.number);
     case ScreenId::FightRecord: return "FightRecordLayer::scene";
+    // flag: the hub opens the chat window on the world channel as it enters.
     case ScreenId::Hub: return "GameMainLayer::scene";
     case ScreenId::GameShop: return "GameShopLayer::scene";
     case ScreenId::Loading: return "LoadingLayer::scene";

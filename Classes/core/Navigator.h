@@ -63,6 +63,8 @@ enum class ScreenId : int {
   StatusBar,              // the status bar of the player's resources, refreshed, for the caller to place (not traced)
   LevelUp,                // the level-up panel for the caller to place (not traced)
   ShopExchange,           // an exchange shop of a kind as a page, for the caller to place
+  FormationShare,         // the formation-sharing panel, for the caller to place
+  ShopBuyDiamondPanel,    // the top-up panel, for the caller to place
   TemplateList,           // the pick list of pets or equipment over the lineup, for the caller to place
   EquipTab,               // the equipment panel of a worn piece, for the caller to place
   PetOrEquipPage,         // the sorted pet or equipment list of a list type as a page, for the caller to place

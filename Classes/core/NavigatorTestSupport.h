@@ -108,6 +108,8 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::NearbyPlayers,
     ScreenId::StatusBar,
     ScreenId::ShopExchange,
+    ScreenId::FormationShare,
+    ScreenId::ShopBuyDiamondPanel,
     ScreenId::TemplateList,
     ScreenId::EquipTab,
     ScreenId::MysteriousShop,
@@ -133,6 +135,8 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
+    case ScreenId::FormationShare:
+    case ScreenId::ShopBuyDiamondPanel:
     case ScreenId::TemplateList:
     case ScreenId::EquipTab:
     case ScreenId::PetOrEquipPage:

@@ -43,6 +43,7 @@ public:
       FillRequiredDefaults(reply);
       FillRequiredDefaults(*reply.add_tasks());
       FillRequiredDefaults(*reply.add_tasks());
+      reply.set_maxtaskcount(5);  // two of five tasks left
       return reply;
     });
   }

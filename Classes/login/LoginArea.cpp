@@ -22,7 +22,6 @@ void registerLoginArea(Navigator& nav) {
       ScreenId::Loading, [](const ScreenArgs&) { return LoadingLayer::scene(); }, recognise<LoadingLayer>());
   nav.add(
       ScreenId::LoginOK, [](const ScreenArgs&) { return LoginOKLayer::scene(); }, recognise<LoginOKLayer>());
-  nav.add(ScreenId::Achievement, [](const ScreenArgs&) { return CAchievementScene::create(); });
   // Shows itself over the running scene; answers the panel shown there.
   nav.add(
       ScreenId::System,
@@ -44,5 +43,12 @@ void registerLoginArea(Navigator& nav) {
       },
       recognise<CharInfoLayer>());
   nav.add(
-      ScreenId::Hub, [](const ScreenArgs&) { return GameMainLayer::scene(); }, recognise<GameMainLayer>());
+      ScreenId::Hub,
+      [](const ScreenArgs& a) {
+        engine::Scene* scene = GameMainLayer::scene();
+        if (auto* hub = a.flag && scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(2)) : nullptr)
+          hub->m_bOpenChatOnEnter = true;
+        return scene;
+      },
+      recognise<GameMainLayer>());
 }

@@ -8,5 +8,3 @@
 #include "ScreenCalls.h"
 #include "director/Director.h"
 #include "text/Label.h"
-
-CAchievementScene* CAchievementScene::create() { return engine::createAutoreleased<CAchievementScene>(); }

@@ -38,10 +38,4 @@ class Object;
 #include "CreateCharLayer.h"
 #include "LoginLayer.h"
 
-class CAchievementScene : public engine::Scene {
-public:
-  // Null when initialisation fails.
-  static CAchievementScene* create();
-};
-
 #include "SystemLayer.h"

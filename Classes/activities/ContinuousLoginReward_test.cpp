@@ -1,0 +1,97 @@
+// The monthly calendar against the loopback server: the month's entries
+// from the info reply, touches past the entries, a Sunday sign-in that
+// turns the Sunday slot, and a VIP award taken.
+#include "ContinuousLoginReward.h"
+
+#include <gtest/gtest.h>
+
+#include "ActivitiesTestSupport.h"
+#include "menu/MenuItem.h"
+
+namespace {
+
+// 2023-11-19 12:00 UTC, a Sunday.
+constexpr int64_t kSunday = 1700395200;
+
+class MonthTest : public ::testing::Test, protected acttest::ActivityServer {
+protected:
+  MonthTest() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    global.m_nServerTime = kSunday;
+    acttest::Row row{{0, "1"}, {1, "2023/11/1 0:00:00"}, {3, "G1:x:50"}};
+    for (int d = 0; d < 8; ++d) {
+      row[4 + 3 * d] = "G1001:x:" + std::to_string(d + 1);
+      row[6 + 3 * d] = d == 1 ? "2" : "0";
+    }
+    global.m_pMonthSignTable = acttest::LoadRows<tables::MonthSignTable>({row});
+    play.m_userInfo.mutable_heroinfo()->set_vip(3);
+    game().Answer("GetMonthSignInInfo", [this] { return info; });
+    game().Answer("MonthSignIn", [this](const DataContract::__RPC_Game_MonthSignIn_ARG_int32_vipAwardIndex__& a) {
+      signs.push_back(a.vipawardindex());
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      auto* item = reply.add_items();
+      item->set_objectid(1001);
+      item->set_count(1);
+      return reply;
+    });
+    info.set_error(DataContract::ERR_OK);
+    info.set_day(3);
+    for (int flag : {0, 0, 0}) info.add_vipawardflag(flag);
+  }
+  CContinuousLoginReward* open() {
+    CContinuousLoginReward* calendar = CContinuousLoginReward::create(false);
+    if (calendar) scene->addChild(calendar);
+    driver.frame();
+    EXPECT_TRUE(answered(1));
+    return calendar;
+  }
+  DataContract::MonthSignInInfoMsg info;
+  std::vector<int> signs;
+};
+
+TEST_F(MonthTest, TheMonthShowsItsDaysAndTouchesPastThemDoNothing) {
+  CContinuousLoginReward* calendar = open();
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_EQ(calendar->entries().size(), 8u);
+  EXPECT_EQ(calendar->entries()[0].state, signin::kSignedEarlier);
+  EXPECT_EQ(calendar->entries()[1].state, signin::kVipAward) << "VIP 3 reaches the day's VIP 2";
+  EXPECT_EQ(calendar->entries()[3].state, signin::kSignToday);
+  EXPECT_EQ(calendar->entries()[4].state, signin::kFuture);
+  replies.clear();
+  for (unsigned index : {8u, 30u, 1000u}) calendar->touchEntry(index);
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(signs.empty());
+}
+
+TEST_F(MonthTest, SigningOnASundayTurnsTheSundaySlot) {
+  CContinuousLoginReward* calendar = open();
+  auto* sunday = calendar->layout()->findControl<engine::MenuItemSprite>("sunPrizeItem");
+  ASSERT_NE(sunday, nullptr);
+  ASSERT_NE(sunday->getChildByTag(CContinuousLoginReward::kPrizeIconTag), nullptr);
+  replies.clear();
+  calendar->touchEntry(3);
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(signs, std::vector<int>{-1});
+  EXPECT_EQ(calendar->entries()[3].state, signin::kSignedToday);
+  engine::Node* icon = sunday->getChildByTag(CContinuousLoginReward::kPrizeIconTag);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_GT(icon->getChildrenCount(), 0u) << "the check mark";
+  EXPECT_EQ(getItemCount(1001), 1);
+
+  replies.clear();
+  calendar->touchEntry(1);
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(signs, (std::vector<int>{-1, 1})) << "the VIP award of day index 1";
+  EXPECT_EQ(calendar->entries()[1].state, signin::kSignedEarlier);
+}
+
+TEST_F(MonthTest, AFailedInfoLeavesTheGridEmpty) {
+  info.set_error(DataContract::ERR_INVALID_MESSAGE);
+  CContinuousLoginReward* calendar = open();
+  EXPECT_TRUE(calendar->entries().empty());
+  EXPECT_EQ(hints, std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The growth fund against the loopback server: the purchase at the exact
+// price, the lack of diamonds and the VIP refusal, a short milestone list
+// that shows nothing past its end, and a reward taken once.
+#include "GrowFundLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "ActivitiesTestSupport.h"
+#include "ConfigurableNode.h"
+#include "GameCues.h"
+#include "views/TableView.h"
+
+namespace {
+
+using acttest::LoadRows;
+using acttest::trace;
+using acttest::traceList;
+
+class FundTest : public ::testing::Test, protected acttest::ActivityServer {
+protected:
+  FundTest() {
+    setConfig({{4080, "1000"}, {7514, "77"}});
+    heroAttr(DataContract::Diamond, 600);
+    heroAttr(DataContract::BindedDiamond, 400);
+    heroAttr(DataContract::Gold, 0);
+    std::vector<acttest::Row> rows;
+    for (int id = 1; id <= 5; ++id) rows.push_back(acttest::achievementRow(id, 5, 10, {{1, 100 * id}}));
+    achievements(rows);
+    // The fund's cue, counted, under the hub's activity button.
+    global.m_pGameCueTable = LoadRows<tables::GameCueTable>(
+        {{{0, "522"}, {3, "522"}, {4, "1"}, {5, "2"}, {6, "1001"}}, {{0, "1001"}, {3, "1001"}, {4, "0"}}});
+    game().Answer("BuyGrowthFund", [this] {
+      ++buys;
+      return buyError;
+    });
+    game().Answer("GetAchKeyParam", [this](const DataContract::__RPC_Game_GetAchKeyParam_ARG_int32_keyId__& a) {
+      keys.push_back(a.keyid());
+      return int32_t{0};
+    });
+    game().Answer("RequestAchievementListFromType", [this] { return milestones; });
+    game().Answer("GetAchReward", [this](const DataContract::__RPC_Game_GetAchReward_ARG_uint32_achId__& a) {
+      claims.push_back(a.achid());
+      return DataContract::ERR_OK;
+    });
+  }
+  GrowFundLayer* open() {
+    GrowFundLayer* fund = GrowFundLayer::create();
+    if (fund) scene->addChild(fund, 0, 2);
+    driver.frame();
+    EXPECT_TRUE(answered(2));
+    return fund;
+  }
+  DataContract::AchievementTraceList milestones =
+      traceList({trace(1, 10, 10, true), trace(2, 10, 10), trace(3, 12, 10), trace(4, 3, 10), trace(5, 0, 10)});
+  DataContract::ErrorCodes buyError = DataContract::ERR_OK;
+  int buys = 0;
+  std::vector<int> keys;
+  std::vector<uint32_t> claims;
+};
+
+TEST_F(FundTest, BuyingNeedsThePriceInBothDiamondsTogether) {
+  GrowFundLayer* fund = open();
+  ASSERT_NE(fund, nullptr);
+  EXPECT_EQ(keys, std::vector<int>{77});
+  fund->OnBtnBuy(nullptr);
+  ASSERT_TRUE(answered(3));
+  EXPECT_EQ(buys, 1) << "600 + 400 is exactly the price";
+  EXPECT_FLOAT_EQ(heroValue(DataContract::BindedDiamond) + heroValue(DataContract::Diamond), 0);
+
+  fund->OnBtnBuy(nullptr);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(buys, 1) << "nothing left: the lack-of-diamonds panel";
+  EXPECT_TRUE(screens.wasOpened(ScreenId::LackRes));
+
+  heroAttr(DataContract::Diamond, 5000);
+  buyError = DataContract::ERR_VIP_LEVEL_NOT_ENOUGH;
+  fund->applyBuy(buyError);
+  ASSERT_FALSE(screens.opened.empty());
+  EXPECT_EQ(screens.opened.back().first, ScreenId::LackResDialog);
+  EXPECT_EQ(screens.opened.back().second.number, 100005);
+}
+
+TEST_F(FundTest, AShortListShowsNothingPastItsEndAndTheCueCountsEveryClaimable) {
+  GrowFundLayer* fund = open();
+  auto* table = fund->layout()->findControl<engine::TableView>("fundTableView");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(fund->numberOfCellsInTableView("fundTableView", table), 2u) << "five milestones: two rows";
+  engine::TableViewCell* second = fund->tableCellAtIndex("fundTableView", table, 1);
+  auto* node = dynamic_cast<ConfigurableNode*>(second->getChildByTag(100));
+  ASSERT_NE(node, nullptr);
+  EXPECT_FALSE(node->findControl("cellRight")->isVisible()) << "milestone 5 would be past the list";
+  EXPECT_EQ(gameCues().CensusCueNum(522, -1), 2) << "2 and 3 (past the goal) are claimable";
+}
+
+TEST_F(FundTest, OnlyAFinishedUntakenMilestoneIsClaimed) {
+  GrowFundLayer* fund = open();
+  for (int index : {0, 3, 1}) {
+    engine::Node* cell = engine::Node::create();
+    cell->setTag(index);
+    fund->btnAchieve(cell);
+  }
+  ASSERT_TRUE(answered(4));  // the claim, then the list again
+  EXPECT_EQ(claims, std::vector<uint32_t>{2});
+  EXPECT_EQ(getItemCount(1), 200);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The task screen against the loopback server: the daily panel's level
+// gate, a hand-in that pays the award and empties the list on the day's
+// last task, and the box pop-up's take button and exchange.
+#include "TaskLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "ActivitiesTestSupport.h"
+#include "CCProgerssBar.h"
+#include "DailyTaskLayer.h"
+#include "ObjectRules.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+
+namespace {
+
+DataContract::TaskInfo task(uint32_t id, uint32_t count, uint32_t max, uint32_t award, uint32_t gold) {
+  DataContract::TaskInfo t;
+  t.set_taskid(id);
+  t.set_award(award);
+  t.set_tasktype(102);
+  t.set_objectid(0);
+  t.set_count(count);
+  t.set_maxcount(max);
+  t.set_star(0);
+  t.set_goldnum(gold);
+  return t;
+}
+
+DataContract::TaskListMsg taskReply(std::vector<DataContract::TaskInfo> tasks, uint32_t done, uint32_t max) {
+  DataContract::TaskListMsg reply;
+  reply.set_error(DataContract::ERR_OK);
+  for (const auto& t : tasks) *reply.add_tasks() = t;
+  reply.set_completedtasks(done);
+  reply.set_maxtaskcount(max);
+  reply.set_refreshprice(10);
+  return reply;
+}
+
+class TaskScreenTest : public ::testing::Test, protected acttest::ActivityServer {
+protected:
+  TaskScreenTest() {
+    setConfig({{4026, "10"}});
+    play.m_userInfo.mutable_heroinfo()->set_level(10);
+    heroAttr(DataContract::Gold, 100);
+    dictionary[14001] = "held %d";
+    std::vector<acttest::Row> boxes;
+    for (int id : {203, 204, 205}) boxes.push_back({{0, std::to_string(id)}, {5, "G1001:x:2"}, {12, "9"}, {13, "30"}});
+    tables.exchanges = acttest::LoadRows<tables::ExchangeTable>(boxes);
+    game().Answer("GetTodayQuonTask", [this] {
+      ++taskQueries;
+      return today;
+    });
+    game().Answer("ExchangeList", [this] {
+      DataContract::ExchangeItemListMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      for (int id : {203, 204, 205, 999}) {
+        auto* e = reply.add_itemlist();
+        e->set_id(id);
+        e->set_dayhasbuynum(id == 204 ? 1 : 0);
+        e->set_totalhasbuynum(0);
+      }
+      return reply;
+    });
+  }
+  ~TaskScreenTest() override { play.m_tasks.clear(); }
+
+  TaskLayer* open() {
+    engine::Scene* scene = TaskLayer::scene();
+    driver.director()->replaceScene(scene);
+    driver.frame();
+    return dynamic_cast<TaskLayer*>(scene->getChildByTag(TaskLayer::kTag));
+  }
+
+  DataContract::TaskListMsg today = taskReply({task(1, 3, 3, 5, 40), task(2, 0, 3, 5, 40)}, 3, 5);
+  int taskQueries = 0;
+};
+
+TEST_F(TaskScreenTest, ThePanelAsksTheTasksFromTheOpeningLevelOnly) {
+  for (int level : {9, 10}) {
+    play.m_userInfo.mutable_heroinfo()->set_level(static_cast<uint32_t>(level));
+    taskQueries = 0;
+    TaskLayer* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(TaskLayer::sharedInstance(), screen);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(taskQueries, level == 10 ? 1 : 0) << level;
+    DailyTaskLayer* daily = screen->dailyPanel();
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(daily->listView() != nullptr, level == 10) << "an empty panel below the level";
+  }
+  EXPECT_EQ(play.m_tasks.size(), 2u);
+  EXPECT_EQ(TaskLayer::sharedInstance()->dailyPanel()->maxTaskCount(), 5);
+}
+
+TEST_F(TaskScreenTest, HandingInTheLastTaskPaysTheAwardAndEmptiesTheList) {
+  TaskLayer* screen = open();
+  ASSERT_TRUE(settled());
+  DailyTaskLayer* daily = screen->dailyPanel();
+  ASSERT_TRUE(daily && daily->listView());
+  const int held = getItemCount(9);
+  // The done task sorts first; the reply says one task is left of five.
+  daily->listView()->applyComplete(play.m_tasks[0], taskReply({task(2, 0, 3, 5, 40)}, 4, 5));
+  EXPECT_EQ(getItemCount(9), held + 5);
+  EXPECT_FLOAT_EQ(heroValue(DataContract::Gold), 140);
+  EXPECT_EQ(play.m_tasks.size(), 1u);
+  EXPECT_EQ(daily->completedCount(), 4);
+  EXPECT_EQ(std::string(daily->countLabel()->getString()), "held " + std::to_string(held + 5));
+
+  daily->listView()->applyComplete(play.m_tasks[0], taskReply({task(3, 0, 3, 5, 40)}, 5, 5));
+  EXPECT_TRUE(play.m_tasks.empty()) << "the day is done: the reply's tasks are not listed";
+  EXPECT_EQ(daily->completedCount(), 5);
+}
+
+TEST_F(TaskScreenTest, ABoxTakenTodayCannotBeTakenAndATakenBoxOpens) {
+  bagItem(9, 100);
+  TaskLayer* screen = open();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(screen->boxStates().itemlist_size(), 4) << "the unknown exchange id is kept, not drawn";
+  EXPECT_FLOAT_EQ(screen->progressBar()->getPercent(), 1.0f);
+
+  auto popup = [&](int exchangeId) {
+    auto* box = engine::Node::create();
+    box->setTag(exchangeId);
+    screen->tryTakeAward(box);
+    driver.frame();
+    auto layers = onScene<TaskPrizeLayer>();
+    return layers.empty() ? nullptr : layers.back();
+  };
+  TaskPrizeLayer* taken = popup(204);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->contents(), (std::vector<std::pair<int, int>>{{1001, 2}}));
+  EXPECT_FALSE(taken->layout()->findControl<engine::MenuItem>("getBtn")->isEnabled())
+      << "taken today, though 100 are held";
+  taken->closeTakeAward(nullptr);
+
+  std::vector<int> exchanged;
+  game().Answer("ExchangeItem", [&](const DataContract::__RPC_Game_ExchangeItem_ARG_int32_id_int32_excgType__& a) {
+    exchanged.push_back(a.id());
+    DataContract::ItemRecievedMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    auto* item = reply.add_items();
+    item->set_objectid(1001);
+    item->set_count(2);
+    auto* none = reply.add_items();
+    none->set_objectid(-1);
+    none->set_count(0);
+    return reply;
+  });
+  TaskPrizeLayer* open203 = popup(203);
+  engine::MenuItem* take = open203->layout()->findControl<engine::MenuItem>("getBtn");
+  ASSERT_TRUE(take->isEnabled());
+  replies.clear();
+  open203->takeAward(take);
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(exchanged, std::vector<int>{203});
+  EXPECT_FALSE(take->isEnabled());
+  EXPECT_EQ(getItemCount(1001), 2);
+  EXPECT_EQ(screen->boxStates().itemlist(0).dayhasbuynum(), 1u);
+}
+
+}  // namespace

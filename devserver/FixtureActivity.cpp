@@ -1,0 +1,174 @@
+#include "FixtureActivity.h"
+
+#include <algorithm>
+
+using namespace DataContract;
+
+namespace {
+
+AchTraceItem* findAchievement(std::map<std::uint32_t, std::vector<AchTraceItem>>& lists, std::uint32_t id) {
+  for (auto& [type, items] : lists)
+    for (AchTraceItem& item : items)
+      if (item.achid() == id) return &item;
+  return nullptr;
+}
+
+void addItem(ItemRecievedMsg& reply, std::int32_t id, std::uint32_t count) {
+  KeyCountPair* pair = reply.add_items();
+  pair->set_objectid(id);
+  pair->set_count(count);
+}
+
+}  // namespace
+
+AchievementTraceList FullAchievementList(const std::map<std::uint32_t, std::vector<AchTraceItem>>& lists) {
+  AchievementTraceList reply;
+  reply.set_error(ERR_OK);
+  for (const auto& [type, items] : lists)
+    for (const AchTraceItem& item : items) *reply.add_achlist() = item;
+  return reply;
+}
+
+ErrorCodes ClaimAchievement(std::map<std::uint32_t, std::vector<AchTraceItem>>& lists, std::uint32_t achId) {
+  AchTraceItem* item = findAchievement(lists, achId);
+  if (!item) return ERR_INVALID_MESSAGE;
+  if (item->groupfinished()) return ERR_AWARD_HAS_TAKEN;
+  if (item->achrate() < item->achreachnum()) return ERR_STAGE_NOT_COMPLETED;
+  item->set_groupfinished(true);
+  return ERR_OK;
+}
+
+const AchTraceItem* AdvanceAchievement(std::map<std::uint32_t, std::vector<AchTraceItem>>& lists, std::uint32_t achId,
+                                       std::uint32_t add) {
+  AchTraceItem* item = findAchievement(lists, achId);
+  if (item) item->set_achrate(std::min(item->achrate() + add, item->achreachnum()));
+  return item;
+}
+
+ErrorCodes CompleteTask(std::vector<TaskInfo>& tasks, std::uint32_t& completed, std::uint32_t id) {
+  for (auto it = tasks.begin(); it != tasks.end(); ++it) {
+    if (it->taskid() != id) continue;
+    if (it->count() < it->maxcount()) return ERR_STAGE_NOT_COMPLETED;
+    tasks.erase(it);
+    ++completed;
+    return ERR_OK;
+  }
+  return ERR_TASK_NOT_EXIST;
+}
+
+ExchangeItemListMsg BoxList(const FixtureActivity& activity, std::int32_t exchangeType) {
+  ExchangeItemListMsg reply;
+  reply.set_error(ERR_OK);
+  if (exchangeType != 1) return reply;
+  for (const auto& [id, items] : activity.boxes) {
+    ExchangeItemData* entry = reply.add_itemlist();
+    entry->set_id(id);
+    const bool taken = activity.boxesTaken.count(id) != 0;
+    entry->set_dayhasbuynum(taken ? 1 : 0);
+    entry->set_totalhasbuynum(taken ? 1 : 0);
+  }
+  return reply;
+}
+
+ItemRecievedMsg TakeBox(FixtureActivity& activity, std::int32_t id, std::int32_t exchangeType) {
+  ItemRecievedMsg reply;
+  auto box = activity.boxes.find(id);
+  if (exchangeType != 1 || box == activity.boxes.end()) {
+    reply.set_error(ERR_ITEM_DO_NOT_EXIST);
+    return reply;
+  }
+  if (!activity.boxesTaken.insert(id).second) {
+    reply.set_error(ERR_AWARD_HAS_TAKEN);
+    return reply;
+  }
+  reply.set_error(ERR_OK);
+  for (const auto& [object, count] : box->second) addItem(reply, object, count);
+  return reply;
+}
+
+ItemRecievedMsg SignIn(bool& taken, std::int32_t& day, const FixtureActivity& activity) {
+  ItemRecievedMsg reply;
+  if (taken) {
+    reply.set_error(ERR_AWARD_HAS_TAKEN);
+    return reply;
+  }
+  reply.set_error(ERR_OK);
+  addItem(reply, activity.signInPrize.first, activity.signInPrize.second);
+  taken = true;
+  ++day;
+  return reply;
+}
+
+MonthSignInInfoMsg MonthInfo(const FixtureActivity& activity) {
+  MonthSignInInfoMsg reply;
+  reply.set_error(activity.monthSignedToday ? ERR_AWARD_HAS_TAKEN : ERR_OK);
+  // Day counts today once it is signed.
+  reply.set_day(activity.monthDays + (activity.monthSignedToday ? 1 : 0));
+  for (std::int32_t flag : activity.vipAwardFlags) reply.add_vipawardflag(flag);
+  return reply;
+}
+
+ItemRecievedMsg MonthSignIn(FixtureActivity& activity, std::int32_t index) {
+  ItemRecievedMsg reply;
+  if (index < 0) {
+    if (activity.monthSignedToday) {
+      reply.set_error(ERR_AWARD_HAS_TAKEN);
+      return reply;
+    }
+    activity.monthSignedToday = true;
+  } else {
+    const bool known = index < static_cast<std::int32_t>(activity.vipAwardFlags.size());
+    if (!known || index > activity.monthDays || activity.vipAwardFlags[static_cast<size_t>(index)] != 0) {
+      reply.set_error(known ? ERR_MONTHVIP_AWARD_ALREADY_GOT : ERR_INVALID_MESSAGE);
+      return reply;
+    }
+    activity.vipAwardFlags[static_cast<size_t>(index)] = 1;
+  }
+  reply.set_error(ERR_OK);
+  addItem(reply, activity.monthPrize.first, activity.monthPrize.second);
+  return reply;
+}
+
+ActivityDataMsg EventCounts(const FixtureActivity& activity, std::int32_t id) {
+  ActivityDataMsg reply;
+  auto found = activity.events.find(id);
+  if (found == activity.events.end()) {
+    reply.set_error(ERR_INVALID_MESSAGE);
+    return reply;
+  }
+  reply.set_error(ERR_OK);
+  KeyCountPair* counts = reply.add_data1();
+  counts->set_objectid(found->second.free);
+  counts->set_count(found->second.bought);
+  counts->set_exdata(found->second.maximum);
+  return reply;
+}
+
+void UseAttempt(FixtureActivity& activity, std::int32_t id) {
+  auto found = activity.events.find(id);
+  if (found == activity.events.end()) return;
+  if (found->second.free > 0)
+    --found->second.free;
+  else if (found->second.bought < found->second.maximum)
+    ++found->second.bought;
+}
+
+EatPeachStatus PeachState(const FixtureActivity& activity) {
+  EatPeachStatus reply;
+  reply.set_error(ERR_OK);
+  reply.set_peachstatus(activity.peachStatus);
+  return reply;
+}
+
+ErrorCodes EatPeach(FixtureActivity& activity) {
+  if (activity.peachStatus >= activity.peachMeals) return ERR_ACTIVITY_AWARD_ACQUIRED;
+  ++activity.peachStatus;
+  return ERR_OK;
+}
+
+ErrorCodes BuyFund(FixtureActivity& activity, std::uint32_t vip) {
+  if (activity.fundBought) return ERR_AWARD_HAS_TAKEN;
+  if (vip < activity.fundVipLevel) return ERR_VIP_LEVEL_NOT_ENOUGH;
+  activity.fundBought = true;
+  return ERR_OK;
+}

@@ -1,0 +1,100 @@
+// The activities as the loopback server knows them, and its rules over
+// them: the achievements' claims (the progress lists by type are
+// FixtureWorld::achievements), the day's task hand-in, the three star boxes
+// of exchange list 1, the daily and monthly sign-in, the two timed events'
+// attempt counts, the peach feast and the growth fund.
+//
+// Plain data and functions; the state is FixtureWorld's (its `activity`
+// member), changed on the server's thread only. The server's clock gives
+// the weekday; the client decides from it which events are open.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "DataContract1.pb.h"
+#include "DataContract2.pb.h"
+
+struct FixtureActivity {
+  // Exchange list 1: the star boxes and what each holds (object, count).
+  std::map<std::int32_t, std::vector<std::pair<std::int32_t, std::uint32_t>>> boxes{
+      {203, {{1001, 2}}}, {204, {{1002, 2}}}, {205, {{1003, 1}}}};
+  std::set<std::int32_t> boxesTaken;
+  // The daily sign-in's prize, and the month: days signed, today signed,
+  // the VIP awards taken by day index.
+  std::pair<std::int32_t, std::uint32_t> signInPrize{1, 500};
+  // Today counts as signed until a scenario or test opens the day.
+  std::int32_t monthDays = 0;
+  bool monthSignedToday = true;
+  std::vector<std::int32_t> vipAwardFlags = std::vector<std::int32_t>(30, 0);
+  std::pair<std::int32_t, std::uint32_t> monthPrize{1, 100};
+  // The timed events by ActivityTable row: free attempts left, bought,
+  // purchase maximum.
+  struct Attempts {
+    std::int32_t free = 2;
+    std::uint32_t bought = 0;
+    std::uint32_t maximum = 3;
+  };
+  std::map<std::int32_t, Attempts> events{{1000, {}}, {1001, {}}};
+  // The achievements one step nearer for every activity fight the player
+  // joins (the forest clearing, when the account lists it).
+  std::vector<std::uint32_t> fightAchievements{20001};
+  // The peach status (0 none eaten, 1 morning, 2 afternoon) and the meals
+  // a day.
+  std::int32_t peachStatus = 0;
+  std::int32_t peachMeals = 2;
+  // The growth fund and the achievement key that tells it is bought.
+  bool fundBought = false;
+  std::uint32_t fundVipLevel = 0;
+  std::int32_t fundKey = 1;
+};
+
+// Every type's progress items, by type then in list order.
+DataContract::AchievementTraceList FullAchievementList(
+    const std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>>& lists);
+// A claim: ERR_OK marks the item taken; ERR_AWARD_HAS_TAKEN for one taken
+// before, ERR_STAGE_NOT_COMPLETED while its progress is below its goal,
+// ERR_INVALID_MESSAGE for an id no list holds. The client grants the
+// rewards from its own table.
+DataContract::ErrorCodes ClaimAchievement(std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>>& lists,
+                                          std::uint32_t achId);
+// A progress step: `add` more on the item (kept at most the goal); the
+// item stepped, null when no list holds it.
+const DataContract::AchTraceItem* AdvanceAchievement(
+    std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>>& lists, std::uint32_t achId, std::uint32_t add);
+
+// The hand-in of task `id`: it leaves the list and the day's count grows;
+// ERR_TASK_NOT_EXIST for a task not listed, ERR_STAGE_NOT_COMPLETED for one
+// not done. The reply lists the tasks left.
+DataContract::ErrorCodes CompleteTask(std::vector<DataContract::TaskInfo>& tasks, std::uint32_t& completed,
+                                      std::uint32_t id);
+
+DataContract::ExchangeItemListMsg BoxList(const FixtureActivity& activity, std::int32_t exchangeType);
+// A box taken once a day: its items on ERR_OK; ERR_AWARD_HAS_TAKEN today,
+// ERR_ITEM_DO_NOT_EXIST for another exchange.
+DataContract::ItemRecievedMsg TakeBox(FixtureActivity& activity, std::int32_t id, std::int32_t exchangeType);
+
+// The daily sign-in: the prize on ERR_OK, then today counts as signed;
+// ERR_AWARD_HAS_TAKEN when it is.
+DataContract::ItemRecievedMsg SignIn(bool& taken, std::int32_t& day, const FixtureActivity& activity);
+DataContract::MonthSignInInfoMsg MonthInfo(const FixtureActivity& activity);
+// Index -1 signs today; a day index takes that day's VIP award (once).
+DataContract::ItemRecievedMsg MonthSignIn(FixtureActivity& activity, std::int32_t index);
+
+// First pair: free attempts left, bought, maximum; ERR_INVALID_MESSAGE for
+// another activity.
+DataContract::ActivityDataMsg EventCounts(const FixtureActivity& activity, std::int32_t id);
+// A joined event battle uses a free attempt, else a bought one.
+void UseAttempt(FixtureActivity& activity, std::int32_t id);
+
+DataContract::EatPeachStatus PeachState(const FixtureActivity& activity);
+// A meal while the day's meals are not eaten (ERR_OK, the status moves on);
+// ERR_ACTIVITY_AWARD_ACQUIRED otherwise.
+DataContract::ErrorCodes EatPeach(FixtureActivity& activity);
+
+// The fund bought once (ERR_OK), ERR_VIP_LEVEL_NOT_ENOUGH below its VIP
+// level, ERR_AWARD_HAS_TAKEN when bought before. Diamonds are not checked.
+DataContract::ErrorCodes BuyFund(FixtureActivity& activity, std::uint32_t vip);
