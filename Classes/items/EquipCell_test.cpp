@@ -316,3 +316,22 @@ TEST_F(EquipCellTest, DecomposeCellHasTheStandardSizeTheYieldLinesAndAFlippingMa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipCellTest, APanelOpenedFromARowStartsFromThePieceAsTheListHoldsIt) {
+  EquipCell* row = cell(piece(kSword, 20001, 2), nullptr, 0, EquipCell::kEquipListCell);
+  ASSERT_NE(row, nullptr);
+  // A panel opened from the row earlier mounted a gem and gained a level.
+  DataContract::EquipmentInfo listed = piece(kSword, 20001, 2);
+  listed.set_level(4);
+  listed.set_diamonds(0, 101);
+  *w.play.m_equipments.add_equips() = listed;
+  part<engine::MenuItem>(row, "button3")->activate();
+  auto* enhance = dynamic_cast<EquipEnhanceLayer*>(w.scene->getChildren().back());
+  ASSERT_NE(enhance, nullptr);
+  EXPECT_EQ(enhance->equipment().level(), 4u);
+  EXPECT_EQ(enhance->equipment().diamonds(0), 101u);
+}
+
+}  // namespace

@@ -243,3 +243,28 @@ TEST_F(EquipInfoTest, TheGemGuideLeadsFromTheFirstSocketToTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipInfoTest, AGemThatFitsNothingIsListedGreyedWithoutAFitText) {
+  w.tables.items = LoadRows<tables::ItemTable>({gemRow(kRuby, 0b0001, 1, 501), gemRow(kHelmGem, 0, 3, 502)});
+  w.bagItem(kHelmGem, 1);
+  EquipInfoLayer* panel = open(piece({0}));
+  panel->onMountGem(nullptr);
+  engine::TableViewCell* cell = gemCell(panel, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->getTag(), kHelmGem);
+  auto* row = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(std::string(findControlIn<engine::LabelTTF>(row, "canMountPosition")->getString()), "");
+  const engine::Color3B grey = findControlIn<engine::LabelTTF>(row, "gemName")->getColor();
+  EXPECT_EQ(grey.r, 133);
+  EXPECT_EQ(grey.g, 133);
+  EXPECT_FALSE(findControlIn<engine::MenuItem>(row, "compose")->isEnabled());
+  tapGem(panel, 0);
+  EXPECT_EQ(hint(), "does not fit");
+  EXPECT_TRUE(w.settled());
+  EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace
