@@ -37,7 +37,9 @@ Sections splitByQuality(const std::vector<int>& shown, const std::function<int(i
   return sections;
 }
 
-int columns(float panelWidth) { return std::max(1, static_cast<int>(panelWidth - kPanelBorder) / static_cast<int>(kCellSize)); }
+int columns(float panelWidth) {
+  return std::max(1, static_cast<int>(panelWidth - kPanelBorder) / static_cast<int>(kCellSize));
+}
 
 int rows(int count, int cols) { return cols > 0 ? (count + cols - 1) / cols : 0; }
 
@@ -86,8 +88,7 @@ bool EncyclopediaLayer::init() {
   }
   if (EncyclopediaMenu* menu = EncyclopediaMenu::create()) addChild(menu, 1);
 
-  const engine::Size panelSize(win.width - kMenuPanelWidth - kGlobalMargin.x,
-                               win.height - 2 * kGlobalMargin.y - 150);
+  const engine::Size panelSize(win.width - kMenuPanelWidth - kGlobalMargin.x, win.height - 2 * kGlobalMargin.y - 150);
   engine::Scale9Sprite* panel =
       engine::Scale9Sprite::create("encyclopedia/bg.png", engine::Rect(), engine::Rect(35, 20, 30, 60));
   if (!panel) panel = engine::Scale9Sprite::create();
@@ -119,8 +120,7 @@ bool EncyclopediaLayer::init() {
 }
 
 bool EncyclopediaLayer::collected(int typeId) const {
-  return typeId >= 0 &&
-         std::find(m_gallery.begin(), m_gallery.end(), static_cast<uint32_t>(typeId)) != m_gallery.end();
+  return typeId >= 0 && std::find(m_gallery.begin(), m_gallery.end(), static_cast<uint32_t>(typeId)) != m_gallery.end();
 }
 
 void EncyclopediaLayer::showGallery(const std::vector<uint32_t>& pets) {
@@ -155,8 +155,8 @@ void EncyclopediaLayer::showGallery(const std::vector<uint32_t>& pets) {
       emblem->setPosition(engine::Point(kEmblemInset, headerHeight / 2));
       header->addChild(emblem);
       const engine::Size emblemSize = emblem->getContentSize();
-      if (engine::LabelTTF* title =
-              petscreen::label(formatDictionaryText(kSectionTexts[s], {}), kTitleFontSize, engine::Color3B(255, 255, 255))) {
+      if (engine::LabelTTF* title = petscreen::label(formatDictionaryText(kSectionTexts[s], {}), kTitleFontSize,
+                                                     engine::Color3B(255, 255, 255))) {
         title->setPosition(engine::Point(emblemSize.width / 2, emblemSize.height / 2));
         emblem->addChild(title);
       }
@@ -166,7 +166,8 @@ void EncyclopediaLayer::showGallery(const std::vector<uint32_t>& pets) {
       const int col = static_cast<int>(i) % cols;
       const int row = static_cast<int>(i) / cols;
       engine::Node* portrait = createPetEffigy(type, -1, collected(type) ? 0 : kPetEffigyNotOwned, engine::Size(0, 0));
-      engine::MenuItemSprite* item = engine::MenuItemSprite::create(portrait ? portrait : engine::Node::create(), nullptr);
+      engine::MenuItemSprite* item =
+          engine::MenuItemSprite::create(portrait ? portrait : engine::Node::create(), nullptr);
       if (!item) continue;
       item->setContentSize(engine::Size(kPortraitSize, kPortraitSize));
       item->setAnchorPoint(engine::Point(0, 1));
@@ -183,8 +184,7 @@ void EncyclopediaLayer::showGallery(const std::vector<uint32_t>& pets) {
   view->setDirection(engine::kScrollViewDirectionVertical);
   view->setContentSize(content->getContentSize());
   view->setContentOffset(view->minContainerOffset());
-  view->setPosition(
-      engine::Point(static_cast<int>((panelSize.width - cols * kCellSize) * 0.5f), kGlobalMargin.y));
+  view->setPosition(engine::Point(static_cast<int>((panelSize.width - cols * kCellSize) * 0.5f), kGlobalMargin.y));
   m_panel->addChild(view, 0, kListTag);
   m_scroll = view;
 }
@@ -240,8 +240,8 @@ void EncyclopediaLayer::onPet(engine::Object* sender) {
   if (type == -1) return;
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
   if (!running) return;
-  if (PetLineupLayer* preview = PetLineupLayer::createWithPetTypeId(type, item, collected(type) ? 0 : lineup::kFlagNotOwn,
-                                                                    lineup::kEncyclopediaPreview))
+  if (PetLineupLayer* preview = PetLineupLayer::createWithPetTypeId(
+          type, item, collected(type) ? 0 : lineup::kFlagNotOwn, lineup::kEncyclopediaPreview))
     running->addChild(preview, kPreviewZ);
 }
 
