@@ -21,8 +21,8 @@ AchTraceItem item(std::uint32_t id, std::uint32_t rate, std::uint32_t goal, bool
 }  // namespace
 
 TEST(FixtureActivity, AchievementClaimsAndProgress) {
-  std::map<std::uint32_t, std::vector<AchTraceItem>> lists{
-      {1, {item(11, 3, 3, false), item(12, 1, 3, false)}}, {6, {item(61, 5, 5, true)}}};
+  std::map<std::uint32_t, std::vector<AchTraceItem>> lists{{1, {item(11, 3, 3, false), item(12, 1, 3, false)}},
+                                                           {6, {item(61, 5, 5, true)}}};
   EXPECT_EQ(ClaimAchievement(lists, 99), ERR_INVALID_MESSAGE);
   EXPECT_EQ(ClaimAchievement(lists, 12), ERR_STAGE_NOT_COMPLETED);
   EXPECT_EQ(ClaimAchievement(lists, 61), ERR_AWARD_HAS_TAKEN);
