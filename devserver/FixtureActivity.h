@@ -40,8 +40,8 @@ struct FixtureActivity {
   };
   std::map<std::int32_t, Attempts> events{{1000, {}}, {1001, {}}};
   // The achievements one step nearer for every activity fight the player
-  // joins (the forest clearing, when the account lists it).
-  std::vector<std::uint32_t> fightAchievements{20001};
+  // joins (the loot hunter's, when the account lists it).
+  std::vector<std::uint32_t> fightAchievements{20002};
   // The peach status (0 none eaten, 1 morning, 2 afternoon) and the meals
   // a day.
   std::int32_t peachStatus = 0;
