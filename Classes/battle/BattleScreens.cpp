@@ -10,20 +10,6 @@
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 
-int FightRankScene::m_eLayer = -1;
-
-FightRankScene* FightRankScene::create(int flag) {
-  return engine::createAutoreleasedWith<FightRankScene>([flag](FightRankScene* s) {
-    if (!s->engine::Scene::init()) return false;
-    s->m_flag = flag;
-    return true;
-  });
-}
-
-FightRankLayer* FightRankLayer::create() { return engine::createAutoreleased<FightRankLayer>(); }
-
-void FightRankLayer::scheduleInfo(float) { recordScreenCall("FightRankLayer::scheduleInfo"); }
-
 engine::Scene* FightRecordLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = 1008;
   engine::Scene* scene = engine::Scene::create();

@@ -28,23 +28,7 @@ class FightResultLayer;
 
 #include "FightResultFriendLayer.h"
 
-class FightRankScene : public engine::Scene {
-public:
-  // The arena ranking scene; keeps `flag` (the menu passes 1).
-  static FightRankScene* create(int flag);
-  int getFlag() const { return m_flag; }
-  // The current layer kind: 0 arena, 2 enemies list; -1 after logout.
-  static int m_eLayer;
-
-private:
-  int m_flag = 0;
-};
-
-class FightRankLayer : public engine::Layer {
-public:
-  static FightRankLayer* create();
-  void scheduleInfo(float dt);
-};
+#include "FightRankScene.h"
 
 class FightRecordLayer : public engine::Layer {
 public:

@@ -29,6 +29,7 @@
 #include "NoticeLayer.h"
 #include "ObjectRules.h"
 #include "PrepareFightUnit.h"
+#include "PvPResultLayer.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
 #include "Sound.h"
@@ -57,7 +58,8 @@ namespace {
 constexpr int kFriendLevelConfig = 5020;
 constexpr int kRemindText = 7037;
 constexpr int kNoOpponentText = 5044;
-constexpr int kRanksMovedText = 5325;  // the arena's ranks changed: back to the arena?
+constexpr int kStonesChangedText = 7112;  // the opponent's stones changed: look again?
+constexpr int kRanksMovedText = 5325;     // the arena's ranks changed: back to the arena?
 constexpr int kAcceptedSound = 5;
 // The guides this screen ends: the arena's at the challenge, the elite
 // dungeon's once its fight is accepted (both then marked finished) and the
@@ -327,6 +329,7 @@ void PrepareFightLayer::enterFightPvP(PvPType type) {
     BlockingLayerHelper::addTemporaryBlockingLayer();
     DataContract::FightUnitInfoMsg none;
     none.set_error(DataContract::ERR_OK);
+    PvPResultLayer::m_ChallengedPlayer = global->m_opponentInfo;
     proxy->Revenge(static_cast<int64_t>(global->m_opponentInfo.heroinfo().id()), m_revengeIndex, none,
                    [](const ErrorCodes& code) { onRequestReply(kRevenge, code); }, {});
     return;
@@ -336,7 +339,62 @@ void PrepareFightLayer::enterFightPvP(PvPType type) {
     HintBox::show(kNoOpponentText, 0, false, false);
     return;
   }
-  DoEnterFightPVP(type);
+  CGamePlay* play = CGamePlay::getInstance();
+  PvPResultLayer::m_ChallengedPlayer = play->m_opponents.info(play->m_nSelectedOpponent);
+  // The server's storehouse of the opponent, asked by the low half of the
+  // hero id: stones that changed since the list was fetched are confirmed
+  // first.
+  const auto low = static_cast<uint32_t>(opponent->id() & 0xffffffffu);
+  checkedRequest(
+      this, [&](auto reply) { proxy->GetPvPPointSH(low, reply, {}); },
+      [type](PrepareFightLayer* self, const DataContract::PvPPointStorehouseMsg& reply) {
+        CGamePlay* p = CGamePlay::getInstance();
+        const int chosen = p->m_nSelectedOpponent;
+        const DataContract::UserInfo* cached =
+            chosen >= 0 && chosen < p->m_opponents.info_size() ? &p->m_opponents.info(chosen) : nullptr;
+        if (cached && cached->has_pvpstorehouse() &&
+            cached->pvpstorehouse().robpoint() != reply.pvppointsh().robpoint()) {
+          engine::Scene* running = director()->getRunningScene();
+          Dialog* dialog = running ? Dialog::createWithParams(1, dictionaryText(kStonesChangedText).c_str(), self,
+                                                              menu_selector(PrepareFightLayer::onMenuStonesChanged),
+                                                              engine::Size(0, 0), nullptr, -1000)
+                                   : nullptr;
+          if (dialog) running->addChild(dialog, 10000);
+          return;
+        }
+        self->DoEnterFightPVP(type);
+      });
+}
+
+void PrepareFightLayer::onMenuStonesChanged(engine::Object*) { refreshPVP(); }
+
+void PrepareFightLayer::refreshPVP() {
+  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!proxy) return;
+  // An error is not shown: the screen stays as it was.
+  proxy->GetRanking(0,
+                    [](const DataContract::FriendListMsg& reply) {
+                      if (reply.error() != DataContract::ERR_OK) return;
+                      CGamePlay* play = CGamePlay::getInstance();
+                      const DataContract::UserInfo* fresh = nullptr;
+                      if (play->m_opponents.info_size() == 1 && play->m_nSelectedOpponent == 0) {
+                        const uint64_t id = play->m_opponents.info(0).heroinfo().id();
+                        for (const DataContract::UserInfo& entry : reply.info())
+                          if (entry.heroinfo().id() == id) fresh = &entry;
+                      }
+                      if (fresh) {
+                        const DataContract::UserInfo kept = *fresh;
+                        play->m_opponents.clear_info();
+                        play->m_opponents.add_info()->CopyFrom(kept);
+                      } else {
+                        play->m_nSelectedOpponent = -1;
+                        play->m_opponents.clear_info();
+                        for (int i = 10; i < reply.info_size(); ++i)
+                          play->m_opponents.add_info()->CopyFrom(reply.info(i));
+                      }
+                      navigator().replaceScene(ScreenId::PrepareFight, ScreenArgs{DataContract::BT_PVP, -1});
+                    },
+                    {});
 }
 
 void PrepareFightLayer::DoEnterFightPVP(PvPType type) {
@@ -363,7 +421,7 @@ void PrepareFightLayer::OnMenuFightChallenge(engine::Object*) {
 }
 
 void PrepareFightLayer::onMenuPvPBackConfirm(engine::Object*) {
-  director()->replaceScene(navigator().scene(ScreenId::FightRank, {1}));
+  director()->replaceScene(navigator().scene(ScreenId::FightRank, {0}));
 }
 void PrepareFightLayer::OnMenuFightPractise(engine::Object*) { enterFightPvP(kPractise); }
 
@@ -590,7 +648,7 @@ void PrepareFightLayer::onMenuBack(engine::Object*) {
       else if (engine::Scene* map = navigator().scene(ScreenId::WorldMap))
         director()->replaceScene(map);
       break;
-    case DataContract::BT_PVP: director()->replaceScene(navigator().scene(ScreenId::FightRank, {1})); break;
+    case DataContract::BT_PVP: director()->replaceScene(navigator().scene(ScreenId::FightRank, {0})); break;
     case DataContract::BT_ACTIVITY: director()->replaceScene(navigator().scene(ScreenId::Hub)); break;
     case DataContract::BT_QIBAOTOWER: director()->replaceScene(navigator().scene(ScreenId::QibaoTower)); break;
     default: break;

@@ -87,6 +87,12 @@ public:
   void onMenuRefreshFriend(engine::Object* sender);
   // The confirm of a challenge whose ranks moved meanwhile: back to the arena.
   void onMenuPvPBackConfirm(engine::Object* sender);
+  // The confirm of an opponent whose stones changed: the list is asked
+  // again (refreshPVP).
+  void onMenuStonesChanged(engine::Object* sender);
+  // Asks the ranking again and reopens the screen on the fresh opponent,
+  // or on the offered list when the opponent is no longer in it.
+  void refreshPVP();
   // A stage name for the title: "NN." in front (two digits and a point, in
   // a name of at least four bytes) is taken off.
   static std::string stageTitleName(const std::string& name);

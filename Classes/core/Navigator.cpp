@@ -63,6 +63,8 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     // equipment of slot 0-3), flag; wearer: the creature (pet lists: the one
     // whose Id is the pet replaced).
     case ScreenId::TemplateList: return "TemplateListView::create" + n(a.number) + b(a.flag);
+    // number: ranking type.
+    case ScreenId::ComRanking: return "ComRankingLayer::create" + n(a.number);
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

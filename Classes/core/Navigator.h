@@ -38,7 +38,7 @@ enum class ScreenId : int {
   Achievement,        // the achievement scene
   PrepareFightStart,  // the fight's preparation before the battle record (opens the fight loading when done)
   Sweep,              // the sweep layer
-  PvPResult,          // the arena result: only a recorded call, no screen
+  PvPResult,          // the arena result after a challenge
   Trial,              // the trial hub overlay
   PetList,            // the pet screen on a tab
   PlayerLineup,       // the lineup and details layer of a player
@@ -63,6 +63,7 @@ enum class ScreenId : int {
   LevelUp,                // the level-up panel for the caller to place (not traced)
   ShopExchange,           // an exchange shop of a kind as a page, for the caller to place
   TemplateList,           // the pick list of pets or equipment over the lineup, for the caller to place
+  ComRanking,             // the common ranking list of a type: only a recorded call, no screen yet
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

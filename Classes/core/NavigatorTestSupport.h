@@ -109,6 +109,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::StatusBar,
     ScreenId::ShopExchange,
     ScreenId::TemplateList,
+    ScreenId::ComRanking,
 };
 
 // What a screen's real factory builds.
@@ -136,6 +137,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::System:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
+    case ScreenId::ComRanking:
     case ScreenId::PrepareFightStart:
     case ScreenId::OpenServerActivity: return StandInKind::Nothing;
     default: return StandInKind::Scene;
