@@ -276,9 +276,10 @@ TEST_F(StandInScreenTest, LayersKeepWhatTheirCallersHandThem) {
   EXPECT_EQ(m_state.blackList.size(), 1u);
 
   EXPECT_EQ(FightVideoNode::create("", engine::FontDefinition()), nullptr);
-  FightVideoNode* video = FightVideoNode::create("123", engine::FontDefinition());
+  EXPECT_EQ(FightVideoNode::create("123", engine::FontDefinition()), nullptr);
+  FightVideoNode* video = FightVideoNode::create("Duel:123", engine::FontDefinition());
   ASSERT_NE(video, nullptr);
-  EXPECT_EQ(video->getLink(), "123");
+  EXPECT_EQ(video->getRecordId(), 123);
 
   DataContract::ActivityInfoMsg activities;
   activities.set_error(DataContract::ERR_OK);

@@ -141,8 +141,8 @@ std::string shareToken(const std::string& name, std::uint64_t recordId) {
 }
 
 std::string recordTimeText(std::uint64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(std::min<std::uint64_t>(
-      seconds, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) * 4));
+  const std::time_t t = static_cast<std::time_t>(
+      std::min<std::uint64_t>(seconds, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) * 4));
   std::tm local{};
   if (!localtime_r(&t, &local)) return std::string();
   char text[64];

@@ -87,7 +87,7 @@ TEST(ArenaRules, GatherButtonNeedsCapacityStonesAndTheOwnMark) {
     float fill;
   };
   const Case cases[] = {
-      {10, 0, true, false, false, 0},  {0, 100, true, false, false, 0}, {10, 100, false, false, false, 0},
+      {10, 0, true, false, false, 0},   {0, 100, true, false, false, 0},  {10, 100, false, false, false, 0},
       {100, 100, true, true, true, 94}, {50, 100, true, true, false, 54}, {1, 100, true, true, false, 25},
   };
   for (const Case& c : cases) {
@@ -154,13 +154,13 @@ TEST(ArenaRules, VideoLinkTakesOnlyADecimalRecordId) {
   };
   const Case cases[] = {
       {"Duel:42", true, "Duel", 42},
-      {"Duel", false, "", 0},                    // no ":"
-      {"Duel:", false, "", 0},                   // no id
-      {"Duel:-4", false, "", 0},                 // a sign
-      {"Duel:0x2A", false, "", 0},               // hex
-      {"Duel:42abc", false, "", 0},              // trailing text
-      {"Duel: 42", false, "", 0},                // a space
-      {"Duel:0", false, "", 0},                  // no record
+      {"Duel", false, "", 0},                      // no ":"
+      {"Duel:", false, "", 0},                     // no id
+      {"Duel:-4", false, "", 0},                   // a sign
+      {"Duel:0x2A", false, "", 0},                 // hex
+      {"Duel:42abc", false, "", 0},                // trailing text
+      {"Duel: 42", false, "", 0},                  // a space
+      {"Duel:0", false, "", 0},                    // no record
       {"Duel:9223372036854775808", false, "", 0},  // past 64 bits signed
       {"Duel:9223372036854775807", true, "Duel", LLONG_MAX},
       {":7", true, "", 7},

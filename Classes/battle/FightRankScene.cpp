@@ -55,14 +55,14 @@ engine::Node* FightRankScene::m_pCharInfo = nullptr;
 namespace {
 
 constexpr int kBrackets = 23;
-constexpr int kLevelText = 2027;     // "Lv.%d"
-constexpr int kOwnHeadText = 5045;   // the player's own head
+constexpr int kLevelText = 2027;    // "Lv.%d"
+constexpr int kOwnHeadText = 5045;  // the player's own head
 constexpr int kLackChallengesKind = 6;
-constexpr int kChallengeCue = 537;   // PvP challenges left
+constexpr int kChallengeCue = 537;  // PvP challenges left
 constexpr int kArenaGuide = 1005;
 // The storehouse boxes.
 constexpr int kPausedText = 23001;
-constexpr int kYieldText = 7108;     // "%d stones every %d"
+constexpr int kYieldText = 7108;       // "%d stones every %d"
 constexpr int kStorehouseText = 7109;  // "%d / %d, %d safe"
 constexpr int kPeriodConfig = 3102;
 constexpr int kPauseHoursConfig = 6304;
@@ -92,12 +92,14 @@ engine::LabelTTF* label(const std::string& text, float size) {
 }
 
 // A sprite of a picture the package may lack: nothing is drawn then.
-engine::Sprite* picture(const std::string& file) { return file.empty() ? nullptr : engine::Sprite::create(file.c_str()); }
+engine::Sprite* picture(const std::string& file) {
+  return file.empty() ? nullptr : engine::Sprite::create(file.c_str());
+}
 
 const char* professionIcon(const DataContract::CreatureBaseInfo& hero) {
-  static const char* const kIcons[] = {"CommonRes/phy_dps.png",     "CommonRes/phy_tank.png",
-                                       "CommonRes/magic_dps.png",   "CommonRes/magic_control.png",
-                                       "CommonRes/fairy_heal.png",  "CommonRes/fairy_dps.png"};
+  static const char* const kIcons[] = {"CommonRes/phy_dps.png",    "CommonRes/phy_tank.png",
+                                       "CommonRes/magic_dps.png",  "CommonRes/magic_control.png",
+                                       "CommonRes/fairy_heal.png", "CommonRes/fairy_dps.png"};
   const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(hero.typeid_()));
   const int profession = row ? row->Profession : -1;
   return profession >= 0 && profession < 6 ? kIcons[profession] : nullptr;
@@ -169,9 +171,9 @@ void FightRankScene::resetLayer() {
     if (item) item->setCallback([this, handler](engine::Object* sender) { (this->*handler)(sender); });
     return item;
   };
-  m_stoneRankItem = tabButton("FightRank/btn_stone_rank1.png", "FightRank/btn_stone_rank2.png",
-                              "FightRank/btn_stone_rank3.png", "FightRank/btn_stone_rank4.png",
-                              m_eLayer == kStoneRankTab, &FightRankScene::onMenuStoneRank);
+  m_stoneRankItem =
+      tabButton("FightRank/btn_stone_rank1.png", "FightRank/btn_stone_rank2.png", "FightRank/btn_stone_rank3.png",
+                "FightRank/btn_stone_rank4.png", m_eLayer == kStoneRankTab, &FightRankScene::onMenuStoneRank);
   m_shopItem = tabButton("FightRank/btn_pvpshop_1.png", "FightRank/btn_pvpshop_2.png", "FightRank/btn_pvpshop_3.png",
                          "FightRank/btn_pvpshop_4.png", m_eLayer == kShopTab, &FightRankScene::onMenuPVPShop);
   m_enemyItem = tabButton("FightRank/btnEnemy1.png", "FightRank/btnEnemy2.png", "FightRank/btnEnemy3.png",
@@ -201,7 +203,7 @@ void FightRankScene::resetLayer() {
   if (layer) {
     layer->setAnchorPoint(engine::Point(0, 0));
     layer->setPosition(engine::Point(0, 0));
-    addChild(layer);
+    addChild(layer, 0, kTabLayerTag);
     m_tabLayer = layer;
   }
   MenuPanelConfig config;
@@ -276,7 +278,7 @@ void FightRankLayer::createBG() {
   m_mapNode->setPosition(engine::Point(0, 0));
   m_mapNode->setContentSize(engine::Size(arena::kMapWidth, arena::kMapHeight));
   m_mapNode->setScale(m_mapScale);
-  addChild(m_mapNode, 0);
+  addChild(m_mapNode, 0, kMapTag);
   engine::Sprite* pictures[3] = {};
   float y = 0;
   for (int i = 0; i < 3; ++i) {
@@ -317,9 +319,9 @@ void FightRankLayer::createBG() {
         return engine::MoveBy::create(row.Time, by);
       };
       if (row.PathType == 1) {
-        figure->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {move(delta), engine::FlipX::create(true), move(engine::Point(-delta.x, -delta.y)),
-             engine::FlipX::create(false)})));
+        figure->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({move(delta), engine::FlipX::create(true), move(engine::Point(-delta.x, -delta.y)),
+                                      engine::FlipX::create(false)})));
       } else if (row.PathType == 2) {
         const engine::Point start = figure->getPosition();
         auto fades = engine::Sequence::create({engine::FadeIn::create(row.Time * 0.05f),
@@ -337,7 +339,8 @@ void FightRankLayer::createBG() {
 void FightRankLayer::placeMap() {
   Global* global = Global::sharedGlobal();
   const engine::Size win = director()->getWinSize();
-  if ((global->m_ptArenaScroll.x == 0 && global->m_ptArenaScroll.y == 0) || areaLinks().guide()->getCurGuideId() != -1) {
+  if ((global->m_ptArenaScroll.x == 0 && global->m_ptArenaScroll.y == 0) ||
+      areaLinks().guide()->getCurGuideId() != -1) {
     const engine::Point own = bracketLocation(getIndexByRank(myRank()));
     global->m_ptArenaScroll =
         arena::clampMap(engine::Point(win.width / 2 - own.x, win.height / 2 - own.y), win, m_mapScale);
@@ -375,12 +378,11 @@ void FightRankLayer::createRankInfo() {
               if (!q) return;
               // The storehouse's error draws nothing and shows nothing.
               engine::NodeHandle<FightRankLayer> handle(layer);
-              q->GetPvPPointSH(
-                  0,
-                  [handle](const DataContract::PvPPointStorehouseMsg& reply) {
-                    if (FightRankLayer* l = handle.get()) l->updateLingShiInfo(reply);
-                  },
-                  {});
+              q->GetPvPPointSH(0,
+                               [handle](const DataContract::PvPPointStorehouseMsg& reply) {
+                                 if (FightRankLayer* l = handle.get()) l->updateLingShiInfo(reply);
+                               },
+                               {});
             });
       });
 }
@@ -395,7 +397,8 @@ engine::Node* FightRankLayer::headAt(int place, const DataContract::CreatureBase
   clip->setAnchorPoint(engine::Point(0.5f, 0.5f));
   clip->setPosition(at);
   if (stencil) stencil->setPosition(engine::Point(side / 2, side / 2));
-  for (auto [file, z] : {std::pair<const char*, int>{"petlayer/quality/m-bg.png", -5}, {"petlayer/quality/m-pattern.png", -4}}) {
+  for (auto [file, z] :
+       {std::pair<const char*, int>{"petlayer/quality/m-bg.png", -5}, {"petlayer/quality/m-pattern.png", -4}}) {
     if (engine::Sprite* s = engine::Sprite::create(file)) {
       s->setPosition(engine::Point(side / 2, side / 2));
       clip->addChild(s, z);
@@ -500,7 +503,7 @@ void FightRankLayer::drawHeads(const DataContract::FriendListMsg& ranking) {
     m_vsItem->setPosition(parsePosition(bracketRow(myBracket).BtnLoc.c_str()));
     engine::Menu* menu = engine::Menu::createWithItem(m_vsItem);
     menu->setPosition(engine::Point(0, 0));
-    m_mapNode->addChild(menu, 6);
+    m_mapNode->addChild(menu, 6, kVsMenuTag);
   }
   if (my > 9) {
     if (m_vsItem) gameCues().RefreshCueUI(m_vsItem, kChallengeCue, 1, -1, 0.85f);
@@ -552,7 +555,8 @@ void FightRankLayer::tapHead(int place) {
 void FightRankLayer::onMenuPK(engine::Object*) {
   CGamePlay* play = CGamePlay::getInstance();
   if (!arena::vsOpens(play->m_nPvPCount)) {
-    navigator().open(ScreenId::LackRes, ScreenArgs{kLackChallengesKind}.withFlag(true).withPosition(engine::Point(0, 0)));
+    navigator().open(ScreenId::LackRes,
+                     ScreenArgs{kLackChallengesKind}.withFlag(true).withPosition(engine::Point(0, 0)));
     return;
   }
   play->m_nSelectedOpponent = -1;
@@ -632,16 +636,15 @@ void FightRankLayer::updateLingShiInfo(const DataContract::PvPPointStorehouseMsg
     addChild(bg, 10);
     slot = bg;
   };
-  const std::string output =
-      arena::productionPaused(Global::sharedGlobal()->m_nServerTime, GameTables::current().configText(kPauseHoursConfig))
-          ? dictionaryText(kPausedText)
-          : formatText(dictionaryText(kYieldText), {row.Yield0, configInt(kPeriodConfig)});
+  const std::string output = arena::productionPaused(Global::sharedGlobal()->m_nServerTime,
+                                                     GameTables::current().configText(kPauseHoursConfig))
+                                 ? dictionaryText(kPausedText)
+                                 : formatText(dictionaryText(kYieldText), {row.Yield0, configInt(kPeriodConfig)});
   box(m_outputBox, output, win.height - 60);
   box(m_storehouseBox, formatText(dictionaryText(kStorehouseText), {total, row.Yield1, unrob}), win.height - 60 - 48);
 
   m_mapNode->removeChildByTag(kGatherButtonTag, true);
-  const arena::GatherButton shape =
-      arena::gatherButton(total, row.Yield1, m_ownHeadPos.x != 0 || m_ownHeadPos.y != 0);
+  const arena::GatherButton shape = arena::gatherButton(total, row.Yield1, m_ownHeadPos.x != 0 || m_ownHeadPos.y != 0);
   if (!shape.shown) return;
   engine::Node* art = engine::Node::create();
   engine::Size size(82, 80);
@@ -658,8 +661,8 @@ void FightRankLayer::updateLingShiInfo(const DataContract::PvPPointStorehouseMsg
       bg->setPosition(engine::Point(size.width / 2, size.height / 2));
       art->addChild(bg);
     }
-    if (engine::Scale9Sprite* fill =
-            engine::Scale9Sprite::create("FightRank/lingshiProgress.png", engine::Rect(0, 0, 0, 0), engine::Rect(0, 6, 82, 67))) {
+    if (engine::Scale9Sprite* fill = engine::Scale9Sprite::create(
+            "FightRank/lingshiProgress.png", engine::Rect(0, 0, 0, 0), engine::Rect(0, 6, 82, 67))) {
       fill->setPreferredSize(engine::Size(size.width - 5, shape.fillHeight - 6));
       fill->setAnchorPoint(engine::Point(0.5f, 0));
       fill->setPosition(engine::Point(size.width / 2, 3));
@@ -679,8 +682,9 @@ void FightRankLayer::updateLingShiInfo(const DataContract::PvPPointStorehouseMsg
     art->visit();
     texture->end();
     if (engine::Sprite* drawn = texture->getSprite()) {
-      if (engine::Scale9Sprite* flat = engine::Scale9Sprite::createWithSpriteFrame(
-              engine::SpriteFrame::createWithTexture(drawn->getTexture(), engine::Rect(0, 0, size.width, size.height)))) {
+      if (engine::Scale9Sprite* flat =
+              engine::Scale9Sprite::createWithSpriteFrame(engine::SpriteFrame::createWithTexture(
+                  drawn->getTexture(), engine::Rect(0, 0, size.width, size.height)))) {
         flat->setPreferredSize(size);
         flat->setRotation(180);
         shown = flat;
@@ -748,8 +752,8 @@ void FightRankLayer::GatherLingshi(engine::Object* sender) {
         if (item) item->runAction(engine::FadeOut::create(t));
         engine::NodeHandle<FightRankLayer> layer(self);
         self->runAction(engine::Sequence::create({engine::DelayTime::create(t), engine::CallFunc::create([layer] {
-                                                   if (FightRankLayer* l = layer.get()) l->GatherLingshiCallBack();
-                                                 })}));
+                                                    if (FightRankLayer* l = layer.get()) l->GatherLingshiCallBack();
+                                                  })}));
       });
 }
 
@@ -770,12 +774,11 @@ void FightRankLayer::GatherLingshiCallBack() {
   MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
   if (proxy) {
     engine::NodeHandle<FightRankLayer> handle(this);
-    proxy->GetPvPPointSH(
-        0,
-        [handle](const DataContract::PvPPointStorehouseMsg& reply) {
-          if (FightRankLayer* l = handle.get()) l->updateLingShiInfo(reply);
-        },
-        {});
+    proxy->GetPvPPointSH(0,
+                         [handle](const DataContract::PvPPointStorehouseMsg& reply) {
+                           if (FightRankLayer* l = handle.get()) l->updateLingShiInfo(reply);
+                         },
+                         {});
   }
   if (m_gathered > 0) {
     m_gatherStep = m_gathered / arena::kCountUpSteps;

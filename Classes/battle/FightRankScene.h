@@ -29,6 +29,7 @@ public:
   enum Tab { kMapTab = 0, kShopTab = 1, kEnemiesTab = 2, kStoneRankTab = 3 };
   static constexpr int kScreenId = 1007;
   static constexpr int kStatusBarZ = 10;
+  static constexpr int kTabLayerTag = 1;
   static constexpr int kArenaMusic = 46;
   static constexpr int kHubMusic = 44;
   // The enemies cue drawn on the enemies tab's button.
@@ -81,6 +82,8 @@ public:
   static constexpr int kHeadTagBase = 100;
   static constexpr int kGatherButtonTag = 6398245;  // on the map
   static constexpr int kRankingButtonTag = 7;
+  static constexpr int kMapTag = 1;
+  static constexpr int kVsMenuTag = 8;         // on the map: the VS item's menu
   static constexpr int kRefreshConfig = 4016;  // seconds between refreshes
 
   static FightRankLayer* create();
@@ -140,7 +143,7 @@ private:
   engine::Point m_dragDelta{0, 0};
   engine::Point m_touchBegan{0, 0};
   engine::Point m_ownHeadPos{0, 0};
-  engine::Node* m_outputBox = nullptr;     // child, rebuilt with each storehouse reply
+  engine::Node* m_outputBox = nullptr;      // child, rebuilt with each storehouse reply
   engine::Node* m_storehouseBox = nullptr;  // child, likewise
   float m_gathered = 0;
   float m_gatherStep = 0;

@@ -119,7 +119,7 @@ void PvPResultLayer::createMenu() {
   m_closeItem->setPosition(engine::Point(win.width - kGlobalMargin.x, kGlobalMargin.y));
   engine::Menu* menu = engine::Menu::createWithItem(m_closeItem);
   menu->setPosition(engine::Point(0, 0));
-  addChild(menu, 10);
+  addChild(menu, 10, kCloseMenuTag);
 }
 
 void PvPResultLayer::onMenuBack(engine::Object*) { navigator().replaceScene(ScreenId::FightRank, ScreenArgs{0}); }
@@ -161,7 +161,8 @@ void PvPResultLayer::createBG() {
   } else if (engine::Node* update = findControlIn<engine::Node>(m_view, "successUpdate")) {
     update->setVisible(false);
   }
-  engine::Sprite* verdict = engine::Sprite::create(m_win == 1 ? "FightResultLayer/win.png" : "FightResultLayer/lose.png");
+  engine::Sprite* verdict =
+      engine::Sprite::create(m_win == 1 ? "FightResultLayer/win.png" : "FightResultLayer/lose.png");
   if (!verdict) return;
   const float height = verdict->getContentSize().height;
   if (height > 0) verdict->setScale(kVerdictHeight / height);
@@ -169,7 +170,7 @@ void PvPResultLayer::createBG() {
   verdict->setAnchorPoint(engine::Point(0.5f, 1));
   verdict->setPosition(engine::Point(view.width / 2 + 180, view.height - 40));
   m_view->addChild(verdict, 5);
-  verdict->runAction(engine::Sequence::create(
-      {engine::Place::create(verdict->getPosition() + engine::Point(0, 140)),
-       engine::EaseBounceOut::create(engine::MoveBy::create(0.5f, engine::Point(0, -140)))}));
+  verdict->runAction(
+      engine::Sequence::create({engine::Place::create(verdict->getPosition() + engine::Point(0, 140)),
+                                engine::EaseBounceOut::create(engine::MoveBy::create(0.5f, engine::Point(0, -140)))}));
 }

@@ -22,6 +22,7 @@ public:
   static constexpr int kScreenId = 1050;
   static constexpr int kTag = 1;
   static constexpr int kArenaMusic = 46;
+  static constexpr int kCloseMenuTag = 2;
 
   // `win` 1 for a won challenge; ranks are 0-based, -1 after a loss.
   static engine::Scene* scene(int win, int robbed, int oldRank, int newRank);
