@@ -5,6 +5,7 @@
 #include "ArenaRules.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"
+#include "ConfigurableNode.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
 #include "GameTables.h"
