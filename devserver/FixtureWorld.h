@@ -22,6 +22,7 @@
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
 #include "DataContract3.pb.h"
+#include "FixtureBattle.h"
 #include "FixtureCampaign.h"
 #include "FixtureSocial.h"
 
@@ -65,6 +66,8 @@ struct FixtureWorld {
   std::vector<DataContract::RevengeInfo> revenges;
   // The mail box, the love tree, the players nearby and the invitations.
   FixtureSocial social;
+  // The arena's ranking, the hero's storehouse and the battle records.
+  FixtureBattle arena{kHeroId};
   // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
   std::map<std::string, std::vector<std::int64_t>> exData;
 
