@@ -13,7 +13,7 @@ namespace {
 
 using namespace DataContract;
 
-constexpr std::uint64_t kDragon = FixtureWorld::kFirstPetId;  // 50001, in the team on 2
+constexpr std::uint64_t kDragon = FixtureWorld::kFirstPetId;      // 50001, in the team on 2
 constexpr std::uint64_t kSpirit = FixtureWorld::kFirstPetId + 1;  // 50003, in the team on 4
 constexpr std::uint64_t kSprite = FixtureWorld::kFirstPetId + 2;  // 50004, the companion
 
@@ -57,9 +57,11 @@ TEST(FixturePetTest, ChangePetFillsAPlaceWithAFreePositionAndTheFormationFollows
   std::vector<std::pair<std::uint64_t, std::uint32_t>> team;
   for (const auto& card : reply.info().petinfo()) team.emplace_back(card.id(), card.position());
   // Swapped places keep the places' positions; the new one takes 6.
-  EXPECT_EQ(team, (std::vector<std::pair<std::uint64_t, std::uint32_t>>{{kSpirit, 2}, {kDragon, 4}, {2010, 6}, {0, 8}}));
+  EXPECT_EQ(team,
+            (std::vector<std::pair<std::uint64_t, std::uint32_t>>{{kSpirit, 2}, {kDragon, 4}, {2010, 6}, {0, 8}}));
   const auto& ids = world.formation.pets(0).ids();
-  EXPECT_EQ(std::vector<std::uint64_t>(ids.begin(), ids.end()), (std::vector<std::uint64_t>{kSpirit, kDragon, 2010, 0}));
+  EXPECT_EQ(std::vector<std::uint64_t>(ids.begin(), ids.end()),
+            (std::vector<std::uint64_t>{kSpirit, kDragon, 2010, 0}));
   EXPECT_EQ(world.formation.info(0).items(3), 6);
 }
 
@@ -71,9 +73,9 @@ TEST(FixturePetTest, RefusedCallsAnswerTheirCodeAndChangeNothing) {
   const size_t pets = world.pets.size();
   EXPECT_EQ(ChangePet(world, Ids({9999})).error(), ERR_PET_NOT_EXIST);
   EXPECT_EQ(ChangePet(world, Ids({kDragon, kDragon})).error(), ERR_ARGUMNET_ERROR);
-  EXPECT_EQ(ChangePet(world, Ids({kSprite})).error(), ERR_ARGUMNET_ERROR);  // a companion
-  EXPECT_EQ(SetCompanion(world, Ids({kDragon})).error(), ERR_ARGUMNET_ERROR);  // in the team
-  EXPECT_EQ(LockPet(world, Ids({2010})), ERR_ARGUMNET_ERROR);  // the stuntman
+  EXPECT_EQ(ChangePet(world, Ids({kSprite})).error(), ERR_ARGUMNET_ERROR);                 // a companion
+  EXPECT_EQ(SetCompanion(world, Ids({kDragon})).error(), ERR_ARGUMNET_ERROR);              // in the team
+  EXPECT_EQ(LockPet(world, Ids({2010})), ERR_ARGUMNET_ERROR);                              // the stuntman
   EXPECT_EQ(UpgradePet(world, kDragon, Ids({kSpirit})).error(), ERR_PET_EATEN_NOT_RIGHT);  // a team pet
   EXPECT_EQ(UpgradePet(world, kDragon, Ids({kSprite})).error(), ERR_PET_EATEN_NOT_RIGHT);  // a companion
   EXPECT_EQ(UpgradePet(world, kDragon, Ids({2010})).error(), ERR_PET_EATEN_NOT_RIGHT);     // the stuntman

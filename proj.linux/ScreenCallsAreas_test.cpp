@@ -12,6 +12,8 @@
 #include "BattleScreens.h"
 #include "CampaignScreens.h"
 #include "GameState.h"
+#include "GameTables.h"
+#include "TableTestUtil.h"
 #include "Global.h"
 #include "GuideManager.h"
 #include "ItemScreens.h"
@@ -177,17 +179,25 @@ TEST_F(StandInScreenTest, LackOfResourceScreensReplaceAndRedirect) {
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->getKind(), 0);
   EXPECT_EQ(layer->getZOrder(), 10005);
-  EXPECT_EQ(scene->getChildrenCount(), 1u);
+  int layers = 0;  // the scene also holds the layer's touch blocker
+  for (engine::Node* child : scene->getChildren()) layers += dynamic_cast<LackResLayer*>(child) != nullptr;
+  EXPECT_EQ(layers, 1);
 
+  // The dialog of a redirect row: pets full.
+  GameTables* before = &GameTables::current();
+  GameTables tables;
+  tables.lackRes = tables::test::LoadRows<tables::LackResRedirectTable>({{{0, "100000"}, {1, "pets"}}});
+  GameTables::install(&tables);
   LackResDialog::Show(100000, false);
   auto* dialog = dynamic_cast<LackResDialog*>(scene->getChildByTag(10003));
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->getItemType(), 100000);
-  LackResDialog::Show(1, true);  // gold: the layer of kind 2, the dialog closed
-  EXPECT_EQ(scene->getChildByTag(10003), nullptr);
+  LackResDialog::Show(1, true);  // gold: the layer of kind 2 over the dialog
+  EXPECT_NE(scene->getChildByTag(10003), nullptr);
   EXPECT_EQ(dynamic_cast<LackResLayer*>(scene->getChildByTag(LackResLayer::kTag))->getKind(), 2);
   LackResDialog::Show(11, true);
   EXPECT_EQ(dynamic_cast<LackResLayer*>(scene->getChildByTag(LackResLayer::kTag))->getKind(), 0);
+  GameTables::install(before);
 }
 
 TEST_F(StandInScreenTest, MailDotShowsTheUnreadCountCappedAt99) {

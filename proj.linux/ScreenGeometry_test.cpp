@@ -116,6 +116,8 @@ TEST_F(ScreenGeometry, TheCampaignPanelsTheResultAndTheLevelUp) {
   flow.frames(30);
   ASSERT_TRUE(flow.tapPath({2, 4, 0, 101, -1, 112})) << flow.error();
   ASSERT_TRUE(flow.runUntilScreen(1035).reached);
+  // The map menu asks for the level prizes behind its waiting indicator.
+  ASSERT_TRUE(flow.runUntil([&] { return !flow.awaitingReply(); }).reached);
   ASSERT_TRUE(flow.tapPath({1001, 1, 5000, 2})) << flow.error();
   ASSERT_TRUE(flow.runUntil([&] { return flow.nodeAt({1006, 1001, 1000, -1, 0}) != nullptr; }).reached);
   flow.frames(40);

@@ -69,7 +69,7 @@ bool inRange(const std::vector<int>& range, int objectId) {
 }
 
 void refreshCount(int objectId) {
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy || objectId <= 0) return;
   proxy->GetObjectCount(
       static_cast<uint32_t>(objectId), [objectId](const int32_t& count) { setItemCount(objectId, count); },

@@ -62,7 +62,7 @@ void PlaySpineAnimationScene::onEnter() {
       addChild(blocker);
     }
   }
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   engine::NodeHandle<PlaySpineAnimationScene> self(this);
   proxy->GetFormation(static_cast<uint32_t>(-1),

@@ -29,7 +29,7 @@ engine::Node* prepareFight(const ScreenArgs& a) {
     FightRankScene::bFromRevengeLayer = true;
   engine::Scene* scene = PrepareFightLayer::scene(static_cast<DataContract::BattleType>(a.number), a.second);
   auto* before = dynamic_cast<PrepareFightLayer*>(a.previous);
-  auto* after = scene ? dynamic_cast<PrepareFightLayer*>(scene->getChildByTag(1)) : nullptr;
+  auto* after = scene ? dynamic_cast<PrepareFightLayer*>(scene->getChildByTag(PrepareFightLayer::kTag)) : nullptr;
   if (before && after) after->setFightParam(before->getFightParam());
   return scene;
 }

@@ -167,8 +167,7 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
                             return;
                           }
                           armTimeOut();
-                          if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
-                            p->m_FightResult = onRecord;
+                          if (MyServerProxy* p = Global::serverProxy()) p->m_FightResult = onRecord;
                         },
                         {});
     return;
@@ -177,7 +176,7 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
       areaLinks().activityIndex(), global->m_nCurStageId, units,
       checkedReply([onRecord](const DataContract::ErrorCodes&) {
         armTimeOut();
-        MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get();
+        MyServerProxy* p = Global::serverProxy();
         if (!p) return;
         p->GetObjectCount(
             2, [](const int32_t& n) { CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, n); }, {});
@@ -192,7 +191,7 @@ void requestNextWave(const DataContract::FightUnitInfoMsg& units,
 void requestBossRound(int bossId, const DataContract::FightUnitInfoMsg& units, int money,
                       std::function<void()> onRefused, std::function<void(const DataContract::BattleMsg&)> onRecord) {
   BlockingLayerHelper::addTemporaryBlockingLayer();
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) {
     removeBlocker();
     return;
@@ -208,8 +207,7 @@ void requestBossRound(int bossId, const DataContract::FightUnitInfoMsg& units, i
                            return;
                          }
                          armTimeOut();
-                         if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
-                           p->m_FightResult = onRecord;
+                         if (MyServerProxy* p = Global::serverProxy()) p->m_FightResult = onRecord;
                        },
                        {});
 }
@@ -245,7 +243,7 @@ void requestFightAgain(const DataContract::FightUnitInfoMsg& units) {
                         engine::Director::sharedDirector()->replaceScene(loading);
                         playSoundEffect(5);
                         engine::NodeHandle<engine::Scene> handle(loading);
-                        if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
+                        if (MyServerProxy* p = Global::serverProxy())
                           p->m_FightResult = [handle](const DataContract::BattleMsg& record) {
                             onFightAgainRecord(handle, record);
                           };

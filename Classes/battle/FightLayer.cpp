@@ -684,7 +684,7 @@ void FightLayer::Guide_NextAction() {
     play->setuseInfoAttribute(DataContract::Exp, std::max(exp, 0) + static_cast<int>(rec.stageinfo().award().exp()));
   }
   display("guide");
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   engine::NodeHandle<FightLayer> self(this);
   proxy->GetDungeonInfo(1,

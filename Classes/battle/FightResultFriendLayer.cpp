@@ -188,7 +188,7 @@ void FriendInfoUnit::showHeart() {
 
 void FriendInfoUnit::onMenuAddFriend(engine::Object*) {
   if (m_addFriend) m_addFriend->setEnabled(false);
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   const uint64_t id = static_cast<uint64_t>(companionId());
   checkedRequest([&](auto reply) { proxy->SendFriendRequestByUUID(id, reply, {}); },

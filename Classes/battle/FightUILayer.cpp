@@ -560,7 +560,7 @@ void FightUILayer::showFailMenu() {
 void FightUILayer::callBackShowFightResult(engine::Object*) { Global::sharedGlobal()->enterWorldBossLayer(true); }
 
 void FightUILayer::onMenuPet(engine::Object*) { navigator().replaceScene(ScreenId::PetList, {0}); }
-void FightUILayer::onMenuEquip(engine::Object*) { recordScreenCall("EquipLayer::scene 0"); }
+void FightUILayer::onMenuEquip(engine::Object*) { navigator().replaceScene(ScreenId::Equip, {0}); }
 
 void FightUILayer::onMenuBack(engine::Object*) {
   engine::Director* director = engine::Director::sharedDirector();

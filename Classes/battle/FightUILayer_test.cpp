@@ -11,6 +11,7 @@
 #include "CoreTestSupport.h"
 #include "FightUILayer.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
@@ -232,4 +233,13 @@ TEST_F(FightUITest, TheFailMenuOffersFightAgainOnlyOnAnEasedStageAndGoesBackByAc
     EXPECT_EQ(screenCalls().empty() ? std::string() : screenCalls().back(), call) << activity;
     layer->removeFromParentAndCleanup(true);
   }
+}
+
+TEST_F(FightUITest, TheEquipmentButtonOpensTheEquipmentListInPlaceOfTheFight) {
+  FightUILayer* layer = hud();
+  screenCalls().clear();
+  layer->onMenuEquip(nullptr);
+  EXPECT_EQ(screenCalls(), (std::vector<std::string>{"EquipLayer::scene 0"}));
+  w.driver.frame();
+  EXPECT_EQ(navtest::StandInScreens::running(), ScreenId::Equip);
 }

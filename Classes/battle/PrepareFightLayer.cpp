@@ -979,7 +979,7 @@ void PrepareFightLayer::buildFriendHalf() {
     menu->setPosition(engine::Point(0, 0));
     m_panel->addChild(menu, 10);
   }
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   checkedRequest(
       this, [&](auto reply) { proxy->GetFightFriendList(0, reply, {}); },
@@ -1009,7 +1009,7 @@ void PrepareFightLayer::onMenuRefreshFriend(engine::Object*) {
     navigator().open(ScreenId::LackRes, ScreenArgs{kLackGoldKind}.withFlag(true).withPosition(engine::Point(0, 0)));
     return;
   }
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   checkedRequest(
       this, [&](auto reply) { proxy->GetFightFriendList(2, reply, {}); },

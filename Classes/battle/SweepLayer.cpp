@@ -80,8 +80,6 @@ const DataContract::CreatureBaseInfo& hero() { return CGamePlay::getInstance()->
 
 int heroVip() { return static_cast<int>(hero().vip()); }
 
-MyServerProxy* proxy() { return Global::sharedGlobal()->m_pServerProxy.get(); }
-
 void setText(ConfigurableNode* layout, const char* name, const std::string& text) {
   if (auto* label = findControlIn<engine::LabelTTF>(layout, name)) label->setString(text.c_str());
 }
@@ -430,7 +428,7 @@ void SweepLayer::onBtnSweep(engine::Object* sender) {
 }
 
 void SweepLayer::doSweep() {
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) {
     showSummary();
     return;
@@ -502,7 +500,7 @@ void SweepLayer::onSweepReply(const DataContract::SweepResultMsg& reply) {
     return;
   }
   global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
-  if (MyServerProxy* server = proxy())
+  if (MyServerProxy* server = Global::serverProxy())
     server->GetObjectCount(
         kRefreshBagObject,
         [](const int32_t& n) { CGamePlay::getInstance()->setItemCountByDataIndex(kRefreshBagObject, n, 0); }, {});
@@ -618,7 +616,7 @@ void SweepLayer::AllBtnSwitch(int lock) {
 void SweepLayer::refreshBuyAp() {
   auto* buy = findControlIn<engine::MenuItem>(m_layout, "buyApBtn");
   if (buy) buy->setEnabled(false);
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   checkedRequest(
       this, [&](auto reply) { server->UpdateActionPointsInfo(1, reply, {}); },
@@ -634,7 +632,7 @@ void SweepLayer::refreshBuyAp() {
 }
 
 void SweepLayer::onBtnBuyAP(engine::Object*) {
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   checkedRequest(
       this, [&](auto reply) { server->BuyActionPoints(0, reply, {}); },
@@ -663,7 +661,7 @@ void SweepLayer::refreshRobotCount() {
 }
 
 void SweepLayer::onBtnBuyRobot(engine::Object*) {
-  MyServerProxy* server = proxy();
+  MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   checkedRequest(
       this, [&](auto reply) { server->ExchangeItem(m_ticketExchange, 0, reply, {}); },

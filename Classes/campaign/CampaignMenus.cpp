@@ -228,7 +228,7 @@ void MapMenuLayer::keyBackClicked() {
 void MapMenuLayer::handleLevelPrizeEvent(engine::Object*) {
   if (m_prizePanel) m_prizePanel->removeFromParent();
   m_prizePanel = nullptr;
-  MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<MapMenuLayer> handle(this);
   p->RequestAchievementListFromType(kLevelPrizeAchievements,

@@ -166,7 +166,7 @@ void ExplorerLayer::onEnter() {
   setTouchEnabled(true);
   engine::NotificationCenter::sharedNotificationCenter()->addObserver(
       this, callfuncO_selector(ExplorerLayer::onAwardDialogClosed), kDialogClosed, nullptr);
-  MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<ExplorerLayer> handle(this);
   p->GetBumpintoBogyData(0,
@@ -342,7 +342,7 @@ void ExplorerLayer::stopExploring() {
 }
 
 void ExplorerLayer::sendExplore() {
-  MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<ExplorerLayer> handle(this);
   p->BumpintoBogy(0,

@@ -87,8 +87,6 @@ void bookSweepAwards(const DataContract::TowerStoreyData& reply);
 
 int configInt(int id) { return std::atoi(GameTables::current().configText(id).c_str()); }
 
-MyServerProxy* proxy() { return Global::sharedGlobal()->m_pServerProxy.get(); }
-
 std::string text(int id) { return dictionaryText(id); }
 
 int failLimit() {
@@ -283,7 +281,7 @@ void QibaoTowerLayer::stopTimers() {
 }
 
 void QibaoTowerLayer::refresh() {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   p->GetTowerData(0,
                   checkedReply(this,
@@ -456,7 +454,7 @@ void QibaoTowerLayer::updateGuWuRequirement() {
 }
 
 void QibaoTowerLayer::showPlayerOnTower() {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   p->GetTowerFriendList(0,
                         checkedReply(this,
@@ -526,7 +524,7 @@ void QibaoTowerLayer::onSweepProgress(float dt) {
 
 void QibaoTowerLayer::onSweepTimer(float) {
   if (m_sweepBar) m_sweepBar->setVisible(false);
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<QibaoTowerLayer> handle(this);
   p->TowerSweep(m_data.currentfloor(),
@@ -588,7 +586,7 @@ void bookSweepAwards(const DataContract::TowerStoreyData& reply) {
 }  // namespace
 
 void QibaoTowerLayer::afterSweepAwards() {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<QibaoTowerLayer> handle(this);
   p->GetTowerData(0,
@@ -606,7 +604,7 @@ void QibaoTowerLayer::afterSweepAwards() {
 
 void QibaoTowerLayer::BuyTowerBuff(engine::Object* sender) {
   auto* item = dynamic_cast<engine::Node*>(sender);
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!item || !p) return;
   const int sign = static_cast<int>(item->getTag());
   p->BuyTowerBuff(
@@ -621,20 +619,20 @@ void QibaoTowerLayer::BuyTowerBuff(engine::Object* sender) {
                        self->m_hpBought = true;
                      }
                      HintBox::show(text(kBuffBoughtText), 1, false, false);
-                     MyServerProxy* q = proxy();
+                     MyServerProxy* q = Global::serverProxy();
                      if (!q) return;
                      engine::NodeHandle<QibaoTowerLayer> handle(self);
                      q->GetObjectCount(
                          kDiamond,
                          [handle](const int32_t& n) {
                            CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, n);
-                           MyServerProxy* r = proxy();
+                           MyServerProxy* r = Global::serverProxy();
                            if (!r) return;
                            r->GetObjectCount(
                                kBoundDiamond,
                                [handle](const int32_t& bound) {
                                  CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, bound);
-                                 MyServerProxy* s = proxy();
+                                 MyServerProxy* s = Global::serverProxy();
                                  if (!s) return;
                                  s->GetObjectCount(kTowerSoul,
                                                    [handle](const int32_t& souls) {
@@ -856,7 +854,7 @@ void QibaoTowerRankList::onEnter() {
   if (global->m_pComRankingTable)
     if (const auto* row = tables::FindRecord(*global->m_pComRankingTable, rowId))
       GetDropOrFromPercent(m_awards, row->AwardConfig, row->RankNum);
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   auto onList = checkedReply(this, [](QibaoTowerRankList* self, const DataContract::ComRankingDataListMsg& reply) {
     self->m_rows.assign(reply.ranklist().begin(), reply.ranklist().end());

@@ -126,7 +126,7 @@ bool StarRankingListLayer::init() {
   if (!close) return false;
   close->setCallback([this](engine::Object* s) { OnCloseBtn(s); });
   m_table = m_layout->findControl<engine::TableView>("rankListTableView");
-  if (MyServerProxy* p = Global::sharedGlobal()->m_pServerProxy.get())
+  if (MyServerProxy* p = Global::serverProxy())
     p->GetComRankingList(std::atoi(GameTables::current().configText(kRankingKindConfig).c_str()),
                          checkedReply(this, [](StarRankingListLayer* self,
                                                const DataContract::ComRankingDataListMsg& r) { self->takeRanking(r); }),

@@ -66,13 +66,26 @@ const engine::Color3B kBonusColour(255, 223, 193);
 int configInt(int id) { return std::atoi(GameTables::current().configText(id).c_str()); }
 // The server clock (seconds), the one the window's start is read against.
 int64_t serverNow() { return GameState::current().serverTime; }
-MyServerProxy* proxy() { return Global::sharedGlobal()->m_pServerProxy.get(); }
 DataContract::WorldBossInfoMsg& cached() { return CGamePlay::getInstance()->m_worldBoss; }
 const DataContract::WorldBoss& boss() { return cached().info(); }
 std::string text(int id) { return dictionaryText(id); }
 void hint(const std::string& s, int type = 0) { HintBox::show(s, type, false, false); }
 
 void removeBlocker() { BlockingLayerHelper().removeTemporaryBlockingLayer(); }
+
+// The first record of a fight settles it: the blocker goes and an error is
+// shown. False for a later record or an error, which go no further.
+bool settleRecord(const DataContract::BattleMsg& record) {
+  Global* g = Global::sharedGlobal();
+  if (g->m_bFightSettled) return false;
+  g->m_bFightSettled = true;
+  removeBlocker();
+  if (record.error() != DataContract::ERR_OK) {
+    hint(errorString(record.error(), false));
+    return false;
+  }
+  return true;
+}
 
 void armTimeOut() {
   Global* global = Global::sharedGlobal();
@@ -155,7 +168,7 @@ void WorldBossMainLayer::onEnter() {
   engine::Layer::onEnter();
   schedule(schedule_selector(WorldBossMainLayer::RefreshBossActivityRemainTime), 1.0f);
   schedule(schedule_selector(WorldBossMainLayer::UpdateWorldBossData), 10.0f);
-  if (MyServerProxy* p = proxy())
+  if (MyServerProxy* p = Global::serverProxy())
     p->EnterWorldBoss(0, checkedReply([](const DataContract::ErrorCodes&) {
                         CGamePlay::getInstance()->m_userInfo.mutable_heroinfo()->set_worldboss(1);
                       }),
@@ -184,7 +197,7 @@ void WorldBossMainLayer::takeBossState(const DataContract::WorldBossInfoMsg& rep
 }
 
 void WorldBossMainLayer::UpdateWorldBossData(float) {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<WorldBossMainLayer> handle(this);
   p->GetWorldBossInfo(0,
@@ -322,7 +335,7 @@ void WorldBossMainLayer::sendFight(bool automatic) {
   engine::NodeHandle<WorldBossMainLayer> handle(this);
   Global::sharedGlobal()->GetCachedUserInfo(0, [handle, automatic](const DataContract::UserInfoMsg& user) {
     WorldBossMainLayer* self = handle.get();
-    MyServerProxy* p = proxy();
+    MyServerProxy* p = Global::serverProxy();
     if (!self || !p || user.error() != DataContract::ERR_OK) return;
     if (self->m_slots.empty() || !Global::sharedGlobal()->m_pFighters[0]) self->placeLineUp(user.info());
     const DataContract::FightUnitInfoMsg units = self->unitList();
@@ -347,16 +360,9 @@ void WorldBossMainLayer::sendFight(bool automatic) {
           if (automatic) {
             if (WorldBossMainLayer* self = handle.get()) self->UpdateWorldBossData();
             armTimeOut();
-            if (MyServerProxy* q = proxy())
+            if (MyServerProxy* q = Global::serverProxy())
               q->m_FightResult = [handle](const DataContract::BattleMsg& record) {
-                Global* g = Global::sharedGlobal();
-                if (g->m_bFightSettled) return;
-                g->m_bFightSettled = true;
-                removeBlocker();
-                if (record.error() != DataContract::ERR_OK) {
-                  hint(errorString(record.error(), false));
-                  return;
-                }
+                if (!settleRecord(record)) return;
                 CGamePlay* play = CGamePlay::getInstance();
                 auto* mine = play->m_worldBoss.mutable_info()->mutable_mydamage();
                 mine->set_count(mine->count() + 1);
@@ -380,16 +386,9 @@ void WorldBossMainLayer::sendFight(bool automatic) {
           global->m_nCurDungeonId = 1;
           global->m_nCurStageId = WorldBossLayer::GetBossStageID(boss().bosslevelindex());
           playSoundEffect(kFightSound, false);
-          if (MyServerProxy* q = proxy())
+          if (MyServerProxy* q = Global::serverProxy())
             q->m_FightResult = [](const DataContract::BattleMsg& record) {
-              Global* g = Global::sharedGlobal();
-              if (g->m_bFightSettled) return;
-              g->m_bFightSettled = true;
-              removeBlocker();
-              if (record.error() != DataContract::ERR_OK) {
-                hint(errorString(record.error(), false));
-                return;
-              }
+              if (!settleRecord(record)) return;
               CGamePlay* play = CGamePlay::getInstance();
               play->m_currentBattle.CopyFrom(record);
               ++play->m_nBattleSeq;
@@ -435,7 +434,7 @@ void WorldBossMainLayer::encourage(bool gold) {
     hint(text(gold ? kGoldCapText : kDiamondCapText));
     return;
   }
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<WorldBossMainLayer> handle(this);
   p->AddEncourage(gold ? 1 : 0,
@@ -476,7 +475,7 @@ void WorldBossMainLayer::OnReliveClicked(engine::Object*) {
     hint(text(kPurchaseTooSoonText));
     return;
   }
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   m_lastPurchase = now;
   engine::NodeHandle<WorldBossMainLayer> handle(this);

@@ -25,7 +25,20 @@ AreaLinks::AreaLinks()
       refreshMailMark([](engine::Node*) {}),
       equipCell([](const DataContract::EquipmentInfo&, const engine::Size&, int64_t, int) -> engine::TableViewCell* {
         return nullptr;
-      }) {}
+      }),
+      equipDecomposeCell([](const DataContract::EquipmentInfo&, const engine::Size&, bool) -> engine::TableViewCell* {
+        return nullptr;
+      }),
+      touchEquipDecomposeCell([](engine::TableViewCell*) {}),
+      pickListPetCell([](const DataContract::CreatureBaseInfo&, const engine::Size&, int) -> engine::TableViewCell* {
+        return nullptr;
+      }),
+      setChangedPet([](int, int64_t) {}),
+      refreshLineup([]() -> engine::Node* { return nullptr; }),
+      restoreLineupPet([] {}),
+      showArenaMap([](engine::Node*) {}),
+      reloadEquipmentList([] {}),
+      evolutionAnim([](engine::Node*, int, std::function<void()>) -> engine::Node* { return nullptr; }) {}
 
 AreaLinks& areaLinks() {
   // Lives for the process: screens reach it until the very end.

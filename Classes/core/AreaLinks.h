@@ -3,7 +3,8 @@
 // campaign's and activities' values a battle sets or reads, the cue it
 // refreshes, the guide it consults, the formation the guide saves, the
 // battle figures its scripted fights place, the
-// menu's mail mark and the rows of the sorted equipment list. Every slot has a default that does nothing (or
+// menu's mail mark, the rows of the equipment and pet lists and the open
+// lineup's redraw. Every slot has a default that does nothing (or
 // answers "none") until the area that owns it fills it in its registration
 // function; a test may replace a slot. Game thread only; the object lives
 // for the whole process.
@@ -162,6 +163,36 @@ struct AreaLinks {
   std::function<engine::TableViewCell*(const DataContract::EquipmentInfo& piece, const engine::Size& size, int64_t slot,
                                        int kind)>
       equipCell;
+  // A selectable row of the equipment decomposition list (items; default:
+  // null), and a tap on such a row: it flips the row's selected mark
+  // (items; default: nothing).
+  std::function<engine::TableViewCell*(const DataContract::EquipmentInfo& piece, const engine::Size& size,
+                                       bool selected)>
+      equipDecomposeCell;
+  std::function<void(engine::TableViewCell* cell)> touchEquipDecomposeCell;
+  // A row of the lineup's pet pick lists: `pet` in a cell of `size` of pet
+  // cell kind `kind` (1 to 3) (pets; default: null, an empty row).
+  std::function<engine::TableViewCell*(const DataContract::CreatureBaseInfo& pet, const engine::Size& size, int kind)>
+      pickListPetCell;
+  // Remembers the pet whose lineup place (`place` 0) or companion place (1)
+  // a pick list changes, which its rows mark (pets; default: nothing).
+  std::function<void(int place, int64_t petId)> setChangedPet;
+  // Redraws the open lineup and answers it, null when none is open (pets;
+  // default: null).
+  std::function<engine::Node*()> refreshLineup;
+  // The restore button of the lack-of-resource layer: the open lineup
+  // restores the pet it shows (pets; default: nothing).
+  std::function<void()> restoreLineupPet;
+  // A redirect to the arena while the arena scene `running` runs: it shows
+  // its map tab (battle; default: nothing).
+  std::function<void(engine::Node* running)> showArenaMap;
+  // Reloads the pet screen's equipment list at its scroll offset, when it
+  // exists (pets; default: nothing).
+  std::function<void()> reloadEquipmentList;
+  // The full-screen break-through animation over `icon` (levels gained, 0
+  // for an evolution's form) that calls `done` when it ends; null when none
+  // can be made, and the caller goes on at once (pets; default: null).
+  std::function<engine::Node*(engine::Node* icon, int levels, std::function<void()> done)> evolutionAnim;
 };
 
 // The process-wide links.

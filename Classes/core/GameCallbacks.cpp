@@ -179,7 +179,7 @@ void GAME_CALLBACKS::setPendingAction(engine::Action* action) {
 }
 
 void GAME_CALLBACKS::buyAP(engine::Object*) {
-  MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* game = Global::serverProxy();
   if (!game) return;
   game->BuyActionPoints(0,
                         [](const DataContract::BuyAPMsg& reply) {
@@ -361,7 +361,7 @@ bool InfoDialog::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
 // --- player details
 
 void showPlayerInfo(int64_t playerId, Node* node) {
-  MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* game = Global::serverProxy();
   if (!game) return;
   std::shared_ptr<engine::Object> keep = hold(node);
   game->GetUserDetailInfo(static_cast<uint64_t>(playerId),
@@ -377,7 +377,7 @@ void showPlayerInfo(int64_t playerId, Node* node) {
 }
 
 void showPlayerInfoByName(const std::string& name, Node* node) {
-  MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* game = Global::serverProxy();
   if (!game) return;
   std::shared_ptr<engine::Object> keep = hold(node);
   game->GetUserDetailInfoByName(name,
@@ -405,7 +405,7 @@ std::string buyApPrice(const std::string& prices, int count) {
 }
 
 void addBuyApDialog(Node* node, engine::Object* target, engine::SEL_MenuHandler handler) {
-  MyServerProxy* game = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* game = Global::serverProxy();
   if (!game || !node) return;
   if (!handler) {
     // The shared purchase runs on its own object, not on the caller's.

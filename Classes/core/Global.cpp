@@ -104,6 +104,8 @@ Global::~Global() {
   m_pSceneState->release();
 }
 
+MyServerProxy* Global::serverProxy() { return sharedGlobal()->m_pServerProxy.get(); }
+
 Global* Global::sharedGlobal() {
   if (g_installed) return g_installed;
   // Built on first use and never destroyed: its destructor would run after

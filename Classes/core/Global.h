@@ -73,6 +73,9 @@ public:
   // Installs `global` (not owned) as the shared one; null goes back to the
   // instance built on first use.
   static void setShared(Global* global);
+  // The game connection's proxy of the shared instance; null until the
+  // "Login&Game" peer has connected.
+  static MyServerProxy* serverProxy();
 
   NetworkManager& network() { return m_network; }
 

@@ -65,6 +65,12 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::TemplateList: return "TemplateListView::create" + n(a.number) + b(a.flag);
     // number: ranking type.
     case ScreenId::ComRanking: return "ComRankingLayer::create" + n(a.number);
+    // equipment, wearer, returnTo; number: view type.
+    case ScreenId::EquipTab: return "EquipTabLayer::create" + n(a.number);
+    // number: list type (1 the equipment list).
+    case ScreenId::PetOrEquipPage: return "ListPetOrEquipLayer::create" + n(a.number);
+    // number: type (2 equipment).
+    case ScreenId::DecomposePage: return "DecomposeDataLayer::create" + n(a.number);
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.
@@ -80,6 +86,8 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::Task: return "TaskLayer::scene";
     case ScreenId::WorldMap: return "WorldMapScene::create";
     case ScreenId::QibaoTower: return "QibaoTowerLayer::scene";
+    case ScreenId::MysteriousShop: return "MysteriousShop::scene";
+    case ScreenId::GeneralShop: return "GeneralShop::scene";
     case ScreenId::NearbyPlayers: return "LocationBasedServiceLayer::scene";
     // number: page.
     case ScreenId::Equip: return "EquipLayer::scene" + n(a.number);

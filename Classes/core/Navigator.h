@@ -13,6 +13,7 @@
 // process's own until a test installs a navigator it built fresh.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -64,6 +65,9 @@ enum class ScreenId : int {
   ShopExchange,           // an exchange shop of a kind as a page, for the caller to place
   TemplateList,           // the pick list of pets or equipment over the lineup, for the caller to place
   ComRanking,             // the common ranking list of a type: only a recorded call, no screen yet
+  EquipTab,               // the equipment panel of a worn piece, for the caller to place
+  PetOrEquipPage,         // the sorted pet or equipment list of a list type as a page, for the caller to place
+  DecomposePage,          // the decomposition list of pets or equipment as a page, for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,
@@ -81,9 +85,11 @@ enum class ScreenId : int {
   Task = 1034,
   WorldMap = 1035,
   QibaoTower = 1037,
+  MysteriousShop = 1041,
   NearbyPlayers = 1043,
   Equip = 1044,
   FightResultFriend = 1045,
+  GeneralShop = 1047,
   PetLineup = 1052,
   WorldBoss = 1058,
 };
@@ -114,6 +120,8 @@ struct ScreenArgs {
   const DataContract::UserInfo* user = nullptr;
   const DataContract::EquipmentInfo* equipment = nullptr;
   const DataContract::CreatureBaseInfo* wearer = nullptr;
+  // A creature's 64-bit id (the pet a pick list changes).
+  int64_t id = 0;
 
   // Chained setters: ScreenArgs{3}.withFlag(true).
   ScreenArgs& withFlag(bool value) {
@@ -130,6 +138,10 @@ struct ScreenArgs {
   }
   ScreenArgs& withPrevious(engine::Node* node) {
     previous = node;
+    return *this;
+  }
+  ScreenArgs& withId(int64_t value) {
+    id = value;
     return *this;
   }
   ScreenArgs& withUser(const DataContract::UserInfo& value) {

@@ -110,6 +110,11 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::ShopExchange,
     ScreenId::TemplateList,
     ScreenId::ComRanking,
+    ScreenId::EquipTab,
+    ScreenId::MysteriousShop,
+    ScreenId::GeneralShop,
+    ScreenId::PetOrEquipPage,
+    ScreenId::DecomposePage,
 };
 
 // What a screen's real factory builds.
@@ -130,6 +135,9 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
     case ScreenId::TemplateList:
+    case ScreenId::EquipTab:
+    case ScreenId::PetOrEquipPage:
+    case ScreenId::DecomposePage:
     case ScreenId::LevelUp: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:

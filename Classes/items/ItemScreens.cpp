@@ -9,43 +9,9 @@
 #include "NoticeLayer.h"
 #include "Script.h"
 #include "ScreenCalls.h"
+#include "actions/ActionInstants.h"
 #include "director/Director.h"
-
-namespace {
-engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
-}  // namespace
-
-void LackResLayer::show(int kind, bool, const engine::Point&) {
-  engine::Scene* scene = runningScene();
-  if (!scene) return;
-  if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
-  auto* layer = engine::createAutoreleased<LackResLayer>();
-  layer->m_kind = kind;
-  scene->addChild(layer, kZOrder, kTag);
-}
-
-bool LackResLayer::alive() {
-  engine::Scene* scene = runningScene();
-  return scene && scene->getChildByTag(kTag);
-}
-
-bool LackResDialog::Show(int itemType, bool toLayer) {
-  engine::Scene* scene = runningScene();
-  if (!scene) return false;
-  if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
-  if (toLayer && itemType == 1) {
-    navigator().open(ScreenId::LackRes, ScreenArgs{2}.withFlag(true).withPosition(engine::Point(0, 0)));
-    return true;
-  }
-  if (toLayer && itemType == 11) {
-    navigator().open(ScreenId::LackRes, ScreenArgs{0}.withFlag(true).withPosition(engine::Point(0, 0)));
-    return true;
-  }
-  auto* dialog = engine::createAutoreleased<LackResDialog>();
-  dialog->m_itemType = itemType;
-  scene->addChild(dialog, kTag, kTag);
-  return true;
-}
+#include "node/NodeHandle.h"
 
 engine::Scene* ShopBuyDiamondLayer::scene(int page) {
   engine::Scene* scene = engine::Scene::create();
@@ -64,6 +30,13 @@ EquipInfoLayer* EquipInfoLayer::create(const DataContract::EquipmentInfo& equipm
     l->m_nViewType = viewType;
     l->m_pReturnTo = returnTo;
     return true;
+  });
+}
+
+engine::FiniteTimeAction* EquipInfoLayer::mountGemAction() {
+  engine::NodeHandle<EquipInfoLayer> self(this);
+  return engine::CallFunc::create([self] {
+    if (EquipInfoLayer* layer = self.alive()) layer->m_bGemMounting = true;
   });
 }
 
@@ -129,10 +102,4 @@ void SlotMachineLayer::updateLight(float) {
     m_lit[lamp] = result == 1;
   }
   ++m_nUpdateCounter;
-}
-
-engine::Scene* EquipLayer::scene(int) {
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<EquipLayer>(), 0, 2);
-  return scene;
 }

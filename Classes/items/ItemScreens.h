@@ -9,41 +9,13 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
+#include "LackResLayer.h"
+#include "actions/Action.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
 
 class ConfigurableNode;
-
-// The lack-of-resource layer over the running scene (z order 10005, tag
-// 0x78780101). Kinds: 0 diamonds, 1 a diamond object, 2 gold, 3 action
-// points, 9 the stage's daily plays.
-class LackResLayer : public engine::Layer {
-public:
-  static constexpr int kTag = 0x78780101;
-  static constexpr int kZOrder = 10005;
-  // Replaces a layer already on the running scene by a new one of `kind`.
-  static void show(int kind, bool withTitle, const engine::Point& position);
-  static bool alive();
-  int getKind() const { return m_kind; }
-
-private:
-  int m_kind = 0;
-};
-
-// The redirect dialog for a lacking item type (z order and tag 10003).
-class LackResDialog : public engine::Layer {
-public:
-  static constexpr int kTag = 10003;
-  // Closes an open one first. With `toLayer` set, item type 1 opens the
-  // gold layer (kind 2) and item type 11 the diamond layer (kind 0) instead.
-  // True when something was shown (the stand-in always shows).
-  static bool Show(int itemType, bool toLayer);
-  int getItemType() const { return m_itemType; }
-
-private:
-  int m_itemType = 0;
-};
 
 class ShopBuyDiamondLayer : public engine::Layer {
 public:
@@ -61,9 +33,12 @@ public:
   static EquipInfoLayer* create(const DataContract::EquipmentInfo& equipment,
                                 const DataContract::CreatureBaseInfo* wearer, int viewType, bool flag,
                                 engine::Node* returnTo, bool flag2);
+  // The action that opens the gem mounting panel (the stand-in notes it).
+  engine::FiniteTimeAction* mountGemAction();
   DataContract::EquipmentInfo m_equipment;
   int m_nViewType = 0;
   engine::Node* m_pReturnTo = nullptr;  // not retained
+  bool m_bGemMounting = false;
 };
 
 class GameShopLayer : public engine::Layer {
@@ -119,10 +94,4 @@ public:
 private:
   ConfigurableNode* m_pLayout = nullptr;  // a child when set
   std::map<int, bool> m_lit;
-};
-
-// The equipment screen on a page.
-class EquipLayer : public engine::Layer {
-public:
-  static engine::Scene* scene(int page);
 };

@@ -1,6 +1,10 @@
 #include "ItemsArea.h"
 
+#include "AreaLinks.h"
+#include "EquipCell.h"
+#include "EquipLayer.h"
 #include "ItemServices.h"
+#include "TemplateListView.h"
 #include "ItemScreens.h"
 #include "Navigator.h"
 #include "director/Director.h"
@@ -22,8 +26,39 @@ engine::Node* childOfRunning(int tag) {
 
 void registerItemsArea(Navigator& nav) {
   installItemServices();
+  areaLinks().equipCell = [](const DataContract::EquipmentInfo& piece, const engine::Size& size, int64_t slot,
+                             int kind) -> engine::TableViewCell* {
+    return EquipCell::create(piece, size, static_cast<uint64_t>(slot), kind);
+  };
+  areaLinks().equipDecomposeCell = [](const DataContract::EquipmentInfo& piece, const engine::Size& size,
+                                      bool selected) -> engine::TableViewCell* {
+    return EquipDecomposeCell::createEquipDecomposeCell(piece, size, selected);
+  };
+  areaLinks().touchEquipDecomposeCell = [](engine::TableViewCell* cell) {
+    if (auto* row = dynamic_cast<EquipDecomposeCell*>(cell)) row->touched();
+  };
+  nav.add(
+      ScreenId::TemplateList,
+      [](const ScreenArgs& a) -> engine::Node* {
+        if (a.number >= TemplateListView::kEquipSlot0) return TemplateListView::create(a.wearer, a.number, a.flag);
+        // A pet list: the wearer's Id is the pet (or companion place) changed.
+        return TemplateListView::create(a.number, a.wearer ? a.wearer->id() : ~uint64_t{0}, a.flag);
+      },
+      recognise<TemplateListView>());
+  nav.add(
+      ScreenId::EquipTab,
+      [](const ScreenArgs& a) -> engine::Node* {
+        if (!a.equipment) return nullptr;
+        return EquipTabLayer::create(*a.equipment, a.wearer, a.number, a.returnTo);
+      },
+      recognise<EquipTabLayer>());
   nav.add(ScreenId::EquipInfo, equipInfo, recognise<EquipInfoLayer>());
-  nav.add(ScreenId::Equip, [](const ScreenArgs& a) { return EquipLayer::scene(a.number); });
+  nav.add(
+      ScreenId::Equip, [](const ScreenArgs& a) { return EquipLayer::scene(a.number); },
+      [](engine::Node* node) {
+        auto* scene = dynamic_cast<engine::Scene*>(node);
+        return scene && dynamic_cast<EquipLayer*>(scene->getChildByTag(EquipLayer::kSceneTag)) != nullptr;
+      });
   nav.add(
       ScreenId::GameShop, [](const ScreenArgs&) { return GameShopLayer::scene(); }, recognise<GameShopLayer>());
   nav.add(

@@ -27,8 +27,6 @@ constexpr int kNewMailSound = 9;
 constexpr int kInviteErrorText = 6149;
 constexpr int kHubTag = 2;
 
-MyServerProxy* serverProxy() { return Global::sharedGlobal()->m_pServerProxy.get(); }
-
 void showError(int code) {
   Global* global = Global::sharedGlobal();
   if (global->showErrorHint) global->showErrorHint(code);
@@ -75,15 +73,15 @@ void CNewUserInfo::ReceiveNewMessage(int promptType) {
 }
 
 void CNewUserInfo::ReceiveNewFriendInvitation() {
-  if (MyServerProxy* proxy = serverProxy()) proxy->GetFriendRequestList(0, &CNewUserInfo::OnFriendRequests, {});
+  if (MyServerProxy* proxy = Global::serverProxy()) proxy->GetFriendRequestList(0, &CNewUserInfo::OnFriendRequests, {});
 }
 
 void CNewUserInfo::ReceiveNewMail() {
-  if (MyServerProxy* proxy = serverProxy()) proxy->RecieveMail(0, &CNewUserInfo::OnMail, {});
+  if (MyServerProxy* proxy = Global::serverProxy()) proxy->RecieveMail(0, &CNewUserInfo::OnMail, {});
 }
 
 void CNewUserInfo::ReceiveInvitePrize() {
-  if (MyServerProxy* proxy = serverProxy()) proxy->GetInviteeInfo(0, &CNewUserInfo::OnInvitee, {});
+  if (MyServerProxy* proxy = Global::serverProxy()) proxy->GetInviteeInfo(0, &CNewUserInfo::OnInvitee, {});
 }
 
 void CNewUserInfo::OnFriendRequests(const DataContract::FriendListMsg& reply) {
@@ -97,7 +95,7 @@ void CNewUserInfo::OnFriendRequests(const DataContract::FriendListMsg& reply) {
   for (const DataContract::UserInfo& request : reply.info()) {
     if (filterBlacklist(request.heroinfo().name())) {
       // Refused at once; the answer is not needed.
-      if (MyServerProxy* proxy = serverProxy())
+      if (MyServerProxy* proxy = Global::serverProxy())
         proxy->AcceptFriendRequest(request.heroinfo().id(), 0, [](const DataContract::ErrorCodes&) {}, {});
       continue;
     }
@@ -125,7 +123,8 @@ void CNewUserInfo::OnMail(const DataContract::MailListMsg& reply) {
   }
   // All of a fetch's blacklisted mail goes in one call.
   if (deletions.ops_size() > 0) {
-    if (MyServerProxy* proxy = serverProxy()) proxy->ProcessMail(deletions, [](const DataContract::ErrorCodes&) {}, {});
+    if (MyServerProxy* proxy = Global::serverProxy())
+      proxy->ProcessMail(deletions, [](const DataContract::ErrorCodes&) {}, {});
   }
 
   int unread = 0;

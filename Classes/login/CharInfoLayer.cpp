@@ -127,8 +127,6 @@ engine::Scale9Sprite* makePanel(int sizeKey) {
   return panel;
 }
 
-MyServerProxy* serverProxy() { return Global::sharedGlobal()->m_pServerProxy.get(); }
-
 }  // namespace
 
 CharInfoLayer* CharInfoLayer::instance = nullptr;
@@ -457,7 +455,7 @@ void CharInfoLayer::fillValue(Item item) {
     case kHeart: setCount(item, attr(DataContract::Heart)); return;
     case kPvpCount: {
       if (play->m_nPvPCount != -1) setCount(item, play->m_nPvPCount);
-      if (MyServerProxy* proxy = serverProxy()) {
+      if (MyServerProxy* proxy = Global::serverProxy()) {
         proxy->GetObjectCount(8,
                               [bar = engine::NodeHandle<CharInfoLayer>(this)](const int32_t& count) {
                                 CGamePlay::getInstance()->m_nPvPCount = count;
@@ -473,7 +471,7 @@ void CharInfoLayer::fillValue(Item item) {
         setCount(item, getItemCount(9));
         return;
       }
-      if (MyServerProxy* proxy = serverProxy()) {
+      if (MyServerProxy* proxy = Global::serverProxy()) {
         proxy->GetObjectCount(9,
                               [bar = engine::NodeHandle<CharInfoLayer>(this)](const int32_t& count) {
                                 CGamePlay::getInstance()->m_nTaskMedal = count;

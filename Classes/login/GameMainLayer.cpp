@@ -93,8 +93,6 @@ void hint(int code) {
   if (g->showErrorHint) g->showErrorHint(code);
 }
 
-MyServerProxy* server() { return Global::sharedGlobal()->m_pServerProxy.get(); }
-
 void replaceWith(engine::Scene* scene) {
   if (scene) engine::Director::sharedDirector()->replaceScene(scene);
 }
@@ -173,21 +171,21 @@ bool GameMainLayer::init() {
   if (GameMenuLayer* menu = GameMenuLayer::create()) addChild(menu, 202, kMenuLayerTag);
 
   CGamePlay* play = CGamePlay::getInstance();
-  if ((play->m_nPvPMedal == -1 || play->m_nPvPCount == -1 || play->m_nTaskMedal == -1) && server()) {
+  if ((play->m_nPvPMedal == -1 || play->m_nPvPCount == -1 || play->m_nTaskMedal == -1) && Global::serverProxy()) {
     DataContract::Int32Array codes;
     for (int code : {DataContract::PvPMedal, DataContract::PvPCount, DataContract::TaskMedal}) codes.add_items(code);
-    server()->GetUserAttr(codes, checkedReply([](const DataContract::AttributeMsg& reply) {
-                            CGamePlay* p = CGamePlay::getInstance();
-                            for (const auto& pair : reply.data()) {
-                              if (pair.objectid() == DataContract::PvPMedal)
-                                p->m_nPvPMedal = static_cast<int>(pair.count());
-                              if (pair.objectid() == DataContract::PvPCount)
-                                p->m_nPvPCount = static_cast<int>(pair.count());
-                              if (pair.objectid() == DataContract::TaskMedal)
-                                p->m_nTaskMedal = static_cast<int>(pair.count());
-                            }
-                          }),
-                          {});
+    Global::serverProxy()->GetUserAttr(codes, checkedReply([](const DataContract::AttributeMsg& reply) {
+                                         CGamePlay* p = CGamePlay::getInstance();
+                                         for (const auto& pair : reply.data()) {
+                                           if (pair.objectid() == DataContract::PvPMedal)
+                                             p->m_nPvPMedal = static_cast<int>(pair.count());
+                                           if (pair.objectid() == DataContract::PvPCount)
+                                             p->m_nPvPCount = static_cast<int>(pair.count());
+                                           if (pair.objectid() == DataContract::TaskMedal)
+                                             p->m_nTaskMedal = static_cast<int>(pair.count());
+                                         }
+                                       }),
+                                       {});
   }
   return true;
 }
@@ -233,15 +231,15 @@ void GameMainLayer::build() {
   updateSpecialActivityLayout();
 
   HubHandle self(this);
-  if (server()) {
-    server()->GetOpenServeiceTime(1,
-                                  [self](const int64_t& seconds) {
-                                    GameMainLayer* hub = self.get();
-                                    if (!hub) return;
-                                    hub->m_openServiceTime = seconds;
-                                    hub->updateSpecialActivityLayout();
-                                  },
-                                  {});
+  if (Global::serverProxy()) {
+    Global::serverProxy()->GetOpenServeiceTime(1,
+                                               [self](const int64_t& seconds) {
+                                                 GameMainLayer* hub = self.get();
+                                                 if (!hub) return;
+                                                 hub->m_openServiceTime = seconds;
+                                                 hub->updateSpecialActivityLayout();
+                                               },
+                                               {});
   }
   g->GetCachedUserInfo(
       0, checkedReply(this, [](GameMainLayer* hub, const DataContract::UserInfoMsg&) { hub->onUserInfo(); }));
@@ -267,22 +265,23 @@ void GameMainLayer::build() {
       if (reopenTrial && hub) hub->OpenTrialLayerAction();
     }
   });
-  if (server()) {
-    server()->RequestAchievementListFromType(6,
-                                             [](const DataContract::AchievementTraceList& reply) {
-                                               // Silent: an error keeps the last list.
-                                               if (reply.error() == DataContract::ERR_OK)
-                                                 CGamePlay::getInstance()->m_achievements = reply;
-                                             },
-                                             {});
-    server()->RequestAchievementListFromType(2,
-                                             [self](const DataContract::AchievementTraceList& reply) {
-                                               // Silent: an error keeps the last list.
-                                               if (reply.error() != DataContract::ERR_OK) return;
-                                               CGamePlay::getInstance()->m_specialActivities = reply;
-                                               if (GameMainLayer* hub = self.get()) hub->updateSpecialActivityLayout();
-                                             },
-                                             {});
+  if (Global::serverProxy()) {
+    Global::serverProxy()->RequestAchievementListFromType(6,
+                                                          [](const DataContract::AchievementTraceList& reply) {
+                                                            // Silent: an error keeps the last list.
+                                                            if (reply.error() == DataContract::ERR_OK)
+                                                              CGamePlay::getInstance()->m_achievements = reply;
+                                                          },
+                                                          {});
+    Global::serverProxy()->RequestAchievementListFromType(2,
+                                                          [self](const DataContract::AchievementTraceList& reply) {
+                                                            // Silent: an error keeps the last list.
+                                                            if (reply.error() != DataContract::ERR_OK) return;
+                                                            CGamePlay::getInstance()->m_specialActivities = reply;
+                                                            if (GameMainLayer* hub = self.get())
+                                                              hub->updateSpecialActivityLayout();
+                                                          },
+                                                          {});
   }
   g->GetCachedEquipmentList(0, [](const DataContract::EquipmentInfoMsg&) {});
   if (heroLevel() <= 9) armIdleGuide();
@@ -768,9 +767,9 @@ void GameMainLayer::updateSpecialActivityLayout() {
 // -- sign-in
 
 void GameMainLayer::checkUserSignIn(float) {
-  if (!server()) return;
+  if (!Global::serverProxy()) return;
   HubHandle self(this);
-  server()->GetSignInInfo(
+  Global::serverProxy()->GetSignInInfo(
       -1,
       [self](const DataContract::SignInInfoMsg& reply) {
         GameMainLayer* hub = self.get();
@@ -796,12 +795,13 @@ void GameMainLayer::checkUserSignIn(float) {
         if (reply.error() != DataContract::ERR_OK && reply.error() != DataContract::ERR_AWARD_HAS_TAKEN)
           hint(reply.error());
         if (activityService().activityOverlayReopens()) return;
-        if (heroLevel() < configInt(3209) || !server()) return;
-        server()->GetMonthSignInInfo(1,
-                                     [self](const DataContract::MonthSignInInfoMsg& month) {
-                                       if (GameMainLayer* h = self.get()) h->onMonthSignIn(month.error(), month.day());
-                                     },
-                                     {});
+        if (heroLevel() < configInt(3209) || !Global::serverProxy()) return;
+        Global::serverProxy()->GetMonthSignInInfo(1,
+                                                  [self](const DataContract::MonthSignInInfoMsg& month) {
+                                                    if (GameMainLayer* h = self.get())
+                                                      h->onMonthSignIn(month.error(), month.day());
+                                                  },
+                                                  {});
       },
       {});
 }
@@ -842,13 +842,13 @@ bool GameMainLayer::GameMainLayerGuideByOnEnter() {
 // -- mail
 
 void GameMainLayer::updateMailUI() {
-  if (!m_mailBtn || !server()) return;
+  if (!m_mailBtn || !Global::serverProxy()) return;
   HubHandle self(this);
-  server()->RecieveMail(0,
-                        [self](const DataContract::MailListMsg& reply) {
-                          if (GameMainLayer* hub = self.get()) hub->onMailList(&reply);
-                        },
-                        {});
+  Global::serverProxy()->RecieveMail(0,
+                                     [self](const DataContract::MailListMsg& reply) {
+                                       if (GameMainLayer* hub = self.get()) hub->onMailList(&reply);
+                                     },
+                                     {});
 }
 
 void GameMainLayer::onMailList(const void* data) {
@@ -872,7 +872,8 @@ void GameMainLayer::onMailList(const void* data) {
     if (mail.tag() == 3) g->resetNetMask(static_cast<DataContract::NetMask>(1));
     *g->m_mailBox.add_mails() = mail;
   }
-  if (deletes.ops_size() > 0 && server()) server()->ProcessMail(deletes, [](const DataContract::ErrorCodes&) {}, {});
+  if (deletes.ops_size() > 0 && Global::serverProxy())
+    Global::serverProxy()->ProcessMail(deletes, [](const DataContract::ErrorCodes&) {}, {});
   int unread = 0;
   for (const auto& mail : g->m_mailBox.mails())
     if (mail.readed() == 0) ++unread;

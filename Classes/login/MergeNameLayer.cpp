@@ -57,7 +57,7 @@ bool MergeNameLayer::init() {
 bool MergeNameLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
 
 void MergeNameLayer::onConfirm(engine::Object*) {
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   checkedRequest(
       this, [&](auto reply) { proxy->PlayerRename(m_input->getText(), reply, {}); },

@@ -287,7 +287,7 @@ void GiftPackageExchangeLayer::onMenuClose(engine::Object*) { close(); }
 void GiftPackageExchangeLayer::onMenuExchange(engine::Object*) {
   const std::string code = m_input->getText();
   if (code.empty()) return;
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   proxy->ExchangeGift(code,
                       checkedReply(this, [](GiftPackageExchangeLayer* self,

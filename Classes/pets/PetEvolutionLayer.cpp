@@ -19,6 +19,7 @@
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
+#include "PetScreenSupport.h"
 #include "NoticeLayer.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
@@ -67,25 +68,11 @@ const engine::Color3B kCapacityColour(222, 79, 20);
 const engine::Color3B kHintColour(255, 234, 0);
 const engine::Color3B kBoxColour(36, 21, 9);
 
-MyServerProxy* serverProxy() {
-  Global* global = Global::sharedGlobal();
-  return global ? global->m_pServerProxy.get() : nullptr;
-}
-
-void showServerError(int code) {
-  Global* global = Global::sharedGlobal();
-  if (global && global->showErrorHint) global->showErrorHint(code);
-}
-
-GuideService* runningGuide() { return areaLinks().guide ? areaLinks().guide() : nullptr; }
-
-const google::protobuf::RepeatedPtrField<DataContract::CreatureBaseInfo>& cachedPets() {
-  return GameState::current().allPets.pets();
-}
-
-const tables::PetTableRecord* petRow(const DataContract::CreatureBaseInfo& pet) {
-  return findRow(GameTables::current().pets, static_cast<int>(pet.typeid_()));
-}
+using petscreen::cachedPets;
+using petscreen::label;
+using petscreen::petRow;
+using petscreen::runningGuide;
+using petscreen::showServerError;
 
 const tables::EvolutionReqTableRecord* reqRow(const DataContract::CreatureBaseInfo& pet) {
   const auto* row = petRow(pet);
@@ -107,12 +94,6 @@ std::string itemName(int id) {
 std::string petTypeName(int type) {
   const auto* row = findRow(GameTables::current().pets, type);
   return row ? row->Name : std::string();
-}
-
-engine::LabelTTF* label(const std::string& text, int size, const engine::Color3B& colour) {
-  engine::LabelTTF* l = engine::LabelTTF::create(text.c_str(), getDefaultFont(), static_cast<float>(size));
-  if (l) l->setColor(colour);
-  return l;
 }
 
 // A lacking object: its redirect dialog, or the 2219 hint when it has none.
@@ -505,7 +486,7 @@ void PetEvolutionLayer::onMenu(engine::Object*) {
 }
 
 void PetEvolutionLayer::onMenuOk() {
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   const int target = m_costSource.m_nTarget;
   engine::NodeHandle<PetEvolutionLayer> self(this);
   if (target < 0) {

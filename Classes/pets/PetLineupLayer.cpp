@@ -14,6 +14,7 @@
 #include "LineupOperations.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
+#include "PetScreenSupport.h"
 #include "PetLayer.h"
 #include "PetLineupMenuLayer.h"
 #include "DipectLayer.h"
@@ -86,17 +87,8 @@ constexpr int kCannotRestoreText = 11068;
 constexpr int kFriendRequestSentText = 2019;
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
-MyServerProxy* serverProxy() {
-  Global* global = Global::sharedGlobal();
-  return global ? global->m_pServerProxy.get() : nullptr;
-}
-
-void showServerError(int code) {
-  Global* global = Global::sharedGlobal();
-  if (global && global->showErrorHint) global->showErrorHint(code);
-}
-
-GuideService* runningGuide() { return areaLinks().guide ? areaLinks().guide() : nullptr; }
+using petscreen::runningGuide;
+using petscreen::showServerError;
 
 // The controls of a nested layout; null, and logged by the layout, when the
 // file lacks one.
@@ -729,7 +721,7 @@ bool PetLineupLayer::doChangePet(const DataContract::CreatureBaseInfo& pet) {
     return false;
   }
   formation.mutable_pets(index)->set_ids(slot - 1, pet.id());
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) {
     formation = saved;
     return false;
@@ -784,7 +776,7 @@ void PetLineupLayer::doChangeCompanion(uint64_t petId) {
       return;
     }
   }
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   engine::NodeHandle<PetLineupLayer> self(this);
   proxy->SetCompanion(lineupops::companionIds(shown->companion(), slot, petId),
@@ -813,7 +805,7 @@ void PetLineupLayer::onPetLockClicked(engine::Object* sender) {
     if (toggle) toggle->setSelectedIndex(1);
     return;
   }
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   DataContract::IdList ids;
   ids.add_ids(petId);
@@ -864,7 +856,7 @@ void PetLineupLayer::RestorePet(engine::Object*) {
     return;
   }
   if (GuideService* guide = runningGuide()) guide->SetGuideFinish(kRestoreGuide);
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   DataContract::IdList ids;
   ids.add_ids(pet->id());
@@ -897,7 +889,7 @@ void PetLineupLayer::onChangeSuit(engine::Object*) {
   CGamePlay* play = CGamePlay::getInstance();
   const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(play->m_userInfo.heroinfo().typeid_()));
   if (!row || row->OtherProfessionId == -1) return;
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   play->m_bSuitChanged = true;
   play->swapSuitGroupManually();
@@ -923,7 +915,7 @@ void PetLineupLayer::onChangeSuit(engine::Object*) {
 
 void PetLineupLayer::onBtnAddFriend(engine::Object*) {
   const DataContract::UserInfo* shown = user();
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!shown || !proxy) return;
   proxy->SendFriendRequestByUUID(shown->heroinfo().id(),
                                  [](const DataContract::ErrorCodes& error) {
@@ -936,7 +928,7 @@ void PetLineupLayer::onBtnAddFriend(engine::Object*) {
 }
 
 void PetLineupLayer::upUserInfoFromNetwork() {
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   const auto low = static_cast<int32_t>(CGamePlay::getInstance()->m_userInfo.heroinfo().id() & 0xffffffffu);
   proxy->GetUserInfo(low,

@@ -22,6 +22,7 @@
 #include "ObjectRules.h"
 #include "PetEquipSort.h"
 #include "PetListRules.h"
+#include "PetScreenSupport.h"
 #include "PetListTableViewCell.h"
 #include "PetUpgradeAnimations.h"
 #include "PetViews.h"
@@ -61,25 +62,11 @@ const engine::Color3B kCapacityColour(222, 79, 20);
 const engine::Color3B kHintColour(255, 234, 0);
 constexpr float kCellGap = 18;
 
-MyServerProxy* serverProxy() {
-  Global* global = Global::sharedGlobal();
-  return global ? global->m_pServerProxy.get() : nullptr;
-}
-
-void showServerError(int code) {
-  Global* global = Global::sharedGlobal();
-  if (global && global->showErrorHint) global->showErrorHint(code);
-}
-
-GuideService* runningGuide() { return areaLinks().guide ? areaLinks().guide() : nullptr; }
-
-const google::protobuf::RepeatedPtrField<DataContract::CreatureBaseInfo>& cachedPets() {
-  return GameState::current().allPets.pets();
-}
-
-const tables::PetTableRecord* petRow(const DataContract::CreatureBaseInfo& pet) {
-  return findRow(GameTables::current().pets, static_cast<int>(pet.typeid_()));
-}
+using petscreen::cachedPets;
+using petscreen::label;
+using petscreen::petRow;
+using petscreen::runningGuide;
+using petscreen::showServerError;
 
 bool isCompanion(uint64_t id) {
   const auto& list = CGamePlay::getInstance()->m_userInfo.companion();
@@ -87,12 +74,6 @@ bool isCompanion(uint64_t id) {
 }
 
 int heroGold() { return CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold); }
-
-engine::LabelTTF* label(const std::string& text, int size, const engine::Color3B& colour) {
-  engine::LabelTTF* l = engine::LabelTTF::create(text.c_str(), getDefaultFont(), static_cast<float>(size));
-  if (l) l->setColor(colour);
-  return l;
-}
 
 }  // namespace
 
@@ -504,7 +485,7 @@ void PetUpGradeLayer::onMenu(engine::Object*) {
     HintBox::show(errorString(kNoGoldError, true), 0, false, false);
     return;
   }
-  MyServerProxy* proxy = serverProxy();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   DataContract::IdList ids;
   for (int index : m_source.m_chosen) ids.add_ids(cachedPets().Get(index).id());

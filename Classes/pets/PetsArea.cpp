@@ -3,8 +3,11 @@
 #include "PetServices.h"
 #include "AreaLinks.h"
 #include "Navigator.h"
+#include "PetCell.h"
+#include "PetLineupLayer.h"
 #include "PetScreens.h"
 #include "director/Director.h"
+#include "views/TableView.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
 
@@ -16,13 +19,14 @@ const DataContract::UserInfo& userOf(const ScreenArgs& a) {
 }
 
 // The sort choice hung from the filter button `returnTo`, reporting to the
-// running scene's screen (tag 2).
+// running scene's screen: the lineup or the evolution screen.
 engine::Node* petSort(const ScreenArgs& a) {
+  static_assert(PetLineupLayer::kSceneTag == PetEvolutionLayer::kSceneTag, "one place for the sorting screen");
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   auto* item = dynamic_cast<engine::MenuItem*>(a.returnTo);
   PetSortLayer* layer = PetSortLayer::create();
   if (!scene || !item || !layer) return nullptr;
-  engine::Node* screen = scene->getChildByTag(2);
+  engine::Node* screen = scene->getChildByTag(PetLineupLayer::kSceneTag);
   layer->setDelegate(dynamic_cast<PetSortDelegate*>(screen));
   layer->setAnchorItem(item);
   const engine::Size size = item->getContentSize();
@@ -41,6 +45,28 @@ void registerPetsArea(Navigator& nav) {
       if (done) done(answer);
     });
   };
+  areaLinks().pickListPetCell = [](const DataContract::CreatureBaseInfo& pet, const engine::Size& size,
+                                   int kind) -> engine::TableViewCell* { return PetCell::create(pet, size, kind); };
+  areaLinks().setChangedPet = [](int place, int64_t petId) {
+    if (place == 0 || place == 1) PetCell::s_uCurPetId[place] = petId;
+  };
+  areaLinks().refreshLineup = []() -> engine::Node* {
+    PetLineupLayer* lineup = PetLineupLayer::m_pPetLineupLayer;
+    if (lineup) lineup->refresh();
+    return lineup;
+  };
+  areaLinks().reloadEquipmentList = [] {
+    ListPetOrEquipLayer* list = ListPetOrEquipLayer::m_pPetOrEquipList;
+    engine::TableView* table = list ? list->tableView() : nullptr;
+    if (!table) return;
+    const engine::Point offset = table->getContentOffset();
+    table->reloadData();
+    table->setContentOffset(offset);
+  };
+  nav.add(ScreenId::PetOrEquipPage,
+          [](const ScreenArgs& a) -> engine::Node* { return ListPetOrEquipLayer::create(a.number); });
+  nav.add(ScreenId::DecomposePage,
+          [](const ScreenArgs& a) -> engine::Node* { return DecomposeDataLayer::create(a.number); });
   nav.add(ScreenId::PetList, [](const ScreenArgs& a) { return PetLayer::scene(a.number); });
   nav.add(ScreenId::PetLineup,
           [](const ScreenArgs& a) { return PetLineupLayer::scene(userOf(a), a.number, a.returnTo, a.second); });

@@ -52,11 +52,6 @@ constexpr int kShareFirstText = 11503;
 const engine::Color3B kLightFill(255, 224, 193);
 const engine::Color3B kDarkFill(42, 26, 12);
 
-MyServerProxy* proxy() {
-  Global* g = Global::sharedGlobal();
-  return g ? g->m_pServerProxy.get() : nullptr;
-}
-
 const tables::InvitePresentTableRecord* presentRow(int index) {
   const tables::InvitePresentTable* t =
       Global::sharedGlobal() ? Global::sharedGlobal()->m_pInvitePresentTable.get() : nullptr;
@@ -263,7 +258,7 @@ void CInviteLayer::OnBtnInvite(engine::Object*) {
     HintBox::show(kOwnCodeEnteredText, HintBox::kTextRed, false, false);
     return;
   }
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   p->Invite(
       id,
@@ -401,7 +396,7 @@ void InviteGiftListView::onMenuGainPrize(engine::Object* sender) {
   auto* item = dynamic_cast<engine::Node*>(sender);
   if (!item || item->getTag() < 0 || item->getTag() >= m_nCount) return;
   const int index = m_InviteState[item->getTag()].index;
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<InviteGiftListView> self(this);
   p->GetInviteeAward(index,

@@ -612,7 +612,7 @@ void ChatNode::menuCallbackBtnSendChat(engine::Object*) {
   std::string receiver = s_strChatPersonName;
   if (s_eChannelTalkTo == kChatPersonal) receiver = s_strChatPersonName = m_receiverBox->getText();
   const ChatSend send = planChatSend(s_eChannelTalkTo, speaker(), text, receiver);
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (send.kind == ChatSend::kHint) {
     hint(send.hint);
     return;
@@ -692,7 +692,7 @@ void ChatNode::menuCallbackBtnAddFriend(engine::Object*) {
     return;
   }
   hideNamePopup();
-  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  MyServerProxy* proxy = Global::serverProxy();
   if (!proxy) return;
   const std::string name = m_popupName;
   checkedRequest([&](auto reply) { proxy->SendFriendRequestByName(name, reply, {}); },

@@ -36,10 +36,6 @@ constexpr int kRequestSentText = 2019, kAgoText = 2024;
 constexpr int kHusbandOfText = 2163;  // + 1 for a woman's row
 constexpr int kSpouseOfYouText = 11018;
 
-MyServerProxy* proxy() {
-  Global* g = Global::sharedGlobal();
-  return g ? g->m_pServerProxy.get() : nullptr;
-}
 bool screenShown() {
   Global* g = Global::sharedGlobal();
   return g && g->m_nScreenId == LocationBasedServiceLayer::kScreenNumber;
@@ -101,7 +97,7 @@ void LocationBasedServiceLayer::onGetLocation(engine::Object* object) {
   notifications()->removeObserver(this, kLbsOnRefreshLocation);
   notifications()->addObserver(this, callfuncO_selector(LocationBasedServiceLayer::createPlayerList),
                                kLbsCreatePlayerList, nullptr);
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   p->LBSGetNearPlayers(static_cast<double>(at.y), static_cast<double>(at.x),
                        [](const DataContract::ErrorCodes& code) {
@@ -110,7 +106,7 @@ void LocationBasedServiceLayer::onGetLocation(engine::Object* object) {
                            showReplyError(code);
                            return;
                          }
-                         MyServerProxy* q = proxy();
+                         MyServerProxy* q = Global::serverProxy();
                          if (!q) return;
                          q->m_LBSSendNearPlayers = [](const DataContract::GeoNearPlayerList& list) {
                            if (!screenShown()) return;
@@ -299,7 +295,7 @@ void NearPlayerCell::onBtnMail(engine::Object*) {
 }
 
 void NearPlayerCell::onBtnAddFriend(engine::Object*) {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   checkedRequest(
       [&](auto reply) { p->SendFriendRequestByName(m_name, reply, {}); },

@@ -54,10 +54,6 @@ constexpr int kDivorceText = 2149, kHelpText = 7163;
 
 int configInt(int id) { return std::atoi(GameTables::current().configText(id).c_str()); }
 bool playerFemale() { return CGamePlay::getInstance()->m_userInfo.heroinfo().avatarid() % 2 == 1; }
-MyServerProxy* proxy() {
-  Global* g = Global::sharedGlobal();
-  return g ? g->m_pServerProxy.get() : nullptr;
-}
 std::string formatted(int textId, int n) {
   char buf[256];
   std::snprintf(buf, sizeof buf, dictionaryText(textId).c_str(), n);
@@ -115,7 +111,7 @@ void LoveTreeLayer::onEnter() {
 
 void LoveTreeLayer::refreshLoveTreeByServerData(bool flag) {
   recordScreenCall(std::string("LoveTreeLayer::refreshLoveTreeByServerData ") + (flag ? "true" : "false"));
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   checkedRequest(
       this, [&](auto reply) { p->GetLoveTreeData(1, reply, {}); },
@@ -235,7 +231,7 @@ void LoveTreeLayer::refreshGift() {
 
 void LoveTreeLayer::refreshLoveTreeCue() {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  auto* social = running ? dynamic_cast<SocialLayer*>(running->getChildByTag(1)) : nullptr;
+  auto* social = running ? dynamic_cast<SocialLayer*>(running->getChildByTag(SocialLayer::kSceneTag)) : nullptr;
   engine::Node* button = social && social->sideMenu() ? social->sideMenu()->button(0) : nullptr;
   if (button) gameCues().RefreshCueUI(button, kLoveTreeButtonCue, 1, -1, 0.85f);
 }
@@ -261,7 +257,7 @@ void LoveTreeLayer::onWater(engine::Object*) {
     navigator().open(ScreenId::LackResDialog, ScreenArgs{kKettle}.withFlag(true));
     return;
   }
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<LoveTreeLayer> self(this);
   p->WateringLoveTree(1,
@@ -297,7 +293,7 @@ void LoveTreeLayer::PickLoveTreeGift(engine::Object* sender) {
     return;
   }
   BlockingLayerHelper::addTemporaryBlockingLayer(kTemporaryBlockerPriority);
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) {
     removeTemporaryBlocker();
     return;
@@ -347,7 +343,7 @@ void LoveTreeLayer::onDivorce(engine::Object*) {
 }
 
 void LoveTreeLayer::onDoDivorce(engine::Object*) {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   checkedRequest([&](auto reply) { p->Divorce(0, reply, {}); },
                  [](const DataContract::ErrorCodes&) {

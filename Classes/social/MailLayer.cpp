@@ -72,10 +72,6 @@ const engine::Color3B kExpiryFill(222, 79, 20);
 const engine::Color3B kUrgentFill(255, 65, 54);
 const engine::Color3B kReadFill(170, 170, 170);
 
-MyServerProxy* proxy() {
-  Global* g = Global::sharedGlobal();
-  return g ? g->m_pServerProxy.get() : nullptr;
-}
 DataContract::MailBox& mailBox() { return Global::sharedGlobal()->m_mailBox; }
 DataContract::CreatureBaseInfo& ownHero() { return *CGamePlay::getInstance()->m_userInfo.mutable_heroinfo(); }
 
@@ -87,7 +83,7 @@ int mailIndexOf(uint64_t id) {
 }
 
 void sendOperation(DataContract::MailOperationType op, uint64_t id) {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   DataContract::MailOperations ops;
   DataContract::MailOperationItem* item = ops.add_ops();
@@ -184,7 +180,7 @@ void MailLayer::onEnter() {
 }
 
 void MailLayer::receive(bool toWrite) {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   // The box is the game's, whether or not the screen still stands.
   engine::NodeHandle<MailLayer> self(this);
@@ -205,7 +201,7 @@ void MailLayer::receive(bool toWrite) {
                    }
                    g->m_mailBox.Swap(&entry.box);
                    if (entry.deletes.ops_size() > 0)
-                     if (MyServerProxy* q = proxy())
+                     if (MyServerProxy* q = Global::serverProxy())
                        q->ProcessMail(entry.deletes, [](const DataContract::ErrorCodes&) {}, {});
                    MailLayer* screen = self.get();
                    if (!screen) return;
@@ -666,7 +662,7 @@ void MailRecvLayer::onBtnGetAttachment(engine::Object*) {
       engine::logMessage("assertion: onBtnGetAttachment: a mail of kind %d", static_cast<int>(mail->tag()));
       return;
   }
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   DataContract::MailOperations ops;
   DataContract::MailOperationItem* op = ops.add_ops();
@@ -767,7 +763,7 @@ void MailRecvLayer::onBtnProposeAccept(engine::Object*) {
 
 void MailRecvLayer::answerProposal(bool accept) {
   const DataContract::Email* mail = shownMail();
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!mail || !p) return;
   const uint64_t id = mail->id();
   checkedRequest(

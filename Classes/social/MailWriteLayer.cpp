@@ -239,7 +239,7 @@ void MailWriteLayer::onBtnSend(engine::Object*) {
   std::string filtered;
   if (strFilter(title.c_str(), filtered, kMailFilterUsage)) title = filtered;
   if (strFilter(content.c_str(), filtered, kMailFilterUsage)) content = filtered;
-  MyServerProxy* p = Global::sharedGlobal() ? Global::sharedGlobal()->m_pServerProxy.get() : nullptr;
+  MyServerProxy* p = Global::sharedGlobal() ? Global::serverProxy() : nullptr;
   if (!p) return;
   engine::NodeHandle<MailWriteLayer> self(this);
   p->SendMailByUserName(recipient, title, content, DataContract::MailAttachment(),

@@ -77,7 +77,7 @@ bool ProposeAnimNode::initWith(int kind, uint64_t partnerId) {
     buildCouple(f.heroinfo());
     return true;
   }
-  MyServerProxy* proxy = Global::sharedGlobal() ? Global::sharedGlobal()->m_pServerProxy.get() : nullptr;
+  MyServerProxy* proxy = Global::sharedGlobal() ? Global::serverProxy() : nullptr;
   if (!proxy) return true;
   checkedRequest(
       this, [&](auto reply) { proxy->GetUserDetailInfo(partnerId, reply, {}); },

@@ -158,7 +158,7 @@ void ProposeLayer::onRingClicked(engine::Object* sender, engine::ControlEvent ev
 }
 
 void ProposeLayer::onConfirm(engine::Object*) {
-  MyServerProxy* p = Global::sharedGlobal() ? Global::sharedGlobal()->m_pServerProxy.get() : nullptr;
+  MyServerProxy* p = Global::sharedGlobal() ? Global::serverProxy() : nullptr;
   if (!p || m_ring == 0) return;
   const int ring = m_ring;
   const tables::ItemTableRecord* row = ringRow(ring);

@@ -75,10 +75,6 @@ constexpr int kDivorceText = 2149;
 constexpr int kDivorcedText = 2147;
 
 SocialLayer* screen() { return SocialLayer::s_sharedInstance; }
-MyServerProxy* proxy() {
-  Global* g = Global::sharedGlobal();
-  return g ? g->m_pServerProxy.get() : nullptr;
-}
 DataContract::CreatureBaseInfo& ownHero() { return *CGamePlay::getInstance()->m_userInfo.mutable_heroinfo(); }
 long long giftPoints() { return std::atoll(GameTables::current().configText(kGiftPointsConfig).c_str()); }
 // A dictionary text (or `format` when given) with one number; the texts
@@ -318,7 +314,7 @@ void SocialCell::buildEnemyRow(const DataContract::RevengeInfo& enemy) {
     }
   }
 
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<SocialCell> self(this);
   // The storehouse is asked by the enemy's id, its low 32 bits.
@@ -372,7 +368,7 @@ void SocialCell::revenge() {
 void SocialCell::playFightVideo() {
   SocialLayer* social = screen();
   const DataContract::RevengeInfo* enemy = social ? social->getRevengeInfo(m_row) : nullptr;
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!enemy || !p || enemy->battlerecordid() == 0) return;
   const uint64_t record = enemy->battlerecordid();
   checkedRequest([&](auto reply) { p->GetBattleRecord(record, reply, {}); },
@@ -400,7 +396,7 @@ void SocialCell::propose() {
 
 void SocialCell::onRight(engine::Object*) {
   SocialLayer* social = screen();
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!social) return;
   const DataContract::UserInfo& user = social->getUserInfo(m_row);
   const uint64_t id = user.heroinfo().id();
@@ -451,7 +447,7 @@ void SocialCell::receiveGift() {
   const uint32_t receives = presentHigh(ownHero());
   if (receives == 0) return hint(dictionaryText(kNoReceivesText));
   SocialLayer* social = screen();
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!social || !p) return;
   const uint64_t id = social->getUserInfo(m_row).heroinfo().id();
   DataContract::CreatureBaseInfo& hero = ownHero();
@@ -476,7 +472,7 @@ void SocialCell::sendGift() {
   const uint32_t sends = presentLow(ownHero());
   if (sends == 0) return hint(dictionaryText(kNoSendsText));
   SocialLayer* social = screen();
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!social || !p) return;
   const uint64_t id = social->getUserInfo(m_row).heroinfo().id();
   checkedRequest([&](auto reply) { p->SendActionPoint(id, reply, {}); },
@@ -490,7 +486,7 @@ void SocialCell::sendGift() {
 
 void SocialCell::answerRequest(bool accept) {
   SocialLayer* social = screen();
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!social || !p) return;
   const DataContract::UserInfo request = social->getUserInfo(m_row);
   const int row = m_row;
@@ -608,7 +604,7 @@ void SocialCell::deleteFriend() {
   const DataContract::UserInfo user = social->getUserInfo(m_row);
   const uint64_t id = user.heroinfo().id();
   ask(formattedName(kDeleteFriendText, user.heroinfo().name()), 1000, [id] {
-    MyServerProxy* p = proxy();
+    MyServerProxy* p = Global::serverProxy();
     if (!p) return;
     checkedRequest([&](auto reply) { p->DeleteFriend(id, reply, {}); },
                    [id](const DataContract::ErrorCodes&) {
@@ -632,7 +628,7 @@ void SocialCell::divorce() {
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   const int row = m_row;
   ask(dictionaryText(kDivorceText), 100, [row] {
-    MyServerProxy* p = proxy();
+    MyServerProxy* p = Global::serverProxy();
     if (!p) return;
     checkedRequest(
         [&](auto reply) { p->Divorce(0, reply, {}); },

@@ -75,10 +75,6 @@ constexpr int kReceivesLeftText = 11019;
 constexpr int kGiftsReceivedText = 11025;
 constexpr int kNoGiftText = 11074;
 
-MyServerProxy* proxy() {
-  Global* g = Global::sharedGlobal();
-  return g ? g->m_pServerProxy.get() : nullptr;
-}
 DataContract::CreatureBaseInfo& ownHero() { return *CGamePlay::getInstance()->m_userInfo.mutable_heroinfo(); }
 bool isMarried() { return ownHero().has_partner(); }
 
@@ -152,7 +148,7 @@ engine::Scene* SocialLayer::scene(int listId) {
   engine::Scene* scene = engine::Scene::create();
   SocialLayer* layer = create();
   if (layer) {
-    scene->addChild(layer, 0, 1);
+    scene->addChild(layer, 0, kSceneTag);
     if (listId != -1) {
       layer->setListId(static_cast<LIST_ID>(listId));
       if (layer->m_sideMenu) layer->m_sideMenu->updateImages();
@@ -320,7 +316,7 @@ void SocialLayer::setListId(LIST_ID id) {
       setTopButton("mysteriousShop/refresh_n.png", "mysteriousShop/refresh_s.png");
       m_topButton->setVisible(false);
       m_table->setVisible(false);
-      if (MyServerProxy* p = proxy())
+      if (MyServerProxy* p = Global::serverProxy())
         checkedRequest([&](auto reply) { p->AddInMatriMonyAgencyList(0, reply, {}); },
                        [](const DataContract::ErrorCodes&) {});
       m_datingMode = kDatingNone;
@@ -402,7 +398,7 @@ void SocialLayer::getBlacklistFromServer(bool login) {
 }
 
 void SocialLayer::loadRequests() {
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   p->GetFriendRequestList(0,
                           [](const DataContract::FriendListMsg& reply) {
@@ -415,7 +411,7 @@ void SocialLayer::loadRequests() {
                                   *s_obInvitationList.add_info() = request;
                                   continue;
                                 }
-                                if (MyServerProxy* again = proxy())
+                                if (MyServerProxy* again = Global::serverProxy())
                                   again->AcceptFriendRequest(request.heroinfo().id(), 0,
                                                              [](const DataContract::ErrorCodes&) {}, {});
                               }
@@ -429,7 +425,7 @@ void SocialLayer::loadRequests() {
 
 void SocialLayer::getRevengeListFromServer() {
   recordScreenCall("SocialLayer::getRevengeListFromServer");
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   engine::NodeHandle<SocialLayer> self(this);
   p->GetRevengeList(0,
@@ -465,13 +461,13 @@ void SocialLayer::requireUpdateChat() {
 
 void SocialLayer::updataChat(float) {
   m_chatPending = false;
-  if (auto* chat = dynamic_cast<ChatNode*>(getChildByTag(2))) chat->updateChat();
+  if (auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatTag))) chat->updateChat();
 }
 
 void SocialLayer::chatNodePushWorldChannelCue() {
   recordScreenCall("SocialLayer::chatNodePushWorldChannelCue");
   ChatNode::SetGameCue_Blink = true;
-  auto* chat = dynamic_cast<ChatNode*>(getChildByTag(2));
+  auto* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatTag));
   engine::Node* button = chat && ChatNode::Chat_opened ? chat->worldChannelButton() : nullptr;
   if (!button) return;
   button->removeChildByTag(CueService::kMarkTag, true);
@@ -487,12 +483,12 @@ void SocialLayer::showChatButton() {
 }
 
 void SocialLayer::OnBtnChat(engine::Object* sender) {
-  ChatNode* chat = dynamic_cast<ChatNode*>(getChildByTag(2));
+  ChatNode* chat = dynamic_cast<ChatNode*>(getChildByTag(kChatTag));
   if (!chat) {
     chat = ChatNode::sharedInstance();
     if (!chat) return;
     if (chat->getParent()) chat->removeFromParentAndCleanup(false);
-    addChild(chat, 203, 2);
+    addChild(chat, 203, kChatTag);
   }
   Layout(chat, kAnchorBottomRight, this, kAnchorBottomLeft, engine::Point(0, 0), true);
   engine::NodeHandle<SocialLayer> self(this);
@@ -500,7 +496,7 @@ void SocialLayer::OnBtnChat(engine::Object* sender) {
       engine::EaseIn::create(engine::MoveBy::create(0.3f, engine::Point(chat->getContentSize().width + 30, 0)), 4),
       engine::MoveBy::create(0.07f, engine::Point(-30, 0)), engine::CallFunc::create([self] {
         SocialLayer* screen = self.get();
-        auto* window = screen ? dynamic_cast<ChatNode*>(screen->getChildByTag(2)) : nullptr;
+        auto* window = screen ? dynamic_cast<ChatNode*>(screen->getChildByTag(kChatTag)) : nullptr;
         if (!window) return;
         window->chatCreateCallBack();
         window->menuCallbackChannelSelected(window->getCurrentChannel());
@@ -674,7 +670,7 @@ void SocialLayer::OnGetPhysicalAll(engine::Object*) {
     hint(dictionaryText(kNoGiftText));
     return;
   }
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   std::vector<uint64_t> ids;
   for (int row : m_giftRows)
@@ -710,7 +706,7 @@ void SocialLayer::OnGetPhysicalAll(engine::Object*) {
               setPresentHigh(ownHero(), left > 0 ? left - 1 : 0);
             Global::sharedGlobal()->resetNetMask(DataContract::MASK_USER_INFO);
             // A gift back to the same friend while sends are left.
-            MyServerProxy* again = proxy();
+            MyServerProxy* again = Global::serverProxy();
             if (again && presentLow(ownHero()) > 0) {
               again->SendActionPoint(id,
                                      [self, id](const DataContract::ErrorCodes& code) {
@@ -764,7 +760,7 @@ void SocialLayer::OnConfirm(engine::Object*) {
   if (name.empty()) return hint(dictionaryText(kEmptyNameText));
   if (filterBlacklist(name)) return hint(dictionaryText(kOnBlacklistText));
   const bool own = name == ownHero().name();
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (m_listId == LIST_FRIENDS) {
     if (own) return hint(dictionaryText(kOwnNameFriendText), HintBox::kTextGreen);
     if (!p) return;
@@ -833,7 +829,7 @@ void SocialLayer::CreateMarryMenu() {
 
 void SocialLayer::OnMakeFriends(engine::Object*) {
   m_datingMode = kDatingCandidates;
-  MyServerProxy* p = proxy();
+  MyServerProxy* p = Global::serverProxy();
   if (!p) return;
   checkedRequest(
       this, [&](auto reply) { p->WishMarry(0, reply, {}); },

@@ -53,6 +53,8 @@ public:
   static constexpr LIST_ID kDefaultList = static_cast<LIST_ID>(-1);
   static constexpr float kCellHeight = 95;
   // Tags the flows and the rows reach.
+  // Its tag in its scene, and its chat window's.
+  static constexpr int kSceneTag = 1, kChatTag = 2;
   static constexpr int kTableTag = 30, kMenuTag = 31, kSideMenuTag = 32, kEditBoxTag = 33, kChatMenuTag = 34;
   static constexpr int kPanelTag = 35;
   static constexpr int kReceiveAllTag = 1, kTopButtonTag = 2, kConfirmTag = 3;

@@ -4,6 +4,7 @@
 #include "ChatRecord.h"
 #include "InviteCode.h"
 #include "LogoutResets.h"
+#include "MailLayer.h"
 #include "MailWriteLayer.h"
 #include "SocialScreens.h"
 #include "SocialService.h"
@@ -50,7 +51,7 @@ public:
   }
   void onLoveTreeChanged() override {
     engine::Scene* scene = runningScene();
-    auto* social = scene ? dynamic_cast<SocialLayer*>(scene->getChildByTag(1)) : nullptr;
+    auto* social = scene ? dynamic_cast<SocialLayer*>(scene->getChildByTag(SocialLayer::kSceneTag)) : nullptr;
     if (social && social->getListId() == SocialLayer::LIST_LOVE_TREE && social->getLoveTreeLayer())
       social->getLoveTreeLayer()->refreshLoveTreeByServerData(false);
   }
@@ -104,8 +105,8 @@ public:
   CFaceAnimation* createFaceAnim(const std::string& faceName) override { return CFaceAnimation::create(faceName); }
   void setMailText(const std::string& text) override {
     engine::Scene* scene = runningScene();
-    engine::Node* layer = scene ? scene->getChildByTag(2) : nullptr;
-    auto* mail = layer ? dynamic_cast<MailWriteLayer*>(layer->getChildByTag(999)) : nullptr;
+    engine::Node* layer = scene ? scene->getChildByTag(MailLayer::kLayerTag) : nullptr;
+    auto* mail = layer ? dynamic_cast<MailWriteLayer*>(layer->getChildByTag(MailLayer::kWriteTag)) : nullptr;
     if (mail) mail->setContentLabel(text);
   }
 };

@@ -1,0 +1,99 @@
+// The equipment screen (screen 1044, the layer under tag 103 of its scene):
+// three tabs on the side menu panel, the sorted equipment list, equipment
+// decomposition and the equipment fragment exchange (other areas' pages,
+// opened through the navigator), with the red point of the fragment tab;
+// and EquipTabLayer, the equipment panel the lineup opens over itself for a
+// worn piece: the property, enhancement and evolution tabs and the way to
+// change the piece in its slot (the pick list).
+//
+// Both are engine layers alive until they are removed. EquipTabLayer keeps
+// its own copies of the piece and the creature; `instance` names the panel
+// that exists. The scene's temporary touch blocker belongs to the scene: the
+// panel puts it up and takes it down. Game thread only.
+#pragma once
+
+#include "DataContract1.pb.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+
+class ConfigurableNode;
+namespace engine {
+class MenuItemImage;
+class MenuItem;
+}  // namespace engine
+
+class EquipLayer : public engine::Layer {
+public:
+  enum EquipMenu_Type { kEquipList = 0, kDecompose = 1, kFragment = 2 };
+  static constexpr int kScreenNumber = 1044;
+  static constexpr int kSceneTag = 103;
+
+  static engine::Scene* scene(int tab);
+  static EquipLayer* create(int tab);
+  bool init(int tab);
+  void onEnter() override;
+  void keyBackClicked() override;
+
+  void AddChildLayer();
+  void AddMenu();
+  void OnMenuItem(engine::Object* sender);
+  void MenuItemRefresh();
+  void refreshRedPoint();
+
+  int currentTab() const { return m_nTab; }
+  engine::Node* content() const { return m_pContent; }
+  engine::Node* menuPanel() const { return m_pMenuPanel; }
+  engine::MenuItemImage* tabItem(int tab) const;
+
+private:
+  int m_nTab = kEquipList;
+  engine::Node* m_pMenuPanel = nullptr;    // a child while shown
+  engine::Node* m_pContent = nullptr;      // a child
+  engine::MenuItemImage* m_pTabs[3] = {};  // in the menu panel
+};
+
+class EquipTabLayer : public engine::Layer {
+public:
+  // The tabs of the panel.
+  enum Tab { kProperty = 0, kEnhance = 1, kEvolution = 2 };
+  static constexpr int kInsidePanelView = 2;
+
+  static EquipTabLayer* create(const DataContract::EquipmentInfo& equipment,
+                               const DataContract::CreatureBaseInfo* creature, int viewType, engine::Node* source);
+  ~EquipTabLayer() override;
+  bool init(const DataContract::EquipmentInfo& equipment, const DataContract::CreatureBaseInfo* creature, int viewType,
+            engine::Node* source);
+  void onEnter() override;
+  void onExit() override;
+
+  // The hub tip the lineup came with (7 to 10 the enhancement tab, 11 to 14
+  // the evolution tab).
+  void startTipGyude(int tip) { m_nTip = tip; }
+  void onShowPropertyEquipTab(engine::Object* sender);
+  void onEnhanceEquipTab(engine::Object* sender);
+  void onEvoEquipTab(engine::Object* sender);
+  void onChangeEquip(engine::Object* sender);
+  void onClose(engine::Object* sender);
+  // A change made in the pick list: the blocker again and the property tab.
+  void changeEquipFinished();
+
+  static EquipTabLayer* instance;
+
+  int shownTab() const { return m_nShownTab; }
+  int tip() const { return m_nTip; }
+  engine::Node* tabContent() const;
+  ConfigurableNode* panel() const { return m_pPanel; }
+  int m_nChangesFinished = 0;
+
+private:
+  void showTab(int tab, engine::Node* layer);
+  void addEquipInfoLayer();
+
+  DataContract::EquipmentInfo m_equipment;
+  DataContract::CreatureBaseInfo m_creature;
+  bool m_bHasCreature = false;
+  int m_nViewType = kInsidePanelView;
+  int m_nTip = -1;
+  int m_nShownTab = -1;
+  ConfigurableNode* m_pPanel = nullptr;  // a child
+};

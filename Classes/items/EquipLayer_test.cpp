@@ -1,0 +1,150 @@
+// The equipment screen and panel: the screen's number, tag and the page of
+// each tab (other areas' pages, stand-ins here), a tap on the current tab
+// that changes nothing, the side menu built once per entry; the panel's
+// property tab, its tabs and the tips they clear, the change that opens the
+// slot's pick list beside it (none for a piece the creature does not wear),
+// the touch blocker it puts up and takes down, and a finished change.
+#include "EquipLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "ConfigurableNode.h"
+#include "EquipUpgradeLayers.h"
+#include "ItemScreens.h"
+#include "NavigatorTestSupport.h"
+#include "PlayTestSupport.h"
+#include "TemplateListView.h"
+#include "base/FileUtils.h"
+#include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
+
+namespace {
+
+class EquipLayerTest : public ::testing::Test {
+protected:
+  EquipLayerTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    for (int i = 0; i < 4; ++i) {
+      auto* e = creature.add_equip();
+      e->set_typeid_(i == 1 ? 21001 : 0);
+      e->set_id(i == 1 ? 3002 : 0);
+    }
+    worn.set_typeid_(21001);
+    worn.set_id(3002);
+  }
+  EquipLayer* open(int tab) {
+    engine::Scene* scene = EquipLayer::scene(tab);
+    w.driver.director()->replaceScene(scene);
+    w.driver.frame();
+    return dynamic_cast<EquipLayer*>(scene->getChildByTag(EquipLayer::kSceneTag));
+  }
+  static std::optional<ScreenId> page(EquipLayer* layer) { return navtest::standInId(layer->content()); }
+  static int pageNumber(EquipLayer* layer) {
+    auto* standIn = dynamic_cast<navtest::StandInLayer*>(layer->content());
+    return standIn ? standIn->args.number : -1;
+  }
+  int menuPanels(EquipLayer* layer) const {
+    int n = 0;
+    for (engine::Node* child : layer->getChildren()) n += child == layer->menuPanel();
+    return n;
+  }
+
+  playtest::PlayWorld w;
+  DataContract::CreatureBaseInfo creature;
+  DataContract::EquipmentInfo worn;
+};
+
+TEST_F(EquipLayerTest, EachTabShowsItsPageAndTheCurrentTabChangesNothing) {
+  struct Case {
+    int tab;
+    ScreenId page;
+    int number;
+  } cases[] = {{EquipLayer::kEquipList, ScreenId::PetOrEquipPage, 1},
+               {EquipLayer::kDecompose, ScreenId::DecomposePage, 2},
+               {EquipLayer::kFragment, ScreenId::ShopExchange, 6}};
+  for (const Case& c : cases) {
+    EquipLayer* layer = open(c.tab);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(w.global.m_nScreenId, EquipLayer::kScreenNumber);
+    EXPECT_EQ(page(layer), c.page);
+    EXPECT_EQ(pageNumber(layer), c.number);
+  }
+  EquipLayer* layer = open(EquipLayer::kEquipList);
+  engine::Node* content = layer->content();
+  engine::Node* image = layer->tabItem(EquipLayer::kEquipList)->getNormalImage();
+  layer->tabItem(EquipLayer::kEquipList)->activate();
+  EXPECT_EQ(layer->content(), content);
+  EXPECT_EQ(layer->tabItem(EquipLayer::kEquipList)->getNormalImage(), image);
+  layer->tabItem(EquipLayer::kFragment)->activate();
+  EXPECT_EQ(layer->currentTab(), EquipLayer::kFragment);
+  EXPECT_EQ(page(layer), ScreenId::ShopExchange);
+}
+
+TEST_F(EquipLayerTest, ReenteringRebuildsTheSideMenuOnce) {
+  EquipLayer* layer = open(EquipLayer::kEquipList);
+  ASSERT_NE(layer->menuPanel(), nullptr);
+  layer->onExit();
+  layer->onEnter();
+  EXPECT_EQ(menuPanels(layer), 1);
+  int panels = 0;
+  for (engine::Node* child : layer->getChildren()) panels += dynamic_cast<engine::Sprite*>(child) != nullptr;
+  EXPECT_EQ(panels, 1);
+}
+
+TEST_F(EquipLayerTest, PanelShowsThePropertyTabAndItsTabsClearTheirOwnTips) {
+  EquipTabLayer* panel = EquipTabLayer::create(worn, &creature, 2, nullptr);
+  ASSERT_NE(panel, nullptr);
+  w.scene->addChild(panel);
+  EXPECT_EQ(EquipTabLayer::instance, panel);
+  EXPECT_NE(w.scene->getTemporaryBlockingLayer(), nullptr);
+  EXPECT_EQ(panel->shownTab(), EquipTabLayer::kProperty);
+  auto* info = dynamic_cast<EquipInfoLayer*>(panel->tabContent());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->m_nViewType, 2);
+
+  panel->startTipGyude(12);  // the evolution tab's
+  panel->onEnhanceEquipTab(nullptr);
+  EXPECT_NE(dynamic_cast<EquipEnhanceLayer*>(panel->tabContent()), nullptr);
+  EXPECT_EQ(panel->tip(), 12);
+  panel->onEvoEquipTab(nullptr);
+  EXPECT_NE(dynamic_cast<EquipEvolutionLayer*>(panel->tabContent()), nullptr);
+  EXPECT_EQ(panel->tip(), -1);
+  panel->startTipGyude(8);
+  panel->onEnhanceEquipTab(nullptr);
+  EXPECT_EQ(panel->tip(), -1);
+
+  panel->onClose(nullptr);
+  EXPECT_EQ(w.scene->getTemporaryBlockingLayer(), nullptr);
+  EXPECT_EQ(EquipTabLayer::instance, nullptr);
+}
+
+TEST_F(EquipLayerTest, ChangeOpensTheSlotsPickListBesideThePanelOnlyForAWornPiece) {
+  engine::Layer* lineup = engine::Layer::create();
+  w.scene->addChild(lineup);
+  DataContract::EquipmentInfo stranger = worn;
+  stranger.set_id(9999);
+  EquipTabLayer* other = EquipTabLayer::create(stranger, &creature, 2, nullptr);
+  lineup->addChild(other);
+  other->onChangeEquip(nullptr);
+  EXPECT_EQ(lineup->getChildrenCount(), 1u);
+  EXPECT_NE(w.scene->getTemporaryBlockingLayer(), nullptr);
+  other->onClose(nullptr);
+
+  EquipTabLayer* panel = EquipTabLayer::create(worn, &creature, 2, nullptr);
+  lineup->addChild(panel);
+  panel->startTipGyude(9);
+  panel->onChangeEquip(nullptr);
+  EXPECT_EQ(panel->tip(), -1);
+  auto* list = dynamic_cast<TemplateListView*>(lineup->getChildren().back());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->type(), TemplateListView::kEquipSlot0 + 1);
+  EXPECT_EQ(w.scene->getTemporaryBlockingLayer(), nullptr);
+
+  panel->onEnhanceEquipTab(nullptr);
+  panel->changeEquipFinished();
+  EXPECT_NE(w.scene->getTemporaryBlockingLayer(), nullptr);
+  EXPECT_EQ(panel->shownTab(), EquipTabLayer::kProperty);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The lineup's pick list: equipment lists of a slot (put-on cells for a
+// creature wearing nothing, change cells otherwise, "noEquip" without a
+// fitting piece), pet lists (the rows the rules give, in pet cells of the
+// kind the list type and flag ask for, the changed pet remembered, "noPet"),
+// the reuse of a cell already at its row, the list on the stage and its
+// close button, and the navigator's way in.
+#include "TemplateListView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AreaLinks.h"
+#include "ConfigurableNode.h"
+#include "EquipCell.h"
+#include "Navigator.h"
+#include "PlayTestSupport.h"
+#include "base/FileUtils.h"
+#include "menu/MenuItem.h"
+#include "views/TableView.h"
+
+namespace {
+
+using tables::test::LoadRows;
+using tables::test::Row;
+
+Row equipRow(int id, int slotType, int quality) {
+  return {{0, std::to_string(id)}, {10, std::to_string(slotType)}, {16, std::to_string(quality)}};
+}
+
+// A pet cell stand-in that remembers its pet and kind.
+class PetRow : public engine::TableViewCell {
+public:
+  static PetRow* create(uint64_t id, int kind) {
+    return engine::createAutoreleasedWith<PetRow>([&](PetRow* r) {
+      r->id = id;
+      r->kind = kind;
+      return r->init();
+    });
+  }
+  uint64_t id = 0;
+  int kind = 0;
+};
+
+class TemplateListViewTest : public ::testing::Test {
+protected:
+  TemplateListViewTest() : m_links(areaLinks()) {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.tables.equips =
+        LoadRows<tables::EquipTable>({equipRow(20001, 1, 1), equipRow(20002, 1, 3), equipRow(21001, 2, 1)});
+    auto add = [this](uint64_t id, int type) {
+      auto* p = w.play.m_equipments.add_equips();
+      p->set_id(id);
+      p->set_typeid_(static_cast<uint32_t>(type));
+    };
+    add(1, 20001);
+    add(2, 21001);
+    add(3, 20002);
+    areaLinks().pickListPetCell = [](const DataContract::CreatureBaseInfo& pet, const engine::Size&,
+                                     int kind) -> engine::TableViewCell* { return PetRow::create(pet.id(), kind); };
+    areaLinks().setChangedPet = [this](int place, int64_t id) { changed.emplace_back(place, id); };
+  }
+  ~TemplateListViewTest() override { areaLinks() = m_links; }
+
+  // The list on the running scene with its rows drawn.
+  TemplateListView* show(TemplateListView* list) {
+    if (!list) return nullptr;
+    w.scene->addChild(list);
+    w.driver.frame();
+    return list;
+  }
+  static bool noteShown(TemplateListView* list, const char* name) {
+    engine::Node* note = findControlIn(list->listNode(), name);
+    return note && note->isVisible();
+  }
+  static std::vector<engine::TableViewCell*> cells(TemplateListView* list) {
+    std::vector<engine::TableViewCell*> out;
+    for (unsigned int r = 0; r < list->numberOfCellsInTableView("", list->tableView()); ++r)
+      out.push_back(list->tableCellAtIndex("", list->tableView(), r));
+    return out;
+  }
+
+  playtest::PlayWorld w;
+  std::vector<std::pair<int, int64_t>> changed;
+
+private:
+  AreaLinks m_links;
+};
+
+TEST_F(TemplateListViewTest, EquipmentListShowsTheSlotsPiecesInChangeOrPutOnCells) {
+  DataContract::CreatureBaseInfo naked;  // an empty Equip list
+  TemplateListView* list = show(TemplateListView::create(&naked, TemplateListView::kEquipSlot0, false));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(TemplateListView::instance, list);
+  EXPECT_EQ(list->rows(), (std::vector<int>{2, 0}));  // quality 3 first
+  EXPECT_FALSE(noteShown(list, "noEquip"));
+  for (engine::TableViewCell* c : cells(list)) {
+    auto* row = dynamic_cast<EquipCell*>(c);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->type(), EquipCell::kPutOnCell);
+    EXPECT_EQ(row->slot(), 0);
+  }
+
+  DataContract::CreatureBaseInfo dressed;
+  for (int i = 0; i < 4; ++i) dressed.add_equip()->set_typeid_(i == 0 ? 20001 : 0);
+  dressed.mutable_equip(0)->set_id(1);
+  TemplateListView* change = show(TemplateListView::create(&dressed, TemplateListView::kEquipSlot0, false));
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ(change->rows(), (std::vector<int>{0, 2}));  // the worn piece first
+  for (engine::TableViewCell* c : cells(change)) EXPECT_EQ(static_cast<EquipCell*>(c)->type(), EquipCell::kChangeCell);
+}
+
+TEST_F(TemplateListViewTest, ASlotWithoutFittingPiecesShowsNoEquipAndNoRows) {
+  DataContract::CreatureBaseInfo naked;
+  TemplateListView* list = show(TemplateListView::create(&naked, TemplateListView::kEquipSlot3, false));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->rows().empty());
+  EXPECT_TRUE(noteShown(list, "noEquip"));
+  EXPECT_FALSE(noteShown(list, "noPet"));
+  EXPECT_EQ(TemplateListView::create(nullptr, TemplateListView::kEquipSlot0, false), nullptr);
+  EXPECT_EQ(TemplateListView::create(&naked, 6, false), nullptr);
+}
+
+TEST_F(TemplateListViewTest, PetListsOfferTheFreePetsInCellsOfTheirKindAndRememberTheChangedPet) {
+  w.tables.pets = LoadRows<tables::PetTable>({{{0, "50001"}, {3, "1"}}, {{0, "50002"}, {3, "4"}}});
+  w.addPet(11, 50001);
+  w.addPet(12, 50002);
+  w.addPet(13, 50001);
+  w.lineup({13});
+  struct Case {
+    int type;
+    uint64_t id;
+    bool flag;
+    int kind;
+    std::vector<uint64_t> pets;
+    std::pair<int, int64_t> changed;
+  } cases[] = {{TemplateListView::kChangePet, 11, true, 1, {12}, {0, 11}},
+               {TemplateListView::kChangePet, 11, false, 2, {12}, {0, 11}},
+               {TemplateListView::kChangeCompanion, 2, false, 3, {12, 11}, {1, 2}}};
+  for (const Case& c : cases) {
+    changed.clear();
+    TemplateListView* list = show(TemplateListView::create(c.type, c.id, c.flag));
+    ASSERT_NE(list, nullptr);
+    std::vector<uint64_t> pets;
+    for (engine::TableViewCell* cell : cells(list)) {
+      auto* row = dynamic_cast<PetRow*>(cell);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->kind, c.kind) << c.type << c.flag;
+      pets.push_back(row->id);
+    }
+    EXPECT_EQ(pets, c.pets) << c.type;
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int64_t>>{c.changed}));
+    EXPECT_FALSE(noteShown(list, "noPet"));
+    list->removeFromParent();
+  }
+  w.global.m_allPets.Clear();
+  TemplateListView* none = show(TemplateListView::create(TemplateListView::kChangePet, 11, false));
+  ASSERT_NE(none, nullptr);
+  EXPECT_TRUE(noteShown(none, "noPet"));
+}
+
+TEST_F(TemplateListViewTest, ACellAlreadyAtItsRowIsKeptAndTheListClosesItself) {
+  DataContract::CreatureBaseInfo naked;
+  TemplateListView* list = show(TemplateListView::create(&naked, TemplateListView::kEquipSlot0, false));
+  ASSERT_NE(list, nullptr);
+  engine::TableView* table = list->tableView();
+  ASSERT_NE(table, nullptr);
+  engine::TableViewCell* first = table->cellAtIndex(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getTag(), 0);
+  list->reloadAtOffset();  // the shown cells go back to the queue and come again
+  EXPECT_EQ(table->cellAtIndex(0)->getTag(), 0);
+
+  const unsigned int before = w.scene->getChildrenCount();
+  findControlIn<engine::MenuItem>(list->listNode(), "closeBtn")->activate();
+  EXPECT_EQ(w.scene->getChildrenCount(), before - 1);
+  EXPECT_EQ(TemplateListView::instance, nullptr);
+}
+
+TEST_F(TemplateListViewTest, TheNavigatorOpensBothKinds) {
+  DataContract::CreatureBaseInfo naked;
+  auto* equipment = dynamic_cast<TemplateListView*>(navigator().open(
+      ScreenId::TemplateList,
+      ScreenArgs{TemplateListView::kEquipSlot0 + 1}.withEquipment(DataContract::EquipmentInfo(), &naked)));
+  ASSERT_NE(equipment, nullptr);
+  EXPECT_EQ(equipment->type(), TemplateListView::kEquipSlot0 + 1);
+  // A pet list: the pet replaced comes as the wearer, as the lineup opens it.
+  DataContract::CreatureBaseInfo replaced;
+  replaced.set_id(42);
+  auto* pets = dynamic_cast<TemplateListView*>(navigator().open(
+      ScreenId::TemplateList,
+      ScreenArgs{TemplateListView::kChangePet}.withEquipment(DataContract::EquipmentInfo(), &replaced)));
+  ASSERT_NE(pets, nullptr);
+  EXPECT_EQ(changed, (std::vector<std::pair<int, int64_t>>{{0, 42}}));
+}
+
+}  // namespace
