@@ -52,6 +52,11 @@ public:
   DataContract::BattleRecordMsg Save(std::int32_t index);
   DataContract::ErrorCodes Delete(std::int32_t index);
 
+  // The PvP challenges left (object 8): a challenge or a revenge costs one,
+  // a practise none.
+  static constexpr std::uint32_t kChallengeObject = 8;
+  std::int32_t challengesLeft = 5;
+
   std::uint64_t heroId = 0;
   std::int32_t heroPlace = kHeroPlace;
   DataContract::FriendListMsg players;  // by place: 0 to 9, then the offered two

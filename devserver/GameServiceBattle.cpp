@@ -42,7 +42,7 @@ void GameService::FileBattleAnswers() {
                  arg) { return FightRequest(arg.dungeonid(), arg.stageid(), arg.stagegroup(), arg.info()); });
   // Arena fights: the record of the fixture's first stage as a PvP fight,
   // settled by the arena's rules (t 0 a challenge, 1 a practise).
-  auto arenaFight = [this](const FightUnitInfoMsg& info, std::uint64_t opponent, bool challenge) {
+  auto arenaFight = [this](const FightUnitInfoMsg& info, std::uint64_t opponent, bool challenge, bool costs) {
     for (const FightUnitInfo& unit : info.info())
       if (unit.position() >= 12 || unit.position() % 2 != 0) return ERR_FIGHT_POS_ERROR;
     BattleMsg battle = m_world.Battle(FixtureWorld::kDungeonId, FixtureWorld::kWonStage, info);
@@ -50,6 +50,7 @@ void GameService::FileBattleAnswers() {
     battle.clear_upgradeduserinfo();
     battle.mutable_stageinfo()->mutable_award()->Clear();
     m_world.arena.Settle(battle, opponent, challenge);
+    if (costs && m_world.arena.challengesLeft > 0) --m_world.arena.challengesLeft;
     PushAtEndOfPass(battle);
     return ERR_OK;
   };
@@ -57,9 +58,16 @@ void GameService::FileBattleAnswers() {
       "WhosSwardMaster",
       [arenaFight](
           const __RPC_Game_WhosSwardMaster_ARG_int32_myRanking_int64_uuid_int32_ranking_FightUnitInfoMsg_info_int32_t__&
-              arg) { return arenaFight(arg.info(), static_cast<std::uint64_t>(arg.uuid()), arg.t() == 0); });
+              arg) {
+        return arenaFight(arg.info(), static_cast<std::uint64_t>(arg.uuid()), arg.t() == 0, arg.t() == 0);
+      });
   Answer("Revenge", [arenaFight](const __RPC_Game_Revenge_ARG_int64_uuid_int32_index_FightUnitInfoMsg_info__& arg) {
-    return arenaFight(arg.info(), static_cast<std::uint64_t>(arg.uuid()), false);
+    return arenaFight(arg.info(), static_cast<std::uint64_t>(arg.uuid()), false, true);
+  });
+  // Only the arena's challenges are counted here; any other object has
+  // none.
+  Answer("GetObjectCount", [this](const __RPC_Game_GetObjectCount_ARG_uint32_type__& arg) -> std::int32_t {
+    return arg.type() == FixtureBattle::kChallengeObject ? m_world.arena.challengesLeft : 0;
   });
   Answer("Sweep", [this](const __RPC_Game_Sweep_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup__& arg) {
     return m_world.Sweep(arg.dungeonid(), arg.stageid());

@@ -87,7 +87,8 @@ TEST_F(StandInScreenTest, EachSceneHasItsTagsScreenNumberAndRecord) {
          return navigator().scene(ScreenId::PrepareFight, {DataContract::BT_PVP, -1});
        },
        1026, 1, is<PrepareFightLayer>(), true},
-      {"FightRankScene::create 1", [] { return navigator().scene(ScreenId::FightRank, {1}); }, -1, -1, nullptr, false},
+      {"FightRankScene::create 1", [] { return navigator().scene(ScreenId::FightRank, {1}); }, 1007, -1, nullptr,
+       false},
       {"FightRecordLayer::scene", [] { return navigator().scene(ScreenId::FightRecord); }, 1008, 1,
        is<FightRecordLayer>(), true},
       {"WorldMapScene::create", [] { return navigator().scene(ScreenId::WorldMap); }, -1, -1, nullptr, false},
