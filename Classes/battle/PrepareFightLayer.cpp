@@ -15,6 +15,7 @@
 #include "GameCallbacks.h"
 #include "GameCues.h"
 #include "GameTables.h"
+#include "GuideDate.h"
 #include "GameState.h"
 #include "Global.h"
 #include "HintBox.h"
@@ -46,6 +47,7 @@
 #include "text/Label.h"
 #include "touch/Touch.h"
 #include "touch/TouchDispatcher.h"
+#include "views/TableView.h"
 
 using DataContract::BattleType;
 using DataContract::ErrorCodes;
@@ -66,6 +68,10 @@ constexpr int kAcceptedSound = 5;
 // friend fighter's at the fight button.
 constexpr int kArenaGuide = 1005;
 constexpr int kFriendFighterGuide = 1006;
+// The friend fighter's guide starts here at this step, with its dialog.
+constexpr int kFriendGuideFirstStep = 31;
+// The tutorial's arrows at a choice list's check box point right.
+const engine::Point kChoiceArrowDir(1, 0);
 constexpr int kEliteDungeonGuide = 1015;
 constexpr float kMargin = 10;
 constexpr int kFigureTagBase = 100;
@@ -983,10 +989,12 @@ void PrepareFightLayer::buildFriendHalf() {
   if (!proxy) return;
   checkedRequest(
       this, [&](auto reply) { proxy->GetFightFriendList(0, reply, {}); },
-      [](PrepareFightLayer* layer, const DataContract::FriendListTimeMsg& reply) { layer->showFriendList(reply); });
+      [](PrepareFightLayer* layer, const DataContract::FriendListTimeMsg& reply) {
+        layer->showFriendList(reply, true);
+      });
 }
 
-void PrepareFightLayer::showFriendList(const DataContract::FriendListTimeMsg& reply) {
+void PrepareFightLayer::showFriendList(const DataContract::FriendListTimeMsg& reply, bool guideHook) {
   CGamePlay::getInstance()->m_friends.CopyFrom(reply);
   if (FriendInfoView* old = friendList()) {
     old->removeFight(0);
@@ -1001,6 +1009,53 @@ void PrepareFightLayer::showFriendList(const DataContract::FriendListTimeMsg& re
   list->setPosition(engine::Point(half.origin.x, half.origin.y + kMargin + kFriendListFoot));
   m_panel->addChild(list, 10, FriendInfoView::kTag);
   if (list->table()) list->table()->reloadData();
+  if (guideHook) PrepareFightGuideFromEnter(list->table());
+}
+
+namespace {
+
+// The check box of a choice list's first row, null without one.
+engine::MenuItem* firstCheckBox(engine::TableView* table) {
+  auto* row = table ? dynamic_cast<HumanInfoEntry*>(table->cellAtIndex(0)) : nullptr;
+  return row ? row->checkBox() : nullptr;
+}
+
+}  // namespace
+
+void PrepareFightLayer::PrepareFightGuideFromEnter(engine::TableView* table) {
+  GuideService* guide = areaLinks().guide();
+  const int running = guide->getCurGuideType();
+  if (running == kArenaGuide) {
+    engine::MenuItem* box = firstCheckBox(table);
+    if (!box) return;
+    GuideDate date = guideArrowStep(guide->getCurGuideDate(), box, kChoiceArrowDir);
+    ++date.step;
+    guide->GuideReset(this, box, date, true);
+    return;
+  }
+  // Starting the friend fighter's guide over another one would lose that
+  // one's progress.
+  if (running != -1 || !guide->CheckSingleGuide(kFriendFighterGuide)) return;
+  if (!firstCheckBox(table)) return;
+  GuideDate dialog;
+  dialog.guideType = kFriendFighterGuide;
+  dialog.showKind = kGuideShowDialog;
+  dialog.dialogTrigger = kGuideDialogTriggerFeature;
+  dialog.step = kFriendGuideFirstStep;
+  guide->GuideStart(this, nullptr, dialog, true);
+  engine::NodeHandle<PrepareFightLayer> self(this);
+  guide->setStepAction([self] {
+    PrepareFightLayer* layer = self.get();
+    GuideService* g = areaLinks().guide();
+    if (!layer || g->getCurGuideType() != kFriendFighterGuide) return;
+    g->SetGuideFinish(kFriendFighterGuide);
+    FriendInfoView* list = layer->friendList();
+    engine::MenuItem* box = firstCheckBox(list ? list->table() : nullptr);
+    if (!box) return;
+    GuideDate date = guideArrowStep(g->getCurGuideDate(), box, kChoiceArrowDir);
+    ++date.step;
+    g->GuideReset(layer, box, date, true);
+  });
 }
 
 void PrepareFightLayer::onMenuRefreshFriend(engine::Object*) {
@@ -1015,7 +1070,7 @@ void PrepareFightLayer::onMenuRefreshFriend(engine::Object*) {
       this, [&](auto reply) { proxy->GetFightFriendList(2, reply, {}); },
       [price](PrepareFightLayer* layer, const DataContract::FriendListTimeMsg& reply) {
         changeAttribute(DataContract::Gold, static_cast<float>(-price), nullptr);
-        layer->showFriendList(reply);
+        layer->showFriendList(reply, false);
       });
 }
 
@@ -1061,6 +1116,7 @@ void PrepareFightLayer::buildArenaHalf() {
     if (list) {
       list->setPosition(engine::Point(half.origin.x, half.origin.y));
       m_panel->addChild(list, 10);
+      PrepareFightGuideFromEnter(list->table());
     }
     return;
   }
