@@ -23,6 +23,7 @@
 #include "DataContract2.pb.h"
 #include "DataContract3.pb.h"
 #include "FixtureActivity.h"
+#include "FixtureBattle.h"
 #include "FixtureCampaign.h"
 #include "FixtureItem.h"
 #include "FixtureSocial.h"
@@ -69,6 +70,8 @@ struct FixtureWorld {
   FixtureSocial social;
   // The star boxes, sign-ins, timed events, peach feast and growth fund.
   FixtureActivity activity;
+  // The arena's ranking, the hero's storehouse and the battle records.
+  FixtureBattle arena{kHeroId};
   // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
   std::map<std::string, std::vector<std::int64_t>> exData;
 

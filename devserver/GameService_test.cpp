@@ -468,7 +468,8 @@ TEST_F(GameLoop, EveryFightRequestIsFollowedByItsRecord) {
   auto note = [&](const ErrorCodes& c) { codes.push_back(c); };
   proxy->JoinActivity(1000, 101, HeroAlone(), note, nullptr);
   proxy->Towerchallange(HeroAlone(), note, nullptr);
-  proxy->WhosSwardMaster(8, 1101, 5, HeroAlone(), 0, note, nullptr);
+  const auto beaten = static_cast<std::int64_t>(FixtureBattle::kFirstPlayerId + FixtureBattle::kBeatenPlace);
+  proxy->WhosSwardMaster(40, beaten, FixtureBattle::kBeatenPlace, HeroAlone(), 0, note, nullptr);
   proxy->Revenge(1101, 0, HeroAlone(), note, nullptr);
   proxy->KillWorldBoss(1, HeroAlone(), 1, 0, note, nullptr);
   ASSERT_TRUE(Pump([&] { return proxy->battles.size() == 5; }));
@@ -480,7 +481,7 @@ TEST_F(GameLoop, EveryFightRequestIsFollowedByItsRecord) {
                                                                    {BT_PVP, BR_BATTLE_WIN},
                                                                    {BT_PVP, BR_BATTLE_WIN},
                                                                    {BT_BOSS, BR_BATTLE_LOSE}}));
-  EXPECT_EQ(proxy->battles.at(2).newranking(), 5u);
+  EXPECT_EQ(proxy->battles.at(2).newranking(), static_cast<std::uint32_t>(FixtureBattle::kBeatenPlace));
 }
 
 TEST_F(GameLoop, OneWayCallsReachTheServer) {

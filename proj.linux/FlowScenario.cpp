@@ -532,7 +532,7 @@ private:
 
   // fight <dungeon> <stage> | fight stage <dungeon> <stage> [<group>]
   // | fight tower | fight activity <activity> <stage>
-  // | fight arena <opponent>
+  // | fight arena <opponent> | fight records
   bool fightStep(const Line& line) {
     if (line.words[0] != "fight") return false;
     need(line, 2);
@@ -555,8 +555,10 @@ private:
     } else if (kind == "arena") {
       need(line, 3);
       arena(toInt(line.words[2]));
+    } else if (kind == "records") {
+      navigator().replaceScene(ScreenId::FightRecord);
     } else {
-      throw Failure("unknown fight \"" + kind + "\" (stage, tower, activity, arena)");
+      throw Failure("unknown fight \"" + kind + "\" (stage, tower, activity, arena, records)");
     }
     return true;
   }

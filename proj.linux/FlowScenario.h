@@ -144,6 +144,8 @@
 //   fight arena <n>             the arena challenge of the n-th opponent (from
 //                               0) of the client's arena list, from the
 //                               arena's preparation screen
+//   fight records               the battle records screen (no panel button
+//                               opens it)
 //   touch                       a touch in the middle of the window
 //   headless                    frames from now on record no drawing
 //   no-effects                  the battle shows no skill, buff or bullet

@@ -76,7 +76,7 @@ TEST(ScenarioRunner, NamesTheLineOfAWrongStep) {
       {"drag 1,1 2,2 0", "t:1: a drag takes at least one frame"},
       {"hold 10,10 x", "t:1: \"x\" is not a number of seconds"},
       {"hold #7 1", "t:1: no node at #7"},
-      {"fight dragon", "t:1: unknown fight \"dragon\" (stage, tower, activity, arena)"},
+      {"fight dragon", "t:1: unknown fight \"dragon\" (stage, tower, activity, arena, records)"},
       {"fight arena 0", "t:1: the arena lists 0 opponents, no 0"},
       {"fight activity 1", "t:1: \"fight activity 1\" is missing a word"},
       {"world sign-in today", "t:1: \"today\" is not a whole number"},

@@ -87,7 +87,8 @@ TEST_F(StandInScreenTest, EachSceneHasItsTagsScreenNumberAndRecord) {
          return navigator().scene(ScreenId::PrepareFight, {DataContract::BT_PVP, -1});
        },
        1026, 1, is<PrepareFightLayer>(), true},
-      {"FightRankScene::create 1", [] { return navigator().scene(ScreenId::FightRank, {1}); }, -1, -1, nullptr, false},
+      {"FightRankScene::create 1", [] { return navigator().scene(ScreenId::FightRank, {1}); }, 1007, -1, nullptr,
+       false},
       {"FightRecordLayer::scene", [] { return navigator().scene(ScreenId::FightRecord); }, 1008, 1,
        is<FightRecordLayer>(), true},
       {"WorldMapScene::create", [] { return navigator().scene(ScreenId::WorldMap); }, -1, -1, nullptr, false},
@@ -286,9 +287,10 @@ TEST_F(StandInScreenTest, LayersKeepWhatTheirCallersHandThem) {
   EXPECT_EQ(m_state.blackList.size(), 1u);
 
   EXPECT_EQ(FightVideoNode::create("", engine::FontDefinition()), nullptr);
-  FightVideoNode* video = FightVideoNode::create("123", engine::FontDefinition());
+  EXPECT_EQ(FightVideoNode::create("123", engine::FontDefinition()), nullptr);
+  FightVideoNode* video = FightVideoNode::create("Duel:123", engine::FontDefinition());
   ASSERT_NE(video, nullptr);
-  EXPECT_EQ(video->getLink(), "123");
+  EXPECT_EQ(video->getRecordId(), 123);
 
   DataContract::ActivityInfoMsg activities;
   activities.set_error(DataContract::ERR_OK);

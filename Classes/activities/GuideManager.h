@@ -106,7 +106,7 @@ public:
   // The singleton, created on first use.
   static GuideManager* GetSingletonPtr();
 
-  GuideLayer* GuideStart(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim);
+  GuideLayer* GuideStart(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim) override;
   void GuideReset(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim) override;
   void GuideEnd() override;
   // Sets the type's bit of the archive unless it is set (the set is then

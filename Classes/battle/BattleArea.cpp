@@ -13,7 +13,9 @@
 #include "LevelUpLayer.h"
 #include "Navigator.h"
 #include "PrepareFightLayer.h"
+#include "PvPResultLayer.h"
 #include "SweepLayer.h"
+#include "director/Director.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ namespace {
 constexpr int kPetCreatureType = 1;
 
 engine::Node* prepareFight(const ScreenArgs& a) {
+  // A revenge leaving the arena's enemies tab comes back to that tab.
+  if (a.number == DataContract::BT_PVP && a.second != -1 &&
+      dynamic_cast<FightRankScene*>(engine::Director::sharedDirector()->getRunningScene()))
+    FightRankScene::bFromRevengeLayer = true;
   engine::Scene* scene = PrepareFightLayer::scene(static_cast<DataContract::BattleType>(a.number), a.second);
   auto* before = dynamic_cast<PrepareFightLayer*>(a.previous);
   auto* after = scene ? dynamic_cast<PrepareFightLayer*>(scene->getChildByTag(PrepareFightLayer::kTag)) : nullptr;
@@ -75,8 +81,16 @@ void registerBattleArea(Navigator& nav) {
   nav.add(
       ScreenId::Sweep, [](const ScreenArgs&) { return SweepLayer::create(); }, recognise<SweepLayer>());
   nav.add(
-      ScreenId::FightRank, [](const ScreenArgs& a) { return FightRankScene::create(a.number); },
+      ScreenId::FightRank, [](const ScreenArgs& a) { return FightRankScene::create(a.number != 0); },
       recognise<FightRankScene>());
+  nav.add(
+      ScreenId::PvPResult,
+      [](const ScreenArgs& a) { return PvPResultLayer::scene(a.number, a.second, a.third, a.fourth); },
+      [](engine::Node* node) {
+        auto* scene = dynamic_cast<engine::Scene*>(node);
+        return node && (dynamic_cast<PvPResultLayer*>(node) ||
+                        (scene && dynamic_cast<PvPResultLayer*>(scene->getChildByTag(PvPResultLayer::kTag))));
+      });
   nav.add(
       ScreenId::FightRecord, [](const ScreenArgs&) { return FightRecordLayer::scene(); },
       recognise<FightRecordLayer>());

@@ -1,8 +1,6 @@
-// The battle screens, as far as the application core
-// and the UI toolkit call them. Stand-ins until the battle screens are built:
-// each scene is empty but for the children (and tags) the core looks up,
-// sets the shown screen number where the real one does, and records the call
-// (ScreenCalls.h). Game thread only.
+// The battle screens as far as the application core and the UI toolkit
+// reach them: one header that brings the battle area's screen classes
+// together. Game thread only.
 #pragma once
 
 #include <map>
@@ -28,38 +26,6 @@ class FightResultLayer;
 
 #include "FightResultFriendLayer.h"
 
-class FightRankScene : public engine::Scene {
-public:
-  // The arena ranking scene; keeps `flag` (the menu passes 1).
-  static FightRankScene* create(int flag);
-  int getFlag() const { return m_flag; }
-  // The current layer kind: 0 arena, 2 enemies list; -1 after logout.
-  static int m_eLayer;
+#include "FightRankScene.h"
 
-private:
-  int m_flag = 0;
-};
-
-class FightRankLayer : public engine::Layer {
-public:
-  static FightRankLayer* create();
-  void scheduleInfo(float dt);
-};
-
-class FightRecordLayer : public engine::Layer {
-public:
-  // Screen 1008: the layer at tag 1 and the notice strip.
-  static engine::Scene* scene();
-};
-
-// The "{v" token of rich text: "[" + link + "]" in the given font inside a
-// tappable item. The stand-in's tap only records; null for an empty link.
-class FightVideoNode : public engine::Node {
-public:
-  static FightVideoNode* create(const std::string& link, const engine::FontDefinition& font);
-  const std::string& getLink() const { return m_link; }
-  void onTap(engine::Object* sender);
-
-private:
-  std::string m_link;
-};
+#include "FightRecordLayer.h"

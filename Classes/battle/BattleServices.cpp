@@ -9,6 +9,7 @@
 #include "PrepareFightLayer.h"
 #include "SocialService.h"
 #include "SpineAnimation.h"
+#include "StringUnit.h"
 #include "director/Director.h"
 
 namespace {
@@ -73,6 +74,13 @@ public:
 void installBattleServices() {
   static BattleScreensService service;
   installBattleService(&service);
+  // A battle-video token of chat text: the link, or its text as written
+  // when it is no link (anything but "name:id" with a decimal record id).
+  RichTextServices::installed().fightVideo = [](const std::string& text,
+                                                const engine::FontDefinition& font) -> engine::Node* {
+    if (FightVideoNode* link = FightVideoNode::create(text, font)) return link;
+    return engine::LabelTTF::createWithFontDefinition(("{v" + text + "}").c_str(), font);
+  };
   LogoutResets& resets = logoutResets();
   resets.set(LogoutStep::ArenaLayer, [] { FightRankScene::m_eLayer = -1; });
   resets.set(LogoutStep::PrepareFight, [] {

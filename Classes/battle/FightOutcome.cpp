@@ -466,8 +466,7 @@ void FightLayer::callBackReplaceRank() {
     return;
   }
   display("arena result");
-  // No screen yet: the navigator records the call and opens nothing.
-  navigator().open(ScreenId::PvPResult, {route.won, route.robbed, route.oldRanking, route.newRanking});
+  navigator().replaceScene(ScreenId::PvPResult, {route.won, route.robbed, route.oldRanking, route.newRanking});
 }
 
 void FightLayer::worldbossWin() {

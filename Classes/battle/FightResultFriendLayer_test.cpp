@@ -2,8 +2,9 @@
 // the loopback server for the friend request: the rows of one or two
 // companions, the heart count-up to the cap (at once at the cap, none with
 // nothing gained), the credit when the screen is left during the count,
-// the friend request by the companion's full id, and where the close
-// button leads.
+// the friend request by the companion's full id, where the close button
+// leads, and the new-player guide's lock on the effigies with its arrow at
+// the close button.
 #include "FightResultFriendLayer.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,42 @@ TEST_F(FriendResultTest, CloseLeadsBackWhereTheFightBegan) {
     layer->onMenuGoMain(nullptr);
     w.driver.frame();
     EXPECT_TRUE(shown(c.screen)) << (screenCalls().empty() ? "" : screenCalls().back());
+  }
+}
+
+// While a new-player guide runs the companion's effigy shows nothing and
+// the count puts an arrow at the close button; a feature guide, or none,
+// leaves the effigy open and draws no arrow.
+TEST_F(FriendResultTest, ANewPlayerGuideLocksTheEffigyAndPointsAtClose) {
+  std::vector<uint64_t> asked;
+  w.server.GamePeer(0)->Answer("GetUserDetailInfo",
+                               [&](const DataContract::__RPC_Game_GetUserDetailInfo_ARG_uint64_uuid__& a) {
+                                 asked.push_back(a.uuid());
+                                 DataContract::UserInfoMsg reply;
+                                 reply.set_error(DataContract::ERR_ITEM_DO_NOT_EXIST);
+                                 return reply;
+                               });
+  struct Case {
+    const char* name;
+    int guide;
+    bool locked;
+  } cases[] = {{"no guide", -1, false}, {"new-player guide 3", 3, true}, {"feature guide 1005", 1005, false}};
+  gained({{kFern, 2}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = hearts();
+    linkstest::RunningGuide guide;
+    guide.startGuide(c.guide);
+    asked.clear();
+    FightResultFriendLayer* layer = show();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return hearts() == before + 2; }));
+    w.driver.frame(FightResultFriendLayer::kTick);
+    EXPECT_EQ(layer->getChildByTag(FightResultFriendLayer::kArrowTag) != nullptr, c.locked);
+    ASSERT_NE(layer->unit(0), nullptr);
+    layer->unit(0)->onEffigyClicked(nullptr);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(asked, c.locked ? std::vector<uint64_t>{} : std::vector<uint64_t>{static_cast<uint64_t>(kFern)});
   }
 }
 

@@ -6,6 +6,7 @@
 #include "DictionaryText.h"
 #include "FriendChoice.h"
 #include "GameCallbacks.h"
+#include "GuideDate.h"
 #include "Global.h"
 #include "HintBox.h"
 #include "Layout.h"
@@ -18,7 +19,9 @@
 #include "StringUtil.h"
 #include "TextFormat.h"
 #include "VisualHelpers.h"
+#include "director/Director.h"
 #include "menu/MenuItem.h"
+#include "node/Scene.h"
 #include "render/ShaderCache.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Sprite.h"
@@ -43,6 +46,17 @@ engine::Node* nineSlice(const char* file, const engine::Size& size) {
 
 engine::LabelTTF* label(const std::string& text, float size) {
   return engine::LabelTTF::create(text.c_str(), getDefaultFont(), size);
+}
+
+// The arrows of the two tutorial steps point right, at the check box and
+// then at the button that fights.
+const engine::Point kGuideArrowDir(1, 0);
+
+// The table view a row is a cell of (its nearest table ancestor).
+engine::TableView* ownTable(engine::Node* row) {
+  for (engine::Node* n = row ? row->getParent() : nullptr; n; n = n->getParent())
+    if (auto* table = dynamic_cast<engine::TableView*>(n)) return table;
+  return nullptr;
 }
 
 // The player's own hero.
@@ -148,6 +162,7 @@ bool HumanInfoEntry::build(const engine::Size& size, int rightText, int infoType
     box->setAnchorPoint(engine::Point(1, 0));
     box->setPosition(engine::Point(size.width - kMargin, kMargin));
     menu->addChild(box);
+    m_checkBox = box;
     if (engine::Sprite* tick = engine::Sprite::create("PrepareFightLayer/checked.png")) {
       const engine::Size b = box->getContentSize();
       tick->setPosition(engine::Point(size.width - kMargin - b.width / 2, kMargin + b.height / 2));
@@ -253,13 +268,38 @@ void HumanInfoEntry::HumanInfoEntryGuideFromChecked(engine::Object*) {
   // Outside the two tutorial steps the row's touch does the choosing.
   GuideService* guide = areaLinks().guide();
   const int type = guide->getCurGuideType();
-  if (type == kFriendGuide && m_delegate) {
+  if (type != kFriendGuide && type != kArenaGuide) return;
+  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+  auto* screen = running ? dynamic_cast<PrepareFightLayer*>(running->getChildByTag(1)) : nullptr;
+  engine::TableView* table = ownTable(this);
+  // Reloading the table gives this row back to the table's queue.
+  retain();
+  engine::MenuItem* next = nullptr;
+  if (type == kFriendGuide) {
+    if (!m_delegate) {
+      release();
+      return;
+    }
     const bool got = m_delegate->checkBoxSelected(this, true);
+    if (auto* list = dynamic_cast<FriendInfoView*>(m_delegate)) list->setTableViewEnabled(false);
     UpdateCheckBoxStatus(got);
-  } else if (type == kArenaGuide) {
-    CGamePlay::getInstance()->m_nSelectedOpponent = getIdx();
+    reloadTableView(table);
+    if (screen) next = screen->getFightItem();
+  } else {
+    if (!screen) {
+      release();
+      return;
+    }
+    CGamePlay::getInstance()->m_nSelectedOpponent = static_cast<int>(getIdx());
     UpdateCheckBoxStatus(true);
+    reloadTableView(table);
+    next = screen->getChallengeItem();
   }
+  release();
+  if (!next) return;
+  GuideDate date = guideArrowStep(guide->getCurGuideDate(), next, kGuideArrowDir);
+  ++date.step;
+  guide->GuideReset(screen, next, date, true);
 }
 
 void HumanInfoEntry::onPatenerFightCDTimer(float) {

@@ -65,6 +65,7 @@ public:
   const DataContract::UserInfo& userInfo() const { return m_userInfo; }
   long long coolDown() const { return m_coolDown; }
   engine::Node* tickMark() const { return m_tick; }
+  engine::MenuItem* checkBox() const { return m_checkBox; }
   engine::Node* rightTextLabel() const { return m_rightText; }
   engine::LabelBMFont* coolDownLabel() const { return m_coolDownLabel; }
   void setDelegate(HumanInfoDelegate* d) { m_delegate = d; }
@@ -80,6 +81,7 @@ private:
   engine::MenuItemSprite* m_background = nullptr;
   engine::MenuItem* m_effigy = nullptr;
   engine::Node* m_tick = nullptr;
+  engine::MenuItem* m_checkBox = nullptr;
   engine::Node* m_rightText = nullptr;
   engine::LabelBMFont* m_coolDownLabel = nullptr;
 };

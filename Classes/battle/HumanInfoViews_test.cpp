@@ -2,7 +2,8 @@
 // list the screen asks for when it enters, a friend ticked into the lineup
 // by the full 64-bit id of its hero and replaced by the next one at its
 // slot, the friend dragged out unticking its row, a partner still cooling
-// down refused, the paid refresh, and the arena's opponent rows.
+// down refused, the paid refresh, the arena's opponent rows, and the
+// tutorial's two steps through the check boxes.
 #include "HumanInfoViews.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,13 @@
 
 #include "BlockingLayer.h"
 #include "Character.h"
+#include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "NoTouchLayer.h"
 #include "PlayTestSupport.h"
 #include "PrepareFightLayer.h"
 #include "PrepareFightUnit.h"
+#include "menu/MenuItem.h"
 #include "text/Label.h"
 
 using playtest::PlayServer;
@@ -241,6 +244,103 @@ TEST_F(FriendListTest, AnOpponentRowIsChosenByItsTouch) {
   auto* chosen = dynamic_cast<HumanInfoEntry*>(view->table()->cellAtIndex(1));
   ASSERT_NE(chosen, nullptr);
   EXPECT_TRUE(chosen->isTicked());
+  w.play.m_nSelectedOpponent = -1;
+}
+
+// The friend fighter's tutorial starts on the screen itself: the dialog
+// when the list comes, at the next touch the guide is marked finished and
+// points at the first row's check box; ticking it there places the friend
+// and points at the fight button. Not due, or with another guide running,
+// nothing starts; outside the tutorial a check box does nothing.
+TEST_F(FriendListTest, TheFriendFighterGuideLeadsFromTheCheckBoxToTheFightButton) {
+  {
+    coretest::RecordingGuide guide;
+    guide.due = {1006};
+    PrepareFightLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(guide.starts.size(), 1u);
+    EXPECT_EQ(guide.starts[0].date.guideType, 1006);
+    EXPECT_EQ(guide.starts[0].date.showKind, kGuideShowDialog);
+    EXPECT_EQ(guide.starts[0].date.dialogTrigger, kGuideDialogTriggerFeature);
+    EXPECT_EQ(guide.starts[0].parent, layer);
+    EXPECT_TRUE(guide.finished.empty());
+    ASSERT_TRUE(guide.stepAction);
+    guide.stepAction();
+    EXPECT_EQ(guide.finished, std::vector<int>{1006});
+    HumanInfoEntry* first = row(layer->friendList(), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(guide.resets.size(), 1u);
+    EXPECT_EQ(guide.resets[0].target, first->checkBox());
+    EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowArrow);
+    const uint64_t id = first->userInfo().heroinfo().id();
+    first->onChecked(first->checkBox());
+    EXPECT_NE(slotOf(layer, id), -1);
+    ASSERT_NE(row(layer->friendList(), 0), nullptr);
+    EXPECT_TRUE(row(layer->friendList(), 0)->isTicked());
+    EXPECT_FALSE(row(layer->friendList(), 1)->isTicked());
+    ASSERT_EQ(guide.resets.size(), 2u);
+    EXPECT_EQ(guide.resets[1].target, layer->getFightItem());
+    EXPECT_EQ(guide.resets[1].date.guideType, 1006);
+  }
+  struct Case {
+    const char* what;
+    std::vector<int> due;
+    int running;
+  };
+  const Case cases[] = {{"not due", {}, -1}, {"another guide runs", {1006}, 1015}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    coretest::RecordingGuide guide;
+    guide.due = c.due;
+    guide.run(c.running);
+    PrepareFightLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(guide.starts.empty());
+    EXPECT_TRUE(guide.resets.empty());
+    HumanInfoEntry* first = row(layer->friendList(), 0);
+    ASSERT_NE(first, nullptr);
+    first->onChecked(first->checkBox());
+    EXPECT_EQ(slotOf(layer, first->userInfo().heroinfo().id()), -1);
+    EXPECT_FALSE(first->isTicked());
+  }
+}
+
+// The arena's tutorial on the preparation screen: its arrow goes to the
+// first offered opponent's check box; ticking it chooses that opponent and
+// points at the challenge button.
+TEST_F(FriendListTest, TheArenaGuideChoosesTheFirstOpponentByItsCheckBox) {
+  coretest::RecordingGuide guide;
+  guide.run(1005, 31);
+  w.play.m_opponents.Clear();
+  for (int rank : {30, 35}) {
+    DataContract::UserInfo* user = w.play.m_opponents.add_info();
+    *user = friendRow(kFern + static_cast<uint64_t>(rank), "Rival", 1, 20, 0).info();
+    user->mutable_heroinfo()->set_ranking(static_cast<uint32_t>(rank));
+  }
+  w.play.m_nSelectedOpponent = -1;
+  engine::Director::sharedDirector()->replaceScene(PrepareFightLayer::scene(DataContract::BT_PVP, -1));
+  w.driver.frame();
+  auto* layer = dynamic_cast<PrepareFightLayer*>(running()->getChildByTag(PrepareFightLayer::kTag));
+  ASSERT_NE(layer, nullptr);
+  OpponentInfoView* view = nullptr;
+  for (engine::Node* child : layer->getChildByTag(3)->getChildren())
+    if (auto* v = dynamic_cast<OpponentInfoView*>(child)) view = v;
+  ASSERT_NE(view, nullptr);
+  auto* first = dynamic_cast<HumanInfoEntry*>(view->table()->cellAtIndex(0));
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(guide.resets.size(), 1u);
+  EXPECT_EQ(guide.resets[0].target, first->checkBox());
+  EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowArrow);
+  EXPECT_EQ(guide.resets[0].date.step, 32);
+  first->onChecked(first->checkBox());
+  EXPECT_EQ(w.play.m_nSelectedOpponent, 0);
+  auto* chosen = dynamic_cast<HumanInfoEntry*>(view->table()->cellAtIndex(0));
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_TRUE(chosen->isTicked());
+  ASSERT_EQ(guide.resets.size(), 2u);
+  EXPECT_EQ(guide.resets[1].target, layer->getChallengeItem());
+  EXPECT_EQ(guide.resets[1].date.step, 33);
+  EXPECT_TRUE(guide.starts.empty());
   w.play.m_nSelectedOpponent = -1;
 }
 

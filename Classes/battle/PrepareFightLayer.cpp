@@ -15,6 +15,7 @@
 #include "GameCallbacks.h"
 #include "GameCues.h"
 #include "GameTables.h"
+#include "GuideDate.h"
 #include "GameState.h"
 #include "Global.h"
 #include "HintBox.h"
@@ -29,6 +30,7 @@
 #include "NoticeLayer.h"
 #include "ObjectRules.h"
 #include "PrepareFightUnit.h"
+#include "PvPResultLayer.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
 #include "Sound.h"
@@ -45,6 +47,7 @@
 #include "text/Label.h"
 #include "touch/Touch.h"
 #include "touch/TouchDispatcher.h"
+#include "views/TableView.h"
 
 using DataContract::BattleType;
 using DataContract::ErrorCodes;
@@ -57,13 +60,18 @@ namespace {
 constexpr int kFriendLevelConfig = 5020;
 constexpr int kRemindText = 7037;
 constexpr int kNoOpponentText = 5044;
-constexpr int kRanksMovedText = 5325;  // the arena's ranks changed: back to the arena?
+constexpr int kStonesChangedText = 7112;  // the opponent's stones changed: look again?
+constexpr int kRanksMovedText = 5325;     // the arena's ranks changed: back to the arena?
 constexpr int kAcceptedSound = 5;
 // The guides this screen ends: the arena's at the challenge, the elite
 // dungeon's once its fight is accepted (both then marked finished) and the
 // friend fighter's at the fight button.
 constexpr int kArenaGuide = 1005;
 constexpr int kFriendFighterGuide = 1006;
+// The friend fighter's guide starts here at this step, with its dialog.
+constexpr int kFriendGuideFirstStep = 31;
+// The tutorial's arrows at a choice list's check box point right.
+const engine::Point kChoiceArrowDir(1, 0);
 constexpr int kEliteDungeonGuide = 1015;
 constexpr float kMargin = 10;
 constexpr int kFigureTagBase = 100;
@@ -327,6 +335,7 @@ void PrepareFightLayer::enterFightPvP(PvPType type) {
     BlockingLayerHelper::addTemporaryBlockingLayer();
     DataContract::FightUnitInfoMsg none;
     none.set_error(DataContract::ERR_OK);
+    PvPResultLayer::m_ChallengedPlayer = global->m_opponentInfo;
     proxy->Revenge(static_cast<int64_t>(global->m_opponentInfo.heroinfo().id()), m_revengeIndex, none,
                    [](const ErrorCodes& code) { onRequestReply(kRevenge, code); }, {});
     return;
@@ -336,7 +345,62 @@ void PrepareFightLayer::enterFightPvP(PvPType type) {
     HintBox::show(kNoOpponentText, 0, false, false);
     return;
   }
-  DoEnterFightPVP(type);
+  CGamePlay* play = CGamePlay::getInstance();
+  PvPResultLayer::m_ChallengedPlayer = play->m_opponents.info(play->m_nSelectedOpponent);
+  // The server's storehouse of the opponent, asked by the low half of the
+  // hero id: stones that changed since the list was fetched are confirmed
+  // first.
+  const auto low = static_cast<uint32_t>(opponent->id() & 0xffffffffu);
+  checkedRequest(
+      this, [&](auto reply) { proxy->GetPvPPointSH(low, reply, {}); },
+      [type](PrepareFightLayer* self, const DataContract::PvPPointStorehouseMsg& reply) {
+        CGamePlay* p = CGamePlay::getInstance();
+        const int chosen = p->m_nSelectedOpponent;
+        const DataContract::UserInfo* cached =
+            chosen >= 0 && chosen < p->m_opponents.info_size() ? &p->m_opponents.info(chosen) : nullptr;
+        if (cached && cached->has_pvpstorehouse() &&
+            cached->pvpstorehouse().robpoint() != reply.pvppointsh().robpoint()) {
+          engine::Scene* running = director()->getRunningScene();
+          Dialog* dialog = running ? Dialog::createWithParams(1, dictionaryText(kStonesChangedText).c_str(), self,
+                                                              menu_selector(PrepareFightLayer::onMenuStonesChanged),
+                                                              engine::Size(0, 0), nullptr, -1000)
+                                   : nullptr;
+          if (dialog) running->addChild(dialog, 10000);
+          return;
+        }
+        self->DoEnterFightPVP(type);
+      });
+}
+
+void PrepareFightLayer::onMenuStonesChanged(engine::Object*) { refreshPVP(); }
+
+void PrepareFightLayer::refreshPVP() {
+  MyServerProxy* proxy = Global::sharedGlobal()->m_pServerProxy.get();
+  if (!proxy) return;
+  // An error is not shown: the screen stays as it was.
+  proxy->GetRanking(0,
+                    [](const DataContract::FriendListMsg& reply) {
+                      if (reply.error() != DataContract::ERR_OK) return;
+                      CGamePlay* play = CGamePlay::getInstance();
+                      const DataContract::UserInfo* fresh = nullptr;
+                      if (play->m_opponents.info_size() == 1 && play->m_nSelectedOpponent == 0) {
+                        const uint64_t id = play->m_opponents.info(0).heroinfo().id();
+                        for (const DataContract::UserInfo& entry : reply.info())
+                          if (entry.heroinfo().id() == id) fresh = &entry;
+                      }
+                      if (fresh) {
+                        const DataContract::UserInfo kept = *fresh;
+                        play->m_opponents.clear_info();
+                        play->m_opponents.add_info()->CopyFrom(kept);
+                      } else {
+                        play->m_nSelectedOpponent = -1;
+                        play->m_opponents.clear_info();
+                        for (int i = 10; i < reply.info_size(); ++i)
+                          play->m_opponents.add_info()->CopyFrom(reply.info(i));
+                      }
+                      navigator().replaceScene(ScreenId::PrepareFight, ScreenArgs{DataContract::BT_PVP, -1});
+                    },
+                    {});
 }
 
 void PrepareFightLayer::DoEnterFightPVP(PvPType type) {
@@ -363,7 +427,7 @@ void PrepareFightLayer::OnMenuFightChallenge(engine::Object*) {
 }
 
 void PrepareFightLayer::onMenuPvPBackConfirm(engine::Object*) {
-  director()->replaceScene(navigator().scene(ScreenId::FightRank, {1}));
+  director()->replaceScene(navigator().scene(ScreenId::FightRank, {0}));
 }
 void PrepareFightLayer::OnMenuFightPractise(engine::Object*) { enterFightPvP(kPractise); }
 
@@ -590,7 +654,7 @@ void PrepareFightLayer::onMenuBack(engine::Object*) {
       else if (engine::Scene* map = navigator().scene(ScreenId::WorldMap))
         director()->replaceScene(map);
       break;
-    case DataContract::BT_PVP: director()->replaceScene(navigator().scene(ScreenId::FightRank, {1})); break;
+    case DataContract::BT_PVP: director()->replaceScene(navigator().scene(ScreenId::FightRank, {0})); break;
     case DataContract::BT_ACTIVITY: director()->replaceScene(navigator().scene(ScreenId::Hub)); break;
     case DataContract::BT_QIBAOTOWER: director()->replaceScene(navigator().scene(ScreenId::QibaoTower)); break;
     default: break;
@@ -925,10 +989,12 @@ void PrepareFightLayer::buildFriendHalf() {
   if (!proxy) return;
   checkedRequest(
       this, [&](auto reply) { proxy->GetFightFriendList(0, reply, {}); },
-      [](PrepareFightLayer* layer, const DataContract::FriendListTimeMsg& reply) { layer->showFriendList(reply); });
+      [](PrepareFightLayer* layer, const DataContract::FriendListTimeMsg& reply) {
+        layer->showFriendList(reply, true);
+      });
 }
 
-void PrepareFightLayer::showFriendList(const DataContract::FriendListTimeMsg& reply) {
+void PrepareFightLayer::showFriendList(const DataContract::FriendListTimeMsg& reply, bool guideHook) {
   CGamePlay::getInstance()->m_friends.CopyFrom(reply);
   if (FriendInfoView* old = friendList()) {
     old->removeFight(0);
@@ -943,6 +1009,53 @@ void PrepareFightLayer::showFriendList(const DataContract::FriendListTimeMsg& re
   list->setPosition(engine::Point(half.origin.x, half.origin.y + kMargin + kFriendListFoot));
   m_panel->addChild(list, 10, FriendInfoView::kTag);
   if (list->table()) list->table()->reloadData();
+  if (guideHook) PrepareFightGuideFromEnter(list->table());
+}
+
+namespace {
+
+// The check box of a choice list's first row, null without one.
+engine::MenuItem* firstCheckBox(engine::TableView* table) {
+  auto* row = table ? dynamic_cast<HumanInfoEntry*>(table->cellAtIndex(0)) : nullptr;
+  return row ? row->checkBox() : nullptr;
+}
+
+}  // namespace
+
+void PrepareFightLayer::PrepareFightGuideFromEnter(engine::TableView* table) {
+  GuideService* guide = areaLinks().guide();
+  const int running = guide->getCurGuideType();
+  if (running == kArenaGuide) {
+    engine::MenuItem* box = firstCheckBox(table);
+    if (!box) return;
+    GuideDate date = guideArrowStep(guide->getCurGuideDate(), box, kChoiceArrowDir);
+    ++date.step;
+    guide->GuideReset(this, box, date, true);
+    return;
+  }
+  // Starting the friend fighter's guide over another one would lose that
+  // one's progress.
+  if (running != -1 || !guide->CheckSingleGuide(kFriendFighterGuide)) return;
+  if (!firstCheckBox(table)) return;
+  GuideDate dialog;
+  dialog.guideType = kFriendFighterGuide;
+  dialog.showKind = kGuideShowDialog;
+  dialog.dialogTrigger = kGuideDialogTriggerFeature;
+  dialog.step = kFriendGuideFirstStep;
+  guide->GuideStart(this, nullptr, dialog, true);
+  engine::NodeHandle<PrepareFightLayer> self(this);
+  guide->setStepAction([self] {
+    PrepareFightLayer* layer = self.get();
+    GuideService* g = areaLinks().guide();
+    if (!layer || g->getCurGuideType() != kFriendFighterGuide) return;
+    g->SetGuideFinish(kFriendFighterGuide);
+    FriendInfoView* list = layer->friendList();
+    engine::MenuItem* box = firstCheckBox(list ? list->table() : nullptr);
+    if (!box) return;
+    GuideDate date = guideArrowStep(g->getCurGuideDate(), box, kChoiceArrowDir);
+    ++date.step;
+    g->GuideReset(layer, box, date, true);
+  });
 }
 
 void PrepareFightLayer::onMenuRefreshFriend(engine::Object*) {
@@ -957,7 +1070,7 @@ void PrepareFightLayer::onMenuRefreshFriend(engine::Object*) {
       this, [&](auto reply) { proxy->GetFightFriendList(2, reply, {}); },
       [price](PrepareFightLayer* layer, const DataContract::FriendListTimeMsg& reply) {
         changeAttribute(DataContract::Gold, static_cast<float>(-price), nullptr);
-        layer->showFriendList(reply);
+        layer->showFriendList(reply, false);
       });
 }
 
@@ -1003,6 +1116,7 @@ void PrepareFightLayer::buildArenaHalf() {
     if (list) {
       list->setPosition(engine::Point(half.origin.x, half.origin.y));
       m_panel->addChild(list, 10);
+      PrepareFightGuideFromEnter(list->table());
     }
     return;
   }

@@ -30,6 +30,7 @@ class PrepareFightUnit;
 class PrepareFightUnitInfo;
 
 namespace engine {
+class TableView;
 class MenuItem;
 class Sprite;
 }  // namespace engine
@@ -87,6 +88,12 @@ public:
   void onMenuRefreshFriend(engine::Object* sender);
   // The confirm of a challenge whose ranks moved meanwhile: back to the arena.
   void onMenuPvPBackConfirm(engine::Object* sender);
+  // The confirm of an opponent whose stones changed: the list is asked
+  // again (refreshPVP).
+  void onMenuStonesChanged(engine::Object* sender);
+  // Asks the ranking again and reopens the screen on the fresh opponent,
+  // or on the offered list when the opponent is no longer in it.
+  void refreshPVP();
   // A stage name for the title: "NN." in front (two digits and a point, in
   // a name of at least four bytes) is taken off.
   static std::string stageTitleName(const std::string& name);
@@ -126,6 +133,13 @@ public:
   engine::MenuItem* getChallengeItem() const { return m_challengeItem; }
   engine::MenuItem* getPractiseItem() const { return m_practiseItem; }
 
+  // The tutorial on entering, over the first row of a choice list: the
+  // arena's guide moves its arrow to the row's check box; else the friend
+  // fighter's guide, when it is due and no other guide runs, starts with
+  // its dialog and, at the next touch, is marked finished and points at
+  // that check box.
+  void PrepareFightGuideFromEnter(engine::TableView* table);
+
   static int m_AllowRemindTimes;  // 1 at start and after logout
   static bool m_bEnterFight;      // false at start and after logout
 
@@ -143,7 +157,7 @@ private:
   void buildFriendHalf();
   void buildArenaHalf();
   // A new friend list from the reply, replacing the one shown.
-  void showFriendList(const DataContract::FriendListTimeMsg& reply);
+  void showFriendList(const DataContract::FriendListTimeMsg& reply, bool guideHook);
   void placeLineup(const DataContract::UserInfo& info);
   // Puts `figure` on the slot: its record, tag, animation placement,
   // frames and overlay.

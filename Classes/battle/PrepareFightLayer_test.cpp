@@ -24,6 +24,7 @@
 #include "PlayTestSupport.h"
 #include "PrepareFightLayer.h"
 #include "PrepareFightUnit.h"
+#include "PvPResultLayer.h"
 #include "FixtureWorld.h"
 
 using DataContract::BattleMsg;
@@ -276,7 +277,7 @@ TEST_F(PrepareFightTest, ARefusedRequestSaysWhyByItsCode) {
   ASSERT_NE(dialog, nullptr);
   screenCalls().clear();
   dialog->onBtnConfirm(nullptr);
-  EXPECT_TRUE(called("FightRankScene::create 1"));
+  EXPECT_TRUE(called("FightRankScene::create 0"));
 }
 
 // The confirmation of the time-out's message, by what is on screen.
@@ -453,5 +454,91 @@ TEST_F(PrepareFightTest, EachGuideEndsAtItsOwnMomentAndIsMarkedFinished) {
     c.act(layer);
     EXPECT_EQ(guide.ends(), c.ends ? 1 : 0);
     EXPECT_EQ(guide.finished, c.finished);
+  }
+}
+
+// An arena challenge asks for the opponent's storehouse by the low half of
+// his id first: unchanged stones fight at once; changed ones are confirmed,
+// and the confirm asks the ranking again and reopens the screen on the
+// fresh entry, or on the offered list when the opponent left it.
+TEST_F(PrepareFightTest, AChallengeConfirmsChangedStonesBeforeItFights) {
+  constexpr uint64_t kOpponent = 0x700000009ULL;
+  uint32_t asked = 0;
+  uint32_t robbable = 12;
+  w.server.GamePeer(0)->Answer("GetPvPPointSH",
+                               [&](const DataContract::__RPC_Game_GetPvPPointSH_ARG_uint32_placeholders__& a) {
+                                 asked = a.placeholders();
+                                 DataContract::PvPPointStorehouseMsg reply;
+                                 reply.set_error(DataContract::ERR_OK);
+                                 reply.mutable_pvppointsh()->set_robpoint(robbable);
+                                 return reply;
+                               });
+  DataContract::FriendListMsg ranking;
+  ranking.set_error(DataContract::ERR_OK);
+  for (int i = 0; i < 12; ++i) {
+    auto* hero = ranking.add_info()->mutable_heroinfo();
+    hero->set_id(0x800000000ULL + static_cast<uint64_t>(i));
+    hero->set_name("R" + std::to_string(i));
+    hero->set_avatarid(1);
+    hero->set_level(9);
+    hero->set_position(0);
+    hero->set_ranking(static_cast<uint32_t>(i));
+  }
+  w.server.GamePeer(0)->Answer("GetRanking", [&] { return ranking; });
+  auto challenge = [&] {
+    w.play.m_opponents.Clear();
+    DataContract::UserInfo* entry = w.play.m_opponents.add_info();
+    entry->mutable_heroinfo()->set_id(kOpponent);
+    entry->mutable_heroinfo()->set_ranking(3);
+    entry->mutable_heroinfo()->set_name("Rival");
+    entry->mutable_pvpstorehouse()->set_robpoint(12);
+    w.play.m_nSelectedOpponent = 0;
+    show(PrepareFightLayer::scene(DataContract::BT_PVP, -1));
+    shown<PrepareFightLayer>()->OnMenuFightChallenge(nullptr);
+  };
+  size_t from = 0;  // the requests before the current challenge
+  auto sent = [&](const char* call) {
+    const auto& requests = w.server.Requests();
+    for (size_t i = from; i < requests.size(); ++i)
+      if (requests[i].call == call) return true;
+    return false;
+  };
+  auto dialog = [&]() -> Dialog* {
+    for (engine::Node* child : running()->getChildren())
+      if (auto* d = dynamic_cast<Dialog*>(child)) return d;
+    return nullptr;
+  };
+
+  challenge();
+  ASSERT_TRUE(pumpUntil([&] { return shown<FightLoadingLayer>() != nullptr; }));
+  EXPECT_EQ(asked, 9u);
+  EXPECT_TRUE(sent("Game 1051"));
+  EXPECT_EQ(PvPResultLayer::m_ChallengedPlayer.heroinfo().name(), "Rival");
+
+  struct Case {
+    const char* what;
+    bool listed;  // the opponent is still in the ranking
+    int chosen;
+    int opponents;
+  };
+  const Case cases[] = {{"still listed", true, 0, 1}, {"left the ranking", false, -1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ranking.mutable_info(4)->mutable_heroinfo()->set_id(c.listed ? kOpponent : 0x800000004ULL);
+    ranking.mutable_info(4)->mutable_heroinfo()->set_ranking(5);
+    robbable = 20;
+    from = w.server.Requests().size();
+    challenge();
+    ASSERT_TRUE(pumpUntil([&] { return dialog() != nullptr; }));
+    EXPECT_FALSE(sent("Game 1051"));
+    PrepareFightLayer* before = shown<PrepareFightLayer>();
+    dialog()->onBtnConfirm(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return shown<PrepareFightLayer>() && shown<PrepareFightLayer>() != before; }));
+    EXPECT_EQ(w.play.m_nSelectedOpponent, c.chosen);
+    ASSERT_EQ(w.play.m_opponents.info_size(), c.opponents);
+    if (c.listed) {
+      EXPECT_EQ(w.play.m_opponents.info(0).heroinfo().ranking(), 5u);  // the fresh entry
+    }
+    EXPECT_FALSE(sent("Game 1051"));
   }
 }

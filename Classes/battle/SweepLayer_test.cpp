@@ -33,7 +33,9 @@ constexpr int kTicket = 10;
 // A guide that is due (or not) after a level-up.
 struct DueGuide : NoGuide {
   int due = -1;
+  bool prelude = false;  // the due guide shows its intro card
   int CheckAllGuide() override { return due; }
+  bool CreateGuidePreludeLayer(int) override { return prelude; }
 };
 
 class SweepTest : public ::testing::Test {
@@ -258,6 +260,25 @@ TEST_F(SweepTest, AGuideDueAfterTheLevelUpLeavesForTheHub) {
   engine::NotificationCenter::sharedNotificationCenter()->postNotification("sweep_level_up");
   EXPECT_NE(std::find(screenCalls().begin(), screenCalls().end(), "GameMainLayer::scene"), screenCalls().end());
   EXPECT_EQ(sweeps, 1);
+}
+
+// A due guide whose intro card opened over the sweep keeps the player
+// here: the series ends as without a guide, its summary shown.
+TEST_F(SweepTest, AGuideWhoseIntroCardOpenedKeepsTheSweep) {
+  guide.due = 1008;
+  guide.prelude = true;
+  SweepLayer* layer = show();
+  ASSERT_NE(layer, nullptr);
+  layer->onBtnSweep(layer->moreItem());
+  run(0.5f);
+  runExp = 500;  // the second run levels the hero up
+  run(3);
+  ASSERT_EQ(sweeps, 2);
+  screenCalls().clear();
+  engine::NotificationCenter::sharedNotificationCenter()->postNotification("sweep_level_up");
+  run(1);
+  EXPECT_EQ(std::find(screenCalls().begin(), screenCalls().end(), "GameMainLayer::scene"), screenCalls().end());
+  EXPECT_TRUE(layer->summaryLayout()->isVisible());
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ public:
   // (null: where it is) and its arrow onto `target`; nothing without a
   // running guide or when `target` is the step's target already.
   virtual void GuideReset(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim) = 0;
+  // Starts a step of `date`'s guide type from a screen (the guides that
+  // start off the hub): the overlay into `parent` (null: none), the arrow
+  // onto `target` for the arrow kinds. Returns the overlay (not retained
+  // for the caller), null when none was made.
+  virtual engine::Node* GuideStart(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim) = 0;
   // Marks a guide type finished in the server-stored archive.
   virtual void SetGuideFinish(int guideType) = 0;
   // True when the guide type is due now.
@@ -89,6 +94,7 @@ public:
     return none;
   }
   void GuideReset(engine::Node*, engine::Node*, const GuideDate&, bool) override {}
+  engine::Node* GuideStart(engine::Node*, engine::Node*, const GuideDate&, bool) override { return nullptr; }
   void SetGuideFinish(int) override {}
   bool CheckSingleGuide(int) override { return false; }
   void setStepAction(std::function<void()>) override {}

@@ -43,16 +43,29 @@ public:
     resets.push_back({parent, target, date, dim});
     current = date;
   }
+  engine::Node* GuideStart(engine::Node* parent, engine::Node* target, const GuideDate& date, bool dim) override {
+    starts.push_back({parent, target, date, dim});
+    current = date;
+    return nullptr;
+  }
   void GuideEnd() override {
     ++ended;
     current = GuideDate();
   }
   void SetGuideFinish(int guideType) override { finished.push_back(guideType); }
+  // Due: the types in `due` (CheckSingleGuide).
+  bool CheckSingleGuide(int guideType) override {
+    for (int t : due)
+      if (t == guideType) return true;
+    return false;
+  }
   void setStepAction(std::function<void()> action) override { stepAction = std::move(action); }
 
   GuideDate current;
   std::vector<Reset> resets;
+  std::vector<Reset> starts;
   std::vector<int> finished;
+  std::vector<int> due;
   int ended = 0;
   std::function<void()> stepAction;
 

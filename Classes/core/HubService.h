@@ -8,6 +8,10 @@
 // use (the area's lives for the whole process).
 #pragma once
 
+namespace engine {
+class Node;
+}
+
 class HubService {
 public:
   virtual ~HubService() = default;
@@ -20,6 +24,15 @@ public:
   virtual void openFightPower() {}
   // Redraws the status bar of the player's resources, when one is shown.
   virtual void refreshStatusBar() {}
+  // The arena's status bar of the player's resources, drawn with the
+  // current values, for a screen to place (not yet added): spirit stones
+  // and the PvP challenges left in place of the level, action points, gold
+  // and hearts; null while no area offers one.
+  virtual engine::Node* createArenaStatusBar() { return nullptr; }
+  // The spirit-stone icon of a status bar made above (null without one),
+  // and a count shown in its spirit-stone label until the next refresh.
+  virtual engine::Node* spiritStoneIcon(engine::Node* /*bar*/) { return nullptr; }
+  virtual void showSpiritStones(engine::Node* /*bar*/, int /*count*/) {}
   // A new message of `kind` (0 a friend request, 1 a mail) for the player's
   // information.
   virtual void receiveNewMessage(int /*kind*/) {}

@@ -65,6 +65,8 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     // equipment of slot 0-3), flag; wearer: the creature (pet lists: the one
     // whose Id is the pet replaced).
     case ScreenId::TemplateList: return "TemplateListView::create" + n(a.number) + b(a.flag);
+    // number: ranking type.
+    case ScreenId::ComRanking: return "ComRankingLayer::create" + n(a.number);
     // equipment, wearer, returnTo; number: view type.
     case ScreenId::EquipTab: return "EquipTabLayer::create" + n(a.number);
     // number: list type (1 the equipment list).

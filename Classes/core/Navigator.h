@@ -39,7 +39,7 @@ enum class ScreenId : int {
   Achievement,        // the achievement scene
   PrepareFightStart,  // the fight's preparation before the battle record (opens the fight loading when done)
   Sweep,              // the sweep layer
-  PvPResult,          // the arena result: only a recorded call, no screen
+  PvPResult,          // the arena result after a challenge
   Trial,              // the trial hub overlay
   PetList,            // the pet screen on a tab
   PlayerLineup,       // the lineup and details layer of a player
@@ -66,6 +66,7 @@ enum class ScreenId : int {
   FormationShare,         // the formation-sharing panel, for the caller to place
   ShopBuyDiamondPanel,    // the top-up panel, for the caller to place
   TemplateList,           // the pick list of pets or equipment over the lineup, for the caller to place
+  ComRanking,             // the common ranking list of a type: only a recorded call, no screen yet
   EquipTab,               // the equipment panel of a worn piece, for the caller to place
   PetOrEquipPage,         // the sorted pet or equipment list of a list type as a page, for the caller to place
   DecomposePage,          // the decomposition list of pets or equipment as a page, for the caller to place

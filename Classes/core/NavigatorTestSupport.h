@@ -111,6 +111,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::FormationShare,
     ScreenId::ShopBuyDiamondPanel,
     ScreenId::TemplateList,
+    ScreenId::ComRanking,
     ScreenId::EquipTab,
     ScreenId::MysteriousShop,
     ScreenId::GeneralShop,
@@ -148,6 +149,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::System:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
+    case ScreenId::ComRanking:
     case ScreenId::PrepareFightStart:
     case ScreenId::OpenServerActivity: return StandInKind::Nothing;
     default: return StandInKind::Scene;

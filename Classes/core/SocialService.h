@@ -79,6 +79,10 @@ public:
   virtual void openPersonalChat(engine::Node* /*window*/) {}
   // Turns the window to the world channel with `text` in its input box.
   virtual void startWorldChat(engine::Node* /*window*/, const std::string& /*text*/) {}
+  // What the chat window does when it opens next: `action` 1 opens it on
+  // the world channel with `text` in its input box; the default keeps
+  // nothing.
+  virtual void setChatOpening(int /*action*/, const std::string& /*text*/) {}
 
   // The invitation code of `playerId`; empty without the area.
   virtual std::string inviteCode(uint64_t /*playerId*/) const { return std::string(); }

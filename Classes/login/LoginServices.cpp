@@ -15,6 +15,7 @@
 #include "base/Log.h"
 #include "director/Director.h"
 #include "node/Scene.h"
+#include "text/Label.h"
 
 namespace {
 
@@ -45,6 +46,26 @@ public:
   }
   void refreshStatusBar() override {
     if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
+  }
+  engine::Node* createArenaStatusBar() override {
+    CharInfoLayer* bar = CharInfoLayer::create();
+    if (!bar) return nullptr;
+    bar->m_bShowLevel = false;
+    bar->m_bShowAp = false;
+    bar->m_bShowGold = false;
+    bar->m_bShowHeart = false;
+    bar->m_bShowItem7 = true;
+    bar->m_bShowPvpCount = true;
+    bar->refresh();
+    return bar;
+  }
+  engine::Node* spiritStoneIcon(engine::Node* bar) override {
+    auto* status = dynamic_cast<CharInfoLayer*>(bar);
+    return status ? status->m_pItem7Icon : nullptr;
+  }
+  void showSpiritStones(engine::Node* bar, int count) override {
+    auto* status = dynamic_cast<CharInfoLayer*>(bar);
+    if (status && status->m_pItem7Label) status->m_pItem7Label->setString(std::to_string(count).c_str());
   }
   void receiveNewMessage(int kind) override { CNewUserInfo::GetInstance()->ReceiveNewMessage(kind); }
   void forgetMenuPaneOffset() override { GameMenuLayer::MENU_PANE_OFFSET = kNoMenuPaneOffset; }

@@ -84,6 +84,10 @@ public:
   void openPersonalChat(engine::Node* window) override {
     if (ChatNode* chat = chatOf(window)) chat->openChatPersonLayerAction();
   }
+  void setChatOpening(int action, const std::string& text) override {
+    ChatNode::s_eAction = action;
+    ChatNode::s_strChatContent = text;
+  }
   void startWorldChat(engine::Node* window, const std::string& text) override {
     ChatNode* chat = chatOf(window);
     if (!chat) return;

@@ -1,0 +1,334 @@
+// The arena against the loopback server on real 127.0.0.1 sockets: the map
+// tab's refresh chain (own rank, ranking, storehouse) with seven heads and
+// an empty VS list, the heads' tap rules and a drag that is no tap, the
+// storehouse's gather button and a gathering that adds the stones and
+// counts them up, the tab kept across a revenge but not across a challenge,
+// and the spirit-stone ranking capped at 50 rows.
+#include "FightRankScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ArenaRules.h"
+#include "CGamePlay.h"
+#include "ConfigurableNode.h"
+#include "HintBox.h"
+#include "LingshiRankLayer.h"
+#include "Navigator.h"
+#include "ObjectRules.h"
+#include "PlayTestSupport.h"
+#include "PrepareFightLayer.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+#include "views/TableView.h"
+
+namespace {
+
+using playtest::PlayServer;
+using tables::test::LoadRows;
+using tables::test::Row;
+
+// Other players' ids beyond 32 bits, as the server's are.
+constexpr uint64_t kOtherBase = 0x500000000ULL;
+
+class ArenaTest : public ::testing::Test {
+protected:
+  ArenaTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    w.play.initUseInfo(w.server.GetFixture().user);
+    w.heroAttr(DataContract::Ranking, 1000);  // spirit stones
+    w.setConfig({{4016, "600"}, {3102, "2"}, {6304, "0;0"}, {7010, "1"}});
+    w.global.configuration = [this](int id) { return w.tables.configText(id); };
+    w.dictionary[5045] = "that is you";
+    w.dictionary[7108] = "%d every %d";
+    w.dictionary[7109] = "%d / %d, %d safe";
+    w.dictionary[7066] = "unranked";
+    std::vector<Row> rows;
+    for (int b = 0; b < 23; ++b)
+      rows.push_back({{0, std::to_string(b)},
+                      {3, std::to_string(100 + b * 10) + ";" + std::to_string(200 + b * 40)},
+                      {5, std::to_string(10 + b)},
+                      {6, b == 12 ? "100" : "0"},
+                      {9, "50;60"},
+                      {12, b == 3 ? "FightRank/no.1.png" : ""}});
+    w.global.m_pPvPRankTable = LoadRows<tables::PvPRankTable>(rows);
+    w.global.m_ptArenaScroll = engine::Point(0, 0);
+    w.play.m_nPvPCount = 3;
+    FightRankScene::m_eLayer = -1;
+    FightRankScene::bFromRevengeLayer = false;
+    ranking(7);
+    store.set_error(DataContract::ERR_OK);
+    store.mutable_pvppointsh()->set_unrobpoint(30);
+    store.mutable_pvppointsh()->set_robpoint(20);
+    DataContract::SelfRankingMsg self;
+    GameService* game = w.server.GamePeer(0);
+    game->Answer("GetSelfRanking", [this] {
+      DataContract::SelfRankingMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      reply.mutable_rankdata()->set_id(w.play.m_userInfo.heroinfo().id());
+      reply.mutable_rankdata()->set_ranking(myRank);
+      reply.mutable_rankdata()->set_value(0);
+      return reply;
+    });
+    game->Answer("GetRanking", [this] { return list; });
+    game->Answer("GetPvPPointSH", [this] { return store; });
+    game->Answer("GatherPvPPoint", [this] {
+      DataContract::PvPPointStorehouseMsg reply = store;
+      store.mutable_pvppointsh()->set_unrobpoint(0);
+      store.mutable_pvppointsh()->set_robpoint(0);
+      return reply;
+    });
+  }
+  ~ArenaTest() override {
+    FightRankScene::m_eLayer = -1;
+    FightRankScene::bFromRevengeLayer = false;
+    w.global.m_pServerProxy.reset();
+  }
+
+  // The ranking reply: `n` other players at ranks 0 to n - 1.
+  void ranking(int n) {
+    list.Clear();
+    list.set_error(DataContract::ERR_OK);
+    for (int i = 0; i < n; ++i) {
+      DataContract::CreatureBaseInfo* hero = list.add_info()->mutable_heroinfo();
+      hero->set_id(kOtherBase + static_cast<uint64_t>(i));
+      hero->set_name("P" + std::to_string(i));
+      hero->set_ranking(static_cast<uint32_t>(i));
+      hero->set_level(20);
+      hero->set_avatarid(1);
+      hero->set_position(0);
+    }
+  }
+  engine::Scene* running() const { return engine::Director::sharedDirector()->getRunningScene(); }
+  // Opens the arena and waits for the three replies of the map's refresh.
+  FightRankLayer* openMap() {
+    FightRankScene* scene = FightRankScene::create(true);
+    EXPECT_NE(scene, nullptr);
+    w.driver.director()->replaceScene(scene);
+    w.driver.frame();
+    w.replies.clear();
+    EXPECT_TRUE(pump([&] { return w.replies.size() >= 3; }));
+    return scene ? dynamic_cast<FightRankLayer*>(scene->getTabLayer()) : nullptr;
+  }
+  bool pump(const std::function<bool()>& done) {
+    return servertest::PumpWithServer(w.network, w.server, [&] {
+      w.driver.frame();
+      return done();
+    });
+  }
+  bool called(const std::string& call) const {
+    for (const std::string& c : screenCalls())
+      if (c == call) return true;
+    return false;
+  }
+
+  PlayServer w;
+  int myRank = 40;
+  DataContract::FriendListMsg list;
+  DataContract::PvPPointStorehouseMsg store;
+};
+
+TEST_F(ArenaTest, TheRefreshChainDrawsSevenHeadsTheOwnMarkAndTheStorehouse) {
+  FightRankLayer* map = openMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(w.replies, (std::vector<std::string>{"GetSelfRanking", "GetRanking", "GetPvPPointSH"}));
+  EXPECT_EQ(w.play.m_userInfo.heroinfo().ranking(), 40u);
+  EXPECT_EQ(map->getHeadCount(), 7);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(map->getMapNode()->getChildByTag(FightRankLayer::kHeadTagBase + i) != nullptr, i < 7) << i;
+  // Place 3 stands at its own bracket's location.
+  engine::Node* fourth = map->getMapNode()->getChildByTag(FightRankLayer::kHeadTagBase + 3);
+  EXPECT_FLOAT_EQ(fourth->getPosition().x, 130);
+  EXPECT_FLOAT_EQ(fourth->getPosition().y, 320);
+  // Rank 40 is bracket 12: the own mark 70 above its location, the gather
+  // button 55 above that (capacity 100, 50 stones in).
+  EXPECT_FLOAT_EQ(map->getOwnHeadPos().x, 220);
+  EXPECT_FLOAT_EQ(map->getOwnHeadPos().y, 680 + 70);
+  EXPECT_NE(map->getMapNode()->getChildByTag(FightRankLayer::kGatherButtonTag), nullptr);
+  auto* box = map->getStorehouseBox();
+  ASSERT_NE(box, nullptr);
+  auto* text = dynamic_cast<engine::LabelTTF*>(box->getChildren().front());
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text->getString(), "50 / 100, 30 safe");
+
+  // The VS list holds only the entries beyond the ten heads: none here.
+  map->onMenuPK(nullptr);
+  w.driver.frame();
+  EXPECT_EQ(w.play.m_nSelectedOpponent, -1);
+  EXPECT_EQ(w.play.m_opponents.info_size(), 0);
+  EXPECT_NE(dynamic_cast<PrepareFightLayer*>(running()->getChildByTag(1)), nullptr);
+}
+
+TEST_F(ArenaTest, AStorehouseWithoutCapacityOrStonesHasNoGatherButton) {
+  myRank = 5;  // bracket 5: no capacity
+  FightRankLayer* map = openMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getMapNode()->getChildByTag(FightRankLayer::kGatherButtonTag), nullptr);
+  myRank = 40;
+  store.mutable_pvppointsh()->set_unrobpoint(0);
+  store.mutable_pvppointsh()->set_robpoint(0);
+  map = openMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getMapNode()->getChildByTag(FightRankLayer::kGatherButtonTag), nullptr);
+  // An error reply of the storehouse draws nothing and says nothing.
+  store.set_error(DataContract::ERR_CHAR_NOT_EXIST);
+  map = openMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getStorehouseBox(), nullptr);
+  EXPECT_TRUE(w.hints.empty());
+}
+
+TEST_F(ArenaTest, AGatheringAddsTheStonesAndCountsThemUp) {
+  store.mutable_pvppointsh()->set_unrobpoint(70);
+  store.mutable_pvppointsh()->set_robpoint(50);
+  FightRankLayer* map = openMap();
+  ASSERT_NE(map, nullptr);
+  w.replies.clear();
+  map->GatherLingshi(map->getMapNode()->getChildByTag(FightRankLayer::kGatherButtonTag));
+  ASSERT_TRUE(pump([&] { return !w.replies.empty(); }));
+  EXPECT_EQ(getItemCount(7), 1120);
+  // The flight, then the storehouse asked again, then the count-up ends.
+  ASSERT_TRUE(pump([&] { return map->getGathered() <= 0.001f && w.replies.size() >= 2; }));
+  EXPECT_EQ(w.replies.back(), "GetPvPPointSH");
+  EXPECT_EQ(map->getMapNode()->getChildByTag(FightRankLayer::kGatherButtonTag), nullptr);  // emptied
+}
+
+TEST_F(ArenaTest, TappingAHeadFollowsTheChallengeRules) {
+  struct Case {
+    const char* what;
+    int mine, left, place;
+    const char* call;  // "" none
+    bool prepared;
+  };
+  const Case cases[] = {
+      {"ranked 15, none left, place 3", 15, 0, 3, "LackResLayer::show 6 true", false},
+      {"ranked 25, none left: the preparation", 25, 0, 3, "PrepareFightLayer::scene 1 -1", true},
+      {"ranked 15, challenges left", 15, 2, 1, "PrepareFightLayer::scene 1 -1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    myRank = c.mine;
+    w.play.m_nPvPCount = c.left;
+    FightRankLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    screenCalls().clear();
+    map->tapHead(c.place);
+    w.driver.frame();
+    EXPECT_TRUE(called(c.call)) << testing::PrintToString(screenCalls());
+    if (!c.prepared) continue;
+    ASSERT_EQ(w.play.m_opponents.info_size(), 1);
+    EXPECT_EQ(w.play.m_opponents.info(0).heroinfo().id(), kOtherBase + static_cast<uint64_t>(c.place));
+    EXPECT_EQ(w.play.m_nSelectedOpponent, 0);
+  }
+  // The own head among the ten: a hint, nothing opens.
+  myRank = 2;
+  list.mutable_info(2)->mutable_heroinfo()->set_id(w.play.m_userInfo.heroinfo().id());
+  FightRankLayer* map = openMap();
+  ASSERT_NE(map, nullptr);
+  screenCalls().clear();
+  map->tapHead(2);
+  ASSERT_NE(HintBox::current(), nullptr);
+  EXPECT_EQ(HintBox::current()->getHint(), "that is you");
+  EXPECT_TRUE(screenCalls().empty());
+}
+
+TEST_F(ArenaTest, ATouchThatMovesFifteenPointsIsADrag) {
+  myRank = 25;
+  FightRankLayer* map = openMap();
+  ASSERT_NE(map, nullptr);
+  engine::Node* head = map->getMapNode()->getChildByTag(FightRankLayer::kHeadTagBase + 1);
+  const engine::Point at = map->getMapNode()->convertToWorldSpace(head->getPosition());
+  screenCalls().clear();
+  const int drag = w.driver.touchBegin(at);
+  w.driver.touchMove(drag, at + engine::Point(0, 15));
+  w.driver.touchEnd(drag);
+  EXPECT_FALSE(called("PrepareFightLayer::scene 1 -1"));
+  const engine::Point now = map->getMapNode()->convertToWorldSpace(head->getPosition());
+  w.driver.tap(now);
+  w.driver.frame();
+  EXPECT_TRUE(called("PrepareFightLayer::scene 1 -1")) << testing::PrintToString(screenCalls());
+}
+
+TEST_F(ArenaTest, TheTabStaysAcrossARevengeButNotAcrossAChallenge) {
+  // A challenge from the map: the arena opens on the map afterwards.
+  FightRankScene* arena = FightRankScene::create(true);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  arena->onMenuStoneRank(nullptr);
+  EXPECT_EQ(FightRankScene::m_eLayer, FightRankScene::kStoneRankTab);
+  EXPECT_NE(dynamic_cast<LingshiRankLayer*>(arena->getTabLayer()), nullptr);
+  arena->onMenuMain(nullptr);
+  arena->setFightPending();
+  navigator().replaceScene(ScreenId::PrepareFight, ScreenArgs{DataContract::BT_PVP, -1});
+  w.driver.frame();
+  EXPECT_EQ(FightRankScene::m_eLayer, -1);
+  // A revenge from the enemies tab comes back to that tab.
+  arena = FightRankScene::create(false);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  arena->onMenuEnemy(nullptr);
+  EXPECT_EQ(FightRankScene::m_eLayer, FightRankScene::kEnemiesTab);
+  navigator().replaceScene(ScreenId::PrepareFight, ScreenArgs{DataContract::BT_PVP, 3});
+  w.driver.frame();
+  EXPECT_EQ(FightRankScene::m_eLayer, FightRankScene::kEnemiesTab);
+  arena = FightRankScene::create(false);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  EXPECT_EQ(FightRankScene::m_eLayer, FightRankScene::kEnemiesTab);
+  EXPECT_EQ(w.global.m_nScreenId, FightRankScene::kScreenId);
+}
+
+TEST_F(ArenaTest, TheStoneRankingListsAtMostFiftyRows) {
+  w.global.m_pComRankingTable =
+      LoadRows<tables::ComRankingTable>({{{0, "1"}, {7, "100"}, {12, "J1:2:50000,1:7,5;2:11:20001,1"}}});
+  DataContract::ComRankingDataListMsg reply;
+  reply.set_error(DataContract::ERR_OK);
+  for (int i = 0; i < 80; ++i) {
+    DataContract::RankingDataForClient* row = reply.add_ranklist();
+    row->set_id(kOtherBase + static_cast<uint64_t>(i));
+    row->set_name("R" + std::to_string(i));
+    row->set_typeid_(1);
+    row->set_level(3);
+    row->set_value(static_cast<uint64_t>(900 - i));
+  }
+  reply.set_selfrank(-1);
+  reply.set_selfscore(12);
+  int asked = -1;
+  w.server.GamePeer(0)->Answer("GetComRankingList",
+                               [&](const DataContract::__RPC_Game_GetComRankingList_ARG_int32_id__& a) {
+                                 asked = a.id();
+                                 return reply;
+                               });
+  w.driver.director()->replaceScene(engine::Scene::create());
+  w.driver.frame();
+  LingshiRankLayer* tab = LingshiRankLayer::create();
+  ASSERT_NE(tab, nullptr);
+  running()->addChild(tab);
+  w.replies.clear();
+  ASSERT_TRUE(pump([&] { return !w.replies.empty(); }));
+  EXPECT_EQ(asked, 1);
+  auto* table = findControlIn<engine::TableView>(tab->getLayout(), "rankListTableView");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(tab->numberOfCellsInTableView("rankListTableView", table), 50u);
+  EXPECT_STREQ(findControlIn<engine::LabelTTF>(tab->getLayout(), "myrankValue")->getString(), "unranked");
+  EXPECT_STREQ(findControlIn<engine::LabelTTF>(tab->getLayout(), "myscoreValue")->getString(), "12");
+  // Two reward brackets; the first one's pet reward shows an effigy and
+  // its icons carry their object ids.
+  ASSERT_EQ(tab->getAwardRows().size(), 2u);
+  auto* grid = findControlIn<engine::TableView>(tab->getLayout(), "itemGridView");
+  engine::TableViewCell* cell = tab->tableCellAtIndex("itemGridView", grid, 0);
+  ASSERT_NE(cell, nullptr);
+  auto* layout = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
+  ASSERT_NE(layout, nullptr);
+  EXPECT_STREQ(findControlIn<engine::LabelTTF>(layout, "text1")->getString(), "1");
+  auto* first = findControlIn<engine::MenuItem>(layout, "item0");
+  auto* third = findControlIn<engine::MenuItem>(layout, "item2");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->getTag(), 50000);
+  EXPECT_FALSE(third->isVisible());
+}
+
+}  // namespace
