@@ -75,7 +75,7 @@ bool ProposeLayer::init(const DataContract::UserInfo& player) {
   ConfigurableNode* bg = createDecoBg(18, kPanelSize);
   if (!bg) return false;
   Layout(bg, kAnchorBottomLeft, this, kAnchorBottomLeft, engine::Point(0, 0), true);
-  addChild(bg);
+  addChild(bg, 0, kBackgroundTag);
 
   engine::MenuItemSprite* close = engine::MenuItemSprite::create(
       engine::Sprite::create("login_layer/closeBtn2.png"), engine::Sprite::create("login_layer/closeBtn_sel2.png"));
@@ -130,13 +130,11 @@ bool ProposeLayer::init(const DataContract::UserInfo& player) {
 }
 
 engine::ControlButton* ProposeLayer::ringButton(int index) const {
-  for (engine::Node* child : getChildren()) {
-    auto* panel = dynamic_cast<ConfigurableNode*>(child);
-    engine::Node* cell = panel ? panel->getChildByTag(kRingCellTagBase + index) : nullptr;
-    if (!cell) continue;
-    for (engine::Node* inCell : cell->getChildren())
-      if (auto* button = dynamic_cast<engine::ControlButton*>(inCell)) return button;
-  }
+  engine::Node* bg = getChildByTag(kBackgroundTag);
+  engine::Node* cell = bg ? bg->getChildByTag(kRingCellTagBase + index) : nullptr;
+  if (!cell) return nullptr;
+  for (engine::Node* inCell : cell->getChildren())
+    if (auto* button = dynamic_cast<engine::ControlButton*>(inCell)) return button;
   return nullptr;
 }
 
