@@ -338,6 +338,31 @@ bool KnownPlayerName(const FixtureWorld& world, const std::string& name) {
   return false;
 }
 
+PlayerNameMsg PlayerNameById(const FixtureWorld& world, std::uint64_t id) {
+  PlayerNameMsg reply;
+  reply.set_error(ERR_USR_NOT_EXIST);
+  auto found = [&reply](const std::string& name) {
+    reply.set_error(ERR_OK);
+    reply.set_name(name);
+  };
+  if (world.user.heroinfo().id() == id) {
+    found(world.user.heroinfo().name());
+    return reply;
+  }
+  for (const auto* list : {&world.friends, &world.incomingRequests, &world.blacklist})
+    for (const UserInfo& u : *list)
+      if (u.heroinfo().id() == id) {
+        found(u.heroinfo().name());
+        return reply;
+      }
+  for (const GeoNearPlayer& p : world.social.nearby)
+    if (p.geoplayer().playerid() == id) {
+      found(p.geoplayer().playername());
+      return reply;
+    }
+  return reply;
+}
+
 void StampLastLogin(FriendListMsg& friends, std::int64_t now) {
   std::int64_t ago = 600;
   for (UserInfo& f : *friends.mutable_info()) {

@@ -108,6 +108,9 @@ DataContract::ErrorCodes ProposeTo(FixtureWorld& world, std::uint64_t friendId, 
 // A name the world knows: a friend's, a requester's, a blacklisted or a
 // nearby player's, or the operators' mailbox "GM001".
 bool KnownPlayerName(const FixtureWorld& world, const std::string& name);
+// The name of a player by id: the hero, a friend, a requester, a
+// blacklisted or a nearby player; ERR_USR_NOT_EXIST for any other id.
+DataContract::PlayerNameMsg PlayerNameById(const FixtureWorld& world, std::uint64_t id);
 // Friends without a last login get one: `now` minus ten minutes more for
 // each row (seconds since 1970).
 void StampLastLogin(DataContract::FriendListMsg& friends, std::int64_t now);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace DataContract;
@@ -126,6 +127,15 @@ TEST(FixtureSocial, MarriageProposalsAndKettlesActOnThePlayersWorld) {
   EXPECT_TRUE(KnownPlayerName(world, "Rowan"));  // nearby
   EXPECT_TRUE(KnownPlayerName(world, "GM001"));
   EXPECT_FALSE(KnownPlayerName(world, "Nobody"));
+  // Names by id, as a nearby player's spouse is shown.
+  const std::pair<std::uint64_t, const char*> names[] = {
+      {FixtureWorld::kHeroId, "Loopback"}, {1101, "Fern"}, {FixtureSocial::kNearbyId, "Rowan"}};
+  for (const auto& [id, name] : names) {
+    const PlayerNameMsg reply = PlayerNameById(world, id);
+    EXPECT_EQ(reply.error(), ERR_OK) << id;
+    EXPECT_EQ(reply.name(), name);
+  }
+  EXPECT_EQ(PlayerNameById(world, 9).error(), ERR_USR_NOT_EXIST);
 
   FriendListMsg friends;
   friends.add_info()->set_lastlogintime(5);

@@ -110,6 +110,8 @@ void GameService::FileSocialAnswers() {
     }
     return ERR_OK;
   });
+  Answer("GetPlayerNameById",
+         [this](const __RPC_Game_GetPlayerNameById_ARG_uint64_id__& arg) { return PlayerNameById(m_world, arg.id()); });
   Answer("SendFriendRequestByName", [this](const __RPC_Game_SendFriendRequestByName_ARG_string_name__& arg) {
     return KnownPlayerName(m_world, arg.name()) ? ERR_OK : ERR_USR_NOT_EXIST;
   });

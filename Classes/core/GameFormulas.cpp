@@ -68,7 +68,15 @@ int petProvidedExp(int petTypeId, int level) {
 }
 
 int petProvidedExp(const DataContract::CreatureBaseInfo& pet) {
-  const double own = getAttribute(pet.attributes(), DataContract::Exp);
+  // A card without an Exp attribute has none of its own. getAttribute reads
+  // a missing code as -1, which would make a fresh level-1 pet take a point
+  // from the pet it feeds and show "-1" on its list cell.
+  double own = 0;
+  for (const auto& a : pet.attributes())
+    if (a.key() == DataContract::Exp) {
+      own = a.value();
+      break;
+    }
   return truncToInt(
       static_cast<double>(petProvidedExp(static_cast<int>(pet.typeid_()), static_cast<int>(pet.level()))) +
       truncToInt(own));

@@ -25,7 +25,8 @@ int petProvidedMoney(const tables::PetTableRecord& row, int level);
 int equipProvidedMoney(const tables::EquipTableRecord& row, int level);
 // Experience of levels 1 to level - 1 of a pet type.
 int petProvidedExp(int petTypeId, int level);
-// The same for a pet at its level, plus its own Exp attribute.
+// The same for a pet at its level, plus the whole part of its own Exp
+// attribute (none when the card has no Exp).
 int petProvidedExp(const DataContract::CreatureBaseInfo& pet);
 
 int CalculatePlayerAttr(const tables::PlayerExpTableRecord& row, int level, int attributeCode);

@@ -70,7 +70,10 @@ TEST_F(FormulaTest, PetProvidedExpSumsEarlierLevels) {
   DataContract::CreatureBaseInfo creature;
   creature.set_typeid_(50001);
   creature.set_level(3);
-  EXPECT_EQ(petProvidedExp(creature), 30 - 1);  // no Exp attribute counts as -1
+  EXPECT_EQ(petProvidedExp(creature), 30);  // no Exp attribute: nothing of its own
+  creature.set_level(1);
+  EXPECT_EQ(petProvidedExp(creature), 0);  // a fresh pet gives nothing, never less
+  creature.set_level(3);
   auto* exp = creature.add_attributes();
   exp->set_key(DataContract::Exp);
   exp->set_value(7.9f);

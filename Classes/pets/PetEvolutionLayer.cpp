@@ -364,13 +364,13 @@ bool PetEvolutionLayer::init() {
     bindTap(m_pConfirm, this, &PetEvolutionLayer::onMenu);
     const auto* row = heroRow();
     m_pConfirm->setVisible(row && row->NextId >= 0);
-    menu->addChild(m_pConfirm);
+    menu->addChild(m_pConfirm, 0, kConfirmTag);
     engine::LabelTTF* hint = label(dictionaryText(kHintLineText), 18, kHintColour);
     Layout(hint, kAnchorTopLeft, frame, kAnchorBottomLeft, engine::Point(0, -25 - m_pConfirm->getContentSize().height),
            true);
     frame->addChild(hint);
   }
-  addChild(menu);
+  addChild(menu, 0, kConfirmMenuTag);
 
   SetSelecEvolutionAll(false);
   refreshBagSizeInfo();

@@ -70,6 +70,9 @@ public:
   static constexpr int kScreenNumber = 1021;
   static constexpr int kSceneTag = 2;
   static constexpr int kMenuPriority = -129;
+  // The menu of the filter, the evolvable-only box and the confirm button,
+  // and the confirm button's tag in it.
+  static constexpr int kConfirmMenuTag = 3001, kConfirmTag = 2;
 
   // A new scene holding a new layer under tag 2 and the notice strip.
   static engine::Scene* scene();

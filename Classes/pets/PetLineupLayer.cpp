@@ -222,7 +222,7 @@ bool PetLineupLayer::build() {
 
   if (m_nMode == lineup::kOwnLineup) {
     m_pMenuPanel = PetLineupMenuLayer::create(this);
-    if (m_pMenuPanel) addChild(m_pMenuPanel, 2);
+    if (m_pMenuPanel) addChild(m_pMenuPanel, 2, kMenuPanelTag);
   } else {
     auto* close = engine::MenuItemImage::create("FightResultLayer/BtnClose1.png", "FightResultLayer/BtnClose2.png");
     bindTap(close, this, &PetLineupLayer::onCloseButton);
@@ -334,6 +334,17 @@ void PetLineupLayer::refresh() {
     drawCreatureView();
   drawDetailPanel();
   if (auto* menu = dynamic_cast<PetLineupMenuLayer*>(m_pMenuPanel)) menu->refreshMenuPanel();
+  keepTouchLast();
+}
+
+void PetLineupLayer::keepTouchLast() {
+  // The menus drawn again (the side panel, the detail panel) and the pick
+  // lists claim touches at this layer's own priority, and of one priority
+  // the handler registered first is served first: the layer registers
+  // again behind them, or it would swallow every tap meant for them.
+  if (!isTouchEnabled() || !isRunning()) return;
+  setTouchEnabled(false);
+  setTouchEnabled(true);
 }
 
 engine::MenuItem* PetLineupLayer::FormationBtn() const {
@@ -694,7 +705,13 @@ void PetLineupLayer::onChangePet(engine::Object*) {
       navigator().open(ScreenId::TemplateList, ScreenArgs{kPetPlaceList}
                                                    .withFlag(lineup::isPlaceholder(m_nFlags))
                                                    .withEquipment(DataContract::EquipmentInfo(), &replaced));
-  if (list) addChild(list, 0, kPickListTag);
+  addPickList(list);
+}
+
+void PetLineupLayer::addPickList(engine::Node* list) {
+  if (!list) return;
+  addChild(list, 0, kPickListTag);
+  keepTouchLast();
 }
 
 bool PetLineupLayer::doChangePet(const DataContract::CreatureBaseInfo& pet) {
@@ -756,7 +773,7 @@ void PetLineupLayer::onChangeCompanion(engine::Object* sender) {
   slot.set_id(static_cast<uint64_t>(static_cast<int64_t>(m_nCompanionSlot)));
   engine::Node* list = navigator().open(ScreenId::TemplateList,
                                         ScreenArgs{kCompanionList}.withEquipment(DataContract::EquipmentInfo(), &slot));
-  if (list) addChild(list, 0, kPickListTag);
+  addPickList(list);
 }
 
 void PetLineupLayer::doChangeCompanion(uint64_t petId) {

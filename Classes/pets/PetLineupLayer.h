@@ -41,6 +41,7 @@ public:
   static constexpr int kSceneTag = 2;
   static constexpr int kTouchPriority = -128;
   static constexpr int kBlockerTag = 150;
+  static constexpr int kMenuPanelTag = 47;  // the side menu (PetLineupMenuLayer)
   static constexpr int kLiftedBlockerPriority = -150;
   static constexpr int kLiftedMenuPriority = -151;
   static constexpr int kLiftedPanelPriority = -152;
@@ -132,6 +133,11 @@ private:
   bool initWithUser(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode);
   bool initWithCreature(const DataContract::CreatureBaseInfo& creature, engine::Node* returnTo, int flags, int mode);
   bool build();
+  // Adds a pick list (TemplateListView) above the lineup under its tag.
+  void addPickList(engine::Node* list);
+  // Registers the layer's own touch handler again, behind the handlers of
+  // its children at the same priority.
+  void keepTouchLast();
   // The user info shown: CGamePlay's in mode 0, else the copy; null for the
   // creature variants.
   DataContract::UserInfo* user();

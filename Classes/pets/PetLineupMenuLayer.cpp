@@ -1,6 +1,7 @@
 #include "PetLineupMenuLayer.h"
 
 #include <string>
+#include <utility>
 
 #include "AreaLinks.h"
 #include "CGamePlay.h"
@@ -130,8 +131,13 @@ void PetLineupMenuLayer::refreshMenuPanel() {
       }
     }
   }
-  for (engine::MenuItemImage* item : {m_pUpgrade, m_pEvolution, m_pFoster, m_pStuntman})
-    if (item) extras->addObject(item);
+  const std::pair<engine::MenuItemImage*, int> tagged[] = {
+      {m_pUpgrade, kUpgradeTag}, {m_pEvolution, kEvolutionTag}, {m_pFoster, kFosterTag}, {m_pStuntman, kStuntmanTag}};
+  for (const auto& [item, tag] : tagged)
+    if (item) {
+      item->setTag(tag);
+      extras->addObject(item);
+    }
   if (m_pRope) extras->addObject(m_pRope);
 
   engine::Sprite* panel = buildMenuPanel(config, extras, false, false);

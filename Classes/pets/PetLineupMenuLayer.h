@@ -18,6 +18,10 @@ class MenuItemImage;
 
 class PetLineupMenuLayer : public engine::Layer {
 public:
+  // Tags of the creature's buttons in the panel's menu (the standard
+  // side-menu buttons use 110-121).
+  static constexpr int kUpgradeTag = 130, kEvolutionTag = 131, kFosterTag = 132, kStuntmanTag = 133;
+
   // Null when initialisation fails.
   static PetLineupMenuLayer* create(PetLineupLayer* lineup);
   ~PetLineupMenuLayer() override;

@@ -264,15 +264,16 @@ bool PetUpGradeLayer::init() {
 
   m_pConfirm = engine::MenuItemImage::create("petlayer/confirm.png", "petlayer/confirm_s.png");
   bindTap(m_pConfirm, this, &PetUpGradeLayer::onMenu);
-  engine::Menu* menu = engine::Menu::create(item, nullptr);
+  engine::Menu* menu = engine::Menu::create();
+  menu->addChild(item, 0, kAutoSelectTag);
   if (m_pConfirm) {
     Layout(m_pConfirm, kAnchorBottomRight, this, kAnchorBottomRight, engine::Point(155, 50), true);
-    menu->addChild(m_pConfirm);
+    menu->addChild(m_pConfirm, 0, kConfirmTag);
   }
   menu->setPosition(engine::Point(0, 0));
   menu->setAnchorPoint(engine::Point(0, 0));
   menu->setTouchPriority(kConfirmPriority);
-  addChild(menu);
+  addChild(menu, 0, kConfirmMenuTag);
   return true;
 }
 

@@ -64,6 +64,9 @@ public:
   static constexpr int kScreenNumber = 1025;
   static constexpr int kTableTag = 3000;
   static constexpr int kConfirmPriority = -129;
+  // The menu of the auto-select item and the confirm button, and their
+  // tags in it.
+  static constexpr int kConfirmMenuTag = 3001, kAutoSelectTag = 1, kConfirmTag = 2;
 
   static PetUpGradeLayer* create();
   ~PetUpGradeLayer() override;

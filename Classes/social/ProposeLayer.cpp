@@ -35,7 +35,6 @@ constexpr int kPriceText = 2142;
 constexpr int kProposedText = 2160;
 constexpr int kFooterText = 5071;
 constexpr int kDialogZ = 10000;
-constexpr int kRingTagBase = 100;  // ring button i has tag kRingTagBase + i
 const engine::Size kPanelSize(640, 500);
 const engine::Size kRingIconSize(120, 120);
 
@@ -76,7 +75,7 @@ bool ProposeLayer::init(const DataContract::UserInfo& player) {
   ConfigurableNode* bg = createDecoBg(18, kPanelSize);
   if (!bg) return false;
   Layout(bg, kAnchorBottomLeft, this, kAnchorBottomLeft, engine::Point(0, 0), true);
-  addChild(bg);
+  addChild(bg, 0, kBackgroundTag);
 
   engine::MenuItemSprite* close = engine::MenuItemSprite::create(
       engine::Sprite::create("login_layer/closeBtn2.png"), engine::Sprite::create("login_layer/closeBtn_sel2.png"));
@@ -104,17 +103,17 @@ bool ProposeLayer::init(const DataContract::UserInfo& player) {
       if (!cell) continue;
       Layout(cell, kAnchorBottom, bg, kAnchorBottom,
              engine::Point(ringCellOffset(static_cast<int>(i), cw, m.x), m.y + 50), true);
-      bg->addChild(cell, 0, kRingTagBase + static_cast<int>(i));
+      bg->addChild(cell, 0, kRingCellTagBase + static_cast<int>(i));
       engine::Node* icon = createItemIcon(kRingIconSize, rings[i], 8, -1);
       if (!icon) icon = engine::Sprite::create();
       engine::ControlButton* button = engine::ControlButton::create(icon);
       button->setPreferredSize(icon->getContentSize());
       button->setTouchPriority(kMenuPriority);
-      button->setTag(static_cast<int>(i));
       button->addTargetWithActionForControlEvents(this, cccontrol_selector(ProposeLayer::onRingClicked),
                                                   engine::kControlEventTouchUpInside);
       Layout(button, kAnchorCenter, cell, kAnchorTop, engine::Point(0, 20 + button->getContentSize().height / 2), true);
-      cell->addChild(button, 1, 1);
+      // The button's tag is the ring's place in the list (onRingClicked reads it).
+      cell->addChild(button, 1, static_cast<int>(i));
       const tables::ItemTableRecord* row = ringRow(rings[i]);
       engine::LabelTTF* text = smallLabel(row ? row->Description : std::string(), 20, cw - 16);
       Layout(text, kAnchorTop, button, kAnchorBottom, engine::Point(0, m.y), false);
@@ -131,11 +130,11 @@ bool ProposeLayer::init(const DataContract::UserInfo& player) {
 }
 
 engine::ControlButton* ProposeLayer::ringButton(int index) const {
-  for (engine::Node* child : getChildren()) {
-    auto* panel = dynamic_cast<ConfigurableNode*>(child);
-    engine::Node* cell = panel ? panel->getChildByTag(kRingTagBase + index) : nullptr;
-    if (cell) return dynamic_cast<engine::ControlButton*>(cell->getChildByTag(1));
-  }
+  engine::Node* bg = getChildByTag(kBackgroundTag);
+  engine::Node* cell = bg ? bg->getChildByTag(kRingCellTagBase + index) : nullptr;
+  if (!cell) return nullptr;
+  for (engine::Node* inCell : cell->getChildren())
+    if (auto* button = dynamic_cast<engine::ControlButton*>(inCell)) return button;
   return nullptr;
 }
 

@@ -14,7 +14,13 @@
 class ProposeLayer : public engine::Node {
 public:
   static constexpr int kTouchPriority = -129, kMenuPriority = -130;
-  static constexpr int kCloseMenuTag = 1;
+  // Its tag in the running scene, and its children's.
+  static constexpr int kSceneTag = 52;
+  static constexpr int kCloseMenuTag = 1, kBackgroundTag = 2;
+  // Ring cell i, a child of the panel's background, has tag
+  // kRingCellTagBase + i; its button has tag i, the ring's place in
+  // configuration 2022.
+  static constexpr int kRingCellTagBase = 100;
 
   // Null when initialisation fails.
   static ProposeLayer* create(const DataContract::UserInfo& player);

@@ -391,7 +391,7 @@ void SocialCell::propose() {
   ProposeLayer* panel = ProposeLayer::create(social->getUserInfo(m_row));
   if (!panel) return;
   Layout(panel, kAnchorCenter, scene, kAnchorCenter, engine::Point(0, 0), true);
-  scene->addChild(panel, 1000);
+  scene->addChild(panel, 1000, ProposeLayer::kSceneTag);
 }
 
 void SocialCell::onRight(engine::Object*) {

@@ -185,7 +185,7 @@ bool SocialLayer::init() {
   m_marriageBg = ConfigurableNode::create(panelSize - engine::Size(20, 20), "socialLayer/marriageBg.xml");
   if (m_marriageBg) {
     Layout(m_marriageBg, kAnchorBottomLeft, m_panel, kAnchorBottomLeft, m, true);
-    m_panel->addChild(m_marriageBg, 1);
+    m_panel->addChild(m_marriageBg, 1, kMarriageTag);
   }
   m_tableSize = engine::Size(panelSize.width - 2 * m.x, win.height * 538 / 640 - d);
   m_table = engine::TableView::create(this, m_tableSize);
@@ -816,7 +816,7 @@ void SocialLayer::CreateMarryMenu() {
     m_marryMenu = engine::Menu::createWithItems({make, self, detail});
     m_marryMenu->setPosition(engine::Point(0, 0));
     m_marryMenu->setTouchPriority(kMenuPriority);
-    m_marriageBg->addChild(m_marryMenu, 5);
+    m_marriageBg->addChild(m_marryMenu, 5, kMarryMenuTag);
   }
   if (!m_emptyLabel) {
     m_emptyLabel = engine::LabelTTF::create(dictionaryText(kDatingEmptyText).c_str(), getDefaultFont(), 28);

@@ -57,6 +57,9 @@ public:
   static constexpr int kSceneTag = 1, kChatTag = 2;
   static constexpr int kTableTag = 30, kMenuTag = 31, kSideMenuTag = 32, kEditBoxTag = 33, kChatMenuTag = 34;
   static constexpr int kPanelTag = 35;
+  // The marriage background in the panel, and the dating agency's menu
+  // (make friends, self propose, details) on it.
+  static constexpr int kMarriageTag = 36, kMarryMenuTag = 37;
   static constexpr int kReceiveAllTag = 1, kTopButtonTag = 2, kConfirmTag = 3;
 
   // Screen 1033: the layer at tag 1 and the notice strip; `listId` -1
