@@ -170,6 +170,7 @@ const char* const kAttrNames[] = {"alignment",
                                   "visual_text",
                                   "z_order"};
 static_assert(sizeof kAttrNames / sizeof kAttrNames[0] == kAttrCount, "one name per attribute");
+static_assert(kAttrCount <= 64, "an element's attributes are one bit each in a word");
 
 }  // namespace
 
@@ -270,7 +271,10 @@ public:
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
       const int id = AttrId(a.name());
       // The first of repeated attributes, as a lookup by name finds.
-      if (id >= 0 && !m_attrs[id]) m_attrs[id] = a.internal_object();
+      if (id >= 0 && !m_attrs[id]) {
+        m_attrs[id] = a.internal_object();
+        m_present |= uint64_t{1} << id;
+      }
     }
     m_kind = KindOf(node.name());
     m_name = attr(a_name).value();
@@ -278,7 +282,7 @@ public:
     m_anchor = AnchorCode(attr(a_anchor).value());
     m_reAnchor = AnchorCode(attr(a_re_anchor).value());
   }
-  bool has(int a) const { return m_attrs[a] != nullptr; }
+  bool has(int a) const { return (m_present >> a) & 1; }
   std::string text(int a) const { return attr(a).value(); }
   pugi::xml_attribute attr(int a) const { return pugi::xml_attribute(m_attrs[a]); }
   LayoutKind kind() const { return m_kind; }
@@ -327,6 +331,9 @@ private:
   // Raw handles: zeroing plain pointers is one block store, where an
   // array of attribute objects is a constructor call each.
   pugi::xml_attribute_struct* m_attrs[kAttrCount] = {};
+  // Bit `a` set when attribute `a` is there: the builder asks has() of
+  // most attributes of every element, and one word answers them all.
+  uint64_t m_present = 0;
   LayoutKind m_kind;
   std::string m_name;
   size_t m_nameHash = 0;

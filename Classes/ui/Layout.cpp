@@ -32,9 +32,13 @@ const int kParentSigns[][2] = {{1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}, {1, 
 
 engine::ScrollView* asScrollView(Node* node) {
   if (!node) return nullptr;
-  const std::type_info& type = typeid(*node);
-  if (type == typeid(engine::MenuItemImage) || type == typeid(engine::Sprite) || type == typeid(engine::Scale9Sprite) ||
-      type == typeid(engine::LabelTTF) || type == typeid(Node) || type == typeid(ConfigurableNode))
+  // The type objects' addresses: a name comparison on every miss would
+  // cost what the cast does. A type whose object is not the one seen here
+  // goes to the cast.
+  const std::type_info* type = &typeid(*node);
+  if (type == &typeid(engine::MenuItemImage) || type == &typeid(engine::Sprite) ||
+      type == &typeid(engine::Scale9Sprite) || type == &typeid(engine::LabelTTF) || type == &typeid(Node) ||
+      type == &typeid(ConfigurableNode))
     return nullptr;
   return dynamic_cast<engine::ScrollView*>(node);
 }

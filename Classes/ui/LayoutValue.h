@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +37,9 @@ template <class Value>
 class NamedValues {
 public:
   using value_type = std::pair<const std::string, Value>;
-  // A deque: its entries stay in place as it grows.
-  using Entries = std::deque<value_type>;
+  // The index keeps entry numbers, not addresses: an entry may move as the
+  // map grows, so a reference to one lasts until the next registration.
+  using Entries = std::vector<value_type>;
   using iterator = typename Entries::iterator;
   using const_iterator = typename Entries::const_iterator;
 
@@ -95,8 +95,9 @@ public:
   size_t count(std::string_view name) const { return indexOf(name, hashOf(name)) != kNone ? 1 : 0; }
   size_t count(std::string_view name, size_t hash) const { return indexOf(name, hash) != kNone ? 1 : 0; }
   size_t size() const { return m_entries.size(); }
-  // Room for `count` names without growing the index.
+  // Room for `count` names without growing the entries or the index.
   void reserve(size_t count) {
+    m_entries.reserve(count);
     if (count * 4 > m_slots.size() * 3) rehash(count);
   }
   bool empty() const { return m_entries.empty(); }
@@ -210,8 +211,14 @@ public:
   struct Part;
 
 private:
+  // A value of plain numbers only (most offsets and sizes of a file) is
+  // also kept here, read without going through its parts.
+  static constexpr size_t kMaxPlainParts = 4;
+
   size_t m_parts;
   bool m_countMatches = true;
+  bool m_allPlain = false;
+  float m_plain[kMaxPlainParts] = {};
   std::vector<std::unique_ptr<Part>> m_values;
 };
 
