@@ -5,6 +5,7 @@
 
 #include "FightResultLayer.h"
 #include "Global.h"
+#include "Navigator.h"
 #include "NoticeLayer.h"
 #include "ScreenCalls.h"
 #include "menu/Menu.h"
@@ -25,7 +26,7 @@ FightRankLayer* FightRankLayer::create() { return engine::createAutoreleased<Fig
 void FightRankLayer::scheduleInfo(float) { recordScreenCall("FightRankLayer::scheduleInfo"); }
 
 engine::Scene* FightRecordLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1008;
+  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::FightRecord);
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<FightRecordLayer>(), 0, 1);
   NoticeLayer::AddTo(scene);
