@@ -29,9 +29,10 @@ namespace benchreplica {
 struct Recipe {
   enum Kind { kNode, kSprite, kScale9, kLabel, kBitmapLabel, kClipping, kMenu, kMenuItemImage, kLayerColor };
   Kind kind = kNode;
-  std::string file, selectedFile;  // pictures; for a menu item its normal and selected image
-  engine::Rect rect;               // a sprite's texture rectangle
-  std::string text;                // a label's; for a bitmap-font label, beside its font file in `file`
+  // Pictures; for a menu item its normal, selected and disabled image.
+  std::string file, selectedFile, disabledFile;
+  engine::Rect rect;  // a sprite's texture rectangle
+  std::string text;   // a label's; for a bitmap-font label, beside its font file in `file`
   engine::FontDefinition font;
   std::vector<Recipe> stencil;  // a clipping node's, when it has one
   bool inverted = false;
@@ -77,6 +78,7 @@ inline Recipe record(engine::Node* node) {
     r.kind = Recipe::kMenuItemImage;
     r.file = imageFileOf(item->getNormalImage());
     r.selectedFile = imageFileOf(item->getSelectedImage());
+    r.disabledFile = imageFileOf(item->getDisabledImage());
     skipA = item->getNormalImage();
     skipB = item->getSelectedImage();
     skipC = item->getDisabledImage();
@@ -148,7 +150,10 @@ inline engine::Node* make(const Recipe& r) {
       return clip;
     }
     case Recipe::kMenu: return engine::Menu::create();
-    case Recipe::kMenuItemImage: return engine::MenuItemImage::create(r.file.c_str(), r.selectedFile.c_str());
+    case Recipe::kMenuItemImage:
+      return r.disabledFile.empty()
+                 ? engine::MenuItemImage::create(r.file.c_str(), r.selectedFile.c_str())
+                 : engine::MenuItemImage::create(r.file.c_str(), r.selectedFile.c_str(), r.disabledFile.c_str());
     case Recipe::kLayerColor:
       return engine::LayerColor::create(engine::Color4B(r.color.r, r.color.g, r.color.b, r.opacity), r.size.width,
                                         r.size.height);

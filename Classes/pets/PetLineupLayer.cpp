@@ -152,7 +152,9 @@ PetLineupLayer::~PetLineupLayer() {
 
 bool PetLineupLayer::initWithUser(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode) {
   if (!engine::Layer::init()) return false;
-  m_user = user;
+  // The player's own lineup reads and writes the player state: its copy
+  // would never be read.
+  if (mode != lineup::kOwnLineup) m_user = user;
   m_bHasUser = true;
   m_nMode = mode;
   m_pReturnTo = returnTo;

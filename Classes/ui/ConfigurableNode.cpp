@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -169,6 +170,7 @@ const char* const kAttrNames[] = {"alignment",
                                   "visual_text",
                                   "z_order"};
 static_assert(sizeof kAttrNames / sizeof kAttrNames[0] == kAttrCount, "one name per attribute");
+static_assert(kAttrCount <= 64, "an element's attributes are one bit each in a word");
 
 }  // namespace
 
@@ -269,21 +271,32 @@ public:
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
       const int id = AttrId(a.name());
       // The first of repeated attributes, as a lookup by name finds.
-      if (id >= 0 && !m_attrs[id]) m_attrs[id] = a.internal_object();
+      if (id >= 0 && !m_attrs[id]) {
+        m_attrs[id] = a.internal_object();
+        m_present |= uint64_t{1} << id;
+      }
     }
     m_kind = KindOf(node.name());
     m_name = attr(a_name).value();
+    m_nameHash = ControlMap::hashOf(m_name);
     m_anchor = AnchorCode(attr(a_anchor).value());
     m_reAnchor = AnchorCode(attr(a_re_anchor).value());
   }
-  bool has(int a) const { return m_attrs[a] != nullptr; }
+  bool has(int a) const { return (m_present >> a) & 1; }
   std::string text(int a) const { return attr(a).value(); }
   pugi::xml_attribute attr(int a) const { return pugi::xml_attribute(m_attrs[a]); }
   LayoutKind kind() const { return m_kind; }
   const char* tag() const { return m_node.name(); }
   const pugi::xml_node& node() const { return m_node; }
-  // The "name" attribute's text (empty when absent).
+  // The "name" attribute's text (empty when absent), and its hash in the
+  // control map.
   const std::string& name() const { return m_name; }
+  size_t nameHash() const { return m_nameHash; }
+  // The element children of this element, in document order, once the
+  // document's table has listed them (ElementTable::children).
+  std::vector<const LayoutElement*>& children() const { return m_children; }
+  bool childrenListed() const { return m_childrenListed; }
+  void setChildrenListed() const { m_childrenListed = true; }
   // Where this element's name and its relation's target were found in
   // the control map last (ControlMap::find); game thread only.
   size_t* nameHint() const { return &m_nameHint; }
@@ -318,20 +331,52 @@ private:
   // Raw handles: zeroing plain pointers is one block store, where an
   // array of attribute objects is a constructor call each.
   pugi::xml_attribute_struct* m_attrs[kAttrCount] = {};
+  // Bit `a` set when attribute `a` is there: the builder asks has() of
+  // most attributes of every element, and one word answers them all.
+  uint64_t m_present = 0;
   LayoutKind m_kind;
   std::string m_name;
+  size_t m_nameHash = 0;
   int m_anchor = -1, m_reAnchor = -1;
   // Filled on first use, a few per element; the values belong to the
   // document's expressions.
   mutable std::vector<std::pair<int, Compiled>> m_compiled;
   mutable size_t m_nameHint = SIZE_MAX, m_relationHint = SIZE_MAX;
+  mutable size_t m_offsetHint = SIZE_MAX;
+  mutable std::vector<const LayoutElement*> m_children;
+  mutable bool m_childrenListed = false;
+
+public:
+  // Where this element's offset was kept last (ConfigurableNode's offsets).
+  size_t* offsetHint() const { return &m_offsetHint; }
 };
 
 namespace {
 
-// The elements of one document, each made on its first build.
+// The elements of one document, each made the first time a build walks
+// its parent, and the list of each element's element children, so that
+// later builds walk these lists instead of the document. Game thread only.
 struct ElementTable : LayoutExpressions::BuilderData {
-  std::unordered_map<const pugi::xml_node_struct*, std::unique_ptr<LayoutElement>> elements;
+  // The element children of `parent` (the document node when `of` is
+  // null, else `of`'s node), listed on first use.
+  const std::vector<const LayoutElement*>& children(const pugi::xml_node& parent, const LayoutElement* of) {
+    std::vector<const LayoutElement*>& list = of ? of->children() : top;
+    if (of ? of->childrenListed() : topListed) return list;
+    for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling())
+      if (node.type() == pugi::node_element) list.push_back(&elements.emplace_back(node));
+    if (of)
+      of->setChildrenListed();
+    else
+      topListed = true;
+    return list;
+  }
+  // The number of elements made so far.
+  size_t size() const { return elements.size(); }
+
+private:
+  std::deque<LayoutElement> elements;  // in place as it grows
+  std::vector<const LayoutElement*> top;
+  bool topListed = false;
 };
 
 }  // namespace
@@ -419,7 +464,7 @@ engine::FontDefinition FontFrom(LayoutExpressions* compiled, const ControlMap& c
   }
   def.m_alignment = Alignment<engine::TextAlignment>(e, a_alignment, engine::kTextAlignmentCenter);
   def.m_vertAlignment = Alignment<engine::VerticalTextAlignment>(e, a_alignment_v, engine::kVerticalTextAlignmentTop);
-  if (e.has(a_dimensions)) def.m_dimensions = ToCCSize(controls, e.text(a_dimensions));
+  if (e.has(a_dimensions)) def.m_dimensions = SizeOf(compiled, controls, e, a_dimensions);
   return def;
 }
 
@@ -582,16 +627,16 @@ void ConfigurableNode::createUI() {
   try {
     const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
     if (m_expressions && m_expressions->builderData()) {
-      const size_t elements = static_cast<ElementTable&>(*m_expressions->builderData()).elements.size();
+      const size_t elements = static_cast<ElementTable&>(*m_expressions->builderData()).size();
       m_controls.reserve(elements + 1);
       m_offsets.reserve(elements);
     }
     const int depth = DepthOf(document);
     {
       BuildStackEntry building(m_file);
-      createControllers(document, depth);
+      createControllers(document, nullptr, depth);
     }
-    buildHierarchy(document, lookup("root"), false, depth);
+    buildHierarchy(document, nullptr, lookup("root"), false, depth);
   } catch (const GameException& e) {
     logFailure(e.what());
   }
@@ -602,7 +647,7 @@ void ConfigurableNode::refresh() {
   m_current = pugi::xml_node();
   try {
     const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
-    buildHierarchy(document, lookup("root"), true, DepthOf(document));
+    buildHierarchy(document, nullptr, lookup("root"), true, DepthOf(document));
   } catch (const GameException& e) {
     logFailure(e.what());
   }
@@ -623,16 +668,14 @@ void ConfigurableNode::reload() {
   if (m_ownDataSource && !m_ownDataSource->getParent()) addChild(m_ownDataSource);
 }
 
-const LayoutElement& ConfigurableNode::element(const pugi::xml_node& node, std::unique_ptr<LayoutElement>* local) {
-  if (!m_expressions) {
-    *local = std::make_unique<LayoutElement>(node);
-    return **local;
-  }
+const std::vector<const LayoutElement*>& ConfigurableNode::childElements(const pugi::xml_node& parent,
+                                                                         const LayoutElement* of) {
+  // The document cache makes the values with the document, so a node
+  // that has its document has them.
+  if (!m_expressions) throw GameException("the document of " + m_file + " has no values");
   std::unique_ptr<LayoutExpressions::BuilderData>& data = m_expressions->builderData();
   if (!data) data = std::make_unique<ElementTable>();
-  std::unique_ptr<LayoutElement>& made = static_cast<ElementTable&>(*data).elements[node.internal_object()];
-  if (!made) made = std::make_unique<LayoutElement>(node);
-  return *made;
+  return static_cast<ElementTable&>(*data).children(parent, of);
 }
 
 Node* ConfigurableNode::freeControl(const LayoutElement& e, int attribute) const {
@@ -641,39 +684,38 @@ Node* ConfigurableNode::freeControl(const LayoutElement& e, int attribute) const
   return control && control != this && !control->getParent() ? control : nullptr;
 }
 
-std::string ConfigurableNode::variableOr(const std::string& control, const char* suffix, const LayoutElement& e,
-                                         int attribute) const {
-  if (m_vars.empty()) return e.text(attribute);
+std::string_view ConfigurableNode::variableOr(const std::string& control, const char* suffix, const LayoutElement& e,
+                                              int attribute) const {
+  if (m_vars.empty()) return e.attr(attribute).value();
   auto it = m_vars.find(control + suffix);
-  return it != m_vars.end() ? it->second : e.text(attribute);
+  return it != m_vars.end() ? std::string_view(it->second) : std::string_view(e.attr(attribute).value());
 }
 
-void ConfigurableNode::createControllers(const pugi::xml_node& parent, int depth) {
+void ConfigurableNode::createControllers(const pugi::xml_node& parent, const LayoutElement* of, int depth) {
   if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
-  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-    if (node.type() != pugi::node_element) continue;
+  for (const LayoutElement* element : childElements(parent, of)) {
+    const LayoutElement& e = *element;
+    const pugi::xml_node& node = e.node();
     m_current = node;
-    std::unique_ptr<LayoutElement> local;
-    const LayoutElement& e = element(node, &local);
     const std::string& name = e.name();
     if (name == "root") {
       setContentSize(SizeOf(m_expressions, m_controls, e, a_size));
       continue;
     }
-    if (m_controls.count(name)) throw GameException(name + " already exist.\n");
+    if (m_controls.count(name, e.nameHash())) throw GameException(name + " already exist.\n");
     bool skip = false;
     Node* control = createControl(e, e.kind(), &skip);
     if (skip) continue;
     // The map holds its own reference, so a name stays valid when a
     // stopped build leaves its control unattached.
     if (control) control->retain();
-    if (!m_controls.add(name, control)) m_controls[name] = control;  // taken while the control was made
+    if (!m_controls.add(name, e.nameHash(), control)) m_controls[name] = control;  // taken while the control was made
     // An element of no known kind (or whose control could not be made)
     // makes nothing, and nothing inside it.
     if (!control) continue;
     applyCommonAttributes(control, e, e.kind());
-    createControllers(node, depth + 1);
+    createControllers(node, &e, depth + 1);
     m_current = node;
   }
 }
@@ -698,7 +740,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     layout->m_limitType = e.attr(a_limit_type).as_int(LinearLayout::LIMIT_LINE_WIDTH);
     if (layout->m_limitType == LinearLayout::LIMIT_LINE_WIDTH) {
       if (!e.has(a_line_width)) throw GameException("LinearLayout: line_width must be given with limit_type 1");
-      layout->m_lineWidth = Eval(c, e.text(a_line_width));
+      layout->m_lineWidth = NumberOf(m_expressions, c, e, a_line_width);
     }
     layout->m_alignment = e.attr(a_alignment).as_int(LinearLayout::ALIGN_LEFT);
     layout->m_childAlignment = e.attr(a_child_alignment).as_int(LinearLayout::CHILD_ALIGN_MIDDLE);
@@ -712,10 +754,10 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     return layout;
   }
   if (kind == LayoutKind::Sprite) {
-    const std::string image = e.text(a_image);
-    engine::Sprite* sprite = image.empty()   ? engine::Sprite::create()
-                             : e.has(a_rect) ? engine::Sprite::create(image.c_str(), ToRect(c, e.text(a_rect)))
-                                             : engine::Sprite::create(image.c_str());
+    const char* image = e.attr(a_image).value();
+    engine::Sprite* sprite = !*image         ? engine::Sprite::create()
+                             : e.has(a_rect) ? engine::Sprite::create(image, ToRect(c, e.text(a_rect)))
+                                             : engine::Sprite::create(image);
     if (!sprite) return nullptr;
     if (e.has(a_color)) sprite->setColor(ColorOf(m_expressions, c, e, a_color));
     if (e.has(a_rotation)) sprite->setRotation(e.attr(a_rotation).as_float());
@@ -724,9 +766,9 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
   if (kind == LayoutKind::EditBox) {
     if (!e.has(a_size)) throw GameException("EditBox: the size of an edit box must be given");
     if (!e.has(a_image)) throw GameException("EditBox: the image of an edit box must be given");
-    const Size size = ToCCSize(c, e.text(a_size));
+    const Size size = SizeOf(m_expressions, c, e, a_size);
     auto background = [&](Attr attribute) -> engine::Scale9Sprite* {
-      return e.has(attribute) ? engine::Scale9Sprite::create(e.text(attribute).c_str()) : nullptr;
+      return e.has(attribute) ? engine::Scale9Sprite::create(e.attr(attribute).value()) : nullptr;
     };
     engine::EditBox* box =
         engine::EditBox::create(size, background(a_image), background(a_selected_image), background(a_disable_image));
@@ -741,9 +783,8 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     engine::MenuItemImage* item = nullptr;
     if (e.has(a_image)) {
       engine::Sprite::installMenuImageFactory();
-      const std::string image = e.text(a_image), selected = e.text(a_selected_image),
-                        disabled = e.text(a_disable_image);
-      item = engine::MenuItemImage::create(image.c_str(), selected.c_str(), disabled.c_str());
+      item = engine::MenuItemImage::create(e.attr(a_image).value(), e.attr(a_selected_image).value(),
+                                           e.attr(a_disable_image).value());
     } else if (normal) {
       item = new engine::MenuItemImage;
       item->initWithNormalSprite(normal, nullptr, nullptr, nullptr, nullptr);
@@ -788,10 +829,10 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     return menu;
   }
   if (kind == LayoutKind::NineSliceSprite) {
-    const std::string image = e.text(a_image);
+    const char* image = e.attr(a_image).value();
     engine::Scale9Sprite* sprite = e.has(a_cap_insets)
-                                       ? engine::Scale9Sprite::create(ToRect(c, e.text(a_cap_insets)), image.c_str())
-                                       : engine::Scale9Sprite::create(image.c_str());
+                                       ? engine::Scale9Sprite::create(ToRect(c, e.text(a_cap_insets)), image)
+                                       : engine::Scale9Sprite::create(image);
     if (!sprite) return nullptr;
     if (e.has(a_color)) sprite->setColor(ColorOf(m_expressions, c, e, a_color));
     return sprite;
@@ -807,12 +848,12 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     if (count > kMaxListCount)
       throw GameException("count " + std::to_string(count) + " is above " + std::to_string(kMaxListCount));
     auto* adapter = new ConfigurableDataSource(
-        this, e.text(a_name), e.text(a_template), e.text(a_selected_template), ToCCSize(c, e.text(a_cell_size)), count,
-        e.attr(a_columns).as_int(defaultShape), e.attr(a_rows).as_int(defaultShape));
+        this, e.text(a_name), e.text(a_template), e.text(a_selected_template), SizeOf(m_expressions, c, e, a_cell_size),
+        count, e.attr(a_columns).as_int(defaultShape), e.attr(a_rows).as_int(defaultShape));
     adapter->setVisible(false);
     addChild(adapter);
     adapter->release();
-    const Size size = ToCCSize(c, e.text(a_size));
+    const Size size = SizeOf(m_expressions, c, e, a_size);
     engine::TableView* view = grid ? GridView::create(adapter, size) : engine::TableView::create(adapter, size);
     if (!view) return nullptr;
     view->setDelegate(adapter);
@@ -833,7 +874,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
       throw GameException("imports nest deeper than " + std::to_string(kMaxImportDepth));
     if (std::find(building.begin(), building.end(), file) != building.end())
       throw GameException("import loop: " + file + " is already being built");
-    const Size size = e.has(a_size) ? ToCCSize(c, e.text(a_size)) : Size();
+    const Size size = e.has(a_size) ? SizeOf(m_expressions, c, e, a_size) : Size();
     return ConfigurableNode::create(size, file, m_dataSource, *m_documents);
   }
   if (kind == LayoutKind::Node) return Node::create();
@@ -846,19 +887,19 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
   if (kind == LayoutKind::ColorLayer) return engine::LayerColor::create(ToColor4B(c, e.text(a_color)));
   if (kind == LayoutKind::BlockingLayer) return BlockingLayer::create(e.attr(a_priority).as_int(0), nullptr);
   if (kind == LayoutKind::CCProgressBar) {
-    const Size size = ToCCSize(c, e.text(a_size));
+    const Size size = SizeOf(m_expressions, c, e, a_size);
     CCProgerssBar* bar = CCProgerssBar::create(e.text(a_image).c_str(),
                                                static_cast<float>(e.attr(a_Irregular).as_int(0)), size.width, nullptr);
     if (bar && e.has(a_percent)) bar->updatePercent(e.attr(a_percent).as_float());
     return bar;
   }
   if (kind == LayoutKind::ScrollView) {
-    engine::ScrollView* scroll = engine::ScrollView::create(ToCCSize(c, e.text(a_size)));
+    engine::ScrollView* scroll = engine::ScrollView::create(SizeOf(m_expressions, c, e, a_size));
     if (!scroll) return nullptr;
     const int direction = e.attr(a_direction).as_int(1);
     scroll->setDirection(direction >= 0 && direction <= 2 ? static_cast<engine::ScrollViewDirection>(direction)
                                                           : engine::kScrollViewDirectionVertical);
-    if (e.has(a_content_size)) scroll->setContentSize(ToCCSize(c, e.text(a_content_size)));
+    if (e.has(a_content_size)) scroll->setContentSize(SizeOf(m_expressions, c, e, a_content_size));
     return scroll;
   }
   return nullptr;
@@ -878,7 +919,7 @@ void ConfigurableNode::applySize(Node* control, LayoutKind kind, const Size& siz
     nine->setPreferredSize(size);
   } else if (label) {
     label->setDimensions(size);
-  } else if (auto* scroll = dynamic_cast<engine::ScrollView*>(control)) {
+  } else if (engine::ScrollView* scroll = asScrollView(control)) {
     scroll->setViewSize(size);
   } else if (kind != LayoutKind::EditBox) {
     control->setContentSize(size);
@@ -905,7 +946,7 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
   if (e.has(a_size)) {
     // Scroll, table and grid views and edit boxes took it at creation.
     const Size size = SizeOf(m_expressions, c, e, a_size);
-    if (kind != LayoutKind::EditBox && !(MayBeScrollView(kind) && dynamic_cast<engine::ScrollView*>(control)))
+    if (kind != LayoutKind::EditBox && !(MayBeScrollView(kind) && asScrollView(control)))
       applySize(control, kind, size);
   }
   if (e.has(a_enable) && menuItem) static_cast<engine::MenuItem*>(control)->setEnabled(e.attr(a_enable).as_bool());
@@ -944,16 +985,17 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
   }
 }
 
-void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, Node* parent, bool refresh, int depth) {
+void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, const LayoutElement* of, Node* parent,
+                                      bool refresh, int depth) {
   if (depth > kMaxElementDepth) throw GameException("elements nest deeper than " + std::to_string(kMaxElementDepth));
 
-  for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
-    if (node.type() != pugi::node_element) continue;
+  for (const LayoutElement* listed : childElements(element, of)) {
+    const LayoutElement& child = *listed;
+    const pugi::xml_node& node = child.node();
     m_current = node;
-    std::unique_ptr<LayoutElement> local;
-    const LayoutElement& child = this->element(node, &local);
     const std::string& name = child.name();
-    Node* c = lookup(name, child.nameHint());
+    auto found = m_controls.find(name, child.nameHash(), child.nameHint());
+    Node* c = found == m_controls.end() ? nullptr : found->second;
     // An element that made no control is passed over with its children.
     if (!c) continue;
 
@@ -969,7 +1011,7 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, Node* paren
     }
 
     if (child.has(a_relation)) {
-      const std::string targetName = variableOr(name, ".relation", child, a_relation);
+      const std::string_view targetName = variableOr(name, ".relation", child, a_relation);
       Node* target = lookup(targetName, child.relationHint());
       if (!target) throw GameException("relation " + child.text(a_relation) + " of " + name + " does not exist");
       const bool isParent = child.has(a_is_parent) ? child.attr(a_is_parent).as_bool() : target == parent;
@@ -978,13 +1020,13 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, Node* paren
                            : child.has(a_offset) ? PointOf(m_expressions, m_controls, child, a_offset)
                                                  : Point();
       Layout(c, child.anchor(), target, child.reAnchor(), offset, isParent);
-      m_offsets[name] = offset;
+      m_offsets.entry(name, child.nameHash(), child.offsetHint()) = offset;
     }
 
     if (!refresh && !child.has(a_orphan) && parent && CanAttach(c, parent, child.kind())) {
       parent->addChild(c, c->getZOrder(), c->getTag64());
     }
-    buildHierarchy(node, child.has(a_name) ? c : lookup("root"), refresh, depth + 1);
+    buildHierarchy(node, &child, child.has(a_name) ? c : lookup("root"), refresh, depth + 1);
     m_current = node;
   }
 }

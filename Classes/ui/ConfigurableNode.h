@@ -149,11 +149,13 @@ protected:
   void createUI();
   // `depth`: how deep `parent` (`element`) stands, the document node being
   // 1; each pass refuses elements nested deeper than its limit.
-  void createControllers(const pugi::xml_node& parent, int depth);
+  // `of`: the element of `parent`, null for the document.
+  void createControllers(const pugi::xml_node& parent, const LayoutElement* of, int depth);
   // Sizes, places and attaches the controls of `element`'s children to
   // `parent`, the control of `element` ("root" for the document and for
   // an element without a name), and so on down.
-  void buildHierarchy(const pugi::xml_node& element, engine::Node* parent, bool refresh, int depth);
+  void buildHierarchy(const pugi::xml_node& element, const LayoutElement* of, engine::Node* parent, bool refresh,
+                      int depth);
 
 private:
   engine::Node* createControl(const LayoutElement& element, LayoutKind kind, bool* skip);
@@ -165,18 +167,20 @@ private:
   engine::Node* lookup(std::string_view name) const;
   // lookup() through ControlMap's remembered position `*hint`.
   engine::Node* lookup(std::string_view name, size_t* hint) const;
-  // The element of `node` as the document's table keeps it (made on first
-  // use); in `local` when the node has no compiled values.
-  const LayoutElement& element(const pugi::xml_node& node, std::unique_ptr<LayoutElement>* local);
-  std::string variableOr(const std::string& control, const char* suffix, const LayoutElement& element,
-                         int attribute) const;
+  // The element children of `parent` (`of`'s node, or the document when
+  // `of` is null) as the document's table keeps them, listed on first use.
+  const std::vector<const LayoutElement*>& childElements(const pugi::xml_node& parent, const LayoutElement* of);
+  // The layout variable <control><suffix>, else the attribute's text; the
+  // view lasts while the variables and the document stay as they are.
+  std::string_view variableOr(const std::string& control, const char* suffix, const LayoutElement& element,
+                              int attribute) const;
   void logFailure(const char* reason) const;
   void logWrongKind(const std::string& name) const;
 
   std::vector<engine::Node*> m_orphans;  // retained
   ControlMap m_controls;
   std::map<std::string, std::string> m_vars;
-  std::unordered_map<std::string, engine::Point> m_offsets;
+  NamedValues<engine::Point> m_offsets;
   std::string m_file;
   IConfigurableDataSource* m_dataSource = nullptr;
   // The default data source this node made for itself; retained so that it

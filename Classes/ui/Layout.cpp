@@ -1,7 +1,14 @@
 #include "Layout.h"
 
+#include <typeinfo>
+
+#include "ConfigurableNode.h"
 #include "GameException.h"
+#include "menu/MenuItem.h"
 #include "node/Node.h"
+#include "sprite/Scale9Sprite.h"
+#include "sprite/Sprite.h"
+#include "text/Label.h"
 #include "views/ScrollView.h"
 
 using engine::Node;
@@ -23,6 +30,19 @@ const int kParentSigns[][2] = {{1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}, {1, 
 
 }  // namespace
 
+engine::ScrollView* asScrollView(Node* node) {
+  if (!node) return nullptr;
+  // The type objects' addresses: a name comparison on every miss would
+  // cost what the cast does. A type whose object is not the one seen here
+  // goes to the cast.
+  const std::type_info* type = &typeid(*node);
+  if (type == &typeid(engine::MenuItemImage) || type == &typeid(engine::Sprite) ||
+      type == &typeid(engine::Scale9Sprite) || type == &typeid(engine::LabelTTF) || type == &typeid(Node) ||
+      type == &typeid(ConfigurableNode))
+    return nullptr;
+  return dynamic_cast<engine::ScrollView*>(node);
+}
+
 Point GetAnchorPoint(int anchor) {
   if (!ValidAnchor(anchor)) throw GameException("Invalid anchor point!");
   return kAnchorPoints[anchor];
@@ -38,7 +58,7 @@ Point getAnchorPosition(Node* node, int anchor, bool inParent) {
     top = h;
   } else {
     Size size = node->getContentSize();
-    if (auto* scroll = dynamic_cast<engine::ScrollView*>(node)) size = scroll->getViewSize();
+    if (engine::ScrollView* scroll = asScrollView(node)) size = scroll->getViewSize();
     w = size.width * node->getScaleX();
     h = size.height * node->getScaleY();
     const Point& p = node->getPosition();

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Node;
-}
+class ScrollView;
+}  // namespace engine
 
 // Anchor codes, in the order code uses them; layout files name them.
 enum AnchorCode {
@@ -23,6 +24,11 @@ enum AnchorCode {
   kAnchorRight = 7,
   kAnchorCenter = 8,
 };
+
+// `node` as a scroll view, or null: dynamic_cast's answer, found at once
+// for the engine's common plain kinds (a cast that fails walks the class
+// tree). Null for a null node.
+engine::ScrollView* asScrollView(engine::Node* node);
 
 // The unit point of a code ((0, 0) bottom-left, (1, 1) top-right). Raises
 // GameException "Invalid anchor point!" for a code outside 0-8.

@@ -532,12 +532,21 @@ CompiledLayoutValue::CompiledLayoutValue(const char* text, size_t parts) : m_par
     m_values.push_back(CompilePart(p, comma, true));
     p = comma == end ? end : comma + 1;
   }
+  m_allPlain = parts <= kMaxPlainParts;
+  for (size_t i = 0; i < m_values.size() && m_allPlain; ++i) {
+    m_allPlain = m_values[i]->kind == Part::kPlain;
+    m_plain[i] = m_values[i]->plain;
+  }
 }
 
 CompiledLayoutValue::~CompiledLayoutValue() = default;
 
 void CompiledLayoutValue::evaluate(const ControlMap& controls, float* out, const char* countMessage) const {
   if (!m_countMatches) throw GameException(countMessage);
+  if (m_allPlain) {
+    std::copy(m_plain, m_plain + m_values.size(), out);
+    return;
+  }
   for (size_t i = 0; i < m_values.size(); ++i) out[i] = EvaluatePart(controls, *m_values[i]);
 }
 

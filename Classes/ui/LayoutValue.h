@@ -13,7 +13,8 @@
 // found at its end).
 #pragma once
 
-#include <deque>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,77 +28,82 @@ namespace engine {
 class Node;
 }
 
-// A layout node's controls by their "name"; "root" is the layout node.
-// Kept in the order they were registered (document order), each name once;
-// looked up by any text type (references are read out of expressions)
-// through a hash of the name, so neither a lookup nor a registration
-// compares names along a tree.
-class ControlMap {
+// Names to values, kept in the order they were registered, each name once;
+// looked up by any text type through a hash of the name. The index is one
+// open-addressed array of entry numbers with their hashes, so neither a
+// registration nor a lookup allocates or compares names along a tree, and
+// a caller that keeps a name's hash (a layout element does) can pass it.
+template <class Value>
+class NamedValues {
 public:
-  using value_type = std::pair<const std::string, engine::Node*>;
-  // A deque: its entries stay in place as it grows, so the index's views
-  // of their names stay good.
-  using Entries = std::deque<value_type>;
-  using iterator = Entries::iterator;
-  using const_iterator = Entries::const_iterator;
+  using value_type = std::pair<const std::string, Value>;
+  // The index keeps entry numbers, not addresses: an entry may move as the
+  // map grows, so a reference to one lasts until the next registration.
+  using Entries = std::vector<value_type>;
+  using iterator = typename Entries::iterator;
+  using const_iterator = typename Entries::const_iterator;
 
-  ControlMap() = default;
-  ControlMap(const ControlMap& other) : m_entries(other.m_entries) { reindex(); }
-  ControlMap& operator=(const ControlMap& other) {
-    if (this != &other) {
-      m_entries = Entries(other.m_entries);  // names are const: made anew, not assigned
-      reindex();
-    }
-    return *this;
+  // The index's hash of `name` (FNV-1a).
+  static size_t hashOf(std::string_view name) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 32));
   }
-  // A moved deque keeps its entries in place, so the index stays good.
-  ControlMap(ControlMap&& other) = default;
-  ControlMap& operator=(ControlMap&& other) = default;
 
-  // The entry of `name`, made (null) when there is none.
-  engine::Node*& operator[](std::string_view name) {
-    const auto known = m_index.find(name);
-    if (known != m_index.end()) return m_entries[known->second].second;
-    value_type& made = m_entries.emplace_back(std::string(name), nullptr);
-    m_index.emplace(made.first, m_entries.size() - 1);
-    return made.second;
+  // The entry of `name`, made (value-initialised) when there is none.
+  Value& operator[](std::string_view name) {
+    const size_t hash = hashOf(name);
+    const size_t known = indexOf(name, hash);
+    if (known != kNone) return m_entries[known].second;
+    return append(name, hash, Value()).second;
   }
-  iterator find(std::string_view name) {
-    const auto known = m_index.find(name);
-    return known == m_index.end() ? m_entries.end() : m_entries.begin() + known->second;
-  }
-  const_iterator find(std::string_view name) const {
-    const auto known = m_index.find(name);
-    return known == m_index.end() ? m_entries.end() : m_entries.begin() + known->second;
-  }
+  iterator find(std::string_view name) { return at(indexOf(name, hashOf(name))); }
+  const_iterator find(std::string_view name) const { return at(indexOf(name, hashOf(name))); }
+  // The same with `hash` == hashOf(name) worked out beforehand.
+  const_iterator find(std::string_view name, size_t hash) const { return at(indexOf(name, hash)); }
   // find(), trying first the entry at `*hint`, where a caller that asks
   // for the same name build after build found it last (the entries of a
   // document's screen are made in the same order each time), and leaving
   // there where the name is: a right guess costs one comparison of names
   // and no hashing. Any hint is safe; a stale one costs the hash look-up.
   const_iterator find(std::string_view name, size_t* hint) const {
-    if (*hint < m_entries.size() && m_entries[*hint].first == name) return m_entries.begin() + *hint;
-    const auto known = m_index.find(name);
-    if (known == m_index.end()) return m_entries.end();
-    *hint = known->second;
-    return m_entries.begin() + known->second;
+    return find(name, hint, [name] { return hashOf(name); });
   }
-  // Registers `node` under `name` with one hash of the name; false, the
-  // map left as it was, when the name is taken.
-  bool add(std::string_view name, engine::Node* node) {
-    value_type& made = m_entries.emplace_back(std::string(name), node);
-    if (m_index.emplace(made.first, m_entries.size() - 1).second) return true;
-    m_entries.pop_back();
-    return false;
+  const_iterator find(std::string_view name, size_t hash, size_t* hint) const {
+    return find(name, hint, [hash] { return hash; });
   }
-  size_t count(std::string_view name) const { return m_index.count(name); }
+  // The entry of `name` (hash `hash`), made when there is none, trying
+  // `*hint` first as find() does.
+  Value& entry(std::string_view name, size_t hash, size_t* hint) {
+    if (*hint < m_entries.size() && m_entries[*hint].first == name) return m_entries[*hint].second;
+    size_t known = indexOf(name, hash);
+    if (known == kNone) {
+      append(name, hash, Value());
+      known = m_entries.size() - 1;
+    }
+    *hint = known;
+    return m_entries[known].second;
+  }
+  // Registers `value` under `name`; false, the map left as it was, when
+  // the name is taken.
+  bool add(std::string_view name, Value value) { return add(name, hashOf(name), std::move(value)); }
+  bool add(std::string_view name, size_t hash, Value value) {
+    if (indexOf(name, hash) != kNone) return false;
+    append(name, hash, std::move(value));
+    return true;
+  }
+  size_t count(std::string_view name) const { return indexOf(name, hashOf(name)) != kNone ? 1 : 0; }
+  size_t count(std::string_view name, size_t hash) const { return indexOf(name, hash) != kNone ? 1 : 0; }
   size_t size() const { return m_entries.size(); }
-  // Room for `count` names without growing the index.
-  void reserve(size_t count) { m_index.reserve(count); }
+  // Room for `count` names without growing the entries or the index.
+  void reserve(size_t count) {
+    m_entries.reserve(count);
+    if (count * 4 > m_slots.size() * 3) rehash(count);
+  }
   bool empty() const { return m_entries.empty(); }
   void clear() {
-    m_index.clear();
     m_entries.clear();
+    std::fill(m_slots.begin(), m_slots.end(), Slot());
   }
   iterator begin() { return m_entries.begin(); }
   iterator end() { return m_entries.end(); }
@@ -105,14 +111,60 @@ public:
   const_iterator end() const { return m_entries.end(); }
 
 private:
-  void reindex() {
-    m_index.clear();
-    for (size_t i = 0; i < m_entries.size(); ++i) m_index.emplace(m_entries[i].first, i);
+  static constexpr size_t kNone = SIZE_MAX;
+  struct Slot {
+    size_t entry = kNone;
+    size_t hash = 0;
+  };
+
+  template <class Hash>
+  const_iterator find(std::string_view name, size_t* hint, Hash hash) const {
+    if (*hint < m_entries.size() && m_entries[*hint].first == name) return m_entries.begin() + *hint;
+    const size_t known = indexOf(name, hash());
+    if (known == kNone) return m_entries.end();
+    *hint = known;
+    return m_entries.begin() + known;
+  }
+  iterator at(size_t entry) { return entry == kNone ? m_entries.end() : m_entries.begin() + entry; }
+  const_iterator at(size_t entry) const { return entry == kNone ? m_entries.end() : m_entries.begin() + entry; }
+  size_t indexOf(std::string_view name, size_t hash) const {
+    if (m_slots.empty()) return kNone;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = m_slots[i];
+      if (slot.entry == kNone) return kNone;
+      if (slot.hash == hash && m_entries[slot.entry].first == name) return slot.entry;
+    }
+  }
+  value_type& append(std::string_view name, size_t hash, Value value) {
+    // At most three quarters full, so that a probe always ends.
+    if ((m_entries.size() + 1) * 4 > m_slots.size() * 3) rehash(m_entries.size() + 1);
+    value_type& made = m_entries.emplace_back(std::string(name), std::move(value));
+    place(m_entries.size() - 1, hash);
+    return made;
+  }
+  void place(size_t entry, size_t hash) {
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].entry != kNone) i = (i + 1) & mask;
+    m_slots[i] = Slot{entry, hash};
+  }
+  // An index for at least `count` names (a power of two, under three
+  // quarters full), made again from the entries.
+  void rehash(size_t count) {
+    size_t slots = 16;
+    while (count * 4 > slots * 3) slots *= 2;
+    if (slots <= m_slots.size()) return;
+    m_slots.assign(slots, Slot());
+    for (size_t i = 0; i < m_entries.size(); ++i) place(i, hashOf(m_entries[i].first));
   }
 
   Entries m_entries;
-  std::unordered_map<std::string_view, size_t> m_index;  // views of m_entries' own names
+  std::vector<Slot> m_slots;
 };
+
+// A layout node's controls by their "name"; "root" is the layout node.
+using ControlMap = NamedValues<engine::Node*>;
 
 // An anchor name ("TopLeft" ... "Center") to its code; raises
 // "bad anchor point: <name>\n" for any other text.
@@ -159,8 +211,14 @@ public:
   struct Part;
 
 private:
+  // A value of plain numbers only (most offsets and sizes of a file) is
+  // also kept here, read without going through its parts.
+  static constexpr size_t kMaxPlainParts = 4;
+
   size_t m_parts;
   bool m_countMatches = true;
+  bool m_allPlain = false;
+  float m_plain[kMaxPlainParts] = {};
   std::vector<std::unique_ptr<Part>> m_values;
 };
 

@@ -181,6 +181,35 @@ TEST_F(LayoutValueTest, ALookUpFromARememberedPositionFindsTheNamesOwnEntry) {
   EXPECT_EQ(map.find("a", &hintOfA), map.end());
 }
 
+// The index grows as names come (several times over a thousand names, with
+// slots shared by hashes that collide): every name stays found, with its
+// hash given or worked out, a taken name is refused, and entry() makes a
+// name's entry once and finds it after.
+TEST_F(LayoutValueTest, TheControlMapFindsEveryNameAsItsIndexGrows) {
+  NamedValues<int> map;
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(map.add("n" + std::to_string(i), i));
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    ASSERT_NE(map.find(name), map.end()) << name;
+    EXPECT_EQ(map.find(name)->second, i);
+    EXPECT_EQ(map.find(name, NamedValues<int>::hashOf(name))->second, i);
+    EXPECT_FALSE(map.add(name, -1));
+  }
+  EXPECT_EQ(map.find("n1000"), map.end());
+  EXPECT_EQ(map.size(), 1000u);
+  size_t hint = SIZE_MAX;
+  map.entry("late", NamedValues<int>::hashOf("late"), &hint) = 7;
+  EXPECT_EQ(hint, 1000u);
+  size_t other = 3;
+  EXPECT_EQ(map.entry("late", NamedValues<int>::hashOf("late"), &other), 7);
+  EXPECT_EQ(other, 1000u);
+  EXPECT_EQ(map.size(), 1001u);
+  map.clear();
+  EXPECT_EQ(map.find("n5"), map.end());
+  EXPECT_TRUE(map.add("n5", 5));
+  EXPECT_EQ(map.find("n5")->second, 5);
+}
+
 // The compiled form against the text-based functions, value for value
 // (bit for bit, NaN as NaN) and message for message, over written cases of
 // every path (plain numbers, programs, texts that stay text, a division by

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "ConfigurableNode.h"
 #include "GameException.h"
+#include "menu/MenuItem.h"
 #include "node/Node.h"
+#include "sprite/Sprite.h"
 #include "testing/TestDriver.h"
 #include "views/ScrollView.h"
 
@@ -97,6 +100,33 @@ TEST_F(LayoutTest, ReferenceBoxesFollowScaleAndVisibleSize) {
   scroll->setContentSize(Size(300, 1000));
   scroll->setAnchorPoint(Point(0, 0));
   EXPECT_EQ(getAnchorPosition(scroll, kAnchorTopRight, false), Point(300, 200));
+}
+
+// The quick answer for the common plain kinds is dynamic_cast's, and a
+// kind derived from one of them (here a scroll view's subclass and a
+// sprite's) still gets the cast's answer.
+TEST_F(LayoutTest, AScrollViewIsToldFromEveryOtherKind) {
+  struct OwnSprite : engine::Sprite {};
+  struct OwnScroll : engine::ScrollView {};
+  auto* ownSprite = new OwnSprite;
+  ownSprite->autorelease();
+  auto* ownScroll = new OwnScroll;
+  ownScroll->autorelease();
+  auto* item = new engine::MenuItemImage;
+  item->autorelease();
+  engine::ScrollView* scroll = engine::ScrollView::create(Size(10, 10));
+  Node* kinds[] = {Node::create(),
+                   engine::Sprite::create(),
+                   item,
+                   ownSprite,
+                   scroll,
+                   ownScroll,
+                   ConfigurableNode::create(Size(10, 10), "")};
+  for (Node* node : kinds) {
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(asScrollView(node), dynamic_cast<engine::ScrollView*>(node)) << typeid(*node).name();
+  }
+  EXPECT_EQ(asScrollView(nullptr), nullptr);
 }
 
 }  // namespace
