@@ -187,7 +187,7 @@ void FightRankScene::resetLayer() {
       // scene its screen comes in; the arena keeps its own screen number.
       socialService().setSocialAction(2);
       engine::Scene* social = navigator().scene(ScreenId::Social, {-1});
-      if (engine::Node* inner = social ? social->getChildByTag(1) : nullptr) {
+      if (engine::Node* inner = social ? social->getChildByTag(kSceneLayerTag) : nullptr) {
         inner->retain();
         inner->removeFromParentAndCleanup(false);
         layer = inner;

@@ -270,7 +270,7 @@ void HumanInfoEntry::HumanInfoEntryGuideFromChecked(engine::Object*) {
   const int type = guide->getCurGuideType();
   if (type != kFriendGuide && type != kArenaGuide) return;
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
-  auto* screen = running ? dynamic_cast<PrepareFightLayer*>(running->getChildByTag(1)) : nullptr;
+  auto* screen = running ? dynamic_cast<PrepareFightLayer*>(running->getChildByTag(kSceneLayerTag)) : nullptr;
   engine::TableView* table = ownTable(this);
   // Reloading the table gives this row back to the table's queue.
   retain();

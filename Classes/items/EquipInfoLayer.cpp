@@ -44,6 +44,9 @@
 
 namespace {
 
+// Socket i of the socket row's menu carries tag kFirstSocketTag + i.
+constexpr int kFirstSocketTag = 0;
+
 constexpr const char* kInfoLayout = "equipLayer/equipInfo.xml";
 constexpr const char* kGemLayout = "equipLayer/gemSelect.xml";
 constexpr const char* kGemSelectedEvent = "gem_seleced";
@@ -226,7 +229,7 @@ void drawGemSockets(ConfigurableNode* layout, const DataContract::EquipmentInfo&
     const engine::Point corner(i * kSocketWidth + gap * (i + 1), top);
     engine::MenuItemImage* item = createGemBtn(engine::Size(kSocketWidth, kSocketWidth), gem, enabled);
     if (item && menu) {
-      item->setTag(i);
+      item->setTag(kFirstSocketTag + i);
       item->setAnchorPoint(engine::Point(0, 1));
       item->setPosition(menu->convertToNodeSpace(sockets->convertToWorldSpace(corner)));
       if (owner) bindItemTap(item, owner, &EquipInfoLayer::onMountGem);
@@ -429,7 +432,7 @@ void EquipInfoLayer::onMountGem(engine::Object* sender) {
   }
   auto* item = dynamic_cast<engine::Node*>(sender);
   if (!item) return;
-  const int socket = item->getTag();
+  const int socket = item->getTag() - kFirstSocketTag;
   if (socket < 0 || socket >= m_equipment.diamonds_size()) return;
   const unsigned opensAt = equiprules::socketOpenLevel(socket);
   if (m_equipment.level() < opensAt) {
@@ -557,7 +560,7 @@ void EquipInfoLayer::guideAfterBuild() {
     if (target) next = guideArrowStep(running, target, engine::Point(-1, 0));
   } else if (running.guideType == kGemGuide) {
     auto* menu = findControlIn<engine::Menu>(m_pLayout, "jewNodeMenu");
-    target = menu ? menu->getChildByTag(0) : nullptr;
+    target = menu ? menu->getChildByTag(kFirstSocketTag) : nullptr;
     if (target) next = guideArrowStep(running, target, engine::Point(0, 1), 0.95f);
   }
   if (!target) return;

@@ -46,7 +46,7 @@ void registerLoginArea(Navigator& nav) {
       ScreenId::Hub,
       [](const ScreenArgs& a) {
         engine::Scene* scene = GameMainLayer::scene();
-        if (auto* hub = a.flag && scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(2)) : nullptr)
+        if (auto* hub = a.flag && scene ? dynamic_cast<GameMainLayer*>(scene->getChildByTag(kHubLayerTag)) : nullptr)
           hub->m_bOpenChatOnEnter = true;
         return scene;
       },
