@@ -1,6 +1,7 @@
 #include "TaskLayer.h"
 
 #include "Global.h"
+#include "Navigator.h"
 #include "NoticeLayer.h"
 #include "ScreenCalls.h"
 
@@ -9,7 +10,7 @@ TaskLayer* TaskLayer::s_instance = nullptr;
 TaskLayer* TaskLayer::create() { return engine::createAutoreleased<TaskLayer>(); }
 
 engine::Scene* TaskLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1034;
+  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::Task);
   engine::Scene* scene = engine::Scene::create();
   TaskLayer* layer = create();
   s_instance = layer;

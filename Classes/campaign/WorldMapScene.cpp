@@ -57,7 +57,7 @@ WorldMapScene* WorldMapScene::running() {
 
 void WorldMapScene::onEnter() {
   engine::Scene::onEnter();
-  Global::sharedGlobal()->m_nScreenId = 1035;
+  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::WorldMap);
   addChild(MapLayer::create(), 0, kMapTag);
   addChild(MapMenuLayer::create(), 0, kMapMenuTag);
   addChild(DungeonInfoLayer::create(), 0, kDungeonInfoTag);

@@ -41,7 +41,7 @@ engine::FiniteTimeAction* EquipInfoLayer::mountGemAction() {
 }
 
 engine::Scene* GameShopLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1011;
+  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::GameShop);
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<GameShopLayer>(), 0, 104);
   NoticeLayer::AddTo(scene);
@@ -51,7 +51,7 @@ engine::Scene* GameShopLayer::scene() {
 void GameShopLayer::refreshTimePetRedPoint() { recordScreenCall("GameShopLayer::refreshTimePetRedPoint"); }
 
 engine::Scene* PacketLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1019;
+  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::Packet);
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<PacketLayer>(), 0, 1);
   NoticeLayer::AddTo(scene);

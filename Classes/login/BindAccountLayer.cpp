@@ -43,7 +43,7 @@ int sceneState() { return Global::sharedGlobal()->m_pSceneState->getCurSceneStat
 }  // namespace
 
 engine::Scene* BindAccountLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1001;
+  Global::sharedGlobal()->m_nScreenId = kScreenNumber;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(create());
   return scene;

@@ -23,6 +23,7 @@ class Scene;
 
 class BindAccountLayer : public accountform::FormLayer {
 public:
+  static constexpr int kScreenNumber = 1001;                    // the global state's screen id while it shows
   static int eQuitType;                                         // the quit mode; 0 after logout
   static constexpr int kConfirmTag = accountform::kConfirmTag;  // in the button menu
   static constexpr int kBackTag = accountform::kBackTag;

@@ -42,7 +42,7 @@ CResetPasswordLayer* CResetPasswordLayer::create() {
 }
 
 engine::Scene* CResetPasswordLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1028;
+  Global::sharedGlobal()->m_nScreenId = kScreenNumber;
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(create());
   return scene;

@@ -23,6 +23,7 @@ class Scene;
 
 class CResetPasswordLayer : public accountform::FormLayer {
 public:
+  static constexpr int kScreenNumber = 1028;                    // the global state's screen id while it shows
   static constexpr int kCountDown = 35;                         // seconds before a code can be asked again
   static constexpr int kConfirmTag = accountform::kConfirmTag;  // in the button menu
   static constexpr int kBackTag = accountform::kBackTag;

@@ -247,14 +247,14 @@ void CreateCharLayer::build() {
       portrait->setPosition(engine::Point(size.width / 2, size.height / 2));
       item->addChild(portrait);
     }
-    menu->addChild(item, 0, i);
+    menu->addChild(item, 0, kFirstFigureTag + i);
   }
 
   // The first figure is one of the female ones, each with the same chance.
   const long r = engine::random48() % kFigureCount;
   const int first = r % 2 == 0 ? static_cast<int>(r) + 1 : static_cast<int>(r);
-  engine::Node* firstItem = menu->getChildByTag(first);
-  if (!firstItem) firstItem = menu->getChildByTag(0);
+  engine::Node* firstItem = menu->getChildByTag(kFirstFigureTag + first);
+  if (!firstItem) firstItem = menu->getChildByTag(kFirstFigureTag);
   if (firstItem) callBackSelChar(firstItem);
 
   engine::MenuItemImage* create =
@@ -296,7 +296,7 @@ void CreateCharLayer::build() {
 void CreateCharLayer::callBackSelChar(engine::Object* sender) {
   auto* button = dynamic_cast<engine::MenuItem*>(sender);
   if (!button) return;
-  const int index = button->getTag();
+  const int index = button->getTag() - kFirstFigureTag;
   if (index < 0 || index >= kFigureCount) return;
   if (index == m_nSelIndex) {
     button->selected();

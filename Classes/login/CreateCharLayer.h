@@ -50,6 +50,8 @@ class CreateCharLayer : public engine::Layer {
 public:
   static constexpr int kNameBoxTag = 101;
   static constexpr int kFigureMenuTag = 4;  // the menu of figures, create and dice
+  // Figure i sits in that menu under tag kFirstFigureTag + i.
+  static constexpr int kFirstFigureTag = 0;
   static constexpr int kCreateButtonTag = 10;
   static constexpr int kDiceButtonTag = 11;
   static constexpr int kBackButtonTag = 12;

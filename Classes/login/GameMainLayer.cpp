@@ -525,15 +525,15 @@ void GameMainLayer::addCharInfo() {
   const int n = slots <= 3 ? slots + 1 : slots;
   const float x0 = n * px * 0.5f;
 
-  removeChildByTag(kHeroTag, true);
-  for (int i = 0; i < 4; ++i) removeChildByTag(kFirstPetTag + i, true);
+  removeChildByTag(CharacterNode::kHeroTag, true);
+  for (int i = 0; i < 4; ++i) removeChildByTag(CharacterNode::kFirstPetTag + i, true);
   removeChildByTag(kPetMenuTag, true);
 
   if (engine::Node* model = battleService().heroFigure()) {
     if (CharacterNode* hero = CharacterNode::create(model, -1)) {
       hero->setVisible(m_bUIVisible);
       Layout(hero, kAnchorBottom, this, kAnchorBottom, engine::Point(x0, m_baseline), true);
-      addChild(hero, 200, kHeroTag);
+      addChild(hero, 200, CharacterNode::kHeroTag);
       if (SpineAnimation* skeleton = hub::figureSkeleton(model)) updateCharacterEffect(skeleton, user.heroinfo());
     }
   }
@@ -551,7 +551,7 @@ void GameMainLayer::addCharInfo() {
       if (!node) continue;
       node->setVisible(m_bUIVisible);
       Layout(node, kAnchorBottom, this, kAnchorBottom, offset, true);
-      addChild(node, 199 - i, kFirstPetTag + i);
+      addChild(node, 199 - i, CharacterNode::kFirstPetTag + i);
       if (SpineAnimation* skeleton = hub::figureSkeleton(figure)) {
         skeleton->setVisible(false);
         skeleton->runAction(engine::Sequence::create(

@@ -50,8 +50,6 @@ public:
   static constexpr int kMenuLayerTag = 4;
   static constexpr int kPetMenuTag = 5;
   static constexpr int kTopMenuTag = 7;
-  static constexpr int kHeroTag = 899;
-  static constexpr int kFirstPetTag = 900;
   static constexpr int kStatusBarTag = 111;
   static constexpr int kActivityTag = 10011;
   static constexpr int kTrialTag = 6;

@@ -37,6 +37,9 @@
 
 namespace {
 
+// The lineup screen keeps its layer under this tag in its scene.
+constexpr int kLineupLayerTag = 2;
+
 std::string config(int id) {
   Global* g = Global::sharedGlobal();
   return g->configuration ? g->configuration(id) : std::string();
@@ -433,20 +436,20 @@ void CharacterNode::ccTouchEnded(engine::Touch*, engine::Event*) {
 engine::Node* CharacterNode::showPetLineupLayer() {
   const DataContract::UserInfo& user = CGamePlay::getInstance()->m_userInfo;
   int slot = -1;
-  if (getTag() == 899) {
+  if (getTag() == kHeroTag) {
     slot = 0;
-  } else if (getTag() >= 900 && getTag() <= 903) {
-    const int entry = getTag() - 900;
+  } else if (getTag() >= kFirstPetTag && getTag() <= kLastPetTag) {
+    const int entry = getTag() - kFirstPetTag;
     if (entry >= user.petinfo_size()) return nullptr;
     const uint64_t id = user.petinfo(entry).id();
     for (const auto& pet : GameState::current().allPets.pets())
-      if (pet.id() == id) slot = getTag() - 899;
+      if (pet.id() == id) slot = getTag() - kHeroTag;
   }
   if (slot < 0) return nullptr;
   engine::Scene* scene = navigator().scene(ScreenId::PetLineup, ScreenArgs{slot, 0}.withUser(user));
   if (!scene) return nullptr;
   engine::Director::sharedDirector()->replaceScene(scene);
-  engine::Node* lineup = scene->getChildByTag(2);
+  engine::Node* lineup = scene->getChildByTag(kLineupLayerTag);
   return navigator().is(ScreenId::PlayerLineup, lineup) ? lineup : nullptr;
 }
 

@@ -70,9 +70,13 @@ private:
   SpineAnimation* m_animation = nullptr;  // a child
 };
 
-// One figure of the hub's row: tag 899 the hero, 900 + i the lineup's pet i.
+// One figure of the hub's row: tag kHeroTag the hero, kFirstPetTag + i the
+// lineup's pet i (the hub places them under these tags).
 class CharacterNode : public engine::Node, public engine::TouchDelegate {
 public:
+  static constexpr int kHeroTag = 899;
+  static constexpr int kFirstPetTag = 900;
+  static constexpr int kLastPetTag = 903;
   static constexpr int kPlateTag = 8001;
   static constexpr int kFirstBubbleMenuTag = 8002;
 

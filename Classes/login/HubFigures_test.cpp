@@ -107,8 +107,8 @@ struct Row {
 
 Row rowOf(GameMainLayer* hub) {
   Row row;
-  row.hero = hub->getChildByTag(GameMainLayer::kHeroTag) != nullptr;
-  for (int i = 0; i < 4; ++i) row.pets += hub->getChildByTag(GameMainLayer::kFirstPetTag + i) ? 1 : 0;
+  row.hero = hub->getChildByTag(CharacterNode::kHeroTag) != nullptr;
+  for (int i = 0; i < 4; ++i) row.pets += hub->getChildByTag(CharacterNode::kFirstPetTag + i) ? 1 : 0;
   engine::Node* menu = hub->getChildByTag(GameMainLayer::kPetMenuTag);
   for (int tag = 6; menu && tag <= 9; ++tag) {
     auto* item = dynamic_cast<engine::MenuItemSprite*>(menu->getChildByTag(tag));
@@ -158,7 +158,7 @@ TEST_F(HubFiguresTest, ABubbleTouchOpensTheLineupOnItsBit) {
   sword->set_level(3);
   sword->set_id(3001);
   GameMainLayer* hub = enterHub();
-  auto* figure = dynamic_cast<CharacterNode*>(hub->getChildByTag(GameMainLayer::kFirstPetTag));
+  auto* figure = dynamic_cast<CharacterNode*>(hub->getChildByTag(CharacterNode::kFirstPetTag));
   ASSERT_NE(figure, nullptr);
   engine::Node* menu = figure->body()->getChildByTag(CharacterNode::kFirstBubbleMenuTag + 3);
   ASSERT_NE(menu, nullptr) << "the slot-0 bubble";
@@ -188,7 +188,7 @@ TEST_F(HubFiguresTest, WithoutTipsThePlateStaysAndNoBubbleShows) {
   petRow(50001);
   lineupPet(2001, 50001, 17);
   GameMainLayer* hub = enterHub();
-  auto* figure = dynamic_cast<CharacterNode*>(hub->getChildByTag(GameMainLayer::kFirstPetTag));
+  auto* figure = dynamic_cast<CharacterNode*>(hub->getChildByTag(CharacterNode::kFirstPetTag));
   ASSERT_NE(figure, nullptr);
   EXPECT_EQ(figure->tips(), 0u);
   driver.runFor(3);
@@ -200,7 +200,7 @@ TEST_F(HubFiguresTest, WithoutTipsThePlateStaysAndNoBubbleShows) {
 
 TEST_F(HubFiguresTest, TheHeroModelOutlivesTheHub) {
   GameMainLayer* hub = enterHub();
-  auto* hero = dynamic_cast<CharacterNode*>(hub->getChildByTag(GameMainLayer::kHeroTag));
+  auto* hero = dynamic_cast<CharacterNode*>(hub->getChildByTag(CharacterNode::kHeroTag));
   ASSERT_NE(hero, nullptr);
   engine::Node* model = battleService().heroFigure();
   ASSERT_NE(model, nullptr);
@@ -211,7 +211,7 @@ TEST_F(HubFiguresTest, TheHeroModelOutlivesTheHub) {
   EXPECT_EQ(model->getParent(), nullptr);
   EXPECT_EQ(battleService().heroFigure(), model);
   hub = enterHub();
-  hero = dynamic_cast<CharacterNode*>(hub->getChildByTag(GameMainLayer::kHeroTag));
+  hero = dynamic_cast<CharacterNode*>(hub->getChildByTag(CharacterNode::kHeroTag));
   ASSERT_NE(hero, nullptr);
   EXPECT_EQ(hero->figure()->getParent(), hero);
 }

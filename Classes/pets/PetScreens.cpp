@@ -5,11 +5,12 @@
 #include "ConfigurableNode.h"
 #include "GameException.h"
 #include "Global.h"
+#include "Navigator.h"
 #include "Script.h"
 #include "ScreenCalls.h"
 
 engine::Scene* EncyclopediaLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = 1004;
+  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::Encyclopedia);
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<EncyclopediaLayer>());
   return scene;
