@@ -14,23 +14,6 @@ constexpr std::int32_t kActionPointsObject = 6;
 constexpr std::int32_t kPvPChallenges = 34;
 constexpr std::uint32_t kStudRemove = static_cast<std::uint32_t>(-1);
 
-float HeroValue(const FixtureWorld& world, AttributeCodes code) {
-  for (const auto& a : world.user.heroinfo().attributes())
-    if (a.key() == code) return a.value();
-  return 0;
-}
-
-void SetHeroValue(FixtureWorld& world, AttributeCodes code, float value) {
-  for (auto& a : *world.user.mutable_heroinfo()->mutable_attributes())
-    if (a.key() == code) {
-      a.set_value(value);
-      return;
-    }
-  AttribItem* item = world.user.mutable_heroinfo()->add_attributes();
-  item->set_key(code);
-  item->set_value(value);
-}
-
 EquipmentInfo* FindPiece(FixtureWorld& world, std::uint64_t id) {
   for (EquipmentInfo& piece : world.equipment)
     if (piece.id() == id) return &piece;
@@ -65,12 +48,12 @@ EquipmentInfoMsg EquipReply(ErrorCodes error) {
 // Pays `price` diamonds, bound ones first; false when both together fall
 // short (nothing is paid then).
 bool PayDiamonds(FixtureWorld& world, std::uint32_t price) {
-  const float bound = HeroValue(world, BindedDiamond);
-  const float free = HeroValue(world, Diamond);
+  const float bound = world.HeroValue(BindedDiamond);
+  const float free = world.HeroValue(Diamond);
   if (bound + free < static_cast<float>(price)) return false;
   const float fromBound = std::min(bound, static_cast<float>(price));
-  SetHeroValue(world, BindedDiamond, bound - fromBound);
-  SetHeroValue(world, Diamond, free - (static_cast<float>(price) - fromBound));
+  world.SetHeroValue(BindedDiamond, bound - fromBound);
+  world.SetHeroValue(Diamond, free - (static_cast<float>(price) - fromBound));
   return true;
 }
 
@@ -110,9 +93,9 @@ EquipmentInfoMsg UpgradeEquip(FixtureWorld& world, std::uint64_t equipId, bool a
   const std::uint32_t steps = allinone ? kAutoEnhanceSteps : 1;
   for (std::uint32_t i = 0; i < steps && piece->level() < cap; ++i) {
     const float cost = static_cast<float>(kEnhanceGoldPerLevel * piece->level());
-    const float gold = HeroValue(world, Gold);
+    const float gold = world.HeroValue(Gold);
     if (gold < cost) break;
-    SetHeroValue(world, Gold, gold - cost);
+    world.SetHeroValue(Gold, gold - cost);
     piece->set_level(piece->level() + 1);
     *reply.add_equips() = *piece;
   }
@@ -128,12 +111,12 @@ EquipmentInfoMsg EvolveEquip(FixtureWorld& world, std::uint64_t equipId) {
   for (const FixtureEquipEvolution& s : FixtureEquipEvolutions())
     if (s.from == piece->typeid_()) step = &s;
   if (!step) return EquipReply(ERR_ARGUMNET_ERROR);
-  if (HeroValue(world, Gold) < static_cast<float>(step->gold)) return EquipReply(ERR_NOT_ENOUGH_MONEY);
+  if (world.HeroValue(Gold) < static_cast<float>(step->gold)) return EquipReply(ERR_NOT_ENOUGH_MONEY);
   for (const auto& [object, count] : step->objects) {
     const ItemInfo* held = BagItem(world, object);
     if (!held || held->count() < count) return EquipReply(ERR_ITEM_NOT_ENOUGH);
   }
-  SetHeroValue(world, Gold, HeroValue(world, Gold) - static_cast<float>(step->gold));
+  world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(step->gold));
   for (const auto& [object, count] : step->objects) {
     ItemInfo* held = BagItem(world, object);
     held->set_count(held->count() - count);
@@ -182,9 +165,9 @@ ErrorCodes BuyStageRun(FixtureWorld& world, std::uint32_t dungeonId, std::uint32
   if (stage->chargecount() >= world.items.stageRunBuysPerDay) return ERR_CAN_DO_IT_TODAY;
   // Stage runs are paid in bound diamonds (object 11), the hero's
   // BindedDiamond.
-  const float bound = HeroValue(world, BindedDiamond);
+  const float bound = world.HeroValue(BindedDiamond);
   if (bound < static_cast<float>(world.items.stageRunPrice)) return ERR_NOT_ENOUGH_DIAMOND;
-  SetHeroValue(world, BindedDiamond, bound - static_cast<float>(world.items.stageRunPrice));
+  world.SetHeroValue(BindedDiamond, bound - static_cast<float>(world.items.stageRunPrice));
   stage->set_chargecount(stage->chargecount() + 1);
   return ERR_OK;
 }
@@ -201,8 +184,7 @@ ItemRecievedMsg UseObjectByTypeId(FixtureWorld& world, std::uint32_t type) {
     return reply;
   }
   held->set_count(held->count() - 1);
-  SetHeroValue(world, ActionPoints,
-               HeroValue(world, ActionPoints) + static_cast<float>(world.items.potionActionPoints));
+  world.SetHeroValue(ActionPoints, world.HeroValue(ActionPoints) + static_cast<float>(world.items.potionActionPoints));
   reply.set_error(ERR_OK);
   KeyCountPair* gained = reply.add_items();
   gained->set_objectid(kActionPointsObject);

@@ -54,23 +54,6 @@ void DropPets(FixtureWorld& world, const std::set<std::uint64_t>& ids) {
                    world.pets.end());
 }
 
-float HeroValue(const FixtureWorld& world, AttributeCodes code) {
-  for (const auto& a : world.user.heroinfo().attributes())
-    if (a.key() == code) return a.value();
-  return 0;
-}
-
-void SetHeroValue(FixtureWorld& world, AttributeCodes code, float value) {
-  for (auto& a : *world.user.mutable_heroinfo()->mutable_attributes())
-    if (a.key() == code) {
-      a.set_value(value);
-      return;
-    }
-  AttribItem* item = world.user.mutable_heroinfo()->add_attributes();
-  item->set_key(code);
-  item->set_value(value);
-}
-
 ItemInfo* BagItem(FixtureWorld& world, std::int32_t typeId) {
   for (auto& item : *world.bag.mutable_items())
     if (static_cast<std::int32_t>(item.typeid_()) == typeId) return &item;
@@ -279,7 +262,7 @@ PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, const IdList& eat
   auto step = std::find_if(steps.begin(), steps.end(),
                            [target](const FixtureEvolution& s) { return s.from == target->typeid_(); });
   if (step == steps.end()) return PetReply(ERR_PET_CAN_NOT_EVOLVE);
-  if (HeroValue(world, Gold) < static_cast<float>(step->gold)) return PetReply(ERR_NOT_ENOUGH_MONEY);
+  if (world.HeroValue(Gold) < static_cast<float>(step->gold)) return PetReply(ERR_NOT_ENOUGH_MONEY);
   for (const auto& [object, count] : step->objects) {
     const ItemInfo* held = BagItem(world, object);
     if (!held || held->count() < count) return PetReply(ERR_ITEM_NOT_ENOUGH);
@@ -294,7 +277,7 @@ PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, const IdList& eat
   for (const auto& [type, count] : step->pets) wanted[type] += count;
   if (byType != wanted) return PetReply(ERR_PET_EATEN_NOT_RIGHT);
 
-  SetHeroValue(world, Gold, HeroValue(world, Gold) - static_cast<float>(step->gold));
+  world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(step->gold));
   for (const auto& [object, count] : step->objects) {
     ItemInfo* held = BagItem(world, object);
     held->set_count(held->count() - count);

@@ -281,6 +281,23 @@ ItemRecievedMsg FixtureWorld::ClaimStarPrize(std::uint32_t dungeonId, std::int32
   return reply;
 }
 
+float FixtureWorld::HeroValue(AttributeCodes code) const {
+  for (const auto& a : user.heroinfo().attributes())
+    if (a.key() == code) return a.value();
+  return 0;
+}
+
+void FixtureWorld::SetHeroValue(AttributeCodes code, float value) {
+  for (auto& a : *user.mutable_heroinfo()->mutable_attributes())
+    if (a.key() == code) {
+      a.set_value(value);
+      return;
+    }
+  AttribItem* item = user.mutable_heroinfo()->add_attributes();
+  item->set_key(code);
+  item->set_value(value);
+}
+
 UserInfoMsg FixtureWorld::UserInfoReply() const {
   UserInfoMsg reply;
   reply.set_error(ERR_OK);

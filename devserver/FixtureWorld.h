@@ -75,6 +75,11 @@ struct FixtureWorld {
   // The extra-data lists by key ("interludeArchive", "guidArchive" ...).
   std::map<std::string, std::vector<std::int64_t>> exData;
 
+  // A hero attribute's value, 0 when the hero has none; setting one the
+  // hero lacks adds it.
+  float HeroValue(DataContract::AttributeCodes code) const;
+  void SetHeroValue(DataContract::AttributeCodes code, float value);
+
   DataContract::UserInfoMsg UserInfoReply() const;
   DataContract::FriendListMsg FriendListReply() const;
   DataContract::FriendListMsg BlackListReply() const;

@@ -59,7 +59,7 @@ const engine::Color3B kQualityColours[] = {
 constexpr int kTypeTitles[] = {2209, 2210, 2211, 2212};
 constexpr int kIconFlags = 17;
 constexpr int kGemIconFlags = 16;
-constexpr int kAttributeLines = 4;
+constexpr int kAttributeLines = kEquipAttributeLines;
 constexpr int kTalentLines = 3;
 constexpr int kNoTalent = -1;
 constexpr float kSocketWidth = 80;
@@ -150,22 +150,7 @@ void drawAttributes(ConfigurableNode* layout, const tables::EquipTableRecord* ro
     setShown(layout, "attributeTitle" + std::to_string(n), false);
     setShown(layout, "attribute" + std::to_string(n), false);
   }
-  if (!row) return;
-  const std::vector<std::string> formulas = CalculateEquipAttribute(*row);
-  const std::vector<int> codes = CalculateEquipDictionary(formulas);
-  int n = 1;
-  for (size_t i = 0; i < formulas.size() && i < codes.size() && i < kAttributeLines; ++i) {
-    const int value = CalculateEquipValue(*row, level, formulas[i]);
-    if (value == 0) continue;
-    engine::LabelTTF* title = label(layout, "attributeTitle" + std::to_string(n));
-    engine::LabelTTF* number = label(layout, "attribute" + std::to_string(n));
-    if (!title || !number) break;
-    title->setString(dictionaryText(codes[i]).c_str());
-    number->setString(std::to_string(value).c_str());
-    title->setVisible(true);
-    number->setVisible(true);
-    ++n;
-  }
+  if (row) showEquipAttributes(layout, *row, level);
 }
 
 void drawFragmentHint(ConfigurableNode* layout, const DataContract::EquipmentInfo& piece) {
@@ -188,6 +173,25 @@ void drawFragmentHint(ConfigurableNode* layout, const DataContract::EquipmentInf
 }  // namespace
 
 // -- drawing
+
+int showEquipAttributes(ConfigurableNode* layout, const tables::EquipTableRecord& row, int level) {
+  const std::vector<std::string> formulas = CalculateEquipAttribute(row);
+  const std::vector<int> codes = CalculateEquipDictionary(formulas);
+  int n = 1;
+  for (size_t i = 0; i < formulas.size() && i < codes.size() && n <= kEquipAttributeLines; ++i) {
+    const int value = CalculateEquipValue(row, level, formulas[i]);
+    if (value == 0) continue;
+    auto* title = findControlIn<engine::LabelTTF>(layout, "attributeTitle" + std::to_string(n));
+    auto* number = findControlIn<engine::LabelTTF>(layout, "attribute" + std::to_string(n));
+    if (!title || !number) break;
+    title->setString(dictionaryText(codes[i]).c_str());
+    number->setString(std::to_string(value).c_str());
+    title->setVisible(true);
+    number->setVisible(true);
+    ++n;
+  }
+  return n - 1;
+}
 
 void drawEquipHeader(ConfigurableNode* layout, const DataContract::EquipmentInfo& piece) {
   const auto* row = rowOf(piece);

@@ -24,6 +24,9 @@
 #include "Global.h"
 
 class ConfigurableNode;
+namespace tables {
+struct EquipTableRecord;
+}
 class EquipInfoLayer;
 namespace engine {
 class FiniteTimeAction;
@@ -47,6 +50,12 @@ void drawEquipHeader(ConfigurableNode* layout, const DataContract::EquipmentInfo
 // the talents.
 void updateEquipInfoNode(ConfigurableNode* layout, const DataContract::EquipmentInfo& equipment,
                          const DataContract::CreatureBaseInfo* creature, int viewType, EquipInfoLayer* owner);
+// The attribute lines "attributeTitle<n>" and "attribute<n>" (n from 1, at
+// most kEquipAttributeLines) filled with the row's non-zero attributes at
+// `level`, in formula order, and shown; lines past them are left as they
+// are. Returns the number filled.
+constexpr int kEquipAttributeLines = 4;
+int showEquipAttributes(ConfigurableNode* layout, const tables::EquipTableRecord& row, int level);
 // The talent block of the piece's row (three lines at most).
 void updateEquipTalentEvo(ConfigurableNode* layout, const DataContract::EquipmentInfo& equipment);
 // The gem sockets alone: "noJewNode" for a piece without any, else a gem

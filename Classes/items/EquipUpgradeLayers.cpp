@@ -51,7 +51,7 @@ constexpr int kNoItem = -1;
 constexpr int kNoNextForm = -1;
 constexpr int kNoCost = -1;
 const engine::Size kEvolvedIconSize(100, 100);
-constexpr int kAttributeLines = 4;
+constexpr int kAttributeLines = kEquipAttributeLines;
 constexpr int kMaterialNodes = 2;
 constexpr int kMaterialMenuPriority = -1000;
 constexpr int kMaterialFontSize = 24;
@@ -156,24 +156,7 @@ void drawEnhanceAttributes(ConfigurableNode* layout, const tables::EquipTableRec
 void drawEvolutionAttributes(ConfigurableNode* layout, const tables::EquipTableRecord* row,
                              const tables::EquipTableRecord* next, int level) {
   hideAttributeLines(layout);
-  if (row) {
-    const std::vector<std::string> formulas = CalculateEquipAttribute(*row);
-    const std::vector<int> codes = CalculateEquipDictionary(formulas);
-    int n = 1;
-    for (size_t i = 0; i < formulas.size() && i < codes.size() && i < kAttributeLines; ++i) {
-      const int value = CalculateEquipValue(*row, level, formulas[i]);
-      if (value == 0) continue;
-      const std::string k = std::to_string(n);
-      engine::LabelTTF* title = labelIn(layout, "attributeTitle" + k);
-      engine::LabelTTF* number = labelIn(layout, "attribute" + k);
-      if (!title || !number) break;
-      title->setString(dictionaryText(codes[i]).c_str());
-      number->setString(std::to_string(value).c_str());
-      title->setVisible(true);
-      number->setVisible(true);
-      ++n;
-    }
-  }
+  if (row) showEquipAttributes(layout, *row, level);
   if (!next) return;
   const std::vector<std::string> formulas = CalculateEquipAttribute(*next);
   const std::vector<int> codes = CalculateEquipDictionary(formulas);
