@@ -205,8 +205,6 @@ void EncyclopediaLayer::onEnter() {
                          {});
 }
 
-void EncyclopediaLayer::onExit() { engine::Layer::onExit(); }
-
 void EncyclopediaLayer::keyBackClicked() { backKeyClick(); }
 
 void EncyclopediaLayer::registerWithTouchDispatcher() {

@@ -62,7 +62,6 @@ public:
   ~EncyclopediaLayer() override;
   bool init() override;
   void onEnter() override;
-  void onExit() override;
   void registerWithTouchDispatcher() override;
   bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
   void ccTouchMoved(engine::Touch*, engine::Event*) override {}

@@ -507,7 +507,7 @@ float EvaluatePart(const ControlMap& controls, const CompiledLayoutValue::Part& 
 
 }  // namespace
 
-CompiledLayoutValue::CompiledLayoutValue(const char* text, size_t parts) : m_parts(parts) {
+CompiledLayoutValue::CompiledLayoutValue(const char* text, size_t parts) {
   const std::string_view value(text);
   if (parts == 0) {
     m_values.push_back(CompilePart(value.data(), value.data() + value.size(), false));

@@ -215,7 +215,6 @@ private:
   // also kept here, read without going through its parts.
   static constexpr size_t kMaxPlainParts = 4;
 
-  size_t m_parts;
   bool m_countMatches = true;
   bool m_allPlain = false;
   float m_plain[kMaxPlainParts] = {};
