@@ -40,11 +40,14 @@ void GameService::FileActivityAnswers() {
     reply.set_error(code);
     return reply;
   });
-  // Exchange list 1 holds the task screen's star boxes; other lists are empty.
+  // Exchange list 1 holds the task screen's star boxes; the other types are
+  // the shops' (GameServiceItem.cpp).
   Answer("ExchangeList", [this](const __RPC_Game_ExchangeList_ARG_int32_excgType__& arg) {
+    if (arg.excgtype() != 1) return ShopList(m_world, arg.excgtype());
     return BoxList(m_world.activity, arg.excgtype());
   });
   Answer("ExchangeItem", [this](const __RPC_Game_ExchangeItem_ARG_int32_id_int32_excgType__& arg) {
+    if (arg.excgtype() != 1) return ShopExchange(m_world, arg.id(), arg.excgtype());
     ItemRecievedMsg reply = TakeBox(m_world.activity, arg.id(), arg.excgtype());
     giveAll(m_world, reply);
     return reply;

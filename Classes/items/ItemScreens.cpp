@@ -39,16 +39,6 @@ engine::Scene* PacketLayer::scene() {
   return scene;
 }
 
-engine::Scene* LotteryLayer::scene() {
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<LotteryLayer>(), 0, 4);
-  if (NoticeLayer* strip = NoticeLayer::AddTo(scene)) {
-    const engine::Size win = engine::Director::sharedDirector()->getWinSize();
-    strip->UpdatePosition(engine::Point(win.width * 0.5f, win.height * 0.765f));
-  }
-  return scene;
-}
-
 CExchange* CExchange::GetSingletonPtr() {
   static CExchange* exchange = new CExchange();
   return exchange;

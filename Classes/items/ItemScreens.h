@@ -10,6 +10,7 @@
 
 #include "DataContract1.pb.h"
 #include "LackResLayer.h"
+#include "LotteryLayer.h"
 #include "actions/Action.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
@@ -37,13 +38,6 @@ public:
 class PacketLayer : public engine::Layer {
 public:
   // Screen 1019: the bag layer at tag 1 and the notice strip.
-  static engine::Scene* scene();
-};
-
-class LotteryLayer : public engine::Layer {
-public:
-  // The layer at tag 4; the notice strip at half the window's width and
-  // 0.765 of its height.
   static engine::Scene* scene();
 };
 
