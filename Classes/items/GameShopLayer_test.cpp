@@ -1,0 +1,102 @@
+// The shop hub: each button opens its screen over the hub, the market's
+// sell page waits for the configured level, and the first-charge banner
+// shows while a first top-up bonus is left.
+#include "GameShopLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ConfigurableNode.h"
+#include "HintBox.h"
+#include "NavigatorTestSupport.h"
+#include "PlayTestSupport.h"
+#include "ShopTables.h"
+#include "base/FileUtils.h"
+#include "menu/MenuItem.h"
+
+namespace {
+
+using playtest::PlayServer;
+using tables::test::LoadRows;
+
+class GameShopLayerTest : public ::testing::Test {
+protected:
+  GameShopLayerTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.play.initUseInfo(w.server.GetFixture().user);
+    w.setConfig({{5040, "20"}});
+    w.dictionary = {{11078, "from level %u"}};
+    HintBox::destroySelf();
+  }
+  ~GameShopLayerTest() override { HintBox::destroySelf(); }
+
+  GameShopLayer* open() {
+    GameShopLayer* hub = GameShopLayer::create();
+    w.scene->addChild(hub, 0, GameShopLayer::kSceneTag);
+    w.driver.frame();
+    return hub;
+  }
+  void tap(GameShopLayer* hub, const char* button) {
+    auto* item = hub->layout()->findControl<engine::MenuItem>(button);
+    ASSERT_NE(item, nullptr);
+    item->activate();
+    w.driver.frame();
+  }
+  engine::Scene* running() { return w.driver.director()->getRunningScene(); }
+
+  PlayServer w;
+  navtest::StandInScreens stands;
+};
+
+TEST_F(GameShopLayerTest, TheSellPageWaitsForTheConfiguredLevel) {
+  w.play.m_userInfo.mutable_heroinfo()->set_level(19);
+  GameShopLayer* hub = open();
+  tap(hub, "Btn4");
+  EXPECT_EQ(running(), w.scene);
+  ASSERT_NE(HintBox::current(), nullptr);
+  EXPECT_EQ(HintBox::current()->getHint(), "from level 20");
+  w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+  tap(hub, "Btn4");
+  EXPECT_NE(running(), w.scene);
+  EXPECT_EQ(w.global.m_nScreenId, 1031);
+  ASSERT_FALSE(stands.nav.calls().empty());
+  EXPECT_EQ(stands.nav.calls().back(), "CExchange::OnSellShow");
+}
+
+TEST_F(GameShopLayerTest, EachButtonPushesItsScreenOverTheHub) {
+  const struct {
+    const char* button;
+    int screen;
+  } cases[] = {{"Btn0", 1047}, {"Btn6", 1039}, {"Btn7", 1041}, {"Btn3", 1030}, {"Btn5", 1031}};
+  for (const auto& c : cases) {
+    GameShopLayer* hub = open();
+    tap(hub, c.button);
+    EXPECT_NE(running(), w.scene) << c.button;
+    EXPECT_EQ(w.global.m_nScreenId, c.screen) << c.button;
+    w.driver.director()->popScene();
+    w.driver.frame();
+    ASSERT_EQ(running(), w.scene) << c.button;
+  }
+}
+
+TEST(FirstChargeBanner, ShowsWhileAnAndroidFirstChargeRowHasItsBitClear) {
+  auto table = LoadRows<tables::DefrayalTable>({{{0, "1"}, {2, "android"}, {4, "0"}},
+                                                {{0, "2"}, {2, "android"}, {4, "100"}},
+                                                {{0, "3"}, {2, "ios"}, {4, "100"}},
+                                                {{0, "4"}, {2, "android"}, {4, "0"}},
+                                                {{0, "5"}, {2, "android"}, {4, "50"}}});
+  std::vector<const tables::DefrayalTableRecord*> rows;
+  for (int id = 1; id <= 5; ++id) rows.push_back(tables::FindRecord(*table, id));
+  EXPECT_FALSE(firstChargeLeft(rows, (1u << 2) | (1u << 5)));
+  EXPECT_TRUE(firstChargeLeft(rows, 1u << 2));
+  EXPECT_TRUE(firstChargeLeft(rows, 0));
+  // Rows beyond 31 test bit 31.
+  std::vector<const tables::DefrayalTableRecord*> many(40, nullptr);
+  many[39] = rows[1];
+  EXPECT_TRUE(firstChargeLeft(many, 0));
+  EXPECT_FALSE(firstChargeLeft(many, 1u << 31));
+}
+
+}  // namespace
