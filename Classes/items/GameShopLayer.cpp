@@ -102,8 +102,7 @@ bool GameShopLayer::init() {
       if (global->m_pDefrayalTable)
         for (const auto& [id, row] : global->m_pDefrayalTable->records) rows.push_back(row.get());
     std::sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return a->Id < b->Id; });
-    banner->setVisible(
-        firstChargeLeft(rows, CGamePlay::getInstance()->m_userInfo.heroinfo().purchaseperpackage()));
+    banner->setVisible(firstChargeLeft(rows, CGamePlay::getInstance()->m_userInfo.heroinfo().purchaseperpackage()));
   }
   GameShopLayerGuideFromInit();
   return true;
@@ -137,8 +136,8 @@ void GameShopLayer::setLayerId(int id) {
       if (global) global->m_nScreenId = kRechargeScreen;
       break;
     case kMarketSell: {
-      const unsigned level = static_cast<unsigned>(
-          std::strtoul(GameTables::current().configText(kSellLevelConfig).c_str(), nullptr, 10));
+      const unsigned level =
+          static_cast<unsigned>(std::strtoul(GameTables::current().configText(kSellLevelConfig).c_str(), nullptr, 10));
       if (CGamePlay::getInstance()->m_userInfo.heroinfo().level() < level) {
         HintBox::show(formatDictionaryText(kSellLevelText, {level}), 0, false, false);
         return;

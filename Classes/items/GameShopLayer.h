@@ -57,8 +57,7 @@ private:
 // The first-charge banner shows while some android top-up row with a first
 // charge bonus (numbered 1, 2, ... in id order) has its bit of
 // `purchasePerPackage` clear; rows past 31 test bit 31.
-bool firstChargeLeft(const std::vector<const tables::DefrayalTableRecord*>& rowsInIdOrder,
-                     uint32_t purchasePerPackage);
+bool firstChargeLeft(const std::vector<const tables::DefrayalTableRecord*>& rowsInIdOrder, uint32_t purchasePerPackage);
 
 class ShopMenuLayer : public engine::Layer {
 public:

@@ -179,23 +179,22 @@ void MysteriousShop::requestShopItems() {
   GuideService* guide = areaLinks().guide();
   const bool guided = guide && guide->getCurGuideType() == kGuide;
   engine::NodeHandle<MysteriousShop> self(this);
-  server->ExchangeList(
-      guided ? kMysteriousGuideShop : kMysteriousShop,
-      [self](const DataContract::ExchangeItemListMsg& reply) {
-        MysteriousShop* s = self.get();
-        if (!s) return;
-        s->m_offers.clear();
-        if (reply.error() != 0) {
-          HintBox::show(errorString(reply.error(), true), false, false);
-          s->updateShopItems();
-          return;
-        }
-        s->m_offers.assign(reply.itemlist().begin(), reply.itemlist().end());
-        gameCues().ClearCue(false, kShopCue);
-        s->updateTimeCountDown(reply.resttime());
-        s->updateShopItems();
-      },
-      {});
+  server->ExchangeList(guided ? kMysteriousGuideShop : kMysteriousShop,
+                       [self](const DataContract::ExchangeItemListMsg& reply) {
+                         MysteriousShop* s = self.get();
+                         if (!s) return;
+                         s->m_offers.clear();
+                         if (reply.error() != 0) {
+                           HintBox::show(errorString(reply.error(), true), false, false);
+                           s->updateShopItems();
+                           return;
+                         }
+                         s->m_offers.assign(reply.itemlist().begin(), reply.itemlist().end());
+                         gameCues().ClearCue(false, kShopCue);
+                         s->updateTimeCountDown(reply.resttime());
+                         s->updateShopItems();
+                       },
+                       {});
 }
 
 void MysteriousShop::updateShopItems() {
@@ -260,8 +259,8 @@ engine::TableViewCell* MysteriousShop::tableCellAtIndex(const std::string& name,
       prices->addChild(label);
       x += label->getContentSize().width + 8;
     }
-    prices->setPosition(engine::Point(button->getPositionX() - button->getContentSize().width / 2 - x - 8,
-                                      button->getPositionY()));
+    prices->setPosition(
+        engine::Point(button->getPositionX() - button->getContentSize().width / 2 - x - 8, button->getPositionY()));
     node->addChild(prices, 2);
   }
   return cell;
@@ -281,21 +280,20 @@ void MysteriousShop::onMenuExchange(engine::Object* sender) {
   if (!server) return;
   engine::NodeHandle<MysteriousShop> self(this);
   const int id = m_offers[idx].id();
-  server->ExchangeItem(
-      id, kMysteriousShop,
-      [self, idx, id](const DataContract::ItemRecievedMsg& reply) {
-        MysteriousShop* s = self.get();
-        if (s) s->MysteriousShopGuide();
-        if (reply.error() != 0) {
-          HintBox::show(errorString(reply.error(), true), false, false);
-          return;
-        }
-        if (s && idx < s->m_offers.size() && s->m_offers[idx].id() == id)
-          s->exchanged(idx, reply);
-        else if (Global* global = Global::sharedGlobal())
-          global->resetNetMask(DataContract::MASK_BAG_INFO);
-      },
-      {});
+  server->ExchangeItem(id, kMysteriousShop,
+                       [self, idx, id](const DataContract::ItemRecievedMsg& reply) {
+                         MysteriousShop* s = self.get();
+                         if (s) s->MysteriousShopGuide();
+                         if (reply.error() != 0) {
+                           HintBox::show(errorString(reply.error(), true), false, false);
+                           return;
+                         }
+                         if (s && idx < s->m_offers.size() && s->m_offers[idx].id() == id)
+                           s->exchanged(idx, reply);
+                         else if (Global* global = Global::sharedGlobal())
+                           global->resetNetMask(DataContract::MASK_BAG_INFO);
+                       },
+                       {});
 }
 
 void MysteriousShop::exchanged(unsigned int idx, const DataContract::ItemRecievedMsg& reply) {
@@ -333,17 +331,17 @@ void MysteriousShop::onBtnRefresh(engine::Object*) {
   if (!server) return;
   const int kind = m_nRefreshKind;
   engine::NodeHandle<MysteriousShop> self(this);
-  server->RefreshExchangeList(
-      kMysteriousShop, kind,
-      [self, kind](const DataContract::ExchangeItemListMsg& reply) {
-        if (MysteriousShop* s = self.get()) {
-          s->refreshed(reply, kind);
-          return;
-        }
-        if (reply.error() == 0)
-          if (Global* global = Global::sharedGlobal()) global->resetNetMask(DataContract::MASK_BAG_INFO);
-      },
-      {});
+  server->RefreshExchangeList(kMysteriousShop, kind,
+                              [self, kind](const DataContract::ExchangeItemListMsg& reply) {
+                                if (MysteriousShop* s = self.get()) {
+                                  s->refreshed(reply, kind);
+                                  return;
+                                }
+                                if (reply.error() == 0)
+                                  if (Global* global = Global::sharedGlobal())
+                                    global->resetNetMask(DataContract::MASK_BAG_INFO);
+                              },
+                              {});
 }
 
 void MysteriousShop::refreshed(const DataContract::ExchangeItemListMsg& reply, int kind) {
@@ -374,20 +372,19 @@ void MysteriousShop::refreshed(const DataContract::ExchangeItemListMsg& reply, i
   changeItemCount(m_nFallbackObject, -m_nFallbackCount);
   MyServerProxy* server = Global::serverProxy();
   if (!server) return;
-  server->GetObjectCount(
-      kDiamondCount,
-      [](const int32_t& diamonds) {
-        CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, diamonds);
-        if (MyServerProxy* again = Global::serverProxy())
-          again->GetObjectCount(
-              kBoundDiamondCount,
-              [](const int32_t& bound) {
-                CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, bound);
-                hubService().refreshStatusBar();
-              },
-              {});
-      },
-      {});
+  server->GetObjectCount(kDiamondCount,
+                         [](const int32_t& diamonds) {
+                           CGamePlay::getInstance()->setuseInfoAttribute(DataContract::Diamond, diamonds);
+                           if (MyServerProxy* again = Global::serverProxy())
+                             again->GetObjectCount(kBoundDiamondCount,
+                                                   [](const int32_t& bound) {
+                                                     CGamePlay::getInstance()->setuseInfoAttribute(
+                                                         DataContract::BindedDiamond, bound);
+                                                     hubService().refreshStatusBar();
+                                                   },
+                                                   {});
+                         },
+                         {});
 }
 
 void MysteriousShop::updateTimeCountDown(int64_t seconds) {

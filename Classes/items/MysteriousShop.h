@@ -40,8 +40,7 @@ public:
   void keyBackClicked() override;
   bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
   unsigned int numberOfCellsInTableView(const std::string& name, engine::TableView* view) override;
-  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view,
-                                          unsigned int idx) override;
+  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) override;
 
   void requestShopItems();
   void updateShopItems();
@@ -63,10 +62,10 @@ private:
   void exchanged(unsigned int idx, const DataContract::ItemRecievedMsg& reply);
   void showCountdown();
 
-  ConfigurableNode* m_pLayout = nullptr;     // a child
-  engine::TableView* m_pGrid = nullptr;      // in the layout
-  engine::Node* m_pStatusBar = nullptr;      // in the layout
-  engine::Node* m_pKeeper = nullptr;         // in the layout's "bg"
+  ConfigurableNode* m_pLayout = nullptr;  // a child
+  engine::TableView* m_pGrid = nullptr;   // in the layout
+  engine::Node* m_pStatusBar = nullptr;   // in the layout
+  engine::Node* m_pKeeper = nullptr;      // in the layout's "bg"
   std::vector<DataContract::ExchangeItemData> m_offers;
   shop::Countdown m_countdown;
   int m_nRefreshKind = kPaidRefresh;

@@ -229,16 +229,15 @@ void ShopBase::requestList(bool emptyFirst) {
   MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   engine::NodeHandle<ShopBase> self(this);
-  server->ExchangeList(
-      exchangeType(),
-      [self, emptyFirst](const DataContract::ExchangeItemListMsg& reply) {
-        // The shop asks while it is built, before its scene runs.
-        ShopBase* s = self.alive();
-        if (!s) return;
-        if (emptyFirst) s->m_offers.clear();
-        s->listed(reply);
-      },
-      {});
+  server->ExchangeList(exchangeType(),
+                       [self, emptyFirst](const DataContract::ExchangeItemListMsg& reply) {
+                         // The shop asks while it is built, before its scene runs.
+                         ShopBase* s = self.alive();
+                         if (!s) return;
+                         if (emptyFirst) s->m_offers.clear();
+                         s->listed(reply);
+                       },
+                       {});
 }
 
 void ShopBase::listed(const DataContract::ExchangeItemListMsg& reply) {
@@ -355,25 +354,24 @@ void ShopBase::exchange(unsigned int idx, bool checkPrice, bool hintOnlyWhenExha
   if (!server) return;
   engine::NodeHandle<ShopBase> self(this);
   const int id = entry.id();
-  server->ExchangeItem(
-      id, exchangeType(),
-      [self, idx, id, type = exchangeType()](const DataContract::ItemRecievedMsg& reply) {
-        if (reply.error() != 0) {
-          if (type == kGeneralShop && reply.error() == DataContract::ERR_PET_MAX_COUNT_EXCEED)
-            LackResDialog::Show(kPetRoomRedirect, true);
-          else
-            HintBox::show(errorString(reply.error(), true), false, false);
-          return;
-        }
-        ShopBase* s = self.get();
-        // The list may have been renewed while the call was out.
-        if (s && idx < s->m_offers.size() && s->m_offers[idx].id() == id) {
-          s->exchanged(idx, reply);
-        } else if (Global* global = Global::sharedGlobal()) {
-          global->resetNetMask(DataContract::MASK_BAG_INFO);
-        }
-      },
-      {});
+  server->ExchangeItem(id, exchangeType(),
+                       [self, idx, id, type = exchangeType()](const DataContract::ItemRecievedMsg& reply) {
+                         if (reply.error() != 0) {
+                           if (type == kGeneralShop && reply.error() == DataContract::ERR_PET_MAX_COUNT_EXCEED)
+                             LackResDialog::Show(kPetRoomRedirect, true);
+                           else
+                             HintBox::show(errorString(reply.error(), true), false, false);
+                           return;
+                         }
+                         ShopBase* s = self.get();
+                         // The list may have been renewed while the call was out.
+                         if (s && idx < s->m_offers.size() && s->m_offers[idx].id() == id) {
+                           s->exchanged(idx, reply);
+                         } else if (Global* global = Global::sharedGlobal()) {
+                           global->resetNetMask(DataContract::MASK_BAG_INFO);
+                         }
+                       },
+                       {});
 }
 
 void ShopBase::addReceived(const DataContract::ItemRecievedMsg& reply) {
@@ -527,22 +525,22 @@ bool CoupleShop::init() {
   MyServerProxy* server = Global::serverProxy();
   if (!server) return true;
   engine::NodeHandle<CoupleShop> self(this);
-  server->GetUserDetailInfo(
-      hero.partner(),
-      [self](const DataContract::UserInfoMsg& reply) {
-        CoupleShop* s = self.alive();
-        if (!s || reply.error() != DataContract::ERR_OK) return;
-        const DataContract::CreatureBaseInfo& me = CGamePlay::getInstance()->m_userInfo.heroinfo();
-        const DataContract::CreatureBaseInfo& spouse = reply.info().heroinfo();
-        if (spouse.avatarid() % 2 == 1) {
-          s->showCharacter(&me);
-          s->showCharacter(&spouse);
-        } else {
-          s->showCharacter(&spouse);
-          s->showCharacter(&me);
-        }
-      },
-      {});
+  server->GetUserDetailInfo(hero.partner(),
+                            [self](const DataContract::UserInfoMsg& reply) {
+                              CoupleShop* s = self.alive();
+                              if (!s || reply.error() != DataContract::ERR_OK) return;
+                              const DataContract::CreatureBaseInfo& me =
+                                  CGamePlay::getInstance()->m_userInfo.heroinfo();
+                              const DataContract::CreatureBaseInfo& spouse = reply.info().heroinfo();
+                              if (spouse.avatarid() % 2 == 1) {
+                                s->showCharacter(&me);
+                                s->showCharacter(&spouse);
+                              } else {
+                                s->showCharacter(&spouse);
+                                s->showCharacter(&me);
+                              }
+                            },
+                            {});
   return true;
 }
 

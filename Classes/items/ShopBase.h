@@ -92,8 +92,7 @@ public:
   bool init() override;
   void onEnter() override;
   int getInfoTextId() override { return 2242; }
-  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view,
-                                          unsigned int idx) override;
+  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) override;
   void onExchange(engine::Object* sender);
 
 protected:
@@ -108,8 +107,7 @@ public:
   void onEnter() override;
   void keyBackClicked() override;
   int getInfoTextId() override { return 7104; }
-  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view,
-                                          unsigned int idx) override;
+  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) override;
   void onExchange(engine::Object* sender);
 
 protected:
@@ -125,8 +123,7 @@ public:
   bool init() override;
   void onEnter() override;
   int getInfoTextId() override { return 7098; }
-  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view,
-                                          unsigned int idx) override;
+  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) override;
   void playAnimation() override;
   void playAnimationFinished() override;
   void onDonate(engine::Object* sender);

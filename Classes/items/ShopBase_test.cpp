@@ -31,8 +31,11 @@ using tables::test::Row;
 // slot's object and prices, daily limit, VIP type, lowest level.
 Row exchangeRow(int id, int object, int count, int costObject, const std::string& prices, int day, int vipType,
                 int level) {
-  Row row{{0, std::to_string(id)}, {1, "offer " + std::to_string(id)}, {3, std::to_string(object)},
-          {4, std::to_string(count)}, {10, std::to_string(level)}};
+  Row row{{0, std::to_string(id)},
+          {1, "offer " + std::to_string(id)},
+          {3, std::to_string(object)},
+          {4, std::to_string(count)},
+          {10, std::to_string(level)}};
   for (int s = 0; s < 5; ++s) {
     row[12 + 3 * s] = s == 0 ? std::to_string(costObject) : "-1";
     row[13 + 3 * s] = s == 0 ? prices : "0";
@@ -55,8 +58,10 @@ protected:
         exchangeRow(2, 9, 1, 2, "10", 5, -1, 1),
         exchangeRow(3, 201, 5, 1, "5000", -1, -1, 10),
     });
-    w.tables.items = LoadRows<tables::ItemTable>({{{0, "10"}, {1, "sweep ticket"}}, {{0, "9"}, {1, "horn"}},
-                                                  {{0, "201"}, {1, "stone"}}, {{0, "2"}, {1, "diamond"}}});
+    w.tables.items = LoadRows<tables::ItemTable>({{{0, "10"}, {1, "sweep ticket"}},
+                                                  {{0, "9"}, {1, "horn"}},
+                                                  {{0, "201"}, {1, "stone"}},
+                                                  {{0, "2"}, {1, "diamond"}}});
     // VIP 1 raises limit type 11 by 1; the server's limits agree.
     Row vip{{0, "1"}};
     for (int k = 0; k < 32; ++k) {

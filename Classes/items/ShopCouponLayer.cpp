@@ -71,9 +71,9 @@ engine::TableViewCell* ShopCouponLayer::buildRow(int level, float& height) {
   // Bottom up, from the last part to the first.
   float y = kLineGap;
   for (size_t k = parts.size(); k-- > 0;) {
-    engine::LabelTTF* label = engine::LabelTTF::create(parts[k].c_str(), getDefaultFont(), 20,
-                                                       engine::Size(width - 2 * kGlobalMargin.x, 0),
-                                                       engine::kTextAlignmentLeft);
+    engine::LabelTTF* label =
+        engine::LabelTTF::create(parts[k].c_str(), getDefaultFont(), 20, engine::Size(width - 2 * kGlobalMargin.x, 0),
+                                 engine::kTextAlignmentLeft);
     label->setAnchorPoint(engine::Point(0, 0));
     label->setPosition(engine::Point(kLineGap, y));
     cell->addChild(label);

@@ -53,7 +53,7 @@ public:
   engine::Node* giftPanel() const { return m_pPanel; }
 
 private:
-  engine::Node* m_pPanel = nullptr;  // a child
+  engine::Node* m_pPanel = nullptr;   // a child
   engine::Node* m_pAnchor = nullptr;  // in the panel
   ScrollMenu* m_pMenu = nullptr;      // in the panel
   vip::Grid m_grid;

@@ -68,7 +68,8 @@ Grid giftGrid(const engine::Size& panel) {
 }
 
 engine::Point giftTopLeft(int n, const Grid& grid, const engine::Size& panel) {
-  const float gapX = (panel.width - static_cast<float>(grid.columns) * grid.side) / static_cast<float>(grid.columns + 1);
+  const float gapX =
+      (panel.width - static_cast<float>(grid.columns) * grid.side) / static_cast<float>(grid.columns + 1);
   const float gapY = (panel.height - static_cast<float>(grid.rows) * grid.side) / static_cast<float>(grid.rows + 1);
   return engine::Point(gapX + static_cast<float>(n % grid.columns) * (grid.side + gapX) - kGiftInset,
                        gapY + static_cast<float>(n / grid.columns) * (grid.side + gapY) - kGiftInset);

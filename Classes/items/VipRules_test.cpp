@@ -9,6 +9,7 @@
 #include "CoreTestSupport.h"
 #include "ShopTables.h"
 #include "ScrollMenu.h"
+#include "ShopCouponLayer.h"
 #include "VipContentLayer.h"
 #include "base/FileUtils.h"
 #include "testing/TestDriver.h"
@@ -95,6 +96,31 @@ TEST(VipPages, APagePlacesTheGiftsOfItsLevel) {
   VipCommonUnit* empty = VipCommonUnit::CreateWithLevel(7, engine::Size(800, 420));
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->giftCount(), 0);
+  driver.frame();
+}
+
+TEST(VipPages, ThePrivilegeListRowsGrowWithTheirLinesAndKeepTheirHeightsUntilLogout) {
+  engine::TestDriver driver;
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+  coretest::CoreWorld w;
+  Row one = vipRow(4, {});
+  one[2] = "first";
+  Row three = vipRow(5, {});
+  three[2] = "first|second|third";
+  w.tables.vip = LoadRows<tables::VipTable>({one, three});
+  w.play.m_userInfo.mutable_heroinfo()->set_vip(4);
+  ShopCouponLayer::s_mCellHeight.clear();
+  ShopCouponLayer* list = ShopCouponLayer::createWithSize(engine::Size(400, 600));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->levels(), std::vector<int>({4, 5}));
+  ASSERT_EQ(ShopCouponLayer::s_mCellHeight.count(4), 1u);
+  ASSERT_EQ(ShopCouponLayer::s_mCellHeight.count(5), 1u);
+  EXPECT_GT(ShopCouponLayer::s_mCellHeight[5], ShopCouponLayer::s_mCellHeight[4]);
+  // A kept height is used as it is.
+  ShopCouponLayer::s_mCellHeight[4] = 77;
+  EXPECT_FLOAT_EQ(list->tableCellSizeForIndex(list->table(), 0).height, 77);
+  ShopCouponLayer::s_mCellHeight.clear();
   driver.frame();
 }
 
