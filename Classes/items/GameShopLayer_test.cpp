@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ConfigurableNode.h"
+#include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
@@ -79,6 +80,45 @@ TEST_F(GameShopLayerTest, EachButtonPushesItsScreenOverTheHub) {
     w.driver.frame();
     ASSERT_EQ(running(), w.scene) << c.button;
   }
+}
+
+TEST_F(GameShopLayerTest, TheHubsGuidesPointAtTheirButtonsAndEndInTheScreenTheyOpen) {
+  coretest::RecordingGuide guide;
+  const struct {
+    int type;
+    const char* button;
+    int step;
+  } cases[] = {{1018, "Btn7", -1}, {1023, "Btn7", 32}, {1008, "Btn6", -1}, {1020, "Btn0", -1}};
+  for (const auto& c : cases) {
+    guide.run(c.type);
+    guide.resets.clear();
+    GameShopLayer* hub = open();
+    ASSERT_EQ(guide.resets.size(), 1u) << c.type;
+    EXPECT_EQ(guide.resets[0].target, hub->layout()->findControl(c.button)) << c.type;
+    EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowArrow);
+    EXPECT_EQ(guide.resets[0].date.step, c.step) << c.type;
+  }
+  // The general shop's guide shows its dialog in the shop, ends at the next
+  // touch and is marked finished.
+  guide.run(1020);
+  GameShopLayer* hub = open();
+  guide.resets.clear();
+  tap(hub, "Btn0");
+  ASSERT_EQ(guide.resets.size(), 1u);
+  EXPECT_EQ(guide.resets[0].parent, running());
+  EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowDialog);
+  EXPECT_EQ(guide.resets[0].date.dialogTrigger, kGuideDialogTriggerFeature);
+  ASSERT_TRUE(guide.stepAction);
+  guide.stepAction();
+  EXPECT_EQ(guide.ended, 1);
+  EXPECT_EQ(guide.finished.back(), 1020);
+  w.driver.director()->popScene();
+  w.driver.frame();
+  // Another guide running: the couple shop's guide is only marked finished.
+  guide.resets.clear();
+  tap(hub, "Btn6");
+  EXPECT_TRUE(guide.resets.empty());
+  EXPECT_EQ(guide.finished.back(), 1008);
 }
 
 TEST(FirstChargeBanner, ShowsWhileAnAndroidFirstChargeRowHasItsBitClear) {

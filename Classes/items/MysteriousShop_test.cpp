@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
@@ -145,6 +146,27 @@ TEST_F(MysteriousShopTest, AnOfferIsBoughtOncePerList) {
   auto* node = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
   EXPECT_FALSE(node->findControl<engine::MenuItem>("exchangeItem")->isEnabled());
   EXPECT_EQ(shops().exchanges, 1u);
+}
+
+TEST_F(MysteriousShopTest, TheShopsGuidePointsAtTheOfferBoughtWithHeartsOrEnds) {
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>(
+      {offerRow(101, 10, 1, "8000"), offerRow(102, 201, 2, "30"), offerRow(103, 301, 4, "5")});
+  coretest::RecordingGuide guide;
+  guide.run(1023, 32);
+  MysteriousShop* shop = open();
+  ASSERT_EQ(shop->offers().size(), 3u);
+  ASSERT_FALSE(guide.resets.empty());
+  engine::TableViewCell* cell = shop->grid()->cellAtIndex(2);
+  ASSERT_NE(cell, nullptr);
+  auto* node = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
+  EXPECT_EQ(guide.resets.back().target, node->findControl("exchangeItem"));
+  EXPECT_EQ(guide.resets.back().date.step, 33);
+  EXPECT_EQ(guide.resets.back().date.showKind, kGuideShowArrow);
+  // Without an offer bought with hearts the guide ends.
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>({offerRow(101, 10, 1, "8000")});
+  guide.run(1023, 32);
+  shop->updateShopItems();
+  EXPECT_EQ(guide.ended, 1);
 }
 
 }  // namespace
