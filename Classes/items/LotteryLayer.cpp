@@ -742,7 +742,7 @@ void LotteryLayer::itemChangeFace(engine::MenuItem* card) {
   label->setPosition(engine::Point(card->getContentSize().width / 2, 0));
   card->addChild(label);
   if (n == 1) {
-    showSingleDrawFace(card, stars);
+    showSingleDrawFace(card, stars, label);
   } else {
     lotteryEnd();
   }
@@ -753,32 +753,64 @@ void LotteryLayer::itemChangeFace(engine::MenuItem* card) {
   setLabel(m_pTicketPanel, "count", formatDictionaryText(kTicketCountText, {getItemCount(kTicketObject)}));
 }
 
-void LotteryLayer::showSingleDrawFace(engine::MenuItem* card, int stars) {
+void LotteryLayer::showSingleDrawFace(engine::MenuItem* card, int stars, engine::Node* name) {
   card->setEnabled(false);
   show(m_pForeground, false);
   show(m_pMenuLayer, false);
   show(m_pDim, false);
   show(m_pStatusBar, false);
-  if (!m_bAgain)
-    for (int i = 0; i < stars; ++i)
-      if (engine::Sprite* star = engine::Sprite::create("Lottery/star.png")) {
-        star->setAnchorPoint(engine::Point(0, 1));
-        star->setPosition(engine::Point(38.0f * static_cast<float>(i - stars / 2), -61));
-        card->addChild(star);
-      }
+  const engine::Size face = card->getContentSize();
+  if (engine::Sprite* light = engine::Sprite::create("Lottery/light.png")) {
+    light->setPosition(engine::Point(face.width / 2, face.height / 2));
+    card->addChild(light, -3);
+  }
+  removeChildByTag(kRibbonTag);
+  if (SpineAnimation* ribbon = SpineAnimation::create("piaodai.json", "actor/piaodai.atlas", nullptr)) {
+    ribbon->setPosition(engine::Point(getContentSize().width / 2, getContentSize().height - 20));
+    ribbon->setAnimation(0, "animation", true);
+    addChild(ribbon, 3, kRibbonTag);
+  }
+  std::vector<engine::Sprite*> shown;
+  for (int i = 0; i < stars; ++i)
+    if (engine::Sprite* star = engine::Sprite::create("Lottery/star.png")) {
+      star->setAnchorPoint(engine::Point(0, 1));
+      star->setPosition(engine::Point(face.width / 2 + 38.0f * static_cast<float>(i - stars / 2), -61));
+      star->setVisible(false);
+      card->addChild(star);
+      shown.push_back(star);
+    }
   const bool ticket = m_nKind == kTicketDraw;
-  auto finish = [this, ticket, handle = engine::NodeHandle<engine::MenuItem>(card)] {
-    showStarCallBack();
+  auto finish = [this, ticket] {
     m_bAnimating = false;
     show(ticket ? m_pTicketPanel : m_pOncePanel, true);
     lotteryEnd();
   };
   if (m_bAgain) {
+    showStarCallBack();
     finish();
     return;
   }
-  engine::Action* sequence =
-      engine::Sequence::create({engine::DelayTime::create(0.6f), engine::CallFunc::create(finish)});
+  // The name drops in, then the stars light one by one.
+  if (name) {
+    name->setVisible(false);
+    name->setScale(3);
+    name->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f), engine::Show::create(),
+                                  engine::CallFunc::create([] { playSoundEffect("audio/6_enter_dungeon.ogg", false); }),
+                                  engine::ScaleTo::create(0.2f, 1)}));
+  }
+  std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(0.6f),
+                                               engine::CallFunc::create([this] { showStarCallBack(); })};
+  for (engine::Sprite* star : shown) {
+    engine::NodeHandle<engine::Sprite> handle(star);
+    steps.push_back(engine::CallFunc::create([handle] {
+      if (engine::Sprite* s = handle.alive()) s->setVisible(true);
+      playSoundEffect("audio/star_fall.ogg", false);
+    }));
+    steps.push_back(engine::DelayTime::create(0.2f));
+  }
+  steps.push_back(engine::CallFunc::create(finish));
+  engine::Action* sequence = engine::Sequence::create(steps);
   sequence->setTag(kRevealTag);
   runAction(sequence);
 }

@@ -119,7 +119,7 @@ private:
   void spendHwao(engine::MenuItem* card);
   void itemFlip(engine::MenuItem* card);
   void itemChangeFace(engine::MenuItem* card);
-  void showSingleDrawFace(engine::MenuItem* card, int stars);
+  void showSingleDrawFace(engine::MenuItem* card, int stars, engine::Node* name);
   void showStarCallBack();
   void lotteryEnd();
   void cardDone(bool byEnd);
