@@ -21,16 +21,6 @@ engine::Scene* ShopBuyDiamondLayer::scene(int page) {
   return scene;
 }
 
-engine::Scene* GameShopLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::GameShop);
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<GameShopLayer>(), 0, 104);
-  NoticeLayer::AddTo(scene);
-  return scene;
-}
-
-void GameShopLayer::refreshTimePetRedPoint() { recordScreenCall("GameShopLayer::refreshTimePetRedPoint"); }
-
 engine::Scene* PacketLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::Packet);
   engine::Scene* scene = engine::Scene::create();
@@ -50,8 +40,6 @@ engine::Scene* CExchange::ExchangeInit() {
   NoticeLayer::AddTo(scene);
   return scene;
 }
-
-std::map<int, float> ShopCouponLayer::s_mCellHeight;
 
 SlotMachineLayer* SlotMachineLayer::create() { return engine::createAutoreleased<SlotMachineLayer>(); }
 

@@ -175,23 +175,23 @@ bool LotteryBtns::init(LotteryLayer* lottery) {
   MyServerProxy* server = Global::serverProxy();
   if (!server) return true;
   engine::NodeHandle<LotteryBtns> self(this);
-  server->GetNextFreeDrawTime(
-      0,
-      [self](const DataContract::NextFreeDrawTimeMsg& reply) {
-        LotteryBtns* b = self.alive();
-        if (!b) return;
-        if (reply.error() != DataContract::ERR_OK) {
-          HintBox::show(errorString(reply.error(), true), false, false);
-          return;
-        }
-        const int64_t now = Global::sharedGlobal() ? Global::sharedGlobal()->m_nServerTime : 0;
-        for (int i = 0; i < kFreeButtons; ++i)
-          b->m_countdowns[static_cast<size_t>(i)] = i < reply.time_size() ? countdownFrom(reply.time(i), now) : 0;
-        b->initBtns();
-        b->updateCD(0);
-        b->schedule(schedule_selector(LotteryBtns::updateCD), 1.0f);
-      },
-      {});
+  server->GetNextFreeDrawTime(0,
+                              [self](const DataContract::NextFreeDrawTimeMsg& reply) {
+                                LotteryBtns* b = self.alive();
+                                if (!b) return;
+                                if (reply.error() != DataContract::ERR_OK) {
+                                  HintBox::show(errorString(reply.error(), true), false, false);
+                                  return;
+                                }
+                                const int64_t now = Global::sharedGlobal() ? Global::sharedGlobal()->m_nServerTime : 0;
+                                for (int i = 0; i < kFreeButtons; ++i)
+                                  b->m_countdowns[static_cast<size_t>(i)] =
+                                      i < reply.time_size() ? countdownFrom(reply.time(i), now) : 0;
+                                b->initBtns();
+                                b->updateCD(0);
+                                b->schedule(schedule_selector(LotteryBtns::updateCD), 1.0f);
+                              },
+                              {});
   return true;
 }
 
@@ -228,8 +228,7 @@ void LotteryBtns::initBtns() {
       const std::vector<int> shown = buttonQualities(i);
       for (int q = 0; q <= 3; ++q) {
         const std::string name = "quality" + std::to_string(q);
-        if (std::find(shown.begin(), shown.end(), q) != shown.end() || !qualities->getContext().count(name))
-          continue;
+        if (std::find(shown.begin(), shown.end(), q) != shown.end() || !qualities->getContext().count(name)) continue;
         engine::Node* node = qualities->findControl(name);
         node->setVisible(false);
         node->setContentSize(engine::Size(0, 0));
@@ -324,9 +323,9 @@ void LotteryBtns::updateCD(float) {
     if (!b) continue;
     if (left > 0) {
       const Clock c = splitCountdown(left);
-      setLabel(b, "timer_text",
-               formatDictionaryText(kCountdownText, {c.hours, c.minutes, c.seconds}) +
-                   dictionaryText(kCountdownTailText));
+      setLabel(
+          b, "timer_text",
+          formatDictionaryText(kCountdownText, {c.hours, c.minutes, c.seconds}) + dictionaryText(kCountdownTailText));
     }
     show(control(b, "timer"), left > 0);
     show(control(b, "freeLottery"), left <= 0);
@@ -509,16 +508,15 @@ void LotteryLayer::onLottery(int kind, bool free) {
   MyServerProxy* server = Global::serverProxy();
   if (!server) return;
   engine::NodeHandle<LotteryLayer> self(this);
-  server->FreeDraw(
-      static_cast<uint32_t>(drawIndex(kind, free)),
-      [self, free, cost](const DataContract::PetListMsg& reply) {
-        if (reply.error() != DataContract::ERR_OK) {
-          HintBox::show(errorString(reply.error(), true), false, false);
-          return;
-        }
-        if (LotteryLayer* layer = self.get()) layer->drawn(reply, free, cost);
-      },
-      {});
+  server->FreeDraw(static_cast<uint32_t>(drawIndex(kind, free)),
+                   [self, free, cost](const DataContract::PetListMsg& reply) {
+                     if (reply.error() != DataContract::ERR_OK) {
+                       HintBox::show(errorString(reply.error(), true), false, false);
+                       return;
+                     }
+                     if (LotteryLayer* layer = self.get()) layer->drawn(reply, free, cost);
+                   },
+                   {});
 }
 
 void LotteryLayer::drawn(const DataContract::PetListMsg& reply, bool free, const Cost& cost) {
@@ -564,10 +562,10 @@ void LotteryLayer::showResult(const DataContract::PetListMsg& reply) {
     return;
   }
   const int sound = n == 1 ? kTicketSound : kDrawSound;
-  engine::Action* reveal = engine::Sequence::create(
-      {engine::DelayTime::create(n == 1 ? 0.5f : 0.8333f), engine::CallFunc::create([sound] { playSoundEffect(sound); }),
-       engine::DelayTime::create(kDealDelay - (n == 1 ? 0.5f : 0.8333f)),
-       engine::CallFunc::create([this] { dealCards(); })});
+  engine::Action* reveal = engine::Sequence::create({engine::DelayTime::create(n == 1 ? 0.5f : 0.8333f),
+                                                     engine::CallFunc::create([sound] { playSoundEffect(sound); }),
+                                                     engine::DelayTime::create(kDealDelay - (n == 1 ? 0.5f : 0.8333f)),
+                                                     engine::CallFunc::create([this] { dealCards(); })});
   reveal->setTag(kRevealTag);
   runAction(reveal);
   if (n == 1 && m_pDim)
@@ -614,14 +612,13 @@ void LotteryLayer::dealCards() {
     const float wait = m_bAgain ? 0 : static_cast<float>(j) * 0.1f;
     const float reveal = m_bAgain ? 0 : 0.4f + static_cast<float>(n - 1) * 0.1f;
     engine::NodeHandle<engine::MenuItemImage> handle(card);
-    card->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(wait),
-         engine::Spawn::create({engine::MoveTo::create(m_bAgain ? 0 : kCardDealTime, target),
-                                engine::ScaleTo::create(m_bAgain ? 0 : kCardDealTime, 1)}),
-         engine::DelayTime::create(reveal),
-         engine::CallFunc::create([this, handle, j] {
-           if (engine::MenuItemImage* c = handle.get()) revealCard(c, j);
-         })}));
+    card->runAction(
+        engine::Sequence::create({engine::DelayTime::create(wait),
+                                  engine::Spawn::create({engine::MoveTo::create(m_bAgain ? 0 : kCardDealTime, target),
+                                                         engine::ScaleTo::create(m_bAgain ? 0 : kCardDealTime, 1)}),
+                                  engine::DelayTime::create(reveal), engine::CallFunc::create([this, handle, j] {
+                                    if (engine::MenuItemImage* c = handle.get()) revealCard(c, j);
+                                  })}));
   }
 }
 
@@ -652,8 +649,8 @@ void LotteryLayer::earnHwao(engine::MenuItem* card) {
     credit();
     return;
   }
-  const engine::Point from = convertToNodeSpace(card->convertToWorldSpace(
-      engine::Point(card->getContentSize().width / 2, card->getContentSize().height)));
+  const engine::Point from = convertToNodeSpace(
+      card->convertToWorldSpace(engine::Point(card->getContentSize().width / 2, card->getContentSize().height)));
   const engine::Point to = convertToNodeSpace(hwaoCounterPoint());
   const double speed = std::atof(GameTables::current().configText(kBallSpeedConfig).c_str());
   const float distance = std::hypot(to.x - from.x, to.y - from.y);
@@ -668,9 +665,8 @@ void LotteryLayer::earnHwao(engine::MenuItem* card) {
 void LotteryLayer::spendHwao(engine::MenuItem* card) {
   const int perBall = hwaoPerBall();
   const engine::Point from = convertToNodeSpace(hwaoCounterPoint());
-  const engine::Point to =
-      convertToNodeSpace(card->convertToWorldSpace(engine::Point(card->getContentSize().width / 2,
-                                                                 card->getContentSize().height / 2)));
+  const engine::Point to = convertToNodeSpace(
+      card->convertToWorldSpace(engine::Point(card->getContentSize().width / 2, card->getContentSize().height / 2)));
   engine::NodeHandle<engine::MenuItem> handle(card);
   for (int k = 0; k < kHwaoBalls; ++k) {
     auto take = [perBall] {
@@ -683,8 +679,9 @@ void LotteryLayer::spendHwao(engine::MenuItem* card) {
       engine::MenuItem* c = handle.get();
       if (!c) return;
       if (k >= 1)
-        c->runAction(engine::Sequence::create({engine::ScaleTo::create(0.05f, 1.1f), engine::ScaleTo::create(0.05f, 0.9f),
-                                               engine::ScaleTo::create(0.05f, 1)}));
+        c->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.05f, 1.1f), engine::ScaleTo::create(0.05f, 0.9f),
+                                      engine::ScaleTo::create(0.05f, 1)}));
       if (last) itemFlip(c);
     };
     if (!ball) {
@@ -695,10 +692,10 @@ void LotteryLayer::spendHwao(engine::MenuItem* card) {
     ball->setPosition(from);
     ball->setVisible(false);
     addChild(ball, 16 - 2 * k, kBallTag + k);
-    ball->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.1f * static_cast<float>(k)), engine::Show::create(), engine::CallFunc::create(take),
-         engine::ScaleTo::create(0.2f, 1), engine::MoveTo::create(0.5f, to), engine::CallFunc::create(arrive),
-         engine::RemoveSelf::create()}));
+    ball->runAction(engine::Sequence::create({engine::DelayTime::create(0.1f * static_cast<float>(k)),
+                                              engine::Show::create(), engine::CallFunc::create(take),
+                                              engine::ScaleTo::create(0.2f, 1), engine::MoveTo::create(0.5f, to),
+                                              engine::CallFunc::create(arrive), engine::RemoveSelf::create()}));
   }
 }
 
@@ -745,41 +742,75 @@ void LotteryLayer::itemChangeFace(engine::MenuItem* card) {
   label->setPosition(engine::Point(card->getContentSize().width / 2, 0));
   card->addChild(label);
   if (n == 1) {
-    showSingleDrawFace(card, stars);
+    showSingleDrawFace(card, stars, label);
   } else {
     lotteryEnd();
   }
   for (ConfigurableNode* panel : {m_pOncePanel, m_pTicketPanel})
-    if (auto* check = dynamic_cast<engine::MenuItem*>(control(panel, "btn_check"))) check->setTag(tag > 0 ? tag - 1 : -tag - 1);
+    if (auto* check = dynamic_cast<engine::MenuItem*>(control(panel, "btn_check")))
+      check->setTag(tag > 0 ? tag - 1 : -tag - 1);
   card->setTag(tag > 0 ? tag - 1 : -tag - 1);
   setLabel(m_pTicketPanel, "count", formatDictionaryText(kTicketCountText, {getItemCount(kTicketObject)}));
 }
 
-void LotteryLayer::showSingleDrawFace(engine::MenuItem* card, int stars) {
+void LotteryLayer::showSingleDrawFace(engine::MenuItem* card, int stars, engine::Node* name) {
   card->setEnabled(false);
   show(m_pForeground, false);
   show(m_pMenuLayer, false);
   show(m_pDim, false);
   show(m_pStatusBar, false);
-  if (!m_bAgain)
-    for (int i = 0; i < stars; ++i)
-      if (engine::Sprite* star = engine::Sprite::create("Lottery/star.png")) {
-        star->setAnchorPoint(engine::Point(0, 1));
-        star->setPosition(engine::Point(38.0f * static_cast<float>(i - stars / 2), -61));
-        card->addChild(star);
-      }
+  const engine::Size face = card->getContentSize();
+  if (engine::Sprite* light = engine::Sprite::create("Lottery/light.png")) {
+    light->setPosition(engine::Point(face.width / 2, face.height / 2));
+    card->addChild(light, -3);
+  }
+  removeChildByTag(kRibbonTag);
+  if (SpineAnimation* ribbon = SpineAnimation::create("piaodai.json", "actor/piaodai.atlas", nullptr)) {
+    ribbon->setPosition(engine::Point(getContentSize().width / 2, getContentSize().height - 20));
+    ribbon->setAnimation(0, "animation", true);
+    addChild(ribbon, 3, kRibbonTag);
+  }
+  std::vector<engine::Sprite*> shown;
+  for (int i = 0; i < stars; ++i)
+    if (engine::Sprite* star = engine::Sprite::create("Lottery/star.png")) {
+      star->setAnchorPoint(engine::Point(0, 1));
+      star->setPosition(engine::Point(face.width / 2 + 38.0f * static_cast<float>(i - stars / 2), -61));
+      star->setVisible(false);
+      card->addChild(star);
+      shown.push_back(star);
+    }
   const bool ticket = m_nKind == kTicketDraw;
-  auto finish = [this, ticket, handle = engine::NodeHandle<engine::MenuItem>(card)] {
-    showStarCallBack();
+  auto finish = [this, ticket] {
     m_bAnimating = false;
     show(ticket ? m_pTicketPanel : m_pOncePanel, true);
     lotteryEnd();
   };
   if (m_bAgain) {
+    showStarCallBack();
     finish();
     return;
   }
-  engine::Action* sequence = engine::Sequence::create({engine::DelayTime::create(0.6f), engine::CallFunc::create(finish)});
+  // The name drops in, then the stars light one by one.
+  if (name) {
+    name->setVisible(false);
+    name->setScale(3);
+    name->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f), engine::Show::create(),
+                                  engine::CallFunc::create([] { playSoundEffect("audio/6_enter_dungeon.ogg", false); }),
+                                  engine::ScaleTo::create(0.2f, 1)}));
+  }
+  std::vector<engine::FiniteTimeAction*> steps{engine::DelayTime::create(0.6f),
+                                               engine::CallFunc::create([this] { showStarCallBack(); })};
+  for (engine::Sprite* star : shown) {
+    engine::NodeHandle<engine::Sprite> handle(star);
+    steps.push_back(engine::CallFunc::create([handle] {
+      if (engine::Sprite* s = handle.alive()) s->setVisible(true);
+      playSoundEffect("audio/star_fall.ogg", false);
+    }));
+    steps.push_back(engine::DelayTime::create(0.2f));
+  }
+  steps.push_back(engine::CallFunc::create(finish));
+  engine::Action* sequence = engine::Sequence::create(steps);
   sequence->setTag(kRevealTag);
   runAction(sequence);
 }
@@ -815,8 +846,8 @@ void LotteryLayer::lotteryGuide() {
     next.step = kGuideMenuStep;
     guide->GuideReset(runningScene(), target, next, true);
   } else if (next.step == kGuideMenuStep) {
-    engine::Node* panel = m_pMenuLayer ? m_pMenuLayer->getChildren().empty() ? nullptr : m_pMenuLayer->getChildren()[0]
-                                       : nullptr;
+    engine::Node* panel =
+        m_pMenuLayer ? m_pMenuLayer->getChildren().empty() ? nullptr : m_pMenuLayer->getChildren()[0] : nullptr;
     engine::Node* scroll = panel ? panel->getChildByTag(kMenuPaneScrollView) : nullptr;
     engine::Node* target = scroll ? findByTag(scroll, kMenuPaneHome) : nullptr;
     if (!target) return;
@@ -848,15 +879,14 @@ void LotteryLayer::skip() {
   }
   if (MyServerProxy* server = Global::serverProxy()) {
     engine::NodeHandle<LotteryLayer> self(this);
-    server->GetObjectCount(
-        kHwaoObject,
-        [self](const int32_t& count) {
-          setItemCount(kHwaoObject, count);
-          hubService().refreshStatusBar();
-          if (LotteryLayer* layer = self.get())
-            if (layer->m_pBtns) layer->m_pBtns->refresh();
-        },
-        {});
+    server->GetObjectCount(kHwaoObject,
+                           [self](const int32_t& count) {
+                             setItemCount(kHwaoObject, count);
+                             hubService().refreshStatusBar();
+                             if (LotteryLayer* layer = self.get())
+                               if (layer->m_pBtns) layer->m_pBtns->refresh();
+                           },
+                           {});
   }
   removeChildByTag(kRibbonTag);
   removeChildByTag(kParticleTag);
@@ -875,8 +905,8 @@ void LotteryLayer::showSummary() {
     tag = -1;
     if (item) bindItemTap(item, this, &LotteryLayer::onItemClicked);
   } else if (m_reply.info().pets_size() > 0) {
-    item = createPetEffigyBtn(static_cast<int>(m_reply.info().pets(0).typeid_()), static_cast<int>(m_reply.info().pets(0).level()),
-                              kPetCardFlags, kCardSize);
+    item = createPetEffigyBtn(static_cast<int>(m_reply.info().pets(0).typeid_()),
+                              static_cast<int>(m_reply.info().pets(0).level()), kPetCardFlags, kCardSize);
     tag = 1;
     if (item) bindItemTap(item, this, &LotteryLayer::onPetClicked);
   }

@@ -52,8 +52,8 @@ public:
   ConfigurableNode* button(int i) const;
 
 private:
-  LotteryLayer* m_pLottery = nullptr;      // the parent, not retained
-  ConfigurableNode* m_pLayout = nullptr;   // a child, once the times came
+  LotteryLayer* m_pLottery = nullptr;                     // the parent, not retained
+  ConfigurableNode* m_pLayout = nullptr;                  // a child, once the times came
   std::array<int, lottery::kFreeButtons> m_countdowns{};  // seconds
 };
 
@@ -119,7 +119,7 @@ private:
   void spendHwao(engine::MenuItem* card);
   void itemFlip(engine::MenuItem* card);
   void itemChangeFace(engine::MenuItem* card);
-  void showSingleDrawFace(engine::MenuItem* card, int stars);
+  void showSingleDrawFace(engine::MenuItem* card, int stars, engine::Node* name);
   void showStarCallBack();
   void lotteryEnd();
   void cardDone(bool byEnd);
@@ -135,7 +135,7 @@ private:
   int m_nPending = 0;
   bool m_bAnimating = false;
   bool m_bAgain = false;
-  engine::Sprite* m_pBackdrop = nullptr;          // children, all of them
+  engine::Sprite* m_pBackdrop = nullptr;  // children, all of them
   engine::Sprite* m_pForeground = nullptr;
   engine::Sprite* m_pSingleBackdrop = nullptr;
   engine::Node* m_pDim = nullptr;

@@ -59,10 +59,11 @@ protected:
       for (int64_t t : times) reply.add_time(t);
       return reply;
     });
-    w.server.GamePeer(0)->Answer("GetObjectCount", [this](const DataContract::__RPC_Game_GetObjectCount_ARG_uint32_type__& a) {
-      counted.push_back(static_cast<int>(a.type()));
-      return serverHwao;
-    });
+    w.server.GamePeer(0)->Answer("GetObjectCount",
+                                 [this](const DataContract::__RPC_Game_GetObjectCount_ARG_uint32_type__& a) {
+                                   counted.push_back(static_cast<int>(a.type()));
+                                   return serverHwao;
+                                 });
     next.set_error(DataContract::ERR_OK);
   }
   ~LotteryLayerTest() override { HintBox::destroySelf(); }

@@ -86,13 +86,11 @@ TEST(LotteryCards, CardsLandInTwoArchedRowsAroundTheCentreAndTheEleventhInIt) {
     int j, n;
     float x, y;
   } cases[] = {
-      {0, 1, 100, 200},   // a single card in the middle
-      {0, 10, -220, 270}, // first row, left end: low arch
-      {2, 10, 100, 370},  // first row, middle: top of the arch
-      {4, 10, 420, 270},
-      {5, 10, 420, 130},  // second row runs the other way
-      {7, 10, 100, 30},
-      {10, 11, 100, 200},
+      {0, 1, 100, 200},                       // a single card in the middle
+      {0, 10, -220, 270},                     // first row, left end: low arch
+      {2, 10, 100, 370},                      // first row, middle: top of the arch
+      {4, 10, 420, 270},  {5, 10, 420, 130},  // second row runs the other way
+      {7, 10, 100, 30},   {10, 11, 100, 200},
   };
   for (const auto& k : cases) {
     const engine::Point p = cardTarget(k.j, k.n, c);
