@@ -318,6 +318,7 @@ PetListMsg Draw(FixtureWorld& world, std::uint32_t index, std::int64_t now) {
     item->set_objectid(lottery.prize.first);
     item->set_count(lottery.prize.second);
     world.Give(lottery.prize.first, lottery.prize.second);
+    if (kind == 2 || kind == kTenDraw) world.Give(kHwaoObject, lottery.hwaoPerCard);
   }
   ++lottery.draws;
   return reply;

@@ -37,14 +37,15 @@ struct FixtureWorld;
 // hwao) cost `prices` (the demo configuration's: gold, diamonds); a FreeDraw
 // index of kind + 10 is the free draw of kinds 0-2, allowed once its time
 // has come and then not again for that kind's cool-down. Each card of a
-// draw gives `prize`; a ten-draw deals ten cards. The hwao draw also spends
-// hwaoFull points (object 14), which perfect draws do not give here (the
-// client counts its own and reads them back).
+// draw gives `prize`; a ten-draw deals ten cards. Each card of a perfect
+// draw (kinds 2 and 3) earns hwaoPerCard hwao points (object 14, the demo
+// configuration's 6602); the hwao draw spends hwaoFull of them.
 struct FixtureLottery {
   std::array<std::int64_t, 3> freeAt{{0, 0, 0}};  // server seconds
   std::array<std::int64_t, 3> cooldown{{24 * 3600, 48 * 3600, 72 * 3600}};
   std::array<std::pair<std::int32_t, std::uint32_t>, 5> prices{{{1, 10000}, {1, 90000}, {2, 280}, {2, 2500}, {2, 280}}};
   std::uint32_t hwaoFull = 100;
+  std::uint32_t hwaoPerCard = 10;
   std::pair<std::int32_t, std::uint32_t> prize{201, 1};
   std::uint32_t draws = 0;  // draws answered
 };

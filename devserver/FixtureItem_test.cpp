@@ -180,12 +180,12 @@ TEST(FixtureLottery, FreeDrawsWaitOutTheirCooldownAndPaidOnesPay) {
   EXPECT_EQ(Draw(world, 13, now).error(), ERR_ARGUMNET_ERROR);  // no free ten-draw
   world.SetHeroValue(Diamond, 3000);
   world.SetHeroValue(BindedDiamond, 0);
+  EXPECT_EQ(Draw(world, 4, now).error(), ERR_ITEM_NOT_ENOUGH);  // no hwao points yet
   const PetListMsg ten = Draw(world, 3, now);
   EXPECT_EQ(ten.items_size(), 10);
   EXPECT_EQ(world.HeroValue(Diamond), 500);
-  // The hwao draw also spends the points.
-  EXPECT_EQ(Draw(world, 4, now).error(), ERR_ITEM_NOT_ENOUGH);
-  world.Give(14, 100);
+  EXPECT_EQ(Held(world, 14), 100u);  // ten perfect cards
+  // The hwao draw spends them.
   EXPECT_EQ(Draw(world, 4, now).error(), ERR_OK);
   EXPECT_EQ(Held(world, 14), 0u);
   EXPECT_EQ(world.HeroValue(Diamond), 220);
