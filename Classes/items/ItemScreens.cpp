@@ -13,14 +13,6 @@
 #include "director/Director.h"
 #include "node/NodeHandle.h"
 
-engine::Scene* ShopBuyDiamondLayer::scene(int page) {
-  engine::Scene* scene = engine::Scene::create();
-  auto* layer = engine::createAutoreleased<ShopBuyDiamondLayer>();
-  layer->m_page = page;
-  scene->addChild(layer, 0, 1);
-  return scene;
-}
-
 engine::Scene* GameShopLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::GameShop);
   engine::Scene* scene = engine::Scene::create();
@@ -46,18 +38,6 @@ engine::Scene* LotteryLayer::scene() {
     const engine::Size win = engine::Director::sharedDirector()->getWinSize();
     strip->UpdatePosition(engine::Point(win.width * 0.5f, win.height * 0.765f));
   }
-  return scene;
-}
-
-CExchange* CExchange::GetSingletonPtr() {
-  static CExchange* exchange = new CExchange();
-  return exchange;
-}
-
-engine::Scene* CExchange::ExchangeInit() {
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::Layer::create());
-  NoticeLayer::AddTo(scene);
   return scene;
 }
 

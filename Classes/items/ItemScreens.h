@@ -17,16 +17,6 @@
 
 class ConfigurableNode;
 
-class ShopBuyDiamondLayer : public engine::Layer {
-public:
-  // The top-up screen: page 0 charge, 1 VIP; the layer at tag 1.
-  static engine::Scene* scene(int page);
-  int getPage() const { return m_page; }
-
-private:
-  int m_page = 0;
-};
-
 class GameShopLayer : public engine::Layer {
 public:
   // Screen 1011: the layer at tag 104 and the notice strip.
@@ -45,14 +35,6 @@ public:
   // The layer at tag 4; the notice strip at half the window's width and
   // 0.765 of its height.
   static engine::Scene* scene();
-};
-
-// The exchange house. Created on first use, lives to the end of the process.
-class CExchange {
-public:
-  static CExchange* GetSingletonPtr();
-  // The exchange-house scene with the notice strip.
-  engine::Scene* ExchangeInit();
 };
 
 class ShopCouponLayer {

@@ -1,6 +1,7 @@
 #include "ItemsArea.h"
 
 #include "AreaLinks.h"
+#include "CExchange.h"
 #include "EquipCell.h"
 #include "EquipLayer.h"
 #include "ItemServices.h"
@@ -8,6 +9,7 @@
 #include "EquipInfoLayer.h"
 #include "ItemScreens.h"
 #include "Navigator.h"
+#include "ShopBuyDiamondLayer.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 
@@ -69,8 +71,12 @@ void registerItemsArea(Navigator& nav) {
   nav.add(
       ScreenId::ShopBuyDiamond, [](const ScreenArgs& a) { return ShopBuyDiamondLayer::scene(a.number); },
       recognise<ShopBuyDiamondLayer>());
-  nav.add(ScreenId::Exchange,
-          [](const ScreenArgs&) -> engine::Node* { return CExchange::GetSingletonPtr()->ExchangeInit(); });
+  nav.add(
+      ScreenId::ShopBuyDiamondPanel, [](const ScreenArgs&) -> engine::Node* { return ShopBuyDiamondLayer::create(); },
+      recognise<ShopBuyDiamondLayer>());
+  nav.add(
+      ScreenId::Exchange, [](const ScreenArgs&) -> engine::Node* { return CExchange::ExchangeInit(); },
+      [](engine::Node* node) { return dynamic_cast<CExchangeScene*>(node) != nullptr; });
   // Both show themselves over the running scene; they answer what they
   // added there, null when nothing was shown.
   nav.add(
