@@ -35,9 +35,10 @@ std::int64_t bidCost(std::int64_t chosen, std::uint32_t currentPrice, bool leads
 int steppedPrice(int price, std::int64_t delta, int minimum, int maximum) {
   // A delta beyond any int's range saturates the sum before it is clamped.
   const long double sum = static_cast<long double>(price) + static_cast<long double>(delta);
-  std::int64_t next = sum > static_cast<long double>(std::numeric_limits<int>::max())   ? std::numeric_limits<int>::max()
-                      : sum < static_cast<long double>(std::numeric_limits<int>::min()) ? std::numeric_limits<int>::min()
-                                                                                          : price + delta;
+  std::int64_t next = sum > static_cast<long double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                      : sum < static_cast<long double>(std::numeric_limits<int>::min())
+                          ? std::numeric_limits<int>::min()
+                          : price + delta;
   if (next < minimum) next = minimum;
   if (next > maximum) next = maximum;
   return static_cast<int>(next);

@@ -25,8 +25,8 @@ TEST(AuctionRules, TapsOpenRowsAtRestAndCloseOpenOnes) {
     bool leads;
     std::optional<State> next;
   } cases[] = {
-      {kNormal, false, kOpening},        {kClosing, false, kOpening},  {kLeading, true, kOpening},
-      {kBecomingLeading, true, kOpening}, {kBidding, false, kClosing},  {kBidding, true, kBecomingLeading},
+      {kNormal, false, kOpening},         {kClosing, false, kOpening},        {kLeading, true, kOpening},
+      {kBecomingLeading, true, kOpening}, {kBidding, false, kClosing},        {kBidding, true, kBecomingLeading},
       {kOpening, false, kClosing},        {kOpening, true, kBecomingLeading}, {kSettled, true, std::nullopt},
       {kNone, false, std::nullopt},       {42, false, std::nullopt},
   };

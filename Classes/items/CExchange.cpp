@@ -284,7 +284,8 @@ void CExchangeBuyLayer::RefreshSystemSellList() {
   const auto& offers = CExchange::GetSingletonPtr()->buyList();
   if (offers.empty()) return;
   const CExchange::GoldSysSellTable& sale = offers.begin()->second;
-  if (auto* gold = m_pLayout->findControl<engine::LabelTTF>("gNum")) gold->setString(std::to_string(sale.Count).c_str());
+  if (auto* gold = m_pLayout->findControl<engine::LabelTTF>("gNum"))
+    gold->setString(std::to_string(sale.Count).c_str());
   if (auto* price = m_pLayout->findControl<engine::LabelTTF>("prizeNumLb"))
     price->setString(std::to_string(sale.Price).c_str());
 }

@@ -73,9 +73,7 @@ engine::LabelTTF* label(const std::string& text, float size, const engine::Color
 }
 
 // The number a label shows (0 for none).
-int64_t labelNumber(const engine::LabelTTF* label) {
-  return label ? std::strtoll(label->getString(), nullptr, 10) : 0;
-}
+int64_t labelNumber(const engine::LabelTTF* label) { return label ? std::strtoll(label->getString(), nullptr, 10) : 0; }
 
 engine::MenuItemImage* button(const char* normal, const char* selected) {
   return engine::MenuItemImage::create(normal, selected);
@@ -161,7 +159,8 @@ bool CExchangeSellLayer::init() {
   addChild(m_pListPanel, 0, kListPanelTag);
   engine::Node* selling = CreateSelling(engine::Size(inner.width * 0.5f - 45, inner.height - 30));
   selling->setAnchorPoint(engine::Point(0, 1));
-  selling->setPosition(engine::Point(m_pListPanel->boundingBox().getMaxX() + 15, m_pListPanel->boundingBox().getMaxY()));
+  selling->setPosition(
+      engine::Point(m_pListPanel->boundingBox().getMaxX() + 15, m_pListPanel->boundingBox().getMaxY()));
   addChild(selling, 0, kSellingTag);
   return true;
 }

@@ -34,10 +34,10 @@ protected:
   MarketTest() {
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
-    dictionary = {{8203, "20"},          {8202, "too low"},  {8105, "no gold"},
-                  {8106, "not enough"},  {8102, "on sale"},  {8103, "cancelled"}};
-    setConfig({{6100, "1000"}, {6101, "200"}, {6102, "1"}, {6103, "1"}, {6104, "30"}, {6106, "100000"},
-               {6109, "86400"}});
+    dictionary = {{8203, "20"},         {8202, "too low"}, {8105, "no gold"},
+                  {8106, "not enough"}, {8102, "on sale"}, {8103, "cancelled"}};
+    setConfig(
+        {{6100, "1000"}, {6101, "200"}, {6102, "1"}, {6103, "1"}, {6104, "30"}, {6106, "100000"}, {6109, "86400"}});
     clockNow = engine::Clock::nowNanoseconds();
     network.SetClock([this] { return clockNow.load(); });
     global.m_nServerTime = kNow;
@@ -116,7 +116,8 @@ TEST_F(MarketTest, TheFirstOfferIsBoughtWithinTheDiamondsAndOffersKeepTheirWhole
 TEST_F(MarketTest, TheRefreshRunsOneChainOnItsOwnTimerAndStopsOffTheMarket) {
   CExchangeScene* scene = market();
   int othersFired = 0;
-  network.RegisterTimedEvent(std::chrono::seconds(30), [&] { ++othersFired; }, "");
+  network.RegisterTimedEvent(
+      std::chrono::seconds(30), [&] { ++othersFired; }, "");
   exchange->OnBuyShow(scene);
   ASSERT_TRUE(pump([&] { return exchange->buyList().size() == 2; }));
   // Shown again: a second list reply arms the refresh again.
@@ -160,8 +161,8 @@ TEST_F(MarketTest, TotalsAndThePriceNoteFollowTheSteppers) {
     int price;
     const char* total;
     const char* note;
-  } steps[] = {{30, "60", "too low"}, {40, "80", ""}, {61, "122", ""}, {39, "78", "too low"},
-               {61, "122", "too low"}, {60, "120", ""}};
+  } steps[] = {{30, "60", "too low"}, {40, "80", ""},         {61, "122", ""},
+               {39, "78", "too low"}, {61, "122", "too low"}, {60, "120", ""}};
   for (const auto& s : steps) {
     page->priceStepper()->setValue(s.price);
     page->OnSellDimaondChanged(nullptr);

@@ -13,12 +13,9 @@ TEST(ExchangeRules, TotalsCountWholeUnitsInSixtyFourBits) {
     std::int64_t gold;
     int unit, price;
     std::int64_t total;
-  } cases[] = {{2500, 1000, 30, 60},
-               {999, 1000, 30, 0},
-               {3000, 1000, 0, 0},
-               {2500, 0, 30, 0},  // a unit of 0 has no price
-               {2500, -5, 30, 0},
-               {INT_MAX, 1, INT_MAX, static_cast<std::int64_t>(INT_MAX) * INT_MAX}};
+  } cases[] = {{2500, 1000, 30, 60}, {999, 1000, 30, 0},
+               {3000, 1000, 0, 0},   {2500, 0, 30, 0},  // a unit of 0 has no price
+               {2500, -5, 30, 0},    {INT_MAX, 1, INT_MAX, static_cast<std::int64_t>(INT_MAX) * INT_MAX}};
   for (const auto& c : cases)
     EXPECT_EQ(market::saleTotal(c.gold, c.unit, c.price), c.total) << c.gold << " / " << c.unit << " x " << c.price;
 }

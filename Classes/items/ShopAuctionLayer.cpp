@@ -223,9 +223,9 @@ void ShopAuctionCell::setState(int state) {
   const std::string openTimeText = dictionaryText(kTimePrefixText) + (m_pScreen ? m_pScreen->timeLeftText() : "");
   const std::string openPriceText = formatDictionaryText(kPriceText, {m_item.currentprice()});
   auto stop = [this] {
-    for (engine::Node* n : {static_cast<engine::Node*>(m_pDescription), static_cast<engine::Node*>(m_pTime),
-                            static_cast<engine::Node*>(m_pPriceLabel), static_cast<engine::Node*>(m_pStatus),
-                            m_pControls})
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(m_pDescription), static_cast<engine::Node*>(m_pTime),
+          static_cast<engine::Node*>(m_pPriceLabel), static_cast<engine::Node*>(m_pStatus), m_pControls})
       if (n) n->stopAllActions();
   };
   auto show = [&](bool description, bool status, bool bidder, bool controls) {

@@ -105,8 +105,7 @@ TEST_F(AuctionTest, ABidIsPaidFromTheBoundDiamondsFirstAndALeaderPaysTheRaise) {
   EXPECT_EQ(play.getuseInfoAttribute(DataContract::BindedDiamond), 0);
   EXPECT_EQ(play.getuseInfoAttribute(DataContract::Diamond), 10);
   const auto& sdk = vendorSdkCalls();
-  EXPECT_NE(std::find(sdk.begin(), sdk.end(), "TDCCTalkingDataGA::onEvent blackmarket,name=ruby,price=120"),
-            sdk.end());
+  EXPECT_NE(std::find(sdk.begin(), sdk.end(), "TDCCTalkingDataGA::onEvent blackmarket,name=ruby,price=120"), sdk.end());
   driver.frame();
   cell = row(layer, 0);
   ASSERT_NE(cell, nullptr);

@@ -42,7 +42,7 @@ constexpr int kScreenId = 1054;
 constexpr int kHiddenChannelsConfig = 3217;
 constexpr int kBonusIconConfig = 1043;
 constexpr int kTopVipConfig = 3204;
-constexpr int kTopVipTextConfig = 3205;
+constexpr int kTopVipFiguresConfig = 3205;
 constexpr int kBadgeLeadText = 3034;
 constexpr int kBadgeCloseText = 3038;
 constexpr int kProductNameText = 3039;
@@ -143,7 +143,7 @@ std::function<void(const std::string&)> serialHandler(int productId) {
     const tables::DefrayalTableRecord* row = product(productId);
     if (!row) return;
     AndroidInterface::getInstane()->SorviPay(serial, dictionaryText(kProductNameText),
-                                              topup::paymentAmount(row->SrcMoney));
+                                             topup::paymentAmount(row->SrcMoney));
   };
 }
 
@@ -291,9 +291,9 @@ void ShopBuyDiamondLayer::sel_Button() {
     if (badge.badge == topup::Badge::kFirstCharge) {
       if (engine::Node* pulse = item->getChildByTag(kPulseTag)) {
         pulse->setVisible(true);
-        pulse->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::ScaleTo::create(0.2f, 0.9f), engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(5.0f),
-            nullptr)));
+        pulse->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f), engine::ScaleTo::create(0.2f, 1.0f),
+                                     engine::DelayTime::create(5.0f), nullptr)));
       }
     }
     if (badge.badge != topup::Badge::kNone) {
@@ -330,8 +330,7 @@ void ShopBuyDiamondLayer::sel_Button() {
         item->addChild(close);
       }
     }
-    if (engine::LabelTTF* price =
-            label(formatDictionaryText(kPriceText, {topup::shownPrice(row->SrcMoney)}), 20)) {
+    if (engine::LabelTTF* price = label(formatDictionaryText(kPriceText, {topup::shownPrice(row->SrcMoney)}), 20)) {
       price->setColor(kPriceColour);
       price->setAnchorPoint(engine::Point(1, 1));
       price->setPosition(engine::Point(size.width + 10, size.height * 0.5f + 36));
@@ -388,7 +387,7 @@ void ShopBuyDiamondLayer::refreshVip() {
     tip->setString(("VIP " + std::to_string(level)).c_str());
   auto* figures = m_pLayout->findControl<engine::LabelTTF>("progressLabel");
   if (figures) {
-    const std::string text = progress.top ? GameTables::current().configText(kTopVipTextConfig)
+    const std::string text = progress.top ? GameTables::current().configText(kTopVipFiguresConfig)
                                           : std::to_string(bought) + "/" + std::to_string(next ? next->MinDiamond : 0);
     figures->setString(text.c_str());
   }
@@ -416,7 +415,8 @@ void ShopBuyDiamondLayer::setTablePage(int page) {
     setSprite(m_pLayout, "vipSp", charging ? "gameShop_layer/vip_back.png" : "gameShop_layer/vip_front.png");
     if (chargeMenu && chargeMenu->getParent())
       chargeMenu->getParent()->reorderChild(chargeMenu, charging ? kPageZFront : kPageZBack);
-    if (vipMenu && vipMenu->getParent()) vipMenu->getParent()->reorderChild(vipMenu, charging ? kPageZBack : kPageZFront);
+    if (vipMenu && vipMenu->getParent())
+      vipMenu->getParent()->reorderChild(vipMenu, charging ? kPageZBack : kPageZFront);
     if (m_pVipPage) m_pVipPage->setVisible(!charging);
   }
   m_nCurPage = page;

@@ -78,9 +78,9 @@ private:
 
   int m_nCurPage = TablePageStats::kCharge;
   int m_nRequestedPage = TablePageStats::kCharge;
-  ConfigurableNode* m_pLayout = nullptr;       // child
-  engine::ScrollView* m_pScroll = nullptr;     // in the layout
+  ConfigurableNode* m_pLayout = nullptr;         // child
+  engine::ScrollView* m_pScroll = nullptr;       // in the layout
   engine::ProgressTimer* m_pProgress = nullptr;  // in "progressback", made by the first refreshVip
-  engine::Node* m_pVipPage = nullptr;          // child
+  engine::Node* m_pVipPage = nullptr;            // child
   int m_nLastProduct = 0;
 };

@@ -46,9 +46,10 @@ protected:
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
     dictionary = {{3039, "Diamonds"}, {6152, "%d bought, %d held"}, {6156, "%d yuan"}, {2248, "VIP %d: %d more"}};
     setConfig({{3204, "3"}, {3205, "top"}, {3217, ""}});
-    global.m_pDefrayalTable = LoadRows<tables::DefrayalTable>(
-        {{{0, "1"}, {1, "6.5"}, {3, "60"}, {4, "2"}, {5, "0"}}, {{0, "2"}, {1, "30"}, {3, "300"}, {4, "2"}, {5, "30"}},
-         {{0, "3"}, {1, "98"}, {3, "980"}, {4, "0"}, {5, "120"}}, {{0, "4"}, {1, "328"}, {3, "3280"}}});
+    global.m_pDefrayalTable = LoadRows<tables::DefrayalTable>({{{0, "1"}, {1, "6.5"}, {3, "60"}, {4, "2"}, {5, "0"}},
+                                                               {{0, "2"}, {1, "30"}, {3, "300"}, {4, "2"}, {5, "30"}},
+                                                               {{0, "3"}, {1, "98"}, {3, "980"}, {4, "0"}, {5, "120"}},
+                                                               {{0, "4"}, {1, "328"}, {3, "3280"}}});
     tables.vip = LoadRows<tables::VipTable>({{{0, "1"}, {3, "60"}}, {{0, "2"}, {3, "300"}}, {{0, "3"}, {3, "1000"}}});
     play.initUseInfo(server.GetFixture().user);
     SorviHelper::setFakePay([this](const std::string& serial, const std::string& product, int amount) {

@@ -13,7 +13,7 @@ TEST(TopUpRules, OnlyThisChannelsCodeHidesTheLastProducts) {
   const struct {
     const char* codes;
     bool hides;
-  } cases[] = {{"", false}, {"sorvi", true}, {"uc;sorvi", true}, {"sorvi;", true},
+  } cases[] = {{"", false},      {"sorvi", true},          {"uc;sorvi", true}, {"sorvi;", true},
                {"uc;mi", false}, {"sorvi2;xsorvi", false}, {";;", false}};
   for (const auto& c : cases) EXPECT_EQ(topup::hidesLastProducts(c.codes), c.hides) << c.codes;
 }
@@ -59,8 +59,8 @@ TEST(TopUpRules, ThePriceShowsWholeUnitsAndPaysRoundedHundredths) {
     float price;
     int shown;
     int paid;
-  } cases[] = {{6.5f, 6, 650}, {6.0f, 6, 600}, {0.29f, 0, 29}, {19.99f, 19, 1999},
-               {328.0f, 328, 32800}, {0.0f, 0, 0}, {-3.0f, -3, 0}, {3e9f, 0, 0}};
+  } cases[] = {{6.5f, 6, 650},       {6.0f, 6, 600}, {0.29f, 0, 29}, {19.99f, 19, 1999},
+               {328.0f, 328, 32800}, {0.0f, 0, 0},   {-3.0f, -3, 0}, {3e9f, 0, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(topup::shownPrice(c.price), c.shown) << c.price;
     EXPECT_EQ(topup::paymentAmount(c.price), c.paid) << c.price;
@@ -85,7 +85,10 @@ TEST(TopUpRules, OnlyAShortPrintableSerialCrossesToTheChannel) {
   EXPECT_TRUE(topup::validSerial("order 7-a/b"));
   EXPECT_FALSE(topup::validSerial(""));
   EXPECT_FALSE(topup::validSerial(std::string(topup::kMaxSerialLength + 1, 'a')));
-  EXPECT_FALSE(topup::validSerial(std::string("SV\0" "1", 4)));
+  EXPECT_FALSE(
+      topup::validSerial(std::string("SV\0"
+                                     "1",
+                                     4)));
   EXPECT_FALSE(topup::validSerial("SV1\n"));
   EXPECT_FALSE(topup::validSerial("SV\xe4\xb8\x80"));
 }
