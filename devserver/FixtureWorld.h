@@ -26,6 +26,7 @@
 #include "FixtureBattle.h"
 #include "FixtureCampaign.h"
 #include "FixtureItem.h"
+#include "FixtureShop.h"
 #include "FixtureSocial.h"
 
 struct FixtureWorld {
@@ -205,6 +206,8 @@ struct FixtureWorld {
   // ERR_NOT_ENOUGH_DIAMOND.
   // The item calls' purchases today (FixtureItem.h).
   FixtureItems items;
+  // The top-up orders and the gold market (FixtureShop.h).
+  FixtureShop shop;
   std::vector<std::uint32_t> actionPointPrices{50, 100};
   std::uint32_t actionPointsPerBuy = 120;
   std::uint32_t actionPointsBought = 0;

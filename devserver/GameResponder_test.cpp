@@ -107,24 +107,29 @@ TEST(GameResponderLoop, EveryCallGetsACompleteReply) {
     ASSERT_EQ(calls.size(), 177u);
     // The fixture accepts five of the six fight requests (the default
     // FightRequest names no stage it has); each record follows its reply
-    // as the FightResult push. The nearby players follow theirs as 1147.
+    // as the FightResult push. The nearby players follow theirs as 1147,
+    // a top-up order's serial follows its reply as 1064.
     const bool fixture = std::string(c.what) == "fixture service";
     const std::size_t records = fixture ? 5 : 0;
     const std::size_t nearby = fixture ? 1 : 0;
+    const std::size_t serials = fixture ? 1 : 0;
     std::vector<Frames> got;
-    std::size_t pushed = 0, nearbyPushed = 0;
-    for (const Frames& f : loop.Receive(calls.size() + records + nearby)) {
+    std::size_t pushed = 0, nearbyPushed = 0, serialsPushed = 0;
+    for (const Frames& f : loop.Receive(calls.size() + records + nearby + serials)) {
       ServiceDesc header;
       const bool parsed = !f.empty() && header.ParseFromString(f[0]);
       if (parsed && header.id() == 1015)
         ++pushed;
       else if (parsed && header.id() == 1147)
         ++nearbyPushed;
+      else if (parsed && header.id() == 1064)
+        ++serialsPushed;
       else
         got.push_back(f);
     }
     EXPECT_EQ(pushed, records);
     EXPECT_EQ(nearbyPushed, nearby);
+    EXPECT_EQ(serialsPushed, serials);
     ASSERT_EQ(got.size(), calls.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
       const GameMethod& m = *calls[i];

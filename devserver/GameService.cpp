@@ -67,6 +67,7 @@ void GameService::FileAnswers() {
   FileCampaignAnswers();
   FilePetAnswers();
   FileItemAnswers();
+  FileShopAnswers();
   FileSocialAnswers();
   FileActivityAnswers();
 }

@@ -53,6 +53,7 @@ private:
   void FilePetAnswers();
   void FileItemAnswers();
   void FileLotteryAndShopAnswers();
+  void FileShopAnswers();
   void FileSocialAnswers();
   void FileActivityAnswers();
   // ERR_STAGE_ID_NOT_EXIST for a stage the world lacks, ERR_FIGHT_POS_ERROR

@@ -1,10 +1,14 @@
 // The loopback server's answers for the bag, the equipment and its gems,
 // what the lack-of-resource pop-ups buy in place, the lottery and the
-// exchange shops (FixtureItem.h).
+// exchange shops (FixtureItem.h); the
+// diamond top-up and the gold market (FixtureShop.h).
 #include "GameService.h"
+
+#include <memory>
 
 #include "FixtureItem.h"
 #include "FixtureBattle.h"
+#include "FixtureShop.h"
 #include "GameQuonType.pb.h"
 #include "NetworkManager.h"
 #include "ProxyBase.h"
@@ -57,5 +61,48 @@ void GameService::FileLotteryAndShopAnswers() {
   Answer("GetObjectCount", [this](const __RPC_Game_GetObjectCount_ARG_uint32_type__& arg) -> std::int32_t {
     if (arg.type() == FixtureBattle::kChallengeObject) return static_cast<std::int32_t>(m_world.arena.challengesLeft);
     return ObjectCount(m_world, arg.type());
+  });
+}
+
+// The diamond top-up and the gold market (FixtureShop.h).
+namespace {
+
+std::int64_t ShopNowSeconds(GameService* service) {
+  ProxyBase* proxy = dynamic_cast<ProxyBase*>(service);
+  return proxy ? proxy->GetManager().Now() / 1000000000 : 0;
+}
+
+}  // namespace
+
+void GameService::FileShopAnswers() {
+  // The order's serial follows the reply as the SendOrderSerial push at the
+  // end of the pass; the channel's confirmation (ConfirmPayment) comes
+  // later from outside.
+  Answer("GetOrderSerial2", [this](const __RPC_Game_GetOrderSerial2_ARG_string_platform_string_channel_string_info__&) {
+    ProxyBase* proxy = dynamic_cast<ProxyBase*>(this);
+    if (!proxy) return ERR_ARGUMNET_ERROR;
+    std::weak_ptr<int> alive = m_alive;
+    const std::string serial = IssueOrder(m_world);
+    proxy->GetManager().RegisterEndTickCallback([this, alive, serial] {
+      if (alive.lock()) SendOrderSerial(serial);
+    });
+    return ERR_OK;
+  });
+  Answer("GetGoodsListInBourse", [this] { return MarketOffers(m_world); });
+  Answer("GetMyGoodsList", [this] { return MySales(m_world); });
+  Answer("BuyObjectInBourse",
+         [this](const __RPC_Game_BuyObjectInBourse_ARG_uint32_index__& arg) { return BuyOffer(m_world, arg.index()); });
+  Answer("SellObjectInBourse",
+         [this](const __RPC_Game_SellObjectInBourse_ARG_uint32_objectId_uint32_amont_uint32_diamond__& arg) {
+           return PostSale(m_world, arg.objectid(), arg.amont(), arg.diamond(),
+                           static_cast<std::uint64_t>(ShopNowSeconds(this)));
+         });
+  Answer("CancelSellInBourse", [this](const __RPC_Game_CancelSellInBourse_ARG_uint64_index__& arg) {
+    return CancelSale(m_world, arg.index());
+  });
+  Answer("GetRecentObjectPrice", [this] { return m_world.shop.recentGoldPrice; });
+  Answer("GetAuctionInfo", [this] { return AuctionReply(m_world, ShopNowSeconds(this)); });
+  Answer("AuctionBid", [this](const __RPC_Game_AuctionBid_ARG_int32_index_uint32_bid__& arg) {
+    return PlaceBid(m_world, arg.index(), arg.bid());
   });
 }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <thread>
 #include <typeinfo>
 
@@ -22,6 +23,8 @@
 #include "ConfigurableNode.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
+#include "FixtureShop.h"
+#include "GameQuonType.pb.h"
 #include "GameState.h"
 #include "GameTables.h"
 #include "GameApp.h"
@@ -248,6 +251,20 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)), m_missi
     m_sdkCalls.push_back(call);
     if (call == "login" && m_options.channelLogin.report != Options::ChannelLogin::None) m_sdkLoginDue = true;
   });
+  // The channel's payment: written down as "pay <product> <amount>" (the
+  // serial is not), then confirmed to the loopback server as a channel
+  // would, which pushes the order's completion. Only while the server runs
+  // on this thread.
+  SorviHelper::setFakePay([this](const std::string& serial, const std::string& product, int amount) {
+    m_sdkCalls.push_back("pay " + product + " " + std::to_string(amount));
+    if (!m_server || m_options.serverOnOwnThread || amount <= 0) return;
+    const std::optional<std::string> done =
+        ConfirmPayment(m_server->GetFixture(), serial, static_cast<std::uint32_t>(amount));
+    if (!done) return;
+    DataContract::__RPC_Game_OrderCompleted_ARG_string_msg__ push;
+    push.set_msg(*done);
+    m_server->PushGame("OrderCompleted", push);
+  });
   noteScreen();
   if (m_options.serverOnOwnThread && m_server)
     m_serverThread = std::thread([this] {
@@ -292,6 +309,7 @@ FlowDriver::~FlowDriver() {
   if (m_global && m_global->m_pSceneState) m_global->m_pSceneState->onChange = nullptr;
   m_app.reset();
   SorviHelper::setFakeSdk(nullptr);
+  SorviHelper::setFakePay(nullptr);
   setDictionaryLookup(nullptr);
   GameTables::install(nullptr);
   GameState::install(nullptr);

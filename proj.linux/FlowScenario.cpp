@@ -17,6 +17,7 @@
 
 #include "ActivityScreens.h"
 #include "AndroidInterface.h"
+#include "CExchange.h"
 #include "CGamePlay.h"
 #include "FixtureAccount.h"
 #include "FlowDriver.h"
@@ -380,7 +381,7 @@ public:
   explicit Runner(FlowDriver& flow) : m_flow(flow) {}
 
   void run(const Line& line) {
-    if (touchStep(line) || pushStep(line) || fightStep(line)) return;
+    if (touchStep(line) || pushStep(line) || fightStep(line) || shopStep(line)) return;
     const std::string& verb = line.words[0];
     if (verb == "start") {
       if (!m_flow.start()) throw Failure(m_flow.error());
@@ -526,6 +527,29 @@ private:
       fill(*wrapper, line, 2);
       FillRequiredDefaults(*wrapper);
       server.PushGame(name, *wrapper);
+    }
+    return true;
+  }
+
+  // shop topup <page> | shop market buy|sell: the top-up scene on its page,
+  // or the gold market on one of its pages, as the screens that open them
+  // do.
+  bool shopStep(const Line& line) {
+    if (line.words[0] != "shop") return false;
+    need(line, 3);
+    const std::string& kind = line.words[1];
+    if (kind == "topup") {
+      navigator().replaceScene(ScreenId::ShopBuyDiamond, ScreenArgs{toInt(line.words[2])});
+    } else if (kind == "market" && (line.words[2] == "buy" || line.words[2] == "sell")) {
+      engine::Scene* market = navigator().scene(ScreenId::Exchange);
+      if (!market) throw Failure("no market scene");
+      engine::Director::sharedDirector()->replaceScene(market);
+      if (line.words[2] == "buy")
+        CExchange::GetSingletonPtr()->OnBuyShow(market);
+      else
+        CExchange::GetSingletonPtr()->OnSellShow(market);
+    } else {
+      throw Failure("unknown shop \"" + line.rest(1) + "\" (topup <page>, market buy|sell)");
     }
     return true;
   }
@@ -832,6 +856,8 @@ private:
           got = play->getuseInfoAttribute(DataContract::Exp);
         else if (key == "level")
           got = static_cast<int>(play->m_userInfo.heroinfo().level());
+        else if (key == "diamond")
+          got = play->getuseInfoAttribute(DataContract::Diamond);
         else
           throw Failure("unknown player value \"" + key + "\"");
       }

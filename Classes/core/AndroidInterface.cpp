@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include <utility>
+
 #include "Global.h"
 #include "base/Geometry.h"
 #include "base/NotificationCenter.h"
@@ -225,7 +227,17 @@ void AndroidInterface::talkingdataInit(const std::string& appText, const std::st
   threw(c.env, "tdinit");
 }
 
+namespace {
+SorviHelper::FakePay& fakePay() {
+  static SorviHelper::FakePay fake;
+  return fake;
+}
+}  // namespace
+
+void SorviHelper::setFakePay(FakePay fake) { fakePay() = std::move(fake); }
+
 void AndroidInterface::SorviPay(const std::string& a, const std::string& b, int n) {
+  if (fakePay()) return fakePay()(a, b, n);
   Call c(kSorviSdk);
   if (!c.ok) return;
   jmethodID m = c.staticMethod("pay", "(Ljava/lang/String;Ljava/lang/String;I)V");

@@ -74,6 +74,11 @@ public:
   // (the default): the calls go to Java. Game thread only.
   using FakeSdk = std::function<void(const std::string& call)>;
   static void setFakeSdk(FakeSdk fake);
+  // The same for the payment: receives what AndroidInterface::SorviPay
+  // would hand to Java (the order serial, the product name, the amount in
+  // hundredths of the currency unit). Empty (the default): Java pays.
+  using FakePay = std::function<void(const std::string& serial, const std::string& product, int amount)>;
+  static void setFakePay(FakePay fake);
 };
 
 class CCWebViewForAndroid : public engine::Object {

@@ -13,30 +13,10 @@
 #include "director/Director.h"
 #include "node/NodeHandle.h"
 
-engine::Scene* ShopBuyDiamondLayer::scene(int page) {
-  engine::Scene* scene = engine::Scene::create();
-  auto* layer = engine::createAutoreleased<ShopBuyDiamondLayer>();
-  layer->m_page = page;
-  scene->addChild(layer, 0, 1);
-  return scene;
-}
-
 engine::Scene* PacketLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::Packet);
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<PacketLayer>(), 0, 1);
-  NoticeLayer::AddTo(scene);
-  return scene;
-}
-
-CExchange* CExchange::GetSingletonPtr() {
-  static CExchange* exchange = new CExchange();
-  return exchange;
-}
-
-engine::Scene* CExchange::ExchangeInit() {
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::Layer::create());
   NoticeLayer::AddTo(scene);
   return scene;
 }

@@ -20,14 +20,6 @@
 
 class ConfigurableNode;
 
-class ShopBuyDiamondLayer : public engine::Layer {
-public:
-  // The top-up screen: page 0 charge, 1 VIP; the layer at tag 1.
-  static engine::Scene* scene(int page);
-  int getPage() const { return m_page; }
-
-private:
-  int m_page = 0;
 };
 
 class PacketLayer : public engine::Layer {
@@ -36,12 +28,6 @@ public:
   static engine::Scene* scene();
 };
 
-// The exchange house. Created on first use, lives to the end of the process.
-class CExchange {
-public:
-  static CExchange* GetSingletonPtr();
-  // The exchange-house scene with the notice strip.
-  engine::Scene* ExchangeInit();
 };
 
 // The slot machine. The stand-in has no layout of its own: a test or the

@@ -1,6 +1,7 @@
 #include "ItemsArea.h"
 
 #include "AreaLinks.h"
+#include "CExchange.h"
 #include "EquipCell.h"
 #include "EquipLayer.h"
 #include "ItemServices.h"
@@ -10,6 +11,7 @@
 #include "MysteriousShop.h"
 #include "ShopBase.h"
 #include "Navigator.h"
+#include "ShopBuyDiamondLayer.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 
@@ -77,8 +79,12 @@ void registerItemsArea(Navigator& nav) {
       ScreenId::GeneralShop, [](const ScreenArgs&) { return GeneralShop::scene(); }, recognise<GeneralShop>());
   nav.add(
       ScreenId::MysteriousShop, [](const ScreenArgs&) { return MysteriousShop::scene(); }, recognise<MysteriousShop>());
-  nav.add(ScreenId::Exchange,
-          [](const ScreenArgs&) -> engine::Node* { return CExchange::GetSingletonPtr()->ExchangeInit(); });
+  nav.add(
+      ScreenId::ShopBuyDiamondPanel, [](const ScreenArgs&) -> engine::Node* { return ShopBuyDiamondLayer::create(); },
+      recognise<ShopBuyDiamondLayer>());
+  nav.add(
+      ScreenId::Exchange, [](const ScreenArgs&) -> engine::Node* { return CExchange::ExchangeInit(); },
+      [](engine::Node* node) { return dynamic_cast<CExchangeScene*>(node) != nullptr; });
   // Both show themselves over the running scene; they answer what they
   // added there, null when nothing was shown.
   nav.add(

@@ -4,6 +4,7 @@
 
 #include "AreaLinks.h"
 #include "BlockingLayer.h"
+#include "CExchange.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
@@ -339,7 +340,11 @@ void LackResLayer::onBtnGo(engine::Object*) {
     case lackres::kRecharge:
     case lackres::kRechargeForPurchase: nav.replaceScene(ScreenId::ShopBuyDiamond, ScreenArgs{0}); break;
     case lackres::kGoldMarket:
-      if (nav.replaceScene(ScreenId::Exchange)) nav.record("CExchange::OnBuyShow");
+      if (engine::Scene* market = nav.scene(ScreenId::Exchange)) {
+        engine::Director::sharedDirector()->replaceScene(market);
+        nav.record("CExchange::OnBuyShow");
+        CExchange::GetSingletonPtr()->OnBuyShow(market);
+      }
       break;
     case lackres::kActionPoints:
       if (m_bBusy) return;

@@ -1,6 +1,7 @@
 #include "LackResRules.h"
 
 #include "AreaLinks.h"
+#include "CExchange.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "Navigator.h"
@@ -35,10 +36,15 @@ constexpr int kDecomposeTab = 1;
 constexpr int kChargePage = 0;
 constexpr int kVipPage = 1;
 
-// The exchange market on one of its pages (the stand-in market has one).
-engine::Scene* exchangePage(const char* page) {
+// The exchange market on one of its pages.
+engine::Scene* exchangePage(const char* page, bool buy) {
   engine::Scene* scene = navigator().scene(ScreenId::Exchange);
-  if (scene) navigator().record(page);
+  if (!scene) return nullptr;
+  navigator().record(page);
+  if (buy)
+    CExchange::GetSingletonPtr()->OnBuyShow(scene);
+  else
+    CExchange::GetSingletonPtr()->OnSellShow(scene);
   return scene;
 }
 
@@ -95,7 +101,7 @@ engine::Scene* getScene(int screenId) {
       return nav.scene(ScreenId::FightRank, ScreenArgs{1});
     }
     case kBagScreen: return nav.scene(ScreenId::Packet);
-    case kMarketBuyScreen: return exchangePage("CExchange::OnBuyShow");
+    case kMarketBuyScreen: return exchangePage("CExchange::OnBuyShow", true);
     case kTaskScreen: return nav.scene(ScreenId::Task);
     case kWorldMapScreen: return nav.scene(ScreenId::WorldMap);
     case kMysteriousShopScreen: return nav.scene(ScreenId::MysteriousShop);
@@ -107,7 +113,7 @@ engine::Scene* getScene(int screenId) {
       if (Global* global = Global::sharedGlobal()) global->m_nReturnToTask = 1;
       return nav.scene(ScreenId::Task);
     case kVipScreen: return nav.scene(ScreenId::ShopBuyDiamond, ScreenArgs{kVipPage});
-    case kMarketSellScreen: return exchangePage("CExchange::OnSellShow");
+    case kMarketSellScreen: return exchangePage("CExchange::OnSellShow", false);
     default: return nav.scene(ScreenId::Hub);
   }
 }
