@@ -126,8 +126,7 @@ void CPetFormationShare::LoadXmlNode() {
     auto* item = m_pLayout->findControl<engine::MenuItemImage>(b.name);
     if (!item) continue;
     if (engine::Node* normal = createDecoBg(kShareButtonBg, kShareButtonSize)) item->setNormalImage(normal);
-    if (engine::Node* pressed = createDecoBg(kShareButtonPressedBg, kShareButtonSize))
-      item->setSelectedImage(pressed);
+    if (engine::Node* pressed = createDecoBg(kShareButtonPressedBg, kShareButtonSize)) item->setSelectedImage(pressed);
     bindTap(item, this, b.handler);
   }
   bindTap(m_pLayout->findControl<engine::MenuItemImage>("closeItem"), this, &CPetFormationShare::OnBtnClose);
@@ -165,8 +164,8 @@ void CPetFormationShare::GetPetFormationTexture() {
   engine::Node* background = CreatePetFormationBg();
   m_pFormationNode = engine::Node::create();
   m_pFormationNode->setContentSize(background->getContentSize());
-  Layout(m_pFormationNode, kAnchorTopLeft, m_pLayout, kAnchorTopLeft,
-         engine::Point(20 + (width - 675) * 0.5f - 35, 60), true);
+  Layout(m_pFormationNode, kAnchorTopLeft, m_pLayout, kAnchorTopLeft, engine::Point(20 + (width - 675) * 0.5f - 35, 60),
+         true);
   m_pLayout->addChild(m_pFormationNode);
   Layout(background, kAnchorTopLeft, m_pFormationNode, kAnchorTopLeft, engine::Point(0, 0), true);
   m_pFormationNode->addChild(background);

@@ -63,9 +63,9 @@ private:
   engine::Node* CreatePetFormationBg();
   void share(int platform);
 
-  ConfigurableNode* m_pLayout = nullptr;    // a child
-  engine::Node* m_pSnapshot = nullptr;      // a child
+  ConfigurableNode* m_pLayout = nullptr;     // a child
+  engine::Node* m_pSnapshot = nullptr;       // a child
   engine::Node* m_pFormationNode = nullptr;  // a child of the layout
-  engine::Node* m_pBackdrop = nullptr;      // a child
-  std::vector<engine::Node*> m_figures;     // children of the formation node
+  engine::Node* m_pBackdrop = nullptr;       // a child
+  std::vector<engine::Node*> m_figures;      // children of the formation node
 };

@@ -104,9 +104,8 @@ engine::TableViewCell* DecomposeLayerDataSource::tableCellAtIndex(engine::TableV
   if (idx >= m_list.size()) return nullptr;
   const int index = m_list[idx];
   if (m_nKind != decompose::kEquipment)
-    return PetListTableViewCell::createWithPetListId(index, kDecomposeCellTag,
-                                                     selected(index) ? kCellChecked : kCellUnchecked,
-                                                     engine::Size(0, 0));
+    return PetListTableViewCell::createWithPetListId(
+        index, kDecomposeCellTag, selected(index) ? kCellChecked : kCellUnchecked, engine::Size(0, 0));
   const auto& pieces = equipment().equips();
   if (index < 0 || index >= pieces.size()) return nullptr;
   return areaLinks().equipDecomposeCell(pieces.Get(index), engine::Size(0, 0), selected(index));
@@ -161,7 +160,8 @@ bool DecomposeDataLayer::init(int decomposeType) {
   const float my = kGlobalMargin.y;
   const bool standAlone = m_nKind == decompose::kStandAlone;
 
-  if (ConfigurableNode* back = ConfigurableNode::create(engine::Size(win.width - 145, win.height - 70), "cellBg2.xml")) {
+  if (ConfigurableNode* back =
+          ConfigurableNode::create(engine::Size(win.width - 145, win.height - 70), "cellBg2.xml")) {
     Layout(back, kAnchorBottomLeft, this, kAnchorBottomLeft, engine::Point(mx, my), true);
     addChild(back);
   }
@@ -383,8 +383,7 @@ void DecomposeDataLayer::onBtnDecompose(engine::Object*) {
       }
       const int left = layer->forPets() ? cachedPets().size() : static_cast<int>(layer->m_source.m_list.size());
       if (layer->m_pCount)
-        layer->m_pCount->setString(
-            std::to_string(left - static_cast<int>(layer->m_source.m_selection.size())).c_str());
+        layer->m_pCount->setString(std::to_string(left - static_cast<int>(layer->m_source.m_selection.size())).c_str());
       if (!anim) layer->DecomposeSuccess();
     };
     if (forPets())
@@ -450,8 +449,7 @@ void DecomposeDataLayer::petLockUnLockEvent(engine::Object* object) {
     auto& selection = m_source.m_selection;
     selection.erase(std::remove_if(selection.begin(), selection.end(),
                                    [&](int i) {
-                                     return i >= 0 && i < pets.size() &&
-                                            pets.Get(i).id() == static_cast<uint64_t>(id);
+                                     return i >= 0 && i < pets.size() && pets.Get(i).id() == static_cast<uint64_t>(id);
                                    }),
                     selection.end());
   } else {
@@ -470,8 +468,8 @@ void DecomposeDataLayer::refreshLeftRegion() {
 
 void DecomposeDataLayer::refreshBagSizeInfo() {
   if (!m_pCount) return;
-  const int count = forPets() ? cachedPets().size()
-                              : static_cast<int>(m_source.m_list.size() - m_source.m_selection.size());
+  const int count =
+      forPets() ? cachedPets().size() : static_cast<int>(m_source.m_list.size() - m_source.m_selection.size());
   m_pCount->setString(std::to_string(count).c_str());
   if (m_pCapacity) Layout(m_pCount, kAnchorRight, m_pCapacity, kAnchorLeft, engine::Point(0, 0), false);
 }
@@ -532,8 +530,7 @@ void DecomposeDataLayer::guideFromInit() {
   engine::TableViewCell* cell = found >= 0 ? m_pTable->cellAtIndex(static_cast<unsigned int>(found)) : nullptr;
   if (found >= 0 && !cell) {
     const engine::Point offset = m_pTable->getContentOffset();
-    m_pTable->setContentOffset(
-        engine::Point(offset.x, offset.y + found * m_source.cellSizeForTable(m_pTable).height));
+    m_pTable->setContentOffset(engine::Point(offset.x, offset.y + found * m_source.cellSizeForTable(m_pTable).height));
     cell = m_pTable->cellAtIndex(static_cast<unsigned int>(found));
   }
   if (!cell) {
@@ -643,8 +640,8 @@ void PetDecomposeMenuLayer::onMenu(engine::Object* sender) {
     return;
   }
   Dialog* dialog = Dialog::createWithParams(Dialog::DT_CONFIRM, dictionaryText(kWarningText).c_str(), this,
-                                            menu_selector(PetDecomposeMenuLayer::DoDecompose), engine::Size(),
-                                            nullptr, Dialog::kDefaultPriority);
+                                            menu_selector(PetDecomposeMenuLayer::DoDecompose), engine::Size(), nullptr,
+                                            Dialog::kDefaultPriority);
   if (dialog && runningScene()) runningScene()->addChild(dialog, Dialog::kZOrder);
 }
 

@@ -36,8 +36,16 @@ constexpr uint64_t kLockedPurple = 2012;  // 50003, purple, locked
 constexpr int kStone = 201;
 
 Row petType(int id, int quality, int prompt) {
-  Row r{{0, std::to_string(id)}, {1, "type"}, {3, std::to_string(quality)}, {29, "-1"}, {30, "-1"},
-        {31, "-1"},              {39, "1"},   {40, "201"},                  {41, "1"},  {42, "2"},
+  Row r{{0, std::to_string(id)},
+        {1, "type"},
+        {3, std::to_string(quality)},
+        {29, "-1"},
+        {30, "-1"},
+        {31, "-1"},
+        {39, "1"},
+        {40, "201"},
+        {41, "1"},
+        {42, "2"},
         {57, std::to_string(prompt)}};
   for (int g = 1; g < 5; ++g) r[40 + 3 * g] = "-1";
   return r;
@@ -48,8 +56,8 @@ protected:
   DecomposeTest() {
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
-    w.tables.pets = tables::test::LoadRows<tables::PetTable>(
-        {petType(50001, 2, 1), petType(50003, 2, 0), petType(50004, 1, 0)});
+    w.tables.pets =
+        tables::test::LoadRows<tables::PetTable>({petType(50001, 2, 1), petType(50003, 2, 0), petType(50004, 1, 0)});
     Row equip{{0, "20001"}, {19, "-1"}, {77, "1"}, {78, "201"}, {79, "1"}, {80, "1"}};
     for (int g = 1; g < 5; ++g) equip[78 + 3 * g] = "-1";
     Row other = equip;
@@ -92,15 +100,13 @@ protected:
   std::vector<uint64_t> listed(DecomposeDataLayer* layer) const {
     std::vector<uint64_t> ids;
     for (int index : layer->source().m_list)
-      ids.push_back(layer->kind() == 2 ? w.play.m_equipments.equips(index).id()
-                                       : w.global.m_allPets.pets(index).id());
+      ids.push_back(layer->kind() == 2 ? w.play.m_equipments.equips(index).id() : w.global.m_allPets.pets(index).id());
     return ids;
   }
   std::vector<uint64_t> selectedIds(DecomposeDataLayer* layer) const {
     std::vector<uint64_t> ids;
     for (int index : layer->source().m_selection)
-      ids.push_back(layer->kind() == 2 ? w.play.m_equipments.equips(index).id()
-                                       : w.global.m_allPets.pets(index).id());
+      ids.push_back(layer->kind() == 2 ? w.play.m_equipments.equips(index).id() : w.global.m_allPets.pets(index).id());
     return ids;
   }
   // A tap on the row showing `id`.

@@ -17,10 +17,13 @@ namespace {
 using tables::test::Row;
 
 // A pet type: its yield slots (id, min, max), the other slots empty.
-Row petType(int id, int prev, int req, std::vector<std::array<int, 3>> yield, int quality = 1,
-            int dismemberable = 1) {
-  Row r{{0, std::to_string(id)},   {1, "pet " + std::to_string(id)}, {3, std::to_string(quality)},
-        {29, std::to_string(req)}, {30, std::to_string(prev)},       {31, "-1"},
+Row petType(int id, int prev, int req, std::vector<std::array<int, 3>> yield, int quality = 1, int dismemberable = 1) {
+  Row r{{0, std::to_string(id)},
+        {1, "pet " + std::to_string(id)},
+        {3, std::to_string(quality)},
+        {29, std::to_string(req)},
+        {30, std::to_string(prev)},
+        {31, "-1"},
         {39, std::to_string(dismemberable)}};
   for (int g = 0; g < 5; ++g) {
     const bool used = g < static_cast<int>(yield.size());
@@ -100,8 +103,7 @@ TEST_F(DecomposeRulesTest, AnAmountReadsAsARangeOnlyForObjectsWithTwoDifferentAm
     GainItem gain;
     const char* text;
   } cases[] = {
-      {{301, 1, 3}, "1~3"}, {{301, 4, 4}, "4"},     {{1, 25, 0}, "25"},
-      {{20001, 1, 2}, "1~2"}, {{50001, 2, 5}, "2"},
+      {{301, 1, 3}, "1~3"}, {{301, 4, 4}, "4"}, {{1, 25, 0}, "25"}, {{20001, 1, 2}, "1~2"}, {{50001, 2, 5}, "2"},
   };
   for (const auto& c : cases) EXPECT_EQ(decompose::gainCountText(c.gain, "~"), c.text) << c.gain.objectId;
 }
@@ -118,10 +120,15 @@ TEST_F(DecomposeRulesTest, PetsOfTheTeamCompanionsAndUndecomposableTypesAreNotOf
     int guide;
     bool offered;
   } cases[] = {
-      {10, 50005, false, -1, true},  {11, 50005, false, -1, false}, {12, 50005, false, -1, false},
-      {13, 50030, false, -1, false}, {14, 50005, true, -1, true},   {15, 50099, false, -1, false},
+      {10, 50005, false, -1, true},
+      {11, 50005, false, -1, false},
+      {12, 50005, false, -1, false},
+      {13, 50030, false, -1, false},
+      {14, 50005, true, -1, true},
+      {15, 50099, false, -1, false},
       // While the guide runs, only its type is offered.
-      {16, 50005, false, 50020, false}, {17, 50020, false, 50020, true},
+      {16, 50005, false, 50020, false},
+      {17, 50020, false, 50020, true},
   };
   for (const auto& c : cases) {
     DataContract::CreatureBaseInfo p = pet(c.type);

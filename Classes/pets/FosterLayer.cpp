@@ -103,8 +103,7 @@ engine::Scene* FosterLayer::scene(const DataContract::CreatureBaseInfo& creature
 }
 
 FosterLayer* FosterLayer::create(const DataContract::CreatureBaseInfo& creature) {
-  return engine::createAutoreleasedWith<FosterLayer>(
-      [&creature](FosterLayer* layer) { return layer->init(creature); });
+  return engine::createAutoreleasedWith<FosterLayer>([&creature](FosterLayer* layer) { return layer->init(creature); });
 }
 
 bool FosterLayer::init(const DataContract::CreatureBaseInfo& creature) {
@@ -426,34 +425,36 @@ void FosterLayer::onBtnSave(engine::Object* sender) {
     return true;
   };
   if (forHero()) {
-    proxy->SaveFoster(0,
-                      [self, failed](const DataContract::UserInfoMsg& reply) {
-                        if (reply.error() != DataContract::ERR_OK) {
-                          failed(reply.error());
-                          return;
-                        }
-                        FosterLayer* layer = self.get();
-                        if (!layer) return;
-                        layer->runFosterAction();
-                        layer->takeOver(reply.info().heroinfo());
-                        layer->guideFromOnBtnSave();
-                      },
-                      timedOut);
+    proxy->SaveFoster(
+        0,
+        [self, failed](const DataContract::UserInfoMsg& reply) {
+          if (reply.error() != DataContract::ERR_OK) {
+            failed(reply.error());
+            return;
+          }
+          FosterLayer* layer = self.get();
+          if (!layer) return;
+          layer->runFosterAction();
+          layer->takeOver(reply.info().heroinfo());
+          layer->guideFromOnBtnSave();
+        },
+        timedOut);
     return;
   }
-  proxy->SavePetFoster(m_creature.id(),
-                       [self, failed](const DataContract::PetInfoMsg& reply) {
-                         if (reply.error() != DataContract::ERR_OK) {
-                           failed(reply.error());
-                           return;
-                         }
-                         FosterLayer* layer = self.get();
-                         if (!layer) return;
-                         layer->runFosterAction();
-                         syncMyPetInfo(reply.info());
-                         layer->takeOver(reply.info());
-                       },
-                       timedOut);
+  proxy->SavePetFoster(
+      m_creature.id(),
+      [self, failed](const DataContract::PetInfoMsg& reply) {
+        if (reply.error() != DataContract::ERR_OK) {
+          failed(reply.error());
+          return;
+        }
+        FosterLayer* layer = self.get();
+        if (!layer) return;
+        layer->runFosterAction();
+        syncMyPetInfo(reply.info());
+        layer->takeOver(reply.info());
+      },
+      timedOut);
 }
 
 // -- animations
@@ -537,8 +538,7 @@ void FosterLayer::guideFromOnBtnFoster() {
   if (!guide) return;
   if (guide->getCurGuideDate().guideType == kFosterGuide)
     if (engine::Node* button = chain(m_pLayout, "petFoster.btnSave"))
-      guide->GuideReset(nullptr, button, guideArrowStep(guide->getCurGuideDate(), button, engine::Point(-1, 0)),
-                        true);
+      guide->GuideReset(nullptr, button, guideArrowStep(guide->getCurGuideDate(), button, engine::Point(-1, 0)), true);
   guide->SetGuideFinish(kFosterGuide);
 }
 

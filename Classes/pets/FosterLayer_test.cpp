@@ -33,8 +33,8 @@ constexpr int kStone = 8202;
 // Limits: FosterLimit0 40 (attack), 1 30 (physical defence), 2 20 (magic
 // defence), 3 50 (health).
 Row petType(int id, int profession) {
-  return {{0, std::to_string(id)}, {1, "type"},       {29, "-1"}, {30, "-1"}, {31, "-1"},
-          {32, std::to_string(profession)}, {60, "40"}, {61, "30"}, {62, "20"}, {63, "50"}};
+  return {{0, std::to_string(id)},          {1, "type"}, {29, "-1"}, {30, "-1"}, {31, "-1"},
+          {32, std::to_string(profession)}, {60, "40"},  {61, "30"}, {62, "20"}, {63, "50"}};
 }
 
 class FosterTest : public ::testing::Test {
@@ -93,8 +93,10 @@ protected:
 
 TEST_F(FosterTest, AStoredStateShowsAtOnceWithItsFullMarksAndAMissingOneIsAskedFor) {
   DataContract::CreatureBaseInfo pet = cached(kDragon);
-  for (auto [code, value] : {std::pair{DataContract::MaxHp, 50.f}, {DataContract::PhyAttack, 39.f},
-                             {DataContract::PhyDefence, 30.f}, {DataContract::MgkDefence, 19.9f}}) {
+  for (auto [code, value] : {std::pair{DataContract::MaxHp, 50.f},
+                             {DataContract::PhyAttack, 39.f},
+                             {DataContract::PhyDefence, 30.f},
+                             {DataContract::MgkDefence, 19.9f}}) {
     auto* a = pet.add_fosterattr();
     a->set_key(code);
     a->set_value(value);

@@ -220,11 +220,10 @@ void PetDecomposeAnim::play() {
       burst->setPosition(icon->getPosition());
       addChild(burst);
       burstAction = engine::TargetedAction::create(
-          burst, engine::Sequence::create(
-                     engine::Show::create(),
-                     SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
-                         "animation", burst->getAnimationLength("animation"), false),
-                     nullptr));
+          burst, engine::Sequence::create(engine::Show::create(),
+                                          SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
+                                              "animation", burst->getAnimationLength("animation"), false),
+                                          nullptr));
     }
     engine::FiniteTimeAction* hide = engine::TargetedAction::create(
         icon, engine::Sequence::create(engine::DelayTime::create(kHideAfter), engine::Hide::create(), nullptr));

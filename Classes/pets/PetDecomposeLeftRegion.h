@@ -36,8 +36,7 @@ public:
   // Redraws the list of gains.
   void refresh();
 
-  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view,
-                                          unsigned int idx) override;
+  engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) override;
 
   const std::vector<GainItem>& gains() const { return m_gains; }
   ConfigurableNode* content() const { return m_pContent; }
