@@ -93,6 +93,83 @@ void TakeOff(FixtureWorld& world, std::uint64_t equipId) {
   for (auto& card : *world.user.mutable_petinfo()) strip(card);
 }
 
+bool Worn(const FixtureWorld& world, std::uint64_t equipId) {
+  auto wears = [equipId](const CreatureBaseInfo& c) {
+    for (const auto& piece : c.equip())
+      if (piece.typeid_() != 0 && piece.id() == equipId) return true;
+    return false;
+  };
+  if (wears(world.user.heroinfo())) return true;
+  for (const auto& pet : world.pets)
+    if (wears(pet)) return true;
+  for (const auto& card : world.user.petinfo())
+    if (wears(card)) return true;
+  return false;
+}
+
+ItemRecievedMsg Received(ErrorCodes error, std::uint32_t stones = 0) {
+  ItemRecievedMsg reply;
+  reply.set_error(error);
+  if (error == ERR_OK && stones > 0) {
+    KeyCountPair* item = reply.add_items();
+    item->set_objectid(kDismemberYield);
+    item->set_count(stones);
+  }
+  return reply;
+}
+
+constexpr AttributeCodes kFostered[] = {MaxHp, PhyAttack, MgkAttack, PhyDefence, MgkDefence};
+
+float Value(const google::protobuf::RepeatedPtrField<AttribItem>& list, AttributeCodes key) {
+  for (const auto& item : list)
+    if (item.key() == key) return item.value();
+  return 0;
+}
+
+void Put(google::protobuf::RepeatedPtrField<AttribItem>* list, AttributeCodes key, float value) {
+  for (auto& item : *list)
+    if (item.key() == key) {
+      item.set_value(value);
+      return;
+    }
+  AttribItem* item = list->Add();
+  item->set_key(key);
+  item->set_value(value);
+}
+
+// The foster state a reply shows: five entries at least.
+void FillFoster(CreatureBaseInfo& c) {
+  for (AttributeCodes key : kFostered) Put(c.mutable_fosterattr(), key, Value(c.fosterattr(), key));
+}
+
+ErrorCodes Roll(FixtureWorld& world, CreatureBaseInfo& c, int level) {
+  if (level < 0 || level > 2) return ERR_ARGUMNET_ERROR;
+  for (const auto& [object, count] : FosterCosts(level)) {
+    const ItemInfo* held = BagItem(world, object);
+    if (!held || held->count() < count) return ERR_ITEM_NOT_ENOUGH;
+  }
+  for (const auto& [object, count] : FosterCosts(level)) {
+    ItemInfo* held = BagItem(world, object);
+    held->set_count(held->count() - count);
+  }
+  FillFoster(c);
+  c.clear_lastfosterattr();
+  for (const auto& [key, change] : FosterOffer(level)) Put(c.mutable_lastfosterattr(), key, change);
+  c.set_fostercount(c.fostercount() + 1);
+  return ERR_OK;
+}
+
+ErrorCodes Save(CreatureBaseInfo& c) {
+  if (c.lastfosterattr_size() == 0) return ERR_ARGUMNET_ERROR;
+  FillFoster(c);
+  for (const auto& change : c.lastfosterattr()) {
+    const float value = Value(c.fosterattr(), change.key()) + change.value();
+    Put(c.mutable_fosterattr(), change.key(), std::min(kFosterLimit, std::max(0.f, value)));
+  }
+  c.clear_lastfosterattr();
+  return ERR_OK;
+}
+
 void PutOn(CreatureBaseInfo& creature, std::uint32_t slot, const EquipmentInfo& piece) {
   while (creature.equip_size() <= static_cast<int>(slot)) *creature.add_equip() = EmptySlot();
   *creature.mutable_equip(static_cast<int>(slot)) = piece;
@@ -313,3 +390,86 @@ UserInfoMsg ChangePetEquip(FixtureWorld& world, std::uint64_t petId, std::uint32
   SyncTeamCard(world, *pet);
   return UserReply(world, ERR_OK);
 }
+
+ItemRecievedMsg DismemberPet(FixtureWorld& world, const IdList& ids) {
+  std::set<std::uint64_t> gone;
+  for (std::uint64_t id : ids.ids())
+    if (!Free(world, id) || !gone.insert(id).second) return Received(ERR_PET_EATEN_NOT_RIGHT);
+  if (gone.empty()) return Received(ERR_ARGUMNET_ERROR);
+  DropPets(world, gone);
+  const auto stones = static_cast<std::uint32_t>(gone.size());
+  world.Give(kDismemberYield, stones);
+  return Received(ERR_OK, stones);
+}
+
+ItemRecievedMsg DismemberEquip(FixtureWorld& world, const IdList& ids) {
+  std::set<std::uint64_t> gone;
+  for (std::uint64_t id : ids.ids()) {
+    auto piece = std::find_if(world.equipment.begin(), world.equipment.end(),
+                              [id](const EquipmentInfo& e) { return e.id() == id; });
+    if (piece == world.equipment.end()) return Received(ERR_ITEM_DO_NOT_EXIST);
+    if (Worn(world, id) || !gone.insert(id).second) return Received(ERR_ARGUMNET_ERROR);
+  }
+  if (gone.empty()) return Received(ERR_ARGUMNET_ERROR);
+  world.equipment.erase(std::remove_if(world.equipment.begin(), world.equipment.end(),
+                                       [&gone](const EquipmentInfo& e) { return gone.count(e.id()) != 0; }),
+                        world.equipment.end());
+  const auto stones = static_cast<std::uint32_t>(gone.size());
+  world.Give(kDismemberYield, stones);
+  return Received(ERR_OK, stones);
+}
+
+const std::vector<std::pair<AttributeCodes, float>>& FosterOffer(int level) {
+  // Up, unchanged and down, so that every kind of change shows.
+  static const std::vector<std::pair<AttributeCodes, float>> offers[3] = {
+      {{MaxHp, 12}, {PhyAttack, 3}, {MgkAttack, 3}, {PhyDefence, 0}, {MgkDefence, -1}},
+      {{MaxHp, 24}, {PhyAttack, 6}, {MgkAttack, 6}, {PhyDefence, -2}, {MgkDefence, 0}},
+      {{MaxHp, 40}, {PhyAttack, 9}, {MgkAttack, 9}, {PhyDefence, 4}, {MgkDefence, -3}},
+  };
+  static const std::vector<std::pair<AttributeCodes, float>> none;
+  return level >= 0 && level < 3 ? offers[level] : none;
+}
+
+const std::vector<std::pair<std::int32_t, std::uint32_t>>& FosterCosts(int level) {
+  static const std::vector<std::pair<std::int32_t, std::uint32_t>> costs[3] = {
+      {{8202, 1}}, {{8202, 2}}, {{8202, 4}, {201, 1}}};
+  static const std::vector<std::pair<std::int32_t, std::uint32_t>> none;
+  return level >= 0 && level < 3 ? costs[level] : none;
+}
+
+PetInfoMsg GetPetFosterInfo(FixtureWorld& world, std::uint64_t petId) {
+  CreatureBaseInfo* pet = FindPet(world, petId);
+  if (!pet) return PetReply(ERR_PET_NOT_EXIST);
+  FillFoster(*pet);
+  SyncTeamCard(world, *pet);
+  return PetReply(ERR_OK, pet);
+}
+
+PetInfoMsg FosterPet(FixtureWorld& world, std::uint64_t petId, int level) {
+  CreatureBaseInfo* pet = FindPet(world, petId);
+  if (!pet) return PetReply(ERR_PET_NOT_EXIST);
+  const ErrorCodes error = Roll(world, *pet, level);
+  if (error != ERR_OK) return PetReply(error);
+  SyncTeamCard(world, *pet);
+  return PetReply(ERR_OK, pet);
+}
+
+PetInfoMsg SavePetFoster(FixtureWorld& world, std::uint64_t petId) {
+  CreatureBaseInfo* pet = FindPet(world, petId);
+  if (!pet) return PetReply(ERR_PET_NOT_EXIST);
+  const ErrorCodes error = Save(*pet);
+  if (error != ERR_OK) return PetReply(error);
+  SyncTeamCard(world, *pet);
+  return PetReply(ERR_OK, pet);
+}
+
+UserInfoMsg GetFosterInfo(FixtureWorld& world) {
+  FillFoster(*world.user.mutable_heroinfo());
+  return UserReply(world, ERR_OK);
+}
+
+UserInfoMsg Foster(FixtureWorld& world, int level) {
+  return UserReply(world, Roll(world, *world.user.mutable_heroinfo(), level));
+}
+
+UserInfoMsg SaveFoster(FixtureWorld& world) { return UserReply(world, Save(*world.user.mutable_heroinfo())); }

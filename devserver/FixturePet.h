@@ -4,14 +4,19 @@
 // pet's restore (RestorePet), the hero's profession (SwapProfession), the
 // upgrade of a pet by eating others (UpgradePet), the evolution of a pet
 // (EvolvePet) and of the hero (Evolve), and putting equipment on the hero
-// (ChangeEquip) or a pet (ChangePetEquip), and the collected pet types
-// (GetPetGallery).
+// (ChangeEquip) or a pet (ChangePetEquip), the collected pet types
+// (GetPetGallery), decomposition of pets and pieces (DismemberPet,
+// DismemberEquip) and fostering of a pet or the hero (GetPetFosterInfo,
+// FosterPet, SavePetFoster; GetFosterInfo, Foster, SaveFoster).
 //
 // The world's own rules, not the game's: an upgrade raises the target one
 // level per pet eaten up to the hero's level + kLevelsAboveHero; a restore
 // takes a pet back to level 1; the evolution steps are the demo tables'
 // (FixtureEvolutions) and the hero has none; a profession swap gives hero
-// type 1 type 2 and back. A refused call changes nothing.
+// type 1 type 2 and back; each pet or piece decomposed gives one
+// evolution stone (kDismemberYield); a foster roll of level l costs
+// FosterCosts()[l] and offers FosterOffer(l), a save adds the offer to the
+// bonus, kept between 0 and kFosterLimit. A refused call changes nothing.
 //
 // Free functions over a world the caller owns, on the server's thread (the
 // world's rule). Every reply is complete (every required field set).
@@ -77,3 +82,27 @@ DataContract::UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, s
 DataContract::PetGalleryMsg PetGallery(const FixtureWorld& world);
 DataContract::UserInfoMsg ChangePetEquip(FixtureWorld& world, std::uint64_t petId, std::uint32_t slot,
                                          std::uint64_t equipId);
+
+// Decomposition: every id once, each a pet that may be eaten (as for an
+// upgrade, ERR_PET_EATEN_NOT_RIGHT) or a piece of the equipment list worn by
+// nobody (ERR_ITEM_DO_NOT_EXIST, ERR_ARGUMNET_ERROR when worn or twice).
+// The pets or pieces leave; the reply names what the bag received.
+constexpr std::int32_t kDismemberYield = 201;
+DataContract::ItemRecievedMsg DismemberPet(FixtureWorld& world, const DataContract::IdList& ids);
+DataContract::ItemRecievedMsg DismemberEquip(FixtureWorld& world, const DataContract::IdList& ids);
+
+// Fostering. The offer of a roll of level l (0-2) per attribute: maximum
+// health, physical attack, magic attack, physical and magic defence. The
+// cost of level l, as (object, count) pairs the bag must hold
+// (ERR_ITEM_NOT_ENOUGH); a level outside 0-2 is ERR_ARGUMNET_ERROR. A save
+// without a pending offer is ERR_ARGUMNET_ERROR. The foster state of a
+// creature without one reads as zeros.
+constexpr float kFosterLimit = 50;
+const std::vector<std::pair<DataContract::AttributeCodes, float>>& FosterOffer(int level);
+const std::vector<std::pair<std::int32_t, std::uint32_t>>& FosterCosts(int level);
+DataContract::PetInfoMsg GetPetFosterInfo(FixtureWorld& world, std::uint64_t petId);
+DataContract::PetInfoMsg FosterPet(FixtureWorld& world, std::uint64_t petId, int level);
+DataContract::PetInfoMsg SavePetFoster(FixtureWorld& world, std::uint64_t petId);
+DataContract::UserInfoMsg GetFosterInfo(FixtureWorld& world);
+DataContract::UserInfoMsg Foster(FixtureWorld& world, int level);
+DataContract::UserInfoMsg SaveFoster(FixtureWorld& world);

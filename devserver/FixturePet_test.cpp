@@ -166,3 +166,89 @@ TEST(FixturePetTest, RestoreAndEquipmentChanges) {
 }
 
 }  // namespace
+
+TEST(FixturePetTest, DecompositionTakesOnlyFreePetsAndUnwornPiecesAndGivesAStoneEach) {
+  FixtureWorld world;
+  AddPet(world, 2010, 50004);
+  AddPet(world, 2011, 50001).set_locked(1);
+  AddPet(world, 2012, 50001);
+  EquipmentInfo spare;
+  spare.set_id(3010);
+  spare.set_typeid_(20001);
+  spare.set_level(1);
+  world.equipment.push_back(spare);
+  const std::string before = world.user.SerializeAsString();
+  const size_t pets = world.pets.size();
+  const struct {
+    std::vector<std::uint64_t> ids;
+    ErrorCodes error;
+  } refused[] = {
+      {{kDragon}, ERR_PET_EATEN_NOT_RIGHT},  // in the team
+      {{kSprite}, ERR_PET_EATEN_NOT_RIGHT},  // the companion
+      {{2011}, ERR_PET_EATEN_NOT_RIGHT},     // locked
+      {{2010, 2010}, ERR_PET_EATEN_NOT_RIGHT}, {{9999}, ERR_PET_EATEN_NOT_RIGHT}, {{}, ERR_ARGUMNET_ERROR},
+  };
+  for (const auto& r : refused) EXPECT_EQ(DismemberPet(world, Ids(r.ids)).error(), r.error) << r.ids.size();
+  EXPECT_EQ(DismemberEquip(world, Ids({FixtureWorld::kFirstEquipId})).error(), ERR_ARGUMNET_ERROR);  // worn
+  EXPECT_EQ(DismemberEquip(world, Ids({9999})).error(), ERR_ITEM_DO_NOT_EXIST);
+  EXPECT_EQ(world.user.SerializeAsString(), before);
+  EXPECT_EQ(world.pets.size(), pets);
+
+  const ItemRecievedMsg reply = DismemberPet(world, Ids({2010, 2012}));
+  ASSERT_EQ(reply.error(), ERR_OK);
+  ASSERT_TRUE(reply.IsInitialized());
+  ASSERT_EQ(reply.items_size(), 1);
+  EXPECT_EQ(reply.items(0).objectid(), kDismemberYield);
+  EXPECT_EQ(reply.items(0).count(), 2u);
+  EXPECT_EQ(Pet(world, 2010), nullptr);
+  EXPECT_EQ(Pet(world, 2012), nullptr);
+  ASSERT_EQ(DismemberEquip(world, Ids({3010})).error(), ERR_OK);
+  EXPECT_EQ(world.equipment.size(), 3u);
+  std::uint32_t stones = 0;
+  for (const auto& item : world.bag.items())
+    if (item.typeid_() == static_cast<std::uint32_t>(kDismemberYield)) stones += item.count();
+  EXPECT_EQ(stones, 3u);
+}
+
+TEST(FixturePetTest, AFosterRollCostsItsLevelAndASaveKeepsTheBonusWithinItsLimit) {
+  FixtureWorld world;
+  ItemInfo* held = world.bag.add_items();
+  held->set_typeid_(8202);
+  held->set_count(3);
+  const PetInfoMsg info = GetPetFosterInfo(world, kDragon);
+  ASSERT_EQ(info.error(), ERR_OK);
+  EXPECT_EQ(info.info().fosterattr_size(), 5) << "a creature never fostered reads as zeros";
+  EXPECT_EQ(SavePetFoster(world, kDragon).error(), ERR_ARGUMNET_ERROR) << "nothing to save";
+  EXPECT_EQ(FosterPet(world, kDragon, 3).error(), ERR_ARGUMNET_ERROR);
+  EXPECT_EQ(FosterPet(world, kDragon, 2).error(), ERR_ITEM_NOT_ENOUGH) << "level 2 also takes a stone 201";
+  EXPECT_EQ(held->count(), 3u);
+
+  const PetInfoMsg rolled = FosterPet(world, kDragon, 1);
+  ASSERT_EQ(rolled.error(), ERR_OK);
+  EXPECT_EQ(held->count(), 1u);
+  EXPECT_EQ(rolled.info().fostercount(), 1u);
+  EXPECT_EQ(rolled.info().lastfosterattr_size(), 5);
+  EXPECT_EQ(world.user.petinfo(0).lastfosterattr_size(), 5) << "the team card follows";
+  const PetInfoMsg saved = SavePetFoster(world, kDragon);
+  ASSERT_EQ(saved.error(), ERR_OK);
+  EXPECT_EQ(saved.info().lastfosterattr_size(), 0);
+  float health = -1, defence = -1;
+  for (const auto& a : saved.info().fosterattr()) {
+    if (a.key() == MaxHp) health = a.value();
+    if (a.key() == PhyDefence) defence = a.value();
+  }
+  EXPECT_EQ(health, 24);
+  EXPECT_EQ(defence, 0) << "an offer below 0 leaves the bonus at 0";
+
+  // The hero: rolls to the limit and no further.
+  held->set_count(100);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(Foster(world, 1).error(), ERR_OK);
+    ASSERT_EQ(SaveFoster(world).error(), ERR_OK);
+  }
+  for (const auto& a : world.user.heroinfo().fosterattr()) {
+    if (a.key() == MaxHp) {
+      EXPECT_EQ(a.value(), kFosterLimit);
+    }
+  }
+}

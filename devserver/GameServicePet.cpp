@@ -39,4 +39,20 @@ void GameService::FilePetAnswers() {
   Answer("ChangePetEquip", [this](const __RPC_Game_ChangePetEquip_ARG_uint64_petId_uint32_slot_uint64_eqiupId__& arg) {
     return ChangePetEquip(m_world, arg.petid(), arg.slot(), arg.eqiupid());
   });
+  Answer("DismemberPet",
+         [this](const __RPC_Game_DismemberPet_ARG_IdList_ids__& arg) { return DismemberPet(m_world, arg.ids()); });
+  Answer("DismemberEquip",
+         [this](const __RPC_Game_DismemberEquip_ARG_IdList_ids__& arg) { return DismemberEquip(m_world, arg.ids()); });
+  Answer("GetPetFosterInfo", [this](const __RPC_Game_GetPetFosterInfo_ARG_uint64_petId__& arg) {
+    return GetPetFosterInfo(m_world, arg.petid());
+  });
+  Answer("FosterPet", [this](const __RPC_Game_FosterPet_ARG_uint64_petId_int32_level__& arg) {
+    return FosterPet(m_world, arg.petid(), arg.level());
+  });
+  Answer("SavePetFoster", [this](const __RPC_Game_SavePetFoster_ARG_uint64_petId__& arg) {
+    return SavePetFoster(m_world, arg.petid());
+  });
+  Answer("GetFosterInfo", [this] { return GetFosterInfo(m_world); });
+  Answer("Foster", [this](const __RPC_Game_Foster_ARG_int32_level__& arg) { return Foster(m_world, arg.level()); });
+  Answer("SaveFoster", [this] { return SaveFoster(m_world); });
 }

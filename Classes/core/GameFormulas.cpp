@@ -257,8 +257,7 @@ GainItem& GainItem::operator+=(const GainItem& other) {
   return *this;
 }
 
-namespace {
-void addGain(std::vector<GainItem>& gains, const GainItem& gain) {
+void addGainItem(std::vector<GainItem>& gains, const GainItem& gain) {
   for (auto& g : gains) {
     if (g.objectId == gain.objectId) {
       g += gain;
@@ -267,12 +266,11 @@ void addGain(std::vector<GainItem>& gains, const GainItem& gain) {
   }
   gains.push_back(gain);
 }
-}  // namespace
 
 void calculateOneEquipGen(std::vector<GainItem>& gains, const DataContract::EquipmentInfo& equipment) {
   const GameTables& t = GameTables::current();
   const auto* row = findRow(t.equips, static_cast<int>(equipment.typeid_()));
-  if (equipment.cost() != 0) addGain(gains, GainItem{1, static_cast<int>(equipment.cost()), 0});
+  if (equipment.cost() != 0) addGainItem(gains, GainItem{1, static_cast<int>(equipment.cost()), 0});
   if (!row) return;
   // Earlier forms give back what evolving them took. WalkChain stops at a
   // missing row and on a cycle.
@@ -280,7 +278,7 @@ void calculateOneEquipGen(std::vector<GainItem>& gains, const DataContract::Equi
     const auto& prev = *findRow(t.equips, id);
     for (const auto& req : prev.EvoReq)
       if (req.UpgradeReqItemId != -1)
-        addGain(gains, GainItem{req.UpgradeReqItemId, req.UpgradeReqItemCount, req.UpgradeReqItemCount});
+        addGainItem(gains, GainItem{req.UpgradeReqItemId, req.UpgradeReqItemCount, req.UpgradeReqItemCount});
   }
   if (row->Dismemberable == -1) return;
   for (const auto& d : row->EquipDismemberConfig) {
@@ -288,6 +286,6 @@ void calculateOneEquipGen(std::vector<GainItem>& gains, const DataContract::Equi
     int low = d.MinCount;
     int high = d.MaxCount;
     if (low == 0 || high == 0 || low == high) low = high = std::max(low, high);
-    addGain(gains, GainItem{d.Id, low, high});
+    addGainItem(gains, GainItem{d.Id, low, high});
   }
 }

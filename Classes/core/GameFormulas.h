@@ -58,4 +58,7 @@ struct GainItem {
   int high = 0;
   GainItem& operator+=(const GainItem& other);
 };
+// Merges by object id: a gain of an id already listed adds its amounts to
+// that entry; a new id is appended, so ids keep the order they were met in.
+void addGainItem(std::vector<GainItem>& gains, const GainItem& gain);
 void calculateOneEquipGen(std::vector<GainItem>& gains, const DataContract::EquipmentInfo& equipment);

@@ -118,9 +118,10 @@ TEST_F(PetScreenTest, TabsBuildTheirPageOnceAndTheListGoesWithItsPage) {
 
   layer->tabItem(kPetMenuDecompose)->activate();
   EXPECT_EQ(layer->currentTab(), kPetMenuDecompose);
-  EXPECT_NE(dynamic_cast<DecomposeDataLayer*>(layer->content()), nullptr);
+  auto* decompose = dynamic_cast<DecomposeDataLayer*>(layer->content());
+  ASSERT_NE(decompose, nullptr);
   EXPECT_EQ(ListPetOrEquipLayer::m_pPetOrEquipList, nullptr);
-  EXPECT_EQ(screenCalls().back(), "DecomposeDataLayer::create 1");
+  EXPECT_EQ(decompose->kind(), 1) << "the pets' decomposition";
 
   layer->tabItem(kPetMenuFragment)->activate();
   EXPECT_TRUE(screens.wasOpened(ScreenId::ShopExchange));

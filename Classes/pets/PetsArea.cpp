@@ -67,6 +67,9 @@ void registerPetsArea(Navigator& nav) {
           [](const ScreenArgs& a) -> engine::Node* { return ListPetOrEquipLayer::create(a.number); });
   nav.add(ScreenId::DecomposePage,
           [](const ScreenArgs& a) -> engine::Node* { return DecomposeDataLayer::create(a.number); });
+  nav.add(
+      ScreenId::FormationShare, [](const ScreenArgs&) -> engine::Node* { return CPetFormationShare::create(); },
+      recognise<CPetFormationShare>());
   nav.add(ScreenId::PetList, [](const ScreenArgs& a) { return PetLayer::scene(a.number); });
   nav.add(ScreenId::PetLineup,
           [](const ScreenArgs& a) { return PetLineupLayer::scene(userOf(a), a.number, a.returnTo, a.second); });

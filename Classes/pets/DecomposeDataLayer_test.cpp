@@ -1,0 +1,258 @@
+// The decomposition screen over the loopback server: what it offers and
+// what may be selected, "select all purple" past a locked pet, a pet
+// decomposition from the confirm to the banners and the fresh list, an
+// equipment decomposition that drops the pieces by their Id, the lock
+// notices, and the stand-alone layer's warning before valuable pets go.
+#include "DecomposeDataLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AreaLinks.h"
+#include "CGamePlay.h"
+#include "Dialog.h"
+#include "FixtureWorld.h"
+#include "GainItemEffect.h"
+#include "HintBox.h"
+#include "ObjectRules.h"
+#include "PetDecomposeLeftRegion.h"
+#include "PlayTestSupport.h"
+#include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
+#include "director/Director.h"
+#include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
+
+namespace {
+
+using tables::test::Row;
+
+constexpr uint64_t kPurple = 2010;        // 50001, purple, warns before it goes
+constexpr uint64_t kGreen = 2011;         // 50004
+constexpr uint64_t kLockedPurple = 2012;  // 50003, purple, locked
+constexpr int kStone = 201;
+
+Row petType(int id, int quality, int prompt) {
+  Row r{{0, std::to_string(id)},
+        {1, "type"},
+        {3, std::to_string(quality)},
+        {29, "-1"},
+        {30, "-1"},
+        {31, "-1"},
+        {39, "1"},
+        {40, "201"},
+        {41, "1"},
+        {42, "2"},
+        {57, std::to_string(prompt)}};
+  for (int g = 1; g < 5; ++g) r[40 + 3 * g] = "-1";
+  return r;
+}
+
+class DecomposeTest : public ::testing::Test {
+protected:
+  DecomposeTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.tables.pets =
+        tables::test::LoadRows<tables::PetTable>({petType(50001, 2, 1), petType(50003, 2, 0), petType(50004, 1, 0)});
+    Row equip{{0, "20001"}, {19, "-1"}, {77, "1"}, {78, "201"}, {79, "1"}, {80, "1"}};
+    for (int g = 1; g < 5; ++g) equip[78 + 3 * g] = "-1";
+    Row other = equip;
+    other[0] = "21001";
+    w.tables.equips = tables::test::LoadRows<tables::EquipTable>({equip, other});
+    w.dictionary = {{2118, "Locked"}, {2217, "~"}};
+    FixtureWorld& world = w.server.GetFixture();
+    give(kPurple, 50001, false);
+    give(kGreen, 50004, false);
+    give(kLockedPurple, 50003, true);
+    for (uint64_t id : {FixtureWorld::kFirstEquipId + 3, FixtureWorld::kFirstEquipId + 4}) {
+      DataContract::EquipmentInfo piece;
+      piece.set_id(id);
+      piece.set_typeid_(id == FixtureWorld::kFirstEquipId + 3 ? 20001 : 21001);
+      piece.set_level(1);
+      world.equipment.push_back(piece);
+    }
+    w.play.m_userInfo.CopyFrom(world.user);
+    w.global.m_allPets = world.PetListReply().info();
+    w.play.m_equipments = world.EquipmentReply();
+    m_savedCell = areaLinks().equipDecomposeCell;
+    areaLinks().equipDecomposeCell = [](const DataContract::EquipmentInfo&, const engine::Size&,
+                                        bool) -> engine::TableViewCell* { return engine::TableViewCell::create(); };
+  }
+  ~DecomposeTest() override { areaLinks().equipDecomposeCell = m_savedCell; }
+  void give(uint64_t id, uint32_t type, bool locked) {
+    DataContract::CreatureBaseInfo pet = w.server.GetFixture().pets[2];
+    pet.set_id(id);
+    pet.set_typeid_(type);
+    pet.set_locked(locked ? 1 : 0);
+    w.server.GetFixture().pets.push_back(pet);
+  }
+  DecomposeDataLayer* open(int kind) {
+    DecomposeDataLayer* layer = DecomposeDataLayer::create(kind);
+    if (layer) w.scene->addChild(layer);
+    w.driver.frame();
+    return layer;
+  }
+  // The listed ids, in order.
+  std::vector<uint64_t> listed(DecomposeDataLayer* layer) const {
+    std::vector<uint64_t> ids;
+    for (int index : layer->source().m_list)
+      ids.push_back(layer->kind() == 2 ? w.play.m_equipments.equips(index).id() : w.global.m_allPets.pets(index).id());
+    return ids;
+  }
+  std::vector<uint64_t> selectedIds(DecomposeDataLayer* layer) const {
+    std::vector<uint64_t> ids;
+    for (int index : layer->source().m_selection)
+      ids.push_back(layer->kind() == 2 ? w.play.m_equipments.equips(index).id() : w.global.m_allPets.pets(index).id());
+    return ids;
+  }
+  // A tap on the row showing `id`.
+  void tap(DecomposeDataLayer* layer, uint64_t id) {
+    const std::vector<uint64_t> ids = listed(layer);
+    const auto row = static_cast<unsigned int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    ASSERT_LT(row, ids.size()) << id << " is not listed";
+    engine::TableViewCell* cell = layer->source().tableCellAtIndex(nullptr, row);
+    ASSERT_NE(cell, nullptr);
+    cell->setIdx(static_cast<int>(row));
+    layer->tableCellTouched(layer->getTableView(), cell);
+  }
+  std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : ""; }
+  int banners() const {
+    int n = 0;
+    for (engine::Node* child : w.scene->getChildren()) n += child->getZOrder() == GainItemEffect::kZOrder;
+    return n;
+  }
+  PetDecomposeAnim* anim(DecomposeDataLayer* layer) const {
+    for (engine::Node* child : layer->getChildren())
+      if (auto* a = dynamic_cast<PetDecomposeAnim*>(child)) return a;
+    return nullptr;
+  }
+  size_t calls(const std::string& method) const { return std::count(w.replies.begin(), w.replies.end(), method); }
+
+  playtest::PlayServer w;
+  decltype(AreaLinks::equipDecomposeCell) m_savedCell;
+};
+
+TEST_F(DecomposeTest, FreePetsAreListedAndALockedOneCannotBeSelected) {
+  DecomposeDataLayer* layer = open(1);
+  ASSERT_NE(layer, nullptr);
+  std::vector<uint64_t> ids = listed(layer);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<uint64_t>{kPurple, kGreen, kLockedPurple})) << "not the team nor the companion";
+  EXPECT_FALSE(layer->confirmButton()->isEnabled());
+  layer->onBtnDecompose(nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(calls("DismemberPet"), 0u) << "nothing selected, nothing sent";
+
+  tap(layer, kLockedPurple);
+  EXPECT_EQ(hint(), "Locked");
+  EXPECT_TRUE(layer->source().m_selection.empty());
+  tap(layer, kPurple);
+  tap(layer, kGreen);
+  EXPECT_EQ(selectedIds(layer), (std::vector<uint64_t>{kPurple, kGreen}));
+  EXPECT_TRUE(layer->confirmButton()->isEnabled());
+  ASSERT_EQ(layer->leftRegion()->gains().size(), 1u);
+  EXPECT_EQ(layer->leftRegion()->gains()[0].objectId, kStone);
+  EXPECT_EQ(layer->leftRegion()->gains()[0].low, 2);
+  EXPECT_EQ(layer->leftRegion()->gains()[0].high, 4);
+  tap(layer, kPurple);
+  EXPECT_EQ(selectedIds(layer), (std::vector<uint64_t>{kGreen}));
+}
+
+TEST_F(DecomposeTest, SelectAllPurplePassesOverTheLockedPetAndFinishesItsWork) {
+  DecomposeDataLayer* layer = open(1);
+  tap(layer, kGreen);
+  layer->onSelectAllPurpleItem(nullptr);
+  EXPECT_EQ(hint(), "Locked");
+  EXPECT_EQ(selectedIds(layer), (std::vector<uint64_t>{kGreen, kPurple}));
+  EXPECT_TRUE(layer->checkMark()->isVisible());
+  EXPECT_EQ(layer->leftRegion()->gains()[0].low, 2) << "the panel counts the purple pet";
+  layer->onSelectAllPurpleItem(nullptr);
+  EXPECT_EQ(selectedIds(layer), (std::vector<uint64_t>{kGreen})) << "the other selection stays";
+  EXPECT_FALSE(layer->checkMark()->isVisible());
+  EXPECT_TRUE(layer->confirmButton()->isEnabled());
+}
+
+TEST_F(DecomposeTest, APetDecompositionShowsItsBannersMirrorsTheObjectsAndReadsThePetsAgain) {
+  DecomposeDataLayer* layer = open(1);
+  tap(layer, kGreen);
+  tap(layer, kPurple);
+  layer->onBtnDecompose(nullptr);
+  ASSERT_TRUE(w.answered(1));
+  ASSERT_EQ(layer->lastReply().items_size(), 1);
+  PetDecomposeAnim* burst = anim(layer);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->icons().size(), 2u);
+  EXPECT_EQ(w.server.GetFixture().pets.size(), 4u);
+  burst->ccTouchEnded(nullptr, nullptr);  // a tap ends it at once
+  EXPECT_EQ(anim(layer), nullptr);
+  EXPECT_EQ(banners(), 1);
+  EXPECT_EQ(getItemCount(kStone), 2);
+  ASSERT_TRUE(w.answered(2));
+  EXPECT_EQ(calls("GetAllPetsInfo"), 1u);
+  EXPECT_EQ(listed(layer), (std::vector<uint64_t>{kLockedPurple}));
+  EXPECT_TRUE(layer->source().m_selection.empty());
+  EXPECT_TRUE(layer->leftRegion()->gains().empty());
+}
+
+TEST_F(DecomposeTest, DecomposedPiecesLeaveTheCachedListByTheirId) {
+  DecomposeDataLayer* layer = open(2);
+  const uint64_t spare = FixtureWorld::kFirstEquipId + 4;
+  EXPECT_EQ(listed(layer).size(), 2u) << "the hero's pieces are not listed";
+  tap(layer, spare);
+  EXPECT_EQ(layer->leftRegion()->gains().size(), 1u);
+  layer->onBtnDecompose(nullptr);
+  ASSERT_TRUE(w.answered(1));
+  // The list read again meanwhile, in another order.
+  auto* pieces = w.play.m_equipments.mutable_equips();
+  std::reverse(pieces->begin(), pieces->end());
+  ASSERT_NE(anim(layer), nullptr);
+  anim(layer)->onAnimEnd();
+  std::vector<uint64_t> left;
+  for (const auto& piece : w.play.m_equipments.equips()) left.push_back(piece.id());
+  EXPECT_EQ(left, (std::vector<uint64_t>{3004, 3003, 3002, 3001}));
+  EXPECT_EQ(listed(layer), (std::vector<uint64_t>{3004}));
+  EXPECT_EQ(w.server.GetFixture().equipment.size(), 4u);
+}
+
+TEST_F(DecomposeTest, ALockNoticeDropsThatPetAndOneWithoutAPetDropsTheSelection) {
+  DecomposeDataLayer* layer = open(1);
+  tap(layer, kPurple);
+  tap(layer, kGreen);
+  auto* center = engine::NotificationCenter::sharedNotificationCenter();
+  center->postNotification("pet_lock_unlock_event", engine::String::create(std::to_string(kPurple)));
+  EXPECT_EQ(selectedIds(layer), (std::vector<uint64_t>{kGreen}));
+  center->postNotification("pet_lock_unlock_event", engine::String::create("0"));
+  EXPECT_TRUE(layer->source().m_selection.empty());
+  EXPECT_FALSE(layer->confirmButton()->isEnabled());
+}
+
+TEST_F(DecomposeTest, TheStandAloneMenuWarnsBeforeValuablePetsGo) {
+  PetDecomposeLayer* host = PetDecomposeLayer::create();
+  ASSERT_NE(host, nullptr);
+  w.scene->addChild(host);
+  w.driver.frame();
+  PetDecomposeMenuLayer* menu = nullptr;
+  for (engine::Node* child : host->getChildren())
+    if (auto* m = dynamic_cast<PetDecomposeMenuLayer*>(child)) menu = m;
+  ASSERT_NE(menu, nullptr);
+  DecomposeDataLayer* layer = host->dataLayer();
+  EXPECT_FALSE(layer->confirmButton()->isVisible()) << "the side menu confirms";
+  tap(layer, kPurple);
+  menu->onMenu(nullptr);
+  int dialogs = 0;
+  for (engine::Node* child : w.scene->getChildren()) dialogs += dynamic_cast<Dialog*>(child) != nullptr;
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(calls("DismemberPet"), 0u);
+  tap(layer, kPurple);
+  tap(layer, kGreen);
+  menu->onMenu(nullptr);
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(calls("DismemberPet"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The fostering screen over the loopback server: the stored foster state
+// shown at once or asked for, the bonus at its limit marked full, the rows a
+// profession hides, a roll's offered changes and what it costs, a lacking
+// cost object, a save that applies the change, a refused save that gives
+// the button back, and the hero's own calls.
+#include "FosterLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ConfigurableNode.h"
+#include "FixtureWorld.h"
+#include "ObjectRules.h"
+#include "PlayTestSupport.h"
+#include "ScreenCalls.h"
+#include "base/FileUtils.h"
+#include "Navigator.h"
+#include "director/Director.h"
+#include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
+#include "text/Label.h"
+
+namespace {
+
+using tables::test::Row;
+
+constexpr uint64_t kDragon = FixtureWorld::kFirstPetId;  // type 50001, profession 1
+constexpr int kStone = 8202;
+
+// Limits: FosterLimit0 40 (attack), 1 30 (physical defence), 2 20 (magic
+// defence), 3 50 (health).
+Row petType(int id, int profession) {
+  return {{0, std::to_string(id)},          {1, "type"}, {29, "-1"}, {30, "-1"}, {31, "-1"},
+          {32, std::to_string(profession)}, {60, "40"},  {61, "30"}, {62, "20"}, {63, "50"}};
+}
+
+class FosterTest : public ::testing::Test {
+protected:
+  FosterTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.tables.pets = tables::test::LoadRows<tables::PetTable>({petType(50001, 1), petType(50003, 3)});
+    w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>({{{0, "1"}, {84, "1"}, {42, "40"}}});
+    w.setConfig({{4120, "8202,1"}, {4121, "8202,2"}, {4122, "8202,4;201,1"}});
+    w.dictionary = {{2216, "+"}};
+    FixtureWorld& world = w.server.GetFixture();
+    w.play.m_userInfo.CopyFrom(world.user);
+    for (const auto& pet : world.pets) *w.global.m_allPets.add_pets() = pet;
+    stones(3);
+  }
+  void stones(int count) {
+    setItemCount(kStone, count);
+    auto* item = w.server.GetFixture().bag.add_items();
+    item->set_typeid_(kStone);
+    item->set_count(static_cast<uint32_t>(count));
+  }
+  FosterLayer* open(const DataContract::CreatureBaseInfo& creature) {
+    engine::Scene* scene = FosterLayer::scene(creature);
+    engine::Director::sharedDirector()->replaceScene(scene);
+    w.driver.frame();
+    return dynamic_cast<FosterLayer*>(scene->getChildByTag(kSceneLayerTag));
+  }
+  const DataContract::CreatureBaseInfo& cached(uint64_t id) {
+    for (const auto& pet : w.global.m_allPets.pets())
+      if (pet.id() == id) return pet;
+    return w.global.m_allPets.pets(0);
+  }
+  static engine::Node* control(FosterLayer* layer, const std::string& chain) {
+    try {
+      return layer->layout()->getByNameChain(chain);
+    } catch (...) {
+      return nullptr;
+    }
+  }
+  static std::string text(FosterLayer* layer, const std::string& chain) {
+    auto* label = dynamic_cast<engine::LabelTTF*>(control(layer, chain));
+    return label ? label->getString() : "<none>";
+  }
+  static bool shown(FosterLayer* layer, const std::string& chain) {
+    engine::Node* node = control(layer, chain);
+    return node && node->isVisible();
+  }
+  static engine::MenuItem* save(FosterLayer* layer) {
+    return dynamic_cast<engine::MenuItem*>(control(layer, "petFoster.btnSave"));
+  }
+  size_t calls(const std::string& method) const { return std::count(w.replies.begin(), w.replies.end(), method); }
+
+  playtest::PlayServer w;
+};
+
+TEST_F(FosterTest, AStoredStateShowsAtOnceWithItsFullMarksAndAMissingOneIsAskedFor) {
+  DataContract::CreatureBaseInfo pet = cached(kDragon);
+  for (auto [code, value] : {std::pair{DataContract::MaxHp, 50.f},
+                             {DataContract::PhyAttack, 39.f},
+                             {DataContract::PhyDefence, 30.f},
+                             {DataContract::MgkDefence, 19.9f}}) {
+    auto* a = pet.add_fosterattr();
+    a->set_key(code);
+    a->set_value(value);
+  }
+  FosterLayer* layer = open(pet);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(calls("GetPetFosterInfo"), 0u);
+  const struct {
+    int row;
+    const char* bonus;
+    bool full;
+  } rows[] = {{0, "+50", true}, {1, "+39", false}, {3, "+30", true}, {4, "+19", false}};
+  for (const auto& r : rows) {
+    const std::string n = std::to_string(r.row);
+    EXPECT_EQ(text(layer, "petFoster.attrAdd" + n + ".count"), r.bonus) << r.row;
+    EXPECT_EQ(shown(layer, "petFoster.attrAdd" + n + ".full"), r.full) << r.row;
+  }
+  // Profession 1 shows the physical attack: the magic row is hidden.
+  for (const char* name : {"petFoster.attr2", "petFoster.attrAdd2", "petFoster.attrChange2"})
+    EXPECT_FALSE(shown(layer, name)) << name;
+  EXPECT_TRUE(shown(layer, "petFoster.attr1"));
+  EXPECT_FALSE(save(layer)->isEnabled()) << "no roll waits to be saved";
+  EXPECT_FALSE(shown(layer, "petFoster.result"));
+
+  layer = open(cached(kDragon));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(calls("GetPetFosterInfo"), 1u);
+  EXPECT_EQ(layer->creature().fosterattr_size(), 5);
+  EXPECT_EQ(text(layer, "petFoster.attrAdd0.count"), "+0");
+}
+
+TEST_F(FosterTest, ARollOffersChangesAndASaveAppliesThem) {
+  FosterLayer* layer = open(cached(kDragon));
+  ASSERT_TRUE(w.answered(1));
+  auto* select = dynamic_cast<engine::MenuItem*>(control(layer, "petFoster.fosterTypeNode.select1"));
+  ASSERT_NE(select, nullptr);
+  select->activate();
+  EXPECT_EQ(layer->selectedLevel(), 1);
+  layer->onBtnFoster(nullptr);
+  ASSERT_TRUE(w.answered(2));
+  EXPECT_EQ(getItemCount(kStone), 1) << "level 1 costs two stones";
+  EXPECT_EQ(cached(kDragon).fostercount(), 1u);
+  EXPECT_TRUE(save(layer)->isEnabled());
+  EXPECT_TRUE(shown(layer, "petFoster.result"));
+  // The world's level-1 offer: health +24, attack +6, physical defence -2,
+  // magic defence 0.
+  const struct {
+    int row;
+    const char* change;
+    bool arrow;
+  } rows[] = {{0, "+24", true}, {1, "+6", true}, {3, "-2", true}, {4, "+0", false}};
+  for (const auto& r : rows) {
+    const std::string n = std::to_string(r.row);
+    EXPECT_EQ(text(layer, "petFoster.attrChange" + n + ".count"), r.change) << r.row;
+    EXPECT_EQ(shown(layer, "petFoster.attrChange" + n + ".arrow"), r.arrow) << r.row;
+  }
+  EXPECT_NE(std::find(screenCalls().begin(), screenCalls().end(), "FosterLayer::startFosterEffectAnim"),
+            screenCalls().end());
+
+  layer->onBtnSave(save(layer));
+  EXPECT_FALSE(save(layer)->isEnabled());
+  ASSERT_TRUE(w.answered(3));
+  EXPECT_EQ(layer->creature().lastfosterattr_size(), 0);
+  EXPECT_EQ(getAttribute(cached(kDragon).fosterattr(), DataContract::MaxHp), 24);
+  EXPECT_EQ(getAttribute(w.server.GetFixture().pets[0].fosterattr(), DataContract::MaxHp), 24);
+  for (int i = 0; i < 30; ++i) w.driver.frame(0.1f);  // the arrows land, the rows are redrawn
+  EXPECT_FALSE(shown(layer, "petFoster.result"));
+  EXPECT_EQ(text(layer, "petFoster.attrAdd0.count"), "+24");
+  EXPECT_EQ(text(layer, "petFoster.attrAdd3.count"), "+0") << "the bonus never goes below 0";
+}
+
+TEST_F(FosterTest, ALackingCostObjectOpensItsDialogAndSendsNothing) {
+  FosterLayer* layer = open(cached(kDragon));
+  ASSERT_TRUE(w.answered(1));
+  setItemCount(kStone, 0);
+  layer->onBtnFoster(nullptr);
+  EXPECT_EQ(screenCalls().back(), "LackResDialog::Show 8202 true");
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(calls("FosterPet"), 0u);
+}
+
+TEST_F(FosterTest, ARefusedSaveShowsTheErrorAndGivesTheButtonBack) {
+  FosterLayer* layer = open(cached(kDragon));
+  ASSERT_TRUE(w.answered(1));
+  layer->onBtnFoster(nullptr);
+  ASSERT_TRUE(w.answered(2));
+  w.server.GamePeer(0)->Answer("SavePetFoster", [] {
+    DataContract::PetInfoMsg reply;
+    reply.set_error(DataContract::ERR_ARGUMNET_ERROR);
+    FillRequiredDefaults(*reply.mutable_info());
+    return reply;
+  });
+  layer->onBtnSave(save(layer));
+  ASSERT_TRUE(w.answered(3));
+  EXPECT_EQ(w.hints, (std::vector<int>{DataContract::ERR_ARGUMNET_ERROR}));
+  EXPECT_TRUE(save(layer)->isEnabled()) << "the roll still waits to be saved";
+  EXPECT_EQ(layer->creature().lastfosterattr_size(), 5);
+}
+
+TEST_F(FosterTest, TheHeroUsesItsOwnCallsAndItsRecordFollows) {
+  FosterLayer* layer = open(w.play.m_userInfo.heroinfo());
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(calls("GetFosterInfo"), 1u);
+  layer->onBtnFoster(nullptr);
+  ASSERT_TRUE(w.answered(2));
+  EXPECT_EQ(calls("Foster"), 1u);
+  EXPECT_EQ(getItemCount(kStone), 2);
+  layer->onBtnSave(save(layer));
+  ASSERT_TRUE(w.answered(3));
+  EXPECT_EQ(calls("SaveFoster"), 1u);
+  EXPECT_EQ(getAttribute(w.play.m_userInfo.heroinfo().fosterattr(), DataContract::MaxHp), 12);
+}
+
+}  // namespace
