@@ -1,9 +1,12 @@
-// The main road's baseline: the "first_battle" scenario from the cold start
-// to the result screen (logos, loading, the channel login of a new account,
-// character creation, the hub, the stage fight, the victory display) as
-// fast as frames can be stepped, beside the same road with no drawing
-// recorded and the battle's effects left out, in the same run. Both are printed; no
-// goal is set yet.
+// The roads' baselines, each as fast as frames can be stepped beside the
+// same road with no drawing recorded, in the same run; both and their ratio
+// are printed, no goal is set:
+// - "first_battle" from the cold start to the result screen (logos,
+//   loading, the channel login of a new account, character creation, the
+//   hub, the stage fight, the victory display), whose baseline also leaves
+//   the battle's effects out;
+// - the main road ("main_road") from the cold start, its resource update
+//   included, to the return to the world map after the second fight.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -16,36 +19,46 @@
 
 namespace {
 
-// The scenario up to the line where the result screen is there.
-std::string roadToResult() {
-  std::ifstream in(std::string(GAME_FLOW_SCENARIO_DIR) + "first_battle.flow");
+// A scenario's text up to the `count`-th line `last` (inclusive); empty
+// when it has fewer.
+std::string roadTo(const std::string& file, const std::string& last, int count) {
+  std::ifstream in(std::string(GAME_FLOW_SCENARIO_DIR) + file + ".flow");
   std::ostringstream text;
   text << in.rdbuf();
   const std::string all = text.str();
-  const std::string last = "until node #5 FightResultLayer\n";
-  const std::size_t at = all.find(last);
-  return at == std::string::npos ? std::string() : all.substr(0, at + last.size());
+  std::size_t at = std::string::npos;
+  for (int n = 0; n < count; ++n) {
+    at = all.find("\n" + last + "\n", at == std::string::npos ? 0 : at + 1);
+    if (at == std::string::npos) return std::string();
+  }
+  return all.substr(0, at + last.size() + 2);
 }
 
-// The same road with "headless" and "no-effects" right after the start.
-std::string bareRoad(const std::string& road) {
+std::string roadToResult() { return roadTo("first_battle", "until node #5 FightResultLayer", 1); }
+// The second return to the world map: after the campaign's fight.
+std::string mainRoadToMap() { return roadTo("main_road", "until screen 1035", 2); }
+
+// The same road with `steps` right after the start.
+std::string withAfterStart(const std::string& road, const std::string& steps) {
   const std::string start = "\nstart\n";
   const std::size_t at = road.find(start);
   if (at == std::string::npos) return std::string();
   std::string bare = road;
-  bare.insert(at + start.size(), "headless\nno-effects\n");
+  bare.insert(at + start.size(), steps);
   return bare;
 }
+std::string bareRoad(const std::string& road) { return withAfterStart(road, "headless\nno-effects\n"); }
+std::string undrawnRoad(const std::string& road) { return withAfterStart(road, "headless\n"); }
 
-void runRoad(benchmark::State& state, const std::string& text) {
+void runRoad(benchmark::State& state, const char* name, const std::string& text) {
   if (text.empty()) {
-    state.SkipWithError("first_battle.flow has no road to the result screen");
+    state.SkipWithError((std::string(name) + ".flow has no road as far as the benchmark goes").c_str());
     return;
   }
   for (auto _ : state) {
     // "headless" turns the process's draw log off; every run starts drawn.
     engine::DrawLog::shared()->setEnabled(true);
-    const ScenarioResult result = runScenario("first_battle", text);
+    const ScenarioResult result = runScenario(name, text);
     if (!result.passed) {
       state.SkipWithError(result.message.substr(0, result.message.find('\n')).c_str());
       break;
@@ -53,11 +66,15 @@ void runRoad(benchmark::State& state, const std::string& text) {
   }
 }
 
-void BM_FirstBattle(benchmark::State& state) { runRoad(state, roadToResult()); }
-void BM_FirstBattleBare(benchmark::State& state) { runRoad(state, bareRoad(roadToResult())); }
+void BM_FirstBattle(benchmark::State& state) { runRoad(state, "first_battle", roadToResult()); }
+void BM_FirstBattleBare(benchmark::State& state) { runRoad(state, "first_battle", bareRoad(roadToResult())); }
+void BM_MainRoad(benchmark::State& state) { runRoad(state, "main_road", mainRoadToMap()); }
+void BM_MainRoadBare(benchmark::State& state) { runRoad(state, "main_road", undrawnRoad(mainRoadToMap())); }
 
 BENCHMARK(BM_FirstBattle)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstBattleBare)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainRoadBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -71,5 +88,11 @@ int main(int argc, char** argv) {
               "first_battle, cold start to the result screen: %.2f ms drawn with effects, %.2f ms without drawing "
               "or effects, ratio %.2f (no goal yet)\n",
               full, bare, full / bare));
+        const double road = reporter.median("BM_MainRoad"), roadBare = reporter.median("BM_MainRoadBare");
+        if (road > 0 && roadBare > 0)
+          reporter.print(benchreport::format(
+              "main_road, cold start to the world map after the second fight: %.2f ms drawn, %.2f ms "
+              "without drawing, ratio %.2f (no goal yet)\n",
+              road, roadBare, road / roadBare));
       });
 }
