@@ -20,14 +20,10 @@
 
 class ConfigurableNode;
 
-};
-
 class PacketLayer : public engine::Layer {
 public:
   // Screen 1019: the bag layer at tag 1 and the notice strip.
   static engine::Scene* scene();
-};
-
 };
 
 // The slot machine. The stand-in has no layout of its own: a test or the
