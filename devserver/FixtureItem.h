@@ -26,6 +26,7 @@
 
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "FixtureSlotMachine.h"
 
 struct FixtureWorld;
 
@@ -41,6 +42,7 @@ struct FixtureItems {
   std::uint32_t stageRunBuysPerDay = 1;
   std::uint32_t potionId = 8301;
   std::uint32_t potionActionPoints = 60;
+  FixtureSlotMachine slotMachine;
 };
 
 // One equipment evolution: the type it turns a piece into, the gold and

@@ -2,7 +2,9 @@
 // and what the lack-of-resource pop-ups buy in place (FixtureItem.h).
 #include "GameService.h"
 
+#include "FixtureBag.h"
 #include "FixtureItem.h"
+#include "FixtureSlotMachine.h"
 #include "GameQuonType.pb.h"
 
 using namespace DataContract;
@@ -31,4 +33,18 @@ void GameService::FileItemAnswers() {
   Answer("EvolveEquip", [this](const __RPC_Game_EvolveEquip_ARG_uint64_equipId__& arg) {
     return EvolveEquip(m_world, arg.equipid());
   });
+
+  // -- the bag: sales and gem compositions (FixtureBag.h)
+  Answer("SellObject",
+         [this](const __RPC_Game_SellObject_ARG_ItemList_ids__& arg) { return SellObject(m_world, arg.ids()); });
+  Answer("CompositeDiamond", [this](const __RPC_Game_CompositeDiamond_ARG_uint32_objId__& arg) {
+    return CompositeDiamond(m_world, arg.objid());
+  });
+
+  // -- the slot machine (FixtureSlotMachine.h)
+  Answer("GetShakeData", [this] { return ShakeData(m_world); });
+  Answer("ShakeCoinResult", [this](const __RPC_Game_ShakeCoinResult_ARG_CShakeCoinMsg_shakeData__& arg) {
+    return ShakeCoin(m_world, arg.shakedata());
+  });
+  Answer("GetShakeAward", [this] { return ShakeAward(m_world); });
 }

@@ -10,6 +10,7 @@
 
 #include "DataContract1.pb.h"
 #include "LackResLayer.h"
+#include "PacketLayer.h"
 #include "actions/Action.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
@@ -34,12 +35,6 @@ public:
   void refreshTimePetRedPoint();
 };
 
-class PacketLayer : public engine::Layer {
-public:
-  // Screen 1019: the bag layer at tag 1 and the notice strip.
-  static engine::Scene* scene();
-};
-
 class LotteryLayer : public engine::Layer {
 public:
   // The layer at tag 4; the notice strip at half the window's width and
@@ -58,26 +53,4 @@ public:
 class ShopCouponLayer {
 public:
   static std::map<int, float> s_mCellHeight;  // emptied at logout
-};
-
-// The slot machine. The stand-in has no layout of its own: a test or the
-// later screen sets it, with the machine's phase, state and time left.
-class SlotMachineLayer : public engine::Layer {
-public:
-  static SlotMachineLayer* create();
-  // For each lamp 0 to 17 with a control "lightNode<i>", asks the script's
-  // getLampState(i, phase, state, time left, counter): 1 is lit. The
-  // counter grows by one after the loop.
-  void updateLight(float dt);
-  void setLayout(ConfigurableNode* layout) { m_pLayout = layout; }
-  bool lampLit(int lamp) const;
-
-  int m_nPhase = 0;
-  float m_fState = 0;
-  float m_fTimeLeft = 0;
-  int m_nUpdateCounter = 0;
-
-private:
-  ConfigurableNode* m_pLayout = nullptr;  // a child when set
-  std::map<int, bool> m_lit;
 };
