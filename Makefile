@@ -10,7 +10,7 @@ WERROR ?=
 CONFIGURE_FLAGS = -DGAME_WERROR=$(if $(WERROR),ON,OFF)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test tsan bench debug asan fuzz fuzz-run fuzzers format format-check clean
+.PHONY: all deps build run test tsan bench screens debug asan fuzz fuzz-run fuzzers format format-check clean
 
 all: build
 
@@ -51,6 +51,22 @@ run: deps
 	@cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target game-linux
 	build/release/proj.linux/game-linux
+
+# Every scenario played by the desktop host into a folder of its own (with
+# its own user data), then one picture per distinct screen gathered into
+# build/screens/ with its index page. A scenario that fails is reported and
+# listed in the index; the others still run.
+SCENARIOS := $(sort $(wildcard proj.linux/scenarios/*.flow))
+screens: deps
+	@cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target game-linux screen-gallery
+	@rm -rf build/screens && mkdir -p build/screens/runs build/screens/data
+	@for f in $(SCENARIOS); do n=$$(basename $$f .flow); \
+	  build/release/proj.linux/game-linux --scenario $$f --screens build/screens/runs/$$n \
+	    --data build/screens/data/$$n >build/screens/runs/$$n.log 2>&1 \
+	    || echo "$$n: failed (build/screens/runs/$$n.log)"; \
+	done
+	@build/release/proj.linux/screen-gallery build/screens $(addprefix build/screens/runs/,$(basename $(notdir $(SCENARIOS))))
 
 # Each program ends with its "RATIO ..." lines (the measurement against the
 # baseline it names, and whether its goal is met); they are gathered again

@@ -534,7 +534,14 @@ bool FlowDriver::aim(const std::string& target, engine::Node** node, engine::Poi
   return true;
 }
 
+void FlowDriver::waitOutSpinner() {
+  NoTouchLayer_Image* spinner = m_global->m_pWaitingLayer;
+  const auto gone = [this, spinner] { return !spinner || !spinner->getParent() || !awaitingReply(); };
+  if (!gone()) runUntil(gone, kSpinnerWaitSeconds);
+}
+
 bool FlowDriver::tap(const std::string& controlName) {
+  waitOutSpinner();
   engine::Node* node = control(controlName);
   if (!node) {
     m_error = "no control \"" + controlName + "\" in a layout on screen";
@@ -548,6 +555,7 @@ bool FlowDriver::tap(const std::string& controlName) {
 }
 
 bool FlowDriver::tapPath(const std::vector<int>& tags) {
+  waitOutSpinner();
   std::string path;
   for (int tag : tags) path += (path.empty() ? "#" : "/") + std::to_string(tag);
   engine::Node* node = nodeAt(tags);
@@ -563,6 +571,7 @@ bool FlowDriver::tapPath(const std::vector<int>& tags) {
 }
 
 bool FlowDriver::drag(const std::string& from, const std::string& to, int frames) {
+  waitOutSpinner();
   engine::Node* start = nullptr;
   engine::Node* end = nullptr;
   engine::Point a, b;
@@ -580,6 +589,7 @@ bool FlowDriver::drag(const std::string& from, const std::string& to, int frames
 }
 
 bool FlowDriver::hold(const std::string& target, float seconds) {
+  waitOutSpinner();
   engine::Node* node = nullptr;
   engine::Point at;
   if (!aim(target, &node, &at)) return false;

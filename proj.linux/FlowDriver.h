@@ -163,7 +163,11 @@ public:
   // outside the window, or another handler claims the touch first (a
   // modal dialog, the waiting indicator: any targeted touch handler that
   // is neither the node, nor one of its parents, nor one of its children).
-  // Such a touch is cancelled at once, so nothing below it reacts.
+  // Such a touch is cancelled at once, so nothing below it reacts. As a
+  // player does, each first waits (up to kSpinnerWaitSeconds of game time)
+  // while the waiting indicator is up for a call still awaiting its reply:
+  // the server answers on its own thread, so a touch a few frames after a
+  // call would otherwise race the reply.
   // A control of a layout in the running scene by its name (the layout
   // added last wins); the tap lands at the middle of its box.
   bool tap(const std::string& controlName);
@@ -248,6 +252,7 @@ private:
   // Checks the node as a finger's target and puts a finger down on it;
   // the touch's id, or 0 (m_error says why; no touch is left down).
   int fingerDown(engine::Node* node, const engine::Point& at, const std::string& what);
+  void waitOutSpinner();
 
   Options m_options;
   MissingFiles m_missing;                        // holds the log hook around everything below
@@ -270,6 +275,7 @@ private:
   // frames of 0 s, so that at least one whole pass began after the
   // frame's call went out (the one under way may have missed it).
   static constexpr int kPassesPerWait = 2;
+  static constexpr float kSpinnerWaitSeconds = 5;
   // Returns once the server's own thread has finished `count` more
   // passes, has stopped, or `until` has come.
   void awaitServerPasses(int count, std::chrono::steady_clock::time_point until);

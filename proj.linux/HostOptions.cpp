@@ -4,7 +4,7 @@
 
 const char kHostUsage[] =
     "usage: game-linux [--scenario FILE] [--directory tcp://HOST:PORT | --ip-config FILE] [--data DIR] "
-    "[--realtime]";
+    "[--screens DIR] [--realtime]";
 
 bool parseHostArguments(const std::vector<std::string>& args, HostOptions& options, std::string* error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -22,6 +22,8 @@ bool parseHostArguments(const std::vector<std::string>& args, HostOptions& optio
       value = &options.ipConfig;
     else if (arg == "--data")
       value = &options.data;
+    else if (arg == "--screens")
+      value = &options.screens;
     if (!value) {
       *error = "unknown argument \"" + arg + "\"";
       return false;

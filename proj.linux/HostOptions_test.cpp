@@ -10,13 +10,14 @@ TEST(HostOptionsTest, ReadsEveryArgumentOverTheDefaults) {
   ASSERT_TRUE(parseHostArguments({}, options, &error)) << error;
   EXPECT_EQ(options.scenario, "main_road.flow");
   EXPECT_FALSE(options.realtime);
-  ASSERT_TRUE(parseHostArguments(
-      {"--scenario", "road.flow", "--directory", "tcp://10.0.0.5:8888", "--data", "/tmp/d", "--realtime"}, options,
-      &error))
+  ASSERT_TRUE(parseHostArguments({"--scenario", "road.flow", "--directory", "tcp://10.0.0.5:8888", "--data", "/tmp/d",
+                                  "--screens", "/tmp/s", "--realtime"},
+                                 options, &error))
       << error;
   EXPECT_EQ(options.scenario, "road.flow");
   EXPECT_EQ(options.directory, "tcp://10.0.0.5:8888");
   EXPECT_EQ(options.data, "/tmp/d");
+  EXPECT_EQ(options.screens, "/tmp/s");
   EXPECT_TRUE(options.realtime);
 }
 

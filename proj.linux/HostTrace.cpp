@@ -203,6 +203,7 @@ void HostTrace::notePicture(FlowDriver& flow, engine::Scene* scene) {
     writePending();
     m_pictureScreen = flow.global().m_nScreenId;
     m_pictureScene = shown;
+    m_pictureStep = m_lastStep;
     m_pictureAge = shown ? 0 : -1;
   }
   if (m_pictureAge < 0) return;
@@ -232,14 +233,16 @@ void HostTrace::writePending() {
   std::error_code ec;
   std::filesystem::create_directories(m_pictureDir, ec);
   std::string error;
-  if (engine::writePicturePng(m_pending, path, &error))
+  if (engine::writePicturePng(m_pending, path, &error)) {
     m_pictures.push_back(path);
-  else
+    m_pictureSteps.push_back(m_pictureStep);
+  } else
     line("no picture: " + error);
   m_pending = engine::PaintedPicture();
 }
 
 void HostTrace::stepPassed(const std::string& text, FlowDriver&) {
+  m_lastStep = text;
   const std::string verb = text.substr(0, text.find(' '));
   if (verb == "until")
     line("reached: " + text.substr(6));

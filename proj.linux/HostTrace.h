@@ -78,8 +78,10 @@ public:
   void stepPassed(const std::string& line, FlowDriver& flow);
 
   int frames() const { return m_frames; }
-  // The pictures painted, in order.
+  // The pictures painted, in order, and for each the scenario step that
+  // had passed last when its screen came ("" before the first).
   const std::vector<std::string>& pictures() const { return m_pictures; }
+  const std::vector<std::string>& pictureSteps() const { return m_pictureSteps; }
   // Paints the pending screen's picture now, if one is due (the road's end).
   void flushPicture(FlowDriver& flow);
 
@@ -106,5 +108,8 @@ private:
   std::string m_pictureWord;
   int m_pictureAge = -1;
   engine::PaintedPicture m_pending;
+  std::string m_lastStep;
+  std::string m_pictureStep;
   std::vector<std::string> m_pictures;
+  std::vector<std::string> m_pictureSteps;
 };

@@ -30,6 +30,7 @@
 #include "Global.h"
 #include "HostOptions.h"
 #include "HostTrace.h"
+#include "ScreenGallery.h"
 #include "text/Label.h"
 
 namespace {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   HostOptions options;
   options.scenario = GAME_DESKTOP_ROAD;
   options.data = GAME_DESKTOP_DATA_DIR;
+  options.screens = GAME_DESKTOP_SCREENS_DIR;
   std::string error;
   if (!parseHostArguments(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
     std::fprintf(stderr, "%s\n%s\n", error.c_str(), kHostUsage);
@@ -65,9 +67,19 @@ int main(int argc, char** argv) {
   if (options.data.back() != '/') options.data += '/';
   std::error_code ec;
   std::filesystem::create_directories(options.data, ec);
-  // The screens folder holds this run's pictures only.
-  const std::string screens = GAME_DESKTOP_SCREENS_DIR;
-  std::filesystem::remove_all(screens, ec);
+  // The screens folder holds this run's pictures only: the pictures and the
+  // steps file of an earlier run go (nothing else: the folder may be one the
+  // command line named).
+  std::string screens = options.screens;
+  if (screens.back() != '/') screens += '/';
+  for (const auto& entry : std::filesystem::directory_iterator(screens, ec)) {
+    const std::string name = entry.path().filename().string();
+    int screen = 0;
+    std::string scene;
+    if (name == kStepsFileName || parsePictureName(name, &screen, &scene) ||
+        (name.size() > 11 && name.compare(name.size() - 11, 11, "-failed.png") == 0))
+      std::filesystem::remove(entry.path(), ec);
+  }
 
   HostTrace trace(stdout, screens);
   const std::string logFile = GAME_DESKTOP_LOG_FILE;
@@ -119,6 +131,9 @@ int main(int argc, char** argv) {
   std::printf("[road] %s %s after %d frames, %s\n", options.scenario.c_str(), result.passed ? "passed" : "failed",
               trace.frames(), ending.empty() ? "before the game started" : ending.c_str());
   std::printf("[road] the game's log (%d lines) in %s\n", log.lines(), logFile.c_str());
+  std::filesystem::create_directories(screens, ec);
+  std::ofstream steps(screens + kStepsFileName, std::ios::binary);
+  steps << stepsFileText(trace.pictures(), trace.pictureSteps(), result.passed);
   std::printf("[road] %zu pictures of the screens in %s\n", trace.pictures().size() + (result.picture.empty() ? 0 : 1),
               screens.c_str());
   return result.passed ? 0 : 1;

@@ -109,7 +109,8 @@ struct ScreenArgs {
   // Tab, page, list, battle type, mode, day or kind: the screen's first
   // number (see ScreenId's entries in screenCallLine).
   int number = 0;
-  // The second number: revenge index, stage group, slot, kind, view type.
+  // The second number: revenge index, stage group, slot, kind, view type,
+  // the equipment panel's hub tip (0 for none).
   int second = 0;
   // The third and fourth numbers: the preparation's revenge index, the
   // arena result's rankings.

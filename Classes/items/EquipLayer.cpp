@@ -19,11 +19,13 @@
 #include "NoticeLayer.h"
 #include "ShopExchange.h"
 #include "TemplateListView.h"
+#include "TipPointer.h"
 #include "VisualEffects.h"
 #include "VisualHelpers.h"
 #include "base/Object.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
+#include "sprite/ParticleSystem.h"
 #include "sprite/Sprite.h"
 
 namespace {
@@ -38,6 +40,8 @@ constexpr int kCueAnchor = 1;
 constexpr float kCueScale = 0.85f;
 constexpr int kPanelScrollPriority = -128;
 constexpr int kEquipPickListBase = 2;  // pick list type of slot 0
+// The tip pointer circles a point this far below its tab's centre.
+constexpr float kTipCentreShift = -5;
 const engine::Color3B kBackdropTint(170, 170, 170);
 constexpr float kZoomDuration = 0.2f;
 // The guides that lead through the panel: enhancement and evolution, at
@@ -239,7 +243,22 @@ bool EquipTabLayer::init(const DataContract::EquipmentInfo& equipment, const Dat
 
 void EquipTabLayer::onEnter() {
   engine::Layer::onEnter();
-  runFlyOutAction(m_pPanel, 0, nullptr);
+  runFlyOutAction(m_pPanel, 0, engine::CallFunc::create(this, callfunc_selector(EquipTabLayer::startTipCheckCallBack)));
+}
+
+void EquipTabLayer::startTipCheckCallBack() {
+  const char* target = m_nTip >= kFirstEnhanceTip && m_nTip <= kLastEnhanceTip ? "enhance"
+                       : m_nTip >= kFirstEvolveTip && m_nTip <= kLastEvolveTip ? "evolution"
+                                                                               : nullptr;
+  engine::Node* item = target && m_pPanel ? m_pPanel->findControl(target) : nullptr;
+  if (!item) return;
+  removeTipParticle();
+  m_pTipParticle = startTipPointer(this, item, hubTipPoints().start, kTipCentreShift);
+}
+
+void EquipTabLayer::removeTipParticle() {
+  if (m_pTipParticle) m_pTipParticle->removeFromParentAndCleanup(true);
+  m_pTipParticle = nullptr;
 }
 
 void EquipTabLayer::onExit() {
@@ -309,14 +328,20 @@ void EquipTabLayer::guideAfterPropertyTab() {
 void EquipTabLayer::onShowPropertyEquipTab(engine::Object*) { addEquipInfoLayer(); }
 
 void EquipTabLayer::onEnhanceEquipTab(engine::Object*) {
-  if (m_nTip >= 7 && m_nTip <= 10) m_nTip = -1;
+  if (m_nTip >= kFirstEnhanceTip && m_nTip <= kLastEnhanceTip && m_pTipParticle) {
+    removeTipParticle();
+    m_nTip = -1;
+  }
   syncEquipment();
   EquipEnhanceLayer* tab = EquipEnhanceLayer::create(m_equipment, m_bHasCreature ? &m_creature : nullptr, false, false);
   showTab(kEnhance, tab, tab ? tab->layout() : nullptr);
 }
 
 void EquipTabLayer::onEvoEquipTab(engine::Object*) {
-  if (m_nTip >= 11 && m_nTip <= 14) m_nTip = -1;
+  if (m_nTip >= kFirstEvolveTip && m_nTip <= kLastEvolveTip && m_pTipParticle) {
+    removeTipParticle();
+    m_nTip = -1;
+  }
   syncEquipment();
   EquipEvolutionLayer* tab =
       EquipEvolutionLayer::create(m_equipment, m_bHasCreature ? &m_creature : nullptr, false, false);
@@ -324,6 +349,7 @@ void EquipTabLayer::onEvoEquipTab(engine::Object*) {
 }
 
 void EquipTabLayer::onChangeEquip(engine::Object*) {
+  removeTipParticle();
   m_nTip = -1;
   int slot = -1;
   for (int i = 0; i < m_creature.equip_size(); ++i)
@@ -335,6 +361,7 @@ void EquipTabLayer::onChangeEquip(engine::Object*) {
 }
 
 void EquipTabLayer::onClose(engine::Object*) {
+  removeTipParticle();
   BlockingLayerHelper().removeTemporaryBlockingLayer();
   removeFromParent();
 }

@@ -69,8 +69,15 @@ public:
   void onExit() override;
 
   // The hub tip the lineup came with (7 to 10 the enhancement tab, 11 to 14
-  // the evolution tab).
+  // the evolution tab, by slot).
+  static constexpr int kFirstEnhanceTip = 7;
+  static constexpr int kLastEnhanceTip = 10;
+  static constexpr int kFirstEvolveTip = 11;
+  static constexpr int kLastEvolveTip = 14;
   void startTipGyude(int tip) { m_nTip = tip; }
+  // After the entrance: the tip's pointer flies from the hub tip start
+  // point to the tab the tip names and circles it.
+  void startTipCheckCallBack();
   void onShowPropertyEquipTab(engine::Object* sender);
   void onEnhanceEquipTab(engine::Object* sender);
   void onEvoEquipTab(engine::Object* sender);
@@ -83,6 +90,7 @@ public:
 
   int shownTab() const { return m_nShownTab; }
   int tip() const { return m_nTip; }
+  engine::Node* tipParticle() const { return m_pTipParticle; }
   engine::Node* tabContent() const;
   ConfigurableNode* panel() const { return m_pPanel; }
   int m_nChangesFinished = 0;
@@ -93,12 +101,14 @@ private:
   void addEquipInfoLayer();
   void syncEquipment();
   void guideAfterPropertyTab();
+  void removeTipParticle();
 
   DataContract::EquipmentInfo m_equipment;
   DataContract::CreatureBaseInfo m_creature;
   bool m_bHasCreature = false;
   int m_nViewType = kInsidePanelView;
   int m_nTip = -1;
+  engine::Node* m_pTipParticle = nullptr;  // a child while shown
   int m_nShownTab = -1;
   ConfigurableNode* m_pPanel = nullptr;  // a child
 };

@@ -1,7 +1,7 @@
 // The equipment screen and panel: the screen's number, tag and the page of
 // each tab (other areas' pages, stand-ins here), a tap on the current tab
 // that changes nothing, the side menu built once per entry; the panel's
-// property tab, its tabs and the tips they clear, the change that opens the
+// property tab, its tabs, the hub tip's pointer and what takes it away, the change that opens the
 // slot's pick list beside it (none for a piece the creature does not wear),
 // the touch blocker it puts up and takes down, and a finished change.
 #include "EquipLayer.h"
@@ -17,6 +17,7 @@
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "TemplateListView.h"
+#include "TipPointer.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
 #include "sprite/Sprite.h"
@@ -100,7 +101,7 @@ TEST_F(EquipLayerTest, ReenteringRebuildsTheSideMenuOnce) {
   EXPECT_EQ(panels, 1);
 }
 
-TEST_F(EquipLayerTest, PanelShowsThePropertyTabAndItsTabsClearTheirOwnTips) {
+TEST_F(EquipLayerTest, PanelShowsThePropertyTabAndItsTabs) {
   EquipTabLayer* panel = EquipTabLayer::create(worn, &creature, 2, nullptr);
   ASSERT_NE(panel, nullptr);
   w.scene->addChild(panel);
@@ -111,20 +112,77 @@ TEST_F(EquipLayerTest, PanelShowsThePropertyTabAndItsTabsClearTheirOwnTips) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->m_nViewType, 2);
 
-  panel->startTipGyude(12);  // the evolution tab's
   panel->onEnhanceEquipTab(nullptr);
   EXPECT_NE(dynamic_cast<EquipEnhanceLayer*>(panel->tabContent()), nullptr);
-  EXPECT_EQ(panel->tip(), 12);
   panel->onEvoEquipTab(nullptr);
   EXPECT_NE(dynamic_cast<EquipEvolutionLayer*>(panel->tabContent()), nullptr);
-  EXPECT_EQ(panel->tip(), -1);
-  panel->startTipGyude(8);
-  panel->onEnhanceEquipTab(nullptr);
-  EXPECT_EQ(panel->tip(), -1);
 
   panel->onClose(nullptr);
   EXPECT_EQ(w.scene->getTemporaryBlockingLayer(), nullptr);
   EXPECT_EQ(EquipTabLayer::instance, nullptr);
+}
+
+TEST_F(EquipLayerTest, AHubTipsPointerFliesToItsTabAndOnlyThatTabOrLeavingTakesItAway) {
+  hubTipPoints().start = engine::Point(10, 10);
+  // Each tip the lineup may pass, and whether a pointer shows after the
+  // entrance; an enhancement tip survives the evolution tab and vice versa.
+  struct Case {
+    int tip;
+    const char* tab;
+  } cases[] = {{-1, nullptr}, {3, nullptr}, {8, "enhance"}, {12, "evolution"}, {15, nullptr}};
+  for (const Case& c : cases) {
+    EquipTabLayer* panel = EquipTabLayer::create(worn, &creature, 2, nullptr);
+    ASSERT_NE(panel, nullptr);
+    panel->startTipGyude(c.tip);
+    w.scene->addChild(panel);
+    w.driver.frames(60);
+    if (!c.tab) {
+      EXPECT_EQ(panel->tipParticle(), nullptr) << c.tip;
+      panel->onClose(nullptr);
+      continue;
+    }
+    ASSERT_NE(panel->tipParticle(), nullptr) << c.tip;
+    EXPECT_EQ(panel->tipParticle()->getParent(), panel);
+    // It has left the start point and circles the tab's centre, 5 below.
+    engine::Node* tab = panel->panel()->findControl(c.tab);
+    const engine::Point centre = tipTargetCentre(tab, -5);
+    EXPECT_EQ(hubTipPoints().centre, centre);
+    const engine::Point at = panel->tipParticle()->getPosition();
+    EXPECT_NE(at, hubTipPoints().start);
+
+    const bool enhance = c.tip <= EquipTabLayer::kLastEnhanceTip;
+    if (enhance)
+      panel->onEvoEquipTab(nullptr);
+    else
+      panel->onEnhanceEquipTab(nullptr);
+    EXPECT_NE(panel->tipParticle(), nullptr) << c.tip;
+    EXPECT_EQ(panel->tip(), c.tip);
+    if (enhance)
+      panel->onEnhanceEquipTab(nullptr);
+    else
+      panel->onEvoEquipTab(nullptr);
+    EXPECT_EQ(panel->tipParticle(), nullptr) << c.tip;
+    EXPECT_EQ(panel->tip(), -1);
+    panel->onClose(nullptr);
+  }
+
+  // A change or a close takes a pointer away too.
+  EquipTabLayer* panel = EquipTabLayer::create(worn, &creature, 2, nullptr);
+  panel->startTipGyude(9);
+  w.scene->addChild(panel);
+  w.driver.frames(60);
+  ASSERT_NE(panel->tipParticle(), nullptr);
+  panel->onChangeEquip(nullptr);
+  EXPECT_EQ(panel->tipParticle(), nullptr);
+  EXPECT_EQ(panel->tip(), -1);
+  panel->startTipGyude(13);
+  panel->startTipCheckCallBack();
+  ASSERT_NE(panel->tipParticle(), nullptr);
+  engine::Node* particle = panel->tipParticle();
+  particle->retain();
+  panel->onClose(nullptr);
+  EXPECT_EQ(particle->getParent(), nullptr);
+  particle->release();
 }
 
 TEST_F(EquipLayerTest, ChangeOpensTheSlotsPickListBesideThePanelOnlyForAWornPiece) {

@@ -52,7 +52,9 @@ void registerItemsArea(Navigator& nav) {
       ScreenId::EquipTab,
       [](const ScreenArgs& a) -> engine::Node* {
         if (!a.equipment) return nullptr;
-        return EquipTabLayer::create(*a.equipment, a.wearer, a.number, a.returnTo);
+        EquipTabLayer* tab = EquipTabLayer::create(*a.equipment, a.wearer, a.number, a.returnTo);
+        if (tab && a.second > 0) tab->startTipGyude(a.second);
+        return tab;
       },
       recognise<EquipTabLayer>());
   nav.add(ScreenId::EquipInfo, equipInfo, recognise<EquipInfoLayer>());

@@ -21,6 +21,7 @@
 #include "SpineAnimation.h"
 #include "StringUtil.h"
 #include "TextFormat.h"
+#include "TipPointer.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionInstants.h"
@@ -261,8 +262,8 @@ void TipMenuItem::unselected() {
 
 // -- CharacterNode
 
-engine::Point CharacterNode::Go_ToTipStartPoint(0, 0);
-engine::Point CharacterNode::Go_ToTipCenterPoint(0, 0);
+engine::Point& CharacterNode::Go_ToTipStartPoint = hubTipPoints().start;
+engine::Point& CharacterNode::Go_ToTipCenterPoint = hubTipPoints().centre;
 
 CharacterNode* CharacterNode::create(engine::Node* figure, int index) {
   return engine::createAutoreleasedWith<CharacterNode>(

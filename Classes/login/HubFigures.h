@@ -101,9 +101,10 @@ public:
   engine::Node* figure() const { return m_figure; }
   int index() const { return m_index; }
 
-  // The world position of the touched tip bubble, read by the line-up screen.
-  static engine::Point Go_ToTipStartPoint;
-  static engine::Point Go_ToTipCenterPoint;
+  // The world position of the touched tip bubble and the centre its pointer
+  // circles: the core's hubTipPoints(), which the other areas read.
+  static engine::Point& Go_ToTipStartPoint;
+  static engine::Point& Go_ToTipCenterPoint;
 
 private:
   bool build(engine::Node* figure, int index);

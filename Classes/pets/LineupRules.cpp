@@ -59,4 +59,23 @@ Detail detailOf(int slot, int mode, bool hasUser, bool hasPet) {
 
 int companionUnlockLevel(int i) { return configInt(kFirstCompanionLevelConfig + i); }
 
+PointerTarget pointerTarget(int code) {
+  PointerTarget target;
+  if (code >= 0 && code <= 2)
+    target.button = code;
+  else if (code >= 3 && code <= 14)
+    target.slot = (code - 3) % 4;
+  return target;
+}
+
+std::array<int, 2> equipPointerCodes(int equipType) {
+  switch (equipType) {
+    case 1: return {11, 7};
+    case 2: return {8, 12};
+    case 3: return {9, 13};
+    case 4: return {14, 10};
+    default: return {-1, -1};
+  }
+}
+
 }  // namespace lineup

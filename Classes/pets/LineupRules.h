@@ -102,6 +102,24 @@ bool petInLineup(const DataContract::UserInfo& user, int entry);
 // The hero level (configuration 4230 + i) that opens companion slot i.
 int companionUnlockLevel(int i);
 
+// The tutorial pointer's targets by NextAction code: 0 to 2 the menu panel's
+// upgrade, evolution and foster buttons; 3 to 6 (an empty slot), 7 to 10 (a
+// piece to enhance) and 11 to 14 (a piece to evolve) the equipment slot item
+// "equip1" to "equip4". Slot is -1 for a button, button -1 for a slot; both
+// -1 for any other code.
+constexpr int kNextUpgrade = 0;
+constexpr int kNextEvolution = 1;
+constexpr int kNextFoster = 2;
+struct PointerTarget {
+  int button = -1;
+  int slot = -1;
+};
+PointerTarget pointerTarget(int code);
+// The two pointer codes a worn piece's EquipType answers when its slot is
+// tapped (the enhancement and evolution tips of that slot): 1 gives
+// (11, 7), 2 (8, 12), 3 (9, 13), 4 (14, 10), anything else (-1, -1).
+std::array<int, 2> equipPointerCodes(int equipType);
+
 // Configuration `id` read as an integer (0 when missing).
 int configInt(int id);
 

@@ -110,4 +110,33 @@ TEST(LineupRules, TheDetailPanelOfASlot) {
   }
 }
 
+TEST(LineupRules, TutorialPointerTargetsAndTheCodesAWornPieceAnswers) {
+  struct Case {
+    int code, button, slot;
+  };
+  for (const Case& c : std::vector<Case>{{-1, -1, -1},
+                                         {0, 0, -1},
+                                         {2, 2, -1},
+                                         {3, -1, 0},
+                                         {6, -1, 3},
+                                         {7, -1, 0},
+                                         {10, -1, 3},
+                                         {11, -1, 0},
+                                         {14, -1, 3},
+                                         {15, -1, -1}}) {
+    const lineup::PointerTarget t = lineup::pointerTarget(c.code);
+    EXPECT_EQ(t.button, c.button) << c.code;
+    EXPECT_EQ(t.slot, c.slot) << c.code;
+  }
+  // Each type's two codes are that slot's enhancement and evolution tips.
+  for (int type = 1; type <= 4; ++type) {
+    const std::array<int, 2> codes = lineup::equipPointerCodes(type);
+    EXPECT_EQ(lineup::pointerTarget(codes[0]).slot, type - 1) << type;
+    EXPECT_EQ(lineup::pointerTarget(codes[1]).slot, type - 1) << type;
+    EXPECT_NE(codes[0], codes[1]);
+  }
+  EXPECT_EQ(lineup::equipPointerCodes(0), (std::array<int, 2>{-1, -1}));
+  EXPECT_EQ(lineup::equipPointerCodes(5), (std::array<int, 2>{-1, -1}));
+}
+
 }  // namespace

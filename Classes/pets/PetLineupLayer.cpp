@@ -36,7 +36,9 @@
 #include "SocialService.h"
 #include "StringUtil.h"
 #include "TextFormat.h"
+#include "TipPointer.h"
 #include "VisualHelpers.h"
+#include "sprite/ParticleSystem.h"
 #include "sprite/Scale9Sprite.h"
 #include "actions/Action.h"
 #include "actions/ActionComposite.h"
@@ -54,10 +56,16 @@
 namespace {
 
 constexpr const char* kLayoutFile = "petLayer/petLineup.xml";
-constexpr const char* kTipButtonClicked = "go_to_tip_button_clicked";
 constexpr const char* kPowerFont = "fonts/fight_value_font.plist";
 constexpr int kEquipSlots = 4;
 constexpr int kEquipCue = 524;
+// The pointer circles a point this far above its target's centre.
+constexpr float kPointerCentreShift = 5;
+// The equipment panel of a worn piece, and the pick list of an empty slot
+// (list type 2 + slot).
+constexpr int kEquipTabTag = 47;
+constexpr int kEquipPickListBase = 2;
+constexpr int kEquipTabView = 2;
 constexpr int kEmptyEquipText = 2209;  // + slot: the slot's kind
 constexpr int kEmptyEquipFontSize = 26;
 constexpr int kCompanionLockText = 11067;
@@ -540,9 +548,39 @@ void PetLineupLayer::drawEquipSlots() {
     }
     gameCues().RefreshCueUI(item, kEquipCue, -1, 1, 0.7f);
     item->setTag(i);
+    if (m_nMode == lineup::kOwnLineup || m_nMode == lineup::kOtherTeam)
+      bindTap(item, this, &PetLineupLayer::onEquipSlot);
     if (inert) item->setColor(kGreyed);
   }
   if (auto* menu = find<engine::Menu>(equip, "menu")) menu->setEnabled(!inert);
+}
+
+void PetLineupLayer::onEquipSlot(engine::Object* sender) {
+  auto* item = dynamic_cast<engine::Node*>(sender);
+  if (!item || m_nMode != lineup::kOwnLineup) return;
+  const int slot = item->getTag();
+  if (slot < 0 || slot >= kEquipSlots) return;
+  if (slot >= m_shown.equip_size() || m_shown.equip(slot).typeid_() == 0) {
+    postTipButtonClicked(slot + 3);
+    addPickList(navigator().open(ScreenId::TemplateList, ScreenArgs{kEquipPickListBase + slot}.withEquipment(
+                                                             DataContract::EquipmentInfo(), &m_shown)));
+    return;
+  }
+  // Copies: the notifications below may redraw the shown creature.
+  const DataContract::EquipmentInfo piece = m_shown.equip(slot);
+  const DataContract::CreatureBaseInfo wearer = m_shown;
+  const auto* row = findRow(GameTables::current().equips, static_cast<int>(piece.typeid_()));
+  const std::array<int, 2> codes = lineup::equipPointerCodes(row ? row->EquipType : 0);
+  // A pointer on its way carries on into the panel from where it is now.
+  const int carried = m_nPointerCode >= 0 && m_pPointer ? m_nPointerCode : -1;
+  if (carried >= 0) hubTipPoints().start = m_pPointer->getPosition();
+  postTipButtonClicked(codes[0]);
+  postTipButtonClicked(codes[1]);
+  ScreenArgs args{kEquipTabView};
+  args.second = carried;
+  if (engine::Node* panel = navigator().open(ScreenId::EquipTab, args.withEquipment(piece, &wearer)))
+    addChild(panel, 0, kEquipTabTag);
+  m_nPointerCode = -1;
 }
 
 void PetLineupLayer::drawCompanionPage() {
@@ -654,10 +692,37 @@ void PetLineupLayer::resetTouchPriority() {
 }
 
 void PetLineupLayer::doNextAction(int code) {
-  // The tutorial pointer is drawn by the lineup's guide steps, which are
-  // not built yet; the hub's bubbles still reach the lineup through here.
   recordScreenCall("PetLineupLayer::doNextAction " + std::to_string(code));
+  unschedule(schedule_selector(PetLineupLayer::deferredNextAction));
+  if (!isRunning()) {
+    // Opened from the hub: the scene shows at the next frame.
+    m_nDeferredCode = code;
+    scheduleOnce(schedule_selector(PetLineupLayer::deferredNextAction), 0);
+    return;
+  }
+  m_nDeferredCode = -1;
+  auto* menu = dynamic_cast<PetLineupMenuLayer*>(m_pMenuPanel);
+  if (m_nSelected < lineup::kHeroSlot || m_nSelected > lineup::kLastLineupSlot || !menu) return;
+
+  BlockingLayerHelper().removeTemporaryBlockingLayer();
+  stopAllActions();
+  setScale(1);
+  setPosition(engine::Point(0, 0));
   m_nPointerCode = code;
+
+  const lineup::PointerTarget where = lineup::pointerTarget(code);
+  engine::Node* target = nullptr;
+  if (where.button == lineup::kNextUpgrade)
+    target = menu->upgradeButton();
+  else if (where.button == lineup::kNextEvolution)
+    target = menu->evolutionButton();
+  else if (where.button == lineup::kNextFoster)
+    target = menu->fosterButton();
+  else if (where.slot >= 0)
+    target = find<engine::Node>(find<ConfigurableNode>(m_pLayout, "equip"), "equip" + std::to_string(where.slot + 1));
+  if (!target) return;
+  if (m_pPointer) m_pPointer->removeFromParentAndCleanup(true);
+  m_pPointer = startTipPointer(this, target, hubTipPoints().start, kPointerCentreShift);
 }
 
 void PetLineupLayer::onTipButtonClicked(engine::Object* object) {

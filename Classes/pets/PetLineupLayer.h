@@ -69,8 +69,12 @@ public:
   void refresh();
   // Selects slot `slot` (LineupRules' selectSlot decides).
   void setId(int slot);
-  // Points the tutorial pointer at the button of a NextAction code (0 to 14).
+  // Points the tutorial pointer at the button of a NextAction code (0 to
+  // 14), from the hub tip's start point; before the layer runs, at its
+  // first frame.
   void doNextAction(int code);
+  engine::Node* pointer() const { return m_pPointer; }
+  int pointerCode() const { return m_nPointerCode; }
   // Lifts the layer over a modal screen: a blocker at -150 under the
   // content; the close menu and the scroll view at -151, the detail panel's
   // menu at -152.
@@ -149,6 +153,9 @@ private:
   void drawCompanionPage();
   void drawDetailPanel();
   void onEffigy(engine::Object* sender);
+  // An equipment slot (mode 0): a worn piece's panel, carrying a running
+  // tutorial pointer on to its tab, or an empty slot's pick list.
+  void onEquipSlot(engine::Object* sender);
   void onShowLeft(engine::Object* sender);
   void onShowRight(engine::Object* sender);
   void onCloseButton(engine::Object* sender);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "LabelAtlas.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
+#include "TipPointer.h"
+#include "NavigatorTestSupport.h"
 #include "base/NotificationCenter.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
@@ -244,6 +247,86 @@ TEST_F(LineupTest, TheFormationButtonOpensThePartnerScreen) {
   EXPECT_EQ(l->getChildByTag(46), nullptr);
   ASSERT_NE(HintBox::current(), nullptr);
   EXPECT_EQ(HintBox::current()->getHint(), "from level 13");
+}
+
+TEST_F(LineupTest, AHubTipsPointerGoesToItsControlAndCarriesOnIntoTheEquipmentPanel) {
+  setLevel(12);
+  // The fixture's hero wears 20001, 21001 and 22001 in slots 0 to 2.
+  w.tables.equips = tables::test::LoadRows<tables::EquipTable>(
+      {{{0, "20001"}, {10, "1"}}, {{0, "21001"}, {10, "2"}}, {{0, "22001"}, {10, "3"}}});
+  w.setConfig({{2031, "5"},
+               {2032, "10"},
+               {2033, "20"},
+               {2034, "30"},
+               {2042, "50004"},
+               {1041, "1"},
+               {5042, "600"},
+               {5043, "1"}});
+  hubTipPoints().start = engine::Point(100, 100);
+  auto equip = [](PetLineupLayer* l, int slot) {
+    return l->layout()->findControl<ConfigurableNode>("equip")->findControl<engine::MenuItem>("equip" +
+                                                                                              std::to_string(slot + 1));
+  };
+
+  // Opened from the hub: the layer is not on the stage yet, so the pointer
+  // starts with its first frames.
+  engine::Scene* scene = PetLineupLayer::scene(w.play.m_userInfo, 0, nullptr, 0);
+  engine::Director::sharedDirector()->replaceScene(scene);
+  auto* l = dynamic_cast<PetLineupLayer*>(scene->getChildByTag(PetLineupLayer::kSceneTag));
+  ASSERT_NE(l, nullptr);
+  l->doNextAction(8);  // enhance the piece in slot 1
+  EXPECT_EQ(l->pointer(), nullptr);
+  w.driver.frames(2);
+  ASSERT_NE(l->pointer(), nullptr);
+  EXPECT_EQ(l->pointerCode(), 8);
+  EXPECT_EQ(l->pointer()->getParent(), l);
+  w.driver.frames(90);
+  engine::Node* target = equip(l, 1);
+  const engine::Point centre = tipTargetCentre(target, 5);
+  const engine::Size size = target->getContentSize();
+  const float radius = (size.width + size.height) * target->getScale() * 0.25f;
+  const engine::Point at = l->pointer()->getPosition();
+  EXPECT_NEAR(std::hypot(at.x - centre.x, at.y - centre.y), radius, 1.0f);
+
+  // The slot's piece: its panel at tag 47, told the pointer's code, which
+  // starts from where the pointer was.
+  equip(l, 1)->activate();
+  auto* panel = dynamic_cast<navtest::StandInLayer*>(l->getChildByTag(47));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->id, ScreenId::EquipTab);
+  EXPECT_EQ(panel->args.number, 2);
+  EXPECT_EQ(panel->args.second, 8);
+  EXPECT_EQ(l->pointer(), nullptr);
+  EXPECT_EQ(l->pointerCode(), -1);
+  EXPECT_EQ(hubTipPoints().start, at);
+  panel->removeFromParent();
+
+  // Without a pointer the panel gets no tip; an empty slot opens its pick list.
+  equip(l, 0)->activate();
+  panel = dynamic_cast<navtest::StandInLayer*>(l->getChildByTag(47));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->args.second, -1);
+  panel->removeFromParent();
+  equip(l, 3)->activate();
+  auto* list = dynamic_cast<navtest::StandInLayer*>(l->getChildByTag(45));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->id, ScreenId::TemplateList);
+  EXPECT_EQ(list->args.number, 5);
+
+  // The menu panel's buttons: the hero has no upgrade button, so no pointer.
+  struct Case {
+    int code;
+    bool shown;
+  } cases[] = {{0, false}, {15, false}, {1, true}, {2, true}};
+  for (const Case& c : cases) {
+    l->doNextAction(c.code);
+    EXPECT_EQ(l->pointer() != nullptr, c.shown) << c.code;
+    EXPECT_EQ(l->pointerCode(), c.code);
+  }
+  // A touch on the pointed control takes the pointer away.
+  l->doNextAction(2);
+  postTipButtonClicked(2);
+  EXPECT_EQ(l->pointer(), nullptr);
 }
 
 // The lineup's operations against the loopback server: the fixture's

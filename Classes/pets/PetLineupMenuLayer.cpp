@@ -13,6 +13,7 @@
 #include "GuideDate.h"
 #include "Layout.h"
 #include "LineupRules.h"
+#include "TipPointer.h"
 #include "MenuItemRope.h"
 #include "MenuPanel.h"
 #include "NoticeLayer.h"
@@ -32,11 +33,6 @@
 
 namespace {
 
-constexpr const char* kTipButtonClicked = "go_to_tip_button_clicked";
-// PetLineupLayer's NextAction codes of the buttons.
-constexpr int kNextUpgrade = 0;
-constexpr int kNextEvolution = 1;
-constexpr int kNextFoster = 2;
 constexpr int kOperationTag = 2;
 constexpr int kUpgradeScreen = 1025;
 constexpr int kEvolutionScreen = 1021;
@@ -47,11 +43,6 @@ constexpr int kHomeButtonTag = 121;
 // The rope: its picture's insets and the item's size.
 const engine::Rect kRopeInsets(40, 0, 15, 15);
 const engine::Size kRopeSize(96, 130);
-
-void postTip(int code) {
-  engine::NotificationCenter::sharedNotificationCenter()->postNotification(
-      kTipButtonClicked, engine::String::create(std::to_string(code)));
-}
 
 engine::MenuItemImage* button(const char* normal, const char* selected, const char* disabled) {
   return disabled ? engine::MenuItemImage::create(normal, selected, disabled)
@@ -226,7 +217,7 @@ void PetLineupMenuLayer::refreshStuntmanBtn() {
 }
 
 void PetLineupMenuLayer::onPetUpgrade(engine::Object*) {
-  postTip(kNextUpgrade);
+  postTipButtonClicked(lineup::kNextUpgrade);
   PetUpGradeLayer* layer = PetUpGradeLayer::create();
   if (!layer) return;
   engine::Scene* scene = operationScene(layer, kUpgradeScreen);
@@ -236,7 +227,7 @@ void PetLineupMenuLayer::onPetUpgrade(engine::Object*) {
 }
 
 void PetLineupMenuLayer::onPetEvolution(engine::Object*) {
-  postTip(kNextEvolution);
+  postTipButtonClicked(lineup::kNextEvolution);
   PetEvolutionLayer* layer = PetEvolutionLayer::create();
   if (!layer) return;
   engine::Scene* scene = operationScene(layer, kEvolutionScreen);
@@ -245,7 +236,7 @@ void PetLineupMenuLayer::onPetEvolution(engine::Object*) {
 }
 
 void PetLineupMenuLayer::onHeroEvolution(engine::Object*) {
-  postTip(kNextEvolution);
+  postTipButtonClicked(lineup::kNextEvolution);
   PetEvolutionLayer* layer = PetEvolutionLayer::create();
   if (!layer) return;
   engine::Scene* scene = operationScene(layer, kEvolutionScreen);
@@ -255,7 +246,7 @@ void PetLineupMenuLayer::onHeroEvolution(engine::Object*) {
 }
 
 void PetLineupMenuLayer::onFoster(engine::Object*) {
-  postTip(kNextFoster);
+  postTipButtonClicked(lineup::kNextFoster);
   if (engine::Scene* scene = FosterLayer::scene(m_pLineup->shownCreature()))
     engine::Director::sharedDirector()->pushScene(scene);
 }
