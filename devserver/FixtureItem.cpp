@@ -342,7 +342,7 @@ ExchangeItemListMsg ShopList(const FixtureWorld& world, std::int32_t exchangeTyp
   return reply;
 }
 
-ItemRecievedMsg ShopExchange(FixtureWorld& world, std::int32_t id, std::int32_t exchangeType) {
+ItemRecievedMsg ExchangeInShop(FixtureWorld& world, std::int32_t id, std::int32_t exchangeType) {
   ItemRecievedMsg reply;
   FixtureShops& shops = world.items.shops;
   const auto list = shops.lists.find(ListType(exchangeType));

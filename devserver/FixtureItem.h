@@ -28,6 +28,7 @@
 
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "FixtureSlotMachine.h"
 
 struct FixtureWorld;
 
@@ -99,6 +100,7 @@ struct FixtureItems {
   std::uint32_t potionActionPoints = 60;
   FixtureLottery lottery;
   FixtureShops shops = DefaultFixtureShops();
+  FixtureSlotMachine slotMachine;
 };
 
 // One equipment evolution: the type it turns a piece into, the gold and
@@ -166,7 +168,7 @@ DataContract::ExchangeItemListMsg ShopList(const FixtureWorld& world, std::int32
 // One purchase of offer `id`: ERR_ITEM_DO_NOT_EXIST, ERR_NOT_ENOUGH_LEVEL,
 // ERR_CAN_DO_IT_TODAY for a limit reached, a price not held as in Draw.
 // The price paid is each slot's price of the day's next purchase.
-DataContract::ItemRecievedMsg ShopExchange(FixtureWorld& world, std::int32_t id, std::int32_t exchangeType);
+DataContract::ItemRecievedMsg ExchangeInShop(FixtureWorld& world, std::int32_t id, std::int32_t exchangeType);
 // The mysterious shop's list renewed: refreshType 0 free (at the end of the
 // countdown), 1 paid (ERR_CAN_DO_IT_TODAY beyond the day's refreshes,
 // 1000011 without the diamonds); the day's purchases start again.

@@ -196,18 +196,18 @@ TEST(FixtureShops, AnExchangeChargesTheDaysNextPriceUpToTheLimitAndARefreshRenew
   world.user.mutable_heroinfo()->set_level(20);
   world.SetHeroValue(Diamond, 200);
   world.SetHeroValue(BindedDiamond, 0);
-  EXPECT_EQ(ShopExchange(world, 1, 4).error(), ERR_OK);
-  EXPECT_EQ(ShopExchange(world, 1, 4).error(), ERR_OK);
+  EXPECT_EQ(ExchangeInShop(world, 1, 4).error(), ERR_OK);
+  EXPECT_EQ(ExchangeInShop(world, 1, 4).error(), ERR_OK);
   EXPECT_EQ(world.HeroValue(Diamond), 140);  // 20, then 40
-  EXPECT_EQ(ShopExchange(world, 1, 4).error(), ERR_CAN_DO_IT_TODAY);
+  EXPECT_EQ(ExchangeInShop(world, 1, 4).error(), ERR_CAN_DO_IT_TODAY);
   EXPECT_EQ(ShopList(world, 4).itemlist(0).dayhasbuynum(), 2u);
-  EXPECT_EQ(ShopExchange(world, 99, 4).error(), ERR_ITEM_DO_NOT_EXIST);
+  EXPECT_EQ(ExchangeInShop(world, 99, 4).error(), ERR_ITEM_DO_NOT_EXIST);
   world.user.mutable_heroinfo()->set_level(5);
-  EXPECT_EQ(ShopExchange(world, 3, 4).error(), ERR_NOT_ENOUGH_LEVEL);
+  EXPECT_EQ(ExchangeInShop(world, 3, 4).error(), ERR_NOT_ENOUGH_LEVEL);
   // The mysterious shop: its guide's list is its own, one purchase a list.
   EXPECT_EQ(ShopList(world, 102).itemlist_size(), 3);
-  EXPECT_EQ(ShopExchange(world, 102, 101).error(), ERR_OK);
-  EXPECT_EQ(ShopExchange(world, 102, 101).error(), ERR_CAN_DO_IT_TODAY);
+  EXPECT_EQ(ExchangeInShop(world, 102, 101).error(), ERR_OK);
+  EXPECT_EQ(ExchangeInShop(world, 102, 101).error(), ERR_CAN_DO_IT_TODAY);
   EXPECT_EQ(RefreshShop(world, 101, 0).error(), 0);
   EXPECT_EQ(world.HeroValue(Diamond), 110);  // the free refresh costs nothing
   world.Give(10, 1);
@@ -219,7 +219,7 @@ TEST(FixtureShops, AnExchangeChargesTheDaysNextPriceUpToTheLimitAndARefreshRenew
     if (held.typeid_() == 10) held.set_count(0);
   EXPECT_EQ(RefreshShop(world, 101, 1).error(), 0);
   EXPECT_EQ(world.HeroValue(Diamond), 90);  // none left: 20 diamonds
-  EXPECT_EQ(ShopExchange(world, 102, 101).error(), ERR_OK);
+  EXPECT_EQ(ExchangeInShop(world, 102, 101).error(), ERR_OK);
   world.SetHeroValue(Diamond, 0);
   EXPECT_EQ(RefreshShop(world, 101, 1).error(), 1000011);
   EXPECT_EQ(ObjectCount(world, 2), 0);

@@ -49,7 +49,7 @@ void GameService::FileActivityAnswers() {
     return BoxList(m_world.activity, arg.excgtype());
   });
   Answer("ExchangeItem", [this](const __RPC_Game_ExchangeItem_ARG_int32_id_int32_excgType__& arg) {
-    if (arg.excgtype() != 1) return ShopExchange(m_world, arg.id(), arg.excgtype());
+    if (arg.excgtype() != 1) return ExchangeInShop(m_world, arg.id(), arg.excgtype());
     ItemRecievedMsg reply = TakeBox(m_world.activity, arg.id(), arg.excgtype());
     giveAll(m_world, reply);
     return reply;

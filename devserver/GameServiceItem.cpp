@@ -1,14 +1,17 @@
-// The loopback server's answers for the bag, the equipment and its gems,
-// what the lack-of-resource pop-ups buy in place, the lottery and the
-// exchange shops (FixtureItem.h); the
-// diamond top-up and the gold market (FixtureShop.h).
+// The loopback server's answers for the equipment and its gems, what the
+// lack-of-resource pop-ups buy in place, the lottery and the exchange shops
+// (FixtureItem.h); the bag's sales and compositions (FixtureBag.h); the slot
+// machine (FixtureSlotMachine.h); the diamond top-up and the gold market
+// (FixtureShop.h).
 #include "GameService.h"
 
 #include <memory>
 
-#include "FixtureItem.h"
+#include "FixtureBag.h"
 #include "FixtureBattle.h"
+#include "FixtureItem.h"
 #include "FixtureShop.h"
+#include "FixtureSlotMachine.h"
 #include "GameQuonType.pb.h"
 #include "NetworkManager.h"
 #include "ProxyBase.h"
@@ -40,12 +43,25 @@ void GameService::FileItemAnswers() {
     return EvolveEquip(m_world, arg.equipid());
   });
 
+  // -- the bag: sales and gem compositions (FixtureBag.h)
+  Answer("SellObject",
+         [this](const __RPC_Game_SellObject_ARG_ItemList_ids__& arg) { return SellObject(m_world, arg.ids()); });
+  Answer("CompositeDiamond", [this](const __RPC_Game_CompositeDiamond_ARG_uint32_objId__& arg) {
+    return CompositeDiamond(m_world, arg.objid());
+  });
+
+  // -- the slot machine (FixtureSlotMachine.h)
+  Answer("GetShakeData", [this] { return ShakeData(m_world); });
+  Answer("ShakeCoinResult", [this](const __RPC_Game_ShakeCoinResult_ARG_CShakeCoinMsg_shakeData__& arg) {
+    return ShakeCoin(m_world, arg.shakedata());
+  });
+  Answer("GetShakeAward", [this] { return ShakeAward(m_world); });
   FileLotteryAndShopAnswers();
 }
 
 // -- The lottery and the exchange shops. ExchangeList and ExchangeItem of
 // the task screen's star boxes (type 1) stay the activities'; they hand
-// every other type to ShopList and ShopExchange.
+// every other type to ShopList and ExchangeInShop.
 void GameService::FileLotteryAndShopAnswers() {
   Answer("GetNextFreeDrawTime", [this] { return FreeDrawTimes(m_world); });
   Answer("FreeDraw", [this](const __RPC_Game_FreeDraw_ARG_uint32_index__& arg) {

@@ -673,10 +673,11 @@ TEST_F(GameLoop, UnknownCallsGetWellFormedDefaults) {
       0, [&](const TowerDataMsg& m) { tower = m, ++answers; }, nullptr);
   proxy->BuyActionPoints(
       5, [&](const BuyAPMsg& m) { actionPoints = m, ++answers; }, nullptr);
-  proxy->GetShakeAward(
+  proxy->UseObjectByUUID(
       0, [&](const ItemRecievedMsg& m) { items = m, ++answers; }, nullptr);
+  // An object the world does not hold is counted as none.
   proxy->GetObjectCount(
-      1, [&](const int32_t& c) { count = c, ++answers; }, nullptr);
+      9999, [&](const int32_t& c) { count = c, ++answers; }, nullptr);
   proxy->GetOrderSerial(
       "", [&](const ErrorCodes& c) { code = c, ++answers; }, nullptr);
   ASSERT_TRUE(Pump([&] { return answers == 5; }));

@@ -299,6 +299,7 @@ void ActivityMainLayer::openEntry(int activity) {
       return;
     }
     case kActivityTower: navigator().replaceScene(ScreenId::QibaoTower); return;
+    case kActivitySlotMachine: navigator().open(ScreenId::SlotMachine); return;
     case kActivityWorldBoss:
       if (actview::configInt(kConfigWorldBossOpen) != 0) {
         ActivityTaskLayer::s_nActivityIndex = ActivityTaskLayer::kWorldBoss;

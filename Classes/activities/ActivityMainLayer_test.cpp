@@ -110,6 +110,9 @@ TEST_F(ActivityHubTest, EntriesOpenTheirActivitiesOrSayWhyNot) {
                           [](engine::Node* n) { return dynamic_cast<CContinuousLoginReward*>(n) != nullptr; }));
   EXPECT_FALSE(hub->panel()->isVisible()) << "the calendar shows instead of the panel";
 
+  hub->OnBtnMenuSelector(hub->entry(ActivityMainLayer::kActivitySlotMachine));
+  EXPECT_TRUE(screens.wasOpened(ScreenId::SlotMachine));
+
   hub->OnBtnMenuSelector(hub->entry(ActivityMainLayer::kActivityClose));
   EXPECT_FALSE(ActivityMainLayer::s_bIsOpening);
   EXPECT_EQ(ActivityMainLayer::m_sActivityType, -1);

@@ -73,6 +73,7 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::PetOrEquipPage: return "ListPetOrEquipLayer::create" + n(a.number);
     // number: type (2 equipment).
     case ScreenId::DecomposePage: return "DecomposeDataLayer::create" + n(a.number);
+    case ScreenId::SlotMachine: return "SlotMachineLayer::ShowSlotMachineLayer";
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

@@ -70,6 +70,7 @@ enum class ScreenId : int {
   EquipTab,               // the equipment panel of a worn piece, for the caller to place
   PetOrEquipPage,         // the sorted pet or equipment list of a list type as a page, for the caller to place
   DecomposePage,          // the decomposition list of pets or equipment as a page, for the caller to place
+  SlotMachine,            // the slot machine over the running scene
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

@@ -117,6 +117,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::GeneralShop,
     ScreenId::PetOrEquipPage,
     ScreenId::DecomposePage,
+    ScreenId::SlotMachine,
 };
 
 // What a screen's real factory builds.
@@ -148,6 +149,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::Help:
     case ScreenId::System:
     case ScreenId::ComRanking:
+    case ScreenId::SlotMachine:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
     case ScreenId::PrepareFightStart:

@@ -14,6 +14,7 @@
 #include "GameFormulas.h"
 #include "GameTables.h"
 #include "HintBox.h"
+#include "ItemOptLayer.h"
 #include "ItemTaps.h"
 #include "Layout.h"
 #include "MyServerProxy.h"
@@ -764,9 +765,16 @@ void GemMountLayer::tableCellTouched(const std::string& name, engine::TableView*
   HintBox::show(dictionaryText(kGemDoesNotFitText), false, false);
 }
 
-void GemMountLayer::onCompose(engine::Object*) {
-  // The bag's item dialog, which composes gems, belongs to the bag screen;
-  // until it is built the button only names the gem it was tapped for.
+void GemMountLayer::onCompose(engine::Object* sender) {
+  // The bag's item pop-up over the running scene, for the gem tapped: as
+  // the bag opens it, with the gem group and no place in the bag's grid.
+  auto* item = dynamic_cast<engine::Node*>(sender);
+  engine::Scene* running = runningScene();
+  if (!item || !running) return;
+  if (ItemOptLayer* popup = ItemOptLayer::create()) {
+    popup->setItem(kGemGroup, -1, item->getTag());
+    running->addChild(popup, ItemOptLayer::kZOrder);
+  }
 }
 
 void GemMountLayer::onBuyGem(engine::Object*) { navigator().replaceScene(ScreenId::GeneralShop); }

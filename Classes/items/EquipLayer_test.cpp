@@ -12,6 +12,7 @@
 #include "GuideTestSupport.h"
 #include "EquipUpgradeLayers.h"
 #include "EquipInfoLayer.h"
+#include "ExchangeItemsNode.h"
 #include "ItemScreens.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
@@ -42,8 +43,13 @@ protected:
     w.driver.frame();
     return dynamic_cast<EquipLayer*>(scene->getChildByTag(EquipLayer::kSceneTag));
   }
-  static std::optional<ScreenId> page(EquipLayer* layer) { return navtest::standInId(layer->content()); }
+  // The fragment exchange is this area's own page; the others stand in.
+  static std::optional<ScreenId> page(EquipLayer* layer) {
+    if (dynamic_cast<ShopExchange*>(layer->content())) return ScreenId::ShopExchange;
+    return navtest::standInId(layer->content());
+  }
   static int pageNumber(EquipLayer* layer) {
+    if (dynamic_cast<ShopExchange*>(layer->content())) return ShopExchange::m_eType;
     auto* standIn = dynamic_cast<navtest::StandInLayer*>(layer->content());
     return standIn ? standIn->args.number : -1;
   }

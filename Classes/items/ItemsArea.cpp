@@ -5,8 +5,10 @@
 #include "EquipCell.h"
 #include "EquipLayer.h"
 #include "ItemServices.h"
+#include "SlotMachineLayer.h"
 #include "TemplateListView.h"
 #include "EquipInfoLayer.h"
+#include "ExchangeItemsNode.h"
 #include "ItemScreens.h"
 #include "MysteriousShop.h"
 #include "ShopBase.h"
@@ -70,6 +72,22 @@ void registerItemsArea(Navigator& nav) {
       ScreenId::GameShop, [](const ScreenArgs&) { return GameShopLayer::scene(); }, recognise<GameShopLayer>());
   nav.add(
       ScreenId::Packet, [](const ScreenArgs&) { return PacketLayer::scene(); }, recognise<PacketLayer>());
+  // The pet and equipment fragment exchanges; the other exchange types
+  // are the exchange shops'.
+  nav.add(
+      ScreenId::ShopExchange,
+      [](const ScreenArgs& a) -> engine::Node* {
+        if (a.number != ShopExchange::kPetExchange && a.number != ShopExchange::kEquipExchange) return nullptr;
+        return ShopExchange::create(a.number);
+      },
+      recognise<ShopExchange>());
+  nav.add(
+      ScreenId::SlotMachine,
+      [](const ScreenArgs&) -> engine::Node* {
+        SlotMachineLayer::ShowSlotMachineLayer();
+        return childOfRunning(SlotMachineLayer::kTag);
+      },
+      recognise<SlotMachineLayer>());
   nav.add(
       ScreenId::Lottery, [](const ScreenArgs&) { return LotteryLayer::scene(); }, recognise<LotteryLayer>());
   nav.add(

@@ -1,0 +1,53 @@
+#include "BagRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CGamePlay.h"
+#include "GameTables.h"
+#include "Global.h"
+#include "ObjectRules.h"
+
+bool gemCanCompose(int objectId) {
+  const tables::ItemTableRecord* row = findRow(GameTables::current().items, objectId);
+  if (!row || row->Type != tables::kItemTypeGem || row->NextId == kNoNextGem) return false;
+  if (row->UpgradeReqItemId != kNoRequiredItem && getItemCount(row->UpgradeReqItemId) < row->UpgradeReqItemCount)
+    return false;
+  return CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold) >= row->UpgradeCost;
+}
+
+bool composesInBag(int group, const tables::ItemTableRecord& row) {
+  return group == kGemGroup && row.NextId != kNoNextGem;
+}
+
+bool canBeUsed(const tables::ItemTableRecord& row) { return !row.ActionExp[0].empty() || !row.ActionExp[1].empty(); }
+
+SaleState initialSaleState(const tables::ItemTableRecord* row) {
+  return row && row->SellWarn == 1 ? kSaleAsk : kSaleAtOnce;
+}
+
+SalePress salePress(SaleState state, int held) {
+  if (held <= 0) return SalePress::kNothingHeld;
+  switch (state) {
+    case kSaleAsk: return SalePress::kAsk;
+    case kSaleAsking: return SalePress::kIgnore;
+    case kSaleAtOnce: break;
+  }
+  return SalePress::kSell;
+}
+
+std::vector<int> bagGroupsBottomUp() {
+  std::vector<int> groups;
+  Global* global = Global::sharedGlobal();
+  const tables::PacketTable* table = global ? global->m_pPacketTable.get() : nullptr;
+  if (!table) return groups;
+  CGamePlay* play = CGamePlay::getInstance();
+  // Group ids run from 0 to the table's row count - 1.
+  for (int group = static_cast<int>(table->records.size()) - 1; group >= 0; --group)
+    if (play->getItemCount(group) > 0) groups.push_back(group);
+  return groups;
+}
+
+int bagColumns(float width) { return std::max(1, static_cast<int>(std::floor(width / kPacketItemWidth))); }
+
+int bagRows(int items, int columns) { return columns > 0 ? (items + columns - 1) / columns : 0; }

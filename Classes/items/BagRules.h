@@ -1,0 +1,57 @@
+// The bag's rules, apart from its screens: whether a gem can be composed
+// now, the groups the grid shows and their order, the grid's geometry, and
+// the item pop-up's sale states.
+//
+// Free functions on the game thread; they read the tables
+// (GameTables::current, Global's group table) and the player's holdings
+// (CGamePlay::getInstance) and change nothing.
+#pragma once
+
+#include <vector>
+
+#include "base/Geometry.h"
+
+namespace tables {
+struct ItemTableRecord;
+}
+
+// The group of the gems, and of the items that carry the player who gave
+// them (ItemTable Type).
+constexpr int kGemGroup = 6;
+constexpr int kItemTypeFromPlayer = 32;
+// The group whose items say their name after being used.
+constexpr int kNamedUseGroup = 3;
+constexpr int kNoNextGem = -1;
+constexpr int kNoRequiredItem = -1;
+
+// True exactly when `objectId` has an item row of the composable gem type
+// with a next gem, the player holds the required count of the required
+// item (none needed for -1) and the hero's gold covers the cost.
+bool gemCanCompose(int objectId);
+
+// Whether the item pop-up composes this item (a gem with a next gem)
+// rather than offering its use.
+bool composesInBag(int group, const tables::ItemTableRecord& row);
+// Whether the item has a use effect.
+bool canBeUsed(const tables::ItemTableRecord& row);
+
+// The pop-up's sale states: ask first, the question is open, sell at once.
+enum SaleState { kSaleAsk = 0, kSaleAsking = 1, kSaleAtOnce = 2 };
+// Items marked to warn before selling start by asking.
+SaleState initialSaleState(const tables::ItemTableRecord* row);
+
+// What one press of the sale button does in a sale state with `held`
+// pieces: nothing held shows the empty hint, the first warned press opens
+// the question, an open question ignores the press, else one piece sells.
+enum class SalePress { kNothingHeld, kAsk, kIgnore, kSell };
+SalePress salePress(SaleState state, int held);
+
+// The groups that hold items (a non-zero count), highest group id first:
+// the order in which the grid stacks its sections from the bottom up.
+std::vector<int> bagGroupsBottomUp();
+
+// The grid's columns of item cells for a grid `width` points wide.
+constexpr float kPacketItemWidth = 130;
+int bagColumns(float width);
+// Rows of `items` cells in `columns` columns.
+int bagRows(int items, int columns);

@@ -1,0 +1,108 @@
+// The bag's rules: when a gem can be composed, what a press of the sale
+// button does in each sale state, and which groups the grid shows in which
+// order.
+#include "BagRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlayTestSupport.h"
+
+namespace {
+
+using tables::test::LoadRows;
+using tables::test::Row;
+
+constexpr int kRuby = 101;     // needs two of itself and 500 gold
+constexpr int kBigRuby = 102;  // the next gem; the last of its line
+constexpr int kOpal = 103;     // needs one stone 301
+constexpr int kPotion = 8301;  // not a gem
+constexpr int kStone = 301;
+
+Row item(int id, int type, int group, int cost, int reqId, int reqCount, int next, int sellWarn = 0) {
+  return {{0, std::to_string(id)},       {1, "item " + std::to_string(id)}, {2, std::to_string(type)},
+          {6, std::to_string(sellWarn)}, {17, std::to_string(group)},       {20, std::to_string(cost)},
+          {21, std::to_string(reqId)},   {22, std::to_string(reqCount)},    {24, std::to_string(next)}};
+}
+
+class BagRulesTest : public ::testing::Test {
+protected:
+  BagRulesTest() {
+    w.tables.items = LoadRows<tables::ItemTable>(
+        {item(kRuby, 256, 6, 500, kRuby, 2, kBigRuby), item(kBigRuby, 256, 6, 900, kBigRuby, 2, -1),
+         item(kOpal, 256, 6, 0, kStone, 1, kBigRuby), item(kPotion, 1, 2, 0, -1, 0, kBigRuby, 1),
+         item(kStone, 1, 0, 0, -1, 0, -1)});
+    w.heroAttr(DataContract::Gold, 500);
+  }
+  void hold(int id, uint32_t count) {
+    auto* held = w.play.m_bag.add_items();
+    held->set_typeid_(static_cast<uint32_t>(id));
+    held->set_count(count);
+  }
+  playtest::PlayWorld w;
+};
+
+TEST_F(BagRulesTest, GemCanComposeNeedsItsRowTypeNextGemItemsAndGold) {
+  hold(kRuby, 2);
+  hold(kBigRuby, 5);
+  EXPECT_TRUE(gemCanCompose(kRuby));
+  EXPECT_FALSE(gemCanCompose(kBigRuby)) << "the last gem of its line";
+  EXPECT_FALSE(gemCanCompose(kPotion)) << "not of the gem type, though it names a next id";
+  EXPECT_FALSE(gemCanCompose(999)) << "no item row";
+  EXPECT_FALSE(gemCanCompose(kOpal)) << "the stone it needs is not held";
+  hold(kStone, 1);
+  EXPECT_TRUE(gemCanCompose(kOpal));
+
+  w.play.setuseInfoAttribute(DataContract::Gold, 499);
+  EXPECT_FALSE(gemCanCompose(kRuby)) << "one gold short";
+  w.play.setuseInfoAttribute(DataContract::Gold, 500);
+  w.play.m_bag.mutable_items(0)->set_count(1);
+  EXPECT_FALSE(gemCanCompose(kRuby)) << "one gem short";
+}
+
+TEST_F(BagRulesTest, SalePressByStateAndHeldCount) {
+  struct Case {
+    SaleState state;
+    int held;
+    SalePress press;
+  } cases[] = {
+      {kSaleAsk, 3, SalePress::kAsk},
+      {kSaleAsking, 3, SalePress::kIgnore},
+      {kSaleAtOnce, 3, SalePress::kSell},
+      {kSaleAtOnce, 1, SalePress::kSell},
+      {kSaleAtOnce, 0, SalePress::kNothingHeld},
+      {kSaleAsk, 0, SalePress::kNothingHeld},
+      {kSaleAsking, 0, SalePress::kNothingHeld},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(salePress(c.state, c.held), c.press) << "state " << c.state << " held " << c.held;
+  EXPECT_EQ(initialSaleState(findRow(GameTables::current().items, kPotion)), kSaleAsk) << "warned before selling";
+  EXPECT_EQ(initialSaleState(findRow(GameTables::current().items, kRuby)), kSaleAtOnce);
+}
+
+TEST_F(BagRulesTest, OnlyGroupsWithHeldItemsHighestFirst) {
+  w.global.m_pPacketTable = LoadRows<tables::PacketTable>(
+      {{{0, "0"}, {1, "stones"}}, {{0, "1"}, {1, "empty"}}, {{0, "2"}, {1, "potions"}}, {{0, "6"}, {1, "gems"}}});
+  hold(kStone, 1);
+  hold(kPotion, 0);  // a spent entry shows nothing
+  hold(kRuby, 2);
+  // Rows for groups 0, 1, 2 and 6: ids run up to the row count - 1, so the
+  // gem group past that is not visited.
+  EXPECT_EQ(bagGroupsBottomUp(), (std::vector<int>{0}));
+  w.global.m_pPacketTable = LoadRows<tables::PacketTable>(
+      {{{0, "0"}}, {{0, "1"}}, {{0, "2"}}, {{0, "3"}}, {{0, "4"}}, {{0, "5"}}, {{0, "6"}}});
+  hold(kPotion, 4);
+  EXPECT_EQ(bagGroupsBottomUp(), (std::vector<int>{6, 2, 0}));
+}
+
+TEST(BagGridTest, ColumnsAndRows) {
+  EXPECT_EQ(bagColumns(1084), 8);
+  EXPECT_EQ(bagColumns(129), 1) << "at least one column";
+  EXPECT_EQ(bagRows(0, 8), 0);
+  EXPECT_EQ(bagRows(8, 8), 1);
+  EXPECT_EQ(bagRows(9, 8), 2);
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The fragment exchange: which list entries each grid row shows around the
+// separator row; the grid built from the held fragments (row sizes, empty
+// right halves, stars, counts and disabled buttons, the empty notice); an
+// equipment offer's attribute lines; and an exchange, which deducts the item
+// and pet costs but not equipment, marks the gain's cache stale and
+// redraws, while a refusal changes nothing.
+#include "ExchangeItemsNode.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ConfigurableNode.h"
+#include "HintBox.h"
+#include "ObjectRules.h"
+#include "PlayTestSupport.h"
+#include "ShopExchange.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+
+namespace {
+
+using tables::test::LoadRows;
+using tables::test::Row;
+
+constexpr int kFirstFragment = 401;  // fragment 400 + k pays for offer k
+constexpr int kGem = 101;
+
+Row offer(int id, int object, std::vector<std::pair<int, std::string>> costs) {
+  Row r{{0, std::to_string(id)}, {3, std::to_string(object)}, {4, "1"}};
+  for (int g = 0; g < 5; ++g) r[12 + 3 * g] = "-1";
+  for (size_t g = 0; g < costs.size(); ++g) {
+    r[12 + 3 * static_cast<int>(g)] = std::to_string(costs[g].first);
+    r[13 + 3 * static_cast<int>(g)] = costs[g].second;
+  }
+  return r;
+}
+
+TEST(FragmentGridTest, RowsAroundTheSeparator) {
+  struct Case {
+    int entries, affordable;
+    int rows, separator;
+    std::vector<int> firsts;  // per row, -1 the separator
+  } cases[] = {
+      {0, 0, 1, 0, {}},                // the empty notice
+      {4, 0, 3, 0, {-1, 0, 2}},        // nothing affordable: separator on top
+      {4, 4, 3, 2, {0, 2, -1}},        // everything affordable: separator last
+      {7, 3, 5, 2, {0, 2, -1, 4, 6}},  // three affordable, the filler after them
+      {2, 1, 2, 1, {0, -1}},           // one affordable with its filler
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.entries << " entries, " << c.affordable << " affordable");
+    EXPECT_EQ(fragmentgrid::rowCount(c.entries, c.affordable), c.rows);
+    EXPECT_EQ(fragmentgrid::separatorRow(c.affordable), c.separator);
+    for (size_t r = 0; r < c.firsts.size(); ++r)
+      EXPECT_EQ(fragmentgrid::firstEntry(static_cast<int>(r), c.affordable), c.firsts[r]) << "row " << r;
+  }
+}
+
+class ExchangeItemsTest : public ::testing::Test {
+protected:
+  ExchangeItemsTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.play.initUseInfo(w.server.GetFixture().user);
+    std::vector<Row> offers, items, pets;
+    // Offers 1 to 6: pet 50000 + k for ten of fragment 400 + k; pet k has
+    // quality k - 1 (0 to 5).
+    for (int k = 1; k <= 6; ++k) {
+      offers.push_back(offer(k, 50000 + k, {{kFirstFragment + k - 1, "10"}}));
+      items.push_back({{0, std::to_string(kFirstFragment + k - 1)}, {1, "shard" + std::to_string(k)}, {25, "trials"}});
+      pets.push_back({{0, std::to_string(50000 + k)},
+                      {1, "pet" + std::to_string(k)},
+                      {3, std::to_string(k - 1)},
+                      {4, std::to_string(10 + k)}});
+    }
+    // Offer 7: an equipment piece for a fragment, a gem, a pet and a piece.
+    offers.push_back(offer(7, 20001, {{407, "2"}, {kGem, "3"}, {50001, "1"}, {20005, "1"}}));
+    items.push_back({{0, "407"}, {1, "blade shard"}});
+    items.push_back({{0, std::to_string(kGem)}, {1, "ruby"}});
+    w.tables.exchanges = LoadRows<tables::ExchangeTable>(offers);
+    w.tables.items = LoadRows<tables::ItemTable>(items);
+    w.tables.pets = LoadRows<tables::PetTable>(pets);
+    Row blade{{0, "20001"}, {1, "blade"}, {17, "4"}, {31, "PhyAttack"}, {32, "10"}};
+    w.tables.equips = LoadRows<tables::EquipTable>({blade});
+    w.global.m_state.shopExchanges[5] = {1, 2, 3, 4, 5, 6};
+    w.global.m_state.shopExchanges[6] = {7};
+    w.dictionary = {{2033, "attack"}, {6016, "not enough"}};
+    HintBox::destroySelf();
+    w.server.GamePeer(0)->Answer("ExchangeItem",
+                                 [this](const DataContract::__RPC_Game_ExchangeItem_ARG_int32_id_int32_excgType__& a) {
+                                   asked.push_back(a.id());
+                                   DataContract::ItemRecievedMsg reply;
+                                   reply.set_error(refusal);
+                                   return reply;
+                                 });
+  }
+  ~ExchangeItemsTest() override { HintBox::destroySelf(); }
+
+  ShopExchange* open(int type) {
+    calculateShopExchangeAvailable(type);
+    ShopExchange* page = ShopExchange::create(type);
+    if (page) w.scene->addChild(page);
+    return page;
+  }
+  ConfigurableNode* offerAt(ShopExchange* page, unsigned row, int side) {
+    // The row as the table fills it, whether or not it is in view.
+    engine::TableViewCell* cell = engine::TableViewCell::create();
+    page->grid()->CreateCellAtIndex(cell, row);
+    w.scene->addChild(cell);
+    if (cell->getChildren().empty()) return nullptr;
+    engine::Node* node = cell->getChildren().front();
+    return dynamic_cast<ConfigurableNode*>(node->getChildByTag(side));
+  }
+  static bool shown(ConfigurableNode* node, const char* name) {
+    engine::Node* control = findControlIn(node, name);
+    return control && control->isVisible();
+  }
+  static std::string text(ConfigurableNode* node, const char* name) {
+    auto* label = findControlIn<engine::LabelTTF>(node, name);
+    return label ? label->getString() : std::string("<none>");
+  }
+  int stars(ConfigurableNode* node) {
+    int n = 0;
+    for (int s = 1; s <= 5; ++s) n += shown(node, ("Star" + std::to_string(s)).c_str());
+    return n;
+  }
+  float height(ShopExchange* page, unsigned row) {
+    return page->grid()->tableCellSizeForIndex(page->grid()->table(), row).height;
+  }
+
+  playtest::PlayServer w;
+  std::vector<int> asked;
+  int refusal = 0;
+};
+
+TEST_F(ExchangeItemsTest, ThreeAffordableOfSixFillTwoRowsAboveTheSeparator) {
+  // Offers 1, 4 and 6 are paid for; 2, 3 and 5 have too few fragments.
+  for (int k : {1, 4, 6}) w.bagItem(kFirstFragment + k - 1, 10 + k);
+  for (int k : {2, 3, 5}) w.bagItem(kFirstFragment + k - 1, k);
+  ShopExchange* page = open(5);
+  ASSERT_NE(page, nullptr);
+  engine::TableView* table = page->grid()->table();
+  ASSERT_EQ(page->grid()->numberOfCellsInTableView(table), 5u);
+  EXPECT_FLOAT_EQ(height(page, 2), 46);
+  for (unsigned r : {0u, 1u, 3u, 4u}) EXPECT_FLOAT_EQ(height(page, r), 195) << r;
+
+  ConfigurableNode* left = offerAt(page, 0, ExchangeItemsNode::kLeftOffer);
+  ASSERT_NE(left, nullptr);
+  EXPECT_TRUE(shown(left, "Count1"));
+  EXPECT_FALSE(shown(left, "Count2"));
+  auto* exchange = findControlIn<engine::MenuItem>(left, "exchange");
+  ASSERT_NE(exchange, nullptr);
+  EXPECT_TRUE(exchange->isEnabled());
+  EXPECT_NE(offerAt(page, 1, ExchangeItemsNode::kLeftOffer), nullptr);
+  EXPECT_EQ(offerAt(page, 1, ExchangeItemsNode::kRightOffer), nullptr) << "the filler";
+  EXPECT_EQ(offerAt(page, 4, ExchangeItemsNode::kRightOffer), nullptr) << "no seventh entry";
+
+  // Below the separator: short offers, their count in red and no exchange.
+  ConfigurableNode* shortOffer = offerAt(page, 3, ExchangeItemsNode::kLeftOffer);
+  ASSERT_NE(shortOffer, nullptr);
+  EXPECT_FALSE(shown(shortOffer, "Count1"));
+  EXPECT_TRUE(shown(shortOffer, "Count2"));
+  EXPECT_FALSE(findControlIn<engine::MenuItem>(shortOffer, "exchange")->isEnabled());
+
+  // Stars: quality + 2, at most five. Which pet sits where follows the
+  // list's order, so each offer is found by its fragment's name.
+  std::map<std::string, int> starsByShard;
+  for (unsigned r : {0u, 1u, 3u, 4u})
+    for (int side : {ExchangeItemsNode::kLeftOffer, ExchangeItemsNode::kRightOffer})
+      if (ConfigurableNode* o = offerAt(page, r, side)) starsByShard[text(o, "itemNameLabel")] = stars(o);
+  EXPECT_EQ(starsByShard.size(), 6u);
+  EXPECT_EQ(starsByShard["shard1"], 2);  // quality 0
+  EXPECT_EQ(starsByShard["shard4"], 5);  // quality 3
+  EXPECT_EQ(starsByShard["shard6"], 5);  // quality 5 shows five too
+}
+
+TEST_F(ExchangeItemsTest, NoHeldFragmentShowsOneNoticeRowOfTheWholeView) {
+  ShopExchange* page = open(5);
+  ASSERT_NE(page, nullptr);
+  engine::TableView* table = page->grid()->table();
+  ASSERT_EQ(page->grid()->numberOfCellsInTableView(table), 1u);
+  EXPECT_FLOAT_EQ(height(page, 0), table->getViewSize().height);
+  EXPECT_EQ(offerAt(page, 0, ExchangeItemsNode::kLeftOffer), nullptr);
+}
+
+TEST_F(ExchangeItemsTest, AnEquipmentOfferWithOneAttributeHidesTheSecondLine) {
+  w.bagItem(407, 2);
+  ShopExchange* page = open(6);
+  ConfigurableNode* blade = offerAt(page, 0, ExchangeItemsNode::kLeftOffer);
+  ASSERT_NE(blade, nullptr);
+  EXPECT_EQ(text(blade, "pinjie"), "4");
+  EXPECT_EQ(text(blade, "attributeTitle1"), "attack");
+  EXPECT_TRUE(shown(blade, "attribute1"));
+  EXPECT_FALSE(shown(blade, "attributeTitle2"));
+  EXPECT_FALSE(shown(blade, "attribute2"));
+}
+
+TEST_F(ExchangeItemsTest, AnExchangeDeductsItemAndPetCostsOnlyAndARefusalNothing) {
+  w.bagItem(407, 5);
+  w.bagItem(kGem, 4);
+  w.addPet(9001, 50001);
+  w.addPet(9002, 50001);
+  ShopExchange* page = open(6);
+  ConfigurableNode* blade = offerAt(page, 0, ExchangeItemsNode::kLeftOffer);
+  ASSERT_NE(blade, nullptr);
+  auto* exchange = findControlIn<engine::MenuItem>(blade, "exchange");
+
+  refusal = DataContract::ERR_ITEM_NOT_ENOUGH;
+  exchange->activate();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(asked, (std::vector<int>{7}));
+  EXPECT_EQ(getItemCount(407), 5);
+  EXPECT_EQ(getItemCount(kGem), 4);
+  EXPECT_NE(HintBox::current(), nullptr);
+
+  refusal = 0;
+  w.global.m_state.netMask = 0;
+  exchange->activate();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(getItemCount(407), 3);
+  EXPECT_EQ(getItemCount(kGem), 1);
+  EXPECT_EQ(getPetCount(50001, nullptr, {}), 1);
+  EXPECT_TRUE(w.global.m_state.netMask & (1u << DataContract::MASK_EQUIP_LIST));
+  // The page redrew from the rebuilt list: one exchange left.
+  EXPECT_EQ(text(offerAt(page, 0, ExchangeItemsNode::kLeftOffer), "Count1"), "3/2");
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The bag's item pop-up against the loopback server: the sale button held
+// down sells one piece per repeat until none is left; a warned item asks
+// first and, once a sale is confirmed, sells at once; composing a gem
+// checks its count and the gold, then pays and adds the next gem; a sale or
+// composition the server refuses shows the error and marks the bag and the
+// user info stale; the count label hides at 1 and turns red at 0.
+#include "ItemOptLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CMenuStepper.h"
+#include "Dialog.h"
+#include "HintBox.h"
+#include "ObjectRules.h"
+#include "PlayTestSupport.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+
+namespace {
+
+using tables::test::LoadRows;
+using tables::test::Row;
+
+constexpr int kRuby = 101;     // two compose into one big ruby for 500 gold
+constexpr int kBigRuby = 102;  // not held at first
+constexpr int kStone = 301;    // sells for 7 gold, no warning
+constexpr int kVase = 302;     // sells for 40 gold, asks first
+
+Row item(int id, int type, int group, int sell, int sellWarn, int cost, int reqCount, int next) {
+  return {{0, std::to_string(id)},    {1, "item" + std::to_string(id)}, {2, std::to_string(type)},
+          {5, std::to_string(sell)},  {6, std::to_string(sellWarn)},    {17, std::to_string(group)},
+          {20, std::to_string(cost)}, {21, std::to_string(id)},         {22, std::to_string(reqCount)},
+          {24, std::to_string(next)}};
+}
+
+class ItemOptTest : public ::testing::Test {
+protected:
+  ItemOptTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.play.initUseInfo(w.server.GetFixture().user);
+    w.tables.items = LoadRows<tables::ItemTable>(
+        {item(kRuby, 256, 6, 3, 0, 500, 2, kBigRuby), item(kBigRuby, 256, 6, 9, 0, 900, 2, -1),
+         item(kStone, 1, 0, 7, 0, 0, 0, -1), item(kVase, 1, 0, 40, 1, 0, 0, -1)});
+    w.dictionary = {{5066, "no %s left"}, {5062, "%s needs %d of %s"}, {5064, "not enough gold"}, {5075, "sell %s?"}};
+    w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+    HintBox::destroySelf();
+    w.server.GamePeer(0)->Answer("SellObject", [this](const DataContract::__RPC_Game_SellObject_ARG_ItemList_ids__& a) {
+      for (const auto& sold : a.ids().items()) sales.push_back(static_cast<int>(sold.typeid_()));
+      return refusal;
+    });
+    w.server.GamePeer(0)->Answer("CompositeDiamond",
+                                 [this](const DataContract::__RPC_Game_CompositeDiamond_ARG_uint32_objId__& a) {
+                                   composed.push_back(static_cast<int>(a.objid()));
+                                   return refusal;
+                                 });
+  }
+  ~ItemOptTest() override { HintBox::destroySelf(); }
+
+  ItemOptLayer* open(int group, int id) {
+    ItemOptLayer* popup = ItemOptLayer::create();
+    popup->setItem(group, 0, id);
+    w.scene->addChild(popup, ItemOptLayer::kZOrder, ItemOptLayer::kTag);
+    w.driver.frames(10);  // the entrance
+    return popup;
+  }
+  static engine::Point middle(engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    return node->convertToWorldSpace(engine::Point(s.width / 2, s.height / 2));
+  }
+  // A press of a stepper's button as the player makes it.
+  void press(CMenuStepper* stepper) { w.driver.tap(middle(stepper->getPlusItem())); }
+  Dialog* dialog() {
+    for (engine::Node* child : w.scene->getChildren())
+      if (auto* d = dynamic_cast<Dialog*>(child)) return d;
+    return nullptr;
+  }
+  std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : std::string(); }
+  int gold() const { return w.play.getuseInfoAttribute(DataContract::Gold); }
+  bool stale(DataContract::NetMask bit) const { return (w.global.m_state.netMask & (1u << bit)) != 0; }
+
+  playtest::PlayServer w;
+  std::vector<int> sales;
+  std::vector<int> composed;
+  DataContract::ErrorCodes refusal = DataContract::ERR_OK;
+};
+
+TEST_F(ItemOptTest, HoldingTheSaleButtonSellsOnePiecePerRepeatUntilNoneIsLeft) {
+  w.bagItem(kStone, 3);
+  ItemOptLayer* popup = open(0, kStone);
+  ASSERT_NE(popup->saleStepper(), nullptr);
+  EXPECT_EQ(popup->useButton(), nullptr) << "no use effect";
+  EXPECT_EQ(popup->composeStepper(), nullptr);
+  const int id = w.driver.touchBegin(middle(popup->saleStepper()->getPlusItem()));
+  w.driver.runFor(1.5f, 0.01f);  // the first repeat after 0.5 s, then faster
+  w.driver.touchEnd(id);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(sales, (std::vector<int>{kStone, kStone, kStone}));
+  EXPECT_EQ(getItemCount(kStone), 0);
+  EXPECT_EQ(gold(), 1000 + 3 * 7);
+  EXPECT_EQ(popup->heldCount(), 0);
+  EXPECT_EQ(hint(), "no item301 left") << "the repeats past the last piece";
+  ASSERT_NE(popup->countLabel(), nullptr);
+  EXPECT_TRUE(popup->countLabel()->isVisible());
+  EXPECT_STREQ(popup->countLabel()->getString(), "0");
+  EXPECT_EQ(popup->countLabel()->getColor().r, 255);
+  EXPECT_EQ(popup->countLabel()->getColor().g, 65);
+  EXPECT_TRUE(popup->isRunning()) << "the pop-up stays";
+}
+
+TEST_F(ItemOptTest, AWarnedItemAsksFirstThenSellsAtOnce) {
+  w.bagItem(kVase, 3);
+  ItemOptLayer* popup = open(0, kVase);
+  EXPECT_EQ(popup->saleState(), kSaleAsk);
+  press(popup->saleStepper());
+  EXPECT_EQ(popup->saleState(), kSaleAsking);
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_FALSE(popup->saleStepper()->isEnabled());
+  popup->onMenuSaleItem(popup->saleStepper());  // a repeat while the question is open
+  EXPECT_EQ(popup->saleState(), kSaleAsking);
+
+  // Closing the question sells nothing and asks again next time.
+  dialog()->onBtnClose(nullptr);
+  w.driver.frames(10);
+  EXPECT_EQ(popup->saleState(), kSaleAsk);
+  EXPECT_TRUE(popup->saleStepper()->isEnabled());
+  ASSERT_TRUE(w.settled());
+  EXPECT_TRUE(sales.empty());
+
+  press(popup->saleStepper());
+  ASSERT_NE(dialog(), nullptr);
+  dialog()->onBtnConfirm(nullptr);
+  w.driver.frames(10);
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(popup->saleState(), kSaleAtOnce);
+  press(popup->saleStepper());
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(sales, (std::vector<int>{kVase, kVase}));
+  EXPECT_EQ(getItemCount(kVase), 1);
+  EXPECT_EQ(gold(), 1000 + 2 * 40);
+  EXPECT_FALSE(popup->countLabel()->isVisible()) << "a count of 1 shows no label";
+}
+
+TEST_F(ItemOptTest, ComposingChecksCountAndGoldThenPaysAndAddsTheNextGem) {
+  w.bagItem(kRuby, 1);
+  ItemOptLayer* popup = open(6, kRuby);
+  ASSERT_NE(popup->composeStepper(), nullptr);
+  EXPECT_EQ(popup->useButton(), nullptr);
+  press(popup->composeStepper());
+  EXPECT_EQ(hint(), "item102 needs 2 of item101");
+
+  w.play.m_bag.mutable_items(0)->set_count(5);
+  popup->removeFromParent();
+  popup = open(6, kRuby);
+  w.play.setuseInfoAttribute(DataContract::Gold, 499);
+  HintBox::destroySelf();
+  press(popup->composeStepper());
+  EXPECT_EQ(hint(), "not enough gold");
+  ASSERT_TRUE(w.settled());
+  EXPECT_TRUE(composed.empty());
+
+  w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+  press(popup->composeStepper());
+  press(popup->composeStepper());
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(composed, (std::vector<int>{kRuby, kRuby}));
+  EXPECT_EQ(gold(), 0);
+  EXPECT_EQ(getItemCount(kRuby), 1);
+  EXPECT_EQ(getItemCount(kBigRuby), 2) << "a new bag entry, then one more";
+  EXPECT_EQ(popup->heldCount(), 1);
+  EXPECT_FALSE(stale(DataContract::MASK_USER_INFO));
+}
+
+TEST_F(ItemOptTest, ARefusedSaleOrCompositionShowsTheErrorAndMarksTheCacheStale) {
+  struct Case {
+    const char* name;
+    int group;
+    int id;
+    bool compose;
+  } cases[] = {{"sale", 0, kStone, false}, {"composition", 6, kRuby, true}};
+  w.bagItem(kStone, 2);
+  w.bagItem(kRuby, 4);
+  refusal = DataContract::ERR_ITEM_NOT_ENOUGH;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.global.m_state.netMask = 0;
+    w.hints.clear();
+    ItemOptLayer* popup = open(c.group, c.id);
+    press(c.compose ? popup->composeStepper() : popup->saleStepper());
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(w.hints, (std::vector<int>{DataContract::ERR_ITEM_NOT_ENOUGH}));
+    EXPECT_TRUE(stale(DataContract::MASK_BAG_INFO));
+    EXPECT_TRUE(stale(DataContract::MASK_USER_INFO));
+    popup->removeFromParent();
+  }
+}
+
+}  // namespace

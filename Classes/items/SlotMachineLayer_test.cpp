@@ -1,0 +1,157 @@
+// The slot machine against the loopback server and the shipped main.chai:
+// opening reads the day's machine; a pull spins the reels onto the
+// server's symbols and opens the turn; locks stop at three, cost the
+// question of their diamonds and are sent as kept reels; the prize closes
+// the turn; the lamps follow getLampState.
+#include "SlotMachineLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConfigurableNode.h"
+#include "Dialog.h"
+#include "FixtureSlotMachine.h"
+#include "HintBox.h"
+#include "PlayTestSupport.h"
+#include "Script.h"
+#include "base/UserDefault.h"
+#include "menu/MenuItem.h"
+
+namespace {
+
+using tables::test::LoadRows;
+using tables::test::Row;
+
+class SlotMachineTest : public ::testing::Test {
+protected:
+  SlotMachineTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.play.initUseInfo(w.server.GetFixture().user);
+    // Row 1005: 3 prizes a day, 1 free re-pull, 10 diamonds a re-pull, 5 a lock.
+    Row slot{{0, "1005"}, {27, "3"}, {29, "1"}, {31, "10"}, {33, "5"}, {41, "10;20;30;40;50;60"}};
+    w.tables.activities = LoadRows<tables::ActivityTable>({slot});
+    w.setConfig({{7106, "0.1"}, {7509, "0.1;0.1"}, {7510, "2"}, {7511, "1"}, {7512, "1:0.2;2:0.2"}, {7513, "0.3"}});
+    w.dictionary = {{7144, "three at most"}, {7147, "locks cost %d"}, {7150, "re-pull costs %d"}};
+    engine::UserDefault::sharedUserDefault()->setBoolForKey(SlotMachineLayer::kAskWhenLockedKey, true);
+    engine::UserDefault::sharedUserDefault()->setBoolForKey(SlotMachineLayer::kAskWhenNoFreePullKey, true);
+    HintBox::destroySelf();
+    w.server.GamePeer(0)->Answer(
+        "ShakeCoinResult", [this](const DataContract::__RPC_Game_ShakeCoinResult_ARG_CShakeCoinMsg_shakeData__& a) {
+          sent.push_back(a.shakedata());
+          return ShakeCoin(w.server.GetFixture(), a.shakedata());
+        });
+  }
+  ~SlotMachineTest() override { HintBox::destroySelf(); }
+
+  SlotMachineLayer* open() {
+    SlotMachineLayer::ShowSlotMachineLayer();
+    auto* machine = dynamic_cast<SlotMachineLayer*>(w.scene->getChildByTag(SlotMachineLayer::kTag));
+    EXPECT_TRUE(w.settled());
+    return machine;
+  }
+  void tap(SlotMachineLayer* machine, const std::string& control) {
+    auto* item = findControlIn<engine::MenuItem>(machine->layout(), control);
+    ASSERT_NE(item, nullptr) << control;
+    item->activate();
+  }
+  Dialog* dialog(SlotMachineLayer* machine) {
+    for (engine::Node* child : machine->getChildren())
+      if (auto* d = dynamic_cast<Dialog*>(child)) return d;
+    return nullptr;
+  }
+  // Lets the reels run until they stop, answering the balance reads.
+  void spin() {
+    for (int i = 0; i < 40; ++i) {
+      w.driver.runFor(0.1f, 1.0f / 60);
+      ASSERT_TRUE(w.settled());
+    }
+  }
+  std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : std::string(); }
+
+  playtest::PlayServer w;
+  std::vector<DataContract::CShakeCoinMsg> sent;
+};
+
+TEST_F(SlotMachineTest, APullSpinsOntoTheServersSymbolsAndLocksAreKeptReels) {
+  SlotMachineLayer* machine = open();
+  ASSERT_NE(machine, nullptr);
+  EXPECT_FALSE(machine->turnOpen());
+  EXPECT_EQ(machine->machineState(), kSlotIdle);
+
+  tap(machine, "laganNode");  // no lock, no prize taken: pulls at once
+  ASSERT_TRUE(w.settled());
+  ASSERT_EQ(sent.size(), 1u);
+  for (const auto& reel : sent[0].shakedata()) EXPECT_EQ(reel.value(), -1);
+  EXPECT_TRUE(machine->turnOpen());
+  EXPECT_EQ(machine->machineState(), kSlotSpinning);
+  spin();
+  EXPECT_EQ(machine->machineState(), kSlotShown);  // 2, 2, 0, 1
+  for (int r = 0; r < kSlotReels; ++r) {
+    EXPECT_EQ(machine->result(r), (std::vector<int>{2, 2, 0, 1})[static_cast<size_t>(r)]) << r;
+    EXPECT_FLOAT_EQ(machine->reel(r)->getContentOffset().y, -(215.0f * static_cast<float>(12 - machine->result(r))));
+  }
+
+  // Three locks at most.
+  for (const char* lock : {"lock0", "lock1", "lock3"}) tap(machine, lock);
+  tap(machine, "lock2");
+  EXPECT_EQ(hint(), "three at most");
+  EXPECT_FALSE(machine->locked(2));
+  tap(machine, "lock3");  // its unlock look now: unlocks
+  EXPECT_FALSE(machine->locked(3));
+
+  // Two locks in the turn's free re-pull: their cost is asked first.
+  tap(machine, "laganNode");
+  ASSERT_NE(dialog(machine), nullptr);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(sent.size(), 1u) << "nothing sent before the answer";
+  dialog(machine)->onBtnConfirm(nullptr);
+  ASSERT_TRUE(w.settled());
+  ASSERT_EQ(sent.size(), 2u);
+  std::vector<int> values;
+  for (const auto& reel : sent[1].shakedata()) values.push_back(reel.value());
+  EXPECT_EQ(values, (std::vector<int>{2, 2, -1, -1}));
+  spin();
+  EXPECT_EQ(machine->pullNum(), 1);
+  // Reels 0 and 1 kept their 2s; the server drew 2 and 5 for the others.
+  EXPECT_EQ(machine->result(2), 2);
+  EXPECT_EQ(machine->result(3), 5);
+  EXPECT_EQ(machine->machineState(), kSlotShown);
+
+  tap(machine, "lingqu");
+  ASSERT_TRUE(w.settled());
+  EXPECT_FALSE(machine->turnOpen());
+  EXPECT_EQ(machine->drawNum(), 1);
+  EXPECT_EQ(machine->machineState(), kSlotIdle);
+  EXPECT_FALSE(machine->locked(0));
+}
+
+TEST_F(SlotMachineTest, WithTheDaysPrizesTakenTheLeverDoesNothing) {
+  w.server.GetFixture().items.slotMachine.drawNum = 3;
+  SlotMachineLayer* machine = open();
+  ASSERT_NE(machine, nullptr);
+  tap(machine, "laganNode");
+  ASSERT_TRUE(w.settled());
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(dialog(machine), nullptr);
+}
+
+TEST_F(SlotMachineTest, TheLampsFollowTheScript) {
+  Script::Instance().Run(LoadFile("main.chai"));
+  SlotMachineLayer* machine = open();
+  ASSERT_NE(machine, nullptr);
+  w.driver.runFor(0.15f, 1.0f / 60);  // the first lamp tick
+  // Idle: every other lamp.
+  EXPECT_TRUE(machine->lampLit(0));
+  EXPECT_FALSE(machine->lampLit(1));
+  EXPECT_TRUE(machine->lampLit(16));
+  EXPECT_FALSE(machine->lampLit(17));
+  engine::Node* lamp = findControlIn(machine->layout(), "lightNode0");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_TRUE(lamp->getChildByTag(63731)->isVisible());
+  EXPECT_FALSE(lamp->getChildByTag(474848)->isVisible());
+}
+
+}  // namespace
