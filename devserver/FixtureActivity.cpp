@@ -172,3 +172,58 @@ ErrorCodes BuyFund(FixtureActivity& activity, std::uint32_t vip) {
   activity.fundBought = true;
   return ERR_OK;
 }
+
+// -- the ranking list and the server-opening event
+
+std::vector<RankingDataForClient> FixtureActivity::DefaultPvPRanking() {
+  const struct {
+    std::uint64_t id;
+    const char* name;
+    std::uint32_t typeId, level;
+  } rows[] = {{0x100000007ULL, "Aldric", 1, 42}, {7, "Brisa", 2, 40}, {901, "Corvin", 1, 37}, {902, "Dalla", 2, 35}};
+  std::vector<RankingDataForClient> list;
+  std::uint64_t value = 5000;
+  for (const auto& row : rows) {
+    RankingDataForClient entry;
+    entry.set_id(row.id);
+    entry.set_name(row.name);
+    entry.set_typeid_(row.typeId);
+    entry.set_level(row.level);
+    entry.set_value(value);
+    value -= 500;
+    list.push_back(entry);
+  }
+  return list;
+}
+
+ComRankingDataListMsg PvPRanking(const FixtureActivity& activity) {
+  ComRankingDataListMsg reply;
+  reply.set_error(ERR_OK);
+  for (const RankingDataForClient& entry : activity.pvpRanking) *reply.add_ranklist() = entry;
+  reply.set_selfrank(-1);
+  return reply;
+}
+
+ActivityDataMsg OpeningCounts(const FixtureActivity& activity) {
+  ActivityDataMsg reply;
+  reply.set_error(ERR_OK);
+  for (const auto& goal : activity.openingCounts) {
+    KeyCountPair* pair = reply.add_data1();
+    pair->set_objectid(goal.first);
+    pair->set_count(goal.second);
+  }
+  return reply;
+}
+
+AchievementTraceList AchievementProgress(const std::map<std::uint32_t, std::vector<AchTraceItem>>& lists,
+                                         std::uint32_t achId) {
+  AchievementTraceList reply;
+  reply.set_error(ERR_OK);
+  for (const auto& list : lists)
+    for (const AchTraceItem& item : list.second)
+      if (item.achid() == achId) {
+        *reply.add_achlist() = item;
+        return reply;
+      }
+  return reply;
+}

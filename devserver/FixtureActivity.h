@@ -2,7 +2,8 @@
 // them: the achievements' claims (the progress lists by type are
 // FixtureWorld::achievements), the day's task hand-in, the three star boxes
 // of exchange list 1, the daily and monthly sign-in, the two timed events'
-// attempt counts, the peach feast and the growth fund.
+// attempt counts, the peach feast, the growth fund, the PvP ranking list
+// and the server-opening event's counts.
 //
 // Plain data and functions; the state is FixtureWorld's (its `activity`
 // member), changed on the server's thread only. The server's clock gives
@@ -50,7 +51,28 @@ struct FixtureActivity {
   bool fundBought = false;
   std::uint32_t fundVipLevel = 0;
   std::int32_t fundKey = 1;
+
+  // -- the ranking list and the server-opening event
+
+  // The PvP ranking, best first: two players whose ids share their low 32
+  // bits, so a client that cuts ids asks for the wrong one.
+  std::vector<DataContract::RankingDataForClient> pvpRanking = DefaultPvPRanking();
+  // The server-opening event's counts by achievement id.
+  std::map<std::uint32_t, std::uint32_t> openingCounts{{10001, 10}, {10002, 5}};
+
+  static std::vector<DataContract::RankingDataForClient> DefaultPvPRanking();
 };
+
+// The activity the server-opening event's counts answer ActivityData for.
+constexpr std::int32_t kOpeningActivity = 1004;
+
+DataContract::ComRankingDataListMsg PvPRanking(const FixtureActivity& activity);
+// The player's count for each of the event's goals.
+DataContract::ActivityDataMsg OpeningCounts(const FixtureActivity& activity);
+// One achievement's progress: its item, or an empty list for an id no list
+// holds.
+DataContract::AchievementTraceList AchievementProgress(
+    const std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>>& lists, std::uint32_t achId);
 
 // Every type's progress items, by type then in list order.
 DataContract::AchievementTraceList FullAchievementList(

@@ -191,3 +191,226 @@ ItemRecievedMsg UseObjectByTypeId(FixtureWorld& world, std::uint32_t type) {
   gained->set_count(world.items.potionActionPoints);
   return reply;
 }
+
+// -- The lottery and the exchange shops.
+
+namespace {
+
+constexpr std::int32_t kGoldObject = 1;
+constexpr std::int32_t kDiamondObject = 2;
+constexpr std::int32_t kBoundDiamondCount = 5;
+constexpr std::int32_t kHwaoObject = 14;
+constexpr std::uint32_t kFreeDrawOffset = 10;
+constexpr std::uint32_t kTenDraw = 3;
+constexpr std::uint32_t kHwaoDraw = 4;
+constexpr std::int32_t kMysteriousShop = 101;
+constexpr std::int32_t kMysteriousGuideShop = 102;
+// The lack code of diamonds for a paid refresh.
+constexpr std::int32_t kLackDiamonds = 1000011;
+
+std::uint32_t Held(const FixtureWorld& world, std::int32_t objectId) {
+  if (objectId == kGoldObject) return static_cast<std::uint32_t>(std::max(0.0f, world.HeroValue(Gold)));
+  if (objectId == kDiamondObject)
+    return static_cast<std::uint32_t>(std::max(0.0f, world.HeroValue(Diamond) + world.HeroValue(BindedDiamond)));
+  for (const ItemInfo& held : world.bag.items())
+    if (held.typeid_() == static_cast<std::uint32_t>(objectId) && !held.has_uuid()) return held.count();
+  return 0;
+}
+
+ErrorCodes Lacking(std::int32_t objectId) {
+  if (objectId == kGoldObject) return ERR_NOT_ENOUGH_MONEY;
+  if (objectId == kDiamondObject) return ERR_NOT_ENOUGH_DIAMOND;
+  return ERR_ITEM_NOT_ENOUGH;
+}
+
+// Takes a price the caller checked.
+void Take(FixtureWorld& world, std::int32_t objectId, std::uint32_t count) {
+  if (objectId == kGoldObject) {
+    world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(count));
+  } else if (objectId == kDiamondObject) {
+    PayDiamonds(world, count);
+  } else if (ItemInfo* held = BagItem(world, objectId)) {
+    held->set_count(held->count() - std::min(held->count(), count));
+  }
+}
+
+void AddPair(ItemRecievedMsg& reply, std::int32_t objectId, std::uint32_t count) {
+  KeyCountPair* pair = reply.add_items();
+  pair->set_objectid(objectId);
+  pair->set_count(count);
+}
+
+std::int32_t ListType(std::int32_t exchangeType) {
+  return exchangeType == kMysteriousGuideShop ? kMysteriousShop : exchangeType;
+}
+
+std::uint32_t NextPrice(const std::vector<std::uint32_t>& prices, std::uint32_t bought) {
+  if (prices.empty()) return 0;
+  return prices[std::min<std::size_t>(bought, prices.size() - 1)];
+}
+
+FixtureShopOffer Offer(std::int32_t id, std::int32_t objectId, std::uint32_t count, std::int32_t costObject,
+                       std::vector<std::uint32_t> prices, std::int32_t dayLimit, std::uint32_t lowestLevel) {
+  FixtureShopOffer offer;
+  offer.id = id;
+  offer.objectId = objectId;
+  offer.objectCount = count;
+  offer.costs.push_back({costObject, std::move(prices)});
+  offer.dayLimit = dayLimit;
+  offer.lowestLevel = lowestLevel;
+  return offer;
+}
+
+}  // namespace
+
+FixtureShops DefaultFixtureShops() {
+  FixtureShops shops;
+  shops.lists[4] = {Offer(1, 10, 1, kDiamondObject, {20, 40, 80}, 2, 1), Offer(2, 9, 1, kDiamondObject, {10}, 5, 1),
+                    Offer(3, 201, 5, kGoldObject, {5000}, -1, 10)};
+  shops.lists[3] = {};
+  shops.lists[2] = {};
+  shops.lists[kMysteriousShop] = {Offer(101, 10, 2, kGoldObject, {8000}, 1, 1),
+                                  Offer(102, 201, 10, kDiamondObject, {30}, 1, 1),
+                                  Offer(103, 301, 5, kDiamondObject, {50}, 1, 1)};
+  return shops;
+}
+
+NextFreeDrawTimeMsg FreeDrawTimes(const FixtureWorld& world) {
+  NextFreeDrawTimeMsg reply;
+  reply.set_error(ERR_OK);
+  for (std::int64_t at : world.items.lottery.freeAt) reply.add_time(at);
+  return reply;
+}
+
+PetListMsg Draw(FixtureWorld& world, std::uint32_t index, std::int64_t now) {
+  FixtureLottery& lottery = world.items.lottery;
+  PetListMsg reply;
+  const bool free = index >= kFreeDrawOffset;
+  const std::uint32_t kind = free ? index - kFreeDrawOffset : index;
+  if (kind > kHwaoDraw || (free && kind == kTenDraw)) {
+    reply.set_error(ERR_ARGUMNET_ERROR);
+    return reply;
+  }
+  const std::size_t slot = kind == kHwaoDraw ? 2 : kind;
+  const auto& price = lottery.prices[kind];
+  if (free) {
+    if (lottery.freeAt[slot] > now) {
+      reply.set_error(ERR_CAN_DO_IT_TODAY);
+      return reply;
+    }
+  } else if (Held(world, price.first) < price.second) {
+    reply.set_error(Lacking(price.first));
+    return reply;
+  }
+  if (kind == kHwaoDraw && Held(world, kHwaoObject) < lottery.hwaoFull) {
+    reply.set_error(ERR_ITEM_NOT_ENOUGH);
+    return reply;
+  }
+  if (free)
+    lottery.freeAt[slot] = now + lottery.cooldown[slot];
+  else
+    Take(world, price.first, price.second);
+  if (kind == kHwaoDraw) Take(world, kHwaoObject, lottery.hwaoFull);
+  reply.set_error(ERR_OK);
+  const int cards = kind == kTenDraw ? 10 : 1;
+  for (int c = 0; c < cards; ++c) {
+    KeyCountPair* item = reply.add_items();
+    item->set_objectid(lottery.prize.first);
+    item->set_count(lottery.prize.second);
+    world.Give(lottery.prize.first, lottery.prize.second);
+  }
+  ++lottery.draws;
+  return reply;
+}
+
+ExchangeItemListMsg ShopList(const FixtureWorld& world, std::int32_t exchangeType) {
+  ExchangeItemListMsg reply;
+  const auto list = world.items.shops.lists.find(ListType(exchangeType));
+  if (list == world.items.shops.lists.end()) {
+    reply.set_error(ERR_ARGUMNET_ERROR);
+    return reply;
+  }
+  reply.set_error(ERR_OK);
+  if (list->first == kMysteriousShop) reply.set_resttime(world.items.shops.mysteryRestTime);
+  for (const FixtureShopOffer& offer : list->second) {
+    ExchangeItemData* entry = reply.add_itemlist();
+    entry->set_id(offer.id);
+    entry->set_dayhasbuynum(offer.dayBought);
+    entry->set_totalhasbuynum(offer.totalBought);
+  }
+  return reply;
+}
+
+ItemRecievedMsg ShopExchange(FixtureWorld& world, std::int32_t id, std::int32_t exchangeType) {
+  ItemRecievedMsg reply;
+  FixtureShops& shops = world.items.shops;
+  const auto list = shops.lists.find(ListType(exchangeType));
+  FixtureShopOffer* offer = nullptr;
+  if (list != shops.lists.end())
+    for (FixtureShopOffer& o : list->second)
+      if (o.id == id) offer = &o;
+  if (!offer) {
+    reply.set_error(ERR_ITEM_DO_NOT_EXIST);
+    return reply;
+  }
+  if (world.user.heroinfo().level() < offer->lowestLevel) {
+    reply.set_error(ERR_NOT_ENOUGH_LEVEL);
+    return reply;
+  }
+  const bool dayFull =
+      offer->dayLimit >= 0 && offer->dayBought >= static_cast<std::uint32_t>(offer->dayLimit) + shops.vipDayBonus;
+  const bool totalFull = offer->dayLimit < 0 && offer->totalLimit > 0 &&
+                         offer->totalBought >= static_cast<std::uint32_t>(offer->totalLimit);
+  if (dayFull || totalFull) {
+    reply.set_error(ERR_CAN_DO_IT_TODAY);
+    return reply;
+  }
+  for (const auto& [object, prices] : offer->costs)
+    if (Held(world, object) < NextPrice(prices, offer->dayBought)) {
+      reply.set_error(Lacking(object));
+      return reply;
+    }
+  for (const auto& [object, prices] : offer->costs) Take(world, object, NextPrice(prices, offer->dayBought));
+  ++offer->dayBought;
+  ++offer->totalBought;
+  ++shops.exchanges;
+  world.Give(offer->objectId, offer->objectCount);
+  reply.set_error(ERR_OK);
+  AddPair(reply, offer->objectId, offer->objectCount);
+  return reply;
+}
+
+ExchangeItemListMsg RefreshShop(FixtureWorld& world, std::int32_t exchangeType, std::int32_t refreshType) {
+  FixtureShops& shops = world.items.shops;
+  ExchangeItemListMsg reply;
+  if (ListType(exchangeType) != kMysteriousShop) {
+    reply.set_error(ERR_ARGUMNET_ERROR);
+    return reply;
+  }
+  if (refreshType != 0) {
+    if (shops.refreshesToday >= shops.refreshesPerDay) {
+      reply.set_error(ERR_CAN_DO_IT_TODAY);
+      return reply;
+    }
+    if (Held(world, shops.refreshItem.first) >= shops.refreshItem.second) {
+      Take(world, shops.refreshItem.first, shops.refreshItem.second);
+    } else if (Held(world, kDiamondObject) >= shops.refreshDiamonds) {
+      Take(world, kDiamondObject, shops.refreshDiamonds);
+    } else {
+      reply.set_error(kLackDiamonds);
+      return reply;
+    }
+    ++shops.refreshesToday;
+  } else {
+    ++shops.freeRefreshes;
+  }
+  for (FixtureShopOffer& offer : shops.lists[kMysteriousShop]) offer.dayBought = 0;
+  return ShopList(world, kMysteriousShop);
+}
+
+std::int32_t ObjectCount(const FixtureWorld& world, std::uint32_t type) {
+  if (type == kDiamondObject) return static_cast<std::int32_t>(world.HeroValue(Diamond));
+  if (type == static_cast<std::uint32_t>(kBoundDiamondCount))
+    return static_cast<std::int32_t>(world.HeroValue(BindedDiamond));
+  return static_cast<std::int32_t>(Held(world, static_cast<std::int32_t>(type)));
+}

@@ -20,7 +20,9 @@
 // world's rule). Every reply is complete (every required field set).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,59 @@
 #include "DataContract2.pb.h"
 
 struct FixtureWorld;
+
+// -- The lottery and the exchange shops (the world's own rules):
+//
+// The lottery's draw kinds 0-4 (ticket, excellent, perfect, perfect ten,
+// hwao) cost `prices` (the demo configuration's: gold, diamonds); a FreeDraw
+// index of kind + 10 is the free draw of kinds 0-2, allowed once its time
+// has come and then not again for that kind's cool-down. Each card of a
+// draw gives `prize`; a ten-draw deals ten cards. The hwao draw also spends
+// hwaoFull points (object 14), which perfect draws do not give here (the
+// client counts its own and reads them back).
+struct FixtureLottery {
+  std::array<std::int64_t, 3> freeAt{{0, 0, 0}};  // server seconds
+  std::array<std::int64_t, 3> cooldown{{24 * 3600, 48 * 3600, 72 * 3600}};
+  std::array<std::pair<std::int32_t, std::uint32_t>, 5> prices{{{1, 10000}, {1, 90000}, {2, 280}, {2, 2500}, {2, 280}}};
+  std::uint32_t hwaoFull = 100;
+  std::pair<std::int32_t, std::uint32_t> prize{201, 1};
+  std::uint32_t draws = 0;  // draws answered
+};
+
+// One offer of an exchange list: what it gives, its price slots (object
+// and the day's prices, the last one once used up), its limits (dayLimit
+// below 0: none; totalLimit 0: none) and what was bought.
+struct FixtureShopOffer {
+  std::int32_t id = 0;
+  std::int32_t objectId = 0;
+  std::uint32_t objectCount = 1;
+  std::vector<std::pair<std::int32_t, std::vector<std::uint32_t>>> costs;
+  std::int32_t dayLimit = -1;
+  std::int32_t totalLimit = 0;
+  std::uint32_t lowestLevel = 0;
+  std::uint32_t dayBought = 0;
+  std::uint32_t totalBought = 0;
+};
+
+// The exchange shops by exchange type (4 general, 3 couple, 2 PvP, 101 the
+// mysterious shop, whose guide asks for 102 and is served 101's list). A
+// daily limit is raised by vipDayBonus. The mysterious shop renews its list
+// after mysteryRestTime; a paid refresh takes one refresh item (10) or else
+// refreshDiamonds diamonds, at most refreshesPerDay a day.
+struct FixtureShops {
+  std::map<std::int32_t, std::vector<FixtureShopOffer>> lists;
+  std::uint32_t vipDayBonus = 0;
+  std::uint32_t mysteryRestTime = 7200;
+  std::pair<std::int32_t, std::uint32_t> refreshItem{10, 1};
+  std::uint32_t refreshDiamonds = 20;
+  std::uint32_t refreshesPerDay = 5;
+  std::uint32_t refreshesToday = 0;
+  std::uint32_t freeRefreshes = 0;
+  std::uint32_t exchanges = 0;  // exchanges done
+};
+// The demo exchange table's offers: general shop 1, 2 and 3, mysterious
+// shop 101, 102 and 103; the couple and PvP shops are empty.
+FixtureShops DefaultFixtureShops();
 
 // What the world keeps of the item calls: today's purchases and their
 // limits.
@@ -41,6 +96,8 @@ struct FixtureItems {
   std::uint32_t stageRunBuysPerDay = 1;
   std::uint32_t potionId = 8301;
   std::uint32_t potionActionPoints = 60;
+  FixtureLottery lottery;
+  FixtureShops shops = DefaultFixtureShops();
 };
 
 // One equipment evolution: the type it turns a piece into, the gold and
@@ -94,3 +151,25 @@ DataContract::ErrorCodes BuyStageRun(FixtureWorld& world, std::uint32_t dungeonI
 // reply's items as object 6); ERR_ITEM_NOT_ENOUGH when none is held,
 // ERR_ITEM_DO_NOT_EXIST for another object.
 DataContract::ItemRecievedMsg UseObjectByTypeId(FixtureWorld& world, std::uint32_t type);
+
+// -- The lottery and the exchange shops.
+
+// The free draws' times, one per free kind.
+DataContract::NextFreeDrawTimeMsg FreeDrawTimes(const FixtureWorld& world);
+// A draw: ERR_ARGUMNET_ERROR for an unknown index, ERR_CAN_DO_IT_TODAY for
+// a free draw before its time, ERR_NOT_ENOUGH_MONEY / ERR_NOT_ENOUGH_DIAMOND
+// / ERR_ITEM_NOT_ENOUGH for a price not held. The reply's items are given.
+DataContract::PetListMsg Draw(FixtureWorld& world, std::uint32_t index, std::int64_t now);
+// An exchange type's list (ERR_ARGUMNET_ERROR for a type without one).
+DataContract::ExchangeItemListMsg ShopList(const FixtureWorld& world, std::int32_t exchangeType);
+// One purchase of offer `id`: ERR_ITEM_DO_NOT_EXIST, ERR_NOT_ENOUGH_LEVEL,
+// ERR_CAN_DO_IT_TODAY for a limit reached, a price not held as in Draw.
+// The price paid is each slot's price of the day's next purchase.
+DataContract::ItemRecievedMsg ShopExchange(FixtureWorld& world, std::int32_t id, std::int32_t exchangeType);
+// The mysterious shop's list renewed: refreshType 0 free (at the end of the
+// countdown), 1 paid (ERR_CAN_DO_IT_TODAY beyond the day's refreshes,
+// 1000011 without the diamonds); the day's purchases start again.
+DataContract::ExchangeItemListMsg RefreshShop(FixtureWorld& world, std::int32_t exchangeType, std::int32_t refreshType);
+// What GetObjectCount answers: 2 diamonds, 5 bound diamonds, any other a
+// bag object's count.
+std::int32_t ObjectCount(const FixtureWorld& world, std::uint32_t type);

@@ -160,3 +160,69 @@ TEST_F(FixtureItemTest, APotionGivesActionPointsWhileOneIsHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lottery and the exchange shops of the loopback server.
+TEST(FixtureLottery, FreeDrawsWaitOutTheirCooldownAndPaidOnesPay) {
+  FixtureWorld world;
+  world.SetHeroValue(Gold, 20000);
+  const std::int64_t now = 1000;
+  const std::uint32_t before = Held(world, 201);
+  EXPECT_EQ(Draw(world, 10, now).error(), ERR_OK);  // free ticket draw
+  EXPECT_EQ(world.items.lottery.freeAt[0], now + world.items.lottery.cooldown[0]);
+  EXPECT_EQ(Draw(world, 10, now + 5).error(), ERR_CAN_DO_IT_TODAY);
+  EXPECT_EQ(world.HeroValue(Gold), 20000);
+  EXPECT_EQ(Draw(world, 0, now + 5).error(), ERR_OK);  // paid: 10000 gold
+  EXPECT_EQ(world.HeroValue(Gold), 10000);
+  EXPECT_EQ(Held(world, 201), before + 2);
+  EXPECT_EQ(Draw(world, 1, now).error(), ERR_NOT_ENOUGH_MONEY);
+  EXPECT_EQ(Draw(world, 13, now).error(), ERR_ARGUMNET_ERROR);  // no free ten-draw
+  world.SetHeroValue(Diamond, 3000);
+  world.SetHeroValue(BindedDiamond, 0);
+  const PetListMsg ten = Draw(world, 3, now);
+  EXPECT_EQ(ten.items_size(), 10);
+  EXPECT_EQ(world.HeroValue(Diamond), 500);
+  // The hwao draw also spends the points.
+  EXPECT_EQ(Draw(world, 4, now).error(), ERR_ITEM_NOT_ENOUGH);
+  world.Give(14, 100);
+  EXPECT_EQ(Draw(world, 4, now).error(), ERR_OK);
+  EXPECT_EQ(Held(world, 14), 0u);
+  EXPECT_EQ(world.HeroValue(Diamond), 220);
+}
+
+TEST(FixtureShops, AnExchangeChargesTheDaysNextPriceUpToTheLimitAndARefreshRenewsTheDay) {
+  FixtureWorld world;
+  world.user.mutable_heroinfo()->set_level(20);
+  world.SetHeroValue(Diamond, 200);
+  world.SetHeroValue(BindedDiamond, 0);
+  EXPECT_EQ(ShopExchange(world, 1, 4).error(), ERR_OK);
+  EXPECT_EQ(ShopExchange(world, 1, 4).error(), ERR_OK);
+  EXPECT_EQ(world.HeroValue(Diamond), 140);  // 20, then 40
+  EXPECT_EQ(ShopExchange(world, 1, 4).error(), ERR_CAN_DO_IT_TODAY);
+  EXPECT_EQ(ShopList(world, 4).itemlist(0).dayhasbuynum(), 2u);
+  EXPECT_EQ(ShopExchange(world, 99, 4).error(), ERR_ITEM_DO_NOT_EXIST);
+  world.user.mutable_heroinfo()->set_level(5);
+  EXPECT_EQ(ShopExchange(world, 3, 4).error(), ERR_NOT_ENOUGH_LEVEL);
+  // The mysterious shop: its guide's list is its own, one purchase a list.
+  EXPECT_EQ(ShopList(world, 102).itemlist_size(), 3);
+  EXPECT_EQ(ShopExchange(world, 102, 101).error(), ERR_OK);
+  EXPECT_EQ(ShopExchange(world, 102, 101).error(), ERR_CAN_DO_IT_TODAY);
+  EXPECT_EQ(RefreshShop(world, 101, 0).error(), 0);
+  EXPECT_EQ(world.HeroValue(Diamond), 110);  // the free refresh costs nothing
+  world.Give(10, 1);
+  const std::uint32_t items = Held(world, 10);
+  EXPECT_EQ(RefreshShop(world, 101, 1).error(), 0);
+  EXPECT_EQ(Held(world, 10), items - 1);  // a refresh item first
+  EXPECT_EQ(world.HeroValue(Diamond), 110);
+  for (auto& held : *world.bag.mutable_items())
+    if (held.typeid_() == 10) held.set_count(0);
+  EXPECT_EQ(RefreshShop(world, 101, 1).error(), 0);
+  EXPECT_EQ(world.HeroValue(Diamond), 90);  // none left: 20 diamonds
+  EXPECT_EQ(ShopExchange(world, 102, 101).error(), ERR_OK);
+  world.SetHeroValue(Diamond, 0);
+  EXPECT_EQ(RefreshShop(world, 101, 1).error(), 1000011);
+  EXPECT_EQ(ObjectCount(world, 2), 0);
+}
+
+}  // namespace

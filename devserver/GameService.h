@@ -52,6 +52,7 @@ private:
   void FileCampaignAnswers();
   void FilePetAnswers();
   void FileItemAnswers();
+  void FileLotteryAndShopAnswers();
   void FileSocialAnswers();
   void FileActivityAnswers();
   // ERR_STAGE_ID_NOT_EXIST for a stage the world lacks, ERR_FIGHT_POS_ERROR

@@ -1,6 +1,7 @@
 // The loopback server's answers for today's tasks, the activities and their fights, achievements, the star boxes,
-// the sign-ins, the peach feast, the growth fund and the extra award, from the world's activity state
-// (FixtureActivity.h) and its achievement lists. Items a reply grants also go to the world's account.
+// the sign-ins, the peach feast, the growth fund, the extra award, the PvP ranking list and the server-opening
+// event, from the world's activity state (FixtureActivity.h) and its achievement lists. Items a reply grants also
+// go to the world's account.
 #include "GameService.h"
 
 #include "GameQuonType.pb.h"
@@ -30,6 +31,7 @@ void GameService::FileActivityAnswers() {
     return code;
   });
   Answer("ActivityData", [this](const __RPC_Game_ActivityData_ARG_int32_activityType__& arg) {
+    if (arg.activitytype() == kOpeningActivity) return OpeningCounts(m_world.activity);
     return EventCounts(m_world.activity, arg.activitytype());
   });
 
@@ -40,11 +42,14 @@ void GameService::FileActivityAnswers() {
     reply.set_error(code);
     return reply;
   });
-  // Exchange list 1 holds the task screen's star boxes; other lists are empty.
+  // Exchange list 1 holds the task screen's star boxes; the other types are
+  // the shops' (GameServiceItem.cpp).
   Answer("ExchangeList", [this](const __RPC_Game_ExchangeList_ARG_int32_excgType__& arg) {
+    if (arg.excgtype() != 1) return ShopList(m_world, arg.excgtype());
     return BoxList(m_world.activity, arg.excgtype());
   });
   Answer("ExchangeItem", [this](const __RPC_Game_ExchangeItem_ARG_int32_id_int32_excgType__& arg) {
+    if (arg.excgtype() != 1) return ShopExchange(m_world, arg.id(), arg.excgtype());
     ItemRecievedMsg reply = TakeBox(m_world.activity, arg.id(), arg.excgtype());
     giveAll(m_world, reply);
     return reply;
@@ -93,5 +98,13 @@ void GameService::FileActivityAnswers() {
     const ErrorCodes code = m_world.ExtraAwardInfo(arg.eventtype(), args);
     if (code == ERR_OK) m_world.extraAwardUsers.erase(args[0]);
     return code;
+  });
+
+  // -- the ranking list and the server-opening event (its counts answer
+  // ActivityData above; the opening time is the world's)
+
+  Answer("GetPvPRankingList", [this] { return PvPRanking(m_world.activity); });
+  Answer("GetAchievmentProgress", [this](const __RPC_Game_GetAchievmentProgress_ARG_uint32_achId__& arg) {
+    return AchievementProgress(m_world.achievements, arg.achid());
   });
 }

@@ -27,7 +27,8 @@ std::string escapeHtml(const std::string& text) {
 // Tabs and line ends would break the steps file's lines.
 std::string oneField(const std::string& text) {
   std::string out = text;
-  std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      out.begin(), out.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
   return out;
 }
 

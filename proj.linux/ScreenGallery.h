@@ -16,8 +16,7 @@
 // The steps file a host run leaves beside its pictures: one line per
 // picture, "<file name>\t<step>", then "result\tpassed" or "result\tfailed".
 constexpr const char* kStepsFileName = "steps.tsv";
-std::string stepsFileText(const std::vector<std::string>& pictures, const std::vector<std::string>& steps,
-                          bool passed);
+std::string stepsFileText(const std::vector<std::string>& pictures, const std::vector<std::string>& steps, bool passed);
 
 // A picture's screen number and scene word from its file name (the folder
 // part is ignored); false for a name of another form.

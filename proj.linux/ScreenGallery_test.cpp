@@ -32,10 +32,10 @@ TEST(ScreenGalleryTest, PictureNamesParseAndOthersAreRefused) {
 }
 
 TEST(ScreenGalleryTest, TheStepsFileRoundTripsAndADeadRunHasNoResult) {
-  const std::string text =
-      stepsFileText({"/x/01-1012-LoadingScene.png", "/x/02-1010-GameMainScene.png"},
-                    {"", "until screen 1010\twith a tab"}, true);
-  EXPECT_EQ(text, "01-1012-LoadingScene.png\t\n02-1010-GameMainScene.png\tuntil screen 1010 with a tab\nresult\tpassed\n");
+  const std::string text = stepsFileText({"/x/01-1012-LoadingScene.png", "/x/02-1010-GameMainScene.png"},
+                                         {"", "until screen 1010\twith a tab"}, true);
+  EXPECT_EQ(text,
+            "01-1012-LoadingScene.png\t\n02-1010-GameMainScene.png\tuntil screen 1010 with a tab\nresult\tpassed\n");
   const ScenarioRun run = parseStepsFile("main_road", text);
   EXPECT_TRUE(run.hasResult);
   EXPECT_TRUE(run.passed);
@@ -49,12 +49,16 @@ TEST(ScreenGalleryTest, TheStepsFileRoundTripsAndADeadRunHasNoResult) {
 }
 
 TEST(ScreenGalleryTest, OnePicturePerScreenAndSceneTheFirstRunKeepsItAndMissingScreensAreListed) {
-  ScenarioRun road{"main_road", true, true,
+  ScenarioRun road{"main_road",
+                   true,
+                   true,
                    {{"01-1012-LoadingScene.png", ""},
                     {"02-1010-GameMainScene.png", "until screen 1010"},
                     {"03-1035-WorldMapScene.png", "tap map"},
                     {"04-1010-GameMainScene.png", "back"}}};
-  ScenarioRun mail{"mail", false, true,
+  ScenarioRun mail{"mail",
+                   false,
+                   true,
                    {{"01-1010-GameMainScene.png", "start"},
                     {"02-1018-MailScene.png", "tap mail"},
                     {"03-1018-HintOver<script>.png", "tap & wait"},

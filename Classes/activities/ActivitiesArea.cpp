@@ -5,6 +5,7 @@
 #include "AchievementScene.h"
 #include "ActivityServices.h"
 #include "ActivityScreens.h"
+#include "ComRankingLayer.h"
 #include "ContinuousLoginReward.h"
 #include "LvPrizeLayer.h"
 #include "SignUpLayer.h"
@@ -17,6 +18,13 @@
 #include "TaskLayer.h"
 #include "director/Director.h"
 #include "node/Scene.h"
+
+namespace {
+
+// Over the screen that opened it, under the hint and dialog layers.
+constexpr int kComRankingZOrder = 100;
+
+}  // namespace
 
 void registerActivitiesArea(Navigator& nav) {
   installActivityServices();
@@ -51,6 +59,16 @@ void registerActivitiesArea(Navigator& nav) {
   links.startMainTaskAward = [](engine::Node* parent, std::function<void()> done) {
     return MainTaskAccomplished::checkToStartMainTaskAccomplished(parent, std::move(done)) != nullptr;
   };
+  // Shown over the running scene; answers the layer shown there.
+  nav.add(
+      ScreenId::ComRanking,
+      [](const ScreenArgs& a) -> engine::Node* {
+        engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+        ComRankingLayer* layer = scene ? ComRankingLayer::create(a.number) : nullptr;
+        if (layer) scene->addChild(layer, kComRankingZOrder);
+        return layer;
+      },
+      recognise<ComRankingLayer>());
   // Shows itself over the running scene; answers the layer shown there.
   nav.add(ScreenId::Help, [](const ScreenArgs&) -> engine::Node* {
     HelpLayer::ShowHelper();

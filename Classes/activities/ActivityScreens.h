@@ -1,9 +1,8 @@
-// The help layer, the event-activity store and the activity screens the
-// application core reaches (their headers are included here). The help
-// layer, the event screen, the first-recharge window and the opening-days
-// window are stand-ins until those screens are built: they keep what the
-// core hands them. Singletons are created on first use and live to the end
-// of the process. Game thread only.
+// The event-activity store and the activity screens the application core
+// reaches (their headers are included here). The event screen is a
+// stand-in until it is built: it keeps what the core hands it. Singletons
+// are created on first use and live to the end of the process. Game thread
+// only.
 #pragma once
 
 #include <ctime>
@@ -16,8 +15,11 @@
 #include "ActivityTaskLayer.h"
 #include "ContinuousLoginReward.h"
 #include "EatPeachLayer.h"
+#include "FirstRechargeLayer.h"
 #include "GrowFundLayer.h"
+#include "HelpLayer.h"
 #include "LvPrizeLayer.h"
+#include "OpenServerActivityLayer.h"
 #include "SignUpLayer.h"
 #include "DataContract1.pb.h"
 #include "base/Geometry.h"
@@ -28,15 +30,6 @@ namespace engine {
 class MenuItem;
 class Node;
 }  // namespace engine
-
-// The help layer: tag and z order 10001 on the running scene.
-class HelpLayer : public engine::Layer {
-public:
-  static constexpr int kTag = 10001;
-  // Replaces a layer with tag 10001 on the running scene by a new help
-  // layer, touch enabled.
-  static void ShowHelper();
-};
 
 class WonderfulActivityLayer {
 public:
@@ -50,24 +43,4 @@ public:
 
 private:
   static DataContract::ActivityInfoMsg s_data;
-};
-
-class HelpList {
-public:
-  static engine::MenuItem* LastSelectedItem;  // null after logout; not retained
-};
-
-class ScrollLabel {
-public:
-  static int HelpTextID;  // -1 after logout
-};
-
-class FirstRechargeLayer : public engine::Layer {
-public:
-  static FirstRechargeLayer* create();
-};
-
-class OpenServerActivityLayer {
-public:
-  static void ShowOpenServerActivityLayer();
 };

@@ -212,8 +212,12 @@ TEST_F(FriendListTest, TheRefreshCostsGold) {
   EXPECT_TRUE(called("LackResLayer::show 2 true"));
   EXPECT_EQ(asked.size(), 1u);
   w.play.setuseInfoAttribute(DataContract::Gold, 1500);
+  // Held, so that the new list cannot take the old one's address.
+  first->retain();
   layer->onMenuRefreshFriend(nullptr);
-  ASSERT_TRUE(pumpUntil([&] { return layer->friendList() != first; }));
+  const bool replaced = pumpUntil([&] { return layer->friendList() != first; });
+  first->release();
+  ASSERT_TRUE(replaced);
   EXPECT_EQ(asked, (std::vector<uint32_t>{0, 2}));
   EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 500);
   // The friend placed from the old list has left the lineup.

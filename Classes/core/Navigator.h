@@ -66,7 +66,7 @@ enum class ScreenId : int {
   FormationShare,         // the formation-sharing panel, for the caller to place
   ShopBuyDiamondPanel,    // the top-up panel, for the caller to place
   TemplateList,           // the pick list of pets or equipment over the lineup, for the caller to place
-  ComRanking,             // the common ranking list of a type: only a recorded call, no screen yet
+  ComRanking,             // the common ranking list of a type over the running scene
   EquipTab,               // the equipment panel of a worn piece, for the caller to place
   PetOrEquipPage,         // the sorted pet or equipment list of a list type as a page, for the caller to place
   DecomposePage,          // the decomposition list of pets or equipment as a page, for the caller to place

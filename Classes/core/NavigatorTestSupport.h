@@ -147,9 +147,9 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::LackResDialog:
     case ScreenId::Help:
     case ScreenId::System:
+    case ScreenId::ComRanking:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
-    case ScreenId::ComRanking:
     case ScreenId::PrepareFightStart:
     case ScreenId::OpenServerActivity: return StandInKind::Nothing;
     default: return StandInKind::Scene;

@@ -21,31 +21,11 @@ engine::Scene* ShopBuyDiamondLayer::scene(int page) {
   return scene;
 }
 
-engine::Scene* GameShopLayer::scene() {
-  Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::GameShop);
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<GameShopLayer>(), 0, 104);
-  NoticeLayer::AddTo(scene);
-  return scene;
-}
-
-void GameShopLayer::refreshTimePetRedPoint() { recordScreenCall("GameShopLayer::refreshTimePetRedPoint"); }
-
 engine::Scene* PacketLayer::scene() {
   Global::sharedGlobal()->m_nScreenId = static_cast<int>(ScreenId::Packet);
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::createAutoreleased<PacketLayer>(), 0, 1);
   NoticeLayer::AddTo(scene);
-  return scene;
-}
-
-engine::Scene* LotteryLayer::scene() {
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(engine::createAutoreleased<LotteryLayer>(), 0, 4);
-  if (NoticeLayer* strip = NoticeLayer::AddTo(scene)) {
-    const engine::Size win = engine::Director::sharedDirector()->getWinSize();
-    strip->UpdatePosition(engine::Point(win.width * 0.5f, win.height * 0.765f));
-  }
   return scene;
 }
 
@@ -60,8 +40,6 @@ engine::Scene* CExchange::ExchangeInit() {
   NoticeLayer::AddTo(scene);
   return scene;
 }
-
-std::map<int, float> ShopCouponLayer::s_mCellHeight;
 
 SlotMachineLayer* SlotMachineLayer::create() { return engine::createAutoreleased<SlotMachineLayer>(); }
 

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
+#include "GameShopLayer.h"
 #include "LackResLayer.h"
+#include "LotteryLayer.h"
+#include "ShopCouponLayer.h"
 #include "actions/Action.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
@@ -27,23 +30,9 @@ private:
   int m_page = 0;
 };
 
-class GameShopLayer : public engine::Layer {
-public:
-  // Screen 1011: the layer at tag 104 and the notice strip.
-  static engine::Scene* scene();
-  void refreshTimePetRedPoint();
-};
-
 class PacketLayer : public engine::Layer {
 public:
   // Screen 1019: the bag layer at tag 1 and the notice strip.
-  static engine::Scene* scene();
-};
-
-class LotteryLayer : public engine::Layer {
-public:
-  // The layer at tag 4; the notice strip at half the window's width and
-  // 0.765 of its height.
   static engine::Scene* scene();
 };
 
@@ -53,11 +42,6 @@ public:
   static CExchange* GetSingletonPtr();
   // The exchange-house scene with the notice strip.
   engine::Scene* ExchangeInit();
-};
-
-class ShopCouponLayer {
-public:
-  static std::map<int, float> s_mCellHeight;  // emptied at logout
 };
 
 // The slot machine. The stand-in has no layout of its own: a test or the

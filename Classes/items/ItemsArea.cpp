@@ -7,6 +7,8 @@
 #include "TemplateListView.h"
 #include "EquipInfoLayer.h"
 #include "ItemScreens.h"
+#include "MysteriousShop.h"
+#include "ShopBase.h"
 #include "Navigator.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -71,6 +73,10 @@ void registerItemsArea(Navigator& nav) {
   nav.add(
       ScreenId::ShopBuyDiamond, [](const ScreenArgs& a) { return ShopBuyDiamondLayer::scene(a.number); },
       recognise<ShopBuyDiamondLayer>());
+  nav.add(
+      ScreenId::GeneralShop, [](const ScreenArgs&) { return GeneralShop::scene(); }, recognise<GeneralShop>());
+  nav.add(
+      ScreenId::MysteriousShop, [](const ScreenArgs&) { return MysteriousShop::scene(); }, recognise<MysteriousShop>());
   nav.add(ScreenId::Exchange,
           [](const ScreenArgs&) -> engine::Node* { return CExchange::GetSingletonPtr()->ExchangeInit(); });
   // Both show themselves over the running scene; they answer what they

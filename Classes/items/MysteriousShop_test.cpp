@@ -1,0 +1,172 @@
+// The mysterious shop against the loopback server: the list's countdown
+// reads in hours of the day and ticks on the engine's clock; a list with no
+// time left waits five seconds and then asks for a free refresh, which
+// costs nothing; a paid refresh uses a refresh item while one is held and
+// otherwise the fallback diamonds, read back from the server; an offer is
+// bought once per list.
+#include "MysteriousShop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConfigurableNode.h"
+#include "GuideTestSupport.h"
+#include "HintBox.h"
+#include "ObjectRules.h"
+#include "PlayTestSupport.h"
+#include "base/FileUtils.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+#include "views/TableView.h"
+
+namespace {
+
+using playtest::PlayServer;
+using tables::test::LoadRows;
+using tables::test::Row;
+
+Row offerRow(int id, int object, int costObject, const std::string& price) {
+  Row row{{0, std::to_string(id)}, {1, "goods"}, {3, std::to_string(object)}, {4, "1"}, {10, "1"}};
+  for (int s = 0; s < 5; ++s) {
+    row[12 + 3 * s] = s == 0 ? std::to_string(costObject) : "-1";
+    row[13 + 3 * s] = s == 0 ? price : "0";
+  }
+  row[27] = "1";
+  row[28] = "-1";
+  row[29] = "0";
+  return row;
+}
+
+class MysteriousShopTest : public ::testing::Test {
+protected:
+  MysteriousShopTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.tables.exchanges = LoadRows<tables::ExchangeTable>(
+        {offerRow(101, 10, 1, "8000"), offerRow(102, 201, 2, "30"), offerRow(103, 301, 2, "50")});
+    w.tables.items = LoadRows<tables::ItemTable>({{{0, "10"}, {1, "rune"}}});
+    w.global.m_pShopTable = LoadRows<tables::ShopTable>({{{0, "101"}, {5, "10;1"}, {6, "2;20"}}});
+    w.dictionary = {{7077, "%d:%02d:%02d"}, {2241, "%s x%d"}};
+    FixtureWorld& world = w.server.GetFixture();
+    world.SetHeroValue(DataContract::Diamond, 100);
+    world.SetHeroValue(DataContract::BindedDiamond, 0);
+    world.SetHeroValue(DataContract::Gold, 10000);
+    w.play.initUseInfo(world.user);
+    HintBox::destroySelf();
+  }
+  ~MysteriousShopTest() override {
+    w.global.network().ClearTimedEvent("SteriousEvent");
+    HintBox::destroySelf();
+  }
+  MysteriousShop* open() {
+    MysteriousShop* shop = MysteriousShop::create();
+    w.scene->addChild(shop);
+    EXPECT_TRUE(w.settled());
+    return shop;
+  }
+  std::string countdown(MysteriousShop* shop) {
+    auto* label = shop->layout()->findControl<engine::LabelTTF>("timeCountDownLabel");
+    return label && label->isVisible() ? label->getString() : std::string("<hidden>");
+  }
+  void refresh(MysteriousShop* shop) {
+    shop->layout()->findControl<engine::MenuItem>("refreshItem")->activate();
+    EXPECT_TRUE(w.settled());
+  }
+  void tapExchange(MysteriousShop* shop, unsigned idx) {
+    engine::TableViewCell* cell = shop->grid()->cellAtIndex(idx);
+    auto* node = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
+    node->findControl<engine::MenuItem>("exchangeItem")->activate();
+    EXPECT_TRUE(w.settled());
+  }
+  const FixtureShops& shops() { return w.server.GetFixture().items.shops; }
+
+  PlayServer w;
+};
+
+TEST_F(MysteriousShopTest, TheCountdownReadsInHoursOfTheDayAndTicksEachSecond) {
+  w.server.GetFixture().items.shops.mysteryRestTime = 25 * 3600 + 61;
+  MysteriousShop* shop = open();
+  ASSERT_EQ(shop->offers().size(), 3u);
+  EXPECT_EQ(countdown(shop), "1:01:01");
+  w.driver.runFor(2.05f);
+  EXPECT_EQ(countdown(shop), "1:00:59");
+  EXPECT_EQ(shop->refreshKind(), MysteriousShop::kPaidRefresh);
+}
+
+TEST_F(MysteriousShopTest, AListWithNoTimeLeftWaitsFiveSecondsThenRefreshesForFree) {
+  w.server.GetFixture().items.shops.mysteryRestTime = 0;
+  setItemCount(10, 2);
+  MysteriousShop* shop = open();
+  EXPECT_EQ(countdown(shop), "0:00:05");
+  w.server.GetFixture().items.shops.mysteryRestTime = 3600;
+  w.driver.runFor(6.1f);
+  EXPECT_TRUE(w.settled());
+  EXPECT_EQ(shops().freeRefreshes, 1u);
+  EXPECT_EQ(shops().refreshesToday, 0u);
+  // Free: neither the refresh items nor the diamonds move.
+  EXPECT_EQ(getItemCount(10), 2);
+  EXPECT_EQ(getItemCount(2), 100);
+  EXPECT_EQ(countdown(shop), "1:00:00");
+  EXPECT_EQ(shop->refreshKind(), MysteriousShop::kPaidRefresh);
+}
+
+TEST_F(MysteriousShopTest, APaidRefreshUsesARefreshItemWhileOneIsHeldThenTheDiamondsReadBack) {
+  w.server.GetFixture().Give(10, 2);
+  setItemCount(10, 2);
+  MysteriousShop* shop = open();
+  refresh(shop);
+  EXPECT_EQ(getItemCount(10), 1);
+  EXPECT_EQ(getItemCount(2), 100);
+  refresh(shop);
+  refresh(shop);  // no item left: 20 diamonds
+  EXPECT_EQ(getItemCount(10), 0);
+  EXPECT_EQ(shops().refreshesToday, 3u);
+  EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Diamond), 80);
+  EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Diamond),
+            static_cast<int>(w.server.GetFixture().HeroValue(DataContract::Diamond)));
+}
+
+TEST_F(MysteriousShopTest, RefreshRefusalsGoToTheirRedirects) {
+  w.server.GetFixture().items.shops.refreshesPerDay = 0;
+  MysteriousShop* shop = open();
+  refresh(shop);
+  EXPECT_EQ(shop->refreshKind(), MysteriousShop::kPaidRefresh);
+  EXPECT_EQ(shops().refreshesToday, 0u);
+}
+
+TEST_F(MysteriousShopTest, AnOfferIsBoughtOncePerList) {
+  MysteriousShop* shop = open();
+  tapExchange(shop, 1);
+  EXPECT_EQ(getItemCount(201), 10);
+  EXPECT_EQ(getItemCount(2), 70);
+  EXPECT_EQ(static_cast<int>(w.server.GetFixture().HeroValue(DataContract::Diamond)), 70);
+  engine::TableViewCell* cell = shop->grid()->cellAtIndex(1);
+  auto* node = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
+  EXPECT_FALSE(node->findControl<engine::MenuItem>("exchangeItem")->isEnabled());
+  EXPECT_EQ(shops().exchanges, 1u);
+}
+
+TEST_F(MysteriousShopTest, TheShopsGuidePointsAtTheOfferBoughtWithHeartsOrEnds) {
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>(
+      {offerRow(101, 10, 1, "8000"), offerRow(102, 201, 2, "30"), offerRow(103, 301, 4, "5")});
+  coretest::RecordingGuide guide;
+  guide.run(1023, 32);
+  MysteriousShop* shop = open();
+  ASSERT_EQ(shop->offers().size(), 3u);
+  ASSERT_FALSE(guide.resets.empty());
+  engine::TableViewCell* cell = shop->grid()->cellAtIndex(2);
+  ASSERT_NE(cell, nullptr);
+  auto* node = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
+  EXPECT_EQ(guide.resets.back().target, node->findControl("exchangeItem"));
+  EXPECT_EQ(guide.resets.back().date.step, 33);
+  EXPECT_EQ(guide.resets.back().date.showKind, kGuideShowArrow);
+  // Without an offer bought with hearts the guide ends.
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>({offerRow(101, 10, 1, "8000")});
+  guide.run(1023, 32);
+  shop->updateShopItems();
+  EXPECT_EQ(guide.ended, 1);
+}
+
+}  // namespace

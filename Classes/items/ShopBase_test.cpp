@@ -1,0 +1,205 @@
+// The exchange shops against the loopback server: the general shop lists
+// the offers the hero reaches first, a cell shows the day's next price and
+// what is left of the daily limit with the VIP bonus, an exchange charges
+// and mirrors that next price (the server's own), an exhausted offer or a
+// lacking price sends nothing, a pet received is left to the next pet read,
+// the couple shop refuses an unmarried hero.
+#include "ShopBase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConfigurableNode.h"
+#include "HintBox.h"
+#include "LinearLayout.h"
+#include "ObjectRules.h"
+#include "PlayTestSupport.h"
+#include "base/FileUtils.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+#include "views/TableView.h"
+
+namespace {
+
+using playtest::PlayServer;
+using tables::test::LoadRows;
+using tables::test::Row;
+
+// An exchange row as the loopback server's offers: object, count, the
+// slot's object and prices, daily limit, VIP type, lowest level.
+Row exchangeRow(int id, int object, int count, int costObject, const std::string& prices, int day, int vipType,
+                int level) {
+  Row row{{0, std::to_string(id)},
+          {1, "offer " + std::to_string(id)},
+          {3, std::to_string(object)},
+          {4, std::to_string(count)},
+          {10, std::to_string(level)}};
+  for (int s = 0; s < 5; ++s) {
+    row[12 + 3 * s] = s == 0 ? std::to_string(costObject) : "-1";
+    row[13 + 3 * s] = s == 0 ? prices : "0";
+    row[14 + 3 * s] = "1";
+  }
+  row[27] = std::to_string(day);
+  row[28] = std::to_string(vipType);
+  row[29] = "0";
+  row[30] = "-1";
+  return row;
+}
+
+class ShopTest : public ::testing::Test {
+protected:
+  ShopTest() {
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    w.tables.exchanges = LoadRows<tables::ExchangeTable>({
+        exchangeRow(1, 10, 1, 2, "20;40;80", 2, 11, 1),
+        exchangeRow(2, 9, 1, 2, "10", 5, -1, 1),
+        exchangeRow(3, 201, 5, 1, "5000", -1, -1, 10),
+    });
+    w.tables.items = LoadRows<tables::ItemTable>({{{0, "10"}, {1, "sweep ticket"}},
+                                                  {{0, "9"}, {1, "horn"}},
+                                                  {{0, "201"}, {1, "stone"}},
+                                                  {{0, "2"}, {1, "diamond"}}});
+    // VIP 1 raises limit type 11 by 1; the server's limits agree.
+    Row vip{{0, "1"}};
+    for (int k = 0; k < 32; ++k) {
+      vip[17 + 2 * k] = k == 0 ? "11" : "-1";
+      vip[18 + 2 * k] = k == 0 ? "1" : "0";
+    }
+    w.tables.vip = LoadRows<tables::VipTable>({vip});
+    w.dictionary = {{2243, "%d left today"}, {1022, "needs level %d"}, {6083, "sold out"}, {7101, "not married"}};
+    FixtureWorld& world = w.server.GetFixture();
+    world.user.mutable_heroinfo()->set_level(5);
+    world.user.mutable_heroinfo()->set_vip(1);
+    world.items.shops.vipDayBonus = 1;
+    world.SetHeroValue(DataContract::Diamond, 300);
+    world.SetHeroValue(DataContract::BindedDiamond, 0);
+    w.play.initUseInfo(world.user);
+    HintBox::destroySelf();
+  }
+  ~ShopTest() override { HintBox::destroySelf(); }
+
+  template <class Shop>
+  Shop* open(Shop* shop) {
+    EXPECT_NE(shop, nullptr);
+    w.scene->addChild(shop);
+    EXPECT_TRUE(w.settled());
+    w.driver.frame();
+    return shop;
+  }
+  ConfigurableNode* cell(ShopBase* shop, unsigned idx) {
+    engine::TableViewCell* c = shop->grid() ? shop->grid()->cellAtIndex(idx) : nullptr;
+    return c ? dynamic_cast<ConfigurableNode*>(c->getChildByTag(ShopBase::kCellNodeTag)) : nullptr;
+  }
+  std::string label(ConfigurableNode* node, const char* name) {
+    auto* l = node ? node->findControl<engine::LabelTTF>(name) : nullptr;
+    return l ? l->getString() : std::string("<none>");
+  }
+  std::string tip(ConfigurableNode* node) {
+    auto* line = node ? node->findControl<LinearLayout>("tip") : nullptr;
+    std::string text;
+    if (line)
+      for (engine::Node* child : line->getChildren())
+        if (auto* l = dynamic_cast<engine::LabelTTF*>(child)) text += l->getString();
+    return text;
+  }
+  void tapExchange(ShopBase* shop, unsigned idx) {
+    auto* button = cell(shop, idx)->findControl<engine::MenuItem>("donateItem");
+    ASSERT_NE(button, nullptr);
+    button->activate();
+    EXPECT_TRUE(w.settled());
+  }
+  int serverDiamonds() { return static_cast<int>(w.server.GetFixture().HeroValue(DataContract::Diamond)); }
+  std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : std::string(); }
+
+  PlayServer w;
+};
+
+TEST_F(ShopTest, TheGeneralShopListsReachableOffersFirstAndAnOfferAboveTheHeroShowsItsLevel) {
+  GeneralShop* shop = open(GeneralShop::create());
+  ASSERT_EQ(shop->offers().size(), 3u);
+  EXPECT_EQ(shop->offers()[0].id(), 1);
+  EXPECT_EQ(shop->offers()[2].id(), 3);
+  ConfigurableNode* high = cell(shop, 2);
+  ASSERT_NE(high, nullptr);
+  EXPECT_EQ(label(high, "levelRequired"), "needs level 10");
+  EXPECT_FALSE(high->findControl("donateItem")->isVisible());
+  EXPECT_FALSE(high->findControl("tip")->isVisible());
+  EXPECT_FALSE(cell(shop, 0)->findControl("levelRequired")->isVisible());
+}
+
+TEST_F(ShopTest, EachExchangeChargesTheDaysNextPriceAsTheServerDoesUntilTheLimitWithItsVipBonus) {
+  GeneralShop* shop = open(GeneralShop::create());
+  ConfigurableNode* first = cell(shop, 0);
+  EXPECT_EQ(label(first, "costCount"), "20");
+  EXPECT_EQ(tip(first), "3 left today");
+  const int prices[] = {20, 40, 80};
+  int held = 300;
+  for (int price : prices) {
+    tapExchange(shop, 0);
+    held -= price;
+    EXPECT_EQ(getItemCount(2), held);
+    EXPECT_EQ(serverDiamonds(), held);
+  }
+  EXPECT_EQ(getItemCount(10), 3);
+  EXPECT_EQ(shop->offers()[0].dayhasbuynum(), 3u);
+  EXPECT_EQ(tip(cell(shop, 0)), "0 left today");
+  EXPECT_TRUE(w.global.m_state.isStale(DataContract::MASK_BAG_INFO));
+  // Spent for the day: nothing is sent.
+  tapExchange(shop, 0);
+  EXPECT_EQ(w.server.GetFixture().items.shops.exchanges, 3u);
+  EXPECT_EQ(hint(), "sold out");
+}
+
+TEST_F(ShopTest, APriceThePlayerLacksSendsNothing) {
+  w.server.GetFixture().SetHeroValue(DataContract::Diamond, 5);
+  setItemCount(2, 5);
+  GeneralShop* shop = open(GeneralShop::create());
+  tapExchange(shop, 1);
+  EXPECT_EQ(w.server.GetFixture().items.shops.exchanges, 0u);
+  EXPECT_EQ(getItemCount(9), 0);
+}
+
+TEST_F(ShopTest, ARefusedExchangeShowsItsErrorAndMirrorsNothing) {
+  // The client's limit is stale: the server has sold out already.
+  w.server.GetFixture().items.shops.lists[4][1].dayLimit = 0;
+  w.server.GetFixture().items.shops.vipDayBonus = 0;
+  GeneralShop* shop = open(GeneralShop::create());
+  tapExchange(shop, 1);
+  EXPECT_EQ(getItemCount(2), 300);
+  EXPECT_EQ(getItemCount(9), 0);
+  EXPECT_EQ(shop->offers()[1].dayhasbuynum(), 0u);
+  EXPECT_NE(HintBox::current(), nullptr);
+}
+
+TEST_F(ShopTest, APetFromTheShopIsLeftToTheNextPetRead) {
+  w.server.GamePeer(0)->Answer("ExchangeItem", [] {
+    DataContract::ItemRecievedMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    auto* pair = reply.add_items();
+    pair->set_objectid(50001);
+    pair->set_count(1);
+    return reply;
+  });
+  const int pets = w.global.m_allPets.pets_size();
+  w.global.m_state.netMask = 0;
+  GeneralShop* shop = open(GeneralShop::create());
+  tapExchange(shop, 1);
+  EXPECT_EQ(w.global.m_allPets.pets_size(), pets);
+  EXPECT_TRUE(w.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO));
+  EXPECT_EQ(getItemCount(2), 290);
+}
+
+TEST_F(ShopTest, AnUnmarriedHeroCannotDonateInTheCoupleShop) {
+  w.server.GetFixture().items.shops.lists[3] = w.server.GetFixture().items.shops.lists[4];
+  w.play.m_userInfo.mutable_heroinfo()->set_partner(0);
+  CoupleShop* shop = open(CoupleShop::create());
+  ASSERT_EQ(shop->offers().size(), 3u);
+  tapExchange(shop, 0);
+  EXPECT_EQ(hint(), "not married");
+  EXPECT_EQ(w.server.GetFixture().items.shops.exchanges, 0u);
+}
+
+}  // namespace

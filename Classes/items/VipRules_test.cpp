@@ -1,0 +1,127 @@
+// The VIP pages: the gifts "Do" grants (seven values one gift, nine two,
+// others none; "More" nothing), a level without actions, the gift grid's
+// shape and places, the first page, the privilege list's levels; a page
+// built from a level's row places its gifts.
+#include "VipRules.h"
+
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+#include "ShopTables.h"
+#include "ScrollMenu.h"
+#include "ShopCouponLayer.h"
+#include "VipContentLayer.h"
+#include "base/FileUtils.h"
+#include "testing/TestDriver.h"
+
+namespace {
+
+using namespace vip;
+using tables::test::LoadRows;
+using tables::test::Row;
+
+Row vipRow(int level, std::vector<std::string> actions) {
+  Row row{{0, std::to_string(level)}, {2, "privileges"}};
+  for (size_t k = 0; k < actions.size(); ++k) row[static_cast<int>(7 + k)] = actions[k];
+  return row;
+}
+
+TEST(VipGifts, DoGrantsOneGiftForSevenValuesTwoForNineAndNoneOtherwise) {
+  const struct {
+    std::string values;
+    std::vector<std::pair<int, int>> gifts;
+  } cases[] = {
+      {"0,0,0,0,0,20001,1", {{20001, 1}}},
+      {"0,0,0,0,0,1,500,2,10", {{1, 500}, {2, 10}}},
+      {"0,0,0,0,0,1,500,2", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<int, int>> got;
+    for (const Gift& g : doGifts(c.values)) got.emplace_back(g.objectId, g.count);
+    EXPECT_EQ(got, c.gifts) << c.values;
+  }
+}
+
+TEST(VipGifts, ALevelsActionsRunUpToTheFirstEmptyOneAndABadTextGrantsNothing) {
+  coretest::CoreWorld w;
+  w.tables.vip = LoadRows<tables::VipTable>({
+      vipRow(1, {"Do('0,0,0,0,0,20001,1')", "More(3)+Do('0,0,0,0,0,1,500,2,10')", "", "Do('0,0,0,0,0,3,3')"}),
+      vipRow(2, {}),
+      vipRow(3, {"Nope('x')", "Do('0,0,0,0,0,4,4')"}),
+  });
+  std::vector<std::pair<int, int>> got;
+  for (const Gift& g : levelGifts(*findRow(w.tables.vip, 1))) got.emplace_back(g.objectId, g.count);
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{20001, 1}, {1, 500}, {2, 10}}));
+  EXPECT_TRUE(levelGifts(*findRow(w.tables.vip, 2)).empty());
+  ASSERT_EQ(levelGifts(*findRow(w.tables.vip, 3)).size(), 1u);
+}
+
+TEST(VipGrid, AWidePanelHoldsThreeByTwoAndItsFourthGiftStartsTheSecondRow) {
+  const engine::Size wide(340, 220);
+  const Grid g = giftGrid(wide);
+  EXPECT_EQ(g.columns, 3);
+  EXPECT_EQ(g.rows, 2);
+  EXPECT_FLOAT_EQ(g.side, std::min((220.0f - 40) / 2, (340.0f - 40) / 3));
+  const engine::Point first = giftTopLeft(0, g, wide);
+  const engine::Point fourth = giftTopLeft(3, g, wide);
+  EXPECT_FLOAT_EQ(fourth.x, first.x);
+  EXPECT_GT(fourth.y, first.y);
+  const Grid tall = giftGrid(engine::Size(200, 300));
+  EXPECT_EQ(tall.columns, 2);
+  EXPECT_EQ(tall.rows, 3);
+}
+
+TEST(VipPages, TheFirstPageIsThePlayersLevelAndTheListShowsItAndTheNext) {
+  EXPECT_EQ(firstPage(0), 0);
+  EXPECT_EQ(firstPage(1), 0);
+  EXPECT_EQ(firstPage(5), 4);
+  EXPECT_EQ(couponLevels(0), std::vector<int>({1}));
+  EXPECT_EQ(couponLevels(4), std::vector<int>({4, 5}));
+  EXPECT_EQ(couponLevels(10), std::vector<int>({10}));
+}
+
+TEST(VipPages, APagePlacesTheGiftsOfItsLevel) {
+  engine::TestDriver driver;
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+  coretest::CoreWorld w;
+  w.tables.vip = LoadRows<tables::VipTable>({vipRow(2, {"Do('0,0,0,0,0,1,500,2,10')", "Do('0,0,0,0,0,8,1')"})});
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "1"}, {1, "gold"}}, {{0, "2"}, {1, "diamond"}}});
+  VipCommonUnit* page = VipCommonUnit::CreateWithLevel(2, engine::Size(800, 420));
+  ASSERT_NE(page, nullptr);
+  // Object 8 takes no place.
+  EXPECT_EQ(page->giftCount(), 2);
+  EXPECT_EQ(page->giftMenu()->getChildrenCount(), 2u);
+  VipCommonUnit* empty = VipCommonUnit::CreateWithLevel(7, engine::Size(800, 420));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->giftCount(), 0);
+  driver.frame();
+}
+
+TEST(VipPages, ThePrivilegeListRowsGrowWithTheirLinesAndKeepTheirHeightsUntilLogout) {
+  engine::TestDriver driver;
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+  coretest::CoreWorld w;
+  Row one = vipRow(4, {});
+  one[2] = "first";
+  Row three = vipRow(5, {});
+  three[2] = "first|second|third";
+  w.tables.vip = LoadRows<tables::VipTable>({one, three});
+  w.play.m_userInfo.mutable_heroinfo()->set_vip(4);
+  ShopCouponLayer::s_mCellHeight.clear();
+  ShopCouponLayer* list = ShopCouponLayer::createWithSize(engine::Size(400, 600));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->levels(), std::vector<int>({4, 5}));
+  ASSERT_EQ(ShopCouponLayer::s_mCellHeight.count(4), 1u);
+  ASSERT_EQ(ShopCouponLayer::s_mCellHeight.count(5), 1u);
+  EXPECT_GT(ShopCouponLayer::s_mCellHeight[5], ShopCouponLayer::s_mCellHeight[4]);
+  // A kept height is used as it is.
+  ShopCouponLayer::s_mCellHeight[4] = 77;
+  EXPECT_FLOAT_EQ(list->tableCellSizeForIndex(list->table(), 0).height, 77);
+  ShopCouponLayer::s_mCellHeight.clear();
+  driver.frame();
+}
+
+}  // namespace
