@@ -8,6 +8,7 @@
 #include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "DictionaryText.h"
+#include "GameCallbacks.h"
 #include "GameCues.h"
 #include "GameTables.h"
 #include "Global.h"
@@ -372,3 +373,11 @@ void MenuPanelCallback::onExchangeHouse(engine::Object*) { replaceWith(navigator
 
 void MenuPanelCallback::onRecord(engine::Object*) { replaceWith(navigator().scene(ScreenId::FightRecord)); }
 void MenuPanelCallback::onDiamondMine(engine::Object*) {}
+
+MenuPanelConfig popSceneMenuConfig() {
+  MenuPanelConfig config;
+  config.resetPannelConfig();
+  config.m_pBackTarget = GAME_CALLBACKS::shared();
+  config.m_backSelector = menu_selector(GAME_CALLBACKS::onBtnPopScene);
+  return config;
+}

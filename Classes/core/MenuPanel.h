@@ -93,6 +93,10 @@ public:
 // `keep` reuses and keeps the background in Global.
 engine::Sprite* buildMenuPanel(const MenuPanelConfig& config, engine::Array* extraItems, bool tight, bool keep);
 
+// A reset configuration whose back button pops the scene
+// (GAME_CALLBACKS::onBtnPopScene), as the screens opened over another use.
+MenuPanelConfig popSceneMenuConfig();
+
 // Scrolls the first scroll view among `node`'s direct children back to its
 // minimum container offset, without animation; nothing when there is none.
 void resetMenuPanel(engine::Node* node);

@@ -45,10 +45,7 @@ CExchangeBuyLayer* buyPage(CExchangeScene* scene) {
 }
 
 engine::Node* menuBar(engine::Layer* page) {
-  MenuPanelConfig config;
-  config.resetPannelConfig();
-  config.m_pBackTarget = GAME_CALLBACKS::shared();
-  config.m_backSelector = menu_selector(GAME_CALLBACKS::onBtnPopScene);
+  const MenuPanelConfig config = popSceneMenuConfig();
   engine::Sprite* panel = buildMenuPanel(config, nullptr, false, true);
   if (!panel) return nullptr;
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();

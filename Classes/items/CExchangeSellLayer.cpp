@@ -315,10 +315,7 @@ engine::Node* CExchangeSellLayer::CreateSelling(const engine::Size& size) {
 
 void CExchangeSellLayer::shown() {
   if (m_pMenuBar) m_pMenuBar->removeFromParent();
-  MenuPanelConfig config;
-  config.resetPannelConfig();
-  config.m_pBackTarget = GAME_CALLBACKS::shared();
-  config.m_backSelector = menu_selector(GAME_CALLBACKS::onBtnPopScene);
+  const MenuPanelConfig config = popSceneMenuConfig();
   m_pMenuBar = buildMenuPanel(config, nullptr, false, true);
   if (m_pMenuBar) {
     const engine::Size win = engine::Director::sharedDirector()->getWinSize();

@@ -233,10 +233,7 @@ ShopSubMenuLayer* ShopSubMenuLayer::create() { return engine::createAutoreleased
 bool ShopSubMenuLayer::init() {
   if (!engine::Layer::init()) return false;
   setKeypadEnabled(true);
-  MenuPanelConfig config;
-  config.resetPannelConfig();
-  config.m_pBackTarget = GAME_CALLBACKS::shared();
-  config.m_backSelector = menu_selector(GAME_CALLBACKS::onBtnPopScene);
+  const MenuPanelConfig config = popSceneMenuConfig();
   const engine::Size size = getContentSize();
   if ((m_pBar = buildMenuPanel(config, nullptr, false, true))) {
     if (m_pBar->getParent()) m_pBar->removeFromParent();

@@ -104,10 +104,7 @@ bool MysteriousShop::init() {
     m_pLayout->addChild(m_pStatusBar, 5);
   }
   if (engine::Node* label = m_pLayout->findControl("timeCountDownLabel")) label->setVisible(false);
-  MenuPanelConfig config;
-  config.resetPannelConfig();
-  config.m_pBackTarget = GAME_CALLBACKS::shared();
-  config.m_backSelector = menu_selector(GAME_CALLBACKS::onBtnPopScene);
+  const MenuPanelConfig config = popSceneMenuConfig();
   if (engine::Sprite* bar = buildMenuPanel(config, nullptr, false, false)) {
     bar->setAnchorPoint(engine::Point(1, 1));
     bar->setPosition(engine::Point(win.width, win.height));

@@ -115,10 +115,7 @@ bool ShopBase::init() {
     m_pGrid = bg->findControl<engine::TableView>("itemGridView");
   if (m_pGrid) m_pGrid->reloadData();
   if (keepsMenuBar()) {
-    MenuPanelConfig config;
-    config.resetPannelConfig();
-    config.m_pBackTarget = GAME_CALLBACKS::shared();
-    config.m_backSelector = menu_selector(GAME_CALLBACKS::onBtnPopScene);
+    const MenuPanelConfig config = popSceneMenuConfig();
     if ((m_pMenuBar = buildMenuPanel(config, nullptr, false, false))) {
       m_pMenuBar->setAnchorPoint(engine::Point(1, 1));
       m_pMenuBar->setPosition(engine::Point(win.width, win.height));

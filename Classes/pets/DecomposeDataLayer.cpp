@@ -616,15 +616,7 @@ bool PetDecomposeMenuLayer::init() {
     bindTap(m_pConfirm, this, &PetDecomposeMenuLayer::onMenu);
     extra->addObject(m_pConfirm);
   }
-  MenuPanelConfig config;
-  config.resetPannelConfig();
-  config.m_pBackTarget = GAME_CALLBACKS::shared();
-  config.m_backSelector = menu_selector(GAME_CALLBACKS::onBtnPopScene);
-  engine::Sprite* panel = buildMenuPanel(config, extra, false, false);
-  if (!panel) return true;
-  Layout(panel, kAnchorTopRight, this, kAnchorTopRight, engine::Point(0, 0), true);
-  addChild(panel);
-  m_pPanel = panel;
+  m_pPanel = petscreen::addPopSceneMenuPanel(this, extra);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "AreaLinks.h"
 #include "GameState.h"
+#include "Layout.h"
+#include "MenuPanel.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "MyServerProxy.h"
@@ -10,6 +12,14 @@
 #include "text/Label.h"
 
 namespace petscreen {
+
+engine::Sprite* addPopSceneMenuPanel(engine::Layer* layer, engine::Array* extra) {
+  engine::Sprite* panel = buildMenuPanel(popSceneMenuConfig(), extra, false, false);
+  if (!panel) return nullptr;
+  Layout(panel, kAnchorTopRight, layer, kAnchorTopRight, engine::Point(0, 0), true);
+  layer->addChild(panel);
+  return panel;
+}
 
 void showServerError(int code) {
   Global* global = Global::sharedGlobal();

@@ -11,7 +11,10 @@
 class GuideService;
 class MyServerProxy;
 namespace engine {
+class Array;
+class Layer;
 class LabelTTF;
+class Sprite;
 struct Color3B;
 }  // namespace engine
 namespace tables {
@@ -19,6 +22,12 @@ struct PetTableRecord;
 }
 
 namespace petscreen {
+
+// The side menu panel of a pet screen opened over another: its back button
+// pops the scene; `extra` menu items (may be null) hang from its top. Laid
+// at `layer`'s top-right corner and added to it; null when it cannot be
+// built.
+engine::Sprite* addPopSceneMenuPanel(engine::Layer* layer, engine::Array* extra);
 
 // The standard hint for a server error code.
 void showServerError(int code);

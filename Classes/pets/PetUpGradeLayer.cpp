@@ -600,15 +600,7 @@ bool PetUpgradeMenuLayer::init() {
   if (!engine::Layer::init()) return false;
   setContentSize(engine::Director::sharedDirector()->getWinSize());
   setKeypadEnabled(true);
-  MenuPanelConfig config;
-  config.resetPannelConfig();
-  config.m_pBackTarget = GAME_CALLBACKS::shared();
-  config.m_backSelector = menu_selector(GAME_CALLBACKS::onBtnPopScene);
-  engine::Sprite* panel = buildMenuPanel(config, nullptr, false, false);
-  if (!panel) return true;
-  Layout(panel, kAnchorTopRight, this, kAnchorTopRight, engine::Point(0, 0), true);
-  addChild(panel);
-  m_pPanel = panel;
+  m_pPanel = petscreen::addPopSceneMenuPanel(this, nullptr);
   return true;
 }
 
