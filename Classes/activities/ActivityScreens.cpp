@@ -23,20 +23,8 @@ void HelpLayer::ShowHelper() {
   scene->addChild(help, kTag, kTag);
 }
 
-DataContract::ActivityInfoMsg WonderfulActivityLayer::s_data;
-
-const DataContract::ActivityData* WonderfulActivityLayer::getActivityDataByType(DataContract::ActivityType type) {
-  for (const auto& item : s_data.items())
-    if (item.type() == type) return &item;
-  return nullptr;
-}
-
-void WonderfulActivityLayer::setActivityData(const DataContract::ActivityInfoMsg& data) { s_data = data; }
-
 engine::MenuItem* HelpList::LastSelectedItem = nullptr;
 int ScrollLabel::HelpTextID = -1;
-
-engine::Scene* WonderfulActivityLayer::scene() { return engine::Scene::create(); }
 
 FirstRechargeLayer* FirstRechargeLayer::create() { return engine::createAutoreleased<FirstRechargeLayer>(); }
 

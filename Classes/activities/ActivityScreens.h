@@ -1,8 +1,7 @@
-// The help layer, the event-activity store and the activity screens the
-// application core reaches (their headers are included here). The help
-// layer, the event screen, the first-recharge window and the opening-days
-// window are stand-ins until those screens are built: they keep what the
-// core hands them. Singletons are created on first use and live to the end
+// The help layer and the activity screens the application core reaches
+// (their headers are included here). The help layer, the first-recharge
+// window and the opening-days window are stand-ins until those screens are
+// built: they keep what the core hands them. Singletons are created on first use and live to the end
 // of the process. Game thread only.
 #pragma once
 
@@ -19,6 +18,7 @@
 #include "GrowFundLayer.h"
 #include "LvPrizeLayer.h"
 #include "SignUpLayer.h"
+#include "WonderfulActivityLayer.h"
 #include "DataContract1.pb.h"
 #include "base/Geometry.h"
 #include "node/Layer.h"
@@ -36,20 +36,6 @@ public:
   // Replaces a layer with tag 10001 on the running scene by a new help
   // layer, touch enabled.
   static void ShowHelper();
-};
-
-class WonderfulActivityLayer {
-public:
-  // The kept activity of `type` (5 is the timed-pet activity), null when
-  // none.
-  static const DataContract::ActivityData* getActivityDataByType(DataContract::ActivityType type);
-  static void setActivityData(const DataContract::ActivityInfoMsg& data);
-  // True while the kept data lists an activity.
-  static bool hasActivity() { return s_data.items_size() > 0; }
-  static engine::Scene* scene();
-
-private:
-  static DataContract::ActivityInfoMsg s_data;
 };
 
 class HelpList {
