@@ -1,8 +1,8 @@
 // The help layer and the activity screens the application core reaches
 // (their headers are included here). The help layer, the first-recharge
 // window and the opening-days window are stand-ins until those screens are
-// built: they keep what the core hands them. Singletons are created on first use and live to the end
-// of the process. Game thread only.
+// built: they keep what the core hands them. Singletons are created on
+// first use and live to the end of the process. Game thread only.
 #pragma once
 
 #include <ctime>

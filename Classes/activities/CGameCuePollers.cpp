@@ -79,9 +79,7 @@ int heroLevel() { return static_cast<int>(hero().level()); }
 int configInt(int id) { return std::atoi(GameTables::current().configText(id).c_str()); }
 
 // Rows 4026 and 9201 are compared unsigned: a negative value needs no level.
-bool belowUnsignedLevel(int id) {
-  return static_cast<unsigned>(heroLevel()) < static_cast<unsigned>(configInt(id));
-}
+bool belowUnsignedLevel(int id) { return static_cast<unsigned>(heroLevel()) < static_cast<unsigned>(configInt(id)); }
 
 int64_t serverNow() { return Global::sharedGlobal()->m_nServerTime; }
 
@@ -181,15 +179,15 @@ void CGameCue::PushAllPvPCue() {
   const int points = CGamePlay::getInstance()->getuseInfoAttribute(DataContract::PvpPoint);
   if (points <= 0) return;
   if (MyServerProxy* proxy = server())
-    proxy->GetAchievmentProgress(
-        kPvPAchievement,
-        [this](const DataContract::AchievementTraceList& reply) {
-          // A reply without a trace tells nothing.
-          if (reply.error() != DataContract::ERR_OK || reply.achlist_size() == 0) return;
-          const DataContract::AchTraceItem& first = reply.achlist(0);
-          if (first.achrate() < first.achreachnum()) PushCue(false, kCuePvPAchievement, 1, -1, true);
-        },
-        {});
+    proxy->GetAchievmentProgress(kPvPAchievement,
+                                 [this](const DataContract::AchievementTraceList& reply) {
+                                   // A reply without a trace tells nothing.
+                                   if (reply.error() != DataContract::ERR_OK || reply.achlist_size() == 0) return;
+                                   const DataContract::AchTraceItem& first = reply.achlist(0);
+                                   if (first.achrate() < first.achreachnum())
+                                     PushCue(false, kCuePvPAchievement, 1, -1, true);
+                                 },
+                                 {});
   PushCue(false, kCueArenaPoints, points, -1, true);
 }
 
@@ -224,12 +222,11 @@ void CGameCue::PushAllLotteryCue(bool refresh) {
     return;
   }
   if (MyServerProxy* proxy = server())
-    proxy->GetNextFreeDrawTime(
-        0,
-        [this, refresh](const DataContract::NextFreeDrawTimeMsg& reply) {
-          applyFreeDrawTimes(reply, 0, kLotteries - 1, refresh);
-        },
-        {});
+    proxy->GetNextFreeDrawTime(0,
+                               [this, refresh](const DataContract::NextFreeDrawTimeMsg& reply) {
+                                 applyFreeDrawTimes(reply, 0, kLotteries - 1, refresh);
+                               },
+                               {});
 }
 
 void CGameCue::PushLotteryCue(int type, bool refresh) {
@@ -239,13 +236,12 @@ void CGameCue::PushLotteryCue(int type, bool refresh) {
     return;
   }
   if (MyServerProxy* proxy = server())
-    proxy->GetNextFreeDrawTime(
-        static_cast<uint32_t>(type),
-        [this, type, refresh](const DataContract::NextFreeDrawTimeMsg& reply) {
-          const int index = type - kCueLottery0;
-          applyFreeDrawTimes(reply, index, index, refresh);
-        },
-        {});
+    proxy->GetNextFreeDrawTime(static_cast<uint32_t>(type),
+                               [this, type, refresh](const DataContract::NextFreeDrawTimeMsg& reply) {
+                                 const int index = type - kCueLottery0;
+                                 applyFreeDrawTimes(reply, index, index, refresh);
+                               },
+                               {});
 }
 
 void CGameCue::setTimerPetEvent(int type, int64_t seconds) {
@@ -263,111 +259,106 @@ void CGameCue::PushInviteCue() {
     return;
   }
   if (MyServerProxy* proxy = server())
-    proxy->GetInviteeInfo(
-        0,
-        [this](const DataContract::InviteeInfoMsg& reply) {
-          ClearCue(false, kCueInvitation);
-          if (reply.error() != DataContract::ERR_OK) return;
-          socialService().setInviteInfo(reply.invitee());
-          if (socialService().inviteGiftReady()) PushCue(false, kCueInvitation, 1, -1, true);
-        },
-        {});
+    proxy->GetInviteeInfo(0,
+                          [this](const DataContract::InviteeInfoMsg& reply) {
+                            ClearCue(false, kCueInvitation);
+                            if (reply.error() != DataContract::ERR_OK) return;
+                            socialService().setInviteInfo(reply.invitee());
+                            if (socialService().inviteGiftReady()) PushCue(false, kCueInvitation, 1, -1, true);
+                          },
+                          {});
 }
 
 void CGameCue::PushPeachCue() {
   if (MyServerProxy* proxy = server())
-    proxy->GetPeachState(
-        0,
-        [this](const DataContract::EatPeachStatus& reply) {
-          if (reply.error() != DataContract::ERR_OK) {
-            ClearCue(false, kCuePeachFeast);
-            return;
-          }
-          eatPeachData* peach = eatPeachData::GetSingletonPtr();
-          peach->setEatTime(reply.peachstatus());
-          if (peach->getPeachStats() == 1) PushCue(false, kCuePeachFeast, 1, -1, true);
-        },
-        {});
+    proxy->GetPeachState(0,
+                         [this](const DataContract::EatPeachStatus& reply) {
+                           if (reply.error() != DataContract::ERR_OK) {
+                             ClearCue(false, kCuePeachFeast);
+                             return;
+                           }
+                           eatPeachData* peach = eatPeachData::GetSingletonPtr();
+                           peach->setEatTime(reply.peachstatus());
+                           if (peach->getPeachStats() == 1) PushCue(false, kCuePeachFeast, 1, -1, true);
+                         },
+                         {});
 }
 
 void CGameCue::PushLevelPrizeCue(bool) {
   recordScreenCall("CGameCue::PushLevelPrizeCue");
   if (MyServerProxy* proxy = server())
-    proxy->RequestAchievementListFromType(
-        ach::kTypeLevelGift,
-        [this](const DataContract::AchievementTraceList& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          CGamePlay::getInstance()->m_achievements = reply;
-          const int rows = std::min(reply.achlist_size(), kLevelPrizeRows);
-          for (int i = 0; i < rows; ++i)
-            if (claimable(reply.achlist(i))) {
-              PushCue(true, kCueLevelPrize, 1, -1, true);
-              return;
-            }
-          ClearCue(true, kCueLevelPrize);
-        },
-        {});
+    proxy->RequestAchievementListFromType(ach::kTypeLevelGift,
+                                          [this](const DataContract::AchievementTraceList& reply) {
+                                            if (reply.error() != DataContract::ERR_OK) return;
+                                            CGamePlay::getInstance()->m_achievements = reply;
+                                            const int rows = std::min(reply.achlist_size(), kLevelPrizeRows);
+                                            for (int i = 0; i < rows; ++i)
+                                              if (claimable(reply.achlist(i))) {
+                                                PushCue(true, kCueLevelPrize, 1, -1, true);
+                                                return;
+                                              }
+                                            ClearCue(true, kCueLevelPrize);
+                                          },
+                                          {});
 }
 
 void CGameCue::PushQiBaoTaCue() {
   if (MyServerProxy* proxy = server())
-    proxy->GetTowerData(
-        0,
-        [this](const DataContract::TowerDataMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          int allowed = 0;
-          const auto& vip = GameTables::current().vip;
-          if (const tables::VipTableRecord* row = vip ? tables::FindRecord(*vip, static_cast<int>(hero().vip())) : nullptr)
-            for (const auto& entry : row->ModificationConfig)
-              if (entry.Type == kVipTowerRetries) {
-                allowed = entry.Value;
-                break;
-              }
-          if (reply.towerdata().challangefailnum() < allowed)
-            PushCue(false, kCueTower, 1, -1, true);
-          else
-            ClearCue(false, kCueTower);
-        },
-        {});
+    proxy->GetTowerData(0,
+                        [this](const DataContract::TowerDataMsg& reply) {
+                          if (reply.error() != DataContract::ERR_OK) return;
+                          int allowed = 0;
+                          const auto& vip = GameTables::current().vip;
+                          if (const tables::VipTableRecord* row =
+                                  vip ? tables::FindRecord(*vip, static_cast<int>(hero().vip())) : nullptr)
+                            for (const auto& entry : row->ModificationConfig)
+                              if (entry.Type == kVipTowerRetries) {
+                                allowed = entry.Value;
+                                break;
+                              }
+                          if (reply.towerdata().challangefailnum() < allowed)
+                            PushCue(false, kCueTower, 1, -1, true);
+                          else
+                            ClearCue(false, kCueTower);
+                        },
+                        {});
 }
 
 void CGameCue::pushAllTaskCue() {
   if (belowUnsignedLevel(kConfigTaskLevel)) return;
   if (MyServerProxy* proxy = server())
-    proxy->GetTodayQuonTask(
-        kAllTaskKinds,
-        [this](const DataContract::TaskListMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          std::vector<DataContract::TaskInfo>& tasks = CGamePlay::getInstance()->m_tasks;
-          tasks.clear();
-          if (reply.completedtasks() != reply.maxtaskcount())
-            for (const DataContract::TaskInfo& task : reply.tasks()) tasks.push_back(task);
-          int done = 0;
-          for (const DataContract::TaskInfo& task : tasks)
-            if (task.count() >= task.maxcount()) ++done;
-          PushCue(true, kCueDailyTasks, done, -1, true);
-        },
-        {});
+    proxy->GetTodayQuonTask(kAllTaskKinds,
+                            [this](const DataContract::TaskListMsg& reply) {
+                              if (reply.error() != DataContract::ERR_OK) return;
+                              std::vector<DataContract::TaskInfo>& tasks = CGamePlay::getInstance()->m_tasks;
+                              tasks.clear();
+                              if (reply.completedtasks() != reply.maxtaskcount())
+                                for (const DataContract::TaskInfo& task : reply.tasks()) tasks.push_back(task);
+                              int done = 0;
+                              for (const DataContract::TaskInfo& task : tasks)
+                                if (task.count() >= task.maxcount()) ++done;
+                              PushCue(true, kCueDailyTasks, done, -1, true);
+                            },
+                            {});
 }
 
 void CGameCue::pushGameShopCue() {
   if (MyServerProxy* proxy = server())
-    proxy->ExchangeList(
-        kMysteriousShopExchange,
-        [this](const DataContract::ExchangeItemListMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          const int64_t rest = reply.resttime();
-          NetworkManager& network = Global::sharedGlobal()->network();
-          network.ClearTimedEvent(kMysteriousShopTimer);
-          network.RegisterTimedEvent(
-              std::chrono::seconds(rest < 1 ? 1 : rest),
-              [this] {
-                PushCue(false, kCueMysteriousShop, 1, -1, false);
-                RefreshBuildMenu();
-              },
-              kMysteriousShopTimer);
-        },
-        {});
+    proxy->ExchangeList(kMysteriousShopExchange,
+                        [this](const DataContract::ExchangeItemListMsg& reply) {
+                          if (reply.error() != DataContract::ERR_OK) return;
+                          const int64_t rest = reply.resttime();
+                          NetworkManager& network = Global::sharedGlobal()->network();
+                          network.ClearTimedEvent(kMysteriousShopTimer);
+                          network.RegisterTimedEvent(
+                              std::chrono::seconds(rest < 1 ? 1 : rest),
+                              [this] {
+                                PushCue(false, kCueMysteriousShop, 1, -1, false);
+                                RefreshBuildMenu();
+                              },
+                              kMysteriousShopTimer);
+                        },
+                        {});
 }
 
 void CGameCue::pushWeekdayEventCue(int rowId, int type) {
@@ -377,17 +368,16 @@ void CGameCue::pushWeekdayEventCue(int rowId, int type) {
     return;
   }
   if (MyServerProxy* proxy = server())
-    proxy->ActivityData(
-        rowId,
-        [this, type](const DataContract::ActivityDataMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK || reply.data1_size() == 0) return;
-          const int first = reply.data1(0).objectid();
-          if (first > 0)
-            PushCue(true, type, first, -1, true);
-          else
-            ClearCue(true, type);
-        },
-        {});
+    proxy->ActivityData(rowId,
+                        [this, type](const DataContract::ActivityDataMsg& reply) {
+                          if (reply.error() != DataContract::ERR_OK || reply.data1_size() == 0) return;
+                          const int first = reply.data1(0).objectid();
+                          if (first > 0)
+                            PushCue(true, type, first, -1, true);
+                          else
+                            ClearCue(true, type);
+                        },
+                        {});
 }
 
 void CGameCue::pushHuangMeiGuaiCue() { pushWeekdayEventCue(kRowLootEvent, kCueLootEvent); }
@@ -400,17 +390,17 @@ void CGameCue::pushYaoyaole() {
     return;
   }
   if (MyServerProxy* proxy = server())
-    proxy->GetShakeData(
-        1,
-        [this](const DataContract::CShakeDataMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          const int left = activityParam(actview::activityRow(kRowSlotMachine), true, 0) - reply.drawnum();
-          if (left > 0)
-            PushCue(true, kCueSlotMachine, left, -1, true);
-          else
-            ClearCue(true, kCueSlotMachine);
-        },
-        {});
+    proxy->GetShakeData(1,
+                        [this](const DataContract::CShakeDataMsg& reply) {
+                          if (reply.error() != DataContract::ERR_OK) return;
+                          const int left =
+                              activityParam(actview::activityRow(kRowSlotMachine), true, 0) - reply.drawnum();
+                          if (left > 0)
+                            PushCue(true, kCueSlotMachine, left, -1, true);
+                          else
+                            ClearCue(true, kCueSlotMachine);
+                        },
+                        {});
 }
 
 void CGameCue::pushBag() {
@@ -435,22 +425,23 @@ void CGameCue::PushWonderful() {
     }
   MyServerProxy* proxy = server();
   if (!proxy) return;
-  proxy->AchievmentsProgress(
-      ids,
-      [this, typeOf](const DataContract::AchievementTraceList& reply) {
-        if (reply.error() != DataContract::ERR_OK) return;
-        for (const DataContract::AchTraceItem& item : reply.achlist()) {
-          auto found = typeOf.find(static_cast<int32_t>(item.achid()));
-          if (found == typeOf.end() || !claimable(item)) continue;
-          switch (found->second) {
-            case DataContract::AccCharge: PushCue(false, kCueAccCharge, 1, -1, false); break;
-            case DataContract::AccConsume: PushCue(false, kCueAccConsume, 1, -1, false); break;
-            case DataContract::SingleCharge: PushCue(false, kCueSingleCharge, 1, -1, false); break;
-            default: break;
-          }
-        }
-      },
-      {});
+  proxy->AchievmentsProgress(ids,
+                             [this, typeOf](const DataContract::AchievementTraceList& reply) {
+                               if (reply.error() != DataContract::ERR_OK) return;
+                               for (const DataContract::AchTraceItem& item : reply.achlist()) {
+                                 auto found = typeOf.find(static_cast<int32_t>(item.achid()));
+                                 if (found == typeOf.end() || !claimable(item)) continue;
+                                 switch (found->second) {
+                                   case DataContract::AccCharge: PushCue(false, kCueAccCharge, 1, -1, false); break;
+                                   case DataContract::AccConsume: PushCue(false, kCueAccConsume, 1, -1, false); break;
+                                   case DataContract::SingleCharge:
+                                     PushCue(false, kCueSingleCharge, 1, -1, false);
+                                     break;
+                                   default: break;
+                                 }
+                               }
+                             },
+                             {});
 }
 
 void CGameCue::PushLimitPet() {
@@ -461,76 +452,71 @@ void CGameCue::PushLimitPet() {
   const DataContract::ActivityData* pet = WonderfulActivityLayer::getActivityDataByType(DataContract::TimeLimitedPet);
   if (!pet) return;
   if (MyServerProxy* proxy = server())
-    proxy->ActiveGamblePetData(
-        pet->id(),
-        [this](const DataContract::ActiveGamblePetMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          if (reply.timefreegamble() != 0)
-            ClearCue(false, kCueTimedPet);
-          else
-            PushCue(false, kCueTimedPet, 1, -1, true);
-        },
-        {});
+    proxy->ActiveGamblePetData(pet->id(),
+                               [this](const DataContract::ActiveGamblePetMsg& reply) {
+                                 if (reply.error() != DataContract::ERR_OK) return;
+                                 if (reply.timefreegamble() != 0)
+                                   ClearCue(false, kCueTimedPet);
+                                 else
+                                   PushCue(false, kCueTimedPet, 1, -1, true);
+                               },
+                               {});
 }
 
 void CGameCue::PushCueFromServer(bool) {
   recordScreenCall("CGameCue::PushCueFromServer");
   if (MyServerProxy* proxy = server())
-    proxy->GetGameCueList(
-        0,
-        [this](const DataContract::ItemRecievedMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          for (const DataContract::KeyCountPair& pair : reply.items())
-            if (pair.objectid() == kServerCueArena)
-              PushCue(false, kCueArenaRanking, static_cast<int>(pair.count()), -1, true);
-        },
-        {});
+    proxy->GetGameCueList(0,
+                          [this](const DataContract::ItemRecievedMsg& reply) {
+                            if (reply.error() != DataContract::ERR_OK) return;
+                            for (const DataContract::KeyCountPair& pair : reply.items())
+                              if (pair.objectid() == kServerCueArena)
+                                PushCue(false, kCueArenaRanking, static_cast<int>(pair.count()), -1, true);
+                          },
+                          {});
 }
 
 void CGameCue::PushLoveTreeGift() {
   recordScreenCall("CGameCue::PushLoveTreeGift");
   ClearCue(false, kCueLoveTreeGift);
   if (MyServerProxy* proxy = server())
-    proxy->GetLoveTreeData(
-        0,
-        [this](const DataContract::LoveTreeDataMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          const int half = configInt(kConfigLoveTreeGifts) / 2;
-          const bool female = hero().avatarid() % 2 != 0;
-          for (const DataContract::KeyValue& gift : reply.data().giftdata())
-            if (female ? gift.id() >= half : gift.id() < half) {
-              PushCue(false, kCueLoveTreeGift, 1, -1, true);
-              return;
-            }
-        },
-        {});
+    proxy->GetLoveTreeData(0,
+                           [this](const DataContract::LoveTreeDataMsg& reply) {
+                             if (reply.error() != DataContract::ERR_OK) return;
+                             const int half = configInt(kConfigLoveTreeGifts) / 2;
+                             const bool female = hero().avatarid() % 2 != 0;
+                             for (const DataContract::KeyValue& gift : reply.data().giftdata())
+                               if (female ? gift.id() >= half : gift.id() < half) {
+                                 PushCue(false, kCueLoveTreeGift, 1, -1, true);
+                                 return;
+                               }
+                           },
+                           {});
 }
 
 void CGameCue::PushLoveTreeWater() {
   if (MyServerProxy* proxy = server())
-    proxy->IsNotWaterAsToday(
-        0,
-        [this](const DataContract::Int32ValueMsg& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          if (reply.value() != 0 && getItemCount(kWateringItem) > 0)
-            PushCue(false, kCueLoveTreeWater, 1, -1, true);
-          else
-            ClearCue(false, kCueLoveTreeWater);
-        },
-        {});
+    proxy->IsNotWaterAsToday(0,
+                             [this](const DataContract::Int32ValueMsg& reply) {
+                               if (reply.error() != DataContract::ERR_OK) return;
+                               if (reply.value() != 0 && getItemCount(kWateringItem) > 0)
+                                 PushCue(false, kCueLoveTreeWater, 1, -1, true);
+                               else
+                                 ClearCue(false, kCueLoveTreeWater);
+                             },
+                             {});
 }
 
 void CGameCue::PushGrowFund() {
   if (MyServerProxy* proxy = server())
-    proxy->RequestAchievementListFromType(
-        ach::kTypeFund,
-        [this](const DataContract::AchievementTraceList& reply) {
-          if (reply.error() != DataContract::ERR_OK) return;
-          ClearCue(false, kCueGrowthFund);
-          for (const DataContract::AchTraceItem& item : reply.achlist())
-            if (claimable(item)) PushCue(false, kCueGrowthFund, 1, -1, false);
-        },
-        {});
+    proxy->RequestAchievementListFromType(ach::kTypeFund,
+                                          [this](const DataContract::AchievementTraceList& reply) {
+                                            if (reply.error() != DataContract::ERR_OK) return;
+                                            ClearCue(false, kCueGrowthFund);
+                                            for (const DataContract::AchTraceItem& item : reply.achlist())
+                                              if (claimable(item)) PushCue(false, kCueGrowthFund, 1, -1, false);
+                                          },
+                                          {});
 }
 
 void CGameCue::PushFriendPvePoint() {
@@ -555,14 +541,13 @@ void CGameCue::PushBumpintoBogy() {
     return;
   }
   if (MyServerProxy* proxy = server())
-    proxy->GetBumpintoBogyData(
-        0,
-        [this](const DataContract::BumpintoBogyDataMsg& reply) {
-          const int full = activityParam(actview::activityRow(kRowExplore), false, 1);
-          if (reply.error() == DataContract::ERR_OK && reply.bumpintobogypoint() >= full)
-            PushCue(false, kCueExploreFull, 1, -1, true);
-          else
-            ClearCue(false, kCueExploreFull);
-        },
-        {});
+    proxy->GetBumpintoBogyData(0,
+                               [this](const DataContract::BumpintoBogyDataMsg& reply) {
+                                 const int full = activityParam(actview::activityRow(kRowExplore), false, 1);
+                                 if (reply.error() == DataContract::ERR_OK && reply.bumpintobogypoint() >= full)
+                                   PushCue(false, kCueExploreFull, 1, -1, true);
+                                 else
+                                   ClearCue(false, kCueExploreFull);
+                               },
+                               {});
 }

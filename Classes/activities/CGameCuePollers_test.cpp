@@ -34,9 +34,7 @@ protected:
     clockNs = network.Now();
     network.SetClock([this] { return clockNs; });
   }
-  ~PollerTest() override {
-    WonderfulActivityLayer::setActivityData(ActivityInfoMsg());
-  }
+  ~PollerTest() override { WonderfulActivityLayer::setActivityData(ActivityInfoMsg()); }
 
   // Runs `poll` and waits for `calls` replies.
   template <class Poll>
@@ -54,7 +52,9 @@ protected:
 
   // An ActivityTable row with weekdays and the first ActiveData and
   // ActiveDataF params.
-  void activityRows(const std::vector<Row>& rows) { tables.activities = acttest::LoadRows<tables::ActivityTable>(rows); }
+  void activityRows(const std::vector<Row>& rows) {
+    tables.activities = acttest::LoadRows<tables::ActivityTable>(rows);
+  }
   static int todayWeekday() {
     const time_t now = static_cast<time_t>(kNow);
     struct tm local {};
@@ -81,13 +81,15 @@ TEST_F(PollerTest, LevelGatesDecideBeforeAnyCall) {
   cues.PushCue(false, CGameCue::kCueSlotMachine, 2, -1, true);
   cues.PushCue(false, CGameCue::kCueExploreFull, 1, -1, true);
   cues.PushCue(false, CGameCue::kCueDailyTasks, 3, -1, true);
-  poll([&] {
-    cues.PushAllPvPCue();
-    cues.PushAllLotteryCue(false);
-    cues.pushAllTaskCue();
-    cues.pushYaoyaole();
-    cues.PushBumpintoBogy();
-  }, 0);
+  poll(
+      [&] {
+        cues.PushAllPvPCue();
+        cues.PushAllLotteryCue(false);
+        cues.pushAllTaskCue();
+        cues.pushYaoyaole();
+        cues.PushBumpintoBogy();
+      },
+      0);
   EXPECT_EQ(count(CGameCue::kCuePvPAchievement), -1);
   EXPECT_EQ(count(CGameCue::kCueArenaPoints), -1);
   EXPECT_EQ(count(CGameCue::kCueLottery1), -1);
@@ -251,10 +253,12 @@ TEST_F(PollerTest, RepliesToCueCounts) {
                 [&](const __RPC_Game_RequestAchievementListFromType_ARG_uint32_placeholder__& a) {
                   return a.placeholder() == 5 ? fund : traces({acttest::trace(9, 1, 2), acttest::trace(10, 4, 4)});
                 });
-  poll([&] {
-    cues.PushGrowFund();
-    cues.PushLevelPrizeCue(false);
-  }, 2);
+  poll(
+      [&] {
+        cues.PushGrowFund();
+        cues.PushLevelPrizeCue(false);
+      },
+      2);
   EXPECT_EQ(count(CGameCue::kCueGrowthFund), 3);
   EXPECT_EQ(count(CGameCue::kCueLevelPrize), 1);
   EXPECT_EQ(play.m_achievements.achlist_size(), 2);
@@ -408,9 +412,8 @@ TEST_F(PollerTest, LoveTreeGiftByTheHalfOfTheHerosGender) {
   reply.set_error(ERR_OK);
   LoveTreeData* data = reply.mutable_data();
   for (auto set : {&LoveTreeData::set_lovetreeid, &LoveTreeData::set_waterprogress, &LoveTreeData::set_husbandwaternum,
-                   &LoveTreeData::set_wifewaternum, &LoveTreeData::set_husbandintimacy,
-                   &LoveTreeData::set_wifeintimacy, &LoveTreeData::set_yesterdayhwaternum,
-                   &LoveTreeData::set_yesterdaywwaternum})
+                   &LoveTreeData::set_wifewaternum, &LoveTreeData::set_husbandintimacy, &LoveTreeData::set_wifeintimacy,
+                   &LoveTreeData::set_yesterdayhwaternum, &LoveTreeData::set_yesterdaywwaternum})
     (data->*set)(0);
   data->set_husbandid(1);
   data->set_wifeid(2);
@@ -448,11 +451,13 @@ TEST_F(PollerTest, ErrorsClearOnlyWherePollersSaySo) {
   game().Answer("IsNotWaterAsToday", [&] { return water; });
   for (int type : {CGameCue::kCuePeachFeast, CGameCue::kCueExploreFull, CGameCue::kCueLoveTreeWater})
     cues.PushCue(false, type, 1, -1, true);
-  poll([&] {
-    cues.PushPeachCue();
-    cues.PushBumpintoBogy();
-    cues.PushLoveTreeWater();
-  }, 3);
+  poll(
+      [&] {
+        cues.PushPeachCue();
+        cues.PushBumpintoBogy();
+        cues.PushLoveTreeWater();
+      },
+      3);
   EXPECT_EQ(count(CGameCue::kCuePeachFeast), -1);
   EXPECT_EQ(count(CGameCue::kCueExploreFull), -1);
   EXPECT_EQ(count(CGameCue::kCueLoveTreeWater), 1);
@@ -461,18 +466,22 @@ TEST_F(PollerTest, ErrorsClearOnlyWherePollersSaySo) {
   bogy.set_error(ERR_OK);
   water.set_error(ERR_OK);
   bagItem(8102, 1);
-  poll([&] {
-    cues.PushBumpintoBogy();
-    cues.PushLoveTreeWater();
-  }, 2);
+  poll(
+      [&] {
+        cues.PushBumpintoBogy();
+        cues.PushLoveTreeWater();
+      },
+      2);
   EXPECT_EQ(count(CGameCue::kCueExploreFull), 1);
   EXPECT_EQ(count(CGameCue::kCueLoveTreeWater), 1);
   bogy.set_bumpintobogypoint(4);
   water.set_value(0);
-  poll([&] {
-    cues.PushBumpintoBogy();
-    cues.PushLoveTreeWater();
-  }, 2);
+  poll(
+      [&] {
+        cues.PushBumpintoBogy();
+        cues.PushLoveTreeWater();
+      },
+      2);
   EXPECT_EQ(count(CGameCue::kCueExploreFull), -1);
   EXPECT_EQ(count(CGameCue::kCueLoveTreeWater), -1);
 }

@@ -93,8 +93,8 @@ constexpr AwardTab kAwardTabs[] = {
      "border3", "AccCharge"},
     {kTabAccConsume, "activity/CostAwards.xml", "timeCostAwardTableView", 5180, "node4", "timeCostItem", "border4",
      "AccConsume"},
-    {kTabSingleCharge, "activity/DayRecharge.xml", "singleChargeView", 5280, "node5", "timedayrechargeItem",
-     "border5", "SingleCharge"},
+    {kTabSingleCharge, "activity/DayRecharge.xml", "singleChargeView", 5280, "node5", "timedayrechargeItem", "border5",
+     "SingleCharge"},
 };
 const AwardTab* awardTab(int tab) {
   for (const AwardTab& t : kAwardTabs)
@@ -107,9 +107,9 @@ const AwardTab* awardTabOfList(const std::string& name) {
   return nullptr;
 }
 
-const char* const kProfessionIcons[] = {"CommonRes/phy_dps.png",     "CommonRes/phy_tank.png",
-                                        "CommonRes/magic_dps.png",   "CommonRes/magic_control.png",
-                                        "CommonRes/fairy_heal.png",  "CommonRes/fairy_dps.png"};
+const char* const kProfessionIcons[] = {"CommonRes/phy_dps.png",    "CommonRes/phy_tank.png",
+                                        "CommonRes/magic_dps.png",  "CommonRes/magic_control.png",
+                                        "CommonRes/fairy_heal.png", "CommonRes/fairy_dps.png"};
 
 int64_t serverNow() { return Global::sharedGlobal()->m_nServerTime; }
 
@@ -190,7 +190,9 @@ engine::Scene* WonderfulActivityLayer::scene() {
   return scene;
 }
 
-WonderfulActivityLayer* WonderfulActivityLayer::create() { return engine::createAutoreleased<WonderfulActivityLayer>(); }
+WonderfulActivityLayer* WonderfulActivityLayer::create() {
+  return engine::createAutoreleased<WonderfulActivityLayer>();
+}
 
 WonderfulActivityLayer::~WonderfulActivityLayer() {
   for (engine::MenuItem* tab : m_tabs) tab->release();
@@ -230,7 +232,23 @@ bool WonderfulActivityLayer::init() {
     Layout(m_tabStrip, kAnchorTopLeft, bg1, kAnchorTopLeft, kStripOffset, false);
   m_mainUI->addChild(m_tabStrip, 1);
 
-  // The tabs wait for the progress of every award of every activity.
+  return true;
+}
+
+void WonderfulActivityLayer::applyProgress(const DataContract::AchievementTraceList& reply,
+                                           const std::map<int32_t, int>& typeOf) {
+  if (reply.error() != DataContract::ERR_OK) return;
+  m_traces = tracesByTab(reply, typeOf);
+  InitActivityBtnCell();
+}
+
+void WonderfulActivityLayer::onEnter() {
+  DefaultConfigurableDataSource::onEnter();
+  setKeypadEnabled(true);
+  // Asked once the screen is in the scene, which its reply needs: the tabs
+  // wait for the progress of every award of every activity.
+  if (m_progressAsked) return;
+  m_progressAsked = true;
   DataContract::Int32Array ids;
   std::map<int32_t, int> typeOf;
   collectAwardIds(s_ActivityInfo, ids, typeOf);
@@ -239,26 +257,9 @@ bool WonderfulActivityLayer::init() {
         ids,
         engine::ifInScene(this,
                           [typeOf](WonderfulActivityLayer* self, const DataContract::AchievementTraceList& reply) {
-                            if (reply.error() != DataContract::ERR_OK) return;
-                            self->m_traces = tracesByTab(reply, typeOf);
-                            self->InitActivityBtnCell();
+                            self->applyProgress(reply, typeOf);
                           }),
         {});
-  return true;
-}
-
-void WonderfulActivityLayer::applyProgress(const DataContract::AchievementTraceList& reply) {
-  if (reply.error() != DataContract::ERR_OK) return;
-  DataContract::Int32Array ids;
-  std::map<int32_t, int> typeOf;
-  collectAwardIds(s_ActivityInfo, ids, typeOf);
-  m_traces = tracesByTab(reply, typeOf);
-  InitActivityBtnCell();
-}
-
-void WonderfulActivityLayer::onEnter() {
-  DefaultConfigurableDataSource::onEnter();
-  setKeypadEnabled(true);
 }
 
 void WonderfulActivityLayer::keyBackClicked() { backKeyClick(); }
@@ -433,16 +434,14 @@ void WonderfulActivityLayer::showAwardTab(int tab) {
   stopAwardCountdown(tab);
   if (node) node->setVisible(true);
   actview::setVisible(m_mainUI, t->border, true);
-  const DataContract::ActivityData* activity =
-      firstOfType(s_ActivityInfo, typeOfTab(tab));
+  const DataContract::ActivityData* activity = firstOfType(s_ActivityInfo, typeOfTab(tab));
   if (!activity || !node) return;
   m_awardIds[awardSlot(tab)] = awardIds(*activity);
   if (auto* list = node->findControl<engine::TableView>(t->list)) list->reloadData();
   m_tabEnd[awardSlot(tab)] = activity->endtime();
   m_tabEndTm[awardSlot(tab)] = localTm(activity->endtime());
   setRichText(node, "time", dictionaryText(kTextEnds) + formatTm(m_tabEndTm[awardSlot(tab)]));
-  setRichText(node, "remainTime",
-              openingRemainText(activity->starttime(), activity->endtime(), serverNow(), false));
+  setRichText(node, "remainTime", openingRemainText(activity->starttime(), activity->endtime(), serverNow(), false));
   startAwardCountdown(tab);
   Global::sharedGlobal()->Log2Server(t->logName, "Show");
 }
@@ -531,8 +530,7 @@ void WonderfulActivityLayer::fillAwardRow(ConfigurableNode* row, int tab, unsign
   }
   // The row's own trace, found by its id.
   auto traces = m_traces.find(tab);
-  const DataContract::AchTraceItem* trace =
-      traces == m_traces.end() ? nullptr : traceOf(traces->second, ids[index]);
+  const DataContract::AchTraceItem* trace = traces == m_traces.end() ? nullptr : traceOf(traces->second, ids[index]);
   if (trace && tab != kTabSingleCharge) {
     auto* cur = row->findControl<engine::LabelTTF>("curValue");
     auto* max = row->findControl<engine::LabelTTF>("maxValue");
@@ -703,26 +701,24 @@ void WonderfulActivityLayer::requestRanking() {
   const DataContract::ActivityData* event = getActivityDataByType(DataContract::TimeLimitedPet);
   MyServerProxy* server = actview::server();
   if (!event || !server) return;
-  server->GetComRankingList(event->rankid(),
-                            engine::ifInScene(this,
-                                              [](WonderfulActivityLayer* self,
-                                                 const DataContract::ComRankingDataListMsg& reply) {
-                                                self->applyRanking(reply);
-                                              }),
-                            {});
+  server->GetComRankingList(
+      event->rankid(),
+      engine::ifInScene(this, [](WonderfulActivityLayer* self,
+                                 const DataContract::ComRankingDataListMsg& reply) { self->applyRanking(reply); }),
+      {});
 }
 
 void WonderfulActivityLayer::requestGambleData(bool afterDraw) {
   const DataContract::ActivityData* event = getActivityDataByType(DataContract::TimeLimitedPet);
   MyServerProxy* server = actview::server();
   if (!event || !server) return;
-  server->ActiveGamblePetData(event->id(),
-                              engine::ifInScene(this,
-                                                [afterDraw](WonderfulActivityLayer* self,
-                                                            const DataContract::ActiveGamblePetMsg& reply) {
-                                                  self->applyGambleData(reply, afterDraw);
-                                                }),
-                              {});
+  server->ActiveGamblePetData(
+      event->id(),
+      engine::ifInScene(this,
+                        [afterDraw](WonderfulActivityLayer* self, const DataContract::ActiveGamblePetMsg& reply) {
+                          self->applyGambleData(reply, afterDraw);
+                        }),
+      {});
 }
 
 void WonderfulActivityLayer::applyGambleData(const DataContract::ActiveGamblePetMsg& reply, bool afterDraw) {
@@ -813,8 +809,7 @@ void WonderfulActivityLayer::updateTimedPetInstrction() {
   container->setContentSize(engine::Size(region.width, text->m_totalHeight + 10));
   Layout(text, kAnchorBottomLeft, container, kAnchorBottomLeft, engine::Point(5, 5), true);
   container->addChild(text);
-  engine::ScrollView* view =
-      engine::ScrollView::create(engine::Size(region.width - 5, region.height), container);
+  engine::ScrollView* view = engine::ScrollView::create(engine::Size(region.width - 5, region.height), container);
   if (!view) return;
   view->setDirection(engine::kScrollViewDirectionVertical);
   view->setTouchPriority(kDescriptionPriority);
@@ -829,23 +824,22 @@ void WonderfulActivityLayer::timedPetLottery(engine::Object*) {
   if (!event || !server) return;
   server->ActiveGamblePet(
       event->id(),
-      engine::ifInScene(this, [](WonderfulActivityLayer* self, const DataContract::PetListMsg& reply) {
-        self->applyDraw(reply);
-      }),
+      engine::ifInScene(
+          this, [](WonderfulActivityLayer* self, const DataContract::PetListMsg& reply) { self->applyDraw(reply); }),
       {});
 }
 
 void WonderfulActivityLayer::refreshStatusBarFromCount(uint32_t type) {
   MyServerProxy* server = actview::server();
   if (!server) return;
-  server->GetObjectCount(
-      type,
-      [type](const int32_t& count) {
-        CGamePlay::getInstance()->setuseInfoAttribute(
-            type == kCountBoundDiamonds ? DataContract::BindedDiamond : DataContract::Diamond, count);
-        hubService().refreshStatusBar();
-      },
-      {});
+  server->GetObjectCount(type,
+                         [type](const int32_t& count) {
+                           CGamePlay::getInstance()->setuseInfoAttribute(
+                               type == kCountBoundDiamonds ? DataContract::BindedDiamond : DataContract::Diamond,
+                               count);
+                           hubService().refreshStatusBar();
+                         },
+                         {});
 }
 
 void WonderfulActivityLayer::applyDraw(const DataContract::PetListMsg& reply) {
@@ -909,6 +903,7 @@ void WonderfulActivityLayer::recharge(engine::Object*) {
 void WonderfulActivityLayer::showTimedPetInfo(engine::Object* sender) {
   auto* card = dynamic_cast<engine::Node*>(sender);
   if (!card) return;
-  if (engine::Node* preview = navigator().open(ScreenId::PetDetails, ScreenArgs{card->getTag(), 0, 2}.withReturnTo(card)))
+  if (engine::Node* preview =
+          navigator().open(ScreenId::PetDetails, ScreenArgs{card->getTag(), 0, 2}.withReturnTo(card)))
     if (!preview->getParent()) addChild(preview, kPetPreviewZ);
 }

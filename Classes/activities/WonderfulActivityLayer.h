@@ -83,7 +83,7 @@ public:
 
   // What the progress reply does: the traces sorted into the award tabs,
   // then the tabs built (nothing on an error).
-  void applyProgress(const DataContract::AchievementTraceList& reply);
+  void applyProgress(const DataContract::AchievementTraceList& reply, const std::map<int32_t, int>& typeOf);
   void InitActivityBtnCell();
   void TabChanged(engine::Object* sender);
   void refreshTab(int tab);
@@ -158,4 +158,5 @@ private:
   std::tm m_petEndTm = {};
   std::vector<RankItem> m_rankItems;
   uint32_t m_freeDrawSeconds = 0;
+  bool m_progressAsked = false;
 };

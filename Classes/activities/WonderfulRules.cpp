@@ -78,8 +78,7 @@ Window windowAt(int64_t start, int64_t end, int64_t now) {
 
 std::string remainTimeText(int64_t seconds) {
   const int64_t s = seconds < 0 ? 0 : seconds;
-  return formatText(dictionaryText(kTextRemainFormat),
-                    {s / kDay, (s / kHour) % 24, (s / kMinute) % 60, s % kMinute});
+  return formatText(dictionaryText(kTextRemainFormat), {s / kDay, (s / kHour) % 24, (s / kMinute) % 60, s % kMinute});
 }
 
 std::string freeDrawText(int64_t seconds) {

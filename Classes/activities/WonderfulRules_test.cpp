@@ -16,8 +16,8 @@ using namespace wonderful;
 class WonderfulRulesTest : public coretest::CoreWorld, public ::testing::Test {
 protected:
   WonderfulRulesTest() {
-    dictionary = {{2007, "left "}, {2204, "over"},       {2206, "soon"},
-                  {7066, "-"},     {7091, "%dd %02d:%02d:%02d"}, {7095, "%02d:%02d:%02d"}};
+    dictionary = {{2007, "left "},         {2204, "over"}, {2206, "soon"}, {7066, "-"}, {7091, "%dd %02d:%02d:%02d"},
+                  {7095, "%02d:%02d:%02d"}};
   }
   static ActivityData& add(ActivityInfoMsg& store, int id, ActivityType type, int64_t start, int64_t end,
                            std::vector<int> achIds = {}) {
