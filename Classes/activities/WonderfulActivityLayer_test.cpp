@@ -40,9 +40,11 @@ class WonderfulTest : public ::testing::Test, protected acttest::ActivityServer 
 protected:
   WonderfulTest() {
     global.m_nServerTime = kNow;
-    dictionary = {{2007, "left "},   {2204, "over"},          {2206, "soon"},     {2192, "window "},
-                  {13012, "ends "},  {7091, "%dd %02d:%02d:%02d"}, {7095, "%02d:%02d:%02d"}, {7120, "free"},
-                  {7066, "none"},    {2027, "Lv%d"}};
+    dictionary = {{2007, "left "},          {2204, "over"},
+                  {2206, "soon"},           {2192, "window "},
+                  {13012, "ends "},         {7091, "%dd %02d:%02d:%02d"},
+                  {7095, "%02d:%02d:%02d"}, {7120, "free"},
+                  {7066, "none"},           {2027, "Lv%d"}};
     global.m_pGameCueTable = acttest::LoadRows<tables::GameCueTable>(
         {{{0, "529"}, {3, "529"}, {4, "1"}}, {{0, "531"}, {3, "531"}, {4, "0"}}});
     store.set_error(ERR_OK);
