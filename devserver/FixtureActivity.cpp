@@ -227,3 +227,113 @@ AchievementTraceList AchievementProgress(const std::map<std::uint32_t, std::vect
       }
   return reply;
 }
+
+// -- the event activities
+
+namespace {
+
+AchTraceItem tier(std::uint32_t id, std::uint32_t rate, std::uint32_t reach) {
+  AchTraceItem item;
+  item.set_achid(id);
+  item.set_achrate(rate);
+  item.set_achreachnum(reach);
+  item.set_groupfinished(false);
+  return item;
+}
+
+}  // namespace
+
+void AddEventActivities(std::vector<ActivityData>& store, FixtureActivity& activity, std::int64_t start) {
+  constexpr std::int64_t kWeek = 7 * 86400;
+  ActivityData recharge;
+  recharge.set_id(2);
+  recharge.set_name("Loopback Recharge");
+  recharge.set_type(AccCharge);
+  recharge.set_starttime(start);
+  recharge.set_endtime(start + kWeek);
+  struct Tier {
+    std::uint32_t id, rate, reach;
+    std::int32_t object;
+    std::uint32_t count;
+  };
+  for (const Tier& t : {Tier{90001, 30, 300, 1001, 3}, Tier{90002, 100, 100, 1, 2000}}) {
+    ActivityAward* award = recharge.add_award();
+    award->set_desc("Recharge " + std::to_string(t.reach));
+    award->set_condition("");
+    award->set_achid(static_cast<std::int32_t>(t.id));
+    KeyCountPair* item = award->add_items();
+    item->set_objectid(t.object);
+    item->set_count(t.count);
+    activity.eventTiers[0].push_back(tier(t.id, t.rate, t.reach));
+  }
+  store.push_back(recharge);
+
+  ActivityData pet;
+  pet.set_id(3);
+  activity.gambleActivity = pet.id();
+  pet.set_name("Loopback Pet Gamble");
+  pet.set_type(TimeLimitedPet);
+  pet.set_starttime(start);
+  pet.set_endtime(start + kWeek);
+  pet.set_rankid(3);
+  TimeLimitedPetData* data = pet.mutable_timelimitedpet();
+  data->set_starttime(start);
+  data->set_endtime(start + kWeek);
+  data->set_awarddesc("The featured pet for the best players");
+  data->set_activitydesc("Draw for the featured pet; the first draw every ten minutes is free.");
+  data->set_petid(50003);
+  data->set_costitem("5;280");
+  data->set_rankperclick(10);
+  data->set_freeduration(static_cast<std::int32_t>(activity.freeDrawWait));
+  data->mutable_rankaward()->set_award("");
+  data->set_droppet("");
+  store.push_back(pet);
+}
+
+AchievementTraceList TierProgress(const FixtureActivity& activity,
+                                  const std::map<std::uint32_t, std::vector<AchTraceItem>>& lists,
+                                  const std::vector<std::int32_t>& ids) {
+  AchievementTraceList reply;
+  reply.set_error(ERR_OK);
+  auto find = [](const std::map<std::uint32_t, std::vector<AchTraceItem>>& from,
+                 std::int32_t id) -> const AchTraceItem* {
+    for (const auto& [type, items] : from)
+      for (const AchTraceItem& item : items)
+        if (static_cast<std::int64_t>(item.achid()) == id) return &item;
+    return nullptr;
+  };
+  for (std::int32_t id : ids) {
+    const AchTraceItem* item = find(activity.eventTiers, id);
+    if (!item) item = find(lists, id);
+    if (item) *reply.add_achlist() = *item;
+  }
+  return reply;
+}
+
+ActiveGamblePetMsg GambleState(const FixtureActivity& activity, std::int32_t activityId, std::int64_t now) {
+  ActiveGamblePetMsg reply;
+  if (activityId != activity.gambleActivity) {
+    reply.set_error(ERR_ACTIVITY_NOT_START);
+    return reply;
+  }
+  reply.set_error(ERR_OK);
+  reply.set_timeframe("");
+  const std::int64_t wait = activity.nextFreeDraw - now;
+  reply.set_timefreegamble(wait > 0 ? static_cast<std::uint32_t>(wait) : 0);
+  return reply;
+}
+
+PetListMsg Gamble(FixtureActivity& activity, std::int32_t activityId, std::int64_t now) {
+  PetListMsg reply;
+  if (activityId != activity.gambleActivity) {
+    reply.set_error(ERR_ACTIVITY_NOT_START);
+    return reply;
+  }
+  if (activity.nextFreeDraw <= now) activity.nextFreeDraw = now + activity.freeDrawWait;
+  activity.gambleScore += 10;
+  reply.set_error(ERR_OK);
+  KeyCountPair* item = reply.add_items();
+  item->set_objectid(activity.drawPrize.first);
+  item->set_count(activity.drawPrize.second);
+  return reply;
+}

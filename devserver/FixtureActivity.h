@@ -2,8 +2,9 @@
 // them: the achievements' claims (the progress lists by type are
 // FixtureWorld::achievements), the day's task hand-in, the three star boxes
 // of exchange list 1, the daily and monthly sign-in, the two timed events'
-// attempt counts, the peach feast, the growth fund, the PvP ranking list
-// and the server-opening event's counts.
+// attempt counts, the peach feast, the growth fund, the PvP ranking list,
+// the server-opening event's counts, and the event activities' tiers and
+// timed pet gamble.
 //
 // Plain data and functions; the state is FixtureWorld's (its `activity`
 // member), changed on the server's thread only. The server's clock gives
@@ -61,6 +62,16 @@ struct FixtureActivity {
   std::map<std::uint32_t, std::uint32_t> openingCounts{{10001, 10}, {10002, 5}};
 
   static std::vector<DataContract::RankingDataForClient> DefaultPvPRanking();
+  // The event activities: their tiers' progress (one list, key 0, so the
+  // claims are FixtureActivity's ClaimAchievement) and the timed pet gamble
+  // (the server-clock second of the next free draw, 0 for due now; the
+  // wait a free draw starts; what a draw gains; the player's score).
+  std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>> eventTiers;
+  std::int32_t gambleActivity = 0;
+  std::int64_t nextFreeDraw = 0;
+  std::int64_t freeDrawWait = 600;
+  std::pair<std::int32_t, std::uint32_t> drawPrize{1001, 1};
+  std::uint32_t gambleScore = 0;
 };
 
 // The activity the server-opening event's counts answer ActivityData for.
@@ -120,3 +131,22 @@ DataContract::ErrorCodes EatPeach(FixtureActivity& activity);
 // The fund bought once (ERR_OK), ERR_VIP_LEVEL_NOT_ENOUGH below its VIP
 // level, ERR_AWARD_HAS_TAKEN when bought before. Diamonds are not checked.
 DataContract::ErrorCodes BuyFund(FixtureActivity& activity, std::uint32_t vip);
+
+// -- the event activities
+// Adds the event activities to the world's store: an accumulated recharge
+// of two tiers (the first under way, the second reached) and a timed pet
+// gamble running from `start` for a week; their tiers' progress goes to
+// `activity`.
+void AddEventActivities(std::vector<DataContract::ActivityData>& store, FixtureActivity& activity, std::int64_t start);
+// The progress of the asked ids in the order asked: a tier's from the event
+// tiers, else from the achievement lists; ids nobody holds are left out.
+DataContract::AchievementTraceList TierProgress(
+    const FixtureActivity& activity, const std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>>& lists,
+    const std::vector<std::int32_t>& ids);
+// The gamble's state at server second `now`: the seconds to the free draw;
+// ERR_ACTIVITY_NOT_START for another activity id.
+DataContract::ActiveGamblePetMsg GambleState(const FixtureActivity& activity, std::int32_t activityId,
+                                             std::int64_t now);
+// A draw at `now`: a due free draw starts the next wait; every draw gains
+// the prize and scores 10. ERR_ACTIVITY_NOT_START for another activity id.
+DataContract::PetListMsg Gamble(FixtureActivity& activity, std::int32_t activityId, std::int64_t now);

@@ -123,3 +123,34 @@ TEST(FixtureActivity, EventAttemptsPeachAndFund) {
   EXPECT_EQ(BuyFund(activity, 2), ERR_OK);
   EXPECT_EQ(BuyFund(activity, 5), ERR_AWARD_HAS_TAKEN);
 }
+
+TEST(FixtureActivity, EventTiersAndTheTimedPetGamble) {
+  FixtureActivity activity;
+  std::vector<ActivityData> store;
+  AddEventActivities(store, activity, 1000);
+  ASSERT_EQ(store.size(), 2u);
+  EXPECT_EQ(store[1].type(), TimeLimitedPet);
+  EXPECT_EQ(store[1].timelimitedpet().endtime(), 1000 + 7 * 86400);
+
+  // Progress in the order asked, from the tiers first, then the lists.
+  std::map<std::uint32_t, std::vector<AchTraceItem>> lists{{2, {item(7, 1, 2, false)}}};
+  const AchievementTraceList progress = TierProgress(activity, lists, {90002, 404, 7, 90001});
+  ASSERT_EQ(progress.achlist_size(), 3);
+  EXPECT_EQ(progress.achlist(0).achid(), 90002u);
+  EXPECT_EQ(progress.achlist(1).achid(), 7u);
+  EXPECT_EQ(ClaimAchievement(activity.eventTiers, 90001), ERR_STAGE_NOT_COMPLETED);
+  EXPECT_EQ(ClaimAchievement(activity.eventTiers, 90002), ERR_OK);
+
+  // A free draw due now starts the wait, which the clock runs down; a
+  // draw during the wait leaves it.
+  const std::int32_t id = store[1].id();
+  EXPECT_EQ(GambleState(activity, id, 2000).timefreegamble(), 0u);
+  EXPECT_EQ(GambleState(activity, id + 1, 2000).error(), ERR_ACTIVITY_NOT_START);
+  ASSERT_EQ(Gamble(activity, id, 2000).error(), ERR_OK);
+  EXPECT_EQ(GambleState(activity, id, 2000).timefreegamble(), 600u);
+  ASSERT_EQ(Gamble(activity, id, 2100).items_size(), 1);
+  EXPECT_EQ(GambleState(activity, id, 2100).timefreegamble(), 500u);
+  EXPECT_EQ(GambleState(activity, id, 2700).timefreegamble(), 0u);
+  EXPECT_EQ(activity.gambleScore, 20u);
+  EXPECT_EQ(Gamble(activity, id + 1, 2700).error(), ERR_ACTIVITY_NOT_START);
+}

@@ -180,6 +180,7 @@ FixtureWorld::FixtureWorld() {
   activity.set_starttime(1700000000);
   activity.set_endtime(1700000000 + 7 * 86400);
   activities.push_back(activity);
+  AddEventActivities(activities, this->activity, 1700000000 - 3600);
 }
 
 TaskListMsg FixtureWorld::TaskListReply() const {

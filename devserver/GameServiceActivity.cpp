@@ -1,10 +1,12 @@
 // The loopback server's answers for today's tasks, the activities and their fights, achievements, the star boxes,
-// the sign-ins, the peach feast, the growth fund, the extra award, the PvP ranking list and the server-opening
-// event, from the world's activity state (FixtureActivity.h) and its achievement lists. Items a reply grants also
-// go to the world's account.
+// the sign-ins, the peach feast, the growth fund, the extra award, the PvP ranking list, the server-opening event,
+// the event activities' tiers and the timed pet gamble, from the world's activity state (FixtureActivity.h) and its
+// achievement lists. Items a reply grants also go to the world's account.
 #include "GameService.h"
 
 #include "GameQuonType.pb.h"
+#include "NetworkManager.h"
+#include "ProxyBase.h"
 
 using namespace DataContract;
 
@@ -13,6 +15,12 @@ namespace {
 void giveAll(FixtureWorld& world, const ItemRecievedMsg& reply) {
   if (reply.error() != ERR_OK) return;
   for (const KeyCountPair& item : reply.items()) world.Give(item.objectid(), item.count());
+}
+
+// Seconds since 1970 on the clock of the server manager of `service`.
+std::int64_t nowSeconds(GameService* service) {
+  ProxyBase* proxy = dynamic_cast<ProxyBase*>(service);
+  return proxy ? proxy->GetManager().Now() / 1000000000 : 0;
 }
 
 }  // namespace
@@ -61,8 +69,25 @@ void GameService::FileActivityAnswers() {
          [this](const __RPC_Game_RequestAchievementListFromType_ARG_uint32_placeholder__& arg) {
            return m_world.AchievementReply(arg.placeholder());
          });
+  // An event tier is claimed from the event activities' own list.
   Answer("GetAchReward", [this](const __RPC_Game_GetAchReward_ARG_uint32_achId__& arg) {
-    return ClaimAchievement(m_world.achievements, arg.achid());
+    const ErrorCodes tier = ClaimAchievement(m_world.activity.eventTiers, arg.achid());
+    return tier != ERR_INVALID_MESSAGE ? tier : ClaimAchievement(m_world.achievements, arg.achid());
+  });
+  Answer("AchievmentsProgress", [this](const __RPC_Game_AchievmentsProgress_ARG_Int32Array_attributeCodes__& arg) {
+    const auto& items = arg.attributecodes().items();
+    return TierProgress(m_world.activity, m_world.achievements, std::vector<std::int32_t>(items.begin(), items.end()));
+  });
+  // The timed pet gamble on the server manager's clock; a draw's prize goes
+  // to the account.
+  Answer("ActiveGamblePetData", [this](const __RPC_Game_ActiveGamblePetData_ARG_int32_placeholder__& arg) {
+    return GambleState(m_world.activity, arg.placeholder(), nowSeconds(this));
+  });
+  Answer("ActiveGamblePet", [this](const __RPC_Game_ActiveGamblePet_ARG_int32_placeholder__& arg) {
+    PetListMsg reply = Gamble(m_world.activity, arg.placeholder(), nowSeconds(this));
+    if (reply.error() == ERR_OK)
+      for (const KeyCountPair& item : reply.items()) m_world.Give(item.objectid(), item.count());
+    return reply;
   });
 
   Answer("GetSignInInfo", [this] { return m_world.SignInReply(); });

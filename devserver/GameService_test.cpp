@@ -244,7 +244,9 @@ TEST_F(GameLoop, EnteringTheGameReadsOfTheWorld) {
   EXPECT_EQ(tasks.completedtasks(), 0u);
   EXPECT_EQ(tasks.maxtaskcount(), 5u);
   EXPECT_EQ(tasks.tasks(0).objectid(), 50001u);
-  ASSERT_EQ(activities.items_size(), 1);
+  // The festival, then the event activities (accumulated recharge, timed
+  // pet gamble).
+  ASSERT_EQ(activities.items_size(), 3);
   EXPECT_EQ(activities.items(0).name(), "Loopback Festival");
   EXPECT_EQ(awards,
             (std::vector<ErrorCodes>{ERR_OK, ERR_ITEM_DO_NOT_EXIST, ERR_ITEM_DO_NOT_EXIST, ERR_ITEM_DO_NOT_EXIST}));

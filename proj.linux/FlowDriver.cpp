@@ -210,6 +210,9 @@ FlowDriver::FlowDriver(Options options) : m_options(std::move(options)), m_missi
   m_serverNow = engine::Clock::nowNanoseconds();
   if (m_options.serverOnOwnThread) serverOptions.clock = [this] { return m_serverNow.load(); };
   serverOptions.world = m_options.world;
+  // The call log a scenario checks covers a session or two: each hub entry
+  // alone asks some twenty calls for its cues.
+  serverOptions.limits.maxRecords = 256;
   if (m_options.serveUpdate && !m_options.directory) {
     m_updates = std::make_unique<httpserve::HttpUpdateServer>();
     PublishRelease(*m_updates, m_options.release);

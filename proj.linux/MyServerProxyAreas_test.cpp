@@ -202,8 +202,12 @@ TEST_F(ServerProxyTest, UpdateValueMarksTheDataStaleAndRefetches) {
       {7, {"GetFriendRequestList"}, {}},
       {8, {"RecieveMail"}, {}},
       {10, {}, {}},
-      {11, {}, {"CGameCue::PushCueFromServer"}},
-      {13, {"GetLoveTreeData"}, {"CGameCue::PushLoveTreeGift", "LoveTreeLayer::refreshLoveTreeByServerData false"}},
+      // The cue pollers ask the server themselves: the server-side cues, and
+      // the love tree's gift (before the panel's own refresh reads it again).
+      {11, {"GetGameCueList"}, {"CGameCue::PushCueFromServer"}},
+      {13,
+       {"GetLoveTreeData", "GetLoveTreeData"},
+       {"CGameCue::PushLoveTreeGift", "LoveTreeLayer::refreshLoveTreeByServerData false"}},
       {15, {}, {}},
   };
   greet();

@@ -11,6 +11,7 @@
 #include "MenuPanel.h"
 #include "ScreenCalls.h"
 #include "ScrollMenu.h"
+#include "ShopExchange.h"
 #include "StringUtil.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -102,7 +103,15 @@ CGameCue* CGameCue::GetSingletonPtr() {
   return cue;
 }
 
-void CGameCue::install() { installGameCues(GetSingletonPtr()); }
+void CGameCue::install() {
+  CGameCue* cues = GetSingletonPtr();
+  installGameCues(cues);
+  // The exchange shops' affordable offers are cues 3 to 5, one per offer.
+  setShopCueSink(ShopCueSink{
+      [cues](int type) { cues->ClearCue(true, type); },
+      [cues](int type, int times, int position) { cues->PushCue(false, type, times, position, true); },
+  });
+}
 
 bool CGameCue::CheckDirectType(int type) { return type >= 0 && type <= 537; }
 
@@ -315,9 +324,31 @@ void CGameCue::indexRelations() {
 
 void CGameCue::GameCueInit() {
   recordScreenCall("CGameCue::GameCueInit");
-  if (m_bInited) return;
-  m_bInited = true;
-  indexRelations();
+  if (!m_bInited) {
+    m_bInited = true;
+    indexRelations();
+    InitPushInit();
+    return;
+  }
+  // Later hub entries ask again without emptying anything.
+  pushAllTaskCue();
+  PushAllPvPCue();
+  pushHuangMeiGuaiCue();
+  pushRenShenGuoCue();
+  pushPrivateChatCue();
+  pushYaoyaole();
+  PushLoveTreeGift();
+  PushLoveTreeWater();
+  PushAllLotteryCue(false);
+  PushWonderful();
+  PushGrowFund();
+  PushInviteCue();
+  PushPeachCue();
+  PushCueFromServer(false);
+  PushFriendPvePoint();
+  PushBumpintoBogy();
+  PushLevelPrizeCue(false);
+  pushBag();
 }
 
 engine::Point CGameCue::getGameCueNumberOffset(int count) const { return ::getGameCueNumberOffset(count); }

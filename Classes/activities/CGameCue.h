@@ -9,15 +9,22 @@
 // and kept menu panel and lives to the end of the process (logout does not
 // empty it). A test builds its own over a fixture table. Game thread only.
 //
-// The per-feature pollers that ask the server and push the cues, and the
-// chat button's marks, are not here: those calls keep the core default's
-// recorded lines.
+// The per-feature pollers (CGameCuePollers.cpp) decide one leaf cue each:
+// from data the client holds, or from a Game call whose reply handler
+// captures the manager (it lives for the process) and never shows an error.
+// Their only state is the lottery timers, timed events of Global's network
+// manager. The chat button's marks are not here: that call keeps the core
+// default's recorded line.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
+
+#include "DataContract2.pb.h"
 
 #include "GameCues.h"
 #include "GuideTables.h"
@@ -54,6 +61,10 @@ public:
     kCueMysteriousShop = 525,
     kCueArenaRanking = 526,
     kCueSlotMachine = 527,
+    kCueSingleCharge = 528,
+    kCueAccCharge = 529,
+    kCueAccConsume = 530,
+    kCueTimedPet = 531,
     kCueLoveTreeWater = 532,
     kCueLoveTreeGift = 533,
     kCueFriendPresents = 534,
@@ -109,6 +120,43 @@ public:
   void GameCueInit() override;
   engine::Point getGameCueNumberOffset(int count) const override;
 
+  // The stored count of a leaf (of one sub-id for types 0 to 5), without
+  // the activity opening levels CensusCueNum applies; -1 when none is kept.
+  int pendingCount(int type, int subId = -1) const;
+
+  // -- the pollers, each deciding its leaf cue (see CGameCuePollers.cpp)
+  void InitPushInit();
+  void PushAllStarCue();
+  void CheckFightResult(int dungeonId) override;
+  void PushAllPvPCue();
+  void PushAllAchCue(bool refresh);
+  void PushAllShopExchangeCue();
+  void PushAllLotteryCue(bool refresh);
+  void PushLotteryCue(int type, bool refresh);
+  void PushInviteCue();
+  void PushPeachCue();
+  void PushLevelPrizeCue(bool refresh) override;
+  void PushQiBaoTaCue();
+  void pushAllTaskCue();
+  void pushGameShopCue();
+  void pushHuangMeiGuaiCue();
+  void pushRenShenGuoCue();
+  void pushYaoyaole();
+  void pushBag();
+  void PushWonderful();
+  void PushLimitPet();
+  void PushCueFromServer(bool refresh) override;
+  void PushLoveTreeGift() override;
+  void PushLoveTreeWater();
+  void PushGrowFund();
+  void PushFriendPvePoint();
+  void PushBumpintoBogy();
+  // Re-arms the lottery timer of cue `type` (509 to 511) for `seconds`
+  // (none for 0 or less); when it fires it runs PushLotteryCue(type, true).
+  void setTimerPetEvent(int type, int64_t seconds);
+  // The timer's name for a lottery cue type.
+  static std::string lotteryTimerName(int type);
+
   // The children of `parent` in relation kind `kind`, in table order.
   const std::vector<int>& children(int kind, int parent) const;
 
@@ -117,6 +165,10 @@ private:
   int sumChildren(int kind, int type, bool stopAtPositive);
   void refreshBuildMenu(int type, std::set<int>& path);
   void indexRelations();
+  // The weekday events' shared rule: ActivityTable row `row`, cue `type`.
+  void pushWeekdayEventCue(int row, int type);
+  // The reply of GetNextFreeDrawTime for lotteries `first` to `last` (0 to 2).
+  void applyFreeDrawTimes(const DataContract::NextFreeDrawTimeMsg& reply, int first, int last, bool refresh);
 
   Sources m_sources;
   std::map<int, std::map<int, OrderCue>> m_subCues;            // types 0 to 5: type -> sub-id -> cue

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "ActivityScreens.h"
+#include "CGamePlay.h"
 #include "CoreTestSupport.h"
+#include "GameState.h"
+#include "GameTables.h"
 #include "Layout.h"
 #include "MenuPanel.h"
 #include "SceneTestSupport.h"
@@ -58,6 +61,11 @@ protected:
     });
     cues = std::make_unique<CGameCue>(CGameCue::Sources{[this] { return table.get(); }, [this] { return panel; }});
     cues->GameCueInit();
+    // The first entry's pollers reach the game-wide state, which installs
+    // its own tables and player on first use: the fixture's again.
+    GameTables::install(&world.tables);
+    GameState::install(&world.state);
+    CGamePlay::install(&world.play);
     engine::setLogHook([this](const std::string& line) { logged.push_back(line); });
     screenCalls().clear();
   }

@@ -45,6 +45,8 @@ public:
   // A touch on a window over the running hub: the player is acting (the
   // guide's idle timer starts again).
   virtual void playerActed() {}
+  // The running hub's achievement tip for `count` rewards to take.
+  virtual void showAchievementTip(int /*count*/) {}
 };
 
 // The installed service (the area's start-up installs it, see Navigator.h),

@@ -88,6 +88,8 @@ public:
   virtual std::string inviteCode(uint64_t /*playerId*/) const { return std::string(); }
   // Keeps the invitee record the invitation panel shows.
   virtual void setInviteInfo(const DataContract::InviteeInfo& /*info*/) {}
+  // Whether an invitation gift can be taken; none without the area.
+  virtual bool inviteGiftReady() const { return false; }
   // The text input's result for the mail being written, when its screen is
   // up.
   virtual void setMailText(const std::string& /*text*/) {}

@@ -82,6 +82,9 @@ public:
   void playerActed() override {
     if (GameMainLayer* hub = runningHub()) hub->TrigerTouchEventForNoActionGuide();
   }
+  void showAchievementTip(int count) override {
+    if (GameMainLayer* hub = runningHub()) hub->reAchRedTip(count);
+  }
 };
 
 // The logo layer while it is the running scene's child with tag 1.

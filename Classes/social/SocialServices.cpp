@@ -102,6 +102,11 @@ public:
     return code;
   }
   void setInviteInfo(const DataContract::InviteeInfo& info) override { CInviteLayer::SetInviteInfo(info); }
+  bool inviteGiftReady() const override {
+    for (const InviteGiftState& gift : InviteGiftListView::m_InviteState)
+      if (gift.complete) return true;
+    return false;
+  }
   CFaceAnimation* createFaceAnim(const std::string& faceName) override { return CFaceAnimation::create(faceName); }
   void setMailText(const std::string& text) override {
     engine::Scene* scene = runningScene();

@@ -1,0 +1,330 @@
+// The event activity screen against the loopback server: the tabs built
+// from the store, the clock and the progress reply (none on an error), the
+// award rows with their own traces, a claim granting every object, the
+// remaining time and its countdown, and the timed pet gamble's free draw,
+// draw and ranking.
+#include "WonderfulActivityLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ActivitiesTestSupport.h"
+#include "CGameCue.h"
+#include "ConfigurableNode.h"
+#include "LinearLayout.h"
+#include "menu/MenuItem.h"
+#include "text/Label.h"
+#include "views/TableView.h"
+
+namespace {
+
+using namespace DataContract;
+using acttest::trace;
+using acttest::traceList;
+
+constexpr int64_t kNow = 1767000000;
+
+// The texts of a rich-text line, joined.
+std::string lineText(ConfigurableNode* layout, const char* name) {
+  auto* line = layout ? layout->findControl<LinearLayout>(name) : nullptr;
+  std::string text;
+  if (!line) return "<none>";
+  for (engine::Node* child : line->getChildren())
+    if (auto* label = dynamic_cast<engine::LabelTTF*>(child)) text += label->getString();
+  return text;
+}
+
+class WonderfulTest : public ::testing::Test, protected acttest::ActivityServer {
+protected:
+  WonderfulTest() {
+    global.m_nServerTime = kNow;
+    dictionary = {{2007, "left "},          {2204, "over"},
+                  {2206, "soon"},           {2192, "window "},
+                  {13012, "ends "},         {7091, "%dd %02d:%02d:%02d"},
+                  {7095, "%02d:%02d:%02d"}, {7120, "free"},
+                  {7066, "none"},           {2027, "Lv%d"}};
+    global.m_pGameCueTable = acttest::LoadRows<tables::GameCueTable>(
+        {{{0, "529"}, {3, "529"}, {4, "1"}}, {{0, "531"}, {3, "531"}, {4, "0"}}});
+    store.set_error(ERR_OK);
+    game().Answer("AchievmentsProgress", [this] { return progress; });
+    game().Answer("GetAchReward", [this](const __RPC_Game_GetAchReward_ARG_uint32_achId__& a) {
+      claims.push_back(a.achid());
+      return claimError;
+    });
+    game().Answer("ActiveGamblePetData", [this] { return gamble; });
+    game().Answer("ActiveGamblePet", [this] {
+      ++draws;
+      return drawReply;
+    });
+    game().Answer("GetComRankingList", [this](const __RPC_Game_GetComRankingList_ARG_int32_id__& a) {
+      rankings.push_back(a.id());
+      return ranking;
+    });
+    gamble.set_error(ERR_OK);
+    gamble.set_timefreegamble(0);
+    drawReply.set_error(0);
+    ranking.set_error(ERR_OK);
+    ranking.set_selfrank(20);
+    ranking.set_selfscore(77);
+  }
+  ~WonderfulTest() override {
+    WonderfulActivityLayer::setActivityData(ActivityInfoMsg());
+    CGameCue::GetSingletonPtr()->ClearCue(false, 529);
+    CGameCue::GetSingletonPtr()->ClearCue(false, 531);
+  }
+
+  ActivityData& add(int id, ActivityType type, int64_t start, int64_t end,
+                    std::vector<std::pair<int, std::vector<std::pair<int, unsigned>>>> awards = {}) {
+    ActivityData* a = store.add_items();
+    a->set_id(id);
+    a->set_name("");
+    a->set_type(type);
+    a->set_starttime(start);
+    a->set_endtime(end);
+    for (const auto& [achId, items] : awards) {
+      ActivityAward* award = a->add_award();
+      award->set_achid(achId);
+      award->set_desc("tier " + std::to_string(achId));
+      for (auto [object, count] : items) {
+        KeyCountPair* pair = award->add_items();
+        pair->set_objectid(object);
+        pair->set_count(count);
+      }
+    }
+    return *a;
+  }
+  ActivityData& addPet(int64_t start, int64_t end) {
+    ActivityData& pet = add(70, TimeLimitedPet, 0, 0);
+    pet.set_rankid(9);
+    TimeLimitedPetData* data = pet.mutable_timelimitedpet();
+    data->set_starttime(start);
+    data->set_endtime(end);
+    data->set_costitem("5;280");
+    pet.set_starttime(start);
+    pet.set_endtime(end);
+    return pet;
+  }
+  // Opens the screen and waits for `calls` replies (the progress first).
+  WonderfulActivityLayer* open(size_t calls = 1) {
+    WonderfulActivityLayer::setActivityData(store);
+    replies.clear();
+    WonderfulActivityLayer* layer = WonderfulActivityLayer::create();
+    if (layer) scene->addChild(layer, 0, WonderfulActivityLayer::kLayerTag);
+    driver.frame();
+    EXPECT_TRUE(answered(calls));
+    return layer;
+  }
+  // Waits for `n` replies to the calls sent since the last wait.
+  bool answer(size_t n = 1) {
+    replies.clear();
+    return answered(n);
+  }
+  // Handles every reply still on its way, then forgets them.
+  void drain() {
+    EXPECT_TRUE(settled());
+    replies.clear();
+  }
+  static engine::TableView* list(WonderfulActivityLayer* layer, int tab, const char* name) {
+    return layer->content(tab)->findControl<engine::TableView>(name);
+  }
+  static ConfigurableNode* row(WonderfulActivityLayer* layer, int tab, const char* name, unsigned index) {
+    engine::TableViewCell* cell = layer->tableCellAtIndex(name, list(layer, tab, name), index);
+    return cell ? dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100)) : nullptr;
+  }
+
+  ActivityInfoMsg store;
+  AchievementTraceList progress = traceList({});
+  ActiveGamblePetMsg gamble;
+  PetListMsg drawReply;
+  ComRankingDataListMsg ranking;
+  ErrorCodes claimError = ERR_OK;
+  std::vector<uint32_t> claims;
+  std::vector<int32_t> rankings;
+  int draws = 0;
+};
+
+TEST_F(WonderfulTest, TabsComeFromTheStoreTheClockAndTheProgressReply) {
+  add(1, SingleCharge, kNow - 10, kNow + 10, {{31, {}}});
+  add(2, AccCharge, kNow - 10, kNow + 10, {{11, {}}});
+  addPet(kNow + 5, kNow + 100);  // not running yet: no tab
+  WonderfulActivityLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->tabButtons().size(), 2u);
+  EXPECT_EQ(layer->tabButtons()[0]->getTag(), 3);
+  EXPECT_EQ(layer->tabButtons()[1]->getTag(), 5);
+  EXPECT_EQ(layer->currentTab(), 3);
+  EXPECT_FALSE(layer->tabButtons()[0]->isEnabled()) << "the selected tab's button";
+  EXPECT_EQ(layer->numberOfCellsInTableView(layer->tabStrip()), 2u);
+  EXPECT_EQ(layer->content(2), nullptr);
+  EXPECT_NE(layer->content(5), nullptr);
+  // A second tap on the selected tab changes nothing; the arrows step.
+  layer->TabChanged(layer->tabButtons()[0]);
+  EXPECT_EQ(layer->currentTab(), 3);
+  layer->onLeftClick(nullptr);
+  EXPECT_EQ(layer->currentTab(), 3);
+  layer->onRightClick(nullptr);
+  EXPECT_EQ(layer->currentTab(), 5);
+  EXPECT_TRUE(layer->tabButtons()[0]->isEnabled());
+  layer->onRightClick(nullptr);
+  EXPECT_EQ(layer->currentTab(), 5);
+  // The gamble tab asked for while it is not running: a hint, no change.
+  layer->refreshTab(2);
+  EXPECT_EQ(layer->currentTab(), 5);
+  EXPECT_EQ(hint(), "soon");
+}
+
+TEST_F(WonderfulTest, AProgressErrorLeavesTheScreenWithoutTabs) {
+  add(2, AccCharge, kNow - 10, kNow + 10, {{11, {}}});
+  progress.set_error(ERR_INVALID_MESSAGE);
+  WonderfulActivityLayer* layer = open();
+  EXPECT_TRUE(layer->tabButtons().empty());
+  EXPECT_EQ(layer->currentTab(), 0);
+  EXPECT_EQ(layer->content(3), nullptr);
+  EXPECT_EQ(hint(), "") << "no message";
+}
+
+TEST_F(WonderfulTest, AwardRowsShowTheirOwnTraceAndAClaimGrantsEveryObject) {
+  add(2, AccCharge, kNow - 10, kNow + 10,
+      {{11, {{1001, 100}}}, {0, {}}, {12, {{1001, 5}, {1002, 6}, {1003, 7}, {1004, 8}, {1005, 9}}}, {13, {{1001, 1}}}});
+  for (int id : {1001, 1002, 1003, 1004, 1005}) bagItem(id, 1);
+  // The server answers out of order: each row must find its own trace.
+  progress = traceList({trace(13, 9, 5), trace(12, 5, 5), trace(11, 5, 5, true)});
+  CGameCue::GetSingletonPtr()->PushCue(false, 529, 2, -1, true);
+  WonderfulActivityLayer* layer = open();
+  const char* name = "timeRechargeAwardTableView";
+  EXPECT_EQ(layer->awardIdsOf(3), (std::vector<int32_t>{11, 12, 13}));
+  ASSERT_EQ(layer->numberOfCellsInTableView(name, list(layer, 3, name)), 3u);
+
+  struct Expect {
+    unsigned index;
+    const char* cur;
+    bool enabled;
+    bool taken;
+  } expects[] = {{0, "5", false, true}, {1, "5", true, false}, {2, "9", true, false}};
+  for (const Expect& e : expects) {
+    ConfigurableNode* r = row(layer, 3, name, e.index);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->findControl<engine::LabelTTF>("curValue")->getString(), e.cur) << e.index;
+    auto* button = r->findControl<engine::MenuItem>("receiveAwardBtn");
+    EXPECT_EQ(button->isEnabled(), e.enabled) << e.index;
+    EXPECT_EQ(button->getChildByTag(1001) != nullptr, e.taken) << e.index;
+  }
+  // Five objects: four icons shown.
+  engine::TableViewCell* shown = list(layer, 3, name)->cellAtIndex(1);
+  ASSERT_NE(shown, nullptr);
+  auto* many = dynamic_cast<ConfigurableNode*>(shown->getChildByTag(100));
+  ASSERT_NE(many, nullptr);
+  EXPECT_TRUE(many->findControl("awardItem4")->isVisible());
+  EXPECT_EQ(many->findControl("awardItem4")->getTag(), 1004);
+
+  auto* claim = many->findControl<engine::MenuItem>("receiveAwardBtn");
+  drain();
+  layer->onReceiveAwardClick(claim);
+  ASSERT_TRUE(answer());
+  EXPECT_EQ(claims, std::vector<uint32_t>{12});
+  for (int id : {1001, 1002, 1003, 1004, 1005}) EXPECT_EQ(getItemCount(id), id - 995) << id;
+  EXPECT_FALSE(claim->isEnabled());
+  EXPECT_NE(claim->getChildByTag(1001), nullptr);
+  EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(529), 1);
+  // The row drawn again shows the tier taken.
+  EXPECT_NE(row(layer, 3, name, 1)->findControl("receiveAwardBtn")->getChildByTag(1001), nullptr);
+
+  // A refused claim changes nothing.
+  claimError = ERR_AWARD_HAS_TAKEN;
+  layer->onReceiveAwardClick(claim);
+  ASSERT_TRUE(answer());
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.back(), ERR_AWARD_HAS_TAKEN);
+  EXPECT_EQ(getItemCount(1001), 6);
+
+  // Past its goal untaken: the recharge shortcut, not a claim.
+  claims.clear();
+  row(layer, 3, name, 2)->findControl<engine::MenuItem>("receiveAwardBtn")->activate();
+  EXPECT_TRUE(screens.wasOpened(ScreenId::ShopBuyDiamond));
+  EXPECT_TRUE(claims.empty());
+}
+
+TEST_F(WonderfulTest, RemainingTimeBeforeWithinAndAfterTheWindow) {
+  add(2, AccCharge, kNow + 100, kNow + 200, {{11, {}}});
+  add(3, AccConsume, kNow - 200, kNow - 1, {{21, {}}});
+  add(4, SingleCharge, kNow - 10, kNow + 2, {{31, {}}});
+  WonderfulActivityLayer* layer = open();
+  EXPECT_EQ(lineText(layer->content(3), "remainTime"), "left soon");
+  // The first tick shows the time left until the end.
+  layer->refreshTimedRechargeRemainTime(1);
+  EXPECT_EQ(lineText(layer->content(3), "remainTime"), "left 0d 00:03:20");
+
+  layer->refreshTab(4);
+  EXPECT_EQ(lineText(layer->content(4), "remainTime"), "left over");
+  layer->refreshTimedCostRemainTime(1);
+  EXPECT_EQ(lineText(layer->content(4), "remainTime"), "");
+  EXPECT_EQ(lineText(layer->content(4), "time"), "window over");
+
+  layer->refreshTab(5);
+  EXPECT_EQ(lineText(layer->content(5), "remainTime"), "left 0d 00:00:02");
+  EXPECT_EQ(lineText(layer->content(5), "time").rfind("ends ", 0), 0u);
+  global.m_nServerTime = kNow + 2;
+  layer->refreshDailyTimedRechargeRemainTime(1);
+  EXPECT_EQ(lineText(layer->content(5), "time"), "window over");
+}
+
+TEST_F(WonderfulTest, TheGambleShowsTheFreeDrawAndItsCountdown) {
+  addPet(kNow - 10, kNow + 100);
+  gamble.set_timefreegamble(2);
+  for (auto [name, value] : {std::pair<const char*, uint64_t>{"a", (1ull << 32) + 40}, {"b", 30}}) {
+    RankingDataForClient* r = ranking.add_ranklist();
+    r->set_id(1);
+    r->set_name(name);
+    r->set_typeid_(0);
+    r->set_level(1);
+    r->set_value(value);
+  }
+  WonderfulActivityLayer* layer = open(3);  // progress, ranking, gamble data
+  ASSERT_EQ(layer->currentTab(), 2);
+  ConfigurableNode* pet = layer->content(2);
+  EXPECT_EQ(rankings, std::vector<int32_t>{9});
+  EXPECT_STREQ(pet->findControl<engine::LabelTTF>("diamondTTF")->getString(), "280");
+  EXPECT_TRUE(pet->findControl<engine::MenuItem>("petLotteryItem")->isEnabled());
+  ASSERT_EQ(layer->rankItems().size(), 2u);
+  EXPECT_EQ(layer->rankItems()[0].score, 40u) << "the low 32 bits";
+  EXPECT_STREQ(pet->findControl<engine::LabelTTF>("myrankValue")->getString(), "21");
+  EXPECT_EQ(lineText(pet, "remainTime"), "") << "the countdown fills it";
+
+  layer->refreshTimedPetFreeDrawRemainTime(1);
+  EXPECT_EQ(layer->freeDrawSeconds(), 1u);
+  EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(531), -1);
+  layer->refreshTimedPetFreeDrawRemainTime(1);
+  EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(531), 1) << "the free draw is due";
+
+  // A draw clears the cue and asks for the ranking and the free draw again.
+  gamble.set_timefreegamble(0);
+  drain();
+  layer->timedPetLottery(nullptr);
+  ASSERT_TRUE(answer());
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(531), -1);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(rankings.size(), 2u);
+  EXPECT_EQ(layer->freeDrawSeconds(), 0u);
+
+  // The window's end stops the draw.
+  global.m_nServerTime = kNow + 100;
+  layer->refreshTimedPetRemainTime(1);
+  EXPECT_EQ(lineText(pet, "time"), "window over");
+  EXPECT_FALSE(pet->findControl<engine::MenuItem>("petLotteryItem")->isEnabled());
+}
+
+TEST_F(WonderfulTest, AGambleNotStartedIsSilentAndKeepsTheDrawDisabled) {
+  addPet(kNow - 10, kNow + 100);
+  gamble.set_error(ERR_ACTIVITY_NOT_START);
+  ranking.set_selfrank(-1);
+  WonderfulActivityLayer* layer = open(3);
+  ConfigurableNode* pet = layer->content(2);
+  EXPECT_FALSE(pet->findControl<engine::MenuItem>("petLotteryItem")->isEnabled());
+  EXPECT_TRUE(hints.empty());
+  EXPECT_STREQ(pet->findControl<engine::LabelTTF>("myrankValue")->getString(), "none");
+}
+
+}  // namespace
