@@ -408,15 +408,18 @@ engine::Scene* GeneralShop::scene() {
   return scene;
 }
 
+void ShopBase::openShop(const char* titlePicture, int keeperId) {
+  if (auto* title = m_pLayout->findControl<engine::Sprite>("titleSprite"))
+    if (engine::Sprite* picture = engine::Sprite::create(titlePicture)) title->setTexture(picture->getTexture());
+  standShopkeeper(keeperId);
+  requestList(false);
+}
+
 GeneralShop* GeneralShop::create() { return engine::createAutoreleased<GeneralShop>(); }
 
 bool GeneralShop::init() {
   if (!ShopBase::init()) return false;
-  if (auto* title = m_pLayout->findControl<engine::Sprite>("titleSprite"))
-    if (engine::Sprite* picture = engine::Sprite::create("gameShop_layer/general_shop_label.png"))
-      title->setTexture(picture->getTexture());
-  standShopkeeper(kGeneralKeeper);
-  requestList(false);
+  openShop("gameShop_layer/general_shop_label.png", kGeneralKeeper);
   return true;
 }
 
@@ -446,11 +449,7 @@ PVPShop* PVPShop::create() { return engine::createAutoreleased<PVPShop>(); }
 
 bool PVPShop::init() {
   if (!ShopBase::init()) return false;
-  if (auto* title = m_pLayout->findControl<engine::Sprite>("titleSprite"))
-    if (engine::Sprite* picture = engine::Sprite::create("mysteriousShop/pvpshop.png"))
-      title->setTexture(picture->getTexture());
-  standShopkeeper(kPvPKeeper);
-  requestList(false);
+  openShop("mysteriousShop/pvpshop.png", kPvPKeeper);
   return true;
 }
 

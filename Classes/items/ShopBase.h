@@ -75,6 +75,9 @@ protected:
   virtual void addReceived(const DataContract::ItemRecievedMsg& reply);
   virtual void afterExchange();
   void standShopkeeper(int characterId);
+  // A plain shop's opening: its title picture on "titleSprite", its
+  // shopkeeper, and the first read of its list.
+  void openShop(const char* titlePicture, int keeperId);
   void playOnAll(const char* animation, bool loop);
 
   ConfigurableNode* m_pLayout = nullptr;    // a child
