@@ -131,9 +131,9 @@ public:
   void PushAllPvPCue();
   void PushAllAchCue(bool refresh);
   void PushAllShopExchangeCue();
-  void PushAllLotteryCue(bool refresh);
+  void PushAllLotteryCue(bool refresh) override;
   void PushLotteryCue(int type, bool refresh);
-  void PushInviteCue();
+  void PushInviteCue() override;
   void PushPeachCue();
   void PushLevelPrizeCue(bool refresh) override;
   void PushQiBaoTaCue();
@@ -141,7 +141,7 @@ public:
   void pushGameShopCue();
   void pushHuangMeiGuaiCue();
   void pushRenShenGuoCue();
-  void pushYaoyaole();
+  void pushYaoyaole() override;
   void pushBag();
   void PushWonderful();
   void PushLimitPet();
