@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "ExchangeItemsNode.h"
 #include "HintBox.h"
+#include "ItemsArea.h"
 #include "LinearLayout.h"
+#include "Navigator.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
+#include "ShopRules.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -200,6 +204,30 @@ TEST_F(ShopTest, AnUnmarriedHeroCannotDonateInTheCoupleShop) {
   tapExchange(shop, 0);
   EXPECT_EQ(hint(), "not married");
   EXPECT_EQ(w.server.GetFixture().items.shops.exchanges, 0u);
+}
+
+// The arena asks the navigator for its shop tab by exchange type 2; the
+// fragment exchanges have their own types and the other shops are scenes.
+TEST_F(ShopTest, TheNavigatorsExchangePageOfTypeTwoIsThePvPShopWithItsOwnList) {
+  w.server.GetFixture().items.shops.lists[shop::kPvPShop] = w.server.GetFixture().items.shops.lists[4];
+  struct Installed {
+    Installed() : before(installNavigator(&nav)) { registerItemsArea(nav); }
+    ~Installed() { installNavigator(before); }
+    Navigator nav;
+    Navigator* before;
+  } installed;
+  Navigator& nav = installed.nav;
+  auto* pvp = dynamic_cast<PVPShop*>(nav.open(ScreenId::ShopExchange, ScreenArgs{shop::kPvPShop}));
+  ASSERT_NE(pvp, nullptr);
+  EXPECT_TRUE(nav.is(ScreenId::ShopExchange, pvp));
+  open(pvp);
+  EXPECT_EQ(pvp->offers().size(), 3u);
+  tapExchange(pvp, 1);
+  EXPECT_EQ(w.server.GetFixture().items.shops.exchanges, 1u);
+  EXPECT_EQ(getItemCount(9), 1);
+  EXPECT_NE(dynamic_cast<ShopExchange*>(nav.open(ScreenId::ShopExchange, ScreenArgs{ShopExchange::kPetExchange})),
+            nullptr);
+  EXPECT_EQ(nav.open(ScreenId::ShopExchange, ScreenArgs{shop::kGeneralShop}), nullptr);
 }
 
 }  // namespace
