@@ -118,6 +118,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::PetOrEquipPage,
     ScreenId::DecomposePage,
     ScreenId::SlotMachine,
+    ScreenId::ShopAuction,
 };
 
 // What a screen's real factory builds.

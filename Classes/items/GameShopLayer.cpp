@@ -50,7 +50,8 @@ struct Button {
 };
 const Button kButtons[] = {{"Btn0", GameShopLayer::kGeneralShop}, {"Btn3", GameShopLayer::kRecharge},
                            {"Btn5", GameShopLayer::kMarketBuy},   {"Btn4", GameShopLayer::kMarketSell},
-                           {"Btn6", GameShopLayer::kCoupleShop},  {"Btn7", GameShopLayer::kMysteriousShop}};
+                           {"Btn6", GameShopLayer::kCoupleShop},  {"Btn7", GameShopLayer::kMysteriousShop},
+                           {"Btn8", GameShopLayer::kAuction}};
 
 engine::Size winSize() { return engine::Director::sharedDirector()->getWinSize(); }
 
@@ -154,6 +155,7 @@ void GameShopLayer::setLayerId(int id) {
       break;
     case kCoupleShop: scene = CoupleShop::scene(); break;
     case kMysteriousShop: scene = MysteriousShop::scene(); break;
+    case kAuction: scene = nav.scene(ScreenId::ShopAuction); break;
     default: return;
   }
   if (!scene) return;

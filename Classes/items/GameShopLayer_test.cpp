@@ -80,6 +80,9 @@ TEST_F(GameShopLayerTest, EachButtonPushesItsScreenOverTheHub) {
     w.driver.frame();
     ASSERT_EQ(running(), w.scene) << c.button;
   }
+  // The auction has no screen number of its own.
+  tap(open(), "Btn8");
+  EXPECT_EQ(navtest::StandInScreens::running(), ScreenId::ShopAuction);
 }
 
 TEST_F(GameShopLayerTest, TheHubsGuidesPointAtTheirButtonsAndEndInTheScreenTheyOpen) {

@@ -11,6 +11,7 @@
 #include "ExchangeItemsNode.h"
 #include "ItemScreens.h"
 #include "MysteriousShop.h"
+#include "ShopAuctionLayer.h"
 #include "ShopBase.h"
 #include "Navigator.h"
 #include "ShopBuyDiamondLayer.h"
@@ -99,6 +100,13 @@ void registerItemsArea(Navigator& nav) {
       recognise<ShopBuyDiamondLayer>());
   nav.add(
       ScreenId::GeneralShop, [](const ScreenArgs&) { return GeneralShop::scene(); }, recognise<GeneralShop>());
+  nav.add(
+      ScreenId::ShopAuction, [](const ScreenArgs&) { return ShopAuctionLayer::scene(); },
+      [](engine::Node* node) {
+        if (dynamic_cast<ShopAuctionLayer*>(node)) return true;
+        auto* scene = dynamic_cast<engine::Scene*>(node);
+        return scene && dynamic_cast<ShopAuctionLayer*>(scene->getChildByTag(ShopAuctionLayer::kSceneTag)) != nullptr;
+      });
   nav.add(
       ScreenId::MysteriousShop, [](const ScreenArgs&) { return MysteriousShop::scene(); }, recognise<MysteriousShop>());
   nav.add(

@@ -13,6 +13,7 @@
 #include "HintBox.h"
 #include "HubService.h"
 #include "LackResLayer.h"
+#include "GameShopLayer.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
@@ -40,6 +41,8 @@
 namespace {
 
 constexpr int kTimeLeftText = 2005;
+// The shops' menu bar, over the panel.
+constexpr int kMenuZ = 2;
 constexpr int kBidderText = 2006;
 constexpr int kTimePrefixText = 2007;
 constexpr int kPriceText = 2008;
@@ -386,6 +389,7 @@ bool ShopAuctionLayer::init() {
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   setContentSize(win);
   if (ConfigurableNode* back = createDecoBg(1, win)) addChild(back);
+  if (ShopSubMenuLayer* menu = ShopSubMenuLayer::create()) addChild(menu, kMenuZ);
   const engine::Size panelSize(win.width - kMenuPanelWidth - kGlobalMargin.x, win.height - 2 * kGlobalMargin.y - 50);
   if (engine::Node* panel = createDecoBg(2, panelSize)) {
     panel->setAnchorPoint(engine::Point(0, 0));

@@ -11,6 +11,7 @@
 #include "ConfigurableNode.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
+#include "GameShopLayer.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
@@ -52,6 +53,8 @@ constexpr int kNextLevelText = 2248;
 constexpr int kTopUpGuide = 1004;
 constexpr int kPulseTag = 100;  // the product button's child that pulses while its first charge is open
 constexpr int kLayoutZ = 10;
+// The shops' menu bar, over the layout.
+constexpr int kMenuZ = 20;
 constexpr int kPageZFront = 11;
 constexpr int kPageZBack = 9;
 constexpr int kPanelPriority = -1000;
@@ -171,6 +174,7 @@ bool ShopBuyDiamondLayer::init() {
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   setContentSize(win);
   if (ConfigurableNode* background = createDecoBg(1, win)) addChild(background);
+  if (ShopSubMenuLayer* menu = ShopSubMenuLayer::create()) addChild(menu, kMenuZ);
   if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
     bar->ignoreAnchorPointForPosition(false);
     bar->setAnchorPoint(engine::Point(0, 1));
