@@ -24,6 +24,7 @@
 #include "StringUtil.h"
 #include "TextFormat.h"
 #include "TopUpRules.h"
+#include "VipContentLayer.h"
 #include "VisualHelpers.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
@@ -224,9 +225,9 @@ bool ShopBuyDiamondLayer::init() {
   }
 
   // The VIP privilege pages sit on "bg2"; they are hidden on the charge page.
-  m_pVipPage = engine::Node::create();
+  m_pVipPage = VipContentLayer::create();
+  if (!m_pVipPage) m_pVipPage = engine::Node::create();
   if (engine::Node* bg2 = m_pLayout->findControl("bg2")) {
-    m_pVipPage->setContentSize(bg2->getContentSize());
     const engine::Rect box = bg2->boundingBox();
     m_pVipPage->setAnchorPoint(engine::Point(0, 0));
     m_pVipPage->setPosition(engine::Point(box.getMinX(), box.getMinY() + 5));

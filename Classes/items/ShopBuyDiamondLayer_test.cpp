@@ -21,6 +21,7 @@
 #include "HintBox.h"
 #include "PlayTestSupport.h"
 #include "ShopTables.h"
+#include "VipContentLayer.h"
 #include "base/FileUtils.h"
 #include "menu/Menu.h"
 #include "sprite/ProgressTimer.h"
@@ -217,6 +218,14 @@ TEST_F(TopUpTest, PagesAndTheVipBar) {
   EXPECT_EQ(onVip->getPage(), TablePageStats::kVip);
   EXPECT_TRUE(onVip->vipPage()->isVisible());
   EXPECT_FALSE(onVip->productList()->isVisible());
+  // The VIP page holds one privilege page per level up to the top one, the
+  // first level's first for a hero below VIP 2.
+  auto* privileges = dynamic_cast<VipContentLayer*>(onVip->vipPage());
+  ASSERT_NE(privileges, nullptr);
+  ASSERT_NE(privileges->pages(), nullptr);
+  EXPECT_EQ(privileges->pages()->getPageCount(), 3);
+  EXPECT_EQ(privileges->pages()->getCurPage(), 0);
+  EXPECT_NE(dynamic_cast<VipCommonUnit*>(privileges->pages()->getPage(0)), nullptr);
   onVip->onBtnCharge(nullptr);
   EXPECT_FALSE(onVip->vipPage()->isVisible());
   EXPECT_TRUE(onVip->productList()->isVisible());
