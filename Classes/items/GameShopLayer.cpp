@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AreaLinks.h"
+#include "CExchange.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "GameCallbacks.h"
@@ -144,13 +145,19 @@ void GameShopLayer::setLayerId(int id) {
         return;
       }
       scene = nav.scene(ScreenId::Exchange);
-      if (scene) nav.record("CExchange::OnSellShow");
+      if (scene) {
+        nav.record("CExchange::OnSellShow");
+        CExchange::GetSingletonPtr()->OnSellShow(scene);
+      }
       if (global) global->m_nScreenId = kMarketScreen;
       break;
     }
     case kMarketBuy:
       scene = nav.scene(ScreenId::Exchange);
-      if (scene) nav.record("CExchange::OnBuyShow");
+      if (scene) {
+        nav.record("CExchange::OnBuyShow");
+        CExchange::GetSingletonPtr()->OnBuyShow(scene);
+      }
       if (global) global->m_nScreenId = kMarketScreen;
       break;
     case kCoupleShop: scene = CoupleShop::scene(); break;
