@@ -188,6 +188,12 @@ public:
       if (entry.first == id) return true;
     return false;
   }
+  // The arguments `id` was last opened with, else none.
+  std::optional<ScreenArgs> lastOpened(ScreenId id) const {
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+      if (it->first == id) return it->second;
+    return std::nullopt;
+  }
   // The running scene's screen: the stand-in scene itself, or the stand-in
   // at its layer tag `tag`; none for anything else.
   static std::optional<ScreenId> running(int tag = 1) {

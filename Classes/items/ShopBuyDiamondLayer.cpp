@@ -176,7 +176,8 @@ bool ShopBuyDiamondLayer::init() {
   setContentSize(win);
   if (ConfigurableNode* background = createDecoBg(1, win)) addChild(background);
   if (ShopSubMenuLayer* menu = ShopSubMenuLayer::create()) addChild(menu, kMenuZ);
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  if (engine::Node* bar =
+          navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItem(StatusItem::Level, false))) {
     bar->ignoreAnchorPointForPosition(false);
     bar->setAnchorPoint(engine::Point(0, 1));
     bar->setPosition(engine::Point(0, win.height));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "FixtureShop.h"
 #include "GameQuonType.pb.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "ShopTables.h"
 #include "VipContentLayer.h"
@@ -89,6 +91,15 @@ protected:
 
   std::vector<Pay> pays;
 };
+
+TEST_F(TopUpTest, TheStatusBarLeavesOutTheLevel) {
+  navtest::StandInScreens stands;
+  ASSERT_NE(open(), nullptr);
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->statusItems.shown(StatusItem::Level, true));
+  EXPECT_TRUE(bar->statusItems.shown(StatusItem::AllDiamond, true));
+}
 
 TEST_F(TopUpTest, APurchaseIsPaidOnceThroughTheChannelAndCreditedByTheServerAlone) {
   server.GetFixture().social.mails.resize(2);
