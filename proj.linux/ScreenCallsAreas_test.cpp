@@ -16,6 +16,7 @@
 #include "TableTestUtil.h"
 #include "Global.h"
 #include "GuideManager.h"
+#include "HubService.h"
 #include "ItemScreens.h"
 #include "LoginScreens.h"
 #include "MailWriteLayer.h"
@@ -238,6 +239,30 @@ TEST_F(StandInScreenTest, StatusBarIsTheOneOnScreen) {
   run(engine::Scene::create());
   m_driver.frame();
   EXPECT_EQ(CharInfoLayer::getInstance(), nullptr);
+}
+
+// The navigator's bar takes the items a screen chose; the hub service finds
+// a bar only in the scene it is asked about and redraws it with a new
+// choice.
+TEST_F(StandInScreenTest, TheStatusBarTakesAScreensItemsAndIsFoundInItsOwnScene) {
+  auto* bar = dynamic_cast<CharInfoLayer*>(
+      navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItems(StatusBarItems::only({StatusItem::Gold}))));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->m_bShowGold);
+  EXPECT_FALSE(bar->m_bShowLevel);
+  EXPECT_FALSE(bar->m_bShowGoldAdd);
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(bar);
+  run(scene);
+  engine::Scene* other = engine::Scene::create();
+  EXPECT_EQ(hubService().statusBarIn(scene), bar);
+  EXPECT_EQ(hubService().statusBarIn(other), nullptr);
+  hubService().setStatusBarItems(bar, StatusBarItems{}.show(StatusItem::Heart, true).show(StatusItem::Gold, false));
+  EXPECT_TRUE(bar->m_bShowHeart);
+  EXPECT_FALSE(bar->m_bShowGold);
+  hubService().setStatusBarItems(other, StatusBarItems::only({StatusItem::Gold}));  // no bar: nothing happens
+  run(engine::Scene::create());
+  m_driver.frame();
 }
 
 class RecordingSortDelegate : public PetSortDelegate {

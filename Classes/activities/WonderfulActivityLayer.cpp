@@ -216,7 +216,8 @@ bool WonderfulActivityLayer::init() {
   Layout(m_mainUI, kAnchorCenter, this, kAnchorCenter, engine::Point(0, 0), true);
   addChild(m_mainUI);
 
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  if (engine::Node* bar =
+          navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItem(StatusItem::Level, false))) {
     bar->ignoreAnchorPointForPosition(false);
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ConfigurableNode.h"
 #include "Layout.h"
 #include "LinearLayout.h"
+#include "NavigatorTestSupport.h"
 #include "menu/MenuItem.h"
 #include "sprite/ParticleSystem.h"
 #include "sprite/Texture2D.h"
@@ -146,6 +148,15 @@ protected:
   std::vector<int32_t> rankings;
   int draws = 0;
 };
+
+TEST_F(WonderfulTest, TheStatusBarLeavesOutTheLevel) {
+  navtest::StandInScreens stands;
+  open();
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->statusItems.shown(StatusItem::Level, true));
+  EXPECT_TRUE(bar->statusItems.shown(StatusItem::Ap, true));
+}
 
 TEST_F(WonderfulTest, TabsComeFromTheStoreTheClockAndTheProgressReply) {
   add(1, SingleCharge, kNow - 10, kNow + 10, {{31, {}}});

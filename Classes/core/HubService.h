@@ -8,6 +8,7 @@
 // use (the area's lives for the whole process).
 #pragma once
 
+class StatusBarItems;
 namespace engine {
 class Node;
 }
@@ -24,6 +25,12 @@ public:
   virtual void openFightPower() {}
   // Redraws the status bar of the player's resources, when one is shown.
   virtual void refreshStatusBar() {}
+  // The status bar shown under `root` (a scene, or the top of a tree not yet
+  // on stage), else null.
+  virtual engine::Node* statusBarIn(engine::Node* /*root*/) { return nullptr; }
+  // Switches a status bar's items on or off as `items` says, and redraws
+  // it; nothing for null or a node that is no status bar.
+  virtual void setStatusBarItems(engine::Node* /*bar*/, const StatusBarItems& /*items*/) {}
   // The arena's status bar of the player's resources, drawn with the
   // current values, for a screen to place (not yet added): spirit stones
   // and the PvP challenges left in place of the level, action points, gold

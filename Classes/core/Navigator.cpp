@@ -74,6 +74,7 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     // number: type (2 equipment).
     case ScreenId::DecomposePage: return "DecomposeDataLayer::create" + n(a.number);
     case ScreenId::SlotMachine: return "SlotMachineLayer::ShowSlotMachineLayer";
+    case ScreenId::ShopAuction: return "ShopAuctionLayer::scene";
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ enum class ScreenId : int {
   PetOrEquipPage,         // the sorted pet or equipment list of a list type as a page, for the caller to place
   DecomposePage,          // the decomposition list of pets or equipment as a page, for the caller to place
   SlotMachine,            // the slot machine over the running scene
+  ShopAuction,            // the auction
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,
@@ -102,6 +104,76 @@ enum class ScreenId : int {
 constexpr int kSceneLayerTag = 1;
 constexpr int kHubLayerTag = 2;
 
+// The items of the status bar of the player's resources, in the bar's own
+// order; the add buttons of gold, diamonds and the PvP count are items of
+// their own (shown only with their item).
+enum class StatusItem : int {
+  Help,
+  Setting,
+  PvpRank,
+  Level,
+  Ap,
+  Gold,
+  GoldAdd,
+  Diamond,
+  BindDiamond,
+  AllDiamond,
+  DiamondAdd,
+  AchPoint,
+  Heart,
+  Item8212,
+  PvpCount,
+  PvpCountAdd,
+  Item7,
+  TaskMedal,
+  Item9022,
+  Item14,
+  Item8202,
+  Item8201,
+  Item8203,
+  Item8204,
+  Item15,
+  Count
+};
+
+// What a screen changes of the status bar's own choice of items: each item
+// is switched on, switched off, or left as the bar has it.
+class StatusBarItems {
+public:
+  // Only `shown` on, every other item off.
+  static StatusBarItems only(std::initializer_list<StatusItem> shown) {
+    StatusBarItems items;
+    items.m_off = kAll;
+    for (StatusItem item : shown) items.show(item, true);
+    return items;
+  }
+  StatusBarItems& show(StatusItem item, bool shown) {
+    const uint32_t bit = bitOf(item);
+    m_on = shown ? m_on | bit : m_on & ~bit;
+    m_off = shown ? m_off & ~bit : m_off | bit;
+    return *this;
+  }
+  // True or false where the screen chose, else `current` (the bar's own).
+  bool shown(StatusItem item, bool current) const {
+    const uint32_t bit = bitOf(item);
+    if (m_on & bit) return true;
+    if (m_off & bit) return false;
+    return current;
+  }
+  bool empty() const { return m_on == 0 && m_off == 0; }
+  bool operator==(const StatusBarItems& other) const { return m_on == other.m_on && m_off == other.m_off; }
+  bool operator!=(const StatusBarItems& other) const { return !(*this == other); }
+
+private:
+  static constexpr uint32_t kAll = (1u << static_cast<int>(StatusItem::Count)) - 1;
+  static uint32_t bitOf(StatusItem item) {
+    const int n = static_cast<int>(item);
+    return n >= 0 && n < static_cast<int>(StatusItem::Count) ? 1u << n : 0u;
+  }
+  uint32_t m_on = 0;
+  uint32_t m_off = 0;
+};
+
 // What a screen is opened with. Each screen reads only the fields its
 // entry below names; the pointers are not owned and are read only while the
 // screen is built, except `returnTo`, which the screen keeps unretained.
@@ -126,6 +198,8 @@ struct ScreenArgs {
   const DataContract::CreatureBaseInfo* wearer = nullptr;
   // A creature's 64-bit id (the pet a pick list changes).
   int64_t id = 0;
+  // The status bar's items a screen switches on or off.
+  StatusBarItems statusItems{};
 
   // Chained setters: ScreenArgs{3}.withFlag(true).
   ScreenArgs& withFlag(bool value) {
@@ -142,6 +216,14 @@ struct ScreenArgs {
   }
   ScreenArgs& withPrevious(engine::Node* node) {
     previous = node;
+    return *this;
+  }
+  ScreenArgs& withStatusItems(const StatusBarItems& value) {
+    statusItems = value;
+    return *this;
+  }
+  ScreenArgs& withStatusItem(StatusItem item, bool shown) {
+    statusItems.show(item, shown);
     return *this;
   }
   ScreenArgs& withId(int64_t value) {

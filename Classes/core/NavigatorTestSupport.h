@@ -118,6 +118,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::PetOrEquipPage,
     ScreenId::DecomposePage,
     ScreenId::SlotMachine,
+    ScreenId::ShopAuction,
 };
 
 // What a screen's real factory builds.
@@ -186,6 +187,12 @@ public:
     for (const auto& entry : opened)
       if (entry.first == id) return true;
     return false;
+  }
+  // The arguments `id` was last opened with, else none.
+  std::optional<ScreenArgs> lastOpened(ScreenId id) const {
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+      if (it->first == id) return it->second;
+    return std::nullopt;
   }
   // The running scene's screen: the stand-in scene itself, or the stand-in
   // at its layer tag `tag`; none for anything else.

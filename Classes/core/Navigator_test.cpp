@@ -132,4 +132,32 @@ TEST(NavigatorInstall, TheSharedOneIsTheInstalledOneUntilRestored) {
   EXPECT_EQ(&navigator(), &own);
 }
 
+// A screen's choice of status-bar items beats the bar's own, the last
+// choice of an item wins, and `only` switches every item it does not name
+// off, the last one (item 15) included.
+TEST(StatusBarItems, AChoiceBeatsTheBarsOwnAndOnlySwitchesTheRestOff) {
+  StatusBarItems none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_TRUE(none.shown(StatusItem::Level, true));
+  EXPECT_FALSE(none.shown(StatusItem::Heart, false));
+
+  StatusBarItems some;
+  some.show(StatusItem::Level, false).show(StatusItem::Heart, true).show(StatusItem::Gold, true);
+  some.show(StatusItem::Gold, false);
+  EXPECT_FALSE(some.shown(StatusItem::Level, true));
+  EXPECT_TRUE(some.shown(StatusItem::Heart, false));
+  EXPECT_FALSE(some.shown(StatusItem::Gold, true));
+  EXPECT_TRUE(some.shown(StatusItem::Ap, true));
+
+  const StatusBarItems few = StatusBarItems::only({StatusItem::Setting, StatusItem::Diamond});
+  EXPECT_TRUE(few.shown(StatusItem::Setting, false));
+  EXPECT_TRUE(few.shown(StatusItem::Diamond, false));
+  EXPECT_FALSE(few.shown(StatusItem::Help, true));
+  EXPECT_FALSE(few.shown(StatusItem::Item15, true));
+  EXPECT_TRUE(few.shown(StatusItem::Count, true));  // not an item: left alone
+
+  ScreenArgs args = ScreenArgs{}.withStatusItem(StatusItem::Ap, false);
+  EXPECT_FALSE(args.statusItems.shown(StatusItem::Ap, true));
+}
+
 }  // namespace

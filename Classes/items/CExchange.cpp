@@ -56,7 +56,7 @@ engine::Node* menuBar(engine::Layer* page) {
 }
 
 engine::Node* statusBar(engine::Layer* page) {
-  engine::Node* bar = navigator().open(ScreenId::StatusBar);
+  engine::Node* bar = navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItems(marketStatusItems()));
   if (!bar) return nullptr;
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   bar->ignoreAnchorPointForPosition(false);
@@ -69,6 +69,10 @@ engine::Node* statusBar(engine::Layer* page) {
 }  // namespace
 
 // -- the controller
+
+StatusBarItems marketStatusItems() {
+  return StatusBarItems::only({StatusItem::Setting, StatusItem::Gold, StatusItem::Diamond, StatusItem::BindDiamond});
+}
 
 CExchange* CExchange::GetSingletonPtr() {
   static CExchange* exchange = [] {

@@ -22,9 +22,14 @@
 
 class ConfigurableNode;
 class CExchangeSellLayer;
+class StatusBarItems;
 namespace engine {
 class LabelTTF;
 }
+
+// The status bar of both pages: the settings button, gold without its add
+// button, and the diamonds and the bound diamonds as two items.
+StatusBarItems marketStatusItems();
 
 class CExchange : public engine::Node {
 public:

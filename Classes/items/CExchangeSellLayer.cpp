@@ -145,7 +145,7 @@ bool CExchangeSellLayer::init() {
     panel->setPosition(margin);
     addChild(panel);
   }
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  if (engine::Node* bar = navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItems(marketStatusItems()))) {
     bar->ignoreAnchorPointForPosition(false);
     bar->setAnchorPoint(engine::Point(0, 1));
     bar->setPosition(engine::Point(0, win.height));

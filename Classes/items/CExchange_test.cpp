@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "CExchangeSellLayer.h"
@@ -20,6 +21,7 @@
 #include "FixtureShop.h"
 #include "HintBox.h"
 #include "LackResLayer.h"
+#include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "base/Clock.h"
 #include "base/FileUtils.h"
@@ -83,6 +85,23 @@ protected:
   std::atomic<int64_t> clockNow{0};
   CExchange* exchange = CExchange::GetSingletonPtr();
 };
+
+// Both pages show the settings button, gold without its add button and the
+// two diamond counts apart, and nothing else.
+TEST_F(MarketTest, BothPagesBarsShowGoldAndTheTwoDiamondsApart) {
+  navtest::StandInScreens stands;
+  market();
+  int bars = 0;
+  for (const auto& [id, args] : stands.opened) {
+    if (id != ScreenId::StatusBar) continue;
+    ++bars;
+    for (StatusItem on : {StatusItem::Setting, StatusItem::Gold, StatusItem::Diamond, StatusItem::BindDiamond})
+      EXPECT_TRUE(args.statusItems.shown(on, false)) << static_cast<int>(on);
+    for (StatusItem off : {StatusItem::GoldAdd, StatusItem::Level, StatusItem::Ap, StatusItem::AllDiamond})
+      EXPECT_FALSE(args.statusItems.shown(off, true)) << static_cast<int>(off);
+  }
+  EXPECT_EQ(bars, 2);
+}
 
 TEST_F(MarketTest, TheFirstOfferIsBoughtWithinTheDiamondsAndOffersKeepTheirWholeIndex) {
   // Two offers whose indexes share their low 32 bits are both kept.

@@ -124,7 +124,7 @@ bool ShopExchange::init(int exchangeType) {
     panel->setPosition(m);
     addChild(panel);
   }
-  if ((m_pStatusBar = navigator().open(ScreenId::StatusBar))) {
+  if ((m_pStatusBar = navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItem(StatusItem::Ap, false)))) {
     Layout(m_pStatusBar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(m_pStatusBar, 1);
   }

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PetService.h"
 #include "PlayTestSupport.h"
@@ -137,6 +139,15 @@ protected:
   std::vector<int> asked;
   int refusal = 0;
 };
+
+TEST_F(ExchangeItemsTest, TheStatusBarLeavesOutTheActionPoints) {
+  navtest::StandInScreens stands;
+  ASSERT_NE(open(ShopExchange::kPetExchange), nullptr);
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->statusItems.shown(StatusItem::Ap, true));
+  EXPECT_TRUE(bar->statusItems.shown(StatusItem::Level, true));
+}
 
 TEST_F(ExchangeItemsTest, ThreeAffordableOfSixFillTwoRowsAboveTheSeparator) {
   // Offers 1, 4 and 6 are paid for; 2, 3 and 5 have too few fragments.

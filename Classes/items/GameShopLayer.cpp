@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AreaLinks.h"
+#include "CExchange.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "GameCallbacks.h"
@@ -50,7 +51,8 @@ struct Button {
 };
 const Button kButtons[] = {{"Btn0", GameShopLayer::kGeneralShop}, {"Btn3", GameShopLayer::kRecharge},
                            {"Btn5", GameShopLayer::kMarketBuy},   {"Btn4", GameShopLayer::kMarketSell},
-                           {"Btn6", GameShopLayer::kCoupleShop},  {"Btn7", GameShopLayer::kMysteriousShop}};
+                           {"Btn6", GameShopLayer::kCoupleShop},  {"Btn7", GameShopLayer::kMysteriousShop},
+                           {"Btn8", GameShopLayer::kAuction}};
 
 engine::Size winSize() { return engine::Director::sharedDirector()->getWinSize(); }
 
@@ -143,17 +145,24 @@ void GameShopLayer::setLayerId(int id) {
         return;
       }
       scene = nav.scene(ScreenId::Exchange);
-      if (scene) nav.record("CExchange::OnSellShow");
+      if (scene) {
+        nav.record("CExchange::OnSellShow");
+        CExchange::GetSingletonPtr()->OnSellShow(scene);
+      }
       if (global) global->m_nScreenId = kMarketScreen;
       break;
     }
     case kMarketBuy:
       scene = nav.scene(ScreenId::Exchange);
-      if (scene) nav.record("CExchange::OnBuyShow");
+      if (scene) {
+        nav.record("CExchange::OnBuyShow");
+        CExchange::GetSingletonPtr()->OnBuyShow(scene);
+      }
       if (global) global->m_nScreenId = kMarketScreen;
       break;
     case kCoupleShop: scene = CoupleShop::scene(); break;
     case kMysteriousShop: scene = MysteriousShop::scene(); break;
+    case kAuction: scene = nav.scene(ScreenId::ShopAuction); break;
     default: return;
   }
   if (!scene) return;

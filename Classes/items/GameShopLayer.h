@@ -1,6 +1,6 @@
 // The shop hub behind the main hub's shop button: large buttons that open
 // the general, couple and mysterious shops, the exchange market's buy and
-// sell pages and the diamond top-up, each pushed over the hub so that its
+// sell pages, the diamond top-up and the auction, each pushed over the hub so that its
 // back button returns here; the first-charge banner while a first top-up
 // bonus is left. ShopMenuLayer carries the hub's menu bar, ShopSubMenuLayer
 // the bar of the screens the hub opens (with a back button).
@@ -31,6 +31,7 @@ public:
     kMarketSell = 6,
     kCoupleShop = 7,
     kMysteriousShop = 8,
+    kAuction = 9,
   };
 
   // Screen 1011: the hub at tag 104 and the notice strip.

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "CExchange.h"
 #include "ConfigurableNode.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
@@ -66,6 +69,33 @@ TEST_F(GameShopLayerTest, TheSellPageWaitsForTheConfiguredLevel) {
   EXPECT_EQ(stands.nav.calls().back(), "CExchange::OnSellShow");
 }
 
+// The market's two buttons push the market scene on the page they name and
+// ask for that page's list.
+TEST_F(GameShopLayerTest, TheMarketButtonsShowTheirPageAndAskForItsList) {
+  stands.nav.add(ScreenId::Exchange, [](const ScreenArgs&) -> engine::Node* { return CExchange::ExchangeInit(); });
+  w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+  const struct {
+    const char* button;
+    int page;
+    const char* call;
+  } cases[] = {{"Btn5", CExchange::kBuyPage, "Game 1074"}, {"Btn4", CExchange::kSellPage, "Game 1073"}};
+  for (const auto& c : cases) {
+    GameShopLayer* hub = open();
+    tap(hub, c.button);
+    auto* market = dynamic_cast<CExchangeScene*>(running());
+    ASSERT_NE(market, nullptr) << c.button;
+    EXPECT_EQ(market->shownPage(), c.page) << c.button;
+    EXPECT_TRUE(servertest::PumpWithServer(w.network, w.server, [&] {
+      const std::vector<std::string>& calls = w.server.Calls();
+      return std::find(calls.begin(), calls.end(), c.call) != calls.end();
+    })) << c.button;
+    w.driver.director()->popScene();
+    w.driver.frame();
+  }
+  w.network.ClearTimedEvent(CExchange::kRefreshTimer);
+  CExchange::GetSingletonPtr()->ExchangeReset();
+}
+
 TEST_F(GameShopLayerTest, EachButtonPushesItsScreenOverTheHub) {
   const struct {
     const char* button;
@@ -80,6 +110,9 @@ TEST_F(GameShopLayerTest, EachButtonPushesItsScreenOverTheHub) {
     w.driver.frame();
     ASSERT_EQ(running(), w.scene) << c.button;
   }
+  // The auction has no screen number of its own.
+  tap(open(), "Btn8");
+  EXPECT_EQ(navtest::StandInScreens::running(), ScreenId::ShopAuction);
 }
 
 TEST_F(GameShopLayerTest, TheHubsGuidesPointAtTheirButtonsAndEndInTheScreenTheyOpen) {

@@ -11,9 +11,11 @@
 #include "ExchangeItemsNode.h"
 #include "ItemScreens.h"
 #include "MysteriousShop.h"
+#include "ShopAuctionLayer.h"
 #include "ShopBase.h"
 #include "Navigator.h"
 #include "ShopBuyDiamondLayer.h"
+#include "ShopRules.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 
@@ -72,15 +74,18 @@ void registerItemsArea(Navigator& nav) {
       ScreenId::GameShop, [](const ScreenArgs&) { return GameShopLayer::scene(); }, recognise<GameShopLayer>());
   nav.add(
       ScreenId::Packet, [](const ScreenArgs&) { return PacketLayer::scene(); }, recognise<PacketLayer>());
-  // The pet and equipment fragment exchanges; the other exchange types
-  // are the exchange shops'.
+  // The pet and equipment fragment exchanges, and the PvP shop the arena
+  // shows as a tab; the other exchange types are scenes of their own.
   nav.add(
       ScreenId::ShopExchange,
       [](const ScreenArgs& a) -> engine::Node* {
+        if (a.number == shop::kPvPShop) return PVPShop::create();
         if (a.number != ShopExchange::kPetExchange && a.number != ShopExchange::kEquipExchange) return nullptr;
         return ShopExchange::create(a.number);
       },
-      recognise<ShopExchange>());
+      [](engine::Node* node) {
+        return dynamic_cast<ShopExchange*>(node) != nullptr || dynamic_cast<PVPShop*>(node) != nullptr;
+      });
   nav.add(
       ScreenId::SlotMachine,
       [](const ScreenArgs&) -> engine::Node* {
@@ -95,6 +100,13 @@ void registerItemsArea(Navigator& nav) {
       recognise<ShopBuyDiamondLayer>());
   nav.add(
       ScreenId::GeneralShop, [](const ScreenArgs&) { return GeneralShop::scene(); }, recognise<GeneralShop>());
+  nav.add(
+      ScreenId::ShopAuction, [](const ScreenArgs&) { return ShopAuctionLayer::scene(); },
+      [](engine::Node* node) {
+        if (dynamic_cast<ShopAuctionLayer*>(node)) return true;
+        auto* scene = dynamic_cast<engine::Scene*>(node);
+        return scene && dynamic_cast<ShopAuctionLayer*>(scene->getChildByTag(ShopAuctionLayer::kSceneTag)) != nullptr;
+      });
   nav.add(
       ScreenId::MysteriousShop, [](const ScreenArgs&) { return MysteriousShop::scene(); }, recognise<MysteriousShop>());
   nav.add(

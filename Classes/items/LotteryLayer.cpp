@@ -414,7 +414,14 @@ bool LotteryLayer::init() {
   dim->setVisible(false);
   addChild(dim, 1);
   m_pDim = dim;
-  m_pStatusBar = navigator().open(ScreenId::StatusBar);
+  // The ticket and hwao counters in place of the level, action points and
+  // gold.
+  m_pStatusBar = navigator().open(ScreenId::StatusBar, ScreenArgs{}
+                                                           .withStatusItem(StatusItem::Level, false)
+                                                           .withStatusItem(StatusItem::Ap, false)
+                                                           .withStatusItem(StatusItem::Gold, false)
+                                                           .withStatusItem(StatusItem::Item8212, true)
+                                                           .withStatusItem(StatusItem::Item14, true));
   if (m_pStatusBar) {
     m_pStatusBar->ignoreAnchorPointForPosition(false);
     m_pStatusBar->setAnchorPoint(engine::Point(0, 1));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "CueTestSupport.h"
 #include "HintBox.h"
 #include "LackResLayer.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
@@ -111,6 +113,20 @@ protected:
   DataContract::ErrorCodes timesError = DataContract::ERR_OK;
   int serverHwao = 33;
 };
+
+// The bar counts tickets and hwao points in place of the level, action
+// points and gold.
+TEST_F(LotteryLayerTest, TheStatusBarShowsTicketsAndHwaoPoints) {
+  navtest::StandInScreens stands;
+  open();
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  for (StatusItem off : {StatusItem::Level, StatusItem::Ap, StatusItem::Gold})
+    EXPECT_FALSE(bar->statusItems.shown(off, true)) << static_cast<int>(off);
+  for (StatusItem on : {StatusItem::Item8212, StatusItem::Item14})
+    EXPECT_TRUE(bar->statusItems.shown(on, false)) << static_cast<int>(on);
+  EXPECT_TRUE(bar->statusItems.shown(StatusItem::AllDiamond, true));
+}
 
 TEST_F(LotteryLayerTest, FreeDrawCountdownsFollowTheServersTimesSecondBySecond) {
   LotteryLayer* layer = open();

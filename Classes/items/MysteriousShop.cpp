@@ -24,6 +24,7 @@
 #include "NetworkManager.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
+#include "ShopRules.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
@@ -97,7 +98,7 @@ bool MysteriousShop::init() {
   if (auto* bg = dynamic_cast<ConfigurableNode*>(m_pLayout->findControl("itemBg")))
     m_pGrid = bg->findControl<engine::TableView>(kGrid);
   if (m_pGrid) m_pGrid->reloadData();
-  if ((m_pStatusBar = navigator().open(ScreenId::StatusBar))) {
+  if ((m_pStatusBar = navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItems(shop::statusItems())))) {
     m_pStatusBar->ignoreAnchorPointForPosition(false);
     m_pStatusBar->setAnchorPoint(engine::Point(0, 1));
     m_pStatusBar->setPosition(engine::Point(0, win.height));

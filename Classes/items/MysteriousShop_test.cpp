@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
@@ -84,6 +86,21 @@ protected:
 
   PlayServer w;
 };
+
+// Its own bar: hearts and soul dust with the level, diamonds and settings,
+// without the action points, gold and achievement points.
+TEST_F(MysteriousShopTest, TheStatusBarShowsHeartsAndSoulDust) {
+  navtest::StandInScreens stands;
+  open();
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  for (StatusItem on : {StatusItem::Heart, StatusItem::Item9022})
+    EXPECT_TRUE(bar->statusItems.shown(on, false)) << static_cast<int>(on);
+  for (StatusItem off : {StatusItem::Ap, StatusItem::Gold, StatusItem::AchPoint})
+    EXPECT_FALSE(bar->statusItems.shown(off, true)) << static_cast<int>(off);
+  for (StatusItem kept : {StatusItem::Level, StatusItem::AllDiamond, StatusItem::Setting})
+    EXPECT_TRUE(bar->statusItems.shown(kept, true)) << static_cast<int>(kept);
+}
 
 TEST_F(MysteriousShopTest, TheCountdownReadsInHoursOfTheDayAndTicksEachSecond) {
   w.server.GetFixture().items.shops.mysteryRestTime = 25 * 3600 + 61;

@@ -8,6 +8,7 @@
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
+#include "GameShopLayer.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
@@ -40,6 +41,8 @@
 namespace {
 
 constexpr int kTimeLeftText = 2005;
+// The shops' menu bar, over the panel.
+constexpr int kMenuZ = 2;
 constexpr int kBidderText = 2006;
 constexpr int kTimePrefixText = 2007;
 constexpr int kPriceText = 2008;
@@ -386,6 +389,7 @@ bool ShopAuctionLayer::init() {
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   setContentSize(win);
   if (ConfigurableNode* back = createDecoBg(1, win)) addChild(back);
+  if (ShopSubMenuLayer* menu = ShopSubMenuLayer::create()) addChild(menu, kMenuZ);
   const engine::Size panelSize(win.width - kMenuPanelWidth - kGlobalMargin.x, win.height - 2 * kGlobalMargin.y - 50);
   if (engine::Node* panel = createDecoBg(2, panelSize)) {
     panel->setAnchorPoint(engine::Point(0, 0));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "CGamePlay.h"
@@ -16,6 +17,7 @@
 #include "HintBox.h"
 #include "ItemTables.h"
 #include "LackResLayer.h"
+#include "MenuPanel.h"
 #include "PlayTestSupport.h"
 #include "VendorSdk.h"
 #include "base/FileUtils.h"
@@ -64,6 +66,26 @@ protected:
   // Lets the row's transition finish.
   void settle() { driver.frames(20, 1.0f / 30); }
 };
+
+// Opened over the shop hub, the auction's menu bar has the back button
+// that returns there.
+TEST_F(AuctionTest, TheMenuBarsBackButtonReturnsToTheScreenBelow) {
+  driver.director()->pushScene(ShopAuctionLayer::scene());
+  driver.frame();
+  ASSERT_NE(driver.director()->getRunningScene(), scene);
+  std::function<engine::MenuItem*(engine::Node*)> back = [&](engine::Node* node) -> engine::MenuItem* {
+    auto* item = dynamic_cast<engine::MenuItem*>(node);
+    if (item && item->getTag() == kMenuPaneBack) return item;
+    for (engine::Node* child : node->getChildren())
+      if (engine::MenuItem* found = back(child)) return found;
+    return nullptr;
+  };
+  engine::MenuItem* button = back(driver.director()->getRunningScene());
+  ASSERT_NE(button, nullptr);
+  button->activate();
+  driver.frame();
+  EXPECT_EQ(driver.director()->getRunningScene(), scene);
+}
 
 TEST_F(AuctionTest, RowsStartFromThePriceAndTheLeaderAndASettledRowIgnoresTaps) {
   ShopAuctionLayer* layer = open();

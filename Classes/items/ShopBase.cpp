@@ -134,12 +134,20 @@ bool ShopBase::init() {
 void ShopBase::onEnter() {
   DefaultConfigurableDataSource::onEnter();
   setTouchEnabled(true);
-  if (!m_pStatusBar && (m_pStatusBar = navigator().open(ScreenId::StatusBar))) {
+  if (!statusBar() &&
+      (m_pStatusBar = navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItems(shop::statusItems())))) {
     m_pStatusBar->ignoreAnchorPointForPosition(false);
     m_pStatusBar->setAnchorPoint(engine::Point(0, 1));
     m_pStatusBar->setPosition(engine::Point(0, m_pLayout->getContentSize().height));
     m_pLayout->addChild(m_pStatusBar, 5);
   }
+}
+
+engine::Node* ShopBase::statusBar() const {
+  if (m_pStatusBar) return m_pStatusBar;
+  engine::Node* root = const_cast<ShopBase*>(this);
+  while (root->getParent()) root = root->getParent();
+  return hubService().statusBarIn(root);
 }
 
 void ShopBase::onExit() {
@@ -426,6 +434,8 @@ bool GeneralShop::init() {
 void GeneralShop::onEnter() {
   ShopBase::onEnter();
   setKeypadEnabled(true);
+  hubService().setStatusBarItems(
+      statusBar(), StatusBarItems::only({StatusItem::Setting, StatusItem::Level, StatusItem::AllDiamond}));
 }
 
 engine::TableViewCell* GeneralShop::tableCellAtIndex(const std::string& name, engine::TableView* view,
@@ -543,6 +553,8 @@ bool CoupleShop::init() {
 void CoupleShop::onEnter() {
   ShopBase::onEnter();
   setKeypadEnabled(true);
+  hubService().setStatusBarItems(statusBar(), StatusBarItems::only({StatusItem::Setting, StatusItem::Level,
+                                                                    StatusItem::Diamond, StatusItem::BindDiamond}));
   requestList(true);
 }
 

@@ -79,6 +79,9 @@ protected:
   // shopkeeper, and the first read of its list.
   void openShop(const char* titlePicture, int keeperId);
   void playOnAll(const char* animation, bool loop);
+  // The status bar the shop shows: the one shown in its scene when it
+  // entered, else its own.
+  engine::Node* statusBar() const;
 
   ConfigurableNode* m_pLayout = nullptr;    // a child
   engine::TableView* m_pGrid = nullptr;     // in the layout

@@ -8,14 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "ExchangeItemsNode.h"
 #include "HintBox.h"
+#include "HubService.h"
+#include "ItemsArea.h"
 #include "LinearLayout.h"
+#include "Navigator.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
+#include "ShopRules.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -200,6 +209,84 @@ TEST_F(ShopTest, AnUnmarriedHeroCannotDonateInTheCoupleShop) {
   tapExchange(shop, 0);
   EXPECT_EQ(hint(), "not married");
   EXPECT_EQ(w.server.GetFixture().items.shops.exchanges, 0u);
+}
+
+// The status bar of the screens: what a shop asks of a bar it makes, and
+// what each shop then switches on the bar it shows.
+class RecordingHub : public HubService {
+public:
+  engine::Node* statusBarIn(engine::Node* root) override { return root == scene ? shown : nullptr; }
+  void setStatusBarItems(engine::Node* bar, const StatusBarItems& items) override { set.emplace_back(bar, items); }
+  engine::Node* scene = nullptr;
+  engine::Node* shown = nullptr;
+  std::vector<std::pair<engine::Node*, StatusBarItems>> set;
+};
+struct HubInstalled {
+  explicit HubInstalled(HubService* service) { installHubService(service); }
+  ~HubInstalled() { installHubService(nullptr); }
+};
+
+TEST_F(ShopTest, AShopMakesItsBarOnlyWhenNoneIsShownAndSwitchesTheItemsItShows) {
+  RecordingHub hub;
+  HubInstalled installedHub(&hub);
+  const StatusBarItems general = StatusBarItems::only({StatusItem::Setting, StatusItem::Level, StatusItem::AllDiamond});
+  const StatusBarItems couple =
+      StatusBarItems::only({StatusItem::Setting, StatusItem::Level, StatusItem::Diamond, StatusItem::BindDiamond});
+  const struct {
+    const char* name;
+    std::function<ShopBase*()> create;
+    std::optional<StatusBarItems> switched;
+  } cases[] = {{"general", [] { return GeneralShop::create(); }, general},
+               {"couple", [] { return CoupleShop::create(); }, couple},
+               {"pvp", [] { return PVPShop::create(); }, std::nullopt}};
+  for (const auto& c : cases) {
+    navtest::StandInScreens stands;
+    hub.set.clear();
+    ShopBase* shop = open(c.create());
+    const std::optional<ScreenArgs> made = stands.lastOpened(ScreenId::StatusBar);
+    ASSERT_TRUE(made) << c.name;
+    EXPECT_EQ(made->statusItems, shop::statusItems()) << c.name;
+    if (c.switched) {
+      ASSERT_EQ(hub.set.size(), 1u) << c.name;
+      EXPECT_TRUE(navtest::standInId(hub.set[0].first)) << c.name;
+      EXPECT_EQ(hub.set[0].second, *c.switched) << c.name;
+    } else {
+      EXPECT_TRUE(hub.set.empty()) << c.name;
+    }
+    shop->removeFromParent();
+  }
+  // The arena's bar is shown in its scene: the PvP shop keeps it as it is.
+  navtest::StandInScreens stands;
+  hub.set.clear();
+  hub.scene = w.scene;
+  hub.shown = engine::Node::create();
+  open(PVPShop::create());
+  EXPECT_FALSE(stands.wasOpened(ScreenId::StatusBar));
+  EXPECT_TRUE(hub.set.empty());
+}
+
+// The arena asks the navigator for its shop tab by exchange type 2; the
+// fragment exchanges have their own types and the other shops are scenes.
+TEST_F(ShopTest, TheNavigatorsExchangePageOfTypeTwoIsThePvPShopWithItsOwnList) {
+  w.server.GetFixture().items.shops.lists[shop::kPvPShop] = w.server.GetFixture().items.shops.lists[4];
+  struct Installed {
+    Installed() : before(installNavigator(&nav)) { registerItemsArea(nav); }
+    ~Installed() { installNavigator(before); }
+    Navigator nav;
+    Navigator* before;
+  } installed;
+  Navigator& nav = installed.nav;
+  auto* pvp = dynamic_cast<PVPShop*>(nav.open(ScreenId::ShopExchange, ScreenArgs{shop::kPvPShop}));
+  ASSERT_NE(pvp, nullptr);
+  EXPECT_TRUE(nav.is(ScreenId::ShopExchange, pvp));
+  open(pvp);
+  EXPECT_EQ(pvp->offers().size(), 3u);
+  tapExchange(pvp, 1);
+  EXPECT_EQ(w.server.GetFixture().items.shops.exchanges, 1u);
+  EXPECT_EQ(getItemCount(9), 1);
+  EXPECT_NE(dynamic_cast<ShopExchange*>(nav.open(ScreenId::ShopExchange, ScreenArgs{ShopExchange::kPetExchange})),
+            nullptr);
+  EXPECT_EQ(nav.open(ScreenId::ShopExchange, ScreenArgs{shop::kGeneralShop}), nullptr);
 }
 
 }  // namespace

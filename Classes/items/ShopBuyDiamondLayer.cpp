@@ -11,6 +11,7 @@
 #include "ConfigurableNode.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
+#include "GameShopLayer.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
@@ -23,6 +24,7 @@
 #include "StringUtil.h"
 #include "TextFormat.h"
 #include "TopUpRules.h"
+#include "VipContentLayer.h"
 #include "VisualHelpers.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
@@ -52,6 +54,8 @@ constexpr int kNextLevelText = 2248;
 constexpr int kTopUpGuide = 1004;
 constexpr int kPulseTag = 100;  // the product button's child that pulses while its first charge is open
 constexpr int kLayoutZ = 10;
+// The shops' menu bar, over the layout.
+constexpr int kMenuZ = 20;
 constexpr int kPageZFront = 11;
 constexpr int kPageZBack = 9;
 constexpr int kPanelPriority = -1000;
@@ -171,7 +175,9 @@ bool ShopBuyDiamondLayer::init() {
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   setContentSize(win);
   if (ConfigurableNode* background = createDecoBg(1, win)) addChild(background);
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  if (ShopSubMenuLayer* menu = ShopSubMenuLayer::create()) addChild(menu, kMenuZ);
+  if (engine::Node* bar =
+          navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItem(StatusItem::Level, false))) {
     bar->ignoreAnchorPointForPosition(false);
     bar->setAnchorPoint(engine::Point(0, 1));
     bar->setPosition(engine::Point(0, win.height));
@@ -220,9 +226,9 @@ bool ShopBuyDiamondLayer::init() {
   }
 
   // The VIP privilege pages sit on "bg2"; they are hidden on the charge page.
-  m_pVipPage = engine::Node::create();
+  m_pVipPage = VipContentLayer::create();
+  if (!m_pVipPage) m_pVipPage = engine::Node::create();
   if (engine::Node* bg2 = m_pLayout->findControl("bg2")) {
-    m_pVipPage->setContentSize(bg2->getContentSize());
     const engine::Rect box = bg2->boundingBox();
     m_pVipPage->setAnchorPoint(engine::Point(0, 0));
     m_pVipPage->setPosition(engine::Point(box.getMinX(), box.getMinY() + 5));

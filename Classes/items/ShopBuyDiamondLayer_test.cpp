@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,8 +20,10 @@
 #include "FixtureShop.h"
 #include "GameQuonType.pb.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "ShopTables.h"
+#include "VipContentLayer.h"
 #include "base/FileUtils.h"
 #include "menu/Menu.h"
 #include "sprite/ProgressTimer.h"
@@ -88,6 +91,15 @@ protected:
 
   std::vector<Pay> pays;
 };
+
+TEST_F(TopUpTest, TheStatusBarLeavesOutTheLevel) {
+  navtest::StandInScreens stands;
+  ASSERT_NE(open(), nullptr);
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->statusItems.shown(StatusItem::Level, true));
+  EXPECT_TRUE(bar->statusItems.shown(StatusItem::AllDiamond, true));
+}
 
 TEST_F(TopUpTest, APurchaseIsPaidOnceThroughTheChannelAndCreditedByTheServerAlone) {
   server.GetFixture().social.mails.resize(2);
@@ -217,6 +229,14 @@ TEST_F(TopUpTest, PagesAndTheVipBar) {
   EXPECT_EQ(onVip->getPage(), TablePageStats::kVip);
   EXPECT_TRUE(onVip->vipPage()->isVisible());
   EXPECT_FALSE(onVip->productList()->isVisible());
+  // The VIP page holds one privilege page per level up to the top one, the
+  // first level's first for a hero below VIP 2.
+  auto* privileges = dynamic_cast<VipContentLayer*>(onVip->vipPage());
+  ASSERT_NE(privileges, nullptr);
+  ASSERT_NE(privileges->pages(), nullptr);
+  EXPECT_EQ(privileges->pages()->getPageCount(), 3);
+  EXPECT_EQ(privileges->pages()->getCurPage(), 0);
+  EXPECT_NE(dynamic_cast<VipCommonUnit*>(privileges->pages()->getPage(0)), nullptr);
   onVip->onBtnCharge(nullptr);
   EXPECT_FALSE(onVip->vipPage()->isVisible());
   EXPECT_TRUE(onVip->productList()->isVisible());

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DataContract1.pb.h"
+#include "Navigator.h"
 
 namespace tables {
 struct ExchangeTableRecord;
@@ -41,6 +42,17 @@ constexpr int kNoCost = -1;
 constexpr int kShownSlots = 4;
 // The lack-of-resource redirect of an offer whose limit is reached.
 constexpr int kLimitRedirectBase = 200000;
+
+// The status bar a shop makes when none is shown: the hearts and the count
+// of object 9022 with the bar's level, diamonds and settings button.
+inline StatusBarItems statusItems() {
+  return StatusBarItems{}
+      .show(StatusItem::Heart, true)
+      .show(StatusItem::Item9022, true)
+      .show(StatusItem::Ap, false)
+      .show(StatusItem::Gold, false)
+      .show(StatusItem::AchPoint, false);
+}
 
 // The price of the next purchase of a slot's `count` text after `dayBought`
 // purchases today: element dayBought, or the last one; 0 for an empty text.

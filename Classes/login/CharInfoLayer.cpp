@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "CCProgerssBar.h"
 #include "CGamePlay.h"
@@ -291,6 +293,36 @@ void CharInfoLayer::onEnter() {
 void CharInfoLayer::onExit() {
   if (instance == this) instance = nullptr;
   engine::Layer::onExit();
+}
+
+void CharInfoLayer::setItems(const StatusBarItems& items) {
+  const std::pair<StatusItem, bool*> flags[] = {{StatusItem::Help, &m_bShowHelp},
+                                                {StatusItem::Setting, &m_bShowSetting},
+                                                {StatusItem::PvpRank, &m_bShowPvpRank},
+                                                {StatusItem::Level, &m_bShowLevel},
+                                                {StatusItem::Ap, &m_bShowAp},
+                                                {StatusItem::Gold, &m_bShowGold},
+                                                {StatusItem::GoldAdd, &m_bShowGoldAdd},
+                                                {StatusItem::Diamond, &m_bShowDiamond},
+                                                {StatusItem::BindDiamond, &m_bShowBindDiamond},
+                                                {StatusItem::AllDiamond, &m_bShowAllDiamond},
+                                                {StatusItem::DiamondAdd, &m_bShowDiamondAdd},
+                                                {StatusItem::AchPoint, &m_bShowAchPoint},
+                                                {StatusItem::Heart, &m_bShowHeart},
+                                                {StatusItem::Item8212, &m_bShowItem8212},
+                                                {StatusItem::PvpCount, &m_bShowPvpCount},
+                                                {StatusItem::PvpCountAdd, &m_bShowPvpCountAdd},
+                                                {StatusItem::Item7, &m_bShowItem7},
+                                                {StatusItem::TaskMedal, &m_bShowTaskMedal},
+                                                {StatusItem::Item9022, &m_bShowItem9022},
+                                                {StatusItem::Item14, &m_bShowItem14},
+                                                {StatusItem::Item8202, &m_bShowItem8202},
+                                                {StatusItem::Item8201, &m_bShowItem8201},
+                                                {StatusItem::Item8203, &m_bShowItem8203},
+                                                {StatusItem::Item8204, &m_bShowItem8204},
+                                                {StatusItem::Item15, &m_bShowItem15}};
+  static_assert(std::size(flags) == static_cast<size_t>(StatusItem::Count), "one flag per item");
+  for (const auto& [item, flag] : flags) *flag = items.shown(item, *flag);
 }
 
 bool CharInfoLayer::flagOf(Item item) const {

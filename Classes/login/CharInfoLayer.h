@@ -20,6 +20,7 @@
 #include "node/Layer.h"
 
 class CCProgerssBar;
+class StatusBarItems;
 namespace engine {
 class LabelBMFont;
 class LabelTTF;
@@ -79,6 +80,9 @@ public:
   void onEnter() override;
   void onExit() override;
 
+  // Sets the item flags a screen chose (the others keep theirs); refresh()
+  // shows them.
+  void setItems(const StatusBarItems& items);
   // Shows the items whose flags are set, fills their values and lays them
   // out.
   void refresh();

@@ -148,6 +148,23 @@ TEST_F(StatusBarTest, PanelsArePlacedByTheirFlags) {
   EXPECT_EQ(b->getContentSize().width, before.width);
 }
 
+// A screen's choice of items reaches the flags; what it leaves keeps the
+// bar's own.
+TEST_F(StatusBarTest, AScreensChoiceOfItemsSetsTheFlagsItNames) {
+  CharInfoLayer* b = CharInfoLayer::create();
+  b->setItems(StatusBarItems{}.show(StatusItem::Level, false).show(StatusItem::Item8212, true));
+  EXPECT_FALSE(b->m_bShowLevel);
+  EXPECT_TRUE(b->m_bShowItem8212);
+  EXPECT_TRUE(b->m_bShowAp);
+  EXPECT_TRUE(b->m_bShowSetting);
+  b->setItems(StatusBarItems::only({StatusItem::Gold, StatusItem::Item15}));
+  EXPECT_TRUE(b->m_bShowGold);
+  EXPECT_FALSE(b->m_bShowGoldAdd);
+  EXPECT_TRUE(b->m_bShowItem15);
+  EXPECT_FALSE(b->m_bShowSetting);
+  EXPECT_FALSE(b->m_bShowItem8212);
+}
+
 TEST_F(StatusBarTest, AddButtonsFollowTheirOwnFlags) {
   CharInfoLayer* b =
       bar({CharInfoLayer::kAp, CharInfoLayer::kGold, CharInfoLayer::kAllDiamond, CharInfoLayer::kPvpCount});

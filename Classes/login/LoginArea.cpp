@@ -36,9 +36,11 @@ void registerLoginArea(Navigator& nav) {
   };
   nav.add(
       ScreenId::StatusBar,
-      [](const ScreenArgs&) -> engine::Node* {
+      [](const ScreenArgs& a) -> engine::Node* {
         CharInfoLayer* bar = CharInfoLayer::create();
-        if (bar) bar->refresh();
+        if (!bar) return nullptr;
+        bar->setItems(a.statusItems);
+        bar->refresh();
         return bar;
       },
       recognise<CharInfoLayer>());

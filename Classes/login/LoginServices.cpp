@@ -11,6 +11,7 @@
 #include "LoadingScreenService.h"
 #include "LogoutResets.h"
 #include "MenuPanel.h"
+#include "Navigator.h"
 #include "SystemAnnouncementLayer.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -46,6 +47,19 @@ public:
   }
   void refreshStatusBar() override {
     if (CharInfoLayer* bar = CharInfoLayer::getInstance()) bar->refresh();
+  }
+  engine::Node* statusBarIn(engine::Node* root) override {
+    CharInfoLayer* bar = CharInfoLayer::getInstance();
+    if (!bar || !root) return nullptr;
+    for (engine::Node* node = bar; node; node = node->getParent())
+      if (node == root) return bar;
+    return nullptr;
+  }
+  void setStatusBarItems(engine::Node* bar, const StatusBarItems& items) override {
+    if (auto* status = dynamic_cast<CharInfoLayer*>(bar)) {
+      status->setItems(items);
+      status->refresh();
+    }
   }
   engine::Node* createArenaStatusBar() override {
     CharInfoLayer* bar = CharInfoLayer::create();
