@@ -1,5 +1,6 @@
 // The server's pushes over the areas' real screens: the chat cues on the
-// hub and the social screen, the refreshes a value update asks of each
+// hub and the social screen (the private line's mark on the hub's chat
+// button), the refreshes a value update asks of each
 // area, a marriage on the social screen, the kick-off from the hub, and an
 // achievement's effect.
 #include "MyServerProxy.h"
@@ -15,6 +16,7 @@
 #include "ActivityScreens.h"
 #include "DevServer.h"
 #include "Dialog.h"
+#include "ConfigurableNode.h"
 #include "CueTestSupport.h"
 #include "GameCues.h"
 #include "GameService.h"
@@ -30,8 +32,10 @@
 #include "ServerTestSupport.h"
 #include "SocialScreens.h"
 #include "TableTestUtil.h"
+#include "base/FileUtils.h"
 #include "director/Director.h"
 #include "node/Scene.h"
+#include "sprite/Sprite.h"
 #include "testing/TestDriver.h"
 
 using namespace nettest;
@@ -183,6 +187,30 @@ TEST_F(ServerProxyTest, PrivateLinesSetTheRedPointOnlyWhileTheChatIsClosed) {
     EXPECT_TRUE(called("SocialLayer::requireUpdateChat"));
     EXPECT_TRUE(called("CGameCue::pushPrivateChatCue"));
   }
+}
+
+// The cue manager finds the running hub's chat button through the login
+// area and marks it; the chat window's opening takes the mark off.
+TEST_F(ServerProxyTest, APrivateLineMarksTheHubsChatButtonUntilTheChatOpens) {
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+  greet();
+  countPushes();
+  loggedIn();
+  show(GameMainLayer::scene());
+  engine::Scene* scene = driver.director()->getRunningScene();
+  engine::Node* hub = scene ? scene->getChildByTag(GameMainLayer::kLayerTag) : nullptr;
+  ASSERT_NE(hub, nullptr);
+  auto* menu = dynamic_cast<ConfigurableNode*>(hub->getChildByTag(GameMainLayer::kTopMenuTag));
+  engine::Node* chat = menu ? menu->findControl("chatBtn") : nullptr;
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->getChildByTag(CueService::kMarkTag), nullptr);
+  server.PushPrivateLine(*clock.now / kSecond, "friend", "me", "psst");
+  pushed();
+  EXPECT_NE(dynamic_cast<engine::Sprite*>(chat->getChildByTag(CueService::kMarkTag)), nullptr);
+  ChatNode::sharedInstance()->chatCreateCallBack();
+  EXPECT_FALSE(ChatNode::SetGameCue_RedPoint);
+  EXPECT_EQ(chat->getChildByTag(CueService::kMarkTag), nullptr);
 }
 
 // Each tag marks its bit and runs its action; the cached reads ask the

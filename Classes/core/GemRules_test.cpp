@@ -20,19 +20,19 @@ constexpr int kPotion = 8301;  // not a gem
 constexpr int kStone = 301;
 
 Row item(int id, int type, int cost, int reqId, int reqCount, int next) {
-  return {{0, std::to_string(id)},  {1, "item " + std::to_string(id)}, {2, std::to_string(type)},
-          {20, std::to_string(cost)}, {21, std::to_string(reqId)},     {22, std::to_string(reqCount)},
+  return {{0, std::to_string(id)},    {1, "item " + std::to_string(id)}, {2, std::to_string(type)},
+          {20, std::to_string(cost)}, {21, std::to_string(reqId)},       {22, std::to_string(reqCount)},
           {24, std::to_string(next)}};
 }
 
 class GemRulesTest : public ::testing::Test {
 protected:
   GemRulesTest() {
-    w.tables.items = LoadRows<tables::ItemTable>(
-        {item(kRuby, tables::kItemTypeGem, 500, kRuby, 2, kBigRuby),
-         item(kBigRuby, tables::kItemTypeGem, 900, kBigRuby, 2, kNoNextGem),
-         item(kOpal, tables::kItemTypeGem, 0, kStone, 1, kBigRuby), item(kPotion, 1, 0, kNoRequiredItem, 0, kBigRuby),
-         item(kStone, 1, 0, kNoRequiredItem, 0, kNoNextGem)});
+    w.tables.items = LoadRows<tables::ItemTable>({item(kRuby, tables::kItemTypeGem, 500, kRuby, 2, kBigRuby),
+                                                  item(kBigRuby, tables::kItemTypeGem, 900, kBigRuby, 2, kNoNextGem),
+                                                  item(kOpal, tables::kItemTypeGem, 0, kStone, 1, kBigRuby),
+                                                  item(kPotion, 1, 0, kNoRequiredItem, 0, kBigRuby),
+                                                  item(kStone, 1, 0, kNoRequiredItem, 0, kNoNextGem)});
     w.heroAttr(DataContract::Gold, 500);
   }
   void hold(int id, uint32_t count) {
