@@ -118,6 +118,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::PetOrEquipPage,
     ScreenId::DecomposePage,
     ScreenId::SlotMachine,
+    ScreenId::ActivityTask,
 };
 
 // What a screen's real factory builds.
@@ -150,6 +151,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::System:
     case ScreenId::ComRanking:
     case ScreenId::SlotMachine:
+    case ScreenId::ActivityTask:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
     case ScreenId::PrepareFightStart:
