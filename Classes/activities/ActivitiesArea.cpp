@@ -42,6 +42,9 @@ void registerActivitiesArea(Navigator& nav) {
   nav.add(
       ScreenId::ActivityMain, [](const ScreenArgs&) { return ActivityMainLayer::create(); },
       recognise<ActivityMainLayer>());
+  nav.add(
+      ScreenId::ActivityTask, [](const ScreenArgs& a) { return ActivityTaskLayer::showEvent(a.number); },
+      recognise<ActivityTaskLayer>());
   nav.add(ScreenId::FirstRecharge, [](const ScreenArgs&) { return FirstRechargeLayer::create(); });
   nav.add(ScreenId::WonderfulActivity, [](const ScreenArgs&) { return WonderfulActivityLayer::scene(); });
   nav.add(ScreenId::LevelPrize, [](const ScreenArgs&) { return LvPrizeLayer::create(); });

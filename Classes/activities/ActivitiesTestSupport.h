@@ -1,9 +1,9 @@
 // Test support of the activity screens: the core's player fixture against
 // the loopback server (playtest::PlayServer) with the package's layouts and
 // pictures on the search path, dictionary texts "#<id>" (with the format
-// texts a test names), the stand-in screens of the other areas, and rows of
-// the achievement, task and activity tables. Header-only; tests only; game
-// thread.
+// texts a test names), the stand-in screens of the other areas (this area's
+// timed event screen is its own), and rows of the achievement, task and
+// activity tables. Header-only; tests only; game thread.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "AchievementData.h"
 #include "ActivityServices.h"
+#include "ActivityTaskLayer.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
 #include "HintBox.h"
@@ -73,6 +74,11 @@ public:
       return it == dictionary.end() ? "#" + std::to_string(id) : it->second;
     });
     installActivityServices();
+    // This area's own timed event screen is the real one, so the callers'
+    // tests see the screen they opened.
+    screens.nav.add(
+        ScreenId::ActivityTask, [](const ScreenArgs& a) { return ActivityTaskLayer::showEvent(a.number); },
+        recognise<ActivityTaskLayer>());
     CAchEffectManager::GetSingletonPtr()->reset();
     CAchievementData::GetSingletonPtr()->ApplyAchList(traceList({}));
     CAchievementData::GetSingletonPtr()->m_nRefreshState = CAchievementData::kIdle;

@@ -286,11 +286,7 @@ void ActivityMainLayer::openEntry(int activity) {
         return;
       }
       ActivityTaskLayer::s_nActivityIndex = eventRow(activity);
-      engine::Scene* scene = runningScene();
-      if (ActivityTaskLayer* event = scene ? ActivityTaskLayer::create() : nullptr) {
-        event->setTouchEnabled(true);
-        scene->addChild(event);
-      }
+      navigator().open(ScreenId::ActivityTask, ScreenArgs{ActivityTaskLayer::s_nActivityIndex});
       const int guide = GuideManager::GetSingletonPtr()->getCurGuideType();
       if ((activity == kActivityPickingEvent && guide == 1024) || (activity == kActivityLootEvent && guide == 1025)) {
         s_bIsOpening = false;

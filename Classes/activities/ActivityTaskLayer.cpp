@@ -6,6 +6,7 @@
 #include "ActivityRules.h"
 #include "ActivityScreens.h"
 #include "ActivityViews.h"
+#include "CGamePlay.h"
 #include "CheckedRequest.h"
 #include "ConfigurableNode.h"
 #include "Dialog.h"
@@ -22,6 +23,7 @@
 #include "director/Director.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
+#include "node/Scene.h"
 #include "sprite/Sprite.h"
 #include "touch/TouchDispatcher.h"
 
@@ -69,6 +71,16 @@ ActivityTaskLayer* ActivityTaskLayer::create() {
     return nullptr;
   }
   layer->autorelease();
+  return layer;
+}
+
+ActivityTaskLayer* ActivityTaskLayer::showEvent(int index) {
+  s_nActivityIndex = index;
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  ActivityTaskLayer* layer = scene ? create() : nullptr;
+  if (!layer) return nullptr;
+  layer->setTouchEnabled(true);
+  scene->addChild(layer);
   return layer;
 }
 
@@ -174,7 +186,7 @@ void ActivityTaskLayer::onRenshenguo(engine::Object* sender) {
   const tables::ActivityTableRecord* row = actview::activityRow(kPickingEvent);
   if (row && m_stage >= 1 && m_stage <= kPickingStages) {
     const int level = std::atoi(row->ActiveData[static_cast<size_t>(m_stage - 1)].param.c_str());
-    if (actview::heroLevel() < level) {
+    if (CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Level) < level) {
       HintBox::show(formatDictionaryText(kStageLevelText, {level}), HintBox::kTextRed, false, false);
       return;
     }

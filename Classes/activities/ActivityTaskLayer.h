@@ -5,11 +5,12 @@
 // day's maximum, and starts the battle through the battle preparation.
 //
 // s_nActivityIndex names the event being played (1000, 1001, or 12 while
-// the world boss is entered from the hub); the hub, the task navigation and
-// the trial screen set it before creating the screen. The screen is added
-// to the running scene by its caller and swallows every touch while it
-// shows; replies touch it only while it is in the running scene. Game
-// thread only.
+// the world boss is entered from the hub). The hub, the task navigation and
+// the trial screen open the screen through the navigator
+// (ScreenId::ActivityTask with the event's row), whose entry sets it and
+// adds the screen to the running scene. The screen swallows every touch
+// while it shows; replies touch it only while it is in the running scene.
+// Game thread only.
 #pragma once
 
 #include <ctime>
@@ -32,6 +33,11 @@ public:
 
   // The screen of the event s_nActivityIndex names; null for another index.
   static ActivityTaskLayer* create();
+  // The navigator's way in (ScreenId::ActivityTask): makes `index` the event
+  // played, builds its screen, enables its touches and adds it to the running
+  // scene. Null, and nothing shown, without a running scene or for an index
+  // that names no timed event.
+  static ActivityTaskLayer* showEvent(int index);
 
   void onEnter() override;
   void onExit() override;

@@ -35,11 +35,7 @@ int openTimedEvent(int index) {
   ActivityMainLayer::s_bIsOpening = false;
   areaLinks().setTrialReopen(true);
   ActivityTaskLayer::s_nActivityIndex = index;
-  engine::Scene* scene = runningScene();
-  if (ActivityTaskLayer* layer = scene ? ActivityTaskLayer::create() : nullptr) {
-    layer->setTouchEnabled(true);
-    scene->addChild(layer);
-  }
+  navigator().open(ScreenId::ActivityTask, ScreenArgs{index});
   return 1;
 }
 

@@ -13,7 +13,7 @@
 #include "Global.h"
 #include "HintBox.h"
 #include "QibaoTowerLayer.h"
-#include "ScreenCalls.h"
+#include "Navigator.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
 #include "TextFormat.h"
@@ -184,9 +184,9 @@ void TrialLayer::OnBtnTrial(engine::Object* sender) {
         break;
       }
       reOpen = true;
-      // The activity task screen belongs to the activities area, which the
-      // navigator does not reach yet: the call is recorded for now.
-      recordScreenCall("ActivityTaskLayer::create " + std::to_string(entry(tag)->activity));
+      // The screen takes the event as the one played and shows itself over
+      // the running scene.
+      navigator().open(ScreenId::ActivityTask, ScreenArgs{entry(tag)->activity});
       break;
     }
     case kWorldBoss:

@@ -4,6 +4,7 @@
 
 #include "CampaignTestSupport.h"
 #include "ConfigurableNode.h"
+#include "NavigatorTestSupport.h"
 #include "menu/MenuItem.h"
 
 namespace {
@@ -83,6 +84,7 @@ TEST_F(TrialLayerTest, TheTimedActivitiesOpenOnTheirWeekdaysByTheServerDate) {
 }
 
 TEST_F(TrialLayerTest, EntriesOpenTheirScreensOrSayWhyNot) {
+  navtest::StandInScreens screens;
   setHero(DataContract::Level, 40);
   TrialLayer* layer = open();
   ASSERT_NE(layer, nullptr);
@@ -90,10 +92,14 @@ TEST_F(TrialLayerTest, EntriesOpenTheirScreensOrSayWhyNot) {
   layer->OnBtnTrial(button(layer, "renshenguoBtn"));
   EXPECT_EQ(hint(), "text7178");
   EXPECT_FALSE(TrialLayer::reOpen);
+  EXPECT_FALSE(screens.wasOpened(ScreenId::ActivityTask));
   // Sunday: activity 1000 opens its task screen over the hub.
   screenCalls().clear();
   layer->OnBtnTrial(button(layer, "huangmeiguaiBtn"));
   EXPECT_TRUE(called("ActivityTaskLayer::create 1000"));
+  ASSERT_EQ(screens.opened.size(), 1u);
+  EXPECT_EQ(screens.opened[0].first, ScreenId::ActivityTask);
+  EXPECT_EQ(screens.opened[0].second.number, 1000) << "the event the screen plays";
   EXPECT_TRUE(TrialLayer::reOpen);
   layer->OnBtnClose(nullptr);
   EXPECT_FALSE(TrialLayer::reOpen);

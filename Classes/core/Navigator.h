@@ -73,6 +73,7 @@ enum class ScreenId : int {
   DecomposePage,          // the decomposition list of pets or equipment as a page, for the caller to place
   SlotMachine,            // the slot machine over the running scene
   ShopAuction,            // the auction
+  ActivityTask,           // a timed event's screen over the running scene, taking touches
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,

@@ -119,6 +119,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::DecomposePage,
     ScreenId::SlotMachine,
     ScreenId::ShopAuction,
+    ScreenId::ActivityTask,
 };
 
 // What a screen's real factory builds.
@@ -151,6 +152,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::System:
     case ScreenId::ComRanking:
     case ScreenId::SlotMachine:
+    case ScreenId::ActivityTask:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
     case ScreenId::PrepareFightStart:
