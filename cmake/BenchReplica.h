@@ -5,7 +5,9 @@
 // placement as plain numbers); build() makes that tree with engine calls
 // only, so timing it next to the game's build gives the game's own cost.
 // A node of a class the engine does not have is made as the nearest engine
-// class it derives from. Header-only, for benchmark programs; game thread.
+// class it derives from; a menu item whose images are composed nodes gets
+// those images made from their own recipes. Header-only, for benchmark
+// programs; game thread.
 #pragma once
 
 #include <memory>
@@ -27,10 +29,26 @@
 namespace benchreplica {
 
 struct Recipe {
-  enum Kind { kNode, kSprite, kScale9, kLabel, kBitmapLabel, kClipping, kMenu, kMenuItemImage, kLayerColor };
+  enum Kind {
+    kNode,
+    kSprite,
+    kScale9,
+    kLabel,
+    kBitmapLabel,
+    kClipping,
+    kMenu,
+    kMenuItemImage,
+    kMenuItemSprite,
+    kLayerColor
+  };
   Kind kind = kNode;
-  // Pictures; for a menu item its normal, selected and disabled image.
+  // Pictures; for a menu item of single pictures (kMenuItemImage) its
+  // normal, selected and disabled image.
   std::string file, selectedFile, disabledFile;
+  // A menu item whose images are composed nodes (an icon of frame, picture
+  // and labels; kMenuItemSprite): each image's own tree, none or one per
+  // vector as the item has it.
+  std::vector<Recipe> normalImage, selectedImage, disabledImage;
   engine::Rect rect;  // a sprite's texture rectangle
   std::string text;   // a label's; for a bitmap-font label, beside its font file in `file`
   engine::FontDefinition font;
@@ -69,16 +87,39 @@ inline std::string imageFileOf(const engine::Node* image) {
   return std::string();
 }
 
+// Whether a menu item's image is one picture that MenuItemImage makes again
+// from its file name: a sprite of a named file with nothing below it. An
+// absent image counts as one.
+inline bool isSinglePicture(const engine::Node* image) {
+  return !image || (image->getChildren().empty() && !imageFileOf(image).empty());
+}
+
+inline Recipe record(engine::Node* node);
+
+inline std::vector<Recipe> recordImage(engine::Node* image) {
+  std::vector<Recipe> out;
+  if (image) out.push_back(record(image));
+  return out;
+}
+
 inline Recipe record(engine::Node* node) {
   Recipe r;
   const engine::Node* skipA = nullptr;
   const engine::Node* skipB = nullptr;
   const engine::Node* skipC = nullptr;
   if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
-    r.kind = Recipe::kMenuItemImage;
-    r.file = imageFileOf(item->getNormalImage());
-    r.selectedFile = imageFileOf(item->getSelectedImage());
-    r.disabledFile = imageFileOf(item->getDisabledImage());
+    if (isSinglePicture(item->getNormalImage()) && isSinglePicture(item->getSelectedImage()) &&
+        isSinglePicture(item->getDisabledImage())) {
+      r.kind = Recipe::kMenuItemImage;
+      r.file = imageFileOf(item->getNormalImage());
+      r.selectedFile = imageFileOf(item->getSelectedImage());
+      r.disabledFile = imageFileOf(item->getDisabledImage());
+    } else {
+      r.kind = Recipe::kMenuItemSprite;
+      r.normalImage = recordImage(item->getNormalImage());
+      r.selectedImage = recordImage(item->getSelectedImage());
+      r.disabledImage = recordImage(item->getDisabledImage());
+    }
     skipA = item->getNormalImage();
     skipB = item->getSelectedImage();
     skipC = item->getDisabledImage();
@@ -154,6 +195,10 @@ inline engine::Node* make(const Recipe& r) {
       return r.disabledFile.empty()
                  ? engine::MenuItemImage::create(r.file.c_str(), r.selectedFile.c_str())
                  : engine::MenuItemImage::create(r.file.c_str(), r.selectedFile.c_str(), r.disabledFile.c_str());
+    case Recipe::kMenuItemSprite: {
+      auto image = [](const std::vector<Recipe>& one) { return one.empty() ? nullptr : build(one[0]); };
+      return engine::MenuItemSprite::create(image(r.normalImage), image(r.selectedImage), image(r.disabledImage));
+    }
     case Recipe::kLayerColor:
       return engine::LayerColor::create(engine::Color4B(r.color.r, r.color.g, r.color.b, r.opacity), r.size.width,
                                         r.size.height);

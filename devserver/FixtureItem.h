@@ -173,6 +173,6 @@ DataContract::ItemRecievedMsg ExchangeInShop(FixtureWorld& world, std::int32_t i
 // countdown), 1 paid (ERR_CAN_DO_IT_TODAY beyond the day's refreshes,
 // 1000011 without the diamonds); the day's purchases start again.
 DataContract::ExchangeItemListMsg RefreshShop(FixtureWorld& world, std::int32_t exchangeType, std::int32_t refreshType);
-// What GetObjectCount answers: 2 diamonds, 5 bound diamonds, any other a
-// bag object's count.
+// What GetObjectCount answers: 1 gold, 2 diamonds and 5 bound diamonds from
+// the hero, any other a bag object's count; 0 when not held.
 std::int32_t ObjectCount(const FixtureWorld& world, std::uint32_t type);

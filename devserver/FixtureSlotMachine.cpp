@@ -9,8 +9,6 @@ using namespace DataContract;
 namespace {
 
 constexpr std::uint32_t kGoldObject = 1;
-constexpr std::uint32_t kDiamondObject = 2;
-constexpr std::uint32_t kBoundDiamondObject = 5;
 
 bool PayDiamonds(FixtureWorld& world, std::uint32_t price) {
   const float bound = world.HeroValue(BindedDiamond);
@@ -110,17 +108,4 @@ ItemRecievedMsg ShakeAward(FixtureWorld& world) {
   prize->set_objectid(static_cast<std::int32_t>(kGoldObject));
   prize->set_count(gold);
   return reply;
-}
-
-std::int32_t HeldObjectCount(const FixtureWorld& world, std::uint32_t type) {
-  switch (type) {
-    case kGoldObject: return static_cast<std::int32_t>(world.HeroValue(Gold));
-    case kDiamondObject: return static_cast<std::int32_t>(world.HeroValue(Diamond));
-    case kBoundDiamondObject: return static_cast<std::int32_t>(world.HeroValue(BindedDiamond));
-    default: break;
-  }
-  std::int32_t count = 0;
-  for (const ItemInfo& held : world.bag.items())
-    if (held.typeid_() == type && !held.has_uuid()) count += static_cast<std::int32_t>(held.count());
-  return count;
 }

@@ -1,8 +1,8 @@
 // The slot machine of the loopback server's Game service, as rules over its
 // world (FixtureWorld): the machine's state for the day (GetShakeData), a
 // pull with the locked reels kept (ShakeCoinResult) and the prize of the
-// result (GetShakeAward); and the held count of an object that the machine
-// screen reads back after a pull or a prize (GetObjectCount).
+// result (GetShakeAward). The held counts that the machine screen reads
+// back after a pull or a prize are FixtureItem.h's ObjectCount.
 //
 // The world's own rules, not the game's: prizesPerDay prizes a day; a pull
 // in an open turn costs repullCost diamonds once the freePulls are used,
@@ -49,6 +49,3 @@ DataContract::CShakeDataMsg ShakeData(const FixtureWorld& world);
 DataContract::SShakeCoinMsg ShakeCoin(FixtureWorld& world, const DataContract::CShakeCoinMsg& pull);
 // ERR_ARGUMNET_ERROR without an open turn.
 DataContract::ItemRecievedMsg ShakeAward(FixtureWorld& world);
-// Gold (1), diamonds (2) and bound diamonds (5) from the hero, anything
-// else from the bag; 0 when not held.
-std::int32_t HeldObjectCount(const FixtureWorld& world, std::uint32_t type);

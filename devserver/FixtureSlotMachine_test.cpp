@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FixtureItem.h"
 #include "FixtureWorld.h"
 
 namespace {
@@ -86,10 +87,10 @@ TEST_F(FixtureSlotMachineTest, TheDaysLimitRefusesANewTurn) {
 
 TEST_F(FixtureSlotMachineTest, HeldCountsOfCurrenciesAndBagItems) {
   world.Give(301, 4);
-  EXPECT_EQ(HeldObjectCount(world, 2), 30);
-  EXPECT_EQ(HeldObjectCount(world, 5), 8);
-  EXPECT_EQ(HeldObjectCount(world, 301), 4);
-  EXPECT_EQ(HeldObjectCount(world, 9999), 0);
+  EXPECT_EQ(ObjectCount(world, 2), 30);
+  EXPECT_EQ(ObjectCount(world, 5), 8);
+  EXPECT_EQ(ObjectCount(world, 301), 4);
+  EXPECT_EQ(ObjectCount(world, 9999), 0);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // and spirit-stone ranking, the battle records, sweeps, the fight friends and the minions' gold.
 #include "GameService.h"
 
-#include "FixtureSlotMachine.h"
 #include "GameQuonType.pb.h"
 
 using namespace DataContract;
@@ -64,12 +63,6 @@ void GameService::FileBattleAnswers() {
       });
   Answer("Revenge", [arenaFight](const __RPC_Game_Revenge_ARG_int64_uuid_int32_index_FightUnitInfoMsg_info__& arg) {
     return arenaFight(arg.info(), static_cast<std::uint64_t>(arg.uuid()), false, true);
-  });
-  // The arena's challenges are counted here; any other object is counted
-  // where the world holds it (FixtureSlotMachine.h).
-  Answer("GetObjectCount", [this](const __RPC_Game_GetObjectCount_ARG_uint32_type__& arg) -> std::int32_t {
-    return arg.type() == FixtureBattle::kChallengeObject ? m_world.arena.challengesLeft
-                                                         : HeldObjectCount(m_world, arg.type());
   });
   Answer("Sweep", [this](const __RPC_Game_Sweep_ARG_uint32_dungeonId_uint32_stageId_int32_stageGroup__& arg) {
     return m_world.Sweep(arg.dungeonid(), arg.stageid());

@@ -73,7 +73,8 @@ void GameService::FileLotteryAndShopAnswers() {
          [this](const __RPC_Game_RefreshExchangeList_ARG_int32_excgType_int32_refreshType__& arg) {
            return RefreshShop(m_world, arg.excgtype(), arg.refreshtype());
          });
-  // The arena's challenges stay counted as the battle's answer did.
+  // The arena's challenges left (the battle's world) and any other object
+  // held (FixtureItem.h).
   Answer("GetObjectCount", [this](const __RPC_Game_GetObjectCount_ARG_uint32_type__& arg) -> std::int32_t {
     if (arg.type() == FixtureBattle::kChallengeObject) return static_cast<std::int32_t>(m_world.arena.challengesLeft);
     return ObjectCount(m_world, arg.type());

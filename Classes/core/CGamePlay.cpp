@@ -118,6 +118,13 @@ DataContract::ItemInfo* CGamePlay::getItemInfoByIndex(int n, int section) {
   return nullptr;
 }
 
+std::vector<const DataContract::ItemInfo*> CGamePlay::getItemsInSection(int section) const {
+  std::vector<const DataContract::ItemInfo*> visible;
+  for (const auto& item : m_bag.items())
+    if (visibleIn(item, section)) visible.push_back(&item);
+  return visible;
+}
+
 int CGamePlay::getDataIndexByIdx(int n, int section) const {
   auto* item = const_cast<CGamePlay*>(this)->getItemInfoByIndex(n, section);
   return item ? static_cast<int>(item->typeid_()) : -1;

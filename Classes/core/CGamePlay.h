@@ -53,6 +53,11 @@ public:
   int getItemCountByIdx(int n, int section) const;                 // 0: none
   int64_t getItemUUidByIdx(int n, int section) const;              // -1: none
   void setItemCountByIdx(int n, int count, int section);
+  // The visible entries of the section in order, found in one pass of the
+  // bag (entry n is what getItemInfoByIndex(n, section) finds, which walks
+  // the bag again for each n). The pointers are into m_bag: valid until it
+  // changes.
+  std::vector<const DataContract::ItemInfo*> getItemsInSection(int section) const;
 
   // The daily run limit of a stage: the base plus the VIP bonus of type 6
   // for stage ids 10000-19999, of type 7 for 20000-29999.

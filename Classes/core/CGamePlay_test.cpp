@@ -71,6 +71,11 @@ TEST(CGamePlay, BagSections) {
   EXPECT_EQ(w.play.getDataIndexByIdx(2, 1), -1);
   EXPECT_EQ(w.play.getItemUUidByIdx(-1, 1), -1);
   EXPECT_EQ(w.play.getItemInfoByIndex(5, 1), nullptr);
+  const std::vector<const DataContract::ItemInfo*> inOne = w.play.getItemsInSection(1);
+  ASSERT_EQ(inOne.size(), 2u);
+  EXPECT_EQ(inOne[0], w.play.getItemInfoByIndex(0, 1));
+  EXPECT_EQ(inOne[1], w.play.getItemInfoByIndex(1, 1));
+  EXPECT_TRUE(w.play.getItemsInSection(3).empty());
   EXPECT_EQ(w.play.getItemCountByDataIndex(999, 1), 5);   // by type: the whole bag
   EXPECT_EQ(w.play.getItemCountByDataIndex(555, 1), -1);  // not in the bag
   w.play.setItemCountByIdx(1, 9, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "AreaLinks.h"
 #include "BagRules.h"
@@ -151,7 +152,8 @@ void PacketLayer::refreshPacket() {
   engine::Node* previousHeader = nullptr;
   float top = 0;
   for (int group : bagGroupsBottomUp()) {
-    const int n = play->getItemCount(group);
+    const std::vector<const DataContract::ItemInfo*> held = play->getItemsInSection(group);
+    const int n = static_cast<int>(held.size());
     const int rows = bagRows(n, columns);
     // The header with the group's name.
     const tables::PacketTableRecord* title = groups ? tables::FindRecord(*groups, group) : nullptr;
@@ -198,8 +200,8 @@ void PacketLayer::refreshPacket() {
     menu->setPosition(engine::Point(0, 0));
     content->addChild(menu, 2);
     for (int i = 0; i < n; ++i) {
-      const int id = play->getDataIndexByIdx(i, group);
-      const int count = play->getItemCountByIdx(i, group);
+      const int id = static_cast<int>(held[static_cast<size_t>(i)]->typeid_());
+      const int count = static_cast<int>(held[static_cast<size_t>(i)]->count());
       const bool gem = group == kGemGroup;
       engine::MenuItemImage* button = createItemBtn(engine::Size(0, 0), id, gem ? kGemIconFlags : 0, -1);
       if (!button) continue;
@@ -250,9 +252,10 @@ void PacketLayer::guideAfterRefresh() {
   if (running.guideType != kComposeGuide || running.step != kComposeGuideBagStep) return;
   engine::Node* gems = m_pGrid ? m_pGrid->getContainer()->getChildByTag(kGemGroup) : nullptr;
   engine::Node* target = nullptr;
-  const int n = gems ? CGamePlay::getInstance()->getItemCount(kGemGroup) : 0;
-  for (int i = n - 1; i >= 0; --i) {
-    if (!gemCanCompose(CGamePlay::getInstance()->getDataIndexByIdx(i, kGemGroup))) continue;
+  const std::vector<const DataContract::ItemInfo*> held =
+      gems ? CGamePlay::getInstance()->getItemsInSection(kGemGroup) : std::vector<const DataContract::ItemInfo*>();
+  for (int i = static_cast<int>(held.size()) - 1; i >= 0; --i) {
+    if (!gemCanCompose(static_cast<int>(held[static_cast<size_t>(i)]->typeid_()))) continue;
     engine::Node* button = gems->getChildByTag(i);
     if (!button) continue;
     // Scrolled until the item stands inside the view.
