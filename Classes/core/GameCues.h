@@ -11,8 +11,9 @@
 // GameCueInit", "CGameCue::RefreshBuildMenu" (also for a push, delete or
 // clear with refresh), "CGameCue::CheckFightResult <dungeon>",
 // "CGameCue::PushLevelPrizeCue", "CGameCue::PushCueFromServer",
-// "CGameCue::PushLoveTreeGift" and "CGameCue::pushPrivateChatCue". The
-// installed manager keeps those lines too for the calls it does not do itself.
+// "CGameCue::PushLoveTreeGift" and "CGameCue::pushPrivateChatCue"; the
+// pollers the callers ask to run again do nothing. The installed manager
+// keeps those lines too.
 //
 // Game thread only. The installed service is not owned and must outlive its
 // installation (the manager lives for the whole process).
