@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BattleService.h"
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
@@ -469,8 +470,12 @@ void PVPShop::onEnter() {
 }
 
 void PVPShop::keyBackClicked() {
-  // The arena's own back goes to its first tab; elsewhere the usual back.
-  if (!navigator().is(ScreenId::FightRank, engine::Director::sharedDirector()->getRunningScene())) backKeyClick();
+  // In the arena the back key goes to its first tab; elsewhere the usual back.
+  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+  if (navigator().is(ScreenId::FightRank, running))
+    areaLinks().showArenaMap(running);
+  else
+    backKeyClick();
 }
 
 engine::TableViewCell* PVPShop::tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "AreaLinks.h"
 #include "ConfigurableNode.h"
 #include "ExchangeItemsNode.h"
 #include "HintBox.h"
@@ -287,6 +288,25 @@ TEST_F(ShopTest, TheNavigatorsExchangePageOfTypeTwoIsThePvPShopWithItsOwnList) {
   EXPECT_NE(dynamic_cast<ShopExchange*>(nav.open(ScreenId::ShopExchange, ScreenArgs{ShopExchange::kPetExchange})),
             nullptr);
   EXPECT_EQ(nav.open(ScreenId::ShopExchange, ScreenArgs{shop::kGeneralShop}), nullptr);
+}
+
+// Inside the arena the PvP shop's back key asks the arena for its map tab.
+TEST_F(ShopTest, ThePvPShopsBackKeyInTheArenaShowsTheArenaMap) {
+  navtest::StandInScreens stands;
+  std::vector<engine::Node*> shown;
+  const auto before = areaLinks().showArenaMap;
+  areaLinks().showArenaMap = [&](engine::Node* running) { shown.push_back(running); };
+  engine::Scene* arena = stands.nav.scene(ScreenId::FightRank);
+  ASSERT_NE(arena, nullptr);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  PVPShop* shop = PVPShop::create();
+  ASSERT_NE(shop, nullptr);
+  arena->addChild(shop);
+  w.driver.frame();
+  shop->keyBackClicked();
+  EXPECT_EQ(shown, std::vector<engine::Node*>{arena});
+  areaLinks().showArenaMap = before;
 }
 
 }  // namespace
