@@ -69,8 +69,6 @@ constexpr int kLotteryGuide = 1029;
 constexpr int kGuideButtonsStep = 31;
 constexpr int kGuideContinueStep = 32;
 constexpr int kGuideMenuStep = 33;
-// The cue types of the three free draws.
-constexpr int kFreeDrawCue = 509;
 const engine::Size kCardSize(120, 120);
 const engine::Color3B kNameFill(255, 228, 175);
 constexpr float kCardDealTime = 0.2f;
@@ -521,8 +519,9 @@ void LotteryLayer::onLottery(int kind, bool free) {
 
 void LotteryLayer::drawn(const DataContract::PetListMsg& reply, bool free, const Cost& cost) {
   if (free) {
-    const int button = m_nKind == kHwaoDraw ? kPerfectDraw : m_nKind;
-    gameCues().ClearCue(true, kFreeDrawCue + button);
+    // The server restarted the drawn lottery's cool-down: its cue is asked
+    // again with the others'.
+    gameCues().PushAllLotteryCue(true);
   } else {
     changeItemCount(cost.objectId, -cost.count);
   }
