@@ -160,6 +160,22 @@ std::string nameOf(const DataContract::PetListMsg& reply, int tag) {
   return row ? row->Name : std::string();
 }
 
+// What a draw the server granted books in the cached holdings, whether or
+// not the screen still stands: the price or the free draw's cue, the
+// objects and the pets won.
+void bookDraw(const DataContract::PetListMsg& reply, int kind, bool free, const Cost& cost) {
+  if (free) {
+    const int button = kind == kHwaoDraw ? kPerfectDraw : kind;
+    gameCues().ClearCue(true, kFreeDrawCue + button);
+  } else {
+    changeItemCount(cost.objectId, -cost.count);
+  }
+  for (const auto& item : reply.items()) changeItemCount(item.objectid(), static_cast<int>(item.count()));
+  if (Global* global = Global::sharedGlobal())
+    for (const auto& pet : reply.info().pets()) *global->m_allPets.add_pets() = pet;
+  hubService().refreshStatusBar();
+}
+
 }  // namespace
 
 // -- LotteryBtns
@@ -509,33 +525,24 @@ void LotteryLayer::onLottery(int kind, bool free) {
   if (!server) return;
   engine::NodeHandle<LotteryLayer> self(this);
   server->FreeDraw(static_cast<uint32_t>(drawIndex(kind, free)),
-                   [self, free, cost](const DataContract::PetListMsg& reply) {
+                   [self, kind, free, cost](const DataContract::PetListMsg& reply) {
                      if (reply.error() != DataContract::ERR_OK) {
                        HintBox::show(errorString(reply.error(), true), false, false);
                        return;
                      }
-                     if (LotteryLayer* layer = self.get()) layer->drawn(reply, free, cost);
+                     bookDraw(reply, kind, free, cost);
+                     if (LotteryLayer* layer = self.get()) layer->drawn(reply);
                    },
                    {});
 }
 
-void LotteryLayer::drawn(const DataContract::PetListMsg& reply, bool free, const Cost& cost) {
-  if (free) {
-    const int button = m_nKind == kHwaoDraw ? kPerfectDraw : m_nKind;
-    gameCues().ClearCue(true, kFreeDrawCue + button);
-  } else {
-    changeItemCount(cost.objectId, -cost.count);
-  }
+void LotteryLayer::drawn(const DataContract::PetListMsg& reply) {
   if (m_pBtns) m_pBtns->resetFreeLottery(m_nKind);
-  refreshStatusBar();
   showResult(reply);
 }
 
 void LotteryLayer::showResult(const DataContract::PetListMsg& reply) {
   m_reply.CopyFrom(reply);
-  for (const auto& item : reply.items()) changeItemCount(item.objectid(), static_cast<int>(item.count()));
-  if (Global* global = Global::sharedGlobal())
-    for (const auto& pet : reply.info().pets()) *global->m_allPets.add_pets() = pet;
   const int n = reply.items_size() + reply.info().pets_size();
   show(m_pBtns, false);
   show(m_pSingleBackdrop, false);
