@@ -583,7 +583,9 @@ void TaskListView::onMenuComplete(engine::Object* sender) {
       {});
 }
 
-void TaskListView::applyComplete(const DataContract::TaskInfo& task, const DataContract::TaskListMsg& reply) {
+void TaskListView::applyComplete(const DataContract::TaskInfo& handedIn, const DataContract::TaskListMsg& reply) {
+  // `handedIn` may be the cached list's entry, which the booking erases.
+  const DataContract::TaskInfo task = handedIn;
   bookHandedInTask(task, reply);
   GainItemEffect::create(taskrules::kAwardObject, static_cast<int>(task.award()), 0, 0);
   GainItemEffect::create(kGoldObject, static_cast<int>(task.goldnum()), 1, 0);

@@ -115,7 +115,7 @@ public:
   // What the hand-in reply does on screen, for the task handed in: it books
   // the award (all a reply that comes after the screen left does) and shows
   // it with the panel's new list.
-  void applyComplete(const DataContract::TaskInfo& task, const DataContract::TaskListMsg& reply);
+  void applyComplete(const DataContract::TaskInfo& handedIn, const DataContract::TaskListMsg& reply);
   // Reloads the rows keeping the offset.
   void reload();
 

@@ -12,7 +12,7 @@
 // Engine nodes: the scene holds the layer at tag 4; the buttons and panels
 // are its children. A draw's reply that comes after the layer left the
 // scene still books the draw in the cached holdings and leaves the layer
-// alone; the free-draw times' reply then changes nothing. Game thread only.
+// alone. Game thread only.
 #pragma once
 
 #include <array>

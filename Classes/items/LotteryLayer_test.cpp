@@ -158,7 +158,10 @@ TEST_F(LotteryLayerTest, AFreeDrawKeepsThePriceAndRestartsItsCooldownAPaidOneLea
 TEST_F(LotteryLayerTest, ADrawAnsweredAfterThePlayerLeftIsBookedAndLeavesTheScreenAlone) {
   w.bagItem(8212, 3);
   items(201, 1, 1);
-  next.mutable_info()->add_pets()->set_id(7001);
+  FillRequiredDefaults(*next.mutable_info());
+  DataContract::CreatureBaseInfo* pet = next.mutable_info()->add_pets();
+  FillRequiredDefaults(*pet);
+  pet->set_id(7001);
   times = {kNow + 100, kNow + 100, kNow + 100};  // no free draw: paid with a ticket
   const int petsBefore = w.global.m_allPets.pets_size();
   LotteryLayer* layer = open();
