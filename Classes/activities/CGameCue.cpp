@@ -7,11 +7,14 @@
 #include "ConfigurableNode.h"
 #include "GameTables.h"
 #include "Global.h"
+#include "HubService.h"
 #include "Layout.h"
 #include "MenuPanel.h"
 #include "ScreenCalls.h"
 #include "ScrollMenu.h"
 #include "ShopExchange.h"
+#include "SocialService.h"
+#include "SpineAnimation.h"
 #include "StringUtil.h"
 #include "base/Log.h"
 #include "director/Director.h"
@@ -30,6 +33,11 @@ constexpr int kCueNumberOffsetCount = 10;
 const engine::Point kMarkInset(9, 13);
 constexpr int kMarkZ = 100;
 constexpr int kCountZ = 1;
+// The chat button's marks: the private line's prompt 15 above the button's
+// top centre, the world line's bubble from its left middle, under the prompt.
+const engine::Point kChatPromptOffset(0, -15);
+constexpr float kChatPromptScale = 0.85f;
+constexpr int kChatBubbleZ = 99;
 
 bool isSubIdType(int type) { return type >= 0 && type <= 5; }
 
@@ -349,6 +357,46 @@ void CGameCue::GameCueInit() {
   PushBumpintoBogy();
   PushLevelPrizeCue(false);
   pushBag();
+}
+
+engine::Node* CGameCue::chatCueButton() {
+  engine::Node* button = nullptr;
+  // A running hub without a top menu has no chat button to mark.
+  if (hubService().findChatButton(button)) return button;
+  return socialService().chatButton();
+}
+
+void CGameCue::pushPrivateChatCue() {
+  recordScreenCall("CGameCue::pushPrivateChatCue");
+  const SocialService& social = socialService();
+  const bool prompt = social.privateChatCue();
+  const bool bubble = social.worldChatCue();
+  if (!prompt && !bubble) return;
+  engine::Node* button = chatCueButton();
+  if (!button) return;
+  if (prompt) {
+    if (engine::Node* old = button->getChildByTag(kMarkTag)) button->removeChild(old, true);
+    if (engine::Sprite* mark = engine::Sprite::create("GameMainLayer/RedPrompt.png")) {
+      Layout(mark, kAnchorTop, button, kAnchorTop, kChatPromptOffset, true);
+      mark->setScale(kChatPromptScale);
+      button->addChild(mark, kMarkZ, kMarkTag);
+    }
+  }
+  if (bubble) {
+    if (engine::Node* old = button->getChildByTag(kCountTag)) button->removeChild(old, true);
+    if (SpineAnimation* anim = SpineAnimation::create("liaotiankuang.json", "actor/liaotiankuang.atlas", "")) {
+      Layout(anim, kAnchorLeft, button, kAnchorLeft, engine::Point(0, 0), true);
+      anim->PlayAnimation("animation", true);
+      button->addChild(anim, kChatBubbleZ, kCountTag);
+    }
+  }
+}
+
+void CGameCue::clearPrivateChatCue() {
+  engine::Node* button = chatCueButton();
+  if (!button) return;
+  for (int tag : {kMarkTag, kCountTag})
+    if (engine::Node* mark = button->getChildByTag(tag)) button->removeChild(mark, true);
 }
 
 engine::Point CGameCue::getGameCueNumberOffset(int count) const { return ::getGameCueNumberOffset(count); }

@@ -13,8 +13,12 @@
 // from data the client holds, or from a Game call whose reply handler
 // captures the manager (it lives for the process) and never shows an error.
 // Their only state is the lottery timers, timed events of Global's network
-// manager. The chat button's marks are not here: that call keeps the core
-// default's recorded line.
+// manager.
+//
+// The chat button's two marks (the private line's red prompt, the world
+// line's bubble) follow the social area's chat flags; the button is the
+// running hub's, else the social screen's, as the core's hub and social
+// services find them.
 #pragma once
 
 #include <cstdint>
@@ -118,6 +122,8 @@ public:
   void RefreshBuildMenu(int type);
   void RefreshBuildMenu() override;
   void GameCueInit() override;
+  void pushPrivateChatCue() override;
+  void clearPrivateChatCue() override;
   engine::Point getGameCueNumberOffset(int count) const override;
 
   // The stored count of a leaf (of one sub-id for types 0 to 5), without
@@ -131,9 +137,9 @@ public:
   void PushAllPvPCue();
   void PushAllAchCue(bool refresh);
   void PushAllShopExchangeCue();
-  void PushAllLotteryCue(bool refresh);
+  void PushAllLotteryCue(bool refresh) override;
   void PushLotteryCue(int type, bool refresh);
-  void PushInviteCue();
+  void PushInviteCue() override;
   void PushPeachCue();
   void PushLevelPrizeCue(bool refresh) override;
   void PushQiBaoTaCue();
@@ -141,7 +147,7 @@ public:
   void pushGameShopCue();
   void pushHuangMeiGuaiCue();
   void pushRenShenGuoCue();
-  void pushYaoyaole();
+  void pushYaoyaole() override;
   void pushBag();
   void PushWonderful();
   void PushLimitPet();
@@ -164,6 +170,9 @@ private:
   const tables::GameCueTableRecord* row(int type);
   int sumChildren(int kind, int type, bool stopAtPositive);
   void refreshBuildMenu(int type, std::set<int>& path);
+  // The chat button the marks go on: the running hub's, else the social
+  // screen's; null for neither.
+  static engine::Node* chatCueButton();
   void indexRelations();
   // The weekday events' shared rule: ActivityTable row `row`, cue `type`.
   void pushWeekdayEventCue(int row, int type);

@@ -19,6 +19,7 @@
 #include "CGamePlay.h"
 #include "EatPeachLayer.h"
 #include "GameTables.h"
+#include "GemRules.h"
 #include "Global.h"
 #include "HubService.h"
 #include "MyServerProxy.h"
@@ -95,16 +96,6 @@ bool starAwardWaiting(int dungeonId) {
   bool taken = true;
   getAllStarInfoEx(dungeonId, stages, threeStar, sum, max, taken);
   return !taken;
-}
-
-// A gem the player can compose now: it has a next gem, the player holds the
-// item it needs and the gold it costs.
-bool gemCanCompose(int typeId) {
-  const auto& items = GameTables::current().items;
-  const tables::ItemTableRecord* row = items ? tables::FindRecord(*items, typeId) : nullptr;
-  if (!row || row->Type != tables::kItemTypeGem || row->NextId == -1) return false;
-  if (row->UpgradeReqItemId != -1 && getItemCount(row->UpgradeReqItemId) < row->UpgradeReqItemCount) return false;
-  return CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold) >= row->UpgradeCost;
 }
 
 bool claimable(const DataContract::AchTraceItem& item) {

@@ -2,11 +2,12 @@
 // clear change, the counts of leaves and aggregates, the activity opening
 // levels that hide a leaf, the marks drawn on a button and the redraw of the
 // menu panel's buttons after a change; loops in the table and cue types
-// without a row.
+// without a row; the chat button's marks from the chat flags.
 #include "CGameCue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,13 +17,17 @@
 #include "CoreTestSupport.h"
 #include "GameState.h"
 #include "GameTables.h"
+#include "HubService.h"
 #include "Layout.h"
 #include "MenuPanel.h"
 #include "SceneTestSupport.h"
 #include "ScreenCalls.h"
 #include "ScrollMenu.h"
+#include "SocialService.h"
+#include "SpineAnimation.h"
 #include "base/Log.h"
 #include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
 #include "text/Label.h"
 
 namespace {
@@ -348,6 +353,126 @@ TEST_F(CueTest, ARefreshRedrawsTheMenuPanelsButtons) {
   cues->RefreshBuildMenu();
   EXPECT_NE(panelButton(kMenuPaneTask)->getChildByTag(CueService::kMarkTag), nullptr);
   EXPECT_EQ(panelButton(kMenuPaneAchievement)->getChildByTag(CueService::kMarkTag), nullptr);
+}
+
+// The hub as the cue manager finds it: running or not, with a top menu or
+// not, and the chat flags and button of the social screen.
+class ChatHub : public HubService {
+public:
+  bool findChatButton(engine::Node*& found) override {
+    found = running && withMenu ? button : nullptr;
+    return running;
+  }
+  bool running = false;
+  bool withMenu = false;
+  engine::Node* button = nullptr;
+};
+
+class ChatSocial : public SocialService {
+public:
+  bool worldChatCue() const override { return bubble; }
+  bool privateChatCue() const override { return prompt; }
+  engine::Node* chatButton() override { return button; }
+  bool prompt = false;
+  bool bubble = false;
+  engine::Node* button = nullptr;
+};
+
+class ChatCueTest : public CueTest {
+protected:
+  ChatCueTest() {
+    hub.button = chatButton();
+    social.button = chatButton();
+    installHubService(&hub);
+    installSocialService(&social);
+  }
+  ~ChatCueTest() override {
+    installHubService(nullptr);
+    installSocialService(nullptr);
+  }
+  engine::Node* chatButton() {
+    engine::Node* button = engine::Node::create();
+    button->setContentSize(engine::Size(80, 60));
+    scene->addChild(button);
+    return button;
+  }
+  ChatHub hub;
+  ChatSocial social;
+};
+
+// Each case marks from its flags the button it finds: the running hub's,
+// none when the hub shows no top menu, else the social screen's.
+TEST_F(ChatCueTest, TheChatFlagsMarkTheHubsOrElseTheSocialScreensChatButton) {
+  struct Case {
+    const char* name;
+    bool hubRunning, hubMenu, socialButton, prompt, bubble;
+    char marked;  // 'h' the hub's button, 's' the social screen's, '-' none
+  } cases[] = {
+      {"private line on the hub", true, true, true, true, false, 'h'},
+      {"both lines on the hub", true, true, true, true, true, 'h'},
+      {"no flag", true, true, true, false, false, '-'},
+      {"a hub without its top menu", true, false, true, true, true, '-'},
+      {"world line on the social screen", false, false, true, false, true, 's'},
+      {"neither screen", false, false, false, true, true, '-'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (engine::Node* button : {hub.button, social.button}) button->removeAllChildren();
+    hub.running = c.hubRunning;
+    hub.withMenu = c.hubMenu;
+    engine::Node* socialButton = social.button;
+    if (!c.socialButton) social.button = nullptr;
+    social.prompt = c.prompt;
+    social.bubble = c.bubble;
+    screenCalls().clear();
+    cues->pushPrivateChatCue();
+    cues->pushPrivateChatCue();  // once more: still one of each mark
+    social.button = socialButton;
+    EXPECT_EQ(std::count(screenCalls().begin(), screenCalls().end(), "CGameCue::pushPrivateChatCue"), 2);
+
+    engine::Node* marked = c.marked == 'h' ? hub.button : c.marked == 's' ? social.button : nullptr;
+    for (engine::Node* button : {hub.button, social.button}) {
+      if (button == marked) continue;
+      EXPECT_TRUE(button->getChildren().empty()) << (button == hub.button ? "hub" : "social");
+    }
+    if (!marked) continue;
+    EXPECT_EQ(marked->getChildren().size(), static_cast<size_t>(c.prompt + c.bubble));
+    auto* prompt = dynamic_cast<engine::Sprite*>(marked->getChildByTag(CueService::kMarkTag));
+    ASSERT_EQ(prompt != nullptr, c.prompt);
+    if (prompt) {
+      // Its top centre 15 above the button's (80 x 60) top centre.
+      EXPECT_EQ(prompt->getAnchorPoint(), engine::Point(0.5f, 1));
+      EXPECT_EQ(prompt->getPosition(), engine::Point(40, 75));
+      EXPECT_FLOAT_EQ(prompt->getScale(), 0.85f);
+      EXPECT_EQ(prompt->getZOrder(), 100);
+    }
+    auto* bubble = dynamic_cast<SpineAnimation*>(marked->getChildByTag(CueService::kCountTag));
+    ASSERT_EQ(bubble != nullptr, c.bubble);
+    if (bubble) {
+      // Its left middle on the button's left middle.
+      EXPECT_EQ(bubble->getAnchorPoint(), engine::Point(0, 0.5f));
+      EXPECT_EQ(bubble->getPosition(), engine::Point(0, 30));
+      EXPECT_EQ(bubble->getAnimationName(), "animation");
+      EXPECT_EQ(bubble->getZOrder(), 99);
+    }
+  }
+}
+
+// Clearing takes both marks off the button found, whatever the flags say,
+// and leaves the button's other children.
+TEST_F(ChatCueTest, ClearingTakesBothMarksOffTheButton) {
+  hub.running = hub.withMenu = true;
+  social.prompt = social.bubble = true;
+  cues->pushPrivateChatCue();
+  hub.button->addChild(engine::Node::create(), 0, 7);
+  ASSERT_EQ(hub.button->getChildren().size(), 3u);
+  social.prompt = social.bubble = false;
+  cues->clearPrivateChatCue();
+  ASSERT_EQ(hub.button->getChildren().size(), 1u);
+  EXPECT_NE(hub.button->getChildByTag(7), nullptr);
+  hub.running = false;
+  social.button = nullptr;
+  cues->clearPrivateChatCue();  // no button: nothing to do
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/NodeHandle.h"
+#include "sprite/ParticleSystem.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Sprite.h"
 #include "text/Label.h"
@@ -88,6 +89,10 @@ struct AwardTab {
   const char* border;
   const char* logName;
 };
+// The sparkle over an award tab's title sprite ("sprite1"), under it.
+constexpr const char* kAwardSparkle = "effect/shouchoulizi.plist";
+constexpr const char* kAwardSparkleTexture = "effect/shouchou.png";
+constexpr float kAwardSparkleScale = 2.0f;
 constexpr AwardTab kAwardTabs[] = {
     {kTabAccCharge, "activity/PayAwards.xml", "timeRechargeAwardTableView", 5440, "node3", "timeRechargeItem",
      "border3", "AccCharge"},
@@ -336,7 +341,20 @@ void WonderfulActivityLayer::buildContents() {
         model->PlayAnimation("wait", true);
         holder->addChild(model);
       }
+    addAwardSparkle(node);
   }
+}
+
+void WonderfulActivityLayer::addAwardSparkle(ConfigurableNode* content) {
+  engine::Node* spot = content->findControl("sprite1");
+  if (!spot) return;
+  engine::ParticleSystemQuad* sparkle = engine::ParticleSystemQuad::create(kAwardSparkle);
+  if (!sparkle) return;
+  if (engine::Sprite* texture = engine::Sprite::create(kAwardSparkleTexture))
+    sparkle->setTexture(texture->getTexture());
+  sparkle->setScale(kAwardSparkleScale);
+  Layout(sparkle, kAnchorCenter, spot, kAnchorCenter, engine::Point(0, 0), false);
+  content->addChild(sparkle, spot->getZOrder() - 1);
 }
 
 // -- the tab strip

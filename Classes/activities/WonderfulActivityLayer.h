@@ -127,6 +127,9 @@ public:
 private:
   static int awardSlot(int tab) { return tab >= 3 && tab <= 5 ? tab - 3 : 0; }
   void buildContents();
+  // The particle sparkle of an award tab's content, centred on its title
+  // sprite "sprite1" one z below it; none without the sprite or the file.
+  static void addAwardSparkle(ConfigurableNode* content);
   void showAwardTab(int tab);
   void showTimedPetTab();
   void fillAwardRow(ConfigurableNode* row, int tab, unsigned int index);

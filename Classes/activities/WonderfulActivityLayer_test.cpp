@@ -1,8 +1,7 @@
 // The event activity screen against the loopback server: the tabs built
 // from the store, the clock and the progress reply (none on an error), the
-// award rows with their own traces, a claim granting every object, the
-// remaining time and its countdown, and the timed pet gamble's free draw,
-// draw and ranking.
+// award contents' sparkle under their title sprite, the award rows with their own traces, a claim granting every
+// object, the remaining time and its countdown, and the timed pet gamble's free draw, draw and ranking.
 #include "WonderfulActivityLayer.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +12,11 @@
 #include "ActivitiesTestSupport.h"
 #include "CGameCue.h"
 #include "ConfigurableNode.h"
+#include "Layout.h"
 #include "LinearLayout.h"
 #include "menu/MenuItem.h"
+#include "sprite/ParticleSystem.h"
+#include "sprite/Texture2D.h"
 #include "text/Label.h"
 #include "views/TableView.h"
 
@@ -173,6 +175,32 @@ TEST_F(WonderfulTest, TabsComeFromTheStoreTheClockAndTheProgressReply) {
   layer->refreshTab(2);
   EXPECT_EQ(layer->currentTab(), 5);
   EXPECT_EQ(hint(), "soon");
+}
+
+TEST_F(WonderfulTest, EachAwardContentSparklesOnItsTitleSpriteOneZBelowIt) {
+  add(1, SingleCharge, kNow - 10, kNow + 10, {{31, {}}});
+  add(2, AccCharge, kNow - 10, kNow + 10, {{11, {}}});
+  add(3, AccConsume, kNow - 10, kNow + 10, {{21, {}}});
+  WonderfulActivityLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  for (int tab : {3, 4, 5}) {
+    SCOPED_TRACE(tab);
+    ConfigurableNode* content = layer->content(tab);
+    ASSERT_NE(content, nullptr);
+    engine::Node* title = content->findControl("sprite1");
+    ASSERT_NE(title, nullptr);
+    std::vector<engine::ParticleSystemQuad*> sparkles;
+    for (engine::Node* child : content->getChildren())
+      if (auto* p = dynamic_cast<engine::ParticleSystemQuad*>(child)) sparkles.push_back(p);
+    ASSERT_EQ(sparkles.size(), 1u);
+    engine::ParticleSystemQuad* sparkle = sparkles.front();
+    EXPECT_EQ(sparkle->getPlistFile(), "effect/shouchoulizi.plist");
+    ASSERT_NE(sparkle->getTexture(), nullptr);
+    EXPECT_NE(sparkle->getTexture()->getFile().find("effect/shouchou.png"), std::string::npos);
+    EXPECT_FLOAT_EQ(sparkle->getScale(), 2.0f);
+    EXPECT_EQ(sparkle->getZOrder(), title->getZOrder() - 1);
+    EXPECT_EQ(sparkle->getPosition(), getAnchorPosition(title, kAnchorCenter, false));
+  }
 }
 
 TEST_F(WonderfulTest, AProgressErrorLeavesTheScreenWithoutTabs) {

@@ -8,6 +8,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "RageBar.h"
+#include "VisualEffects.h"
 #include "actions/Action.h"
 #include "base/Log.h"
 
@@ -186,18 +187,8 @@ void Character::update(float) {
 // ---- Suit
 
 void Character::updateSuitGroup(int heroTypeId, bool showWeapons) {
-  const int key = heroTypeId == -1 ? static_cast<int>(m_creatureInfo.typeid_()) : heroTypeId;
-  const auto* row = findRow(GameTables::current().playerExp, key);
-  if (!row || !m_pAnimation) return;
-  m_pAnimation->SetSkin("");
-  m_pAnimation->SetSkin(row->Skin.c_str());
-  for (const char* slot : {"left-weapon", "right-weapon", "other-weapon", "hat"}) m_pAnimation->SetAttachment(slot, "");
-  if (showWeapons) {
-    if (!row->LeftWeapon.empty()) m_pAnimation->SetAttachment("left-weapon", row->LeftWeapon.c_str());
-    if (!row->RightWeapon.empty()) m_pAnimation->SetAttachment("right-weapon", row->RightWeapon.c_str());
-    if (!row->RightWeapon2.empty()) m_pAnimation->SetAttachment("other-weapon", row->RightWeapon2.c_str());
-  }
-  m_pAnimation->SetAttachment("hat", row->Hat.c_str());
+  dressHeroFigure(m_pAnimation, heroTypeId == -1 ? static_cast<int>(m_creatureInfo.typeid_()) : heroTypeId,
+                  showWeapons);
 }
 
 void Character::updateWeaponEffectMount() {

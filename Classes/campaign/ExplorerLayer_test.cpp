@@ -150,11 +150,14 @@ TEST_F(ExplorerTest, AutomaticExploringNeedsItsLevelAndStopsWhenThePointsRunOutO
 
   world.play.m_userInfo.mutable_heroinfo()->set_vip(3);
   state.items = {{20002, 1}};
+  state.recover = 600;  // no point comes back while the test runs
   layer->onExplore(more);
   EXPECT_EQ(layer->mode(), ExplorerLayer::kAutomatic);
+  // Every call is let through to its reply before the next frame, so the
+  // interval's timer never races the loopback sockets.
   for (int n = 0; n < 600 && layer->mode() != ExplorerLayer::kIdle; ++n) {
     driver.frame(0.1f);
-    pumpUntil([] { return true; });
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
   }
   EXPECT_EQ(layer->mode(), ExplorerLayer::kIdle);
   EXPECT_EQ(state.explorations, 3) << "one a point";

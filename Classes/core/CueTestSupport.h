@@ -1,12 +1,16 @@
 // A cue service for tests of the core and of the areas that push or draw
 // cues: it keeps one count per cue type (a push adds, or sets with
 // replace; a delete lowers and drops at 0; a clear drops), counts that,
-// and marks a node with a plain child kMarkTag while its type counts
-// more than 0. Installed for the object's lifetime, then the service before
+// marks a node with a plain child kMarkTag while its type counts more
+// than 0, and writes down in `polls` the pollers the callers ask to run
+// again ("PushAllLotteryCue true", "pushYaoyaole", "PushInviteCue").
+// Installed for the object's lifetime, then the service before
 // it is back. Header-only; tests only.
 #pragma once
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "GameCues.h"
 #include "node/Node.h"
@@ -42,7 +46,14 @@ public:
     }
   }
 
+  void PushAllLotteryCue(bool refresh) override {
+    polls.push_back(refresh ? "PushAllLotteryCue true" : "PushAllLotteryCue false");
+  }
+  void pushYaoyaole() override { polls.push_back("pushYaoyaole"); }
+  void PushInviteCue() override { polls.push_back("PushInviteCue"); }
+
   std::map<int, int> counts;
+  std::vector<std::string> polls;
 
 private:
   CueService* m_before;

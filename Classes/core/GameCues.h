@@ -54,6 +54,13 @@ public:
   virtual void CheckFightResult(int dungeonId);
   virtual void PushLevelPrizeCue(bool refresh);
   virtual void PushCueFromServer(bool refresh);
+  // The lotteries' free-draw cues asked of the server again (after a free
+  // draw), with `refresh` redrawing their marks.
+  virtual void PushAllLotteryCue(bool /*refresh*/) {}
+  // The slot machine's pulls-left cue asked again (after a prize is taken).
+  virtual void pushYaoyaole() {}
+  // The invitation gift cue asked again (when the invitation screen opens).
+  virtual void PushInviteCue() {}
   // Clears the love-tree gift cue and asks the server for the love tree.
   virtual void PushLoveTreeGift();
   // The chat button's marks.

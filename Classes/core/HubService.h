@@ -47,6 +47,13 @@ public:
   virtual void playerActed() {}
   // The running hub's achievement tip for `count` rewards to take.
   virtual void showAchievementTip(int /*count*/) {}
+  // The running hub's chat button ("chatBtn" of its top menu) into
+  // `button`, null when the hub has no top menu; false (and null) when the
+  // hub is not the running screen.
+  virtual bool findChatButton(engine::Node*& button) {
+    button = nullptr;
+    return false;
+  }
 };
 
 // The installed service (the area's start-up installs it, see Navigator.h),

@@ -1,6 +1,7 @@
 // The pets' state as the core sees it: the formation record the formation
 // screens share, which the core fills from the server and reads when a team
-// is sent. The pets area owns it and installs its service at start-up; while
+// is sent, and the pet screen's red point redrawn from another area's
+// screen. The pets area owns it and installs its service at start-up; while
 // nothing is installed, this base class keeps a record of its own, which no
 // screen sees.
 //
@@ -23,6 +24,10 @@ public:
   // PlayerLineup) goes on to the action of the hub's tip `tipBit`; the
   // default does nothing.
   virtual void lineupNextAction(engine::Node* /*lineup*/, int /*tipBit*/) {}
+  // The pet screen (the running scene's child with its scene tag), when it
+  // is up, redraws the red point of its fragment tab; the default does
+  // nothing.
+  virtual void refreshPetScreenRedPoint() {}
 
 private:
   DataContract::FormationInfo m_formation;

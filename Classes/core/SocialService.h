@@ -49,6 +49,9 @@ public:
   // New chat lines for the social screen while it exists (with the world
   // channel's cue when `worldChannelCue`); false when there is none.
   virtual bool refreshChat(bool /*worldChannelCue*/) { return false; }
+  // The chat button of the social screen while it exists and shows one;
+  // null otherwise.
+  virtual engine::Node* chatButton() { return nullptr; }
 
   // The server's pushes, for the social screen while it exists.
   virtual void onBlacklistChanged() {}

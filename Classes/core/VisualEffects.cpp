@@ -10,6 +10,7 @@
 #include "SocialService.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
+#include "GameTables.h"
 #include "VisualHelpers.h"
 
 #include "actions/ActionComposite.h"
@@ -157,4 +158,18 @@ void updateCharacterEffect(SpineAnimation* animation, const DataContract::Creatu
   animation->addChild(aura, -1);
   aura->runAction(SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
       "animation", aura->getAnimationLength("animation"), true));
+}
+
+void dressHeroFigure(SpineAnimation* animation, int heroType, bool showWeapons) {
+  const auto* row = findRow(GameTables::current().playerExp, heroType);
+  if (!row || !animation) return;
+  animation->SetSkin("");
+  animation->SetSkin(row->Skin.c_str());
+  for (const char* slot : {"left-weapon", "right-weapon", "other-weapon", "hat"}) animation->SetAttachment(slot, "");
+  if (showWeapons) {
+    if (!row->LeftWeapon.empty()) animation->SetAttachment("left-weapon", row->LeftWeapon.c_str());
+    if (!row->RightWeapon.empty()) animation->SetAttachment("right-weapon", row->RightWeapon.c_str());
+    if (!row->RightWeapon2.empty()) animation->SetAttachment("other-weapon", row->RightWeapon2.c_str());
+  }
+  animation->SetAttachment("hat", row->Hat.c_str());
 }

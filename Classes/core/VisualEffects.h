@@ -45,6 +45,13 @@ engine::Node* createStarPrizeImage(int count);
 // cannot be made (and without the area).
 CFaceAnimation* createFaceAnim(const std::string& faceName);
 
+// Dresses a hero's skeletal animation after PlayerExpTable row `heroType`:
+// its skin, then, with `showWeapons`, the left, right and other weapon
+// attachments the row names (empty ones left off), and always its hat; the
+// old weapons and hat come off first. A row that is missing, or a null
+// animation, changes nothing.
+void dressHeroFigure(SpineAnimation* animation, int heroType, bool showWeapons);
+
 // Child tag of the gem aura on a character's skeletal animation.
 constexpr int kGemAuraTag = 20002;
 // Puts the gem aura on `animation` (at its "#center#" bone, below it) when

@@ -5,16 +5,9 @@
 
 #include "CGamePlay.h"
 #include "GameTables.h"
+#include "GemRules.h"
 #include "Global.h"
 #include "ObjectRules.h"
-
-bool gemCanCompose(int objectId) {
-  const tables::ItemTableRecord* row = findRow(GameTables::current().items, objectId);
-  if (!row || row->Type != tables::kItemTypeGem || row->NextId == kNoNextGem) return false;
-  if (row->UpgradeReqItemId != kNoRequiredItem && getItemCount(row->UpgradeReqItemId) < row->UpgradeReqItemCount)
-    return false;
-  return CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Gold) >= row->UpgradeCost;
-}
 
 bool composesInBag(int group, const tables::ItemTableRecord& row) {
   return group == kGemGroup && row.NextId != kNoNextGem;

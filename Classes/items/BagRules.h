@@ -1,6 +1,6 @@
-// The bag's rules, apart from its screens: whether a gem can be composed
-// now, the groups the grid shows and their order, the grid's geometry, and
-// the item pop-up's sale states.
+// The bag's rules, apart from its screens: the groups the grid shows and
+// their order, the grid's geometry, and the item pop-up's sale states
+// (whether a gem can be composed is the core's, GemRules.h).
 //
 // Free functions on the game thread; they read the tables
 // (GameTables::current, Global's group table) and the player's holdings
@@ -21,13 +21,6 @@ constexpr int kGemGroup = 6;
 constexpr int kItemTypeFromPlayer = 32;
 // The group whose items say their name after being used.
 constexpr int kNamedUseGroup = 3;
-constexpr int kNoNextGem = -1;
-constexpr int kNoRequiredItem = -1;
-
-// True exactly when `objectId` has an item row of the composable gem type
-// with a next gem, the player holds the required count of the required
-// item (none needed for -1) and the hero's gold covers the cost.
-bool gemCanCompose(int objectId);
 
 // Whether the item pop-up composes this item (a gem with a next gem)
 // rather than offering its use.

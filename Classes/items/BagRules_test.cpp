@@ -1,6 +1,5 @@
-// The bag's rules: when a gem can be composed, what a press of the sale
-// button does in each sale state, and which groups the grid shows in which
-// order.
+// The bag's rules: what a press of the sale button does in each sale
+// state, and which groups the grid shows in which order.
 #include "BagRules.h"
 
 #include <gtest/gtest.h>
@@ -43,24 +42,6 @@ protected:
   }
   playtest::PlayWorld w;
 };
-
-TEST_F(BagRulesTest, GemCanComposeNeedsItsRowTypeNextGemItemsAndGold) {
-  hold(kRuby, 2);
-  hold(kBigRuby, 5);
-  EXPECT_TRUE(gemCanCompose(kRuby));
-  EXPECT_FALSE(gemCanCompose(kBigRuby)) << "the last gem of its line";
-  EXPECT_FALSE(gemCanCompose(kPotion)) << "not of the gem type, though it names a next id";
-  EXPECT_FALSE(gemCanCompose(999)) << "no item row";
-  EXPECT_FALSE(gemCanCompose(kOpal)) << "the stone it needs is not held";
-  hold(kStone, 1);
-  EXPECT_TRUE(gemCanCompose(kOpal));
-
-  w.play.setuseInfoAttribute(DataContract::Gold, 499);
-  EXPECT_FALSE(gemCanCompose(kRuby)) << "one gold short";
-  w.play.setuseInfoAttribute(DataContract::Gold, 500);
-  w.play.m_bag.mutable_items(0)->set_count(1);
-  EXPECT_FALSE(gemCanCompose(kRuby)) << "one gem short";
-}
 
 TEST_F(BagRulesTest, SalePressByStateAndHeldCount) {
   struct Case {

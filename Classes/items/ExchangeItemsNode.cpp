@@ -25,6 +25,7 @@
 #include "Navigator.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
+#include "PetService.h"
 #include "ShopExchange.h"
 #include "VendorSdk.h"
 #include "VisualHelpers.h"
@@ -378,7 +379,9 @@ void ExchangeItemsNode::onBtnExchange(engine::Object* sender) {
         if (ExchangeItemsNode* grid = self.get()) {
           if (auto* page = dynamic_cast<ShopExchange*>(grid->getParent())) page->refresh();
         }
-        if (gained < kFirstPetId) {
+        if (gained >= kFirstPetId) {
+          petService().refreshPetScreenRedPoint();
+        } else {
           engine::Scene* scene = runningScene();
           if (auto* equip = scene ? dynamic_cast<EquipLayer*>(scene->getChildByTag(EquipLayer::kSceneTag)) : nullptr)
             equip->refreshRedPoint();

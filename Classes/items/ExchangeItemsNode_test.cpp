@@ -3,7 +3,8 @@
 // right halves, stars, counts and disabled buttons, the empty notice); an
 // equipment offer's attribute lines; and an exchange, which deducts the item
 // and pet costs but not equipment, marks the gain's cache stale and
-// redraws, while a refusal changes nothing.
+// redraws (an exchanged pet also the pet screen's red point), while a
+// refusal changes nothing.
 #include "ExchangeItemsNode.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "ConfigurableNode.h"
 #include "HintBox.h"
 #include "ObjectRules.h"
+#include "PetService.h"
 #include "PlayTestSupport.h"
 #include "ShopExchange.h"
 #include "menu/MenuItem.h"
@@ -196,6 +198,43 @@ TEST_F(ExchangeItemsTest, AnEquipmentOfferWithOneAttributeHidesTheSecondLine) {
   EXPECT_TRUE(shown(blade, "attribute1"));
   EXPECT_FALSE(shown(blade, "attributeTitle2"));
   EXPECT_FALSE(shown(blade, "attribute2"));
+}
+
+// The pets area redraws its screen's red point; the items area cannot reach
+// that screen but through the core.
+class RedPoints : public PetService {
+public:
+  RedPoints() { installPetService(this); }
+  ~RedPoints() override { installPetService(nullptr); }
+  void refreshPetScreenRedPoint() override { ++asked; }
+  int asked = 0;
+};
+
+TEST_F(ExchangeItemsTest, OnlyAnExchangedPetAsksThePetScreenToRedrawItsRedPoint) {
+  w.bagItem(kFirstFragment, 10);
+  w.bagItem(407, 2);
+  w.bagItem(kGem, 3);
+  w.addPet(9001, 50001);
+  RedPoints pets;
+  ShopExchange* fragments = open(5);
+  auto* exchange = findControlIn<engine::MenuItem>(offerAt(fragments, 0, ExchangeItemsNode::kLeftOffer), "exchange");
+  ASSERT_NE(exchange, nullptr);
+  refusal = DataContract::ERR_ITEM_NOT_ENOUGH;
+  exchange->activate();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(pets.asked, 0) << "refused";
+  refusal = 0;
+  exchange->activate();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(pets.asked, 1);
+
+  ShopExchange* equipment = open(6);
+  auto* blade = findControlIn<engine::MenuItem>(offerAt(equipment, 0, ExchangeItemsNode::kLeftOffer), "exchange");
+  ASSERT_NE(blade, nullptr);
+  blade->activate();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 7}));
+  EXPECT_EQ(pets.asked, 1) << "an equipment piece is the equipment screen's";
 }
 
 TEST_F(ExchangeItemsTest, AnExchangeDeductsItemAndPetCostsOnlyAndARefusalNothing) {

@@ -579,6 +579,9 @@ bool LackResDialog::init(int id) {
     if (sources) sources->setPosition(sources->getPosition() + engine::Point(0, kHiddenFrameLift));
   }
   bindItemTap(m_pPanel->findControl<engine::MenuItem>("close"), this, &LackResDialog::onMenuClose);
+  // The layout's menu serves at the dialog's own priority; at the default
+  // one the dialog's handler would swallow the close button's touch.
+  if (auto* menu = m_pPanel->findControl<engine::Menu>("menu")) menu->setTouchPriority(kTouchPriority);
 
   engine::FontDefinition font;
   font.m_fontName = getDefaultFont();

@@ -363,6 +363,18 @@ TEST_F(LackResTest, ShowRedirectsGoldAndDiamondsToTheLayerAndRefusesAnUnknownId)
   EXPECT_FALSE(LackResLayer::alive());
 }
 
+TEST_F(LackResTest, AFingerOnTheDialogsCloseButtonClosesIt) {
+  w.tables.lackRes = LoadRows<tables::LackResRedirectTable>({lackRow(8212, 1, 1)});
+  ASSERT_TRUE(LackResDialog::Show(8212, false));
+  w.driver.runFor(1);
+  auto* close = findControlIn(dialog()->panel(), "close");
+  ASSERT_NE(close, nullptr);
+  const engine::Size s = close->getContentSize();
+  w.driver.tap(close->convertToWorldSpace(engine::Point(s.width / 2, s.height / 2)));
+  w.driver.frame();
+  EXPECT_EQ(dialog(), nullptr);
+}
+
 TEST_F(LackResTest, AJumpBelowTheSourcesLevelHintsAndStaysElseOpensItsScreen) {
   w.tables.lackRes = LoadRows<tables::LackResRedirectTable>({lackRow(8212, 2, 1)});
   w.play.m_userInfo.mutable_heroinfo()->set_level(9);

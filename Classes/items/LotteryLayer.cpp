@@ -69,8 +69,6 @@ constexpr int kLotteryGuide = 1029;
 constexpr int kGuideButtonsStep = 31;
 constexpr int kGuideContinueStep = 32;
 constexpr int kGuideMenuStep = 33;
-// The cue types of the three free draws.
-constexpr int kFreeDrawCue = 509;
 const engine::Size kCardSize(120, 120);
 const engine::Color3B kNameFill(255, 228, 175);
 constexpr float kCardDealTime = 0.2f;
@@ -160,16 +158,15 @@ std::string nameOf(const DataContract::PetListMsg& reply, int tag) {
   return row ? row->Name : std::string();
 }
 
-// What a draw the server granted books in the cached holdings, whether or
-// not the screen still stands: the price or the free draw's cue, the
-// objects and the pets won.
-void bookDraw(const DataContract::PetListMsg& reply, int kind, bool free, const Cost& cost) {
-  if (free) {
-    const int button = kind == kHwaoDraw ? kPerfectDraw : kind;
-    gameCues().ClearCue(true, kFreeDrawCue + button);
-  } else {
+// What a draw the server granted books, whether or not the screen still
+// stands: the price, the objects and the pets won in the cached holdings;
+// a free draw's restarted cool-down has its cue asked again with the
+// others'.
+void bookDraw(const DataContract::PetListMsg& reply, bool free, const Cost& cost) {
+  if (free)
+    gameCues().PushAllLotteryCue(true);
+  else
     changeItemCount(cost.objectId, -cost.count);
-  }
   for (const auto& item : reply.items()) changeItemCount(item.objectid(), static_cast<int>(item.count()));
   if (Global* global = Global::sharedGlobal())
     for (const auto& pet : reply.info().pets()) *global->m_allPets.add_pets() = pet;
@@ -525,12 +522,12 @@ void LotteryLayer::onLottery(int kind, bool free) {
   if (!server) return;
   engine::NodeHandle<LotteryLayer> self(this);
   server->FreeDraw(static_cast<uint32_t>(drawIndex(kind, free)),
-                   [self, kind, free, cost](const DataContract::PetListMsg& reply) {
+                   [self, free, cost](const DataContract::PetListMsg& reply) {
                      if (reply.error() != DataContract::ERR_OK) {
                        HintBox::show(errorString(reply.error(), true), false, false);
                        return;
                      }
-                     bookDraw(reply, kind, free, cost);
+                     bookDraw(reply, free, cost);
                      if (LotteryLayer* layer = self.get()) layer->drawn(reply);
                    },
                    {});

@@ -2,7 +2,8 @@
 // follow the server's times on the engine's clock, a free draw keeps the
 // price and restarts its cool-down while a paid one pays and leaves a
 // running cool-down alone, the hwao draw is sent in the perfect draw's
-// place, a draw the player cannot pay sends nothing, a ten-draw deals its
+// place, only a free draw asks the free-draw cues again, a draw the player
+// cannot pay sends nothing, a ten-draw deals its
 // cards to their places and cannot be skipped, a single draw skips to its
 // summary, "again" draws without waits, a refused draw changes nothing, a
 // draw answered after the screen left is booked all the same.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
 #include "HintBox.h"
 #include "LackResLayer.h"
 #include "ObjectRules.h"
@@ -140,9 +142,11 @@ TEST_F(LotteryLayerTest, AFreeDrawKeepsThePriceAndRestartsItsCooldownAPaidOneLea
   setItemCount(2, 0);
   setItemCount(11, 100);
   items(201, 1, 1);
+  coretest::CueCounts cues;
   LotteryLayer* layer = open();
   tapButton(layer, 1);  // free
   ASSERT_EQ(indexes, std::vector<int>({11}));
+  EXPECT_EQ(cues.polls, std::vector<std::string>{"PushAllLotteryCue true"});
   EXPECT_EQ(getItemCount(11), 100);
   EXPECT_EQ(layer->buttons()->countdowns()[1], 48 * 3600);
   EXPECT_EQ(getItemCount(201), 1);
@@ -153,6 +157,7 @@ TEST_F(LotteryLayerTest, AFreeDrawKeepsThePriceAndRestartsItsCooldownAPaidOneLea
   ASSERT_EQ(indexes, std::vector<int>({11, 0}));
   EXPECT_EQ(getItemCount(8212), 2);
   EXPECT_EQ(layer->buttons()->countdowns()[0], running);
+  EXPECT_EQ(cues.polls.size(), 1u) << "a paid draw leaves the free-draw cues alone";
 }
 
 TEST_F(LotteryLayerTest, ADrawAnsweredAfterThePlayerLeftIsBookedAndLeavesTheScreenAlone) {
@@ -212,9 +217,11 @@ TEST_F(LotteryLayerTest, ADrawThePlayerCannotPaySendsNothing) {
 TEST_F(LotteryLayerTest, ARefusedDrawShowsItsErrorAndChangesNothing) {
   next.set_error(DataContract::ERR_NOT_ENOUGH_DIAMOND);
   items(201, 1, 1);
+  coretest::CueCounts cues;
   LotteryLayer* layer = open();
   tapButton(layer, 1);
   ASSERT_EQ(indexes.size(), 1u);
+  EXPECT_TRUE(cues.polls.empty());
   EXPECT_EQ(getItemCount(201), 0);
   EXPECT_EQ(layer->buttons()->countdowns()[1], 0);
   EXPECT_FALSE(layer->resultMenu()->isVisible());

@@ -10,6 +10,7 @@
 #include "CheckedRequest.h"
 #include "ConfigurableNode.h"
 #include "GameTables.h"
+#include "GemRules.h"
 #include "Global.h"
 #include "GuideDate.h"
 #include "ItemOptLayer.h"

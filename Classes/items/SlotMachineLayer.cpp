@@ -11,6 +11,7 @@
 #include "Dialog.h"
 #include "DictionaryText.h"
 #include "GainItemEffect.h"
+#include "GameCues.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "HintBox.h"
@@ -640,6 +641,7 @@ void SlotMachineLayer::onAward(const DataContract::ItemRecievedMsg& reply) {
         },
         [] { return false; });
   }
+  gameCues().pushYaoyaole();
 }
 
 bool SlotMachineLayer::lampLit(int lamp) const {

@@ -2,7 +2,8 @@
 // opening reads the day's machine; a pull spins the reels onto the
 // server's symbols and opens the turn; locks stop at three, cost the
 // question of their diamonds and are sent as kept reels; the prize closes
-// the turn; the lamps follow getLampState.
+// the turn and asks the pulls-left cue again, a refused one does neither;
+// the lamps follow getLampState.
 #include "SlotMachineLayer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
 #include "Dialog.h"
 #include "FixtureSlotMachine.h"
 #include "HintBox.h"
@@ -76,6 +78,7 @@ protected:
 };
 
 TEST_F(SlotMachineTest, APullSpinsOntoTheServersSymbolsAndLocksAreKeptReels) {
+  coretest::CueCounts cues;
   SlotMachineLayer* machine = open();
   ASSERT_NE(machine, nullptr);
   EXPECT_FALSE(machine->turnOpen());
@@ -120,12 +123,24 @@ TEST_F(SlotMachineTest, APullSpinsOntoTheServersSymbolsAndLocksAreKeptReels) {
   EXPECT_EQ(machine->result(3), 5);
   EXPECT_EQ(machine->machineState(), kSlotShown);
 
+  EXPECT_TRUE(cues.polls.empty()) << "pulls leave the cue to the prize";
+  // A refused prize keeps the turn open and the cue as it was.
+  DataContract::ItemRecievedMsg refused;
+  refused.set_error(DataContract::ERR_ARGUMNET_ERROR);
+  w.server.GamePeer(0)->Answer("GetShakeAward", [&refused] { return refused; });
+  tap(machine, "lingqu");
+  ASSERT_TRUE(w.settled());
+  EXPECT_TRUE(machine->turnOpen());
+  EXPECT_TRUE(cues.polls.empty());
+
+  refused.set_error(DataContract::ERR_OK);
   tap(machine, "lingqu");
   ASSERT_TRUE(w.settled());
   EXPECT_FALSE(machine->turnOpen());
   EXPECT_EQ(machine->drawNum(), 1);
   EXPECT_EQ(machine->machineState(), kSlotIdle);
   EXPECT_FALSE(machine->locked(0));
+  EXPECT_EQ(cues.polls, std::vector<std::string>{"pushYaoyaole"});
 }
 
 TEST_F(SlotMachineTest, WithTheDaysPrizesTakenTheLeverDoesNothing) {

@@ -85,6 +85,14 @@ public:
   void showAchievementTip(int count) override {
     if (GameMainLayer* hub = runningHub()) hub->reAchRedTip(count);
   }
+  bool findChatButton(engine::Node*& button) override {
+    button = nullptr;
+    GameMainLayer* hub = runningHub();
+    if (!hub) return false;
+    if (auto* menu = dynamic_cast<ConfigurableNode*>(hub->getChildByTag(GameMainLayer::kTopMenuTag)))
+      button = menu->findControl("chatBtn");
+    return true;
+  }
 };
 
 // The logo layer while it is the running scene's child with tag 1.

@@ -9,6 +9,7 @@
 #include "PetViews.h"
 #include "ShareApp.h"
 #include "SpineAnimation.h"
+#include "VisualEffects.h"
 #include "VisualHelpers.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
@@ -175,9 +176,10 @@ void CPetFormationShare::GetPetFormationTexture() {
   for (const auto& card : user.petinfo())
     if (card.id() != 0) team.push_back(&card);
   const formationshare::Positions at = formationshare::positions(static_cast<int>(team.size()), width);
-  auto place = [this](int avatarId, float x, int z) {
+  auto place = [this](int avatarId, float x, int z, const DataContract::CreatureBaseInfo* hero) {
     SpineAnimation* figure = createCreatureModel(avatarId, 1);
     if (!figure) return;
+    if (hero) dressHeroFigure(figure, static_cast<int>(hero->typeid_()), true);
     figure->setAnchorPoint(engine::Point(0, 0));
     figure->setPosition(engine::Point(x, formationshare::kFigureY));
     figure->setVisible(false);
@@ -187,8 +189,8 @@ void CPetFormationShare::GetPetFormationTexture() {
         nullptr));
     m_figures.push_back(figure);
   };
-  place(static_cast<int>(user.heroinfo().avatarid()), at.hero, kHeroZ);
-  for (size_t i = 0; i < team.size(); ++i) place(static_cast<int>(team[i]->avatarid()), at.pets[i], 0);
+  place(static_cast<int>(user.heroinfo().avatarid()), at.hero, kHeroZ, &user.heroinfo());
+  for (size_t i = 0; i < team.size(); ++i) place(static_cast<int>(team[i]->avatarid()), at.pets[i], 0, nullptr);
 }
 
 void CPetFormationShare::share(int platform) {

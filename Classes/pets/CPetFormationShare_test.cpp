@@ -11,6 +11,7 @@
 
 #include "FixtureWorld.h"
 #include "PlayTestSupport.h"
+#include "SpineAnimation.h"
 #include "VendorSdk.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
@@ -42,6 +43,9 @@ protected:
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
     w.figureRows({1, 10, 11});
+    // The hero's type (1): a sword in the right hand, a hat and skin "1".
+    w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>(
+        {{{0, "1"}, {88, "weapon/sword1.png"}, {91, "hat/hat1.png"}, {92, "1"}}});
     w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);  // two pets and two empty places
     vendorSdkCalls().clear();
   }
@@ -60,6 +64,15 @@ TEST_F(FormationShareTest, TheTeamRunsAcrossThePictureAndAShareIsReportedOnce) {
   EXPECT_FLOAT_EQ(panel->figures()[1]->getPositionX(), at.pets[0]);
   EXPECT_FLOAT_EQ(panel->figures()[2]->getPositionX(), at.pets[1]);
   EXPECT_FLOAT_EQ(panel->figures()[0]->getPositionY(), formationshare::kFigureY);
+  // The hero wears its type's suit; the pets wear none.
+  auto* hero = dynamic_cast<SpineAnimation*>(panel->figures()[0]);
+  auto* pet = dynamic_cast<SpineAnimation*>(panel->figures()[1]);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_NE(pet, nullptr);
+  EXPECT_EQ(hero->getAttachment("right-weapon"), "weapon/sword1.png");
+  EXPECT_EQ(hero->getAttachment("hat"), "hat/hat1.png");
+  EXPECT_EQ(hero->getSkinName(), "1");
+  EXPECT_EQ(pet->getAttachment("hat"), "");
 
   panel->OnBtnShareWeixin(nullptr);
   ASSERT_TRUE(w.answered(1));

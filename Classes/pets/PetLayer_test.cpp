@@ -2,7 +2,8 @@
 // and shows the hero and the fixture's pets in order with the count, the
 // tabs build their pages once, a failed re-sort keeps the order with the
 // error's hint, the rows' buttons by creature and their actions, the pick
-// list's rows, and the guide hooks.
+// list's rows, the fragment tab's red point redrawn for another area's
+// exchange, and the guide hooks.
 #include "PetLayer.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,15 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
 #include "FixtureWorld.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PetCell.h"
 #include "PetScreens.h"
+#include "PetService.h"
+#include "PetServices.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
@@ -304,6 +308,34 @@ TEST_F(PetScreenTest, PickListRowsMarkTheChangedPetAndReachTheLineup) {
   ASSERT_EQ(w.play.m_userInfo.companion_size(), 6);
   EXPECT_EQ(w.play.m_userInfo.companion(0), kWood);
   PetCell::s_uCurPetId[0] = -1;
+}
+
+// A fragment exchange elsewhere asks through the core: the running pet
+// screen redraws its fragment tab's mark, and nothing happens without it.
+TEST_F(PetScreenTest, AnExchangeElsewhereRedrawsTheRunningScreensFragmentMark) {
+  // Offer 1: pet 50005 for ten of fragment 401, in the fragment exchange.
+  Row offer{{0, "1"}, {3, "50005"}, {4, "1"}, {12, "401"}, {13, "10"}};
+  for (int g = 1; g < 5; ++g) offer[12 + 3 * g] = "-1";
+  w.tables.exchanges = tables::test::LoadRows<tables::ExchangeTable>({offer});
+  w.global.m_state.shopExchanges[PetLayer::kFragmentExchange] = {1};
+  coretest::CueCounts cues;
+  installPetServices();
+  PetLayer* layer = open(kPetMenuList);
+  ASSERT_NE(layer, nullptr);
+  engine::Node* tab = layer->tabItem(kPetMenuFragment);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->getChildByTag(CueService::kMarkTag), nullptr);
+
+  w.bagItem(401, 10);
+  petService().refreshPetScreenRedPoint();
+  EXPECT_EQ(cues.counts[PetLayer::kFragmentCue], 1);
+  EXPECT_NE(tab->getChildByTag(CueService::kMarkTag), nullptr);
+
+  w.driver.director()->replaceScene(engine::Scene::create());
+  w.driver.frame();
+  petService().refreshPetScreenRedPoint();  // no pet screen: nothing asked
+  EXPECT_EQ(cues.counts[PetLayer::kFragmentCue], 1);
+  installPetService(nullptr);
 }
 
 TEST_F(PetScreenTest, GuideHooksPointAtTheirControls) {

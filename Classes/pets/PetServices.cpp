@@ -3,6 +3,8 @@
 #include "LogoutResets.h"
 #include "PetScreens.h"
 #include "PetService.h"
+#include "director/Director.h"
+#include "node/Scene.h"
 
 namespace {
 
@@ -12,6 +14,11 @@ public:
   DataContract::FormationInfo& formation() override { return *FormationLayer::getFormationInfo(); }
   void lineupNextAction(engine::Node* lineup, int tipBit) override {
     if (auto* layer = dynamic_cast<PetLineupLayer*>(lineup)) layer->doNextAction(tipBit);
+  }
+  void refreshPetScreenRedPoint() override {
+    engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+    if (auto* pets = scene ? dynamic_cast<PetLayer*>(scene->getChildByTag(PetLayer::kSceneTag)) : nullptr)
+      pets->refreshRedPoint();
   }
 };
 

@@ -232,6 +232,7 @@ bool CInviteLayer::init() {
 
   engine::UserDefault::sharedUserDefault()->setBoolForKey("invateShowed", true);
   engine::UserDefault::sharedUserDefault()->flush();
+  gameCues().PushInviteCue();
   return true;
 }
 

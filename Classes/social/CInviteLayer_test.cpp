@@ -1,7 +1,8 @@
 // The invitation screen against the loopback server: the code entry that
 // refuses the player's own code and codes outside the alphabet, the welcome
 // award and the refusal texts of Invite, and taking a complete gift, which
-// recomputes the list from the reply and credits the award once.
+// recomputes the list from the reply and credits the award once; opening
+// the screen asks the invitation cue again once it is marked as seen.
 #include "CInviteLayer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ActivityTables.h"
+#include "GameCues.h"
 #include "HintBox.h"
 #include "InviteCode.h"
 #include "ObjectRules.h"
@@ -93,6 +95,29 @@ protected:
   DataContract::ErrorCodes inviteAnswer = DataContract::ERR_OK;
   DataContract::ErrorCodes awardError = DataContract::ERR_OK;
 };
+
+// The cue poller reads "invateShowed": asked before the mark is set, it
+// would raise the invitation cue again on the first opening.
+class SeenAtPoll : public CueService {
+public:
+  SeenAtPoll() : m_before(installGameCues(this)) {}
+  ~SeenAtPoll() override { installGameCues(m_before); }
+  void PushInviteCue() override {
+    seen.push_back(engine::UserDefault::sharedUserDefault()->getBoolForKey("invateShowed", false));
+  }
+  std::vector<bool> seen;
+
+private:
+  CueService* m_before;
+};
+
+TEST_F(InviteScreenTest, OpeningMarksTheScreenSeenThenAsksTheInvitationCueAgain) {
+  engine::UserDefault::sharedUserDefault()->setBoolForKey("invateShowed", false);
+  SeenAtPoll cues;
+  CInviteLayer::SetInviteInfo(info(0, 0, {}));
+  ASSERT_NE(open(), nullptr);
+  EXPECT_EQ(cues.seen, std::vector<bool>{true});
+}
 
 TEST_F(InviteScreenTest, TheCodeEntryRefusesOwnAndMisspeltCodesAndExplainsEachRefusal) {
   CInviteLayer::SetInviteInfo(info(0, 0, {}));

@@ -283,6 +283,7 @@ void SocialLayer::setListId(LIST_ID id) {
         engine::MenuItemSprite* chat = imageItem("GameMainLayer/ChatBtn5.png", "GameMainLayer/ChatBtn6.png");
         chat->setCallback([this](engine::Object* s) { OnBtnChat(s); });
         Layout(chat, kAnchorLeft, this, kAnchorLeft, engine::Point(0, 0), true);
+        m_chatButton = chat;
         m_chatMenu = engine::Menu::createWithItem(chat);
         m_chatMenu->setPosition(engine::Point(0, 0));
         addChild(m_chatMenu, 6, kChatMenuTag);

@@ -90,6 +90,8 @@ public:
   void chatNodePushWorldChannelCue();
   // The chat window over this screen closed: its chat button shows again.
   void showChatButton();
+  // The chat button of the love-tree list, once that list was shown.
+  engine::MenuItemSprite* chatButton() const { return m_chatButton; }
 
   // The row r of the shown list.
   const DataContract::UserInfo& getUserInfo(int row) const;
@@ -182,6 +184,7 @@ private:
   engine::Menu* m_marryMenu = nullptr;
   engine::LabelTTF* m_emptyLabel = nullptr;
   engine::Menu* m_chatMenu = nullptr;
+  engine::MenuItemSprite* m_chatButton = nullptr;  // in m_chatMenu
   SocialMenuLayer* m_sideMenu = nullptr;
   LoveTreeLayer* m_pLoveTree = nullptr;  // a child when set
 };

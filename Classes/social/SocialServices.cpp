@@ -10,6 +10,7 @@
 #include "SocialService.h"
 #include "StringUnit.h"
 #include "director/Director.h"
+#include "menu/MenuItem.h"
 #include "node/Scene.h"
 
 namespace {
@@ -38,6 +39,10 @@ public:
     social->requireUpdateChat();
     if (worldChannelCue) social->chatNodePushWorldChannelCue();
     return true;
+  }
+  engine::Node* chatButton() override {
+    SocialLayer* social = SocialLayer::s_sharedInstance;
+    return social ? social->chatButton() : nullptr;
   }
 
   void onBlacklistChanged() override {
