@@ -158,17 +158,15 @@ std::string nameOf(const DataContract::PetListMsg& reply, int tag) {
   return row ? row->Name : std::string();
 }
 
-// What a draw the server granted books in the cached holdings, whether or
-// not the screen still stands: the price or the free draw's cue, the
-// objects and the pets won.
+// What a draw the server granted books, whether or not the screen still
+// stands: the price, the objects and the pets won in the cached holdings;
+// a free draw's restarted cool-down has its cue asked again with the
+// others'.
 void bookDraw(const DataContract::PetListMsg& reply, bool free, const Cost& cost) {
-  if (free) {
-    // The server restarted the drawn lottery's cool-down: its cue is asked
-    // again with the others'.
+  if (free)
     gameCues().PushAllLotteryCue(true);
-  } else {
+  else
     changeItemCount(cost.objectId, -cost.count);
-  }
   for (const auto& item : reply.items()) changeItemCount(item.objectid(), static_cast<int>(item.count()));
   if (Global* global = Global::sharedGlobal())
     for (const auto& pet : reply.info().pets()) *global->m_allPets.add_pets() = pet;
