@@ -211,6 +211,12 @@ void DevServer::DelayAnswer(const std::string& service, std::uint32_t methodId, 
     m_delays.erase({service, methodId});
 }
 
+int DevServer::HeldCalls() const {
+  int held = 0;
+  for (const auto& delay : m_delays) held += delay.second.held->load();
+  return held;
+}
+
 int DevServer::HeldCalls(const std::string& service, std::uint32_t methodId) const {
   const auto delay = m_delays.find({service, methodId});
   return delay == m_delays.end() ? 0 : delay->second.held->load();

@@ -131,6 +131,8 @@ public:
   // The calls of a delayed method that came and wait for their turn now
   // (0 for a method never delayed). Readable from another thread.
   int HeldCalls(const std::string& service, std::uint32_t methodId) const;
+  // The same over every delayed method.
+  int HeldCalls() const;
 
   // The number of client connections seen on each socket.
   std::size_t DirectoryPeers() const;

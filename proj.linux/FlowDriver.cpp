@@ -367,23 +367,22 @@ bool FlowDriver::picture(const std::string& path) {
 }
 
 void FlowDriver::settleReplies() {
-  if (!m_server || !awaitingReply()) return;
-  const auto state = [this] {
-    return std::make_pair(waitingCount(), m_options.serverOnOwnThread ? 0 : m_server->Calls().size());
-  };
+  if (!m_server || !awaitingReply() || m_options.serverOnOwnThread) return;
+  const auto state = [this] { return std::make_pair(waitingCount(), m_server->Calls().size()); };
   if (state() == m_unsettled) return;
   const auto end =
       std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long>(kSettleWallSeconds * 1e6));
-  while (awaitingReply()) {
+  // Calls the server holds back on purpose come when the clock has moved.
+  const auto onTheirWay = [this] {
+    return waitingCount() > static_cast<std::size_t>(std::max(0, m_server->HeldCalls()));
+  };
+  while (onTheirWay()) {
     if (std::chrono::steady_clock::now() > end) {
       m_unsettled = state();
       return;
     }
     frame(0);
-    if (m_serverThread.joinable())
-      awaitServerPasses(kPassesPerWait, end);
-    else
-      std::this_thread::yield();
+    std::this_thread::yield();
   }
 }
 

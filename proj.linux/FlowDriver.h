@@ -281,8 +281,10 @@ private:
   // on; here game time is stepped far faster than real time, so before a
   // frame moves the clock, a reply still on its way through the loopback
   // sockets is let in (frames of 0 s, up to kSettleWallSeconds of real
-  // time). A call that stays unanswered that long (muted, held back) is
-  // not waited for again until the calls in flight change.
+  // time); calls the server holds back on purpose are not waited for. A
+  // call that stays unanswered that long (a muted one) is not waited for
+  // again until the calls in flight change. Only with the server polled
+  // on this thread.
   void settleReplies();
   static constexpr double kSettleWallSeconds = 1.0;
   std::size_t waitingCount() const;
