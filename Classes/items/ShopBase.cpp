@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "AreaLinks.h"
 #include "BattleService.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
@@ -469,8 +470,12 @@ void PVPShop::onEnter() {
 }
 
 void PVPShop::keyBackClicked() {
-  // The arena's own back goes to its first tab; elsewhere the usual back.
-  if (!navigator().is(ScreenId::FightRank, engine::Director::sharedDirector()->getRunningScene())) backKeyClick();
+  // The arena's own back goes to its map tab; elsewhere the usual back.
+  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+  if (navigator().is(ScreenId::FightRank, running))
+    areaLinks().showArenaMap(running);
+  else
+    backKeyClick();
 }
 
 engine::TableViewCell* PVPShop::tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) {

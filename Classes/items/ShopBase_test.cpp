@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "AreaLinks.h"
 #include "ConfigurableNode.h"
 #include "ExchangeItemsNode.h"
 #include "HintBox.h"
@@ -263,6 +264,34 @@ TEST_F(ShopTest, AShopMakesItsBarOnlyWhenNoneIsShownAndSwitchesTheItemsItShows) 
   open(PVPShop::create());
   EXPECT_FALSE(stands.wasOpened(ScreenId::StatusBar));
   EXPECT_TRUE(hub.set.empty());
+}
+
+// The PvP shop's back key is the usual back (to the hub) outside the arena;
+// inside a running arena it asks the arena for its map tab and leaves the
+// scene where it is.
+TEST_F(ShopTest, ThePvPShopsBackKeyTurnsARunningArenaToItsMap) {
+  std::vector<engine::Node*> maps;
+  const auto saved = areaLinks().showArenaMap;
+  areaLinks().showArenaMap = [&maps](engine::Node* running) { maps.push_back(running); };
+  PVPShop* elsewhere = open(PVPShop::create());
+  elsewhere->keyBackClicked();
+  w.driver.frame();
+  EXPECT_EQ(navtest::StandInScreens::running(), ScreenId::Hub);
+  EXPECT_TRUE(maps.empty());
+
+  engine::Scene* arena = navigator().scene(ScreenId::FightRank, ScreenArgs{1});
+  ASSERT_NE(arena, nullptr);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  PVPShop* tab = PVPShop::create();
+  ASSERT_NE(tab, nullptr);
+  arena->addChild(tab);
+  EXPECT_TRUE(w.settled());
+  tab->keyBackClicked();
+  w.driver.frame();
+  EXPECT_EQ(maps, std::vector<engine::Node*>{arena});
+  EXPECT_EQ(w.driver.director()->getRunningScene(), arena);
+  areaLinks().showArenaMap = saved;
 }
 
 // The arena asks the navigator for its shop tab by exchange type 2; the
