@@ -165,9 +165,15 @@ void DevServer::OnPeer(const std::string& socketName, Connection* connection) {
     // proxy for its whole life, and its timed events die with it.
     auto later = std::make_shared<MessageQueue>();
     for (const zmq::message_t& frame : message) later->emplace_back(frame.data(), frame.size());
+    std::shared_ptr<std::atomic<int>> held = delay->second.held;
+    ++*held;
     m_manager.RegisterTimedEvent(
-        std::chrono::milliseconds(static_cast<std::int64_t>(delay->second * 1000)),
-        [proxy, later] { proxy->OnRecieved(*later); }, "delayed call");
+        std::chrono::milliseconds(static_cast<std::int64_t>(delay->second.seconds * 1000)),
+        [proxy, later, held] {
+          --*held;
+          proxy->OnRecieved(*later);
+        },
+        "delayed call");
   });
   for (const auto& entry : m_overrides) ApplyOverride(*proxy, entry.first.first, entry.first.second, entry.second);
 }
@@ -200,9 +206,14 @@ bool DevServer::RecordCall(const MessageQueue& message, ServiceDesc& header) {
 
 void DevServer::DelayAnswer(const std::string& service, std::uint32_t methodId, double seconds) {
   if (seconds > 0)
-    m_delays[{service, methodId}] = seconds;
+    m_delays[{service, methodId}].seconds = seconds;
   else
     m_delays.erase({service, methodId});
+}
+
+int DevServer::HeldCalls(const std::string& service, std::uint32_t methodId) const {
+  const auto delay = m_delays.find({service, methodId});
+  return delay == m_delays.end() ? 0 : delay->second.held->load();
 }
 
 void DevServer::OverrideAnswer(const std::string& service, std::uint32_t methodId, Responder responder) {

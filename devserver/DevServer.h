@@ -12,6 +12,7 @@
 // proxies; nothing is shared with the client's manager.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -127,6 +128,9 @@ public:
   // they came, in the order they came; 0 again: at once. The call is
   // logged when it comes.
   void DelayAnswer(const std::string& service, std::uint32_t methodId, double seconds);
+  // The calls of a delayed method that came and wait for their turn now
+  // (0 for a method never delayed). Readable from another thread.
+  int HeldCalls(const std::string& service, std::uint32_t methodId) const;
 
   // The number of client connections seen on each socket.
   std::size_t DirectoryPeers() const;
@@ -174,7 +178,13 @@ private:
   std::vector<std::string> m_reports;
   std::vector<std::string> m_calls;
   std::vector<Request> m_requests;
-  std::map<std::pair<std::string, std::uint32_t>, double> m_delays;  // seconds
+  struct Delay {
+    double seconds = 0;
+    // Shared with the timed events of the calls held back.
+    std::shared_ptr<std::atomic<int>> held = std::make_shared<std::atomic<int>>(0);
+  };
+  // Set before the clients come (DelayAnswer is not for another thread).
+  std::map<std::pair<std::string, std::uint32_t>, Delay> m_delays;
   std::vector<std::unique_ptr<DirectoryProxy>> m_directoryProxies;
   std::vector<std::unique_ptr<GameProxy>> m_gameProxies;
   std::map<std::pair<std::string, std::uint32_t>, Responder> m_overrides;

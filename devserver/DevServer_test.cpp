@@ -549,10 +549,13 @@ TEST(DevServer, KeepsEachRequestsFieldsAndDelaysAnAnswer) {
   ASSERT_NE(requests[0].arg, nullptr);
   EXPECT_EQ(requests[0].arg->ShortDebugString(), "keys { Items: \"interludeArchive\" Items: \"guidArchive\" }");
   EXPECT_EQ(requests[1].call, "Game 1002");
+  EXPECT_EQ(server.HeldCalls("Game", 1002), 1);
+  EXPECT_EQ(server.HeldCalls("Game", 1041), 0);
 
   clock.Advance(6 * kSecond);
   ASSERT_TRUE(PumpBoth(client, server, [&] { return times.size() == 1; }));
   EXPECT_EQ(times[0], 1700000006);
+  EXPECT_EQ(server.HeldCalls("Game", 1002), 0);
   // Undelayed again, the next one is answered at once.
   server.DelayAnswer("Game", 1002, 0);
   proxy.GetServerTime(

@@ -366,7 +366,29 @@ bool FlowDriver::picture(const std::string& path) {
   return false;
 }
 
+void FlowDriver::settleReplies() {
+  if (!m_server || !awaitingReply()) return;
+  const auto state = [this] {
+    return std::make_pair(waitingCount(), m_options.serverOnOwnThread ? 0 : m_server->Calls().size());
+  };
+  if (state() == m_unsettled) return;
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long>(kSettleWallSeconds * 1e6));
+  while (awaitingReply()) {
+    if (std::chrono::steady_clock::now() > end) {
+      m_unsettled = state();
+      return;
+    }
+    frame(0);
+    if (m_serverThread.joinable())
+      awaitServerPasses(kPassesPerWait, end);
+    else
+      std::this_thread::yield();
+  }
+}
+
 void FlowDriver::frame(float dt) {
+  if (dt > 0) settleReplies();
   if (m_server && !m_options.serverOnOwnThread) m_server->Poll();
   if (m_sdkLoginDue) {
     // The SDK's report comes through the platform bridge, as from Java.
@@ -399,13 +421,15 @@ void FlowDriver::noteScreen() {
       m_hints.push_back(hint->getHint());
 }
 
-bool FlowDriver::awaitingReply() const {
+std::size_t FlowDriver::waitingCount() const {
   std::size_t waiting = 0;
   if (m_global->m_pServerProxy) waiting += m_global->m_pServerProxy->GetWaitingCallbackCount();
   if (m_global->m_pDirectoryProxy) waiting += m_global->m_pDirectoryProxy->GetWaitingCallbackCount();
   if (m_global->m_pResourceProxy) waiting += m_global->m_pResourceProxy->GetWaitingCallbackCount();
-  return waiting > 0;
+  return waiting;
 }
+
+bool FlowDriver::awaitingReply() const { return waitingCount() > 0; }
 
 FlowDriver::Outcome FlowDriver::runUntil(const std::function<bool()>& done, float gameSeconds) {
   Outcome outcome;

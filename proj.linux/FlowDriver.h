@@ -38,6 +38,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DevServer.h"
@@ -276,6 +277,16 @@ private:
   // frame's call went out (the one under way may have missed it).
   static constexpr int kPassesPerWait = 2;
   static constexpr float kSpinnerWaitSeconds = 5;
+  // A device's network answers within milliseconds while its clock runs
+  // on; here game time is stepped far faster than real time, so before a
+  // frame moves the clock, a reply still on its way through the loopback
+  // sockets is let in (frames of 0 s, up to kSettleWallSeconds of real
+  // time). A call that stays unanswered that long (muted, held back) is
+  // not waited for again until the calls in flight change.
+  void settleReplies();
+  static constexpr double kSettleWallSeconds = 1.0;
+  std::size_t waitingCount() const;
+  std::pair<std::size_t, std::size_t> m_unsettled{0, 0};  // (waiting, server calls) last waited out
   // Returns once the server's own thread has finished `count` more
   // passes, has stopped, or `until` has come.
   void awaitServerPasses(int count, std::chrono::steady_clock::time_point until);

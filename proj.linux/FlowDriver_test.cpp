@@ -13,6 +13,7 @@
 #include "BlockingLayer.h"
 #include "ConfigurableNode.h"
 #include "Global.h"
+#include "SceneState.h"
 #include "LayoutDocuments.h"
 #include "MyDirectoryProxy.h"
 #include "NetworkManager.h"
@@ -180,6 +181,20 @@ TEST(FlowDriverWait, ARunUntilNeverTimesOutTheCallItWaitsFor) {
   EXPECT_NE(flow.global().m_pNetDialog->getParent(), nullptr);
   EXPECT_TRUE(flow.messageShown());
   EXPECT_EQ(flow.serverCalls(), std::vector<std::string>{"Directory 4002"});
+}
+
+// A frame that moves the clock first lets in the reply on its way, as a
+// device's network would within the frame, so game time never runs past a
+// reply the server is about to send: the loading scene waiting for the
+// version (state 11) has it by the next frame, whatever the machine's load.
+TEST(FlowDriverWait, AFrameThatMovesTheClockFirstLetsInTheReplyOnItsWay) {
+  for (int run = 0; run < 5; ++run) {
+    FlowDriver flow;
+    ASSERT_TRUE(flow.start()) << flow.error();
+    ASSERT_TRUE(flow.runUntil([&flow] { return flow.global().m_pSceneState->getCurSceneState() == 11; }).reached);
+    flow.frame();
+    EXPECT_NE(flow.global().m_pSceneState->getCurSceneState(), 11) << "run " << run;
+  }
 }
 
 // With the server polling on its own thread the start goes as before: the

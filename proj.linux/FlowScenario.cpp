@@ -729,6 +729,13 @@ private:
         return std::find(calls.begin(), calls.end(), call) != calls.end();
       };
     }
+    if (what == "held") {
+      need(line, at + 3);
+      const std::string service = line.words[at + 1];
+      const std::uint32_t method = methodNumber(service, line.words[at + 2]);
+      *used = at + 3;
+      return [this, service, method] { return m_flow.server().HeldCalls(service, method) > 0; };
+    }
     if (what == "calls") {
       // The server has logged these calls in this order (others between);
       // the log is filled by the server's thread, so a frame count after

@@ -81,6 +81,8 @@
 //     <what>: state <n> | screen <n> | call <service> <method>
 //             | calls <list> (the server's log holds these calls in that
 //               order, others between: "Directory 4002, Directory 4000")
+//             | held <service> <method> (the server holds back a call of
+//               that delayed method now: it came, its answer is not out)
 //             | screencall <text> | node <tag path> <Class> | control <name>
 //             | shown <tag path> (the node there is not hidden)
 //             | message (a message box with a confirm button is up)

@@ -43,7 +43,7 @@ protected:
     // stages need levels 1, 30 and 40.
     tables.activities = acttest::LoadRows<tables::ActivityTable>({
         {{0, "1000"}, {10, "5001"}, {43, "20;50;100"}},
-        {{0, "1001"}, {10, "5002"}, {11, "1"}, {13, "30"}, {15, "40"}, {43, "30;60"}},
+        {{0, "1001"}, {6, "7;8;9;10"}, {10, "5002"}, {11, "1"}, {13, "30"}, {15, "40"}, {43, "30;60"}},
     });
     tables.dungeons = acttest::LoadRows<tables::DungeonTable>(
         {dungeonRow(5001, 20, {5101}, 0, 0), dungeonRow(5002, 20, {5201, 5202, 5203}, 0, 0)});
@@ -204,6 +204,21 @@ TEST_F(ActivityTaskTest, PickingStagesAskTheirLevelThenPlayTheirOwnStage) {
   EXPECT_EQ(ActivityMainLayer::m_sActivityType, ActivityMainLayer::kActivityPickingEvent);
   for (const char* node : {"monsterNode0", "monsterNode1", "monsterNode2"})
     EXPECT_FALSE(layer->layout()->findControl(node)->getChildren().empty()) << node;
+  // The first three prize pets stand inside the description panel, beside
+  // its title bar.
+  engine::Node* descrip = layer->layout()->findControl("descripBg");
+  engine::Node* title = layer->layout()->findControl("descripTitleBg");
+  ASSERT_TRUE(descrip && title);
+  const engine::Rect panel(0, 0, descrip->getContentSize().width, descrip->getContentSize().height);
+  int portraits = 0;
+  for (engine::Node* child : descrip->getChildren()) {
+    if (child == title) continue;
+    ++portraits;
+    const engine::Rect box = child->boundingBox();
+    EXPECT_TRUE(panel.containsPoint(box.origin) && panel.containsPoint(engine::Point(box.getMaxX(), box.getMaxY())))
+        << "portrait " << portraits << " at " << box.origin.x << "," << box.origin.y;
+  }
+  EXPECT_EQ(portraits, 3);
 
   size_t before = screens.opened.size();
   item(layer, "stage3")->activate();

@@ -95,6 +95,24 @@ bool reportMissions() { return GameTables::current().configText(kConfigReportMis
 
 engine::Size winSize() { return engine::Director::sharedDirector()->getWinSize(); }
 
+// What the server's yes to a hand-in books, whether or not the screen still
+// stands: the award items (and the medal count), the gold, the pets a pet
+// task brought, and the task off the cached list.
+void bookHandedInTask(const DataContract::TaskInfo& task, const DataContract::TaskListMsg& reply) {
+  Global* global = Global::sharedGlobal();
+  CGamePlay* play = CGamePlay::getInstance();
+  if (task.tasktype() == 0 && reply.has_pets()) global->m_allPets = reply.pets().info();
+  if (play->m_nTaskMedal != -1) play->m_nTaskMedal += static_cast<int>(task.award());
+  changeItemCount(taskrules::kAwardObject, static_cast<int>(task.award()));
+  changeAttribute(static_cast<DataContract::AttributeCodes>(kGoldAttribute), static_cast<float>(task.goldnum()),
+                  nullptr);
+  hubService().refreshStatusBar();
+  auto& list = play->m_tasks;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&](const DataContract::TaskInfo& t) { return t.taskid() == task.taskid(); }),
+             list.end());
+}
+
 }  // namespace
 
 // -- the screen
@@ -556,27 +574,24 @@ void TaskListView::onMenuComplete(engine::Object* sender) {
       TDCCMission::onCompleted(("quest-" + row->Name).c_str());
   server->CompleteTask(
       task.taskid(),
-      checkedReply(this, [task](TaskListView* self,
-                                const DataContract::TaskListMsg& reply) { self->applyComplete(task, reply); }),
+      checkedReply([self = engine::NodeHandle<TaskListView>(this), task](const DataContract::TaskListMsg& reply) {
+        if (TaskListView* view = self.get())
+          view->applyComplete(task, reply);
+        else
+          bookHandedInTask(task, reply);
+      }),
       {});
 }
 
-void TaskListView::applyComplete(const DataContract::TaskInfo& task, const DataContract::TaskListMsg& reply) {
-  Global* global = Global::sharedGlobal();
-  CGamePlay* play = CGamePlay::getInstance();
-  if (task.tasktype() == 0 && reply.has_pets()) global->m_allPets = reply.pets().info();
-  if (play->m_nTaskMedal != -1) play->m_nTaskMedal += static_cast<int>(task.award());
-  changeItemCount(taskrules::kAwardObject, static_cast<int>(task.award()));
+void TaskListView::applyComplete(const DataContract::TaskInfo& handedIn, const DataContract::TaskListMsg& reply) {
+  // `handedIn` may be the cached list's entry, which the booking erases.
+  const DataContract::TaskInfo task = handedIn;
+  bookHandedInTask(task, reply);
   GainItemEffect::create(taskrules::kAwardObject, static_cast<int>(task.award()), 0, 0);
-  changeAttribute(static_cast<DataContract::AttributeCodes>(kGoldAttribute), static_cast<float>(task.goldnum()),
-                  nullptr);
   GainItemEffect::create(kGoldObject, static_cast<int>(task.goldnum()), 1, 0);
-  hubService().refreshStatusBar();
 
+  CGamePlay* play = CGamePlay::getInstance();
   auto& list = play->m_tasks;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const DataContract::TaskInfo& t) { return t.taskid() == task.taskid(); }),
-             list.end());
   auto* panel = dynamic_cast<DailyTaskLayer*>(getParent());
   list.clear();
   if (panel) {

@@ -112,8 +112,10 @@ public:
 
   void onMenuFight(engine::Object* sender);
   void onMenuComplete(engine::Object* sender);
-  // What the hand-in reply does, for the task handed in.
-  void applyComplete(const DataContract::TaskInfo& task, const DataContract::TaskListMsg& reply);
+  // What the hand-in reply does on screen, for the task handed in: it books
+  // the award (all a reply that comes after the screen left does) and shows
+  // it with the panel's new list.
+  void applyComplete(const DataContract::TaskInfo& handedIn, const DataContract::TaskListMsg& reply);
   // Reloads the rows keeping the offset.
   void reload();
 

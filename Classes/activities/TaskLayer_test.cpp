@@ -1,6 +1,7 @@
 // The task screen against the loopback server: the daily panel's level
 // gate, a hand-in that pays the award and empties the list on the day's
-// last task, and the box pop-up's take button and exchange.
+// last task (and pays it when its reply comes after the screen left), and
+// the box pop-up's take button and exchange.
 #include "TaskLayer.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,26 @@ TEST_F(TaskScreenTest, HandingInTheLastTaskPaysTheAwardAndEmptiesTheList) {
   daily->listView()->applyComplete(play.m_tasks[0], taskReply({task(3, 0, 3, 5, 40)}, 5, 5));
   EXPECT_TRUE(play.m_tasks.empty()) << "the day is done: the reply's tasks are not listed";
   EXPECT_EQ(daily->completedCount(), 5);
+}
+
+TEST_F(TaskScreenTest, AHandInAnsweredAfterThePlayerLeftStillPaysTheAward) {
+  game().Answer("CompleteTask", [this] { return taskReply({task(2, 0, 3, 5, 40)}, 4, 5); });
+  TaskLayer* screen = open();
+  ASSERT_TRUE(settled());
+  DailyTaskLayer* daily = screen->dailyPanel();
+  ASSERT_TRUE(daily && daily->listView());
+  const int held = getItemCount(9);
+  engine::Node* button = engine::Node::create();
+  button->setTag(0);  // the done task's row
+  daily->listView()->onMenuComplete(button);
+  driver.director()->replaceScene(engine::Scene::create());
+  driver.frame();
+  ASSERT_EQ(TaskLayer::sharedInstance(), nullptr) << "the screen is gone before the reply";
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(getItemCount(9), held + 5);
+  EXPECT_FLOAT_EQ(heroValue(DataContract::Gold), 140);
+  ASSERT_EQ(play.m_tasks.size(), 1u);
+  EXPECT_EQ(play.m_tasks[0].taskid(), 2u);
 }
 
 TEST_F(TaskScreenTest, ABoxTakenTodayCannotBeTakenAndATakenBoxOpens) {

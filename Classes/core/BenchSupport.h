@@ -18,6 +18,7 @@
 
 #include "CsvTestWriter.h"
 #include "TableLoad.h"
+#include "base/Object.h"
 #include "director/Director.h"
 #include "node/Node.h"
 #include "render/DrawLog.h"
@@ -53,6 +54,25 @@ struct PairedTimes {
     state.counters["ratio"] = *baselineMean > 0 ? *subjectMean / *baselineMean : 0;
   }
 };
+
+// Times `subject` beside `baseline` on the thread's clock, one call of each
+// per iteration; the autoreleased nodes they made go between iterations,
+// untimed.
+template <class Subject, class Baseline>
+PairedTimes timeBeside(benchmark::State& state, Subject subject, Baseline baseline) {
+  PairedTimes times;
+  for (auto _ : state) {
+    const double t0 = threadSeconds();
+    benchmark::DoNotOptimize(subject());
+    const double t1 = threadSeconds();
+    benchmark::DoNotOptimize(baseline());
+    const double t2 = threadSeconds();
+    times.subject += t1 - t0;
+    times.baseline += t2 - t1;
+    engine::AutoreleasePool::clear();
+  }
+  return times;
+}
 
 // The nodes below `node` (itself not counted).
 inline int countNodesBelow(const engine::Node* node) {

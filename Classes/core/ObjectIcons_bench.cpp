@@ -100,17 +100,8 @@ void BM_BagPageBesideBareNodes(benchmark::State& state) {
     state.SkipWithError("the bare page is not the same tree");
     return;
   }
-  benchsupport::PairedTimes times;
-  for (auto _ : state) {
-    const double t0 = threadSeconds();
-    benchmark::DoNotOptimize(IconPage(w));
-    const double t1 = threadSeconds();
-    benchmark::DoNotOptimize(BarePage(recipes));
-    const double t2 = threadSeconds();
-    times.subject += t1 - t0;
-    times.baseline += t2 - t1;
-    engine::AutoreleasePool::clear();  // the pages go, untimed
-  }
+  const benchsupport::PairedTimes times = benchsupport::timeBeside(
+      state, [&] { return IconPage(w); }, [&] { return BarePage(recipes); });
   times.finish(state, "icons", "bare", "us", &iconBuild, &bareBuild);
   state.counters["nodes"] = iconNodes;
   state.counters["draws"] = pageDraws;

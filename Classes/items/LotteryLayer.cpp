@@ -158,6 +158,23 @@ std::string nameOf(const DataContract::PetListMsg& reply, int tag) {
   return row ? row->Name : std::string();
 }
 
+// What a draw the server granted books in the cached holdings, whether or
+// not the screen still stands: the price or the free draw's cue, the
+// objects and the pets won.
+void bookDraw(const DataContract::PetListMsg& reply, bool free, const Cost& cost) {
+  if (free) {
+    // The server restarted the drawn lottery's cool-down: its cue is asked
+    // again with the others'.
+    gameCues().PushAllLotteryCue(true);
+  } else {
+    changeItemCount(cost.objectId, -cost.count);
+  }
+  for (const auto& item : reply.items()) changeItemCount(item.objectid(), static_cast<int>(item.count()));
+  if (Global* global = Global::sharedGlobal())
+    for (const auto& pet : reply.info().pets()) *global->m_allPets.add_pets() = pet;
+  hubService().refreshStatusBar();
+}
+
 }  // namespace
 
 // -- LotteryBtns
@@ -519,29 +536,19 @@ void LotteryLayer::onLottery(int kind, bool free) {
                        HintBox::show(errorString(reply.error(), true), false, false);
                        return;
                      }
-                     if (LotteryLayer* layer = self.get()) layer->drawn(reply, free, cost);
+                     bookDraw(reply, free, cost);
+                     if (LotteryLayer* layer = self.get()) layer->drawn(reply);
                    },
                    {});
 }
 
-void LotteryLayer::drawn(const DataContract::PetListMsg& reply, bool free, const Cost& cost) {
-  if (free) {
-    // The server restarted the drawn lottery's cool-down: its cue is asked
-    // again with the others'.
-    gameCues().PushAllLotteryCue(true);
-  } else {
-    changeItemCount(cost.objectId, -cost.count);
-  }
+void LotteryLayer::drawn(const DataContract::PetListMsg& reply) {
   if (m_pBtns) m_pBtns->resetFreeLottery(m_nKind);
-  refreshStatusBar();
   showResult(reply);
 }
 
 void LotteryLayer::showResult(const DataContract::PetListMsg& reply) {
   m_reply.CopyFrom(reply);
-  for (const auto& item : reply.items()) changeItemCount(item.objectid(), static_cast<int>(item.count()));
-  if (Global* global = Global::sharedGlobal())
-    for (const auto& pet : reply.info().pets()) *global->m_allPets.add_pets() = pet;
   const int n = reply.items_size() + reply.info().pets_size();
   show(m_pBtns, false);
   show(m_pSingleBackdrop, false);

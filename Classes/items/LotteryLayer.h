@@ -10,8 +10,9 @@
 // rules (prices, free draws, card places) are LotteryRules.h.
 //
 // Engine nodes: the scene holds the layer at tag 4; the buttons and panels
-// are its children. Replies that come after the layer left the scene change
-// nothing. Game thread only.
+// are its children. A draw's reply that comes after the layer left the
+// scene still books the draw in the cached holdings and leaves the layer
+// alone. Game thread only.
 #pragma once
 
 #include <array>
@@ -111,7 +112,8 @@ public:
   engine::Node* statusBar() const { return m_pStatusBar; }
 
 private:
-  void drawn(const DataContract::PetListMsg& reply, bool free, const lottery::Cost& cost);
+  // The granted draw on screen: the cool-down restarted and the cards dealt.
+  void drawn(const DataContract::PetListMsg& reply);
   void showResult(const DataContract::PetListMsg& reply);
   void dealCards();
   void revealCard(engine::MenuItem* card, int j);

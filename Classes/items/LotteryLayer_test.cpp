@@ -5,7 +5,8 @@
 // place, only a free draw asks the free-draw cues again, a draw the player
 // cannot pay sends nothing, a ten-draw deals its
 // cards to their places and cannot be skipped, a single draw skips to its
-// summary, "again" draws without waits, a refused draw changes nothing.
+// summary, "again" draws without waits, a refused draw changes nothing, a
+// draw answered after the screen left is booked all the same.
 #include "LotteryLayer.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,32 @@ TEST_F(LotteryLayerTest, AFreeDrawKeepsThePriceAndRestartsItsCooldownAPaidOneLea
   EXPECT_EQ(getItemCount(8212), 2);
   EXPECT_EQ(layer->buttons()->countdowns()[0], running);
   EXPECT_EQ(cues.polls.size(), 1u) << "a paid draw leaves the free-draw cues alone";
+}
+
+TEST_F(LotteryLayerTest, ADrawAnsweredAfterThePlayerLeftIsBookedAndLeavesTheScreenAlone) {
+  w.bagItem(8212, 3);
+  items(201, 1, 1);
+  FillRequiredDefaults(*next.mutable_info());
+  DataContract::CreatureBaseInfo* pet = next.mutable_info()->add_pets();
+  FillRequiredDefaults(*pet);
+  pet->set_id(7001);
+  times = {kNow + 100, kNow + 100, kNow + 100};  // no free draw: paid with a ticket
+  const int petsBefore = w.global.m_allPets.pets_size();
+  LotteryLayer* layer = open();
+  layer->retain();
+  auto* bg = dynamic_cast<engine::MenuItem*>(findControlIn(layer->buttons()->button(0), "bg"));
+  ASSERT_NE(bg, nullptr);
+  bg->activate();
+  layer->removeFromParent();  // gone before the reply
+  EXPECT_TRUE(w.settled());
+  ASSERT_EQ(indexes, std::vector<int>({0}));
+  EXPECT_EQ(getItemCount(8212), 2);
+  EXPECT_EQ(getItemCount(201), 1);
+  ASSERT_EQ(w.global.m_allPets.pets_size(), petsBefore + 1);
+  EXPECT_EQ(w.global.m_allPets.pets(petsBefore).id(), 7001u);
+  EXPECT_EQ(layer->lastDraw().items_size(), 0) << "no card dealt on the gone screen";
+  EXPECT_FALSE(layer->resultMenu()->isVisible());
+  layer->release();
 }
 
 TEST_F(LotteryLayerTest, HeldHwaoPointsTurnThePerfectDrawIntoTheHwaoDrawFreeOrPaid) {

@@ -82,17 +82,8 @@ void BM_BagBesideHandBuiltControls(benchmark::State& state) {
       return;
     }
   }
-  benchsupport::PairedTimes times;
-  for (auto _ : state) {
-    const double t0 = benchsupport::threadSeconds();
-    benchmark::DoNotOptimize(OpenBag());
-    const double t1 = benchsupport::threadSeconds();
-    benchmark::DoNotOptimize(benchreplica::build(recipe));
-    const double t2 = benchsupport::threadSeconds();
-    times.subject += t1 - t0;
-    times.baseline += t2 - t1;
-    engine::AutoreleasePool::clear();  // the nodes go, untimed
-  }
+  const benchsupport::PairedTimes times = benchsupport::timeBeside(
+      state, [&] { return OpenBag(); }, [&] { return benchreplica::build(recipe); });
   times.finish(state, "bag", "hand", "us", &bagOpen, &handBuild);
   state.counters["nodes"] = bagNodes;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "AreaLinks.h"
 #include "BattleService.h"
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
@@ -470,7 +470,7 @@ void PVPShop::onEnter() {
 }
 
 void PVPShop::keyBackClicked() {
-  // The arena's own back goes to its map tab; elsewhere the usual back.
+  // In the arena the back key goes to its first tab; elsewhere the usual back.
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
   if (navigator().is(ScreenId::FightRank, running))
     areaLinks().showArenaMap(running);

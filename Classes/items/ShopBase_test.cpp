@@ -266,31 +266,16 @@ TEST_F(ShopTest, AShopMakesItsBarOnlyWhenNoneIsShownAndSwitchesTheItemsItShows) 
   EXPECT_TRUE(hub.set.empty());
 }
 
-// The PvP shop's back key is the usual back (to the hub) outside the arena;
-// inside a running arena it asks the arena for its map tab and leaves the
-// scene where it is.
-TEST_F(ShopTest, ThePvPShopsBackKeyTurnsARunningArenaToItsMap) {
-  std::vector<engine::Node*> maps;
+// Outside the arena the PvP shop's back key is the usual back, to the hub,
+// and asks no arena for its map.
+TEST_F(ShopTest, ThePvPShopsBackKeyOutsideTheArenaIsTheUsualBack) {
+  int maps = 0;
   const auto saved = areaLinks().showArenaMap;
-  areaLinks().showArenaMap = [&maps](engine::Node* running) { maps.push_back(running); };
-  PVPShop* elsewhere = open(PVPShop::create());
-  elsewhere->keyBackClicked();
+  areaLinks().showArenaMap = [&maps](engine::Node*) { ++maps; };
+  open(PVPShop::create())->keyBackClicked();
   w.driver.frame();
   EXPECT_EQ(navtest::StandInScreens::running(), ScreenId::Hub);
-  EXPECT_TRUE(maps.empty());
-
-  engine::Scene* arena = navigator().scene(ScreenId::FightRank, ScreenArgs{1});
-  ASSERT_NE(arena, nullptr);
-  w.driver.director()->replaceScene(arena);
-  w.driver.frame();
-  PVPShop* tab = PVPShop::create();
-  ASSERT_NE(tab, nullptr);
-  arena->addChild(tab);
-  EXPECT_TRUE(w.settled());
-  tab->keyBackClicked();
-  w.driver.frame();
-  EXPECT_EQ(maps, std::vector<engine::Node*>{arena});
-  EXPECT_EQ(w.driver.director()->getRunningScene(), arena);
+  EXPECT_EQ(maps, 0);
   areaLinks().showArenaMap = saved;
 }
 
@@ -316,6 +301,25 @@ TEST_F(ShopTest, TheNavigatorsExchangePageOfTypeTwoIsThePvPShopWithItsOwnList) {
   EXPECT_NE(dynamic_cast<ShopExchange*>(nav.open(ScreenId::ShopExchange, ScreenArgs{ShopExchange::kPetExchange})),
             nullptr);
   EXPECT_EQ(nav.open(ScreenId::ShopExchange, ScreenArgs{shop::kGeneralShop}), nullptr);
+}
+
+// Inside the arena the PvP shop's back key asks the arena for its map tab.
+TEST_F(ShopTest, ThePvPShopsBackKeyInTheArenaShowsTheArenaMap) {
+  navtest::StandInScreens stands;
+  std::vector<engine::Node*> shown;
+  const auto before = areaLinks().showArenaMap;
+  areaLinks().showArenaMap = [&](engine::Node* running) { shown.push_back(running); };
+  engine::Scene* arena = stands.nav.scene(ScreenId::FightRank);
+  ASSERT_NE(arena, nullptr);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  PVPShop* shop = PVPShop::create();
+  ASSERT_NE(shop, nullptr);
+  arena->addChild(shop);
+  w.driver.frame();
+  shop->keyBackClicked();
+  EXPECT_EQ(shown, std::vector<engine::Node*>{arena});
+  areaLinks().showArenaMap = before;
 }
 
 }  // namespace

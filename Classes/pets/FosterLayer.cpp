@@ -351,16 +351,20 @@ void FosterLayer::takeCost(int level) {
     changeItemCount(cost.objectId, -cost.count);
 }
 
-void FosterLayer::takeOver(const DataContract::CreatureBaseInfo& fresh) {
-  m_creature.CopyFrom(fresh);
-  if (forHero()) {
-    DataContract::CreatureBaseInfo* hero = CGamePlay::getInstance()->m_userInfo.mutable_heroinfo();
-    if (hero->id() == fresh.id()) hero->CopyFrom(fresh);
+void FosterLayer::book(const DataContract::CreatureBaseInfo& fresh, bool hero) {
+  if (hero) {
+    DataContract::CreatureBaseInfo* cached = CGamePlay::getInstance()->m_userInfo.mutable_heroinfo();
+    if (cached->id() == fresh.id()) cached->CopyFrom(fresh);
     return;
   }
   if (DataContract::CreatureBaseInfo* cached =
           getMutablePetInfo(GameState::current().allPets.mutable_pets(), fresh.id()))
     cached->CopyFrom(fresh);
+}
+
+void FosterLayer::takeOver(const DataContract::CreatureBaseInfo& fresh) {
+  m_creature.CopyFrom(fresh);
+  book(fresh, forHero());
 }
 
 void FosterLayer::onBtnFoster(engine::Object*) {
@@ -380,11 +384,12 @@ void FosterLayer::onBtnFoster(engine::Object*) {
                       showServerError(reply.error());
                       return;
                     }
+                    takeCost(level);
+                    book(reply.info().heroinfo(), true);
+                    hubService().refreshStatusBar();
                     FosterLayer* layer = self.get();
                     if (!layer) return;
-                    layer->takeCost(level);
                     layer->takeOver(reply.info().heroinfo());
-                    hubService().refreshStatusBar();
                     layer->refreshRightRegion();
                     layer->startFosterEffectAnim();
                     playSoundEffect(kFosterSound, false);
@@ -399,11 +404,12 @@ void FosterLayer::onBtnFoster(engine::Object*) {
                        showServerError(reply.error());
                        return;
                      }
+                     book(reply.info(), false);
+                     takeCost(level);
+                     hubService().refreshStatusBar();
                      FosterLayer* layer = self.get();
                      if (!layer) return;
                      layer->takeOver(reply.info());
-                     layer->takeCost(level);
-                     hubService().refreshStatusBar();
                      layer->refreshRightRegion();
                      layer->startFosterEffectAnim();
                    },
@@ -434,6 +440,7 @@ void FosterLayer::onBtnSave(engine::Object* sender) {
             failed(reply.error());
             return;
           }
+          book(reply.info().heroinfo(), true);
           FosterLayer* layer = self.get();
           if (!layer) return;
           layer->runFosterAction();
@@ -450,10 +457,10 @@ void FosterLayer::onBtnSave(engine::Object* sender) {
           failed(reply.error());
           return;
         }
+        syncMyPetInfo(reply.info());
         FosterLayer* layer = self.get();
         if (!layer) return;
         layer->runFosterAction();
-        syncMyPetInfo(reply.info());
         layer->takeOver(reply.info());
       },
       timedOut);

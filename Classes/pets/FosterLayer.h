@@ -11,7 +11,9 @@
 // Id (the pet list and the user info's team card, or the hero).
 //
 // Lifetime: engine layers alive while their scene is; replies act on the
-// layer only while it is alive. Game thread only.
+// layer only while it is in the scene, but a granted roll or save is
+// booked (its price, the cached record) even when its reply comes after
+// the screen left. Game thread only.
 #pragma once
 
 #include "DataContract1.pb.h"
@@ -74,7 +76,10 @@ private:
   int limit(int row) const;
   // A reply's creature taken over, and written into the cached records.
   void takeOver(const DataContract::CreatureBaseInfo& fresh);
-  void takeCost(int level);
+  // What a granted roll or save books, whether or not the screen still
+  // stands: the roll's price, the hero's or the pet's new record.
+  static void takeCost(int level);
+  static void book(const DataContract::CreatureBaseInfo& fresh, bool hero);
   void guideFromInitStaticRegion();
   void guideFromOnBtnFoster();
   void guideFromOnBtnSave();

@@ -2,7 +2,8 @@
 // shown at once or asked for, the bonus at its limit marked full, the rows a
 // profession hides, a roll's offered changes and what it costs, a lacking
 // cost object, a save that applies the change, a refused save that gives
-// the button back, and the hero's own calls.
+// the button back, the hero's own calls, and a roll and a save booked when
+// their replies come after the screen left.
 #include "FosterLayer.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,35 @@ TEST_F(FosterTest, ARollOffersChangesAndASaveAppliesThem) {
   EXPECT_FALSE(shown(layer, "petFoster.result"));
   EXPECT_EQ(text(layer, "petFoster.attrAdd0.count"), "+24");
   EXPECT_EQ(text(layer, "petFoster.attrAdd3.count"), "+0") << "the bonus never goes below 0";
+}
+
+TEST_F(FosterTest, ARollAndASaveAnsweredAfterThePlayerLeftAreBookedAllTheSame) {
+  const auto leave = [this] {
+    engine::Director::sharedDirector()->replaceScene(engine::Scene::create());
+    w.driver.frame();
+  };
+  FosterLayer* layer = open(cached(kDragon));
+  ASSERT_TRUE(w.settled());
+  layer->retain();
+  layer->onBtnFoster(nullptr);  // level 0: one stone
+  leave();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(getItemCount(kStone), 2);
+  EXPECT_EQ(cached(kDragon).fostercount(), 1u);
+  EXPECT_EQ(cached(kDragon).lastfosterattr_size(), 5) << "the offer waits in the cached pet";
+  EXPECT_EQ(layer->creature().fostercount(), 0u) << "the gone screen keeps its own copy";
+  layer->release();
+
+  layer = open(cached(kDragon));
+  ASSERT_TRUE(w.settled());
+  layer->onBtnSave(save(layer));
+  leave();
+  ASSERT_TRUE(w.settled());
+  const DataContract::CreatureBaseInfo& served = w.server.GetFixture().pets[0];
+  EXPECT_EQ(cached(kDragon).lastfosterattr_size(), 0);
+  EXPECT_EQ(getAttribute(cached(kDragon).fosterattr(), DataContract::MaxHp),
+            getAttribute(served.fosterattr(), DataContract::MaxHp));
+  EXPECT_NE(getAttribute(served.fosterattr(), DataContract::MaxHp), 0) << "the saved offer changed the health";
 }
 
 TEST_F(FosterTest, ALackingCostObjectOpensItsDialogAndSendsNothing) {

@@ -85,17 +85,8 @@ void BM_LineupBesideHandBuiltControls(benchmark::State& state) {
       return;
     }
   }
-  benchsupport::PairedTimes times;
-  for (auto _ : state) {
-    const double t0 = benchsupport::threadSeconds();
-    benchmark::DoNotOptimize(OpenLineup());
-    const double t1 = benchsupport::threadSeconds();
-    benchmark::DoNotOptimize(benchreplica::build(recipe));
-    const double t2 = benchsupport::threadSeconds();
-    times.subject += t1 - t0;
-    times.baseline += t2 - t1;
-    engine::AutoreleasePool::clear();  // the nodes go, untimed
-  }
+  const benchsupport::PairedTimes times = benchsupport::timeBeside(
+      state, [&] { return OpenLineup(); }, [&] { return benchreplica::build(recipe); });
   times.finish(state, "lineup", "hand", "us", &lineupOpen, &handBuild);
   state.counters["nodes"] = lineupNodes;
 }
