@@ -68,6 +68,11 @@ void registerBattleArea(Navigator& nav) {
   installBattleServices();
   areaLinks().heroFighter = heroFighter;
   areaLinks().petFighter = petFighter;
+  // The PvP shop's back key and the lack-of-resource redirect to the arena
+  // turn a running arena back to its map tab.
+  areaLinks().showArenaMap = [](engine::Node* running) {
+    if (auto* arena = dynamic_cast<FightRankScene*>(running)) arena->onMenuMain(nullptr);
+  };
   nav.add(ScreenId::PrepareFight, prepareFight, recognise<PrepareFightLayer>());
   nav.add(ScreenId::PrepareFightStart, [](const ScreenArgs& a) -> engine::Node* {
     PrepareFightLayer::prepareBeforeFight(a.number, a.second, a.third);

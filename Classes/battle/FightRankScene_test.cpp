@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AreaLinks.h"
 #include "ArenaRules.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
@@ -250,6 +251,25 @@ TEST_F(ArenaTest, ATouchThatMovesFifteenPointsIsADrag) {
   w.driver.tap(now);
   w.driver.frame();
   EXPECT_TRUE(called("PrepareFightLayer::scene 1 -1")) << testing::PrintToString(screenCalls());
+}
+
+// What the other areas ask of the arena (the PvP shop's back key, the
+// redirect to the arena): a running arena shows its map tab again; any other
+// scene, or none, is left as it is.
+TEST_F(ArenaTest, TheAreasAskForTheMapTabOfARunningArena) {
+  FightRankScene* arena = FightRankScene::create(false);
+  ASSERT_NE(arena, nullptr);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  arena->onMenuPVPShop(nullptr);
+  ASSERT_EQ(FightRankScene::m_eLayer, FightRankScene::kShopTab);
+  areaLinks().showArenaMap(engine::Scene::create());
+  areaLinks().showArenaMap(nullptr);
+  EXPECT_EQ(FightRankScene::m_eLayer, FightRankScene::kShopTab);
+  areaLinks().showArenaMap(arena);
+  w.driver.frame();
+  EXPECT_EQ(FightRankScene::m_eLayer, FightRankScene::kMapTab);
+  EXPECT_NE(dynamic_cast<FightRankLayer*>(arena->getTabLayer()), nullptr);
 }
 
 TEST_F(ArenaTest, TheTabStaysAcrossARevengeButNotAcrossAChallenge) {

@@ -201,7 +201,10 @@ bool QibaoTowerLayer::init() {
   addChild(m_layout);
 
   if (engine::Node* rect = m_layout->findControl("mainRect")) {
-    if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+    // The count of object 15 in place of the action points.
+    if (engine::Node* bar = navigator().open(
+            ScreenId::StatusBar,
+            ScreenArgs{}.withStatusItem(StatusItem::Ap, false).withStatusItem(StatusItem::Item15, true))) {
       bar->ignoreAnchorPointForPosition(false);
       bar->setAnchorPoint(engine::Point(0, 1));
       bar->setPosition(engine::Point(0, rect->getContentSize().height));

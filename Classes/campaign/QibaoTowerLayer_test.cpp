@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ConfigurableNode.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -154,6 +156,15 @@ protected:
     return l ? l->getString() : "";
   }
 };
+
+// The bar counts object 15 in place of the action points.
+TEST_F(TowerTest, TheStatusBarCountsObject15InPlaceOfTheActionPoints) {
+  navtest::StandInScreens stands;
+  ASSERT_NE(openTower(), nullptr);
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->statusItems == StatusBarItems{}.show(StatusItem::Ap, false).show(StatusItem::Item15, true));
+}
 
 TEST_F(TowerTest, TheTowerDataSetsTheButtonAndTheDropPanel) {
   struct Case {

@@ -165,7 +165,7 @@ bool WorldBossLayer::init() {
   if (!m_bg) return true;
   InitBGMap();
   InitTitleUI();
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  if (engine::Node* bar = navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItem(StatusItem::Ap, false))) {
     bar->ignoreAnchorPointForPosition(false);
     bar->setAnchorPoint(engine::Point(0, 1));
     bar->setPosition(engine::Point(0, win.height));

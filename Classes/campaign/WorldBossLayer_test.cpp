@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ConfigurableNode.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
+#include "NavigatorTestSupport.h"
 #include "WorldBossMainLayer.h"
 #include "WorldBossRules.h"
 #include "menu/MenuItem.h"
@@ -152,6 +154,16 @@ protected:
 
   engine::Node* hero = nullptr;
 };
+
+// The bar leaves out the action points.
+TEST_F(WorldBossTest, TheStatusBarLeavesOutTheActionPoints) {
+  navtest::StandInScreens stands;
+  setBoss(1000, 1000, 1);
+  ASSERT_NE(openScreen(), nullptr);
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->statusItems == StatusBarItems{}.show(StatusItem::Ap, false));
+}
 
 TEST_F(WorldBossTest, TheScreenOpensOnTheSubLayerOfTheClockTheHitPointsAndTheFight) {
   struct Case {

@@ -420,6 +420,7 @@ TEST_F(LackResTest, EachScreenIdOpensItsScreen) {
   }
   // While the arena runs its own screen shows its map instead.
   int maps = 0;
+  const auto saved = areaLinks().showArenaMap;
   areaLinks().showArenaMap = [&](engine::Node*) { ++maps; };
   engine::Scene* arena = navigator().scene(ScreenId::FightRank, ScreenArgs{1});
   w.driver.director()->replaceScene(arena);
@@ -428,6 +429,7 @@ TEST_F(LackResTest, EachScreenIdOpensItsScreen) {
   EXPECT_EQ(lackres::getScene(1007), nullptr);
   EXPECT_EQ(maps, 1);
   EXPECT_TRUE(screenCalls().empty());
+  areaLinks().showArenaMap = saved;  // the slot must not outlive `maps`
 }
 
 }  // namespace

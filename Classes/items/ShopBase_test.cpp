@@ -266,6 +266,19 @@ TEST_F(ShopTest, AShopMakesItsBarOnlyWhenNoneIsShownAndSwitchesTheItemsItShows) 
   EXPECT_TRUE(hub.set.empty());
 }
 
+// Outside the arena the PvP shop's back key is the usual back, to the hub,
+// and asks no arena for its map.
+TEST_F(ShopTest, ThePvPShopsBackKeyOutsideTheArenaIsTheUsualBack) {
+  int maps = 0;
+  const auto saved = areaLinks().showArenaMap;
+  areaLinks().showArenaMap = [&maps](engine::Node*) { ++maps; };
+  open(PVPShop::create())->keyBackClicked();
+  w.driver.frame();
+  EXPECT_EQ(navtest::StandInScreens::running(), ScreenId::Hub);
+  EXPECT_EQ(maps, 0);
+  areaLinks().showArenaMap = saved;
+}
+
 // The arena asks the navigator for its shop tab by exchange type 2; the
 // fragment exchanges have their own types and the other shops are scenes.
 TEST_F(ShopTest, TheNavigatorsExchangePageOfTypeTwoIsThePvPShopWithItsOwnList) {

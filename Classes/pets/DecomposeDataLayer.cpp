@@ -165,9 +165,19 @@ bool DecomposeDataLayer::init(int decomposeType) {
     Layout(back, kAnchorBottomLeft, this, kAnchorBottomLeft, engine::Point(mx, my), true);
     addChild(back);
   }
-  // The status bar's counters are the login area's own; it is refreshed
-  // after each decomposition.
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  // The status bar counts objects 9022 and 8202 (pets) or 8203 and 8204
+  // (equipment) in place of the action points and diamonds; the stand-alone
+  // kind keeps the bar's own items. It is refreshed after each
+  // decomposition.
+  StatusBarItems items;
+  if (m_nKind == decompose::kPets || m_nKind == decompose::kEquipment) {
+    const bool pets = m_nKind == decompose::kPets;
+    items.show(StatusItem::Ap, false)
+        .show(StatusItem::AllDiamond, false)
+        .show(pets ? StatusItem::Item9022 : StatusItem::Item8203, true)
+        .show(pets ? StatusItem::Item8202 : StatusItem::Item8204, true);
+  }
+  if (engine::Node* bar = navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItems(items))) {
     bar->ignoreAnchorPointForPosition(false);
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 1);

@@ -8,15 +8,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AreaLinks.h"
 #include "CGamePlay.h"
+#include "DecomposeRules.h"
 #include "Dialog.h"
 #include "FixtureWorld.h"
 #include "GainItemEffect.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PetDecomposeLeftRegion.h"
 #include "PlayTestSupport.h"
@@ -135,6 +139,26 @@ protected:
   playtest::PlayServer w;
   decltype(AreaLinks::equipDecomposeCell) m_savedCell;
 };
+
+// Each kind's bar counts what its decomposition yields in place of the
+// action points and diamonds; the stand-alone kind keeps the bar's own.
+TEST_F(DecomposeTest, TheStatusBarCountsWhatTheKindYields) {
+  const auto yields = [](StatusItem a, StatusItem b) {
+    return StatusBarItems{}.show(StatusItem::Ap, false).show(StatusItem::AllDiamond, false).show(a, true).show(b, true);
+  };
+  const std::pair<int, StatusBarItems> cases[] = {
+      {decompose::kPets, yields(StatusItem::Item9022, StatusItem::Item8202)},
+      {decompose::kEquipment, yields(StatusItem::Item8203, StatusItem::Item8204)},
+      {decompose::kStandAlone, StatusBarItems{}},
+  };
+  for (const auto& [kind, items] : cases) {
+    navtest::StandInScreens stands;
+    ASSERT_NE(open(kind), nullptr) << kind;
+    const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+    ASSERT_TRUE(bar) << kind;
+    EXPECT_TRUE(bar->statusItems == items) << kind;
+  }
+}
 
 TEST_F(DecomposeTest, FreePetsAreListedAndALockedOneCannotBeSelected) {
   DecomposeDataLayer* layer = open(1);

@@ -119,8 +119,10 @@ bool FosterLayer::init(const DataContract::CreatureBaseInfo& creature) {
   m_pLayout->setPosition(engine::Point(0, 0));
   addChild(m_pLayout);
   if (FosterMenuLayer* menu = FosterMenuLayer::create()) addChild(menu, 2);
-  // The status bar's choice of counters is its own area's.
-  if ((m_pStatusBar = navigator().open(ScreenId::StatusBar))) {
+  // The fostering stones (object 8202) in place of the action points.
+  if ((m_pStatusBar = navigator().open(
+           ScreenId::StatusBar,
+           ScreenArgs{}.withStatusItem(StatusItem::Ap, false).withStatusItem(StatusItem::Item8202, true)))) {
     m_pStatusBar->ignoreAnchorPointForPosition(false);
     Layout(m_pStatusBar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(m_pStatusBar, 1);

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
 #include "FixtureWorld.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
@@ -91,6 +93,15 @@ protected:
 
   playtest::PlayServer w;
 };
+
+// The bar counts the fostering stones in place of the action points.
+TEST_F(FosterTest, TheStatusBarCountsTheStonesInPlaceOfTheActionPoints) {
+  navtest::StandInScreens stands;
+  open(cached(kDragon));
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->statusItems == StatusBarItems{}.show(StatusItem::Ap, false).show(StatusItem::Item8202, true));
+}
 
 TEST_F(FosterTest, AStoredStateShowsAtOnceWithItsFullMarksAndAMissingOneIsAskedFor) {
   DataContract::CreatureBaseInfo pet = cached(kDragon);

@@ -278,7 +278,10 @@ bool PetEvolutionLayer::init() {
   createCommonBg(this);
   m_pMenu = PetEvolutionMenuLayer::create();
   if (m_pMenu) addChild(m_pMenu, 2);
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  // The count of object 8201 in place of the action points.
+  if (engine::Node* bar = navigator().open(
+          ScreenId::StatusBar,
+          ScreenArgs{}.withStatusItem(StatusItem::Ap, false).withStatusItem(StatusItem::Item8201, true))) {
     bar->ignoreAnchorPointForPosition(false);
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 1);

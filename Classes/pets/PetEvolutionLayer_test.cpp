@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "EvolutionAnim.h"
 #include "FixtureWorld.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "PetListTableViewCell.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
@@ -94,6 +96,15 @@ protected:
 
   playtest::PlayServer w;
 };
+
+// The bar counts object 8201 in place of the action points.
+TEST_F(EvolutionTest, TheStatusBarCountsObject8201InPlaceOfTheActionPoints) {
+  navtest::StandInScreens stands;
+  open(0);
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->statusItems == StatusBarItems{}.show(StatusItem::Ap, false).show(StatusItem::Item8201, true));
+}
 
 TEST_F(EvolutionTest, ConfirmChecksGoldThenObjectsThenMaterialPetsAndSendsNothingShort) {
   PetEvolutionLayer* l = open(kDragon);

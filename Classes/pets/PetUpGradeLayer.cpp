@@ -153,7 +153,7 @@ bool PetUpGradeLayer::init() {
 
   m_pMenu = PetUpgradeMenuLayer::create();
   if (m_pMenu) addChild(m_pMenu, 2);
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  if (engine::Node* bar = navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItem(StatusItem::Ap, false))) {
     bar->ignoreAnchorPointForPosition(false);
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 1);

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
 #include "FixtureWorld.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "PetListTableViewCell.h"
 #include "PetUpgradeAnimations.h"
 #include "PlayTestSupport.h"
@@ -123,6 +125,16 @@ protected:
 
   playtest::PlayServer w;
 };
+
+// The bar leaves out the action points and keeps the gold that an upgrade
+// costs.
+TEST_F(UpgradeTest, TheStatusBarLeavesOutTheActionPoints) {
+  navtest::StandInScreens stands;
+  open(0);
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->statusItems == StatusBarItems{}.show(StatusItem::Ap, false));
+}
 
 TEST_F(UpgradeTest, ATargetListsOnlyPetsThatCanBeEatenLockedAndCompanionsRefusedOnTouch) {
   PetUpGradeLayer* l = open(0);

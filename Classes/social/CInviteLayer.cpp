@@ -119,7 +119,8 @@ bool CInviteLayer::init() {
     Layout(bg, kAnchorBottomLeft, this, kAnchorBottomLeft, engine::Point(0, 0), true);
     addChild(bg);
   }
-  if (engine::Node* bar = navigator().open(ScreenId::StatusBar)) {
+  if (engine::Node* bar =
+          navigator().open(ScreenId::StatusBar, ScreenArgs{}.withStatusItem(StatusItem::TaskMedal, false))) {
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 2);
   }

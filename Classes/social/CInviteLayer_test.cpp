@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "GameCues.h"
 #include "HintBox.h"
 #include "InviteCode.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "SocialService.h"
@@ -110,6 +112,15 @@ public:
 private:
   CueService* m_before;
 };
+
+// The bar never counts the task medals here.
+TEST_F(InviteScreenTest, TheStatusBarLeavesOutTheTaskMedals) {
+  navtest::StandInScreens stands;
+  ASSERT_NE(open(), nullptr);
+  const std::optional<ScreenArgs> bar = stands.lastOpened(ScreenId::StatusBar);
+  ASSERT_TRUE(bar);
+  EXPECT_TRUE(bar->statusItems == StatusBarItems{}.show(StatusItem::TaskMedal, false));
+}
 
 TEST_F(InviteScreenTest, OpeningMarksTheScreenSeenThenAsksTheInvitationCueAgain) {
   engine::UserDefault::sharedUserDefault()->setBoolForKey("invateShowed", false);
