@@ -256,6 +256,15 @@ void ShopBase::listed(const DataContract::ExchangeItemListMsg& reply) {
   if (m_pGrid) m_pGrid->reloadData();
 }
 
+ConfigurableNode* ShopBase::offerCell(const std::string& name, engine::TableView* view, unsigned int idx,
+                                      engine::TableViewCell*& cell) {
+  cell = DefaultConfigurableDataSource::tableCellAtIndex(name, view, idx);
+  auto* node = cell ? dynamic_cast<ConfigurableNode*>(cell->getChildByTag(kCellNodeTag)) : nullptr;
+  if (name != "itemGridView" || !node) return nullptr;
+  fillCell(node, idx, "donateItem");
+  return node;
+}
+
 void ShopBase::fillCell(ConfigurableNode* cell, unsigned int idx, const char* buttonName) {
   if (!cell || idx >= m_offers.size()) return;
   const DataContract::ExchangeItemData& entry = m_offers[idx];
@@ -441,11 +450,9 @@ void GeneralShop::onEnter() {
 
 engine::TableViewCell* GeneralShop::tableCellAtIndex(const std::string& name, engine::TableView* view,
                                                      unsigned int idx) {
-  engine::TableViewCell* cell = DefaultConfigurableDataSource::tableCellAtIndex(name, view, idx);
-  auto* node = cell ? dynamic_cast<ConfigurableNode*>(cell->getChildByTag(kCellNodeTag)) : nullptr;
-  if (name != "itemGridView" || !node) return cell;
-  fillCell(node, idx, "donateItem");
-  bindItemTap(node->findControl<engine::MenuItem>("donateItem"), this, &GeneralShop::onExchange);
+  engine::TableViewCell* cell = nullptr;
+  if (ConfigurableNode* node = offerCell(name, view, idx, cell))
+    bindItemTap(node->findControl<engine::MenuItem>("donateItem"), this, &GeneralShop::onExchange);
   return cell;
 }
 
@@ -479,11 +486,9 @@ void PVPShop::keyBackClicked() {
 }
 
 engine::TableViewCell* PVPShop::tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) {
-  engine::TableViewCell* cell = DefaultConfigurableDataSource::tableCellAtIndex(name, view, idx);
-  auto* node = cell ? dynamic_cast<ConfigurableNode*>(cell->getChildByTag(kCellNodeTag)) : nullptr;
-  if (name != "itemGridView" || !node) return cell;
-  fillCell(node, idx, "donateItem");
-  if (auto* button = node->findControl<engine::MenuItemImage>("donateItem")) {
+  engine::TableViewCell* cell = nullptr;
+  ConfigurableNode* node = offerCell(name, view, idx, cell);
+  if (auto* button = node ? node->findControl<engine::MenuItemImage>("donateItem") : nullptr) {
     button->setNormalImage(engine::Sprite::create("mysteriousShop/exchange_n.png"));
     button->setSelectedImage(engine::Sprite::create("mysteriousShop/exchange_s.png"));
     button->setDisabledImage(engine::Sprite::create("mysteriousShop/exchange_grey.png"));
@@ -565,11 +570,9 @@ void CoupleShop::onEnter() {
 
 engine::TableViewCell* CoupleShop::tableCellAtIndex(const std::string& name, engine::TableView* view,
                                                     unsigned int idx) {
-  engine::TableViewCell* cell = DefaultConfigurableDataSource::tableCellAtIndex(name, view, idx);
-  auto* node = cell ? dynamic_cast<ConfigurableNode*>(cell->getChildByTag(kCellNodeTag)) : nullptr;
-  if (name != "itemGridView" || !node) return cell;
-  fillCell(node, idx, "donateItem");
-  bindItemTap(node->findControl<engine::MenuItem>("donateItem"), this, &CoupleShop::onDonate);
+  engine::TableViewCell* cell = nullptr;
+  if (ConfigurableNode* node = offerCell(name, view, idx, cell))
+    bindItemTap(node->findControl<engine::MenuItem>("donateItem"), this, &CoupleShop::onDonate);
   return cell;
 }
 

@@ -65,6 +65,11 @@ protected:
   void listed(const DataContract::ExchangeItemListMsg& reply);
   // A cell's shared part: icon, name, button, limit line, prices, level.
   void fillCell(ConfigurableNode* cell, unsigned int idx, const char* button);
+  // Builds the grid's cell `idx` into `cell` and, for an offer of the
+  // offer grid, fills its shared part around the "donateItem" button and
+  // returns its node; null for any other list.
+  ConfigurableNode* offerCell(const std::string& name, engine::TableView* view, unsigned int idx,
+                              engine::TableViewCell*& cell);
   void redrawCell(unsigned int idx);
   // Sends the exchange of offer `idx` after the price check (when asked)
   // and the limit check; an exhausted offer opens its redirect or, with
