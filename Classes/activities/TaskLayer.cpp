@@ -540,6 +540,9 @@ engine::TableViewCell* TaskListView::tableCellAtIndex(const std::string& name, e
   actview::setText(node, "taskDes", row ? row->Describe : std::string());
   actview::setText(node, "multiplier1Count", std::to_string(task.award()));
   actview::setText(node, "multiplier2Count", std::to_string(task.goldnum()));
+  // The row was laid out with empty texts: lay it out again round what it
+  // shows, so that the rewards stay under the description.
+  node->refresh();
   // A long name or description is scaled down to end before the row's
   // button, its top-left corner kept: on a narrow list it would run under it.
   if (engine::Node* button = node->findControl("item"))
@@ -552,10 +555,11 @@ engine::TableViewCell* TaskListView::tableCellAtIndex(const std::string& name, e
     engine::LabelTTF* label = engine::LabelTTF::create(progress.c_str(), getDefaultFont(), 20);
     label->setColor(engine::Color3B(255, 223, 193));
     label->enableStroke(engine::Color3B(0, 0, 0), 1);
+    // Its left middle on the name's right middle.
     label->setAnchorPoint(engine::Point(0, 0.5f));
     label->setPosition(engine::Point(
         name->getPositionX() + name->getContentSize().width * name->getScaleX() * (1 - name->getAnchorPoint().x),
-        name->getPositionY()));
+        name->getPositionY() + name->getContentSize().height * name->getScaleY() * (0.5f - name->getAnchorPoint().y)));
     if (name->getParent()) name->getParent()->addChild(label);
   }
   if (auto* button = node->findControl<engine::MenuItemSprite>("item")) {

@@ -133,19 +133,25 @@ TEST_F(TaskScreenTest, ARowKeepsItsTaskUnderAFingerAndItsButtonHandsIn) {
   ASSERT_TRUE(settled());
   TaskListView* list = screen->dailyPanel()->listView();
   ASSERT_NE(list, nullptr);
+  // What a row shows lies apart: the texts are neither under the rewards
+  // nor under the button, for a short description (row 1) and a long one.
+  for (unsigned index : {1u, 0u}) {
+    engine::TableViewCell* cell = list->table()->cellAtIndex(index);
+    ASSERT_TRUE(onWindow(cell)) << index;
+    auto* drawn = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
+    ASSERT_NE(drawn, nullptr);
+    std::vector<const engine::Node*> parts;
+    std::vector<std::string> names;
+    for (const char* name :
+         {"taskName", "taskDes", "multiplier1", "multiplier1Count", "multiplier2", "multiplier2Count", "item"}) {
+      parts.push_back(drawn->findControl(name));
+      names.push_back(name);
+    }
+    EXPECT_EQ(checkApart(parts, names), std::vector<std::string>{}) << index;
+  }
   engine::TableViewCell* row = list->table()->cellAtIndex(0);
-  ASSERT_TRUE(onWindow(row));
   auto* node = dynamic_cast<ConfigurableNode*>(row->getChildByTag(100));
   ASSERT_NE(node, nullptr);
-  // What one row shows lies apart: the texts are not under the rewards.
-  std::vector<const engine::Node*> parts;
-  std::vector<std::string> names;
-  for (const char* name :
-       {"taskName", "taskDes", "multiplier1", "multiplier1Count", "multiplier2", "multiplier2Count", "item"}) {
-    parts.push_back(node->findControl(name));
-    names.push_back(name);
-  }
-  EXPECT_EQ(checkApart(parts, names), std::vector<std::string>{});
 
   const engine::Rect box = screenBox(row);
   driver.tap(engine::Point(box.getMinX() + box.size.width * 0.4f, box.getMidY()));  // beside the button
