@@ -153,8 +153,7 @@ TEST_F(TaskScreenTest, ARowKeepsItsTaskUnderAFingerAndItsButtonHandsIn) {
   auto* node = dynamic_cast<ConfigurableNode*>(row->getChildByTag(100));
   ASSERT_NE(node, nullptr);
 
-  const engine::Rect box = screenBox(row);
-  driver.tap(engine::Point(box.getMinX() + box.size.width * 0.4f, box.getMidY()));  // beside the button
+  ASSERT_TRUE(tapOn(node->findControl("taskDes")));  // beside the button
   ASSERT_EQ(row->getChildByTag(100), node) << "the row keeps its own node";
   EXPECT_EQ(std::string(node->findControl<engine::LabelTTF>("taskName")->getString()), "Clear three stages");
   ASSERT_TRUE(tapOn(node->findControl("item")));
