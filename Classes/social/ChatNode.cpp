@@ -323,12 +323,8 @@ bool ChatNode::init() {
   m_table->setDelegate(this);
   m_table->setDirection(engine::kScrollViewDirectionVertical);
   m_table->setVerticalFillOrder(engine::kTableViewFillTopDown);
-  // The view's top left goes to that point. A table is placed by its
-  // bottom left whatever its anchor, and its content (the lines) grows
-  // past the view, so the view size places it.
-  const engine::Point topLeft =
-      getAnchorPositionWithOffset(m_background, kAnchorTopLeft, engine::Point(-10, -63), false);
-  m_table->setPosition(engine::Point(topLeft.x, topLeft.y - view.height));
+  // By its view: the lines it holds grow past it.
+  LayoutView(m_table, kAnchorTopLeft, m_background, kAnchorTopLeft, engine::Point(-10, -63), false);
   addChild(m_table, 0, kTableTag);
 
   setTouchMode(engine::kTouchesOneByOne);
