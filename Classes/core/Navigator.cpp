@@ -77,6 +77,8 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::ShopAuction: return "ShopAuctionLayer::scene";
     // number: the event's ActivityTable row (1000 loot, 1001 picking).
     case ScreenId::ActivityTask: return "ActivityTaskLayer::create" + n(a.number);
+    // prizes; number: the prize's index in them.
+    case ScreenId::LevelPrizeLite: return "LvPrizeLayerLite::create" + n(a.number);
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

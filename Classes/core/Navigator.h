@@ -23,6 +23,7 @@
 #include "base/Geometry.h"
 
 namespace DataContract {
+class AchievementTraceList;
 class CreatureBaseInfo;
 class EquipmentInfo;
 class UserInfo;
@@ -74,6 +75,7 @@ enum class ScreenId : int {
   SlotMachine,            // the slot machine over the running scene
   ShopAuction,            // the auction
   ActivityTask,           // a timed event's screen over the running scene, taking touches
+  LevelPrizeLite,         // the small panel of one level prize (the map's), for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,
@@ -199,6 +201,9 @@ struct ScreenArgs {
   const DataContract::CreatureBaseInfo* wearer = nullptr;
   // A creature's 64-bit id (the pet a pick list changes).
   int64_t id = 0;
+  // The level prizes the caller shows (the small level-prize panel's list;
+  // the panel keeps what it needs of it).
+  const DataContract::AchievementTraceList* prizes = nullptr;
   // The status bar's items a screen switches on or off.
   StatusBarItems statusItems{};
 
@@ -229,6 +234,10 @@ struct ScreenArgs {
   }
   ScreenArgs& withId(int64_t value) {
     id = value;
+    return *this;
+  }
+  ScreenArgs& withPrizes(const DataContract::AchievementTraceList& value) {
+    prizes = &value;
     return *this;
   }
   ScreenArgs& withUser(const DataContract::UserInfo& value) {

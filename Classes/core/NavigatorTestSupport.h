@@ -120,6 +120,7 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::SlotMachine,
     ScreenId::ShopAuction,
     ScreenId::ActivityTask,
+    ScreenId::LevelPrizeLite,
 };
 
 // What a screen's real factory builds.
@@ -136,6 +137,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ActivityMain:
     case ScreenId::FirstRecharge:
     case ScreenId::LevelPrize:
+    case ScreenId::LevelPrizeLite:
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
