@@ -51,6 +51,25 @@ int lineOf(const std::string& text, size_t at) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 
+// Calls `found` for each match of `pattern` that starts where one of the
+// `keywords` does: a keyword is found by a plain search, the pattern only
+// tried there (on a window of `window` bytes), which keeps the scan of the
+// whole code fast. `found` gets the match and its offset in `text`.
+template <class Found>
+void matchesAt(const std::string& text, std::initializer_list<const char*> keywords, const std::regex& pattern,
+               Found found, size_t window = 600) {
+  std::vector<size_t> starts;
+  for (const char* keyword : keywords)
+    for (size_t pos = text.find(keyword); pos != std::string::npos; pos = text.find(keyword, pos + 1))
+      starts.push_back(pos);
+  std::sort(starts.begin(), starts.end());
+  for (size_t pos : starts) {
+    const std::string piece = text.substr(pos, window);
+    std::smatch m;
+    if (std::regex_search(piece, m, pattern, std::regex_constants::match_continuous)) found(m, pos);
+  }
+}
+
 // -- the package's tables, read as the game reads them (GBK converted)
 
 struct Table {
@@ -112,17 +131,20 @@ Constants constantsOf(const std::string& text) {
       R"((?:constexpr|const)\s+(?:static\s+)?(?:int|unsigned|std::u?int32_t|u?int32_t)\s+(k\w+)\s*\[\s*\d*\s*\]\s*=\s*\{([-\d,\s]*)\})");
   static const std::regex enumerator(R"(^\s*(k\w+)\s*=\s*(\d+)\s*,)");
   Constants constants;
-  for (std::sregex_iterator it(text.begin(), text.end(), scalar), end; it != end; ++it)
-    constants[(*it)[1]].push_back(std::atoi((*it)[2].str().c_str()));
-  for (std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it)
-    for (const std::string& part : splitAny((*it)[2], ","))
-      if (!trimmed(part).empty()) constants[(*it)[1]].push_back(std::atoi(part.c_str()));
+  matchesAt(text, {"constexpr ", "const "}, scalar,
+            [&constants](const std::smatch& m, size_t) { constants[m[1]].push_back(std::atoi(m[2].str().c_str())); });
+  matchesAt(text, {"constexpr ", "const "}, list, [&constants](const std::smatch& m, size_t) {
+    for (const std::string& part : splitAny(m[2], ","))
+      if (!trimmed(part).empty()) constants[m[1]].push_back(std::atoi(part.c_str()));
+  });
   std::istringstream lines(text);
   std::string line;
   std::smatch m;
-  while (std::getline(lines, line))
-    if (line.find("constexpr") == std::string::npos && std::regex_search(line, m, enumerator))
-      constants[m[1]].push_back(std::atoi(m[2].str().c_str()));
+  while (std::getline(lines, line)) {
+    const size_t k = line.find_first_not_of(" \t");
+    if (k == std::string::npos || line[k] != 'k' || line.find('=') == std::string::npos) continue;
+    if (std::regex_search(line, m, enumerator)) constants[m[1]].push_back(std::atoi(m[2].str().c_str()));
+  }
   return constants;
 }
 
@@ -394,25 +416,26 @@ struct FormatSite {
 };
 
 std::vector<FormatSite> formatSites(const Code& code) {
-  static const std::regex direct(R"(\bformatDictionaryText\(\s*([\w:]+)\s*,\s*\{)");
+  static const std::regex direct(R"(formatDictionaryText\(\s*([\w:]+)\s*,\s*\{)");
   static const std::regex viaText(
-      R"(\bformatText\(\s*(?:[\w:]+(?:\(\))?(?:\.|->))*(?:dictionaryText|text|dictionary)\(\s*([\w:]+)\s*\)\s*,\s*\{)");
+      R"(formatText\(\s*(?:[\w:]+(?:\(\))?(?:\.|->))*(?:dictionaryText|text|dictionary)\(\s*([\w:]+)\s*\)\s*,\s*\{)");
   std::vector<FormatSite> sites;
   for (size_t i = 0; i < code.sources.size(); ++i) {
     const Source& s = code.sources[i];
-    if (s.text.find("format") == std::string::npos) continue;
-    for (const std::regex* pattern : {&direct, &viaText}) {
-      for (std::sregex_iterator it(s.text.begin(), s.text.end(), *pattern), end; it != end; ++it) {
-        const std::vector<int> ids = code.resolve(i, (*it)[1]);
-        if (ids.size() != 1) continue;  // a variable: the caller's own text
+    const std::pair<const std::regex*, const char*> patterns[] = {{&direct, "formatDictionaryText("},
+                                                                  {&viaText, "formatText("}};
+    for (const auto& [pattern, keyword] : patterns) {
+      matchesAt(s.text, {keyword}, *pattern, [&](const std::smatch& m, size_t pos) {
+        const std::vector<int> ids = code.resolve(i, m[1]);
+        if (ids.size() != 1) return;  // a variable: the caller's own text
         bool ok = false;
-        const size_t brace = static_cast<size_t>(it->position(0) + it->length(0)) - 1;
+        const size_t brace = pos + static_cast<size_t>(m.length(0)) - 1;
         const std::vector<std::string> args = argumentsAt(s.text, brace, &ok);
-        if (!ok) continue;
-        FormatSite site{ids[0], {}, at(s, static_cast<size_t>(it->position(0)))};
+        if (!ok) return;
+        FormatSite site{ids[0], {}, at(s, pos)};
         for (const std::string& a : args) site.args.push_back(kindOfArgument(a));
         sites.push_back(std::move(site));
-      }
+      });
     }
   }
   return sites;
@@ -457,25 +480,38 @@ std::vector<ConfigRead> configReads(const Code& code) {
   struct Pattern {
     std::regex re;
     ValueKind kind;
+    std::initializer_list<const char*> keywords;
   };
   static const Pattern patterns[] = {
-      {std::regex(R"(\bconfigInt\(\s*([\w:]+)\s*\))"), ValueKind::Integer},
-      {std::regex(R"(\b(?:configFloat|configReal|configNumber)\(\s*([\w:]+)\s*\))"), ValueKind::Real},
-      {std::regex(R"(\b(?:configPoint|configPosition)\(\s*([\w:]+)\s*\))"), ValueKind::Point},
-      {std::regex(R"(\b(?:atoi|atoll|strtol|strtoul|stoi)\(\s*[\w:.()>-]*?configText\(\s*([\w:]+)\s*\))"),
-       ValueKind::Integer},
-      {std::regex(R"(\b(?:atof|strtod|stof)\(\s*[\w:.()>-]*?configText\(\s*([\w:]+)\s*\))"), ValueKind::Real},
-      {std::regex(R"(\bparsePosition\(\s*[\w:.()>-]*?configText\(\s*([\w:]+)\s*\))"), ValueKind::Point},
+      {std::regex(R"(configInt\(\s*([\w:]+)\s*\))"), ValueKind::Integer, {"configInt("}},
+      {std::regex(R"((?:configFloat|configReal|configNumber)\(\s*([\w:]+)\s*\))"),
+       ValueKind::Real,
+       {"configFloat(", "configReal(", "configNumber("}},
+      {std::regex(R"((?:configPoint|configPosition)\(\s*([\w:]+)\s*\))"),
+       ValueKind::Point,
+       {"configPoint(", "configPosition("}},
+      {std::regex(R"((?:atoi|atoll|strtol|strtoul|stoi)\(\s*[\w:.()>-]*?configText\(\s*([\w:]+)\s*\))"),
+       ValueKind::Integer,
+       {"atoi(", "atoll(", "strtol(", "strtoul(", "stoi("}},
+      {std::regex(R"((?:atof|strtod|stof)\(\s*[\w:.()>-]*?configText\(\s*([\w:]+)\s*\))"),
+       ValueKind::Real,
+       {"atof(", "strtod(", "stof("}},
+      {std::regex(R"(parsePosition\(\s*[\w:.()>-]*?configText\(\s*([\w:]+)\s*\))"),
+       ValueKind::Point,
+       {"parsePosition("}},
   };
   std::vector<ConfigRead> reads;
   for (size_t i = 0; i < code.sources.size(); ++i) {
     const Source& s = code.sources[i];
     if (s.text.find("config") == std::string::npos) continue;
     for (const Pattern& p : patterns)
-      for (std::sregex_iterator it(s.text.begin(), s.text.end(), p.re), end; it != end; ++it) {
-        const std::vector<int> ids = code.resolve(i, (*it)[1]);
-        if (ids.size() == 1) reads.push_back({ids[0], p.kind, at(s, static_cast<size_t>(it->position(0)))});
-      }
+      matchesAt(
+          s.text, p.keywords, p.re,
+          [&](const std::smatch& m, size_t pos) {
+            const std::vector<int> ids = code.resolve(i, m[1]);
+            if (ids.size() == 1) reads.push_back({ids[0], p.kind, at(s, pos)});
+          },
+          200);
   }
   return reads;
 }
@@ -513,6 +549,8 @@ const char* nameOf(ValueKind kind) {
 // -- files
 
 bool namesFile(const std::string& s) {
+  const size_t dot = s.rfind('.');
+  if (dot == std::string::npos || s.size() - dot > 6 || s.size() < 5) return false;
   static const std::regex file(R"([\w./-]*[\w-]\.(png|jpg|fnt|json|atlas|plist|xml|mp3|ogg|wav|chai))");
   return s.find('%') == std::string::npos && std::regex_match(s, file);
 }
@@ -594,17 +632,23 @@ void gatherFiles(const fs::path& resources, const Code& code, const std::map<std
   // The code names package files as the literal arguments of the calls
   // that load them (a name built at run time is not checked here).
   static const std::regex creator(
-      R"(\b(?:(?:Sprite|LabelBMFont|SpineAnimation|MenuItemImage|MenuItemSprite|Scale9Sprite)::create\w*|playEffect|playBackgroundMusic|preloadEffect|preloadBackgroundMusic)\()");
+      R"((?:(?:Sprite|LabelBMFont|SpineAnimation|MenuItemImage|MenuItemSprite|Scale9Sprite)::create\w*|playEffect|playBackgroundMusic|preloadEffect|preloadBackgroundMusic)\()");
   for (const Source& s : code.sources) {
-    for (std::sregex_iterator it(s.text.begin(), s.text.end(), creator), end; it != end; ++it) {
-      bool ok = false;
-      const size_t open = static_cast<size_t>(it->position(0) + it->length(0)) - 1;
-      for (const std::string& arg : argumentsAt(s.text, open, &ok)) {
-        if (arg.size() < 3 || arg.front() != '"' || arg.back() != '"') continue;
-        const std::string name = arg.substr(1, arg.size() - 2);
-        if (namesFile(name) && name[0] != '/') named.fileUses.emplace_back(name, at(s, open));
-      }
-    }
+    matchesAt(
+        s.text,
+        {"Sprite::create", "LabelBMFont::create", "SpineAnimation::create", "MenuItemImage::create",
+         "MenuItemSprite::create", "playEffect(", "playBackgroundMusic(", "preloadEffect(", "preloadBackgroundMusic("},
+        creator,
+        [&](const std::smatch& m, size_t pos) {
+          bool ok = false;
+          const size_t open = pos + static_cast<size_t>(m.length(0)) - 1;
+          for (const std::string& arg : argumentsAt(s.text, open, &ok)) {
+            if (arg.size() < 3 || arg.front() != '"' || arg.back() != '"') continue;
+            const std::string name = arg.substr(1, arg.size() - 2);
+            if (namesFile(name) && name[0] != '/') named.fileUses.emplace_back(name, at(s, open));
+          }
+        },
+        80);
   }
 }
 
