@@ -264,7 +264,7 @@ void TaskLayer::build() {
         }
       }
       for (int i = 0; i < 3; ++i)
-        if (const tables::ExchangeTableRecord* row = boxRow(taskrules::kBoxIds[i]))
+        if (const tables::ExchangeTableRecord* row = boxRow(taskrules::kBoxExchangeIds[i]))
           actview::setText(m_left, kBoxes[i].price, row->ExchangeConfig[0].Count);
     }
   }
@@ -310,7 +310,7 @@ void TaskLayer::refreshPackageStatus() {
 void TaskLayer::refreshProgress() {
   if (!m_bar) return;
   m_bar->updatePercent(taskrules::barFill(getItemCount(taskrules::kAwardObject), m_barLength,
-                                          taskrules::boxPrice(boxRow(taskrules::kBoxIds[0]))));
+                                          taskrules::boxPrice(boxRow(taskrules::kBoxExchangeIds[0]))));
 }
 
 void TaskLayer::tryTakeAward(engine::Object* sender) {

@@ -35,6 +35,9 @@ void registerLoginArea(Navigator& nav) {
   areaLinks().refreshMailMark = [](engine::Node* button) {
     CNewUserInfo::GetInstance()->RefreshMenuUI(kMenuPaneMailbox, button);
   };
+  areaLinks().openHubPersonalChat = [](engine::Node* hub) {
+    if (auto* layer = dynamic_cast<GameMainLayer*>(hub)) layer->openChatLayerAction();
+  };
   nav.add(
       ScreenId::StatusBar,
       [](const ScreenArgs& a) -> engine::Node* {
