@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "CGamePlay.h"
+#include "DataContract1.pb.h"
 #include "FlowDriver.h"
 #include "Layout.h"
 #include "Navigator.h"
@@ -106,6 +107,21 @@ std::function<engine::Node*(FlowDriver&)> tapping(std::string control) {
 }
 
 ScreenArgs playerArgs(int number) { return ScreenArgs{number, 0}.withUser(CGamePlay::getInstance()->m_userInfo); }
+
+// The level prizes the map holds when its prize button opens the one-prize
+// panel over them: one reached and not taken. The panel keeps the list.
+DataContract::AchievementTraceList& mapPrizes() {
+  static DataContract::AchievementTraceList prizes;
+  if (prizes.achlist_size() == 0) {
+    prizes.set_error(DataContract::ERR_OK);
+    DataContract::AchTraceItem* prize = prizes.add_achlist();
+    prize->set_achid(60001);
+    prize->set_achrate(15);
+    prize->set_achreachnum(15);
+    prize->set_groupfinished(false);
+  }
+  return prizes;
+}
 
 // The task's formation-sharing panel's z over the running scene.
 constexpr int kShareZ = 10000;
@@ -304,17 +320,7 @@ std::vector<SweepScreen> table() {
           .opens(shown(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false)))
           .out("close"),
       // -- activities
-      row("Task", ScreenId::Task)
-          .opens(replaced(ScreenId::Task))
-          .out("side:121")
-          .known('d', "taskTableView[0]/taskDes", "acts",
-                 "lies under multiplier1 of its own row at (545.9, 513.5, 144 x 22.5)")
-          .known('d', "taskTableView[0]/multiplier1Count", "acts",
-                 "lies under multiplier2 of its own row at (569.1, 511.15, 27 x 22.5)")
-          .known('d', "taskTableView[1]/taskDes", "acts",
-                 "lies under multiplier1 of its own row at (545.9, 403.5, 144 x 22.5)")
-          .known('d', "taskTableView[1]/multiplier1Count", "acts",
-                 "lies under multiplier2 of its own row at (569.1, 401.15, 27 x 22.5)"),
+      row("Task", ScreenId::Task).opens(replaced(ScreenId::Task)).out("side:121"),
       row("Achievement", ScreenId::Achievement).opens(tapping("achBtn")).out("side:121"),
       row("ActivityMain", ScreenId::ActivityMain).opens(tapping("activityBtn")).out("closeItem"),
       row("ActivityTask", ScreenId::ActivityTask)
@@ -329,15 +335,7 @@ std::vector<SweepScreen> table() {
       row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
       row("OpenServerActivity", ScreenId::OpenServerActivity)
           .opens(shown(ScreenId::OpenServerActivity))
-          .out("closeItem")
-          .known('b', "engine::MenuItemSprite#10003/-1/-1/-1/-1/10002", "acts",
-                 "is under \"block\", which takes the touch first at (390, 455)")
-          .known('b', "engine::MenuItemSprite#10003/-1/-1/-1/-1/10001", "acts",
-                 "is under \"block\", which takes the touch first at (390, 520)")
-          .known('b', "closeItem", "acts", "is under \"block\", which takes the touch first at (1008, 588)")
-          .known('c', "closeItem", "acts",
-                 "cannot be used to leave: control \"closeItem\" is under \"block\", which takes the touch first at "
-                 "(1008, 588)"),
+          .out("closeItem"),
       row("SignUp", ScreenId::SignUp)
           .opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1}))
           .out("#1/10/-1")
@@ -345,12 +343,15 @@ std::vector<SweepScreen> table() {
           .known('c', "#1/10/-1", "acts", "leaves SignUp on screen"),
       row("MonthlySignIn", ScreenId::ContinuousLoginReward)
           .opens(placed(ScreenId::ContinuousLoginReward, ScreenArgs{}.withFlag(true), 1, true))
-          .out("closeItem")
-          .known('b', "closeItem", "acts", "is under BlockingLayer, which takes the touch first at (978, 598)")
-          .known('c', "closeItem", "acts",
-                 "cannot be used to leave: control \"closeItem\" is under BlockingLayer, which takes the touch first "
-                 "at (978, 598)"),
+          .out("closeItem"),
       row("Ranking", ScreenId::ComRanking).opens(shown(ScreenId::ComRanking, ScreenArgs{0})).out("closeBtn"),
+      row("Announcement", ScreenId::Announcement)
+          .opens(placed(ScreenId::Announcement, ScreenArgs{}, 10000, true))
+          .out("close"),
+      row("GiftCode", ScreenId::GiftPackageExchange).opens(shown(ScreenId::GiftPackageExchange)).out("close"),
+      row("LevelPrizeLite", ScreenId::LevelPrizeLite)
+          .opens(placed(ScreenId::LevelPrizeLite, ScreenArgs{0}.withPrizes(mapPrizes()), 0, false))
+          .out("closeBtn"),
       row("Help", ScreenId::Help).opens(shown(ScreenId::Help)).out("engine::MenuItemImage#10001/-1/-1/-1"),
       // -- social
       row("Social", ScreenId::Social)
@@ -359,6 +360,7 @@ std::vector<SweepScreen> table() {
           .known('a', "engine::MenuItemSprite#1/35/36/37/2", "social", "lies off the window at (1124, 680, 60 x 60)"),
       row("NearbyPlayers", ScreenId::NearbyPlayers).opens(replaced(ScreenId::NearbyPlayers)).out("side:121"),
       row("Mail", ScreenId::Mail).opens(tapping("emailBtn")).out("side:121"),
+      row("Invitation", ScreenId::Invitation).opens(replaced(ScreenId::Invitation)).out("back"),
   };
   std::vector<SweepScreen> out;
   out.reserve(rows.size());
