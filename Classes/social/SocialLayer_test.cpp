@@ -1,7 +1,9 @@
 // The social screen against the loopback server: the friend order a reply
 // gets and the parked lines it files, the blacklist kept through a failed
 // fetch, receive-all crediting only the gifts received, and a request list
-// that refuses blacklisted senders and turns an accepted one into a friend;
+// that refuses blacklisted senders and turns an accepted one into a friend
+// (an answer that comes after the player turned to another list removes the
+// request, not the row shown then);
 // and by a finger: the talk menu acting on its friend after the table was
 // reloaded under it and opening the hub's chat to him, and the arena's
 // enemies page with its back key, revenge and fight video.
@@ -325,6 +327,27 @@ TEST_F(SocialScreenTest, AcceptingARequestWhenAListIsFullKeepsOrDropsItAsTheFull
       EXPECT_TRUE(called(c.screenCall));
     }
   }
+}
+
+TEST_F(SocialScreenTest, AnAnswerThatComesAfterTheListChangedRemovesTheRequestNotTheRowNowShown) {
+  *friends.add_info() = player(1101, "Fern", 1);
+  w.server.GamePeer(0)->Answer("GetFriendRequestList", [] {
+    DataContract::FriendListMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    *reply.add_info() = player(1301, "Ivy", 1);
+    return reply;
+  });
+  w.server.GamePeer(0)->Answer("AcceptFriendRequest", [] { return DataContract::ERR_OK; });
+  SocialLayer* screen = open(SocialLayer::LIST_INVITATION);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(row(0), nullptr);
+  socialtest::tap(w.driver, row(0)->middleButton());  // refuse Ivy
+  // The player turns to the friends before the answer is in.
+  screen->setListId(SocialLayer::LIST_FRIENDS);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(SocialLayer::s_obInvitationList.info_size(), 0);
+  EXPECT_EQ(friendNames(), std::vector<std::string>{"Fern"});
+  EXPECT_EQ(screen->numberOfCellsInTableView(screen->table()), 1u);
 }
 
 TEST_F(SocialScreenTest, EnemyRowsShowOnlyWhatTheirEntryAllows) {
