@@ -60,6 +60,12 @@ public:
   // The panel of the fight result shown in `running`, which the shared
   // picture is drawn from; null when no result shows there.
   virtual engine::Node* fightResultPanel(engine::Scene* /*running*/) { return nullptr; }
+
+  // A fight's pushed record carried an error: the battle loading screen of
+  // `loading` (the scene the fight's reply opened; null once it went) gives
+  // up and returns to the hub, as it does for the stage fights. Nothing for
+  // any other scene.
+  virtual void failFightLoading(engine::Scene* /*loading*/) {}
 };
 
 // The installed service (the area's start-up installs it, see Navigator.h),
