@@ -58,6 +58,14 @@ std::vector<std::string> friendNames() {
   return out;
 }
 
+// The dialog the running scene shows last, or null.
+Dialog* shownDialog(engine::Scene* scene) {
+  Dialog* last = nullptr;
+  for (engine::Node* child : scene->getChildren())
+    if (auto* d = dynamic_cast<Dialog*>(child)) last = d;
+  return last;
+}
+
 class SocialScreenTest : public ::testing::Test {
 protected:
   SocialScreenTest() {
@@ -350,6 +358,24 @@ TEST_F(SocialScreenTest, AnAnswerThatComesAfterTheListChangedRemovesTheRequestNo
   EXPECT_EQ(screen->numberOfCellsInTableView(screen->table()), 1u);
 }
 
+TEST_F(SocialScreenTest, TheDatingAgencysDetailButtonLiesInTheWindowAndATapExplainsTheAgency) {
+  SocialLayer* screen = open(-1);  // a single player: the agency
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->getListId(), SocialLayer::LIST_DATING);
+  engine::Node* background = screen->getChildByTag(SocialLayer::kPanelTag)->getChildByTag(SocialLayer::kMarriageTag);
+  ASSERT_NE(background, nullptr);
+  engine::Node* menu = background->getChildByTag(SocialLayer::kMarryMenuTag);
+  ASSERT_NE(menu, nullptr);
+  engine::Node* detail = menu->getChildByTag(2);
+  ASSERT_NE(detail, nullptr);
+  const engine::Size win = w.driver.director()->getWinSize();
+  EXPECT_TRUE(socialtest::inside(detail->boundingBoxInWorld(), background->boundingBoxInWorld()));
+  EXPECT_TRUE(socialtest::inside(detail->boundingBoxInWorld(), engine::Rect(0, 0, win.width, win.height)));
+  socialtest::tap(w.driver, detail);
+  w.driver.frame();
+  EXPECT_NE(shownDialog(w.driver.director()->getRunningScene()), nullptr);
+}
+
 TEST_F(SocialScreenTest, EnemyRowsShowOnlyWhatTheirEntryAllows) {
   setDictionaryLookup([](int id) {
     if (id == 7113 || id == 7136) return std::to_string(id) + ":%d";
@@ -397,14 +423,6 @@ TEST_F(SocialScreenTest, EnemyRowsShowOnlyWhatTheirEntryAllows) {
   EXPECT_FALSE(brute->rightButton()->isVisible());
   EXPECT_NE(brute->defeatStamp(), nullptr);
   EXPECT_FALSE(thief->lastOnline()->isVisible());
-}
-
-// The dialog the running scene shows last, or null.
-Dialog* shownDialog(engine::Scene* scene) {
-  Dialog* last = nullptr;
-  for (engine::Node* child : scene->getChildren())
-    if (auto* d = dynamic_cast<Dialog*>(child)) last = d;
-  return last;
 }
 
 TEST_F(SocialScreenTest, TheTalkMenuActsOnItsFriendAfterTheTableReloadedUnderIt) {
