@@ -354,10 +354,7 @@ std::vector<SweepScreen> table() {
           .out("closeBtn"),
       row("Help", ScreenId::Help).opens(shown(ScreenId::Help)).out("engine::MenuItemImage#10001/-1/-1/-1"),
       // -- social
-      row("Social", ScreenId::Social)
-          .opens(tapping("socialBtn"))
-          .out("side:121")
-          .known('a', "engine::MenuItemSprite#1/35/36/37/2", "social", "lies off the window at (1124, 680, 60 x 60)"),
+      row("Social", ScreenId::Social).opens(tapping("socialBtn")).out("side:121"),
       row("NearbyPlayers", ScreenId::NearbyPlayers).opens(replaced(ScreenId::NearbyPlayers)).out("side:121"),
       row("Mail", ScreenId::Mail).opens(tapping("emailBtn")).out("side:121"),
       row("Invitation", ScreenId::Invitation).opens(replaced(ScreenId::Invitation)).out("back"),

@@ -810,7 +810,9 @@ void SocialLayer::CreateMarryMenu() {
     Layout(self, kAnchorBottomLeft, make, kAnchorBottomRight, engine::Point(20, 0), false);
     engine::MenuItemSprite* detail = imageItem("social_layer/detail_normal.png", "social_layer/detail_select.png");
     detail->setCallback([this](engine::Object* s) { OnDatingDetail(s); });
-    Layout(detail, kAnchorTopRight, m_marriageBg, kAnchorTopRight, engine::Point(-50, -40), true);
+    // 50 and 40 in from the background's top right corner: its menu
+    // stands in the background's own space.
+    Layout(detail, kAnchorTopRight, m_marriageBg, kAnchorTopRight, engine::Point(50, 40), true);
     make->setTag(0);
     self->setTag(1);
     detail->setTag(2);

@@ -1,7 +1,9 @@
 // The social screen against the loopback server: the friend order a reply
 // gets and the parked lines it files, the blacklist kept through a failed
 // fetch, receive-all crediting only the gifts received, and a request list
-// that refuses blacklisted senders and turns an accepted one into a friend;
+// that refuses blacklisted senders and turns an accepted one into a friend
+// (an answer that comes after the player turned to another list removes the
+// request, not the row shown then);
 // and by a finger: the talk menu acting on its friend after the table was
 // reloaded under it and opening the hub's chat to him, and the arena's
 // enemies page with its back key, revenge and fight video.
@@ -54,6 +56,14 @@ std::vector<std::string> friendNames() {
   std::vector<std::string> out;
   for (const UserInfo& u : SocialLayer::s_obFriendList.info()) out.push_back(u.heroinfo().name());
   return out;
+}
+
+// The dialog the running scene shows last, or null.
+Dialog* shownDialog(engine::Scene* scene) {
+  Dialog* last = nullptr;
+  for (engine::Node* child : scene->getChildren())
+    if (auto* d = dynamic_cast<Dialog*>(child)) last = d;
+  return last;
 }
 
 class SocialScreenTest : public ::testing::Test {
@@ -327,6 +337,45 @@ TEST_F(SocialScreenTest, AcceptingARequestWhenAListIsFullKeepsOrDropsItAsTheFull
   }
 }
 
+TEST_F(SocialScreenTest, AnAnswerThatComesAfterTheListChangedRemovesTheRequestNotTheRowNowShown) {
+  *friends.add_info() = player(1101, "Fern", 1);
+  w.server.GamePeer(0)->Answer("GetFriendRequestList", [] {
+    DataContract::FriendListMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    *reply.add_info() = player(1301, "Ivy", 1);
+    return reply;
+  });
+  w.server.GamePeer(0)->Answer("AcceptFriendRequest", [] { return DataContract::ERR_OK; });
+  SocialLayer* screen = open(SocialLayer::LIST_INVITATION);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(row(0), nullptr);
+  socialtest::tap(w.driver, row(0)->middleButton());  // refuse Ivy
+  // The player turns to the friends before the answer is in.
+  screen->setListId(SocialLayer::LIST_FRIENDS);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(SocialLayer::s_obInvitationList.info_size(), 0);
+  EXPECT_EQ(friendNames(), std::vector<std::string>{"Fern"});
+  EXPECT_EQ(screen->numberOfCellsInTableView(screen->table()), 1u);
+}
+
+TEST_F(SocialScreenTest, TheDatingAgencysDetailButtonLiesInTheWindowAndATapExplainsTheAgency) {
+  SocialLayer* screen = open(-1);  // a single player: the agency
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->getListId(), SocialLayer::LIST_DATING);
+  engine::Node* background = screen->getChildByTag(SocialLayer::kPanelTag)->getChildByTag(SocialLayer::kMarriageTag);
+  ASSERT_NE(background, nullptr);
+  engine::Node* menu = background->getChildByTag(SocialLayer::kMarryMenuTag);
+  ASSERT_NE(menu, nullptr);
+  engine::Node* detail = menu->getChildByTag(2);
+  ASSERT_NE(detail, nullptr);
+  const engine::Size win = w.driver.director()->getWinSize();
+  EXPECT_TRUE(socialtest::inside(detail->boundingBoxInWorld(), background->boundingBoxInWorld()));
+  EXPECT_TRUE(socialtest::inside(detail->boundingBoxInWorld(), engine::Rect(0, 0, win.width, win.height)));
+  socialtest::tap(w.driver, detail);
+  w.driver.frame();
+  EXPECT_NE(shownDialog(w.driver.director()->getRunningScene()), nullptr);
+}
+
 TEST_F(SocialScreenTest, EnemyRowsShowOnlyWhatTheirEntryAllows) {
   setDictionaryLookup([](int id) {
     if (id == 7113 || id == 7136) return std::to_string(id) + ":%d";
@@ -374,14 +423,6 @@ TEST_F(SocialScreenTest, EnemyRowsShowOnlyWhatTheirEntryAllows) {
   EXPECT_FALSE(brute->rightButton()->isVisible());
   EXPECT_NE(brute->defeatStamp(), nullptr);
   EXPECT_FALSE(thief->lastOnline()->isVisible());
-}
-
-// The dialog the running scene shows last, or null.
-Dialog* shownDialog(engine::Scene* scene) {
-  Dialog* last = nullptr;
-  for (engine::Node* child : scene->getChildren())
-    if (auto* d = dynamic_cast<Dialog*>(child)) last = d;
-  return last;
 }
 
 TEST_F(SocialScreenTest, TheTalkMenuActsOnItsFriendAfterTheTableReloadedUnderIt) {
