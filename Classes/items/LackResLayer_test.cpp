@@ -131,6 +131,8 @@ TEST_F(LackResTest, ActionPointsAreBoughtOnlyAfterTheirPriceCame) {
                                  reply.set_count(2);
                                  return reply;
                                });
+  int stageLists = 0;
+  areaLinks().refreshStageList = [&] { ++stageLists; };
   LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
   LackResLayer* points = layer();
   ASSERT_NE(points, nullptr);
@@ -150,6 +152,7 @@ TEST_F(LackResTest, ActionPointsAreBoughtOnlyAfterTheirPriceCame) {
   EXPECT_EQ(hero(DataContract::Diamond), 7);
   EXPECT_EQ(hero(DataContract::BindedDiamond), 3);
   EXPECT_EQ(hintText(), "bought");
+  EXPECT_EQ(stageLists, 1) << "the running stage list shows the points bought";
 }
 
 TEST_F(LackResTest, PurchasesUsedUpTodayTurnIntoTheirRedirectsAndOtherErrorsIntoHints) {
@@ -216,12 +219,15 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   w.play.setuseInfoAttribute(DataContract::Diamond, 4);
   w.play.setuseInfoAttribute(DataContract::BindedDiamond, 3);
   w.play.m_nPvPMedal = 2;
+  int marks = 0;
+  areaLinks().refreshArenaChallengeMark = [&] { ++marks; };
   LackResLayer::show(lackres::kPvPCount, true, engine::Point(0, 0));
   ASSERT_TRUE(w.settled());
   EXPECT_STREQ(layer()->bodyLabel()->getString(), "8 diamonds for 3");
   layer()->onBtnGo(nullptr);
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(purchases, 0);
+  EXPECT_EQ(marks, 0);
   ASSERT_NE(layer(), nullptr);  // the diamond layer instead
   EXPECT_EQ(layer()->getType(), lackres::kRecharge);
   layer()->onBtnClose(nullptr);
@@ -234,6 +240,7 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   EXPECT_EQ(purchases, 1);
   EXPECT_EQ(hero(DataContract::Diamond), -3);
   EXPECT_EQ(w.play.m_nPvPMedal, 5);
+  EXPECT_EQ(marks, 1) << "the arena map's challenge mark is drawn again";
 }
 
 TEST_F(LackResTest, StageRunsAreChargedAtTheStagesPriceAndTheDungeonsAskedAgain) {
@@ -317,8 +324,11 @@ TEST_F(LackResTest, APotionIsUsedWhileOneIsHeldAndAForcedHintSaysWhenNone) {
   points = layer();
   EXPECT_STREQ(points->potionLabel()->getString(), "held 2");
   const int before = getItemCount(6);
+  int stageLists = 0;
+  areaLinks().refreshStageList = [&] { ++stageLists; };
   points->onBtnUsePotion(nullptr);
   ASSERT_TRUE(w.settled());
+  EXPECT_EQ(stageLists, 1);
   EXPECT_EQ(points->potionCount(), 1);
   EXPECT_STREQ(points->potionLabel()->getString(), "held 1");
   EXPECT_EQ(getItemCount(8001), 1);
