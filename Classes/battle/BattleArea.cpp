@@ -17,6 +17,7 @@
 #include "PvPResultLayer.h"
 #include "SweepLayer.h"
 #include "director/Director.h"
+#include "menu/MenuItem.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 // the entry of the creature's Equip list for the piece's slot: it finds the
 // creature in CGamePlay's user info again (the hero, or the lineup pet with
 // its Id) each time it draws, so a change made in the pick list shows the
-// piece put on; only a creature the user info does not hold is shown from
-// the copy taken at creation. `instance` names the panel that exists. The
+// piece put on; only a creature the user info does not hold (or one without
+// an Id) is shown from the copy taken at creation. `instance` names the panel that exists. The
 // scene's temporary touch blocker belongs to the scene: the panel puts it
 // up and takes it down. Game thread only.
 #pragma once

@@ -114,8 +114,11 @@ bool MysteriousShop::init() {
   }
   bindItemTap(m_pLayout->findControl<engine::MenuItem>("refreshItem"), this, &MysteriousShop::onBtnRefresh);
   if (engine::Node* desc = m_pLayout->findControl("timeDesLabel")) {
+    // Wrapped at the note's box: a line of unlimited width would run on
+    // under the offers.
     LinearLayout* line = LinearLayout::create();
-    line->m_limitType = LinearLayout::LIMIT_NONE;
+    line->m_limitType = desc->getContentSize().width > 0 ? LinearLayout::LIMIT_LINE_WIDTH : LinearLayout::LIMIT_NONE;
+    line->m_lineWidth = desc->getContentSize().width;
     line->addString(dictionaryText(kTimeDescText), getDefaultFont(), 20, kTimeDescFill);
     line->calculateAllLines();
     line->updateLayout();

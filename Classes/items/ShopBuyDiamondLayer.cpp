@@ -16,6 +16,7 @@
 #include "Global.h"
 #include "HintBox.h"
 #include "HubService.h"
+#include "Layout.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
 #include "NoticeLayer.h"
@@ -407,14 +408,18 @@ void ShopBuyDiamondLayer::refreshVip() {
   const int top = configInt(kTopVipConfig);
   const tables::VipTableRecord* next = level == top ? nullptr : findRow(GameTables::current().vip, level + 1);
   const topup::VipProgress progress = topup::vipProgress(level, bought, top, next ? next->MinDiamond : 0);
-  if (auto* tip = m_pLayout->findControl<engine::LabelTTF>("vipTipLabel"))
-    tip->setString(("VIP " + std::to_string(level)).c_str());
+  auto* tip = m_pLayout->findControl<engine::LabelTTF>("vipTipLabel");
+  if (tip) tip->setString(("VIP " + std::to_string(level)).c_str());
   auto* figures = m_pLayout->findControl<engine::LabelTTF>("progressLabel");
   if (figures) {
     const std::string text = progress.top ? GameTables::current().configText(kTopVipFiguresConfig)
                                           : std::to_string(bought) + "/" + std::to_string(next ? next->MinDiamond : 0);
     figures->setString(text.c_str());
   }
+  // The layout put the bar beside the level's label while it was empty.
+  if (tip && back)
+    Layout(back, kAnchorLeft, tip, kAnchorRight, m_pLayout->getOriginOffsetByName("progressback"), false);
+  if (figures && back) Layout(figures, kAnchorCenter, back, kAnchorCenter, engine::Point(0, 0), false);
   if (m_pProgress) m_pProgress->setPercentage(progress.percent);
   if (engine::Node* icon = m_pLayout->findControl("DiamondRedIcon"); icon && figures) {
     icon->setAnchorPoint(engine::Point(0, icon->getAnchorPoint().y));

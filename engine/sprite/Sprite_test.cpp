@@ -186,18 +186,20 @@ TEST_F(SpriteTest, ASpriteMadeFromAFileHasItsDisplayFrame) {
 
   // Two pictures in turn, and the first again when the animation ends.
   Sprite* shown = Sprite::create("images/photo.jpg");
+  Sprite* first = Sprite::create("images/button.png");
+  Sprite* second = Sprite::create("images/sheet.png");
   Animation* turns = Animation::create();
-  turns->addFrame(Sprite::create("images/button.png")->displayFrame());
-  turns->addFrame(Sprite::create("images/sheet.png")->displayFrame());
+  turns->addFrame(first->displayFrame());
+  turns->addFrame(second->displayFrame());
   turns->setDelayPerUnit(0.5f);
   turns->setRestoreOriginalFrame(true);
   Texture2D* before = shown->getTexture();
   Animate* play = Animate::create(turns);
   play->startWithTarget(shown);
   play->update(0.1f);
-  EXPECT_EQ(shown->getTexture()->getFile(), "images/button.png");
+  EXPECT_EQ(shown->getTexture(), first->getTexture());
   play->update(0.9f);
-  EXPECT_EQ(shown->getTexture()->getFile(), "images/sheet.png");
+  EXPECT_EQ(shown->getTexture(), second->getTexture());
   play->stop();
   EXPECT_EQ(shown->getTexture(), before);
 }
