@@ -173,7 +173,18 @@ bool SlotMachineLayer::init() {
   buildReels();
   m_locked = {};
   m_results = {{kNoResult, kNoResult, kNoResult, kNoResult}};
+  SlotMachineLayerGuideFromInit();
   return true;
+}
+
+void SlotMachineLayer::SlotMachineLayerGuideFromInit() {
+  GuideService* guide = areaLinks().guide ? areaLinks().guide() : nullptr;
+  if (!guide || !m_pLeverItem || guide->getCurGuideType() != kSlotGuide) return;
+  GuideDate date = guideArrowStep(guide->getCurGuideDate(), m_pLeverItem, engine::Point(1, 0));
+  date.showKind = kGuideShowDialogAndArrow;
+  date.dialogIndex = 0;
+  date.dialogTrigger = kGuideDialogTriggerFeature;
+  guide->GuideReset(this, m_pLeverItem, date, true);
 }
 
 void SlotMachineLayer::buildReels() {

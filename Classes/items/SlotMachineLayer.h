@@ -76,6 +76,9 @@ private:
   void onShakeCoin(const DataContract::SShakeCoinMsg& reply);
   void onAward(const DataContract::ItemRecievedMsg& reply);
   void buildReels();
+  // Guide 1027 arrives from the activity screen: its dialog and the arrow
+  // at the lever.
+  void SlotMachineLayerGuideFromInit();
   void showResults();
   void refreshBalances();
   void resetLightTiming();

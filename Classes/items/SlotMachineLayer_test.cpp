@@ -15,6 +15,7 @@
 #include "CueTestSupport.h"
 #include "Dialog.h"
 #include "FixtureSlotMachine.h"
+#include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "PlayTestSupport.h"
 #include "Script.h"
@@ -167,6 +168,36 @@ TEST_F(SlotMachineTest, TheLampsFollowTheScript) {
   ASSERT_NE(lamp, nullptr);
   EXPECT_TRUE(lamp->getChildByTag(63731)->isVisible());
   EXPECT_FALSE(lamp->getChildByTag(474848)->isVisible());
+}
+
+// Guide 1027 from the activity screen: its dialog and the arrow at the
+// lever, whose pull ends the guide and marks it finished.
+TEST_F(SlotMachineTest, TheSlotGuidePointsAtTheLeverAndEndsWithItsPull) {
+  coretest::RecordingGuide guide;
+  guide.run(1027, -1);
+  SlotMachineLayer* machine = open();
+  ASSERT_NE(machine, nullptr);
+  ASSERT_EQ(guide.resets.size(), 1u);
+  engine::Node* lever = findControlIn(machine->layout(), "laganNode");
+  EXPECT_EQ(guide.resets[0].target, lever);
+  EXPECT_EQ(guide.resets[0].parent, machine);
+  EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowDialogAndArrow);
+  EXPECT_EQ(guide.resets[0].date.dialogIndex, 0);
+  EXPECT_EQ(guide.resets[0].date.dialogTrigger, kGuideDialogTriggerFeature);
+  EXPECT_EQ(guide.resets[0].date.arrowDir, engine::Point(1, 0));
+  EXPECT_EQ(guide.resets[0].date.arrowPos, ComputeArrowPos(lever, engine::Point(1, 0)));
+  const engine::Size size = lever->getContentSize();
+  w.driver.tap(lever->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(guide.ended, 1);
+  EXPECT_EQ(guide.finished, (std::vector<int>{1027}));
+
+  // Another guide's step is left alone.
+  machine->removeFromParent();
+  guide.run(1026, 31);
+  open();
+  EXPECT_EQ(guide.resets.size(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "EquipListRules.h"
 #include "GameState.h"
 #include "Global.h"
+#include "GuideRow.h"
 #include "ItemTaps.h"
 #include "Layout.h"
 #include "VisualEffects.h"
@@ -27,6 +28,14 @@ const engine::Color3B kBackdropTint(170, 170, 170);
 constexpr int kPetCellBattle = 1;
 constexpr int kPetCellChange = 2;
 constexpr int kPetCellCompanion = 3;
+// The equipment guides that pass through the list, their steps here and the
+// GuideTable parameters naming the piece's type and the hero's slot.
+constexpr int kEnhanceGuide = 1001;
+constexpr int kEnhanceGuideStep = 32;
+constexpr int kEvolveGuide = 1011;
+constexpr int kEvolveGuideStep = 33;
+constexpr int kGuideEquipTypeParam = 5;
+constexpr int kGuideSlotParam = 6;
 
 }  // namespace
 
@@ -93,7 +102,46 @@ void TemplateListView::buildEquipRows() {
     list->m_rows = equiplist::equipPickRows(CGamePlay::getInstance()->m_equipments.equips(), list->slot(),
                                             list->m_creature, CGamePlay::getInstance()->m_userInfo);
     list->showRows();
+    list->guideAfterEquipRows();
   });
+}
+
+void TemplateListView::guideAfterEquipRows() {
+  GuideService* guide = areaLinks().guide ? areaLinks().guide() : nullptr;
+  if (!guide) return;
+  GuideDate date = guide->getCurGuideDate();
+  const bool enhance = date.guideType == kEnhanceGuide && date.step == kEnhanceGuideStep;
+  const bool evolve = date.guideType == kEvolveGuide && date.step == kEvolveGuideStep;
+  if (!enhance && !evolve) return;
+  const int type = guideParamInt(date.guideType, kGuideEquipTypeParam);
+  const int heroSlot = guideParamInt(date.guideType, kGuideSlotParam);
+  const DataContract::CreatureBaseInfo& hero = CGamePlay::getInstance()->m_userInfo.heroinfo();
+  const uint64_t worn = heroSlot >= 0 && heroSlot < hero.equip_size() ? hero.equip(heroSlot).id() : 0;
+  const auto& pieces = CGamePlay::getInstance()->m_equipments.equips();
+  int found = -1;
+  for (size_t row = 0; row < m_rows.size() && found < 0; ++row) {
+    const int entry = m_rows[row];
+    if (entry < 0 || entry >= pieces.size()) continue;
+    const DataContract::EquipmentInfo& piece = pieces.Get(entry);
+    if (static_cast<int>(piece.typeid_()) != type || (worn != 0 && piece.id() == worn)) continue;
+    // The evolution guide wants a piece whose first gem socket is still free.
+    if (evolve && (piece.diamonds_size() == 0 || piece.diamonds(0) != 0)) continue;
+    found = static_cast<int>(row);
+  }
+  engine::Node* button = nullptr;
+  if (found >= 0 && m_pTableView) {
+    const engine::Point offset = m_pTableView->getContentOffset();
+    m_pTableView->setContentOffset(engine::Point(offset.x, offset.y + static_cast<float>(found) * kRowHeight));
+    auto* cell = dynamic_cast<EquipCell*>(m_pTableView->cellAtIndex(static_cast<unsigned int>(found)));
+    button = cell && cell->layout() ? cell->layout()->findControl("button1") : nullptr;
+  }
+  if (!button) {
+    guide->GuideEnd();
+    return;
+  }
+  date = guideArrowStep(date, button, engine::Point(0, 1));
+  date.step += 1;
+  guide->GuideReset(engine::Director::sharedDirector()->getRunningScene(), button, date, true);
 }
 
 void TemplateListView::showRows() {

@@ -67,6 +67,9 @@ private:
   void buildPetRows();
   void buildEquipRows();
   void showRows();
+  // Guides 1001 and 1011 continue on the equipment rows: the arrow at the
+  // first row of the guide's piece type, else the guide ends.
+  void guideAfterEquipRows();
   int slot() const { return m_nType - kEquipSlot0; }
 
   ConfigurableNode* m_pListNode = nullptr;    // a child

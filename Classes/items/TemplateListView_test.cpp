@@ -14,6 +14,8 @@
 #include "AreaLinks.h"
 #include "ConfigurableNode.h"
 #include "EquipCell.h"
+#include "GuideTables.h"
+#include "GuideTestSupport.h"
 #include "Navigator.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
@@ -194,6 +196,54 @@ TEST_F(TemplateListViewTest, TheNavigatorOpensBothKinds) {
       ScreenArgs{TemplateListView::kChangePet}.withEquipment(DataContract::EquipmentInfo(), &replaced)));
   ASSERT_NE(pets, nullptr);
   EXPECT_EQ(changed, (std::vector<std::pair<int, int64_t>>{{0, 42}}));
+}
+
+// The equipment guides continue on the list: the arrow at the row of the
+// guide's piece type (not the hero's own piece of the guide's slot; for the
+// evolution guide one with a free first gem socket), else the guide ends.
+TEST_F(TemplateListViewTest, TheEquipmentGuidesPointAtTheRowOfTheirPieceOrEnd) {
+  // Guide rows: type, piece type (parameter 5), hero slot (parameter 6).
+  w.global.m_pGuideTable = LoadRows<tables::GuideTable>(
+      {{{0, "1"}, {2, "1001"}, {13, "20001"}, {15, "0"}}, {{0, "11"}, {2, "1011"}, {13, "20002"}, {15, "0"}}});
+  DataContract::CreatureBaseInfo naked;
+  const struct {
+    int type, step;
+    bool socket, heroWearsIt;
+    int row;  // -1: the guide ends; -2: the step is not the list's
+  } cases[] = {
+      {1001, 32, false, false, 1}, {1011, 33, true, false, 0},   {1011, 33, false, false, -1},
+      {1001, 32, false, true, -1}, {1001, 31, false, false, -2}, {1011, 32, true, false, -2},
+  };
+  for (const auto& c : cases) {
+    coretest::RecordingGuide guide;
+    w.play.m_equipments.mutable_equips(2)->clear_diamonds();
+    if (c.socket) w.play.m_equipments.mutable_equips(2)->add_diamonds(0);
+    w.play.m_userInfo.mutable_heroinfo()->clear_equip();
+    if (c.heroWearsIt) {
+      auto* worn = w.play.m_userInfo.mutable_heroinfo()->add_equip();
+      worn->set_typeid_(20001);
+      worn->set_id(1);
+    }
+    guide.run(c.type, c.step);
+    TemplateListView* list = show(TemplateListView::create(&naked, TemplateListView::kEquipSlot0, false));
+    ASSERT_NE(list, nullptr);
+    if (c.row == -2) {
+      EXPECT_TRUE(guide.resets.empty()) << c.type;
+      EXPECT_EQ(guide.ended, 0) << c.type;
+    } else if (c.row == -1) {
+      EXPECT_TRUE(guide.resets.empty()) << c.type;
+      EXPECT_EQ(guide.ended, 1) << c.type;
+    } else {
+      ASSERT_EQ(guide.resets.size(), 1u) << c.type;
+      auto* cell = dynamic_cast<EquipCell*>(list->tableView()->cellAtIndex(static_cast<unsigned int>(c.row)));
+      ASSERT_NE(cell, nullptr) << c.type;
+      EXPECT_EQ(guide.resets[0].target, findControlIn(cell->layout(), "button1")) << c.type;
+      EXPECT_EQ(guide.resets[0].date.step, c.step + 1) << c.type;
+      EXPECT_EQ(guide.resets[0].date.arrowDir, engine::Point(0, 1)) << c.type;
+      EXPECT_EQ(guide.resets[0].parent, w.driver.runningScene()) << c.type;
+    }
+    list->removeFromParent();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"
 #include "ConfigurableNode.h"
@@ -11,8 +12,10 @@
 #include "GameState.h"
 #include "GameTables.h"
 #include "Global.h"
+#include "GuideDate.h"
 #include "Layout.h"
 #include "MyServerProxy.h"
+#include "PetScreenSupport.h"
 #include "PetViews.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
@@ -38,6 +41,10 @@ constexpr int kLevelText = 2027;   // "Lv.%d"
 constexpr float kFigureLift = 20;  // the figure stands this far above the slot's bottom
 constexpr int kDetailFontSize = 24;
 constexpr int kRemovedSound = 0;  // the normal button sound
+// The formation tutorial: its step on the partner screen and its dialog.
+constexpr int kFormationGuide = 1033;
+constexpr int kFormationGuideStep = 32;
+constexpr int kFormationGuideDialog = 1;
 const engine::Color3B kBackdropTint(170, 170, 170);
 
 // The table row of a creature: PetTable for pets, PlayerExpTable for the
@@ -438,7 +445,20 @@ void PetPartnerLayer::OnClose(engine::Object*) {
 }
 
 void PetPartnerLayer::GuideFromInit() {
-  // The formation tutorial's step 32 continues on this screen; the guide
-  // service offers no step reset to the areas yet, so the step is left to
-  // the guide's own overlay.
+  // The formation tutorial's step 32 continues here with its dialog, which
+  // the next touch ends; opening this screen counts as having played it.
+  GuideService* guide = petscreen::runningGuide();
+  if (!guide) return;
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType == kFormationGuide && date.step == kFormationGuideStep) {
+    date.step = kFormationGuideStep + 1;
+    date.showKind = kGuideShowDialog;
+    date.dialogIndex = kFormationGuideDialog;
+    date.dialogAlign = kGuideStoredDialogAlign;
+    guide->GuideReset(this, nullptr, date, true);
+    guide->setStepAction([] {
+      if (GuideService* g = petscreen::runningGuide()) g->GuideEnd();
+    });
+  }
+  guide->SetGuideFinish(kFormationGuide);
 }

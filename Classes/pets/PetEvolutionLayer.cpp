@@ -649,6 +649,23 @@ void PetEvolutionLayer::heroEvolutionSuccess() {
   setChaVisible(true);
   setEvoHero();
   if (CGamePlay::getInstance()->onStatusChanged) CGamePlay::getInstance()->onStatusChanged();
+  guideAfterHeroEvolution();
+}
+
+void PetEvolutionLayer::guideAfterHeroEvolution() {
+  GuideService* guide = runningGuide();
+  if (!guide) return;
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType != kEvolveGuide || date.step != 6) return;
+  // The evolved hero is shown; the arrow goes to the side menu's home button.
+  engine::Node* panel = m_pMenu ? m_pMenu->panel() : nullptr;
+  auto* scroll = panel ? dynamic_cast<BlockingScrollView*>(panel->getChildByTag(kMenuPaneScrollView)) : nullptr;
+  engine::Node* home =
+      scroll && scroll->getContainer() ? scroll->getContainer()->getChildByTag(kMenuPaneHome) : nullptr;
+  if (!home) return;
+  date = guideArrowStep(date, home, engine::Point(1, 0));
+  date.step = 7;
+  guide->GuideReset(this, home, date, true);
 }
 
 void PetEvolutionLayer::onMenuReset() {

@@ -113,6 +113,9 @@ public:
   bool showsHero() const { return m_bHero; }
 
 private:
+  // Guide 5 after the hero evolved: step 6 to 7, the arrow at the side
+  // menu's home button.
+  void guideAfterHeroEvolution();
   void showLeftView(engine::TableViewCell* cell);
   void showCostRow();
 

@@ -14,6 +14,8 @@
 
 #include "EvolutionAnim.h"
 #include "FixtureWorld.h"
+#include "GuideTestSupport.h"
+#include "MenuPanel.h"
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PetListTableViewCell.h"
@@ -176,6 +178,44 @@ TEST_F(EvolutionTest, TheEvolvableOnlyBoxFiltersAndBringsBackThePets) {
   EXPECT_EQ(w.global.m_allPets.pets(l->petSource().m_list[0]).id(), kDragon);
   l->SetSelecEvolutionAll(false);
   EXPECT_EQ(l->petSource().m_list.size(), all);
+}
+
+// The new-player evolution guide after the hero evolved: its dialog from the
+// confirm gives way to the arrow at the side menu's home button once the
+// animation has been tapped away.
+TEST_F(EvolutionTest, TheEvolutionGuidePointsHomeOnceTheHeroHasEvolved) {
+  const uint32_t heroType = w.play.m_userInfo.heroinfo().typeid_();
+  Row hero{{0, std::to_string(heroType)}, {2, "0"}, {41, std::to_string(heroType + 1)}};
+  for (int g = 0; g < 5; ++g) hero[15 + 2 * g] = "-1";
+  w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>({hero});
+  w.server.GamePeer(0)->Answer("Evolve", [&](const DataContract::__RPC_Game_Evolve_ARG_int32_placeholders__&) {
+    DataContract::UserInfoMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    reply.mutable_info()->CopyFrom(w.play.m_userInfo);
+    reply.mutable_info()->mutable_heroinfo()->set_typeid_(heroType + 1);
+    return reply;
+  });
+  coretest::RecordingGuide guide;
+  guide.run(5, 6);
+  PetEvolutionLayer* l = open(0);
+  ASSERT_TRUE(l->confirmButton()->isVisible());
+  const engine::Size size = l->confirmButton()->getContentSize();
+  w.driver.tap(l->confirmButton()->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+  ASSERT_EQ(guide.resets.size(), 1u);
+  EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowDialog);
+  ASSERT_TRUE(w.answered(1));
+  w.driver.frame();
+  w.driver.tap(engine::Point(480, 320));  // the animation ends on a touch
+  w.driver.frame();
+  ASSERT_EQ(guide.resets.size(), 2u);
+  engine::Node* home = guide.resets[1].target;
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->getTag(), kMenuPaneHome);
+  EXPECT_EQ(guide.resets[1].parent, l);
+  EXPECT_EQ(guide.resets[1].date.step, 7);
+  EXPECT_EQ(guide.resets[1].date.showKind, kGuideShowArrow);
+  EXPECT_EQ(guide.resets[1].date.arrowDir, engine::Point(1, 0));
+  EXPECT_EQ(w.play.m_userInfo.heroinfo().typeid_(), heroType + 1);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "GameCues.h"
 #include "HintBox.h"
 #include "GameState.h"
+#include "GuideRow.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "LabelAtlas.h"
@@ -29,6 +30,7 @@
 #include "MenuPanel.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
+#include "PetCell.h"
 #include "PetInfoPanel.h"
 #include "PetViews.h"
 #include "RecordHelpers.h"
@@ -52,6 +54,7 @@
 #include "sprite/Sprite.h"
 #include "text/Label.h"
 #include "views/ScrollView.h"
+#include "views/TableView.h"
 
 namespace {
 
@@ -87,6 +90,24 @@ constexpr int kPetPlaceList = 0;  // pick list types
 constexpr int kCompanionList = 1;
 constexpr int kGainBannerZ = 10007;
 constexpr int kRestoreGuide = 1016;
+// The other guides that pass through this screen, and their steps here.
+constexpr int kDecomposeGuide = 1017;
+constexpr int kTyroPetGuide = 3;
+constexpr int kTyroPetGuideStep = 0;
+constexpr int kTyroPickListStep = 1;
+constexpr int kGuidePetTypeParam = 5;
+constexpr int kTyroPickListDialog = 1;
+constexpr int kEnhanceGuide = 1001;
+constexpr int kEvolveGuide = 1011;
+constexpr int kGemGuide = 1013;
+constexpr int kThirdSlotGuide = 1002;
+constexpr int kFourthSlotGuide = 1021;
+constexpr int kFormationGuide = 1033;
+constexpr int kLotteryPetGuide = 1029;
+constexpr int kFeatureFirstStep = 31;
+constexpr int kLotteryPetLastStep = 35;
+constexpr float kEquipArrowXScale = 0.85f;
+constexpr float kRestoreScrollSeconds = 1;
 constexpr int kPartnerLevelConfig = 9202;
 constexpr int kPartnerLevelText = 11078;
 constexpr int kLimitInTeamText = 2183;
@@ -236,6 +257,7 @@ bool PetLineupLayer::build() {
   } else {
     auto* close = engine::MenuItemImage::create("FightResultLayer/BtnClose1.png", "FightResultLayer/BtnClose2.png");
     bindTap(close, this, &PetLineupLayer::onCloseButton);
+    m_pCloseItem = close;
     m_pCloseMenu = engine::Menu::create();
     m_pCloseMenu->setPosition(engine::Point(0, 0));
     if (close) {
@@ -278,6 +300,7 @@ void PetLineupLayer::onEnter() {
   refresh();
   engine::NotificationCenter::sharedNotificationCenter()->addObserver(
       this, callfuncO_selector(PetLineupLayer::onTipButtonClicked), kTipButtonClicked, nullptr);
+  PetLineupLayerGuideOnEnter();
 }
 
 void PetLineupLayer::onExit() {
@@ -434,6 +457,7 @@ void PetLineupLayer::drawLineupBar() {
     frame->setPosition(centre);
   }
   showIf(frame, selected != nullptr);
+  PetLineupLayerGuideFromTeamBar();
 }
 
 void PetLineupLayer::drawCreatureView() {
@@ -516,6 +540,7 @@ void PetLineupLayer::drawCreatureView() {
       hit->setString(formatDictionaryText(kRingText, {a, b}).c_str());
     }
   }
+  PetLineupLayerGuideFromCreatureView();
 }
 
 void PetLineupLayer::drawEquipSlots() {
@@ -740,6 +765,23 @@ void PetLineupLayer::deferredNextAction(float) { doNextAction(m_nDeferredCode); 
 void PetLineupLayer::onCloseButton(engine::Object*) {
   retain();
   removeFromParentAndCleanup(true);
+  if (ListPetOrEquipLayer::m_pPetOrEquipList) ListPetOrEquipLayer::m_pPetOrEquipList->reloadData();
+  GuideService* guide = runningGuide();
+  if (guide && guide->getCurGuideType() == kRestoreGuide) {
+    engine::Scene* running = runningScene();
+    auto* pets = running ? dynamic_cast<PetLayer*>(running->getChildByTag(PetLayer::kSceneTag)) : nullptr;
+    if (pets && guide->CheckSingleGuide(kDecomposeGuide)) {
+      // The restore guide hands over to the decomposition guide on the pet
+      // screen below.
+      GuideDate date = guide->getCurGuideDate();
+      date.guideType = kDecomposeGuide;
+      date.showKind = kGuideShowNothing;
+      guide->GuideReset(nullptr, nullptr, date, true);
+      pets->PetLayerGuideFromInit();
+    } else {
+      guide->GuideEnd();
+    }
+  }
   release();
 }
 
@@ -773,12 +815,126 @@ void PetLineupLayer::onChangePet(engine::Object*) {
                                                    .withFlag(lineup::isPlaceholder(m_nFlags))
                                                    .withEquipment(DataContract::EquipmentInfo(), &replaced));
   addPickList(list);
+  PetLineupLayerGuideFromPickList(list);
 }
 
 void PetLineupLayer::addPickList(engine::Node* list) {
   if (!list) return;
   addChild(list, 0, kPickListTag);
   keepTouchLast();
+}
+
+// -- the guide's steps
+
+void PetLineupLayer::PetLineupLayerGuideOnEnter() {
+  GuideService* guide = runningGuide();
+  if (!guide || guide->getCurGuideType() != kRestoreGuide) return;
+  GuideDate date = guide->getCurGuideDate();
+  date.showKind = kGuideShowDialog;
+  date.dialogIndex = 0;
+  date.dialogTrigger = kGuideDialogTriggerFeature;
+  guide->GuideReset(runningScene(), nullptr, date, true);
+  engine::NodeHandle<PetLineupLayer> self(this);
+  guide->setStepAction([self] {
+    PetLineupLayer* layer = self.get();
+    GuideService* g = runningGuide();
+    if (!layer || !g) return;
+    // The detail panel scrolls to its end, where the restore button is;
+    // the arrow shows the way out.
+    if (auto* scroll = find<engine::ScrollView>(layer->m_pLayout, "scroll"))
+      scroll->setContentOffsetInDuration(scroll->maxContainerOffset(), kRestoreScrollSeconds);
+    if (!layer->m_pCloseItem) return;
+    g->GuideReset(nullptr, layer->m_pCloseItem,
+                  guideArrowStep(g->getCurGuideDate(), layer->m_pCloseItem, engine::Point(1, 0)), true);
+  });
+}
+
+void PetLineupLayer::PetLineupLayerGuideFromTeamBar() {
+  GuideService* guide = runningGuide();
+  if (!guide) return;
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType != kFormationGuide || date.step != kFeatureFirstStep) return;
+  engine::MenuItem* formation = FormationBtn();
+  if (!formation) return;
+  date = guideArrowStep(date, formation, engine::Point(0, 1));
+  date.step = kFeatureFirstStep + 1;
+  date.showKind = kGuideShowDialogAndArrow;
+  date.dialogIndex = 0;
+  date.dialogAlign = kGuideStoredDialogAlign;
+  guide->GuideReset(this, formation, date, true);
+}
+
+void PetLineupLayer::PetLineupLayerGuideFromCreatureView() {
+  GuideService* guide = runningGuide();
+  if (!guide) return;
+  GuideDate date = guide->getCurGuideDate();
+  const int type = date.guideType;
+  const int step = date.step;
+  engine::Node* equip1 = find<engine::Node>(find<ConfigurableNode>(m_pLayout, "equip"), "equip1");
+  // The equipment guides point at the first slot.
+  auto atFirstSlot = [&](int next, engine::Node* parent) {
+    if (!equip1) return;
+    GuideDate d = guideArrowStep(date, equip1, engine::Point(0, -1));
+    d.arrowPos.x *= kEquipArrowXScale;
+    d.step = next;
+    guide->GuideReset(parent, equip1, d, true);
+  };
+  if (type == kTyroPetGuide && step == kTyroPetGuideStep) {
+    engine::Node* change = find<engine::Node>(m_pLayout, "changePet");
+    if (!change) return;
+    GuideDate d = guideArrowStep(date, change, engine::Point(-1, 0));
+    d.step = kTyroPickListStep;
+    guide->GuideReset(this, change, d, true);
+  } else if ((type == kEnhanceGuide || type == kEvolveGuide) &&
+             (step == kFeatureFirstStep || step == kFeatureFirstStep + 1)) {
+    atFirstSlot(kFeatureFirstStep + 1, this);
+  } else if (type == kEnhanceGuide && (step == kFeatureFirstStep + 2 || step == kFeatureFirstStep + 3)) {
+    atFirstSlot(kFeatureFirstStep + 3, runningScene());
+  } else if (type == kGemGuide && step == kFeatureFirstStep) {
+    atFirstSlot(kFeatureFirstStep + 1, this);
+  } else if (type == kThirdSlotGuide || type == kFourthSlotGuide) {
+    date.showKind = kGuideShowDialog;
+    date.dialogIndex = 0;
+    date.dialogTrigger = kGuideDialogTriggerFeature;
+    guide->GuideReset(this, nullptr, date, true);
+    guide->setStepAction([] {
+      if (GuideService* g = runningGuide()) g->GuideEnd();
+    });
+  } else if (type == kLotteryPetGuide && step == kLotteryPetLastStep) {
+    guide->GuideEnd();
+  }
+}
+
+void PetLineupLayer::PetLineupLayerGuideFromPickList(engine::Node* list) {
+  GuideService* guide = runningGuide();
+  if (!guide || !list) return;
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType != kTyroPetGuide || date.step != kTyroPickListStep) return;
+  engine::TableView* table = nullptr;
+  std::vector<engine::Node*> open{list};
+  while (!open.empty() && !table) {
+    engine::Node* n = open.back();
+    open.pop_back();
+    table = dynamic_cast<engine::TableView*>(n);
+    for (engine::Node* child : n->getChildren()) open.push_back(child);
+  }
+  if (!table) return;
+  // The first listed pet of the guide's type, by its row.
+  const int type = guideParamInt(kTyroPetGuide, kGuidePetTypeParam);
+  PetCell* chosen = nullptr;
+  for (engine::TableViewCell* cell : table->getUsedCells()) {
+    auto* row = dynamic_cast<PetCell*>(cell);
+    if (!row || static_cast<int>(row->creature().typeid_()) != type) continue;
+    if (!chosen || row->getIdx() < chosen->getIdx()) chosen = row;
+  }
+  engine::Node* button = chosen && chosen->layout() ? chosen->layout()->findControl("button1") : nullptr;
+  if (!button) return;
+  date = guideArrowStep(date, button, engine::Point(0, 1));
+  date.step = kTyroPickListStep + 1;
+  date.showKind = kGuideShowDialogAndArrow;
+  date.dialogIndex = kTyroPickListDialog;
+  date.dialogAlign = kGuideStoredDialogAlign;
+  guide->GuideReset(nullptr, button, date, true);
 }
 
 bool PetLineupLayer::doChangePet(const DataContract::CreatureBaseInfo& pet) {

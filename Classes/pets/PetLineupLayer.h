@@ -159,6 +159,13 @@ private:
   void onShowLeft(engine::Object* sender);
   void onShowRight(engine::Object* sender);
   void onCloseButton(engine::Object* sender);
+  // The guide's steps on this screen: guide 1016 as the layer enters, 1033
+  // on the lineup bar, the creature view's steps (3, 1001, 1002, 1011,
+  // 1013, 1021, 1029) and the pet pick list's step of guide 3.
+  void PetLineupLayerGuideOnEnter();
+  void PetLineupLayerGuideFromTeamBar();
+  void PetLineupLayerGuideFromCreatureView();
+  void PetLineupLayerGuideFromPickList(engine::Node* list);
   void onTipButtonClicked(engine::Object* object);
   void deferredNextAction(float dt);
 
@@ -176,6 +183,8 @@ private:
   ConfigurableNode* m_pTeamBar = nullptr;  // in m_pLayout
   engine::Node* m_pMenuPanel = nullptr;    // a child, mode 0
   engine::Menu* m_pCloseMenu = nullptr;    // a child, other modes
+  // The close button in m_pCloseMenu (other modes).
+  engine::MenuItem* m_pCloseItem = nullptr;
   bool m_bTeamBarShifted = false;
   uint64_t m_nReplacedPetId = 0;  // the pet being replaced; -1: an empty place
   int m_nCompanionSlot = -1;      // the companion slot being changed

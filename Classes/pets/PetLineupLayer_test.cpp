@@ -15,8 +15,12 @@
 #include "FixtureWorld.h"
 #include "FormationLayer.h"
 #include "Global.h"
+#include "GuideTables.h"
+#include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "LabelAtlas.h"
+#include "PetCell.h"
+#include "PetLayer.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
 #include "TipPointer.h"
@@ -28,6 +32,7 @@
 #include "menu/MenuItem.h"
 #include "testkit/LogCapture.h"
 #include "text/Label.h"
+#include "views/TableView.h"
 
 namespace {
 
@@ -516,6 +521,209 @@ TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
   EXPECT_EQ(hint(), "nothing to restore");
   EXPECT_TRUE(w.settled());
   EXPECT_TRUE(w.replies.empty());
+}
+
+// The guide's steps on the lineup, each played by touch from the step
+// before it.
+class LineupGuideTest : public LineupTest {
+protected:
+  void tapNode(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Size size = node->getContentSize();
+    w.driver.tap(node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+    w.driver.frame();
+  }
+  coretest::RecordingGuide guide;
+};
+
+// The creature view's steps: which guide at which step points where.
+TEST_F(LineupGuideTest, TheCreatureViewContinuesEachGuideAtItsStep) {
+  setLevel(12);
+  const struct {
+    int type, step, slot;
+    const char* target;  // "" for a dialog without target
+    int next;
+    bool onScene;
+  } cases[] = {
+      {3, 0, 1, "changePet", 1, false},  {1001, 31, 0, "equip1", 32, false}, {1011, 32, 0, "equip1", 32, false},
+      {1001, 33, 0, "equip1", 34, true}, {1013, 31, 0, "equip1", 32, false}, {1002, 31, 1, "", 31, false},
+      {1021, 40, 1, "", 40, false},
+  };
+  for (const auto& c : cases) {
+    guide.resets.clear();
+    guide.run(c.type, c.step);
+    PetLineupLayer* l = open(c.slot);
+    ASSERT_NE(l, nullptr);
+    ASSERT_FALSE(guide.resets.empty()) << c.type << " " << c.step;
+    const auto& reset = guide.resets.back();
+    EXPECT_EQ(reset.date.step, c.next) << c.type;
+    EXPECT_EQ(reset.parent, c.onScene ? static_cast<engine::Node*>(w.driver.runningScene()) : l) << c.type;
+    if (*c.target) {
+      auto* equip = l->layout()->findControl<ConfigurableNode>("equip");
+      engine::Node* target = std::string(c.target) == "equip1" ? equip->findControl("equip1") : control(l, c.target);
+      EXPECT_EQ(reset.target, target) << c.type;
+      EXPECT_EQ(reset.date.showKind, kGuideShowArrow) << c.type;
+    } else {
+      EXPECT_EQ(reset.target, nullptr) << c.type;
+      EXPECT_EQ(reset.date.showKind, kGuideShowDialog) << c.type;
+      EXPECT_EQ(reset.date.dialogTrigger, kGuideDialogTriggerFeature) << c.type;
+      ASSERT_TRUE(guide.stepAction) << c.type;
+      const int ended = guide.ended;
+      guide.stepAction();
+      EXPECT_EQ(guide.ended, ended + 1) << c.type;
+    }
+  }
+  // The lottery guide's last step ends here; other steps of it stay.
+  guide.resets.clear();
+  guide.ended = 0;
+  guide.run(1029, 34);
+  open(1);
+  guide.run(1001, 35);
+  open(0);
+  EXPECT_TRUE(guide.resets.empty());
+  EXPECT_EQ(guide.ended, 0);
+  guide.run(1029, 35);
+  open(1);
+  EXPECT_EQ(guide.ended, 1);
+}
+
+// A pick list of two rows, the second of the new-player guide's pet type.
+class PickRows : public engine::TableViewDataSource {
+public:
+  explicit PickRows(std::vector<DataContract::CreatureBaseInfo> pets) : m_pets(std::move(pets)) {}
+  engine::Size cellSizeForTable(engine::TableView*) override { return engine::Size(600, 125); }
+  engine::TableViewCell* tableCellAtIndex(engine::TableView*, unsigned int idx) override {
+    return PetCell::create(m_pets[idx], engine::Size(600, 125), PetCell::kChangePet);
+  }
+  unsigned int numberOfCellsInTableView(engine::TableView*) override {
+    return static_cast<unsigned int>(m_pets.size());
+  }
+
+private:
+  std::vector<DataContract::CreatureBaseInfo> m_pets;
+};
+
+// Guide 3: the arrow at the change button, whose tap opens the pick list,
+// where the arrow moves to the row of the guide's pet type.
+TEST_F(LineupGuideTest, TheNewPlayerPetGuideGoesFromTheChangeButtonToItsPetsRow) {
+  setLevel(12);
+  w.global.m_pGuideTable = tables::test::LoadRows<tables::GuideTable>({{{0, "3"}, {2, "3"}, {13, "50003"}}});
+  DataContract::CreatureBaseInfo other = fixture.pets[0];
+  other.set_id(2020);
+  DataContract::CreatureBaseInfo wanted = fixture.pets[0];
+  wanted.set_id(2021);
+  wanted.set_typeid_(50003);
+  PickRows rows({other, wanted});
+  navtest::StandInScreens screens;
+  screens.nav.add(
+      ScreenId::TemplateList,
+      [&rows](const ScreenArgs&) -> engine::Node* {
+        engine::Layer* list = engine::Layer::create();
+        engine::TableView* table = engine::TableView::create(&rows, engine::Size(600, 400));
+        table->setVerticalFillOrder(engine::kTableViewFillTopDown);
+        list->addChild(table);
+        table->reloadData();
+        return list;
+      },
+      [](engine::Node*) { return false; });
+  guide.run(3, 0);
+  PetLineupLayer* l = open(1);
+  ASSERT_FALSE(guide.resets.empty());
+  EXPECT_EQ(guide.resets.back().target, control(l, "changePet"));
+  tapNode(control(l, "changePet"));
+  engine::Node* list = l->getChildByTag(PetCell::kPickListTag);
+  ASSERT_NE(list, nullptr);
+  const auto& reset = guide.resets.back();
+  EXPECT_EQ(reset.date.step, 2);
+  EXPECT_EQ(reset.date.showKind, kGuideShowDialogAndArrow);
+  EXPECT_EQ(reset.date.dialogIndex, 1);
+  EXPECT_EQ(reset.date.arrowDir, engine::Point(0, 1));
+  EXPECT_EQ(reset.parent, nullptr);
+  ASSERT_NE(reset.target, nullptr);
+  auto* cell = dynamic_cast<PetCell*>(reset.target->getParent());
+  for (engine::Node* n = reset.target; n && !cell; n = n->getParent()) cell = dynamic_cast<PetCell*>(n);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->creature().id(), 2021u);
+  EXPECT_EQ(reset.target, cell->layout()->findControl("button1"));
+}
+
+// Guide 1033: the lineup bar's formation button, whose tap opens the
+// partner screen with the guide's closing dialog; opening it marks the
+// guide finished.
+TEST_F(LineupGuideTest, TheFormationGuideGoesThroughTheFormationButtonToThePartnerScreensDialog) {
+  setLevel(12);
+  w.formation(0, {0, 2, 4, -1, -1, -1}, {FixtureWorld::kFirstPetId, FixtureWorld::kFirstPetId + 1, 0, 0});
+  guide.run(1033, 31);
+  PetLineupLayer* l = open(0);
+  ASSERT_FALSE(guide.resets.empty());
+  EXPECT_EQ(guide.resets.back().target, l->FormationBtn());
+  EXPECT_EQ(guide.resets.back().date.step, 32);
+  EXPECT_EQ(guide.resets.back().date.showKind, kGuideShowDialogAndArrow);
+  EXPECT_EQ(guide.resets.back().date.arrowDir, engine::Point(0, 1));
+  tapNode(l->FormationBtn());
+  auto* partner = dynamic_cast<PetPartnerLayer*>(l->getChildByTag(46));
+  ASSERT_NE(partner, nullptr);
+  const auto& reset = guide.resets.back();
+  EXPECT_EQ(reset.parent, partner);
+  EXPECT_EQ(reset.target, nullptr);
+  EXPECT_EQ(reset.date.step, 33);
+  EXPECT_EQ(reset.date.showKind, kGuideShowDialog);
+  EXPECT_EQ(reset.date.dialogIndex, 1);
+  EXPECT_EQ(guide.finished, (std::vector<int>{1033}));
+  ASSERT_TRUE(guide.stepAction);
+  guide.stepAction();
+  EXPECT_EQ(guide.ended, 1);
+  // Without the guide the screen still counts it as played.
+  partner->removeFromParent();
+  l->FormationBtn()->activate();
+  EXPECT_EQ(guide.finished, (std::vector<int>{1033, 1033}));
+}
+
+// Guide 1016 on a pet's detail view: its dialog, then at the next touch the
+// arrow at the close button; closing ends the guide unless the
+// decomposition guide is due, which then takes over on the pet screen.
+TEST_F(LineupGuideTest, TheRestoreGuidesDialogLeadsToTheCloseButtonAndOnToTheDecompositionGuide) {
+  for (bool decompositionDue : {false, true}) {
+    guide.resets.clear();
+    guide.ended = 0;
+    guide.due.clear();
+    if (decompositionDue) guide.due.push_back(1017);
+    engine::Scene* scene = engine::Scene::create();
+    scene->retain();
+    engine::Director::sharedDirector()->replaceScene(scene);
+    PetLayer* pets = PetLayer::create(0);
+    ASSERT_NE(pets, nullptr);
+    scene->addChild(pets, 0, PetLayer::kSceneTag);
+    w.driver.frame();
+    guide.run(1016, -1);
+    PetLineupLayer* l = PetLineupLayer::create(fixture.pets[0], nullptr, 0, 2);
+    ASSERT_NE(l, nullptr);
+    scene->addChild(l, PetLineupLayer::kPopupZ);
+    l->resetTouchPriority();  // over the pet screen, as its list opens it
+    w.driver.frame();
+    ASSERT_EQ(guide.resets.size(), 1u);
+    EXPECT_EQ(guide.resets[0].parent, scene);
+    EXPECT_EQ(guide.resets[0].target, nullptr);
+    EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowDialog);
+    EXPECT_EQ(guide.resets[0].date.dialogTrigger, kGuideDialogTriggerFeature);
+    ASSERT_TRUE(guide.stepAction);
+    guide.stepAction();
+    ASSERT_EQ(guide.resets.size(), 2u);
+    engine::Node* close = guide.resets[1].target;
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(guide.resets[1].date.showKind, kGuideShowArrow);
+    EXPECT_EQ(guide.resets[1].date.arrowDir, engine::Point(1, 0));
+    tapNode(close);
+    EXPECT_EQ(PetLineupLayer::m_pPetLineupLayer, nullptr);  // closed and gone
+    EXPECT_EQ(engine::Director::sharedDirector()->getRunningScene(), scene);
+    if (decompositionDue) {
+      EXPECT_EQ(guide.ended, 0);
+      EXPECT_EQ(guide.current.guideType, 1017);
+    } else {
+      EXPECT_EQ(guide.ended, 1);
+    }
+    scene->release();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "GameTables.h"
 #include "Global.h"
 #include "GuideDate.h"
+#include "GuideRow.h"
 #include "HintBox.h"
 #include "Layout.h"
 #include "MenuPanel.h"
@@ -39,6 +40,7 @@
 #include "node/NodeHandle.h"
 #include "sprite/Sprite.h"
 #include "text/Label.h"
+#include "views/ScrollView.h"
 
 namespace {
 
@@ -54,6 +56,14 @@ constexpr int kCostText = 7132;
 constexpr int kHintLineText = 14019;
 constexpr int kNoGoldError = 18;
 constexpr int kUpgradeGuide = 1030;
+// Its steps on this screen, the GuideTable parameter naming the material
+// pet type it points at, and the closing dialog's index.
+constexpr int kGuideStepList = 32;
+constexpr int kGuideStepRow = 33;
+constexpr int kGuideStepConfirm = 34;
+constexpr int kGuideStepDone = 35;
+constexpr int kGuidePetTypeParam = 5;
+constexpr int kGuideDoneDialog = 1;
 constexpr int kTapSound = 0;
 constexpr int kFontSize = 24;
 const engine::Color3B kTextColour(255, 224, 193);
@@ -370,6 +380,7 @@ void PetUpGradeLayer::SetSelection(uint64_t petId) {
     cell->setIdx(static_cast<unsigned int>(row));
     tableCellTouched(m_pTable, cell);
     m_pTable->reloadData();
+    Guide_Init();
     return;
   }
 }
@@ -424,6 +435,7 @@ void PetUpGradeLayer::tableCellTouched(engine::TableView*, engine::TableViewCell
     }
     m_source.m_chosen.push_back(index);
     gain = 1;
+    Guide_TableCellTouched();
   } else {
     m_source.m_chosen.erase(std::remove(m_source.m_chosen.begin(), m_source.m_chosen.end(), index),
                             m_source.m_chosen.end());
@@ -512,6 +524,7 @@ void PetUpGradeLayer::onMenu(engine::Object*) {
                       recordScreenCall("TDCCTalkingDataGA::onEvent pet-upgrade name=" + reply.info().name());
                     },
                     {});
+  guideAfterConfirm();
 }
 
 void PetUpGradeLayer::petUpgradeSuccess() {
@@ -558,6 +571,7 @@ void PetUpGradeLayer::petUpgradeSuccess() {
   m_bAuto = false;
   if (m_pAutoMark) m_pAutoMark->setVisible(false);
   refreshBagSizeInfo();
+  guideAfterUpgrade();
 }
 
 void PetUpGradeLayer::petLockUnLockEvent(engine::Object* object) {
@@ -588,6 +602,78 @@ void PetUpGradeLayer::petLockUnLockEvent(engine::Object* object) {
     m_nPreviewLevel = walk.level;
   }
   showPreview(walk, false);
+}
+
+// -- guide 1030
+
+void PetUpGradeLayer::Guide_Init() {
+  GuideService* guide = runningGuide();
+  if (!guide || !m_pTable) return;
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType != kUpgradeGuide || date.step != kGuideStepList) return;
+  const int type = guideParamInt(kUpgradeGuide, kGuidePetTypeParam);
+  int found = -1;
+  for (size_t row = 0; row < m_source.m_order.size() && found < 0; ++row) {
+    const int index = m_source.m_order[row];
+    if (index >= 0 && index < cachedPets().size() && static_cast<int>(cachedPets().Get(index).typeid_()) == type)
+      found = static_cast<int>(row);
+  }
+  engine::TableViewCell* first = found < 0 ? nullptr : m_pTable->cellAtIndex(0);
+  engine::TableViewCell* cell = nullptr;
+  if (first) {
+    const engine::Point offset = m_pTable->getContentOffset();
+    m_pTable->setContentOffset(
+        engine::Point(offset.x, offset.y + static_cast<float>(found) * first->getContentSize().height));
+    cell = m_pTable->cellAtIndex(static_cast<unsigned int>(found));
+  }
+  if (!cell) {
+    guide->GuideEnd();
+    return;
+  }
+  date = guideArrowStep(date, cell, engine::Point(-1, 1));
+  date.arrowPos.x *= 0.8f;
+  date.step = kGuideStepRow;
+  guide->GuideReset(this, cell, date, true);
+}
+
+void PetUpGradeLayer::Guide_TableCellTouched() {
+  GuideService* guide = runningGuide();
+  if (!guide || !m_pConfirm) return;
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType != kUpgradeGuide || date.step != kGuideStepRow) return;
+  date = guideArrowStep(date, m_pConfirm, engine::Point(1, -1));
+  date.arrowPos.x *= 1.05f;
+  date.step = kGuideStepConfirm;
+  guide->GuideReset(this, m_pConfirm, date, true);
+}
+
+void PetUpGradeLayer::guideAfterConfirm() {
+  GuideService* guide = runningGuide();
+  if (!guide) return;
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType != kUpgradeGuide || date.step != kGuideStepConfirm) return;
+  // Nothing shows while the server answers and the animation plays.
+  date.showKind = kGuideShowNothing;
+  guide->GuideReset(this, nullptr, date, false);
+}
+
+void PetUpGradeLayer::guideAfterUpgrade() {
+  GuideService* guide = runningGuide();
+  if (!guide) return;
+  GuideDate date = guide->getCurGuideDate();
+  if (date.guideType != kUpgradeGuide || date.step != kGuideStepConfirm) return;
+  engine::Node* panel = m_pMenu ? m_pMenu->panel() : nullptr;
+  auto* scroll = panel ? dynamic_cast<engine::ScrollView*>(panel->getChildByTag(kMenuPaneScrollView)) : nullptr;
+  engine::Node* container = scroll ? scroll->getContainer() : nullptr;
+  if (!container || !container->getChildByTag(kMenuPaneBack)) return;
+  date.step = kGuideStepDone;
+  date.showKind = kGuideShowDialog;
+  date.dialogIndex = kGuideDoneDialog;
+  date.dialogAlign = kGuideStoredDialogAlign;
+  guide->GuideReset(this, nullptr, date, true);
+  guide->setStepAction([] {
+    if (GuideService* g = runningGuide()) g->GuideEnd();
+  });
 }
 
 // -- the side menu

@@ -117,6 +117,13 @@ private:
   void refreshBagSizeInfo();
   void reloadKeepingOffset();
   std::vector<petupgrade::Material> materials() const;
+  // Guide 1030's steps here: the material row of its pet type (32 to 33),
+  // the confirm button (33 to 34), the wait for the answer (34) and the
+  // closing dialog (34 to 35).
+  void Guide_Init();
+  void Guide_TableCellTouched();
+  void guideAfterConfirm();
+  void guideAfterUpgrade();
 
   PetUpGradeLayerDataSource m_source;
   engine::TableView* m_pTable = nullptr;

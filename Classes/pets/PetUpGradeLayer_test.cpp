@@ -14,6 +14,8 @@
 
 #include "ConfigurableNode.h"
 #include "FixtureWorld.h"
+#include "GuideTables.h"
+#include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PetListTableViewCell.h"
@@ -21,6 +23,8 @@
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
 #include "text/Label.h"
 
 namespace {
@@ -122,6 +126,21 @@ protected:
     return ids;
   }
   std::string hint() const { return HintBox::current() ? HintBox::current()->getHint() : ""; }
+  // A finger on the middle of `node`, through the touch dispatcher.
+  void tapNode(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Size size = node->getContentSize();
+    w.driver.tap(node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+    w.driver.frame();
+  }
+  // The upgrade guide's GuideTable row, pointing at material pets of `type`.
+  void guideRow(const std::string& type) {
+    w.global.m_pGuideTable = tables::test::LoadRows<tables::GuideTable>({{{0, "30"}, {2, "1030"}, {13, type}}});
+  }
+  engine::Node* confirm(PetUpGradeLayer* l) const {
+    engine::Node* menu = l->getChildByTag(PetUpGradeLayer::kConfirmMenuTag);
+    return menu ? menu->getChildByTag(PetUpGradeLayer::kConfirmTag) : nullptr;
+  }
 
   playtest::PlayServer w;
 };
@@ -241,6 +260,76 @@ TEST_F(UpgradeTest, ConfirmChecksTheGoldAndTheAnimationsEndMirrorsTheResultByPet
   EXPECT_TRUE(l->source().m_chosen.empty());
   EXPECT_EQ(l->source().m_nTargetId, kTarget);
   EXPECT_EQ(w.global.m_allPets.pets(l->source().m_nTarget).id(), kTarget);
+}
+
+// Guide 1030 from the lineup's upgrade button: the arrow at the first
+// material row of the guide's pet type, then at the confirm button once the
+// row is ticked; nothing shows while the server answers, and after the
+// animation the closing dialog waits for a touch that ends the guide.
+TEST_F(UpgradeTest, TheUpgradeGuideLeadsFromItsMaterialRowToTheConfirmAndEndsAfterTheUpgrade) {
+  coretest::RecordingGuide guide;
+  guideRow("50004");
+  guide.run(1030, 32);
+  PetUpGradeLayer* l = open(kTarget);
+  ASSERT_EQ(guide.resets.size(), 1u);
+  auto* row = dynamic_cast<PetListTableViewCell*>(guide.resets[0].target);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(w.global.m_allPets.pets(row->index()).typeid_(), 50004u);
+  EXPECT_EQ(guide.resets[0].parent, l);
+  EXPECT_EQ(guide.resets[0].date.step, 33);
+  EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowArrow);
+  EXPECT_EQ(guide.resets[0].date.arrowDir, engine::Point(-1, 1));
+
+  tapNode(row);
+  ASSERT_EQ(l->source().m_chosen.size(), 1u);
+  ASSERT_EQ(guide.resets.size(), 2u);
+  EXPECT_EQ(guide.resets[1].target, confirm(l));
+  EXPECT_EQ(guide.resets[1].date.step, 34);
+  EXPECT_EQ(guide.resets[1].date.arrowDir, engine::Point(1, -1));
+
+  tapNode(confirm(l));
+  EXPECT_EQ(guide.finished, (std::vector<int>{1030}));
+  ASSERT_EQ(guide.resets.size(), 3u);
+  EXPECT_EQ(guide.resets[2].target, nullptr);
+  EXPECT_EQ(guide.resets[2].date.showKind, kGuideShowNothing);
+  EXPECT_EQ(guide.resets[2].date.step, 34);
+  EXPECT_FALSE(guide.resets[2].dim);
+
+  ASSERT_TRUE(w.answered(1));
+  w.driver.frame();
+  // The level-up animation claims the touches and ends on them.
+  for (int k = 0; k < 3 && guide.resets.size() == 3u; ++k) {
+    w.driver.tap(engine::Point(480, 320));
+    w.driver.frame();
+  }
+  ASSERT_EQ(guide.resets.size(), 4u);
+  EXPECT_EQ(guide.resets[3].date.step, 35);
+  EXPECT_EQ(guide.resets[3].date.showKind, kGuideShowDialog);
+  EXPECT_EQ(guide.resets[3].date.dialogIndex, 1);
+  EXPECT_EQ(guide.resets[3].target, nullptr);
+  ASSERT_TRUE(guide.stepAction);
+  EXPECT_EQ(guide.ended, 0);
+  guide.stepAction();
+  EXPECT_EQ(guide.ended, 1);
+}
+
+// A guide whose pet type is not among the materials ends at once; another
+// guide's step is left alone.
+TEST_F(UpgradeTest, TheUpgradeGuideEndsWithoutARowOfItsTypeAndLeavesOtherSteps) {
+  coretest::RecordingGuide guide;
+  guideRow("59999");
+  guide.run(1030, 32);
+  open(kTarget);
+  EXPECT_EQ(guide.ended, 1);
+  EXPECT_TRUE(guide.resets.empty());
+
+  guide.run(1030, 31);
+  PetUpGradeLayer* l = open(kTarget);
+  touch(l, kGreen[0]);
+  guide.run(1029, 33);
+  touch(l, kGreen[1]);
+  EXPECT_TRUE(guide.resets.empty());
+  EXPECT_EQ(guide.ended, 1);
 }
 
 }  // namespace
