@@ -19,6 +19,7 @@
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
 #include "ShopTables.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
@@ -46,10 +47,12 @@ protected:
     w.driver.frame();
     return hub;
   }
+  // A finger on the hub's button.
   void tap(GameShopLayer* hub, const char* button) {
     auto* item = hub->layout()->findControl<engine::MenuItem>(button);
     ASSERT_NE(item, nullptr);
-    item->activate();
+    const engine::Rect box = screenBox(item);
+    w.driver.tap(engine::Point(box.getMidX(), box.getMidY()));
     w.driver.frame();
   }
   engine::Scene* running() { return w.driver.director()->getRunningScene(); }

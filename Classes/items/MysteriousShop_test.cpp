@@ -75,8 +75,10 @@ protected:
     auto* label = shop->layout()->findControl<engine::LabelTTF>("timeCountDownLabel");
     return label && label->isVisible() ? label->getString() : std::string("<hidden>");
   }
+  // A finger on the refresh button.
   void refresh(MysteriousShop* shop) {
-    shop->layout()->findControl<engine::MenuItem>("refreshItem")->activate();
+    const engine::Rect box = screenBox(shop->layout()->findControl("refreshItem"));
+    w.driver.tap(engine::Point(box.getMidX(), box.getMidY()));
     EXPECT_TRUE(w.settled());
   }
   void tapExchange(MysteriousShop* shop, unsigned idx) {

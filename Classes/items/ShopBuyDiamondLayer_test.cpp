@@ -111,7 +111,10 @@ TEST_F(TopUpTest, APurchaseIsPaidOnceThroughTheChannelAndCreditedByTheServerAlon
   const float before = diamonds();
   ShopBuyDiamondLayer* layer = open();
   ASSERT_NE(layer, nullptr);
-  layer->doBuyDiamond(1, true);
+  // A finger on the first product.
+  const engine::Rect product = screenBox(layer->layout()->findControl("product1"));
+  driver.tap(engine::Point(product.getMidX(), product.getMidY()));
+  EXPECT_EQ(layer->lastProduct(), 1);
   // The conversation does not need the screen.
   layer->removeFromParent();
   ASSERT_TRUE(pump([&] { return !pays.empty(); }));
