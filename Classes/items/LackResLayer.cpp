@@ -140,6 +140,7 @@ bool LackResLayer::init() { return engine::Layer::init(); }
 
 void LackResLayer::onEnter() {
   engine::Layer::onEnter();
+  if (!m_bBuilt) build();
   // The blocker comes after this layer's menus have taken their place in
   // the touch order, which serves equal priorities first come first.
   if (engine::Scene* scene = runningScene(); scene && !scene->getTemporaryBlockingLayer()) {
@@ -148,7 +149,6 @@ void LackResLayer::onEnter() {
       scene->addChild(blocker);
     }
   }
-  if (!m_bBuilt) build();
 }
 
 void LackResLayer::onExit() {

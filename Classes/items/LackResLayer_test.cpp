@@ -373,6 +373,43 @@ TEST_F(LackResTest, ShowRedirectsGoldAndDiamondsToTheLayerAndRefusesAnUnknownId)
   EXPECT_FALSE(LackResLayer::alive());
 }
 
+// The layer's buttons over its own touch blocker (both at -9002), by
+// finger: the notice's confirm closes it; the action-point layer's potion
+// button answers that none is held and its buy button buys.
+TEST_F(LackResTest, AFingerReachesTheLayersButtons) {
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "8001"}, {1, "tonic"}}});
+  auto tapOn = [&](engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Size s = node->getContentSize();
+    w.driver.tap(node->convertToWorldSpace(engine::Point(s.width / 2, s.height / 2)));
+    w.driver.frame();
+  };
+  LackResLayer::show(lackres::kNotice, true, engine::Point(0, 0));
+  w.driver.runFor(1);
+  ASSERT_NE(layer(), nullptr);
+  tapOn(layer()->actionButton());
+  EXPECT_FALSE(LackResLayer::alive());
+
+  priceAnswer(0);
+  int purchases = 0;
+  w.server.GamePeer(0)->Answer("BuyActionPoints",
+                               [&](const DataContract::__RPC_Game_BuyActionPoints_ARG_int32_diamond__&) {
+                                 ++purchases;
+                                 DataContract::BuyAPMsg reply;
+                                 reply.set_error(DataContract::ERR_OK);
+                                 return reply;
+                               });
+  LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
+  ASSERT_TRUE(w.settled());
+  w.driver.runFor(1);
+  tapOn(layer()->potionButton());
+  EXPECT_EQ(hintText(), "no tonic");
+  tapOn(layer()->actionButton());
+  EXPECT_FALSE(LackResLayer::alive());
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(purchases, 1);
+}
+
 TEST_F(LackResTest, AFingerOnTheDialogsCloseButtonClosesIt) {
   w.tables.lackRes = LoadRows<tables::LackResRedirectTable>({lackRow(8212, 1, 1)});
   ASSERT_TRUE(LackResDialog::Show(8212, false));
