@@ -10,17 +10,22 @@
 #include "Global.h"
 #include "FightLayer.h"
 #include "FightLoadingLayer.h"
+#include "GameCues.h"
 #include "LevelUpLayer.h"
 #include "Navigator.h"
 #include "PrepareFightLayer.h"
 #include "PvPResultLayer.h"
 #include "SweepLayer.h"
 #include "director/Director.h"
+#include "menu/MenuItem.h"
 
 namespace {
 
 // CreatureBaseInfo's CreatureType of a pet (the hero's is 0).
 constexpr int kPetCreatureType = 1;
+// The arena map's challenge button carries the challenges-left cue.
+constexpr int kChallengeCue = 537;
+constexpr float kChallengeCueScale = 0.85f;
 
 engine::Node* prepareFight(const ScreenArgs& a) {
   // A revenge leaving the arena's enemies tab comes back to that tab.
@@ -72,6 +77,13 @@ void registerBattleArea(Navigator& nav) {
   // turn a running arena back to its map tab.
   areaLinks().showArenaMap = [](engine::Node* running) {
     if (auto* arena = dynamic_cast<FightRankScene*>(running)) arena->onMenuMain(nullptr);
+  };
+  // Challenges bought: the running arena's map marks its challenge button
+  // with the challenges left.
+  areaLinks().refreshArenaChallengeMark = [] {
+    auto* arena = dynamic_cast<FightRankScene*>(engine::Director::sharedDirector()->getRunningScene());
+    auto* map = arena ? dynamic_cast<FightRankLayer*>(arena->getTabLayer()) : nullptr;
+    if (map && map->getVsItem()) gameCues().RefreshCueUI(map->getVsItem(), kChallengeCue, 1, -1, kChallengeCueScale);
   };
   // The enemies list's fight video and revenge: the arena keeps its enemies
   // tab for the way back; a revenge's fight starts from the arena.

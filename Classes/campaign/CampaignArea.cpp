@@ -5,6 +5,9 @@
 #include "CampaignScreens.h"
 #include "Navigator.h"
 #include "WorldMapScene.h"
+#include "node/Scene.h"
+#include "director/Director.h"
+#include "StageLayer.h"
 
 #include <utility>
 
@@ -27,4 +30,12 @@ void registerCampaignArea(Navigator& nav) {
   };
   nav.add(
       ScreenId::Trial, [](const ScreenArgs&) { return TrialLayer::create(); }, recognise<TrialLayer>());
+  // Action points bought or drunk: the running world map's stage list shows
+  // what the player can enter now.
+  areaLinks().refreshStageList = [] {
+    engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+    if (auto* list =
+            running ? dynamic_cast<StageLayer*>(running->getChildByTag(WorldMapScene::kStageListTag)) : nullptr)
+      list->refreshTable();
+  };
 }

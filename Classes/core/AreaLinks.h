@@ -198,6 +198,15 @@ struct AreaLinks {
   // A redirect to the arena while the arena scene `running` runs: it shows
   // its map tab (battle; default: nothing).
   std::function<void(engine::Node* running)> showArenaMap;
+  // The arena map shown in the running arena scene redraws its challenge
+  // button's mark (battle; default: nothing).
+  std::function<void()> refreshArenaChallengeMark = [] {};
+  // The stage list of the running scene (its child 1006), when it is there,
+  // redraws its stages (campaign; default: nothing).
+  std::function<void()> refreshStageList = [] {};
+  // `hub`, the running scene's child 104, redraws its mysterious-shop mark
+  // when it is the shop hub (items; default: nothing).
+  std::function<void(engine::Node* hub)> refreshShopHubMark = [](engine::Node*) {};
   // Reloads the pet screen's equipment list at its scroll offset, when it
   // exists (pets; default: nothing).
   std::function<void()> reloadEquipmentList;

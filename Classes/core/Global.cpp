@@ -17,6 +17,7 @@
 #include "NetTick.h"
 #include "PreloadList.h"
 #include "DictionaryText.h"
+#include "GameCues.h"
 #include "CGamePlay.h"
 #include "CredentialStore.h"
 #include "CVersion.h"
@@ -432,6 +433,31 @@ ApCounter& Global::apCounter() {
 void Global::startCountAp() { apCounter().startUpdateAp(); }
 
 void Global::stopCountAp() { apCounter().stopUpdateAp(); }
+
+namespace {
+constexpr const char* kSteriousTimer = "SteriousEvent";
+constexpr int kSteriousCue = 525;
+// The shop hub's tag on the running scene.
+constexpr int kShopHubTag = 104;
+}  // namespace
+
+void Global::setTimerSteriousEvent(int64_t seconds) {
+  if (seconds <= 0) return;
+  m_network.ClearTimedEvent(kSteriousTimer);
+  m_network.RegisterTimedEvent(
+      std::chrono::seconds(seconds),
+      [] {
+        gameCues().PushCue(false, kSteriousCue, 1, -1, false);
+        if (Global* global = Global::sharedGlobal()) global->refreshTimerPetCueUI();
+      },
+      kSteriousTimer);
+}
+
+void Global::refreshTimerPetCueUI() {
+  gameCues().RefreshBuildMenu();
+  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+  if (engine::Node* hub = running ? running->getChildByTag(kShopHubTag) : nullptr) areaLinks().refreshShopHubMark(hub);
+}
 
 void backKeyClick() {
   if (areaLinks().guide()->isNewUserGuide()) return;

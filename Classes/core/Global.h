@@ -220,6 +220,14 @@ public:
   LoaderList& loaders() { return m_loaders; }
   void startCountAp();
   void stopCountAp();
+  // The mysterious shop's renewal timer "SteriousEvent": for `seconds` above
+  // 0 it replaces an armed one; when it fires it pushes the shop's cue (525)
+  // and redraws the marks that show it (refreshTimerPetCueUI). 0 or less
+  // leaves an armed timer in place. The timer outlives every screen.
+  void setTimerSteriousEvent(int64_t seconds);
+  // The main menu's cue marks, and the shop hub's mysterious-shop mark when
+  // the hub is the running scene's child 104.
+  void refreshTimerPetCueUI();
   // Made on first use, over this Global.
   ApCounter& apCounter();
   int addToChatRecordWorld(ChatRecordUnit* record) { return m_chatRecords.addToChatRecordWorld(record); }

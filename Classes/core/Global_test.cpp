@@ -8,6 +8,7 @@
 
 #include "CGamePlay.h"
 #include "DictionaryText.h"
+#include "GameCues.h"
 #include "AreaLinksTestSupport.h"
 #include "HubService.h"
 #include "InstalledService.h"
@@ -35,6 +36,8 @@
 #include "testing/TestDriver.h"
 
 namespace {
+
+constexpr int64_t kNanosPerSecond = 1000000000;
 
 class GlobalTest : public ::testing::Test {
 protected:
@@ -180,6 +183,59 @@ TEST_F(GlobalTest, TheForegroundRefreshOpensTheHubFromTheMailAndSocialScreens) {
     EXPECT_EQ(hub.refreshes, 1);
   }
   InstalledService<HubService>::install(before);
+}
+
+// The mysterious shop's renewal timer: armed again by a positive time only,
+// it fires once, pushes the shop's cue without a redraw of its own and then
+// redraws the menu's marks and the shop hub's, when the hub is the running
+// scene's child 104.
+TEST_F(GlobalTest, TheMysteriousShopTimerPushesItsCueThenRedrawsTheMenuAndTheShopHub) {
+  struct Cues : CueService {
+    void PushCue(bool refresh, int type, int count, int subId, bool replace) override {
+      pushes.push_back({refresh ? 1 : 0, type, count, subId, replace ? 1 : 0});
+    }
+    void RefreshBuildMenu() override { ++menus; }
+    std::vector<std::vector<int>> pushes;
+    int menus = 0;
+  } cues;
+  CueService* before = installGameCues(&cues);
+  std::vector<engine::Node*> hubs;
+  const auto links = areaLinks().refreshShopHubMark;
+  areaLinks().refreshShopHubMark = [&](engine::Node* hub) { hubs.push_back(hub); };
+  int64_t now = 1000 * kNanosPerSecond;
+  m_network.SetClock([&] { return now; });
+  engine::Scene* running = engine::Scene::create();
+  engine::Node* hub = engine::Node::create();
+  running->addChild(hub, 0, 104);
+  m_driver.director()->runWithScene(running);
+  m_driver.frame();
+
+  m_global.setTimerSteriousEvent(60);
+  m_global.setTimerSteriousEvent(0);  // keeps the armed one
+  m_global.setTimerSteriousEvent(-5);
+  now += 59 * kNanosPerSecond;
+  m_network.Run();
+  EXPECT_TRUE(cues.pushes.empty());
+  m_global.setTimerSteriousEvent(30);  // replaces it
+  now += 2 * kNanosPerSecond;
+  m_network.Run();
+  EXPECT_TRUE(cues.pushes.empty());
+  now += 29 * kNanosPerSecond;
+  m_network.Run();
+  EXPECT_EQ(cues.pushes, (std::vector<std::vector<int>>{{0, 525, 1, -1, 0}}));
+  EXPECT_EQ(cues.menus, 1);
+  EXPECT_EQ(hubs, std::vector<engine::Node*>{hub});
+  now += 100 * kNanosPerSecond;
+  m_network.Run();
+  EXPECT_EQ(cues.pushes.size(), 1u) << "once";
+
+  hub->removeFromParent();
+  m_global.refreshTimerPetCueUI();
+  EXPECT_EQ(cues.menus, 2);
+  EXPECT_EQ(hubs.size(), 1u) << "no hub on the running scene";
+  m_network.SetClock({});
+  areaLinks().refreshShopHubMark = links;
+  installGameCues(before);
 }
 
 TEST_F(GlobalTest, BackKeyPopsAPushedScreenElseOpensTheHubAndWaitsDuringTheGuide) {

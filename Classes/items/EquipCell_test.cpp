@@ -22,6 +22,7 @@
 #include "ItemScreens.h"
 #include "Layout.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
 #include "TemplateListView.h"
 #include "VisualHelpers.h"
 #include "base/FileUtils.h"
@@ -228,6 +229,81 @@ TEST_F(EquipCellTest, AHeroChangeIsSentAndMirroredIntoTheCellTheLineupAndThePane
   EXPECT_EQ(refreshes, 1);
   EXPECT_EQ(list->getParent(), nullptr);
   EXPECT_EQ(panel->m_nChangesFinished, 1);
+}
+
+// The lineup's way, by finger: the panel's change button opens the slot's
+// pick list, a row's change button sends the change, the panel then shows
+// the piece put on, and the next pick list marks that piece as worn and
+// offers the one taken off.
+TEST_F(EquipCellTest, AChangeByTouchShowsThePiecePutOnAndTheNextListOffersThePieceTakenOff) {
+  *w.play.m_equipments.add_equips() = piece(kSword, 20001);
+  *w.play.m_equipments.add_equips() = piece(kBlade, 20002);
+  std::vector<uint64_t> sent;
+  w.server.GamePeer(0)->Answer("ChangeEquip",
+                               [&](const DataContract::__RPC_Game_ChangeEquip_ARG_uint32_index_uint64_id__& a) {
+                                 sent.push_back(a.id());
+                                 DataContract::UserInfoMsg reply;
+                                 reply.set_error(DataContract::ERR_OK);
+                                 *reply.mutable_info() = w.play.m_userInfo;
+                                 dress(*reply.mutable_info()->mutable_heroinfo(), static_cast<int>(a.index()), a.id(),
+                                       a.id() == kBlade ? 20002 : 20001);
+                                 return reply;
+                               });
+  engine::Layer* lineup = engine::Layer::create();
+  w.scene->addChild(lineup);
+  areaLinks().refreshLineup = [&]() -> engine::Node* { return lineup; };
+  auto tapOn = [&](engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Rect box = screenBox(node);
+    w.driver.tap(engine::Point(box.getMidX(), box.getMidY()));
+    w.driver.frame();
+  };
+  // The pick list's row of piece `id`.
+  auto rowOf = [](TemplateListView* list, uint64_t id) -> EquipCell* {
+    for (unsigned int r = 0; list && r < list->rows().size(); ++r)
+      if (auto* row = dynamic_cast<EquipCell*>(list->tableView()->cellAtIndex(r)); row && row->equipment().id() == id)
+        return row;
+    return nullptr;
+  };
+  auto changeButton = [](EquipTabLayer* panel) -> engine::Node* {
+    auto* info = dynamic_cast<EquipInfoLayer*>(panel->tabContent());
+    return info ? findControlIn(info->layout(), "changeEquipItem") : nullptr;
+  };
+
+  EquipTabLayer* panel = EquipTabLayer::create(piece(kSword, 20001), &w.play.m_userInfo.heroinfo(), 2, nullptr);
+  ASSERT_NE(panel, nullptr);
+  lineup->addChild(panel);
+  w.driver.frames(60);
+  tapOn(changeButton(panel));
+  TemplateListView* list = TemplateListView::instance;
+  ASSERT_NE(list, nullptr) << "the change button opens the pick list";
+  w.driver.frames(60);
+  EquipCell* blade = rowOf(list, kBlade);
+  ASSERT_NE(blade, nullptr);
+  tapOn(part(blade, "button1"));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(sent, std::vector<uint64_t>{kBlade});
+  EXPECT_EQ(TemplateListView::instance, nullptr) << "a change closes the list";
+  EXPECT_EQ(panel->equipment().id(), kBlade) << "the panel shows the piece put on";
+  auto* info = dynamic_cast<EquipInfoLayer*>(panel->tabContent());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->m_equipment.id(), kBlade);
+
+  tapOn(changeButton(panel));
+  list = TemplateListView::instance;
+  ASSERT_NE(list, nullptr);
+  w.driver.frames(60);
+  EquipCell* worn = rowOf(list, kBlade);
+  EquipCell* takenOff = rowOf(list, kSword);
+  ASSERT_TRUE(worn && takenOff);
+  EXPECT_TRUE(part(worn, "select")->isVisible());
+  EXPECT_FALSE(part(worn, "button1")->isVisible());
+  EXPECT_FALSE(part(takenOff, "select")->isVisible());
+  EXPECT_TRUE(part(takenOff, "button1")->isVisible());
+  tapOn(part(takenOff, "button1"));
+  ASSERT_TRUE(w.answered(2));
+  EXPECT_EQ(sent, (std::vector<uint64_t>{kBlade, kSword}));
+  EXPECT_EQ(panel->equipment().id(), kSword);
 }
 
 TEST_F(EquipCellTest, APetChangeGoesToThePetCallAndIntoTheCachedPet) {

@@ -215,6 +215,8 @@ bool EquipTabLayer::init(const DataContract::EquipmentInfo& equipment, const Dat
   m_equipment.CopyFrom(equipment);
   m_bHasCreature = creature != nullptr;
   if (creature) m_creature.CopyFrom(*creature);
+  for (int i = 0; i < m_creature.equip_size(); ++i)
+    if (m_creature.equip(i).id() == m_equipment.id()) m_nSlot = i;
   m_nViewType = viewType;
   const engine::Size size = getContentSize();
   const engine::Point centre(size.width / 2, size.height / 2);
@@ -294,7 +296,22 @@ void EquipTabLayer::showTab(int tab, engine::Node* layer, ConfigurableNode* tabL
   if (tabLayout) bindItemTap(tabLayout->findControl<engine::MenuItem>("closeItem"), this, &EquipTabLayer::onClose);
 }
 
+const DataContract::CreatureBaseInfo* EquipTabLayer::creature() const {
+  if (!m_bHasCreature) return nullptr;
+  // A creature without an Id is no one the user info could hold.
+  if (m_creature.id() == 0) return &m_creature;
+  const DataContract::UserInfo& user = CGamePlay::getInstance()->m_userInfo;
+  if (user.heroinfo().id() == m_creature.id()) return &user.heroinfo();
+  for (const auto& pet : user.petinfo())
+    if (pet.id() == m_creature.id()) return &pet;
+  return &m_creature;
+}
+
 void EquipTabLayer::syncEquipment() {
+  // The slot's entry now: a change in the pick list put another piece there.
+  const DataContract::CreatureBaseInfo* wearer = creature();
+  if (wearer && m_nSlot >= 0 && m_nSlot < wearer->equip_size() && wearer->equip(m_nSlot).typeid_() != 0)
+    m_equipment.CopyFrom(wearer->equip(m_nSlot));
   // The tabs change the piece in CGamePlay's equipment list (gems, levels,
   // evolution): each tab starts from what the list holds now.
   for (const auto& piece : CGamePlay::getInstance()->m_equipments.equips())
@@ -303,8 +320,7 @@ void EquipTabLayer::syncEquipment() {
 
 void EquipTabLayer::addEquipInfoLayer() {
   syncEquipment();
-  const DataContract::CreatureBaseInfo* creature = m_bHasCreature ? &m_creature : nullptr;
-  EquipInfoLayer* info = EquipInfoLayer::create(m_equipment, creature, kInsidePanelView, false, nullptr, false);
+  EquipInfoLayer* info = EquipInfoLayer::create(m_equipment, creature(), kInsidePanelView, false, nullptr, false);
   showTab(kProperty, info, info ? info->layout() : nullptr);
   if (info && info->layout())
     bindItemTap(info->layout()->findControl<engine::MenuItem>("changeEquipItem"), this, &EquipTabLayer::onChangeEquip);
@@ -333,7 +349,7 @@ void EquipTabLayer::onEnhanceEquipTab(engine::Object*) {
     m_nTip = -1;
   }
   syncEquipment();
-  EquipEnhanceLayer* tab = EquipEnhanceLayer::create(m_equipment, m_bHasCreature ? &m_creature : nullptr, false, false);
+  EquipEnhanceLayer* tab = EquipEnhanceLayer::create(m_equipment, creature(), false, false);
   showTab(kEnhance, tab, tab ? tab->layout() : nullptr);
 }
 
@@ -343,19 +359,20 @@ void EquipTabLayer::onEvoEquipTab(engine::Object*) {
     m_nTip = -1;
   }
   syncEquipment();
-  EquipEvolutionLayer* tab =
-      EquipEvolutionLayer::create(m_equipment, m_bHasCreature ? &m_creature : nullptr, false, false);
+  EquipEvolutionLayer* tab = EquipEvolutionLayer::create(m_equipment, creature(), false, false);
   showTab(kEvolution, tab, tab ? tab->layout() : nullptr);
 }
 
 void EquipTabLayer::onChangeEquip(engine::Object*) {
   removeTipParticle();
   m_nTip = -1;
+  syncEquipment();
+  const DataContract::CreatureBaseInfo* wearer = creature();
   int slot = -1;
-  for (int i = 0; i < m_creature.equip_size(); ++i)
-    if (m_creature.equip(i).id() == m_equipment.id()) slot = i;
-  if (slot < 0 || !m_bHasCreature || !getParent()) return;
-  if (TemplateListView* list = TemplateListView::create(&m_creature, kEquipPickListBase + slot, false))
+  for (int i = 0; wearer && i < wearer->equip_size(); ++i)
+    if (wearer->equip(i).id() == m_equipment.id()) slot = i;
+  if (slot < 0 || !getParent()) return;
+  if (TemplateListView* list = TemplateListView::create(wearer, kEquipPickListBase + slot, false))
     getParent()->addChild(list);
   BlockingLayerHelper().removeTemporaryBlockingLayer();
 }

@@ -6,10 +6,14 @@
 // worn piece: the property, enhancement and evolution tabs and the way to
 // change the piece in its slot (the pick list).
 //
-// Both are engine layers alive until they are removed. EquipTabLayer keeps
-// its own copies of the piece and the creature; `instance` names the panel
-// that exists. The scene's temporary touch blocker belongs to the scene: the
-// panel puts it up and takes it down. Game thread only.
+// Both are engine layers alive until they are removed. EquipTabLayer shows
+// the entry of the creature's Equip list for the piece's slot: it finds the
+// creature in CGamePlay's user info again (the hero, or the lineup pet with
+// its Id) each time it draws, so a change made in the pick list shows the
+// piece put on; only a creature the user info does not hold (or one without
+// an Id) is shown from the copy taken at creation. `instance` names the panel that exists. The
+// scene's temporary touch blocker belongs to the scene: the panel puts it
+// up and takes it down. Game thread only.
 #pragma once
 
 #include "DataContract1.pb.h"
@@ -93,6 +97,10 @@ public:
   engine::Node* tipParticle() const { return m_pTipParticle; }
   engine::Node* tabContent() const;
   ConfigurableNode* panel() const { return m_pPanel; }
+  // The piece shown now and its wearer as the user info holds it (null
+  // without a creature).
+  const DataContract::EquipmentInfo& equipment() const { return m_equipment; }
+  const DataContract::CreatureBaseInfo* creature() const;
   int m_nChangesFinished = 0;
 
 private:
@@ -103,9 +111,10 @@ private:
   void guideAfterPropertyTab();
   void removeTipParticle();
 
-  DataContract::EquipmentInfo m_equipment;
-  DataContract::CreatureBaseInfo m_creature;
+  DataContract::EquipmentInfo m_equipment;    // the slot's entry as last drawn
+  DataContract::CreatureBaseInfo m_creature;  // as given; found again by its Id
   bool m_bHasCreature = false;
+  int m_nSlot = -1;  // the slot of the piece given, -1 when the creature does not wear it
   int m_nViewType = kInsidePanelView;
   int m_nTip = -1;
   engine::Node* m_pTipParticle = nullptr;  // a child while shown

@@ -16,6 +16,7 @@
 #include "ItemScreens.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
 #include "TemplateListView.h"
 #include "TipPointer.h"
 #include "base/FileUtils.h"
@@ -112,12 +113,24 @@ TEST_F(EquipLayerTest, PanelShowsThePropertyTabAndItsTabs) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->m_nViewType, 2);
 
-  panel->onEnhanceEquipTab(nullptr);
+  // By finger, over the scene's touch blocker: the tabs, then the shown
+  // tab's close button.
+  w.driver.frames(60);
+  auto tapOn = [&](engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Rect box = screenBox(node);
+    w.driver.tap(engine::Point(box.getMidX(), box.getMidY()));
+    w.driver.frame();
+  };
+  tapOn(panel->panel()->findControl("enhance"));
   EXPECT_NE(dynamic_cast<EquipEnhanceLayer*>(panel->tabContent()), nullptr);
-  panel->onEvoEquipTab(nullptr);
-  EXPECT_NE(dynamic_cast<EquipEvolutionLayer*>(panel->tabContent()), nullptr);
+  tapOn(panel->panel()->findControl("evolution"));
+  auto* evolution = dynamic_cast<EquipEvolutionLayer*>(panel->tabContent());
+  ASSERT_NE(evolution, nullptr);
+  tapOn(panel->panel()->findControl("property"));
+  EXPECT_NE(dynamic_cast<EquipInfoLayer*>(panel->tabContent()), nullptr);
 
-  panel->onClose(nullptr);
+  tapOn(findControlIn(dynamic_cast<EquipInfoLayer*>(panel->tabContent())->layout(), "closeItem"));
   EXPECT_EQ(w.scene->getTemporaryBlockingLayer(), nullptr);
   EXPECT_EQ(EquipTabLayer::instance, nullptr);
 }

@@ -22,6 +22,7 @@
 #include "NoticeLayer.h"
 #include "ShopBase.h"
 #include "TextFormat.h"
+#include "VisualHelpers.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
 #include "render/ShaderCache.h"
@@ -35,7 +36,13 @@ constexpr int kRechargeScreen = 1030;
 constexpr int kMarketScreen = 1031;
 constexpr int kSellLevelConfig = 5040;
 constexpr int kSellLevelText = 11078;
-constexpr int kMysteriousCue = 525;
+// The mysterious shop's mark on its button: cue 1013 at its top-right
+// corner, drawn at 0.85.
+constexpr int kMysteriousCue = 1013;
+constexpr int kCueAnchor = 1;
+constexpr float kCueScale = 0.85f;
+constexpr float kMenuBarShare = 0.25f;
+constexpr float kPanelWidening = 60;
 constexpr int kLastBit = 31;
 // The guides that go through the hub, and the first step of the
 // mysterious shop's own guide.
@@ -85,10 +92,20 @@ bool GameShopLayer::init() {
   if (!engine::Layer::init()) return false;
   const engine::Size win = winSize();
   setContentSize(win);
-  m_pLayout = ConfigurableNode::create(win, kLayout, nullptr);
-  if (!m_pLayout) return false;
-  addChild(m_pLayout);
+  if (ConfigurableNode* background = createDecoBg(1, win)) {
+    background->setAnchorPoint(engine::Point(0, 0));
+    background->setPosition(engine::Point(0, 0));
+    addChild(background);
+  }
   if (ShopMenuLayer* bar = ShopMenuLayer::create()) addChild(bar, 10);
+  // The buttons' panel leaves the right quarter of the window to the menu
+  // bar and a ninth of its height to the status strip.
+  const engine::Size panel(win.width - win.width * kMenuBarShare + kPanelWidening, win.height - win.height / 9);
+  m_pLayout = ConfigurableNode::create(panel, kLayout, nullptr);
+  if (!m_pLayout) return false;
+  m_pLayout->setAnchorPoint(engine::Point(0.5f, 0.5f));
+  m_pLayout->setPosition(engine::Point(win.width / 2 - win.width * kMenuBarShare * 0.25f, win.height / 2));
+  addChild(m_pLayout);
   for (const Button& b : kButtons) {
     auto* item = m_pLayout->findControl<engine::MenuItem>(b.name);
     if (!item) continue;
@@ -120,7 +137,7 @@ void GameShopLayer::keyBackClicked() { backKeyClick(); }
 
 void GameShopLayer::refreshTimePetRedPoint() {
   if (engine::Node* button = m_pLayout ? m_pLayout->findControl("Btn7") : nullptr)
-    gameCues().RefreshCueUI(button, kMysteriousCue, kAnchorTopRight, -1, 1);
+    gameCues().RefreshCueUI(button, kMysteriousCue, kCueAnchor, -1, kCueScale);
 }
 
 void GameShopLayer::onBtnChangeLayer(engine::Object* sender) {

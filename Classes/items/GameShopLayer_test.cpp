@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "CExchange.h"
+#include "AreaLinks.h"
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
+#include "Global.h"
+#include "ItemsArea.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
 #include "ShopTables.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
@@ -42,10 +47,12 @@ protected:
     w.driver.frame();
     return hub;
   }
+  // A finger on the hub's button.
   void tap(GameShopLayer* hub, const char* button) {
     auto* item = hub->layout()->findControl<engine::MenuItem>(button);
     ASSERT_NE(item, nullptr);
-    item->activate();
+    const engine::Rect box = screenBox(item);
+    w.driver.tap(engine::Point(box.getMidX(), box.getMidY()));
     w.driver.frame();
   }
   engine::Scene* running() { return w.driver.director()->getRunningScene(); }
@@ -152,6 +159,43 @@ TEST_F(GameShopLayerTest, TheHubsGuidesPointAtTheirButtonsAndEndInTheScreenTheyO
   tap(hub, "Btn6");
   EXPECT_TRUE(guide.resets.empty());
   EXPECT_EQ(guide.finished.back(), 1008);
+}
+
+// The hub's buttons sit on a panel beside the menu bar (the window less its
+// right quarter, plus 60, and less a ninth of its height, shifted left by a
+// sixteenth of the width) over the decorated background; the mysterious
+// shop's button carries cue 1013, drawn on entry and again when the shop's
+// renewal timer redraws the hub.
+TEST_F(GameShopLayerTest, TheHubSitsBesideItsMenuBarAndMarksTheMysteriousShop) {
+  coretest::CueCounts cues;
+  cues.counts[1013] = 1;
+  const AreaLinks links = areaLinks();
+  Navigator items;
+  registerItemsArea(items);
+  GameShopLayer* hub = open();
+  const engine::Size win = w.driver.director()->getWinSize();
+  const engine::Size panel = hub->layout()->getContentSize();
+  EXPECT_FLOAT_EQ(panel.width, win.width * 0.75f + 60);
+  EXPECT_FLOAT_EQ(panel.height, win.height - win.height / 9);
+  const engine::Point centre = hub->layout()->convertToWorldSpace(engine::Point(panel.width / 2, panel.height / 2));
+  EXPECT_FLOAT_EQ(centre.x, win.width / 2 - win.width / 16);
+  EXPECT_FLOAT_EQ(centre.y, win.height / 2);
+  int backgrounds = 0;
+  for (engine::Node* child : hub->getChildren())
+    if (auto* deco = dynamic_cast<ConfigurableNode*>(child); deco && deco != hub->layout())
+      backgrounds += deco->getContentSize().equals(win) && deco->getPosition().equals(engine::Point(0, 0));
+  EXPECT_EQ(backgrounds, 1);
+
+  engine::Node* mysterious = hub->layout()->findControl("Btn7");
+  ASSERT_NE(mysterious, nullptr);
+  EXPECT_NE(mysterious->getChildByTag(CueService::kMarkTag), nullptr);
+  cues.counts.erase(1013);
+  w.global.refreshTimerPetCueUI();
+  EXPECT_EQ(mysterious->getChildByTag(CueService::kMarkTag), nullptr);
+  cues.counts[1013] = 1;
+  w.global.refreshTimerPetCueUI();
+  EXPECT_NE(mysterious->getChildByTag(CueService::kMarkTag), nullptr);
+  areaLinks() = links;
 }
 
 TEST(FirstChargeBanner, ShowsWhileAnAndroidFirstChargeRowHasItsBitClear) {

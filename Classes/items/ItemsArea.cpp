@@ -9,6 +9,7 @@
 #include "TemplateListView.h"
 #include "EquipInfoLayer.h"
 #include "ExchangeItemsNode.h"
+#include "GameShopLayer.h"
 #include "ItemScreens.h"
 #include "MysteriousShop.h"
 #include "ShopAuctionLayer.h"
@@ -45,6 +46,9 @@ void registerItemsArea(Navigator& nav) {
   };
   areaLinks().touchEquipDecomposeCell = [](engine::TableViewCell* cell) {
     if (auto* row = dynamic_cast<EquipDecomposeCell*>(cell)) row->touched();
+  };
+  areaLinks().refreshShopHubMark = [](engine::Node* hub) {
+    if (auto* shops = dynamic_cast<GameShopLayer*>(hub)) shops->refreshTimePetRedPoint();
   };
   nav.add(
       ScreenId::TemplateList,

@@ -140,6 +140,7 @@ bool LackResLayer::init() { return engine::Layer::init(); }
 
 void LackResLayer::onEnter() {
   engine::Layer::onEnter();
+  if (!m_bBuilt) build();
   // The blocker comes after this layer's menus have taken their place in
   // the touch order, which serves equal priorities first come first.
   if (engine::Scene* scene = runningScene(); scene && !scene->getTemporaryBlockingLayer()) {
@@ -148,7 +149,6 @@ void LackResLayer::onEnter() {
       scene->addChild(blocker);
     }
   }
-  if (!m_bBuilt) build();
 }
 
 void LackResLayer::onExit() {
@@ -409,6 +409,7 @@ void LackResLayer::buyActionPoints() {
         play->setuseInfoAttribute(DataContract::Diamond, static_cast<int>(reply.diamond()));
         hubService().refreshStatusBar();
         HintBox::show(kBoughtText, kHintColour, false, false);
+        areaLinks().refreshStageList();
       },
       [] { return false; });
 }
@@ -434,6 +435,7 @@ void LackResLayer::buyPvPCount(int price) {
         if (play->m_nPvPMedal >= 0) play->m_nPvPMedal += configInt(kPvPAmountConfig);
         hubService().refreshStatusBar();
         gameCues().PushCue(false, kArenaChallengeCue, std::max(play->m_nPvPMedal, 0), -1, true);
+        areaLinks().refreshArenaChallengeMark();
       },
       [] { return false; });
 }
@@ -509,6 +511,7 @@ void LackResLayer::onBtnUsePotion(engine::Object*) {
           changeItemCount(static_cast<int>(item.objectid()), static_cast<int>(item.count()));
         }
         hubService().refreshStatusBar();
+        areaLinks().refreshStageList();
         if (Global* global = Global::sharedGlobal()) global->resetNetMask(DataContract::MASK_BAG_INFO);
       },
       [] { return false; });

@@ -131,6 +131,8 @@ TEST_F(LackResTest, ActionPointsAreBoughtOnlyAfterTheirPriceCame) {
                                  reply.set_count(2);
                                  return reply;
                                });
+  int stageLists = 0;
+  areaLinks().refreshStageList = [&] { ++stageLists; };
   LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
   LackResLayer* points = layer();
   ASSERT_NE(points, nullptr);
@@ -150,6 +152,7 @@ TEST_F(LackResTest, ActionPointsAreBoughtOnlyAfterTheirPriceCame) {
   EXPECT_EQ(hero(DataContract::Diamond), 7);
   EXPECT_EQ(hero(DataContract::BindedDiamond), 3);
   EXPECT_EQ(hintText(), "bought");
+  EXPECT_EQ(stageLists, 1) << "the running stage list shows the points bought";
 }
 
 TEST_F(LackResTest, PurchasesUsedUpTodayTurnIntoTheirRedirectsAndOtherErrorsIntoHints) {
@@ -216,12 +219,15 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   w.play.setuseInfoAttribute(DataContract::Diamond, 4);
   w.play.setuseInfoAttribute(DataContract::BindedDiamond, 3);
   w.play.m_nPvPMedal = 2;
+  int marks = 0;
+  areaLinks().refreshArenaChallengeMark = [&] { ++marks; };
   LackResLayer::show(lackres::kPvPCount, true, engine::Point(0, 0));
   ASSERT_TRUE(w.settled());
   EXPECT_STREQ(layer()->bodyLabel()->getString(), "8 diamonds for 3");
   layer()->onBtnGo(nullptr);
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(purchases, 0);
+  EXPECT_EQ(marks, 0);
   ASSERT_NE(layer(), nullptr);  // the diamond layer instead
   EXPECT_EQ(layer()->getType(), lackres::kRecharge);
   layer()->onBtnClose(nullptr);
@@ -234,6 +240,7 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   EXPECT_EQ(purchases, 1);
   EXPECT_EQ(hero(DataContract::Diamond), -3);
   EXPECT_EQ(w.play.m_nPvPMedal, 5);
+  EXPECT_EQ(marks, 1) << "the arena map's challenge mark is drawn again";
 }
 
 TEST_F(LackResTest, StageRunsAreChargedAtTheStagesPriceAndTheDungeonsAskedAgain) {
@@ -317,8 +324,11 @@ TEST_F(LackResTest, APotionIsUsedWhileOneIsHeldAndAForcedHintSaysWhenNone) {
   points = layer();
   EXPECT_STREQ(points->potionLabel()->getString(), "held 2");
   const int before = getItemCount(6);
+  int stageLists = 0;
+  areaLinks().refreshStageList = [&] { ++stageLists; };
   points->onBtnUsePotion(nullptr);
   ASSERT_TRUE(w.settled());
+  EXPECT_EQ(stageLists, 1);
   EXPECT_EQ(points->potionCount(), 1);
   EXPECT_STREQ(points->potionLabel()->getString(), "held 1");
   EXPECT_EQ(getItemCount(8001), 1);
@@ -361,6 +371,43 @@ TEST_F(LackResTest, ShowRedirectsGoldAndDiamondsToTheLayerAndRefusesAnUnknownId)
   EXPECT_FALSE(LackResDialog::Show(999, false));
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_FALSE(LackResLayer::alive());
+}
+
+// The layer's buttons over its own touch blocker (both at -9002), by
+// finger: the notice's confirm closes it; the action-point layer's potion
+// button answers that none is held and its buy button buys.
+TEST_F(LackResTest, AFingerReachesTheLayersButtons) {
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "8001"}, {1, "tonic"}}});
+  auto tapOn = [&](engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const engine::Size s = node->getContentSize();
+    w.driver.tap(node->convertToWorldSpace(engine::Point(s.width / 2, s.height / 2)));
+    w.driver.frame();
+  };
+  LackResLayer::show(lackres::kNotice, true, engine::Point(0, 0));
+  w.driver.runFor(1);
+  ASSERT_NE(layer(), nullptr);
+  tapOn(layer()->actionButton());
+  EXPECT_FALSE(LackResLayer::alive());
+
+  priceAnswer(0);
+  int purchases = 0;
+  w.server.GamePeer(0)->Answer("BuyActionPoints",
+                               [&](const DataContract::__RPC_Game_BuyActionPoints_ARG_int32_diamond__&) {
+                                 ++purchases;
+                                 DataContract::BuyAPMsg reply;
+                                 reply.set_error(DataContract::ERR_OK);
+                                 return reply;
+                               });
+  LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
+  ASSERT_TRUE(w.settled());
+  w.driver.runFor(1);
+  tapOn(layer()->potionButton());
+  EXPECT_EQ(hintText(), "no tonic");
+  tapOn(layer()->actionButton());
+  EXPECT_FALSE(LackResLayer::alive());
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(purchases, 1);
 }
 
 TEST_F(LackResTest, AFingerOnTheDialogsCloseButtonClosesIt) {

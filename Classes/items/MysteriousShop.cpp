@@ -24,6 +24,7 @@
 #include "NetworkManager.h"
 #include "ObjectIcons.h"
 #include "ObjectRules.h"
+#include "ShopBase.h"
 #include "ShopRules.h"
 #include "Sound.h"
 #include "SpineAnimation.h"
@@ -42,7 +43,6 @@ namespace {
 using namespace shop;
 
 constexpr const char* kGrid = "itemGridView";
-constexpr const char* kTimerName = "SteriousEvent";
 constexpr int kShopCue = 525;
 constexpr int kGuide = 1023;
 constexpr int kGuideFindHearts = 32;
@@ -59,7 +59,8 @@ constexpr int kKeeper = 5540;
 constexpr int kDiamondCount = 2;
 constexpr int kBoundDiamondCount = 5;
 const engine::Size kIconSize(100, 100);
-const engine::Color3B kPriceFill(255, 224, 193);
+// The longer side of a price's picture.
+constexpr float kPriceSide = 36;
 const engine::Color3B kTimeDescFill(184, 247, 68);
 
 engine::Size winSize() { return engine::Director::sharedDirector()->getWinSize(); }
@@ -113,8 +114,11 @@ bool MysteriousShop::init() {
   }
   bindItemTap(m_pLayout->findControl<engine::MenuItem>("refreshItem"), this, &MysteriousShop::onBtnRefresh);
   if (engine::Node* desc = m_pLayout->findControl("timeDesLabel")) {
+    // Wrapped at the note's box: a line of unlimited width would run on
+    // under the offers.
     LinearLayout* line = LinearLayout::create();
-    line->m_limitType = LinearLayout::LIMIT_NONE;
+    line->m_limitType = desc->getContentSize().width > 0 ? LinearLayout::LIMIT_LINE_WIDTH : LinearLayout::LIMIT_NONE;
+    line->m_lineWidth = desc->getContentSize().width;
     line->addString(dictionaryText(kTimeDescText), getDefaultFont(), 20, kTimeDescFill);
     line->calculateAllLines();
     line->updateLayout();
@@ -233,33 +237,12 @@ engine::TableViewCell* MysteriousShop::tableCellAtIndex(const std::string& name,
     if (auto* label = node->findControl<engine::LabelTTF>("itemNameLabel"))
       label->setString((own.empty() ? row->Name : own).c_str());
   }
+  relayOfferCell(node, node->findControl<engine::LabelTTF>("itemNameLabel"));
   if (auto* button = node->findControl<engine::MenuItem>("exchangeItem")) {
     button->setTag(static_cast<int>(idx));
     button->setEnabled(entry.dayhasbuynum() == 0);
     bindItemTap(button, this, &MysteriousShop::onMenuExchange);
-    float x = 0;
-    engine::Node* prices = engine::Node::create();
-    for (const Price& p : shownPrices(*row, entry)) {
-      const auto* item = findRow(t.items, p.objectId);
-      if (engine::Sprite* pic = item && !item->Icon.empty() ? engine::Sprite::create(item->Icon.c_str()) : nullptr) {
-        const engine::Size s = pic->getContentSize();
-        const float longer = std::max(s.width, s.height);
-        if (longer > 0) pic->setScale(36 / longer);
-        pic->setAnchorPoint(engine::Point(0, 0.5f));
-        pic->setPosition(engine::Point(x, 0));
-        prices->addChild(pic);
-        x += 38;
-      }
-      engine::LabelTTF* label = engine::LabelTTF::create(std::to_string(p.count).c_str(), getDefaultFont(), 20);
-      label->setColor(kPriceFill);
-      label->setAnchorPoint(engine::Point(0, 0.5f));
-      label->setPosition(engine::Point(x, 0));
-      prices->addChild(label);
-      x += label->getContentSize().width + 8;
-    }
-    prices->setPosition(
-        engine::Point(button->getPositionX() - button->getContentSize().width / 2 - x - 8, button->getPositionY()));
-    node->addChild(prices, 2);
+    drawPriceRow(node, button, shownPrices(*row, entry), kPriceSide);
   }
   return cell;
 }
@@ -387,13 +370,9 @@ void MysteriousShop::refreshed(const DataContract::ExchangeItemListMsg& reply, i
 
 void MysteriousShop::updateTimeCountDown(int64_t seconds) {
   unschedule(schedule_selector(MysteriousShop::countDownTimer));
-  if (const int64_t timer = timerSeconds(seconds))
-    if (Global* global = Global::sharedGlobal()) {
-      // The shop's red point lights when the list is renewed, screen or not.
-      global->network().ClearTimedEvent(kTimerName);
-      global->network().RegisterTimedEvent(
-          std::chrono::seconds(timer), [] { gameCues().PushCue(true, kShopCue, 1, -1, true); }, kTimerName);
-    }
+  // The shop's red point lights when the list is renewed, screen or not (no
+  // timer for a list without time left).
+  if (Global* global = Global::sharedGlobal()) global->setTimerSteriousEvent(timerSeconds(seconds));
   m_countdown = Countdown::from(seconds);
   m_nRefreshKind = kPaidRefresh;
   showCountdown();

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
+#include "ShopCellTestSupport.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -72,14 +75,17 @@ protected:
     auto* label = shop->layout()->findControl<engine::LabelTTF>("timeCountDownLabel");
     return label && label->isVisible() ? label->getString() : std::string("<hidden>");
   }
+  // A finger on the refresh button.
   void refresh(MysteriousShop* shop) {
-    shop->layout()->findControl<engine::MenuItem>("refreshItem")->activate();
+    const engine::Rect box = screenBox(shop->layout()->findControl("refreshItem"));
+    w.driver.tap(engine::Point(box.getMidX(), box.getMidY()));
     EXPECT_TRUE(w.settled());
   }
   void tapExchange(MysteriousShop* shop, unsigned idx) {
     engine::TableViewCell* cell = shop->grid()->cellAtIndex(idx);
     auto* node = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
-    node->findControl<engine::MenuItem>("exchangeItem")->activate();
+    const engine::Rect box = screenBox(node->findControl("exchangeItem"));
+    w.driver.tap(engine::Point(box.getMidX(), box.getMidY()));
     EXPECT_TRUE(w.settled());
   }
   const FixtureShops& shops() { return w.server.GetFixture().items.shops; }
@@ -102,6 +108,25 @@ TEST_F(MysteriousShopTest, TheStatusBarShowsHeartsAndSoulDust) {
     EXPECT_TRUE(bar->statusItems.shown(kept, true)) << static_cast<int>(kept);
 }
 
+// Two offers a row, each cell's name and prices inside its own frame and
+// apart from its icon and button, a long name and two prices too, and still
+// so when a cell is drawn again after a purchase.
+TEST_F(MysteriousShopTest, TheShopsCellsLieApartAndEveryTextCanBeRead) {
+  Row twoPrices = offerRow(103, 301, 2, "1250");
+  twoPrices[1] = "a bundle of five polished moonstones";
+  twoPrices[15] = "10";
+  twoPrices[16] = "36";
+  w.tables.exchanges =
+      LoadRows<tables::ExchangeTable>({offerRow(101, 10, 1, "8000"), offerRow(102, 201, 2, "30"), twoPrices});
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "10"}, {1, "rune"}}, {{0, "201"}, {1, "moonstone dust"}}});
+  MysteriousShop* shop = open();
+  ASSERT_EQ(shop->offers().size(), 3u);
+  EXPECT_EQ(shoptest::offerCellFaults(shop->grid(), 3, 100), std::vector<std::string>{});
+  shop->grid()->updateCellAtIndex(1);
+  shop->grid()->updateCellAtIndex(1);
+  EXPECT_EQ(shoptest::offerCellFaults(shop->grid(), 3, 100), std::vector<std::string>{});
+}
+
 TEST_F(MysteriousShopTest, TheCountdownReadsInHoursOfTheDayAndTicksEachSecond) {
   w.server.GetFixture().items.shops.mysteryRestTime = 25 * 3600 + 61;
   MysteriousShop* shop = open();
@@ -110,6 +135,31 @@ TEST_F(MysteriousShopTest, TheCountdownReadsInHoursOfTheDayAndTicksEachSecond) {
   w.driver.runFor(2.05f);
   EXPECT_EQ(countdown(shop), "1:00:59");
   EXPECT_EQ(shop->refreshKind(), MysteriousShop::kPaidRefresh);
+}
+
+// The list's time arms the game's shared renewal timer, which lights the
+// shop's cue when it runs out, shop or not; a list without time arms none.
+TEST_F(MysteriousShopTest, TheListsTimeArmsTheSharedTimerThatLightsTheShopsCue) {
+  coretest::CueCounts cues;
+  int64_t now = w.network.Now();
+  w.network.SetClock([&] { return now; });
+  constexpr int64_t kSecond = 1000000000;
+  w.server.GetFixture().items.shops.mysteryRestTime = 0;
+  MysteriousShop* shop = open();
+  now += 10 * kSecond;
+  w.network.Run();
+  EXPECT_EQ(cues.counts.count(525), 0u) << "no timer for a list without time";
+
+  shop->removeFromParent();
+  w.server.GetFixture().items.shops.mysteryRestTime = 100;
+  open()->removeFromParent();
+  now += 99 * kSecond;
+  w.network.Run();
+  EXPECT_EQ(cues.counts.count(525), 0u);
+  now += 2 * kSecond;
+  w.network.Run();
+  EXPECT_EQ(cues.counts[525], 1) << "the shop went; its timer stays";
+  w.network.SetClock({});
 }
 
 TEST_F(MysteriousShopTest, AListWithNoTimeLeftWaitsFiveSecondsThenRefreshesForFree) {

@@ -58,6 +58,10 @@ constexpr float kPriceFont = 20;
 const engine::Color3B kPriceFill(255, 224, 193);
 const engine::Size kIconSize(100, 100);
 constexpr int kPricesTag = 300;
+// Room kept between a cell's name and its frame's right edge, and between
+// the prices and the button.
+constexpr float kNameMargin = 4;
+constexpr float kPriceGap = 8;
 
 engine::Size winSize() { return engine::Director::sharedDirector()->getWinSize(); }
 
@@ -99,6 +103,65 @@ engine::Node* objectPicture(int id, int count, bool tappable) {
 void hint(int text) { HintBox::show(dictionaryText(text), false, false); }
 
 }  // namespace
+
+void relayOfferCell(ConfigurableNode* cell, engine::LabelTTF* name) {
+  if (!cell) return;
+  if (name) {
+    name->setScale(1);
+    name->setDimensions(engine::Size(0, 0));
+  }
+  cell->refresh();
+  engine::Node* frame = cell->findControl("cellBg");
+  if (!name || !frame || !*name->getString()) return;
+  const float room = frame->boundingBox().getMaxX() - kNameMargin - name->boundingBox().getMinX();
+  const float width = name->getContentSize().width;
+  if (room <= 0 || width <= room) return;
+  // Two lines of the room, or the text drawn smaller to fit two lines.
+  const float scale = std::min(1.0f, 2 * room / (width + name->getFontSize()));
+  name->setDimensions(engine::Size(room / scale, 0));
+  name->setScale(scale);
+  cell->refresh();
+}
+
+void drawPriceRow(ConfigurableNode* cell, engine::Node* button, const std::vector<Price>& prices, float side) {
+  if (!cell || !button) return;
+  cell->removeChildByTag(kPricesTag);
+  engine::Node* row = engine::Node::create();
+  float x = 0;
+  for (const Price& p : prices) {
+    const auto* item = findRow(GameTables::current().items, p.objectId);
+    if (engine::Sprite* icon = item && !item->Icon.empty() ? engine::Sprite::create(item->Icon.c_str()) : nullptr) {
+      const engine::Size s = icon->getContentSize();
+      const float longer = std::max(s.width, s.height);
+      if (longer > 0) icon->setScale(side / longer);
+      icon->setAnchorPoint(engine::Point(0, 0.5f));
+      icon->setPosition(engine::Point(x, side / 2));
+      row->addChild(icon);
+      x += side + 2;
+    }
+    engine::LabelTTF* label = engine::LabelTTF::create(std::to_string(p.count).c_str(), getDefaultFont(), kPriceFont);
+    label->setColor(kPriceFill);
+    label->setAnchorPoint(engine::Point(0, 0.5f));
+    label->setPosition(engine::Point(x, side / 2));
+    row->addChild(label);
+    x += label->getContentSize().width + kPriceGap;
+  }
+  row->setContentSize(engine::Size(x, side));
+  cell->addChild(row, 2, kPricesTag);
+  Layout(row, kAnchorRight, button, kAnchorLeft, engine::Point(kPriceGap, 0), false);
+  // The room left of the button: to the frame, or to the icon when the row
+  // stands beside it. A row too long for it is drawn smaller.
+  const engine::Rect rowBox = row->boundingBox();
+  float leftmost = 0;
+  if (engine::Node* frame = cell->findControl("cellBg")) leftmost = frame->boundingBox().getMinX() + kPriceGap;
+  if (engine::Node* icon = cell->findControl("icon"); icon && icon->isVisible()) {
+    const engine::Rect iconBox = icon->boundingBox();
+    if (iconBox.getMinY() < rowBox.getMaxY() && rowBox.getMinY() < iconBox.getMaxY())
+      leftmost = std::max(leftmost, iconBox.getMaxX() + kPriceGap);
+  }
+  const float room = button->boundingBox().getMinX() - kPriceGap - leftmost;
+  if (x > room && room > 0) row->setScale(room / x);
+}
 
 // -- ShopBase
 
@@ -311,33 +374,6 @@ void ShopBase::fillCell(ConfigurableNode* cell, unsigned int idx, const char* bu
           if (s.height > 0) icon->setScale(height / s.height);
         }
     }
-  } else if (button) {
-    cell->removeChildByTag(kPricesTag);
-    engine::Node* row2 = engine::Node::create();
-    const float side = exchangeType() == kPvPShop ? 30 : 36;
-    float x = 0;
-    for (const Price& p : prices) {
-      const auto* item = findRow(GameTables::current().items, p.objectId);
-      engine::Sprite* icon = item && !item->Icon.empty() ? engine::Sprite::create(item->Icon.c_str()) : nullptr;
-      if (icon) {
-        const engine::Size s = icon->getContentSize();
-        const float longer = std::max(s.width, s.height);
-        if (longer > 0) icon->setScale(side / longer);
-        icon->setAnchorPoint(engine::Point(0, 0.5f));
-        icon->setPosition(engine::Point(x, 0));
-        row2->addChild(icon);
-        x += side + 2;
-      }
-      engine::LabelTTF* label = engine::LabelTTF::create(std::to_string(p.count).c_str(), getDefaultFont(), kPriceFont);
-      label->setColor(kPriceFill);
-      label->setAnchorPoint(engine::Point(0, 0.5f));
-      label->setPosition(engine::Point(x, 0));
-      row2->addChild(label);
-      x += label->getContentSize().width + 8;
-    }
-    row2->setContentSize(engine::Size(x, side));
-    cell->addChild(row2, 2, kPricesTag);
-    Layout(row2, kAnchorRight, button, kAnchorLeft, engine::Point(-8, 0), false);
   }
   if (auto* level = cell->findControl<engine::LabelTTF>("levelRequired")) {
     const bool below = static_cast<long long>(heroLevel()) < row->LowestLevel;
@@ -345,6 +381,11 @@ void ShopBase::fillCell(ConfigurableNode* cell, unsigned int idx, const char* bu
     if (below) level->setString(formatDictionaryText(kLevelText, {row->LowestLevel}).c_str());
     if (button && below) button->setVisible(false);
   }
+  relayOfferCell(cell, cell->findControl<engine::LabelTTF>("itemNameLabel"));
+  // Beside the button; beside the level line where that stands instead.
+  engine::Node* beside = button;
+  if (button && !button->isVisible()) beside = cell->findControl("levelRequired");
+  if (!general && beside) drawPriceRow(cell, beside, prices, exchangeType() == kPvPShop ? 30 : 36);
 }
 
 void ShopBase::redrawCell(unsigned int idx) {

@@ -21,12 +21,28 @@
 #include "ConfigurableDataSource.h"
 #include "DataContract1.pb.h"
 #include "DataContract2.pb.h"
+#include "ShopRules.h"
 #include "node/Scene.h"
 
 class ConfigurableNode;
 namespace engine {
+class LabelTTF;
 class MenuItem;
-}
+class Node;
+}  // namespace engine
+
+// Offer cells of every shop. A cell's layout is placed by its template's
+// pictures: once the icon, the name and the limit line are filled in, the
+// cell is laid out again by their real sizes (`relayOfferCell`). A name
+// longer than the room right of the icon wraps onto two lines, and one too
+// long for two lines is drawn smaller, so it never reaches the neighbour.
+void relayOfferCell(ConfigurableNode* cell, engine::LabelTTF* name);
+// The price row of a cell (each cost's picture, longer side `side`, and its
+// price) left of `button` (or the node standing in its place) in `cell`,
+// replacing the row drawn before. It
+// keeps inside the cell's frame and clear of the cell's icon, drawn smaller
+// when the room there is short.
+void drawPriceRow(ConfigurableNode* cell, engine::Node* button, const std::vector<shop::Price>& prices, float side);
 
 class ShopBase : public DefaultConfigurableDataSource {
 public:

@@ -25,6 +25,8 @@
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
+#include "ShopCellTestSupport.h"
 #include "ShopRules.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
@@ -115,10 +117,12 @@ protected:
         if (auto* l = dynamic_cast<engine::LabelTTF*>(child)) text += l->getString();
     return text;
   }
+  // A finger on the offer's exchange button.
   void tapExchange(ShopBase* shop, unsigned idx) {
     auto* button = cell(shop, idx)->findControl<engine::MenuItem>("donateItem");
     ASSERT_NE(button, nullptr);
-    button->activate();
+    const engine::Rect box = screenBox(button);
+    w.driver.tap(engine::Point(box.getMidX(), box.getMidY()));
     EXPECT_TRUE(w.settled());
   }
   int serverDiamonds() { return static_cast<int>(w.server.GetFixture().HeroValue(DataContract::Diamond)); }
@@ -138,6 +142,39 @@ TEST_F(ShopTest, TheGeneralShopListsReachableOffersFirstAndAnOfferAboveTheHeroSh
   EXPECT_FALSE(high->findControl("donateItem")->isVisible());
   EXPECT_FALSE(high->findControl("tip")->isVisible());
   EXPECT_FALSE(cell(shop, 0)->findControl("levelRequired")->isVisible());
+}
+
+// Two offers a row, each cell's name, limit line, level line and price
+// inside its own frame and apart from its icon and button, long names too.
+TEST_F(ShopTest, TheShopsCellsLieApartAndEveryTextCanBeRead) {
+  Row longName = exchangeRow(4, 9, 1, 2, "10;20", 5, -1, 1);
+  longName[1] = "a bundle of five polished moonstones";
+  Row twoPrices = exchangeRow(5, 10, 12, 2, "1250", -1, -1, 1);
+  twoPrices[15] = "201";
+  twoPrices[16] = "36";
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>({
+      exchangeRow(1, 10, 1, 2, "20;40;80", 2, 11, 1),
+      exchangeRow(2, 9, 1, 2, "10", 5, -1, 1),
+      exchangeRow(3, 201, 5, 1, "5000", -1, -1, 10),
+      longName,
+      twoPrices,
+  });
+  auto& lists = w.server.GetFixture().items.shops.lists;
+  FixtureShopOffer more = lists[4].back();
+  for (int id : {4, 5}) {
+    more.id = id;
+    lists[4].push_back(more);
+  }
+  lists[3] = lists[4];
+  w.dictionary[2243] = "Left today: %d";
+  for (int type : {4, 3}) {
+    ShopBase* shop = type == 4 ? static_cast<ShopBase*>(GeneralShop::create()) : CoupleShop::create();
+    open(shop);
+    ASSERT_EQ(shop->offers().size(), 5u);
+    EXPECT_EQ(shoptest::offerCellFaults(shop->grid(), 5, ShopBase::kCellNodeTag), std::vector<std::string>{})
+        << shop->layout()->getLayoutFile();
+    shop->removeFromParent();
+  }
 }
 
 TEST_F(ShopTest, EachExchangeChargesTheDaysNextPriceAsTheServerDoesUntilTheLimitWithItsVipBonus) {

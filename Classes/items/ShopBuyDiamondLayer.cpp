@@ -16,6 +16,7 @@
 #include "Global.h"
 #include "HintBox.h"
 #include "HubService.h"
+#include "Layout.h"
 #include "MyServerProxy.h"
 #include "Navigator.h"
 #include "NoticeLayer.h"
@@ -87,6 +88,23 @@ void setTabImages(engine::MenuItemSprite* tab, const char* file, const engine::S
   if (!tab) return;
   tab->setNormalImage(tabImage(file, size));
   tab->setSelectedImage(tabImage(file, size));
+}
+
+// The two tabs side by side along the top of "bg1", the pair centred on it:
+// each tab is half of it and half a margin wide, so the pair stands half a
+// margin beyond it on each side, clear of the menu bar. The layout placed
+// them by their pictures' size, which the tab images replace.
+void placeTabs(ConfigurableNode* layout, engine::Node* charge, engine::Node* vip) {
+  engine::Node* bg1 = layout->findControl("bg1");
+  if (!bg1 || !bg1->getParent() || !charge || !charge->getParent() || !vip || !vip->getParent()) return;
+  const engine::Rect frame = bg1->boundingBox();
+  engine::Point corner =
+      bg1->getParent()->convertToWorldSpace(engine::Point(frame.getMinX() - kGlobalMargin.x * 0.5f, frame.getMaxY()));
+  for (engine::Node* tab : {charge, vip}) {
+    tab->setAnchorPoint(engine::Point(0, 1));
+    tab->setPosition(tab->getParent()->convertToNodeSpace(corner));
+    corner.x += tab->getContentSize().width * tab->getScaleX();
+  }
 }
 
 void setSprite(ConfigurableNode* layout, const char* name, const char* file) {
@@ -206,6 +224,7 @@ bool ShopBuyDiamondLayer::init() {
   auto* vip = m_pLayout->findControl<engine::MenuItemSprite>("vipbutton");
   setTabImages(charge, "gameShop_layer/enableCharge.png", tab);
   setTabImages(vip, "gameShop_layer/disable.png", tab);
+  placeTabs(m_pLayout, charge, vip);
   if (charge) {
     charge->setTipCallbacks([this](engine::MenuItem* item) { onBtnCharge(item); }, nullptr, nullptr);
     charge->setCallback(nullptr);
@@ -336,7 +355,7 @@ void ShopBuyDiamondLayer::sel_Button() {
         item->addChild(close);
       }
     }
-    if (engine::LabelTTF* price = label(formatDictionaryText(kPriceText, {topup::shownPrice(row->SrcMoney)}), 20)) {
+    if (engine::LabelTTF* price = label(topup::shownPrice(dictionaryText(kPriceText), row->SrcMoney), 20)) {
       price->setColor(kPriceColour);
       price->setAnchorPoint(engine::Point(1, 1));
       price->setPosition(engine::Point(size.width + 10, size.height * 0.5f + 36));
@@ -389,14 +408,18 @@ void ShopBuyDiamondLayer::refreshVip() {
   const int top = configInt(kTopVipConfig);
   const tables::VipTableRecord* next = level == top ? nullptr : findRow(GameTables::current().vip, level + 1);
   const topup::VipProgress progress = topup::vipProgress(level, bought, top, next ? next->MinDiamond : 0);
-  if (auto* tip = m_pLayout->findControl<engine::LabelTTF>("vipTipLabel"))
-    tip->setString(("VIP " + std::to_string(level)).c_str());
+  auto* tip = m_pLayout->findControl<engine::LabelTTF>("vipTipLabel");
+  if (tip) tip->setString(("VIP " + std::to_string(level)).c_str());
   auto* figures = m_pLayout->findControl<engine::LabelTTF>("progressLabel");
   if (figures) {
     const std::string text = progress.top ? GameTables::current().configText(kTopVipFiguresConfig)
                                           : std::to_string(bought) + "/" + std::to_string(next ? next->MinDiamond : 0);
     figures->setString(text.c_str());
   }
+  // The layout put the bar beside the level's label while it was empty.
+  if (tip && back)
+    Layout(back, kAnchorLeft, tip, kAnchorRight, m_pLayout->getOriginOffsetByName("progressback"), false);
+  if (figures && back) Layout(figures, kAnchorCenter, back, kAnchorCenter, engine::Point(0, 0), false);
   if (m_pProgress) m_pProgress->setPercentage(progress.percent);
   if (engine::Node* icon = m_pLayout->findControl("DiamondRedIcon"); icon && figures) {
     icon->setAnchorPoint(engine::Point(0, icon->getAnchorPoint().y));
@@ -417,6 +440,7 @@ void ShopBuyDiamondLayer::setTablePage(int page) {
     if (m_pScroll) m_pScroll->setVisible(charging);
     setTabImages(charge, charging ? "gameShop_layer/enableCharge.png" : "gameShop_layer/disable.png", tab);
     setTabImages(vip, charging ? "gameShop_layer/disable.png" : "gameShop_layer/enableVIP.png", tab);
+    placeTabs(m_pLayout, charge, vip);
     setSprite(m_pLayout, "chargeSp", charging ? "gameShop_layer/charge_front.png" : "gameShop_layer/charge_back.png");
     setSprite(m_pLayout, "vipSp", charging ? "gameShop_layer/vip_back.png" : "gameShop_layer/vip_front.png");
     if (chargeMenu && chargeMenu->getParent())

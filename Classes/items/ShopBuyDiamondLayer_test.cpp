@@ -22,11 +22,14 @@
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
 #include "ShopTables.h"
 #include "VipContentLayer.h"
 #include "base/FileUtils.h"
 #include "menu/Menu.h"
 #include "sprite/ProgressTimer.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
 #include "text/Label.h"
 
 namespace {
@@ -108,7 +111,10 @@ TEST_F(TopUpTest, APurchaseIsPaidOnceThroughTheChannelAndCreditedByTheServerAlon
   const float before = diamonds();
   ShopBuyDiamondLayer* layer = open();
   ASSERT_NE(layer, nullptr);
-  layer->doBuyDiamond(1, true);
+  // A finger on the first product.
+  const engine::Rect product = screenBox(layer->layout()->findControl("product1"));
+  driver.tap(engine::Point(product.getMidX(), product.getMidY()));
+  EXPECT_EQ(layer->lastProduct(), 1);
   // The conversation does not need the screen.
   layer->removeFromParent();
   ASSERT_TRUE(pump([&] { return !pays.empty(); }));
@@ -212,9 +218,54 @@ TEST_F(TopUpTest, TheChannelListHidesTheLastTwoProductsAndOpenFirstChargesPulse)
     EXPECT_EQ(layer->productList()->isTouchEnabled(), c.lastShown);
     EXPECT_EQ(layer->layout()->findControl("first1")->isVisible(), c.firstMarked);
     EXPECT_EQ(layer->layout()->findControl("first2")->isVisible(), c.secondMarked);
-    EXPECT_TRUE(hasLabel(layer, "6 yuan")) << "6.5 shows its whole units";
+    EXPECT_TRUE(hasLabel(layer, "6.50 yuan")) << "6.5 shows as the 650 hundredths it is charged";
+    EXPECT_TRUE(hasLabel(layer, "30 yuan"));
     layer->removeFromParent();
   }
+}
+
+// The page tabs, as a finger finds them: side by side on the window, each
+// taking the touches at its middle; a touch switches the page and the
+// tabs' pictures.
+TEST_F(TopUpTest, AFingerOnATabSwitchesThePageAndItsPictures) {
+  ShopBuyDiamondLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  engine::Node* charge = layer->layout()->findControl("chargebutton");
+  engine::Node* vip = layer->layout()->findControl("vipbutton");
+  ASSERT_TRUE(charge && vip);
+  const engine::Size win = driver.director()->getWinSize();
+  for (engine::Node* tab : {charge, vip}) {
+    EXPECT_TRUE(boxWithin(screenBox(tab), engine::Rect(0, 0, win.width, win.height)));
+    EXPECT_FLOAT_EQ(screenBox(tab).size.height, 105);
+  }
+  EXPECT_FALSE(boxesOverlap(screenBox(charge), screenBox(vip)));
+  auto tapMiddle = [&](engine::Node* node) {
+    const engine::Rect box = screenBox(node);
+    driver.tap(engine::Point(box.getMidX(), box.getMidY()));
+    driver.frame();
+  };
+  auto picture = [&](const char* name) -> std::string {
+    auto* sprite = layer->layout()->findControl<engine::Sprite>(name);
+    const std::string file = sprite && sprite->getTexture() ? sprite->getTexture()->getFile() : "";
+    return file.substr(file.find_last_of('/') + 1);
+  };
+  EXPECT_EQ(picture("chargeSp"), "charge_front.png");
+  EXPECT_EQ(picture("vipSp"), "vip_back.png");
+
+  tapMiddle(vip);
+  EXPECT_EQ(layer->getPage(), TablePageStats::kVip);
+  EXPECT_TRUE(layer->vipPage()->isVisible());
+  EXPECT_FALSE(layer->productList()->isVisible());
+  EXPECT_EQ(picture("chargeSp"), "charge_back.png");
+  EXPECT_EQ(picture("vipSp"), "vip_front.png");
+  EXPECT_FALSE(boxesOverlap(screenBox(charge), screenBox(vip)));
+
+  tapMiddle(charge);
+  EXPECT_EQ(layer->getPage(), TablePageStats::kCharge);
+  EXPECT_FALSE(layer->vipPage()->isVisible());
+  EXPECT_TRUE(layer->productList()->isVisible());
+  EXPECT_EQ(picture("chargeSp"), "charge_front.png");
+  EXPECT_EQ(picture("vipSp"), "vip_back.png");
 }
 
 TEST_F(TopUpTest, PagesAndTheVipBar) {

@@ -18,6 +18,7 @@
 #include "GuideTestSupport.h"
 #include "Navigator.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
 #include "views/TableView.h"
@@ -176,7 +177,9 @@ TEST_F(TemplateListViewTest, ACellAlreadyAtItsRowIsKeptAndTheListClosesItself) {
   EXPECT_EQ(table->cellAtIndex(0)->getTag(), 0);
 
   const unsigned int before = w.scene->getChildrenCount();
-  findControlIn<engine::MenuItem>(list->listNode(), "closeBtn")->activate();
+  w.driver.frames(60);  // the list's entrance
+  const engine::Rect close = screenBox(findControlIn(list->listNode(), "closeBtn"));
+  w.driver.tap(engine::Point(close.getMidX(), close.getMidY()));
   EXPECT_EQ(w.scene->getChildrenCount(), before - 1);
   EXPECT_EQ(TemplateListView::instance, nullptr);
 }

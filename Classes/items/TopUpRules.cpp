@@ -6,6 +6,7 @@
 
 #include "ShopTables.h"
 #include "StringUtil.h"
+#include "TextFormat.h"
 
 namespace topup {
 
@@ -31,15 +32,44 @@ BadgeLook badgeFor(const tables::DefrayalTableRecord& row, std::uint32_t usedSet
   return {Badge::kExtra, row.ExDestMoney};
 }
 
-int shownPrice(float price) {
-  if (!(std::fabs(price) < static_cast<float>(std::numeric_limits<int>::max()))) return 0;
-  return static_cast<int>(price);
-}
-
 int paymentAmount(float price) {
   const double hundredths = std::round(static_cast<double>(price) * 100.0);
   if (!(hundredths > 0) || hundredths > std::numeric_limits<int>::max()) return 0;
   return static_cast<int>(hundredths);
+}
+
+std::string priceFigure(float price) {
+  const int hundredths = paymentAmount(price);
+  std::string figure = std::to_string(hundredths / 100);
+  const int cents = hundredths % 100;
+  if (cents != 0) figure += (cents < 10 ? ".0" : ".") + std::to_string(cents);
+  return figure;
+}
+
+std::string shownPrice(const std::string& format, float price) {
+  const std::string figure = priceFigure(price);
+  // Finds the text's conversions as the formatter reads them: flags, width,
+  // precision, length, then the conversion letter; "%%" is a plain '%'.
+  std::size_t start = std::string::npos;
+  std::size_t end = 0;
+  int conversions = 0;
+  bool integer = false;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    std::size_t j = format.find_first_not_of("-+ 0#0123456789.hl", i + 1);
+    if (j == std::string::npos) j = format.size() - 1;
+    ++conversions;
+    start = i;
+    end = j + 1;
+    integer = format[j] == 'd' || format[j] == 'i' || format[j] == 'u';
+    i = j;
+  }
+  if (conversions != 1 || !integer) return formatText(format, {figure});
+  return formatText(format.substr(0, start) + "%s" + format.substr(end), {figure});
 }
 
 VipProgress vipProgress(int vip, std::uint32_t bought, int topLevel, int nextMinDiamond) {

@@ -43,8 +43,15 @@ struct BadgeLook {
 // diamonds when there are any.
 BadgeLook badgeFor(const tables::DefrayalTableRecord& row, std::uint32_t usedSet);
 
-// The price shown on a product: its whole currency units.
-int shownPrice(float price);
+// The price charged for a product (paymentAmount) in currency units, with
+// its two decimals when it has hundredths: "6.50" for 6.5, "30" for 30, so
+// the price shown and the amount paid never disagree.
+std::string priceFigure(float price);
+// The price text of a product: `format` (the dictionary's price text, one
+// integer conversion) with the figure where that conversion stands (its
+// flags and width dropped). A text without exactly one conversion, or with
+// one that is not an integer's, shows as it stands followed by the figure.
+std::string shownPrice(const std::string& format, float price);
 // The amount of the payment in hundredths of the currency unit, rounded to
 // the nearest (6.5 pays 650); 0 for a price that is not a positive amount
 // an int can carry.

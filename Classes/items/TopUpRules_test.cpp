@@ -54,17 +54,35 @@ TEST(TopUpRules, TheBadgeFollowsTheProductsOwnFirstChargeBit) {
   }
 }
 
-TEST(TopUpRules, ThePriceShowsWholeUnitsAndPaysRoundedHundredths) {
+TEST(TopUpRules, ThePriceShownIsThePriceCharged) {
   const struct {
     float price;
-    int shown;
+    const char* shown;
     int paid;
-  } cases[] = {{6.5f, 6, 650},       {6.0f, 6, 600}, {0.29f, 0, 29}, {19.99f, 19, 1999},
-               {328.0f, 328, 32800}, {0.0f, 0, 0},   {-3.0f, -3, 0}, {3e9f, 0, 0}};
+  } cases[] = {{6.5f, "6.50", 650},     {6.0f, "6", 600},     {0.29f, "0.29", 29},
+               {19.99f, "19.99", 1999}, {1.05f, "1.05", 105}, {0.0f, "0", 0},
+               {-3.0f, "0", 0},         {3e9f, "0", 0},       {328.0f, "328", 32800}};
   for (const auto& c : cases) {
-    EXPECT_EQ(topup::shownPrice(c.price), c.shown) << c.price;
+    EXPECT_EQ(topup::priceFigure(c.price), c.shown) << c.price;
     EXPECT_EQ(topup::paymentAmount(c.price), c.paid) << c.price;
   }
+  // The figure stands where the price text's one integer conversion is; any
+  // other text shows as it stands with the figure after it.
+  const struct {
+    const char* format;
+    const char* shown;
+  } texts[] = {{"%d yuan", "6.50 yuan"},
+               {"\xef\xbf\xa5%d",
+                "\xef\xbf\xa5"
+                "6.50"},
+               {"%5d!", "6.50!"},
+               {"%ld%%", "6.50%"},
+               {"price", "price 6.50"},
+               {"%d or %d", "%d or %d 6.50"},
+               {"%s yuan", "6.50 yuan"},
+               {"at %", "at % 6.50"}};
+  for (const auto& t : texts) EXPECT_EQ(topup::shownPrice(t.format, 6.5f), t.shown) << t.format;
+  EXPECT_EQ(topup::shownPrice("%d yuan", 30.0f), "30 yuan");
 }
 
 TEST(TopUpRules, TheVipBarIsFullAtTheTopLevelAndGuardsAMissingNextLevel) {

@@ -104,7 +104,18 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 
 void Sprite::setDisplayFrame(Object* frame) { setDisplayFrame(dynamic_cast<SpriteFrame*>(frame)); }
 
-Object* Sprite::getDisplayFrame() const { return m_frame; }
+SpriteFrame* Sprite::displayFrame() const {
+  if (isFrameDisplayed(m_frame) && m_frame->isRotated() == m_rectRotated) return m_frame;
+  if (!m_texture) return nullptr;
+  return SpriteFrame::createWithTexture(m_texture, m_rect, m_rectRotated, m_offsetPosition, getContentSize());
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+  return frame && frame->getTexture() == m_texture && frame->getRect() == m_rect &&
+         frame->getOffset() == m_offsetPosition;
+}
+
+Object* Sprite::getDisplayFrame() const { return displayFrame(); }
 
 void Sprite::setDisplayFrameWithAnimationName(const char*, unsigned int) {
   // Named animations are not cached by this engine; frames are set directly.

@@ -67,8 +67,14 @@ public:
   void setDisplayFrame(SpriteFrame* frame);
   void setDisplayFrame(Object* frame) override;
   Object* getDisplayFrame() const override;
-  SpriteFrame* displayFrame() const { return m_frame; }
-  bool isFrameDisplayed(SpriteFrame* frame) const { return frame && frame == m_frame; }
+  // The frame the sprite shows now, as on the platform engine: a sprite made
+  // from a file or a texture has one too, made of its texture, rectangle and
+  // size (autoreleased); null only without a texture. A frame set on the
+  // sprite and still shown is that frame.
+  SpriteFrame* displayFrame() const;
+  // True when `frame` shows what the sprite shows: its texture, rectangle
+  // and offset.
+  bool isFrameDisplayed(SpriteFrame* frame) const;
   void setDisplayFrameWithAnimationName(const char* name, unsigned int index);
 
   void setFlipX(bool f) override { m_flipX = f; }

@@ -159,6 +159,51 @@ TEST_F(SpriteTest, SpriteFramesFromAPlistSheet) {
   EXPECT_TRUE(s->isFrameDisplayed(star)) << "the sprite keeps its frame";
 }
 
+// A sprite made from a file shows a frame, as on the platform engine: another
+// sprite takes its picture through it, an animation of such frames plays
+// them, and the frame follows a later change of the sprite's rectangle.
+TEST_F(SpriteTest, ASpriteMadeFromAFileHasItsDisplayFrame) {
+  Sprite* button = Sprite::create("images/button.png");
+  Sprite* photo = Sprite::create("images/photo.jpg");
+  ASSERT_TRUE(button && photo);
+  SpriteFrame* frame = button->displayFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->getTexture(), button->getTexture());
+  EXPECT_EQ(frame->getRect(), Rect(0, 0, 40, 20));
+  EXPECT_TRUE(button->isFrameDisplayed(frame));
+  EXPECT_FALSE(photo->isFrameDisplayed(frame));
+
+  photo->setDisplayFrame(frame);
+  EXPECT_EQ(photo->getTexture(), button->getTexture()) << "the picture switched";
+  EXPECT_EQ(photo->getContentSize(), Size(40, 20));
+  EXPECT_TRUE(photo->isFrameDisplayed(frame));
+
+  button->setTextureRect(Rect(0, 0, 10, 10));
+  ASSERT_NE(button->displayFrame(), nullptr);
+  EXPECT_EQ(button->displayFrame()->getRect(), Rect(0, 0, 10, 10));
+  EXPECT_FALSE(button->isFrameDisplayed(frame));
+  EXPECT_EQ(Sprite::create()->displayFrame(), nullptr) << "no texture, no frame";
+
+  // Two pictures in turn, and the first again when the animation ends.
+  Sprite* shown = Sprite::create("images/photo.jpg");
+  Sprite* first = Sprite::create("images/button.png");
+  Sprite* second = Sprite::create("images/sheet.png");
+  Animation* turns = Animation::create();
+  turns->addFrame(first->displayFrame());
+  turns->addFrame(second->displayFrame());
+  turns->setDelayPerUnit(0.5f);
+  turns->setRestoreOriginalFrame(true);
+  Texture2D* before = shown->getTexture();
+  Animate* play = Animate::create(turns);
+  play->startWithTarget(shown);
+  play->update(0.1f);
+  EXPECT_EQ(shown->getTexture(), first->getTexture());
+  play->update(0.9f);
+  EXPECT_EQ(shown->getTexture(), second->getTexture());
+  play->stop();
+  EXPECT_EQ(shown->getTexture(), before);
+}
+
 // An integer beyond the int range is held at the range's end, not wrapped:
 // 2^32 + 2 once read as format 2 and loaded the sheet.
 TEST_F(SpriteTest, SheetFormatBeyondTheIntRangeIsNotWrappedIntoAKnownOne) {
