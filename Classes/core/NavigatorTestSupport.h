@@ -120,6 +120,9 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::SlotMachine,
     ScreenId::ShopAuction,
     ScreenId::ActivityTask,
+    ScreenId::Invitation,
+    ScreenId::Announcement,
+    ScreenId::GiftPackageExchange,
     ScreenId::LevelPrizeLite,
 };
 
@@ -137,7 +140,6 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ActivityMain:
     case ScreenId::FirstRecharge:
     case ScreenId::LevelPrize:
-    case ScreenId::LevelPrizeLite:
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
@@ -147,7 +149,9 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::EquipTab:
     case ScreenId::PetOrEquipPage:
     case ScreenId::DecomposePage:
-    case ScreenId::LevelUp: return StandInKind::Layer;
+    case ScreenId::LevelUp:
+    case ScreenId::Announcement:
+    case ScreenId::LevelPrizeLite: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
     case ScreenId::Help:
@@ -155,6 +159,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ComRanking:
     case ScreenId::SlotMachine:
     case ScreenId::ActivityTask:
+    case ScreenId::GiftPackageExchange:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
     case ScreenId::PrepareFightStart:
