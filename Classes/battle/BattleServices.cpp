@@ -64,6 +64,7 @@ public:
   void updateSuitGroup(Character* figure, int heroTypeId, bool showWeapons) override {
     if (figure) figure->updateSuitGroup(heroTypeId, showWeapons);
   }
+  Character* asCharacter(engine::Node* figure) override { return dynamic_cast<Character*>(figure); }
   const DataContract::CreatureBaseInfo* fieldedCreature(Character* figure) override {
     return figure && figure->getParent() ? &figure->m_creatureInfo : nullptr;
   }

@@ -49,6 +49,10 @@ public:
   virtual void initAppearance(Character* /*figure*/) {}
   // Dresses the figure as hero type `heroTypeId`.
   virtual void updateSuitGroup(Character* /*figure*/, int /*heroTypeId*/, bool /*showWeapons*/) {}
+  // A figure createFigure made, as the Character the dressing function
+  // (RecordHelpers.h updateSuitGroup) takes; null for any other node or
+  // without the area.
+  virtual Character* asCharacter(engine::Node* /*figure*/) { return nullptr; }
   // The record of a figure standing on the field (one with a parent); null
   // for a figure off it.
   virtual const DataContract::CreatureBaseInfo* fieldedCreature(Character* /*figure*/) { return nullptr; }
