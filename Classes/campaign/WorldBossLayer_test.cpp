@@ -353,6 +353,8 @@ TEST_F(WorldBossTest, AFingerReachesBothEncouragementsAndTheFightButton) {
 
   tapControl(main->layout(), "fight");
   ASSERT_TRUE(pumpUntil([&] { return state.kills == 1; }));
+  // The fight's reply, handled, opens the loading screen.
+  ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->m_FightResult != nullptr; }));
   driver.frame();
   EXPECT_FALSE(stands.wasOpened(ScreenId::Hub));
   EXPECT_TRUE(navigator().is(ScreenId::FightLoading, driver.runningScene()));
