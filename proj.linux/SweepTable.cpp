@@ -180,12 +180,7 @@ std::vector<SweepScreen> table() {
           .known('a', "introducebotton", "fights", "lies off the window at (1116, 692, 48 x 48)")
           .known('a', "dropGridView", "fights", "has its scroll window off the window at (2, -32, 236 x 300)")
           .known('a', "towerRoadTableView", "fights", "has its scroll window off the window at (422, -20, 300 x 640)"),
-      row("WorldBoss", ScreenId::WorldBoss)
-          .opens(replaced(ScreenId::WorldBoss))
-          .out("side:121")
-          .known('a', "engine::MenuItemImage#-1/-1/101/-1/121", "fights", "lies off the window at (1028, -34, 96 x 80)")
-          .known('a', "BlockingScrollView#-1/-1/101", "fights",
-                 "has its scroll window off the window at (1008, -60, 136 x 720)"),
+      row("WorldBoss", ScreenId::WorldBoss).opens(replaced(ScreenId::WorldBoss)).out("side:121"),
       row("Trial", ScreenId::Trial).opens(tapping("trialBtn")).out("closeBtn"),
       // -- pets
       row("PetList", ScreenId::PetList).opens(tapping("petBtn")).out("side:121"),

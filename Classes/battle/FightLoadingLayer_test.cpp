@@ -5,6 +5,7 @@
 // guard.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,16 +90,23 @@ DataContract::BattleMsg recordWithSkills(std::vector<int> skills) {
 // the page once and the skill's sound; the last texture hands over.
 TEST_F(FightLoadingTest, ARecordsTexturesLoadOnceEachAndTheLastHandsOver) {
   const DataContract::BattleMsg record = recordWithSkills({1001, 1002, 9999});
-  EXPECT_EQ(GetFightRequestImages(record), (std::vector<std::string>{"fx/shared.png", "fx/shared.png"}));
+  // The pages of the win, chest and level-up atlases that can be read (the
+  // package's, when an earlier test put it on the search path) come first.
+  const std::vector<std::string> fixed = GetFightRequestImages(DataContract::BattleMsg());
+  std::vector<std::string> pages = fixed;
+  pages.insert(pages.end(), {"fx/shared.png", "fx/shared.png"});
+  EXPECT_EQ(GetFightRequestImages(record), pages);
+  std::set<std::string> unique(fixed.begin(), fixed.end());
+  unique.insert("fx/shared.png");
   w.play.m_currentBattle = record;
   screenCalls().clear();
   FightLoadingLayer* layer = open();
   ASSERT_NE(layer, nullptr);
   w.driver.frame();
   EXPECT_TRUE(layer->loadingStarted);
-  EXPECT_EQ(layer->imageFiles, std::vector<std::string>{"fx/shared.png"});
+  EXPECT_EQ(layer->imageFiles, std::vector<std::string>(unique.begin(), unique.end()));
   EXPECT_EQ(layer->soundFiles, std::vector<std::string>{"audio/hit"});
-  EXPECT_EQ(layer->totalCount, 2);
+  EXPECT_EQ(layer->totalCount, static_cast<int>(unique.size()) + 1);
   EXPECT_TRUE(framesUntil("FightLayer::scene", 300));
 }
 

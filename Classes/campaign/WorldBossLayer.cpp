@@ -177,12 +177,12 @@ bool WorldBossLayer::init() {
   config.m_pBackTarget = this;
   config.m_backSelector = menu_selector(WorldBossLayer::OnMenuBack);
   if (engine::Sprite* panel = buildMenuPanel(config, nullptr, false, false)) {
-    // "mainBg" is the area left of the bar: the bar stands against its
-    // top-right corner, outside it, so that it covers none of the panels.
-    engine::Node* mainBg = m_layout->findControl("mainBg");
-    const engine::Rect box = mainBg ? mainBg->boundingBox() : engine::Rect(0, 0, win.width - kMenuBarWidth, win.height);
-    panel->setAnchorPoint(engine::Point(0, 1));
-    panel->setPosition(engine::Point(box.getMaxX(), box.getMaxY()));
+    // The bar is as tall as the window and "mainBg" is the area left of it:
+    // the bar stands beside "mainBg" at the window's top-right corner, so
+    // that it covers none of the panels and none of its buttons leaves the
+    // window.
+    panel->setAnchorPoint(engine::Point(1, 1));
+    panel->setPosition(engine::Point(win.width, win.height));
     addChild(panel, kSubLayerZ + 1);
     m_menuBar = panel;
   }

@@ -342,7 +342,8 @@ TEST_F(WorldBossTest, AFingerReachesBothEncouragementsAndTheFightButton) {
   const engine::Rect panel = main->layout()->boundingBoxInWorld();
   EXPECT_LE(panel.getMaxX(), bar.getMinX()) << "the side menu covers the panel";
   const engine::Size win = driver.director()->getWinSize();
-  EXPECT_LE(bar.getMaxX(), win.width) << "the side menu leaves the window";
+  EXPECT_TRUE(bar.getMinX() >= 0 && bar.getMinY() >= 0 && bar.getMaxX() <= win.width && bar.getMaxY() <= win.height)
+      << "the side menu leaves the window";
 
   tapControl(main->layout(), "diamondBuff");
   ASSERT_TRUE(pumpUntil([&] { return state.encouragements == 1; }));
@@ -352,6 +353,8 @@ TEST_F(WorldBossTest, AFingerReachesBothEncouragementsAndTheFightButton) {
 
   tapControl(main->layout(), "fight");
   ASSERT_TRUE(pumpUntil([&] { return state.kills == 1; }));
+  // The fight's reply, handled, opens the loading screen.
+  ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->m_FightResult != nullptr; }));
   driver.frame();
   EXPECT_FALSE(stands.wasOpened(ScreenId::Hub));
   EXPECT_TRUE(navigator().is(ScreenId::FightLoading, driver.runningScene()));
