@@ -48,6 +48,31 @@ float Gold(const FixtureWorld& world) {
   return -1;
 }
 
+// What the pet screens and the fight preparation show of the default
+// world: every pet card, in the pet list and in the team, carries its
+// combat figures, and each friend reads as a friend.
+TEST(FixturePetTest, TheDefaultWorldsCardsCarryWhatTheScreensShow) {
+  const FixtureWorld world;
+  auto value = [](const CreatureBaseInfo& card, AttributeCodes code) {
+    for (const AttribItem& a : card.attributes())
+      if (a.key() == code) return a.value();
+    return -1.0f;
+  };
+  std::vector<const CreatureBaseInfo*> cards;
+  for (const CreatureBaseInfo& pet : world.pets) cards.push_back(&pet);
+  for (const CreatureBaseInfo& pet : world.user.petinfo())
+    if (pet.id() != 0) cards.push_back(&pet);
+  ASSERT_EQ(cards.size(), 5u);
+  for (const CreatureBaseInfo* card : cards) {
+    SCOPED_TRACE(card->id());
+    for (AttributeCodes code : {MaxHp, Hp, PhyAttack, PhyDefence, MgkDefence}) EXPECT_GT(value(*card, code), 0);
+    EXPECT_EQ(value(*card, Level), static_cast<float>(card->level()));
+  }
+  const FriendListTimeMsg friends = world.FightFriendListReply();
+  ASSERT_EQ(friends.info_size(), 2);
+  for (const UserInfoTime& row : friends.info()) EXPECT_EQ(value(row.info().heroinfo(), Relation), 1);
+}
+
 TEST(FixturePetTest, ChangePetFillsAPlaceWithAFreePositionAndTheFormationFollows) {
   FixtureWorld world;
   AddPet(world, 2010, 50004);

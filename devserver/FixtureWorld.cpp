@@ -88,12 +88,11 @@ FixtureWorld::FixtureWorld() {
     std::uint32_t avatarId;
     std::uint32_t level;
     std::uint32_t position;
-    // What the pet screens show of it, as a real account's card carries
-    // it; experience is the points gathered towards the next level.
-    float maxHp, attack, defence, magicDefence, magicAttack, exp;
-  } kPets[] = {{"小火龙", 50001, 10, 10, 2, 860, 96, 40, 32, 60, 35},
-               {"水灵", 50003, 11, 8, 4, 720, 70, 36, 44, 82, 20},
-               {"木精", 50004, 12, 5, 0, 540, 48, 30, 30, 40, 12}};
+    // What the pet screens show of it, as a real account's card carries it.
+    float maxHp, attack, defence, magicDefence, magicAttack;
+  } kPets[] = {{"小火龙", 50001, 10, 10, 2, 860, 96, 40, 32, 60},
+               {"水灵", 50003, 11, 8, 4, 720, 70, 36, 44, 82},
+               {"木精", 50004, 12, 5, 0, 540, 48, 30, 30, 40}};
   for (int i = 0; i < 3; ++i) {
     CreatureBaseInfo card;
     SetCard(card, kFirstPetId + static_cast<std::uint64_t>(i), kPets[i].name, kPets[i].typeId, kPets[i].avatarId,
@@ -107,7 +106,6 @@ FixtureWorld::FixtureWorld() {
     AddAttribute(card, MgkDefence, kPets[i].magicDefence);
     AddAttribute(card, MgkAttack, kPets[i].magicAttack);
     AddAttribute(card, Level, static_cast<float>(kPets[i].level));
-    AddAttribute(card, Exp, kPets[i].exp);
     pets.push_back(card);
     if (i < 2) *user.add_petinfo() = card;
   }
