@@ -3,8 +3,9 @@
 // that guide is due to the guide's bit stored in "guidArchive" on the
 // server. Usage: guide_roads <type> [<folder>]; the test "Guides/<type>"
 // runs it, and "guide_roads list" prints the types with their roads (a type
-// that cannot be played here prints its reason instead). Exit status 0 when
-// the road passed or the type is listed as not playable.
+// that cannot be played here prints its reason instead; "--play" before the
+// type plays it all the same). Exit status 0 when the road passed or the
+// type is listed as not playable.
 //
 // A road logs in to the hub (the scenario runner, FlowScenario.h) with the
 // account's level and, unless the road names its own, an archive in which
@@ -67,9 +68,14 @@ void takeOffSlot(FixtureWorld& world, int slot) {
   }
 }
 
-// An empty lineup place `place` (0-3); its pet stays owned.
-void freePlace(FixtureWorld& world, int place) {
-  if (place < world.user.petinfo_size()) world.user.mutable_petinfo(place)->set_id(0);
+// Only the first `count` lineup places stay in the user info (the hub shows
+// an add-pet button past them); the pets stay owned.
+void keepPlaces(FixtureWorld& world, int count) {
+  auto* places = world.user.mutable_petinfo();
+  if (places->size() > count) places->DeleteSubrange(count, places->size() - count);
+  // The formation's team loses them too.
+  for (auto& team : *world.formation.mutable_pets())
+    for (int k = count; k < team.ids_size(); ++k) team.set_ids(k, 0);
 }
 
 // `count` more of object `id` in the bag.
@@ -84,8 +90,9 @@ const Road kRoads[] = {
     {1, "", "played by Flows/new_player_guide (an empty archive at level 1)", {}},
     {2, "", "played by Flows/new_player_guide (its second fight)", {}},
     {3, "world level 10",
-     "the hub shows no add-pet button for a free lineup place of the fixture account, so its start finds no control",
-     [](FixtureWorld& w) { freePlace(w, 1); }},
+     "the lineup refuses the guide's pet from the pick list (a lineup limit of its PetTable group), so step 2 never "
+     "moves on",
+     [](FixtureWorld& w) { keepPlaces(w, 1); }},
     {4, "world level 4", "stalls on the world map: the dungeon flag carries no step of guide 4 (campaign screens)", {}},
     {5, "world level 5",
      "the loopback server refuses every evolution (Evolve answers ERR_PET_CAN_NOT_EVOLVE), so step 6 never moves on",
@@ -113,11 +120,7 @@ const Road kRoads[] = {
     {1001, "world level 14",
      "the loopback server does not dress the hero: ChangePetEquip answers ERR_PET_NOT_EXIST for the hero's id",
      [](FixtureWorld& w) { takeOffSlot(w, 0); }},
-    {1002,
-     "world level 20",
-     "the hub shows no add-pet button for the third lineup place of the fixture account (the guide is marked finished "
-     "unseen)",
-     {}},
+    {1002, "world level 20", "", [](FixtureWorld& w) { keepPlaces(w, 2); }},
     {1003,
      "world level 13",
      "stalls on the activity screen's sign-in item: the sign-in screen carries no step of guide 1003",
@@ -136,16 +139,11 @@ const Road kRoads[] = {
     {1016, "world level 21", "", {}},
     {1017, "world level 21", "", {}},
     {1018, "world level 22", "", {}},
-    {1019,
-     "world level 22",
+    {1019, "world level 22",
      "stalls on the foster screen at its first button: the foster screen's step does not move on",
-     {}},
+     [](FixtureWorld& w) { give(w, 8202, 10); }},
     {1020, "world level 13", "", {}},
-    {1021,
-     "world level 30",
-     "the hub shows no add-pet button for the fourth lineup place of the fixture account (the guide is marked finished "
-     "unseen)",
-     {}},
+    {1021, "world level 30", "", [](FixtureWorld& w) { keepPlaces(w, 3); }},
     {1022, "world level 23", "", {}},
     {1023, "world level 23",
      "the hub's check reads the cached count of object 4, which the fixture bag does not carry to the client",
@@ -313,8 +311,15 @@ int playRoad(const Road& road, const char* treeFolder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "--play TYPE" plays a type listed as not playable, to see whether its
+  // reason still holds.
+  const bool force = argc >= 3 && std::strcmp(argv[1], "--play") == 0;
+  if (force) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s <guide type>|list [<folder for long scene trees>]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--play] <guide type>|list [<folder for long scene trees>]\n", argv[0]);
     return 2;
   }
   if (std::strcmp(argv[1], "list") == 0) {
@@ -330,7 +335,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Guides/%d: no road and no reason\n", type);
     return 1;
   }
-  if (*road->notPlayable) {
+  if (*road->notPlayable && !force) {
     std::printf("Guides/%d: not played here: %s\n", type, road->notPlayable);
     return 0;
   }
