@@ -145,11 +145,14 @@ const Road kRoads[] = {
     {1020, "world level 13", "", {}},
     {1021, "world level 30", "", [](FixtureWorld& w) { keepPlaces(w, 3); }},
     {1022, "world level 23", "", {}},
-    {1023, "world level 23",
-     "the hub's check reads the cached count of object 4, which the fixture bag does not carry to the client",
-     [](FixtureWorld& w) { give(w, 4, 1); }},
+    {1023, "world level 23", "",
+     [](FixtureWorld& w) {
+       // Object 4 is the hero's hearts.
+       for (auto& a : *w.user.mutable_heroinfo()->mutable_attributes())
+         if (a.key() == DataContract::Heart) a.set_value(1);
+     }},
     {1024, "world level 24", "", {}},
-    {1025, "world level 24", "the plunder activity (ActivityTable 1000) is not open on the scenario's date", {}},
+    {1025, "world level 24\nworld date 2023-11-15 10:00", "", {}},
     {1026, "world level 26", "",
      [](FixtureWorld& w) {
        w.user.mutable_heroinfo()->set_partner(1101);
