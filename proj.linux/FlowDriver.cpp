@@ -50,9 +50,11 @@
 #include "sprite/Sprite.h"
 #include "sprite/Texture2D.h"
 #include "testing/TestDriver.h"
+#include "menu/Menu.h"
 #include "text/Label.h"
 #include "touch/TouchDispatcher.h"
 #include "views/EditBox.h"
+#include "views/TableView.h"
 
 namespace {
 
@@ -111,12 +113,23 @@ bool visibleInScene(const engine::Node* node) {
   return true;
 }
 
-bool related(const engine::Node* a, const engine::Node* b) {
-  for (const engine::Node* n = a; n; n = n->getParent())
-    if (n == b) return true;
+// `a` is `b` or one of its parents.
+bool holds(const engine::Node* a, const engine::Node* b) {
   for (const engine::Node* n = b; n; n = n->getParent())
     if (n == a) return true;
   return false;
+}
+
+// The item a menu gives a touch at `at`: the topmost visible one there, as
+// the menu itself picks it.
+engine::MenuItem* menuItemAt(engine::Menu* menu, const engine::Point& at) {
+  menu->sortAllChildren();
+  const std::vector<engine::Node*>& children = menu->getChildren();
+  for (std::size_t i = children.size(); i-- > 0;) {
+    auto* item = dynamic_cast<engine::MenuItem*>(children[i]);
+    if (item && item->isVisible() && item->containsWorldPoint(at)) return item;
+  }
+  return nullptr;
 }
 
 std::string demangled(const char* mangled) {
@@ -509,6 +522,102 @@ std::string FlowDriver::className(const engine::Node* node) {
 
 void FlowDriver::tapAt(const engine::Point& point) { m_engine->tap(point); }
 
+namespace {
+
+// A node as a failure message names it: its layout control name where a
+// layout above it gives one, else its class.
+std::string controlLabel(const engine::Node* node) {
+  for (const engine::Node* n = node; n; n = n->getParent())
+    if (auto* layout = dynamic_cast<const ConfigurableNode*>(n))
+      for (const auto& control : layout->getContext())
+        if (control.second == node && node != n) return "\"" + control.first + "\"";
+  return FlowDriver::className(node);
+}
+
+// An item of a menu as a failure message names it: its control name, else
+// its class and tag (the items of one menu differ by tag).
+std::string itemLabel(const engine::Node* item) {
+  const std::string label = controlLabel(item);
+  if (label != FlowDriver::className(item)) return label;
+  return label + " tag " + std::to_string(item->getTag());
+}
+
+template <class T>
+T* selfOrParent(engine::Node* node) {
+  for (engine::Node* n = node; n; n = n->getParent())
+    if (auto* found = dynamic_cast<T*>(n)) return found;
+  return nullptr;
+}
+
+// Draws nothing a player sees: each picture in it fully transparent.
+bool drawsNothing(const engine::Node* node) {
+  if (auto* sprite = dynamic_cast<const engine::Sprite*>(node))
+    if (sprite->isVisible() && sprite->getDisplayedOpacity() > 0) return false;
+  for (const engine::Node* child : node->getChildren())
+    if (!drawsNothing(child)) return false;
+  return true;
+}
+
+// An item that is a control's enlarged tap area: a transparent item of the
+// same menu over the control's whole box (the status bar's settings
+// button has one), doing what the control does.
+bool tapAreaOf(const engine::MenuItem* area, const engine::Node* control) {
+  const engine::Rect a = area->boundingBoxInWorld();
+  const engine::Rect c = control->boundingBoxInWorld();
+  constexpr float kSlack = 1.0f;
+  return a.getMinX() <= c.getMinX() + kSlack && a.getMaxX() >= c.getMaxX() - kSlack &&
+         a.getMinY() <= c.getMinY() + kSlack && a.getMaxY() >= c.getMaxY() - kSlack && drawsNothing(area);
+}
+
+}  // namespace
+
+std::string FlowDriver::servedAt(engine::Node* node, engine::Touch* touch, const engine::Point& at) const {
+  engine::TouchDispatcher* touches = engine::Director::sharedDirector()->getTouchDispatcher();
+  // What serves the node by itself: the menu of its item (the item a
+  // finger lands on, or the one a label or picture of it belongs to), the
+  // node as a touch handler of its own (a control button, a touch layer),
+  // the table of its cell. A node with none of them (a picture a layer
+  // hit-tests) is served by the parent that handles touches for it.
+  engine::MenuItem* item = selfOrParent<engine::MenuItem>(node);
+  while (item && !dynamic_cast<engine::Menu*>(item->getParent()))
+    item = item->getParent() ? selfOrParent<engine::MenuItem>(item->getParent()) : nullptr;
+  auto* menu = item ? static_cast<engine::Menu*>(item->getParent()) : nullptr;
+  auto* ownHandler = dynamic_cast<engine::TouchDelegate*>(node);
+  const bool handlesItself = ownHandler && touches->isRegistered(ownHandler) && touches->isTargeted(ownHandler);
+  const bool inCell = selfOrParent<engine::TableViewCell>(node) != nullptr;
+  char where[64];
+  std::snprintf(where, sizeof where, "(%g, %g)", static_cast<double>(at.x), static_cast<double>(at.y));
+  for (engine::TouchDelegate* handler : touches->handlers()) {
+    if (!touches->isTargeted(handler) || !touches->hasClaimed(handler, touch)) continue;
+    auto* claimer = dynamic_cast<engine::Node*>(handler);
+    std::string taker = claimer ? controlLabel(claimer) : demangled(typeid(*handler).name());
+    // Another menu: the item in it that takes the touch says more.
+    if (auto* other = dynamic_cast<engine::Menu*>(claimer); other && other != menu)
+      if (engine::MenuItem* got = menuItemAt(other, at)) taker = itemLabel(got) + " of " + taker;
+    // The node itself, or a handler of its own inside it.
+    if (claimer && holds(node, claimer)) return std::string();
+    if (menu && claimer == menu) {
+      engine::MenuItem* got = menuItemAt(menu, at);
+      if (got == item || (got && tapAreaOf(got, item))) return std::string();
+      return std::string(" is under ") + (got ? itemLabel(got) : std::string("nothing")) +
+             " of its own menu, which takes the touch first at " + where;
+    }
+    // A scroll view holding the node: it serves a cell or a node it
+    // scrolls, and lets the touch on to the node's own menu or handler.
+    if (dynamic_cast<engine::ScrollView*>(claimer) && holds(claimer, node)) {
+      if (!menu && !handlesItself) return std::string();
+      continue;
+    }
+    // A parent handling the touches of a node that has no handler of its
+    // own; a parent in front of the node's own menu or handler is a
+    // blocker, not a forwarder.
+    if (claimer && holds(claimer, node) && !menu && !handlesItself && !inCell) return std::string();
+    return " is under " + taker + ", which takes the touch first at " + where;
+  }
+  if (menu || handlesItself || inCell) return std::string(" is served by no touch handler at ") + where;
+  return std::string();
+}
+
 int FlowDriver::fingerDown(engine::Node* node, const engine::Point& at, const std::string& what) {
   if (node && !visibleInScene(node)) {
     m_error = what + " is hidden";
@@ -526,20 +635,22 @@ int FlowDriver::fingerDown(engine::Node* node, const engine::Point& at, const st
   touches->addTargetedDelegate(&spy, INT_MIN, false);
   const int id = m_engine->touchBegin(at);
   touches->removeDelegate(&spy);
+  // No touch reached the handlers (a scene transition runs).
   if (!node || !spy.last) return id;
-  // The handlers that claimed the touch, in serving order: one of the
-  // node's own line is fine; another one first took the touch from it.
-  std::string first;
-  for (engine::TouchDelegate* handler : touches->handlers()) {
-    if (!touches->isTargeted(handler) || !touches->hasClaimed(handler, spy.last)) continue;
-    auto* claimer = dynamic_cast<engine::Node*>(handler);
-    if (claimer && related(claimer, node)) return id;
-    if (first.empty()) first = claimer ? className(claimer) : demangled(typeid(*handler).name());
-  }
-  if (first.empty()) return id;
+  const std::string fault = servedAt(node, spy.last, at);
+  if (fault.empty()) return id;
   m_engine->touchCancel(id);
-  m_error = what + " is under " + first + ", which takes the touch first at " + where;
+  m_error = what + fault;
   return 0;
+}
+
+std::string FlowDriver::probe(engine::Node* node, const engine::Point& at) {
+  const std::string saved = m_error;
+  const int id = fingerDown(node, at, controlLabel(node));
+  std::string fault = id == 0 ? m_error : std::string();
+  if (id != 0) m_engine->touchCancel(id);
+  m_error = saved;
+  return fault;
 }
 
 bool FlowDriver::aim(const std::string& target, engine::Node** node, engine::Point* at) {
@@ -609,6 +720,19 @@ bool FlowDriver::tapPath(const std::vector<int>& tags) {
   }
   const engine::Rect box = node->boundingBoxInWorld();
   const int id = fingerDown(node, engine::Point(box.getMidX(), box.getMidY()), "the node at " + path);
+  if (id == 0) return false;
+  m_engine->touchEnd(id);
+  return true;
+}
+
+bool FlowDriver::tapNode(engine::Node* node, const std::string& what) {
+  waitOutSpinner();
+  if (!node || !node->isRunning()) {
+    m_error = what + " is not on screen";
+    return false;
+  }
+  const engine::Rect box = node->boundingBoxInWorld();
+  const int id = fingerDown(node, engine::Point(box.getMidX(), box.getMidY()), what);
   if (id == 0) return false;
   m_engine->touchEnd(id);
   return true;

@@ -57,6 +57,7 @@ namespace engine {
 class Node;
 class Scene;
 class TestDriver;
+class Touch;
 }  // namespace engine
 
 class FlowDriver {
@@ -161,9 +162,10 @@ public:
   // The player's input. Each returns false, and does nothing, when the
   // target is not there or a finger could not reach it; the error text
   // says why: it is missing, hidden (itself or a parent), its middle is
-  // outside the window, or another handler claims the touch first (a
-  // modal dialog, the waiting indicator: any targeted touch handler that
-  // is neither the node, nor one of its parents, nor one of its children).
+  // outside the window, or the first handler to claim the touch there is
+  // not the one that serves the node (servedAt: a modal dialog, the
+  // waiting indicator, a side menu, the node's own layer claiming every
+  // touch, another item of the node's own menu).
   // Such a touch is cancelled at once, so nothing below it reacts. As a
   // player does, each first waits (up to kSpinnerWaitSeconds of game time)
   // while the waiting indicator is up for a call still awaiting its reply:
@@ -176,6 +178,9 @@ public:
   // with tag 2, that one's child with tag 1; -1 is a tag too: the first
   // child without one, in drawing order).
   bool tapPath(const std::vector<int>& tags);
+  // The node itself (found by the caller), tapped at its middle; `what`
+  // names it in the error.
+  bool tapNode(engine::Node* node, const std::string& what);
   // A touch at a world point, unchecked.
   void tapAt(const engine::Point& point);
   // A finger's target in words: a control name, "#<tag path>" or a world
@@ -197,6 +202,24 @@ public:
   bool type(const std::string& target, const std::string& text);
   const std::string& error() const { return m_error; }
 
+  // Whether a finger at `at` (a tap at a control's middle) is served first
+  // by the handler that serves `node`: the node itself or a handler inside
+  // it; the menu of its item, giving the touch to that item (or to a
+  // transparent tap area of the same menu laid over the item's whole box,
+  // which enlarges it); a scroll or
+  // table view holding it (a cell, or a node it scrolls; the view lets a
+  // touch on to a menu inside it); for a node with no handler of its own,
+  // a parent that handles touches for it. An item, a control button or a
+  // cell no handler claims a touch for is not served either. Empty when
+  // served; else why not (" is under BlockingLayer, which takes the touch
+  // first at (500, 350)"). The touch must be down and not yet ended.
+  std::string servedAt(engine::Node* node, engine::Touch* touch, const engine::Point& at) const;
+  // The check of a tap at `at` on `node` without the tap: the finger goes
+  // down and is cancelled, so no handler acts (the touch sweep's probe).
+  // Empty when a finger there is served by the node; else why not, the
+  // node named by its control name or class. error() is left as it was.
+  std::string probe(engine::Node* node, const engine::Point& at);
+
   // Lookups in the running scene: the control of that name in the layout
   // added last, the node at a tag path; null when absent.
   engine::Node* control(const std::string& name) const;
@@ -215,6 +238,9 @@ public:
   // The package's pictures, bitmap fonts and sounds the engine could not
   // read or play, each once, in order.
   std::vector<std::string> missingFiles() const { return m_missing.names(); }
+  // The log lines that reported other missing data (a row a table lacks, a
+  // file that could not be read), each once, in order.
+  std::vector<std::string> missingData() const { return m_missing.dataLines(); }
   // Paints the running scene into a PNG file (ScenePainter.h); false, with
   // error() saying why, when it cannot be written.
   bool picture(const std::string& path);

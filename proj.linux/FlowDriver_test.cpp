@@ -20,6 +20,7 @@
 #include "NoTouchLayer.h"
 #include "base/Clock.h"
 #include "ScreenCalls.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/Layer.h"
 #include "node/Scene.h"
@@ -38,6 +39,22 @@ const char* const kPanel =
     "</Menu>"
     "<EditBox name='name' size='200,40' image='login_layer/closeBtn2.png' relation='root' anchor='Top'"
     "    re_anchor='Top'/>";
+
+// A panel layer that claims every touch first, as a scene blocker does.
+class PanelClaimingAll : public engine::Layer {
+public:
+  static PanelClaimingAll* create() {
+    auto* layer = new PanelClaimingAll;
+    layer->init();
+    layer->autorelease();
+    layer->setTouchMode(engine::kTouchesOneByOne);
+    layer->setTouchPriority(-1000);
+    layer->setSwallowsTouches(true);
+    layer->setTouchEnabled(true);
+    return layer;
+  }
+  bool ccTouchBegan(engine::Touch*, engine::Event*) override { return true; }
+};
 
 class FlowDriverTest : public testing::Test {
 protected:
@@ -133,6 +150,67 @@ TEST_F(FlowDriverTest, PlayerInputReachesTheControlsOnScreen) {
   flow.runningScene()->addChild(keys);
   keys->setKeypadEnabled(true);
   EXPECT_TRUE(flow.back());
+}
+
+// A tap, drag or hold fails unless the handler that serves the node takes
+// the touch first: not another item of the node's own menu lying over it,
+// not the node's own layer claiming every touch before its menu; a picture
+// its layer hit-tests itself is served by that layer.
+TEST_F(FlowDriverTest, ATapFailsWhenTheNodesOwnLineDoesNotServeIt) {
+  ASSERT_TRUE(flow.start()) << flow.error();
+  int gold = 0, diamond = 0, fight = 0;
+  const auto itemAt = [](const engine::Rect& box, int& taps) {
+    engine::MenuItem* item = engine::MenuItem::create();
+    item->setContentSize(box.size);
+    item->setAnchorPoint(engine::Point(0, 0));
+    item->setPosition(box.origin);
+    item->setCallback([&taps](engine::Object*) { ++taps; });
+    return item;
+  };
+  // Two encouragements in one menu, the gold one over the diamond one's
+  // middle.
+  engine::MenuItem* diamondItem = itemAt(engine::Rect(100, 100, 100, 40), diamond);
+  engine::MenuItem* goldItem = itemAt(engine::Rect(140, 100, 100, 40), gold);
+  engine::Menu* encouragements = engine::Menu::createWithItems({diamondItem, goldItem});
+  encouragements->ignoreAnchorPointForPosition(true);
+  encouragements->setPosition(engine::Point(0, 0));
+  flow.runningScene()->addChild(encouragements, 10, 31);
+  diamondItem->setTag(1);
+  goldItem->setTag(2);
+  flow.frame();
+  EXPECT_FALSE(flow.tapPath({31, 1}));
+  EXPECT_EQ(
+      flow.error(),
+      "the node at #31/1 is under engine::MenuItem tag 2 of its own menu, which takes the touch first at (150, 120)");
+  EXPECT_FALSE(flow.hold("#31/1", 0.2f));
+  EXPECT_FALSE(flow.drag("#31/1", "10,10", 2));
+  EXPECT_EQ(gold + diamond, 0);
+  EXPECT_TRUE(flow.tapPath({31, 2})) << flow.error();
+  EXPECT_EQ(gold, 1);
+
+  // A panel that claims every touch before its own fight button's menu.
+  PanelClaimingAll* panel = PanelClaimingAll::create();
+  engine::Menu* fightMenu = engine::Menu::createWithItems({itemAt(engine::Rect(600, 300, 100, 40), fight)});
+  fightMenu->ignoreAnchorPointForPosition(true);
+  fightMenu->setPosition(engine::Point(0, 0));
+  panel->addChild(fightMenu, 0, 1);
+  fightMenu->getChildren().front()->setTag(1);
+  auto* picture = engine::Node::create();
+  picture->setContentSize(engine::Size(50, 50));
+  picture->setPosition(engine::Point(900, 300));
+  panel->addChild(picture, 0, 2);
+  flow.runningScene()->addChild(panel, 20, 32);
+  flow.frame();
+  EXPECT_FALSE(flow.tapPath({32, 1, 1}));
+  EXPECT_EQ(flow.error(),
+            "the node at #32/1/1 is under (anonymous namespace)::PanelClaimingAll, which takes the touch first at "
+            "(650, 320)");
+  EXPECT_EQ(fight, 0);
+  // The picture has no handler of its own: the layer serves it.
+  EXPECT_TRUE(flow.tapPath({32, 2})) << flow.error();
+  // Behind the panel the encouragements are out of reach.
+  EXPECT_FALSE(flow.tapPath({31, 2}));
+  EXPECT_EQ(gold, 1);
 }
 
 // The tree of a failure message names what a reader looks for: the class,

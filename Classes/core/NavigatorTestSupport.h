@@ -120,6 +120,10 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::SlotMachine,
     ScreenId::ShopAuction,
     ScreenId::ActivityTask,
+    ScreenId::Invitation,
+    ScreenId::Announcement,
+    ScreenId::GiftPackageExchange,
+    ScreenId::LevelPrizeLite,
 };
 
 // What a screen's real factory builds.
@@ -136,6 +140,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ActivityMain:
     case ScreenId::FirstRecharge:
     case ScreenId::LevelPrize:
+    case ScreenId::LevelPrizeLite:
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
@@ -145,7 +150,9 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::EquipTab:
     case ScreenId::PetOrEquipPage:
     case ScreenId::DecomposePage:
-    case ScreenId::LevelUp: return StandInKind::Layer;
+    case ScreenId::LevelUp:
+    case ScreenId::Announcement:
+    case ScreenId::LevelPrizeLite: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
     case ScreenId::Help:
@@ -153,6 +160,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ComRanking:
     case ScreenId::SlotMachine:
     case ScreenId::ActivityTask:
+    case ScreenId::GiftPackageExchange:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
     case ScreenId::PrepareFightStart:

@@ -1,0 +1,348 @@
+#include "SweepScreens.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "FlowDriver.h"
+#include "FlowScenario.h"
+#include "director/Director.h"
+#include "node/Scene.h"
+
+namespace {
+
+// The loopback account's way to the hub, as the existing player's road.
+const char* const kBootToHub =
+    "sdk login sorvi-7 session-42\n"
+    "start\n"
+    "until control close\n"
+    "tap close\n"
+    "until node #2 LoginOKLayer\n"
+    "tap #2/10/1\n"
+    "until screen 1010\n"
+    "until call Game 2216\n"
+    "step 30\n";
+// The last step of every road: the sweep starts once it passed.
+const char* const kRoadDone = "expect no control sweep-road-done";
+// The menu panel's scroll view of side-menu items.
+constexpr int kSideMenuTag = 101;
+
+// Nodes kept alive while the sweep compares what was on screen before with
+// what is there now (a freed node's address may come back as a new one).
+class Held {
+public:
+  Held() = default;
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() { clear(); }
+  void add(engine::Node* node) {
+    node->retain();
+    m_nodes.push_back(node);
+  }
+  bool has(const engine::Node* node) const { return m_set.count(node) != 0; }
+  void index() { m_set.insert(m_nodes.begin(), m_nodes.end()); }
+  void clear() {
+    for (engine::Node* node : m_nodes) node->release();
+    m_nodes.clear();
+    m_set.clear();
+  }
+
+private:
+  std::vector<engine::Node*> m_nodes;
+  std::set<const engine::Node*> m_set;
+};
+
+bool shown(const engine::Node* node) {
+  for (; node; node = node->getParent())
+    if (!node->isVisible()) return false;
+  return true;
+}
+
+engine::Scene* running() { return engine::Director::sharedDirector()->getRunningScene(); }
+
+// Every node on screen now, held.
+struct Snapshot {
+  engine::Scene* scene = nullptr;
+  Held nodes;
+  void take() {
+    nodes.clear();
+    scene = running();
+    if (scene) scene->retain();
+    if (scene) walk(scene);
+    nodes.index();
+  }
+  ~Snapshot() {
+    if (scene) scene->release();
+  }
+  void walk(engine::Node* node) {
+    nodes.add(node);
+    for (engine::Node* child : node->getChildren()) walk(child);
+  }
+};
+
+bool inScrollView(const engine::Node* node);
+
+// What appeared since the snapshot: the new scene, or the topmost new nodes
+// that are shown (rows a list made again inside its view are not panels).
+std::vector<engine::Node*> appeared(const Snapshot& before) {
+  engine::Scene* scene = running();
+  if (!scene) return {};
+  if (scene != before.scene) return {scene};
+  std::vector<engine::Node*> found;
+  std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+    if (!node->isVisible()) return;
+    if (!before.nodes.has(node)) {
+      if (!inScrollView(node)) found.push_back(node);
+      return;
+    }
+    for (engine::Node* child : node->getChildren()) walk(child);
+  };
+  walk(scene);
+  return found;
+}
+
+bool inScrollView(const engine::Node* node) {
+  for (const engine::Node* n = node->getParent(); n; n = n->getParent())
+    if (FlowDriver::className(n).find("ScrollView") != std::string::npos ||
+        FlowDriver::className(n).find("TableView") != std::string::npos)
+      return true;
+  return false;
+}
+
+// Lets the opening's calls come back and its entrance play out.
+void settle(FlowDriver& flow) {
+  flow.runUntil([&flow] { return !flow.awaitingReply(); }, 10);
+  flow.runFor(1.0f);
+  flow.runUntil([&flow] { return !flow.awaitingReply(); }, 10);
+}
+
+// The item of the side menu (the menu panel's scroll view, tag 101) with
+// that tag: 120 its back button, 121 its home button.
+engine::Node* sideItem(engine::Node* node, int tag, bool inSide) {
+  if (!node || !node->isVisible()) return nullptr;
+  inSide =
+      inSide || (node->getTag() == kSideMenuTag && FlowDriver::className(node).find("ScrollView") != std::string::npos);
+  engine::Node* found = nullptr;
+  if (inSide && node->getTag() == tag && FlowDriver::className(node).find("MenuItem") != std::string::npos)
+    found = node;
+  for (engine::Node* child : node->getChildren())
+    if (engine::Node* n = sideItem(child, tag, inSide)) found = n;
+  return found;
+}
+
+bool act(FlowDriver& flow, const std::string& target) {
+  if (target == "back") return flow.back();
+  if (target == "touch") {
+    // A touch anywhere, as "touch to close" asks.
+    const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+    flow.tapAt(engine::Point(win.width / 2, win.height / 2));
+    return true;
+  }
+  if (target.compare(0, 5, "side:") == 0)
+    return flow.tapNode(sideItem(running(), std::atoi(target.c_str() + 5), false), "the side menu's " + target);
+  // A control by the name the sweep gives it ("<Class>#<tag path>").
+  for (const SweepControl& control : sweepControls({running()}))
+    if (control.name == target && target.find('#') != std::string::npos) return flow.tapNode(control.node, target);
+  std::vector<int> tags;
+  if (!target.empty() && target[0] == '#' && parseTagPath(target.substr(1), tags)) return flow.tapPath(tags);
+  return flow.tap(target);
+}
+
+// Every root still shows: the scene runs, the layers are in it and shown.
+bool onScreen(const std::vector<engine::Node*>& roots) {
+  for (engine::Node* root : roots) {
+    if (dynamic_cast<engine::Scene*>(root) ? root != running() : !(root->isRunning() && shown(root))) return false;
+  }
+  return !roots.empty();
+}
+
+bool gone(const std::vector<engine::Node*>& roots, engine::Scene* sceneBefore) {
+  engine::Scene* scene = running();
+  for (engine::Node* root : roots) {
+    if (root == sceneBefore) {
+      if (scene == sceneBefore) return false;
+      continue;
+    }
+    if (scene == sceneBefore && root->isRunning() && shown(root)) return false;
+  }
+  return true;
+}
+
+// Leaves what `roots` show by the way out, then checks that what a finger
+// reached on the screen below before is reached again.
+void leave(FlowDriver& flow, const std::string& where, const std::vector<engine::Node*>& roots, const SweepWayOut& out,
+           const std::set<std::string>& servedBelow, std::vector<SweepFault>& faults, std::string& notes) {
+  if (out.target.empty()) {
+    notes += where + ": not left (" + out.compulsory + ")\n";
+    return;
+  }
+  engine::Scene* sceneBefore = running();
+  if (!act(flow, out.target)) {
+    faults.push_back({'c', out.target, "cannot be used to leave: " + flow.error()});
+    return;
+  }
+  settle(flow);
+  if (!gone(roots, sceneBefore)) {
+    faults.push_back({'c', out.target, "leaves " + where + " on screen"});
+    return;
+  }
+  const std::set<std::string> now = servedControls(flow, {running()});
+  std::vector<std::string> lost;
+  for (const std::string& name : servedBelow)
+    if (!now.count(name)) lost.push_back(name);
+  bool anyBelow = false;
+  for (const std::string& name : servedBelow) anyBelow = anyBelow || now.count(name);
+  // A way out to another screen than the one below: that screen must take
+  // touches at all.
+  if (!anyBelow && !lost.empty() && now.empty())
+    faults.push_back({'c', out.target, "leaves a screen no finger can use"});
+  else if (anyBelow && !lost.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < lost.size() && i < 5; ++i) names += (i ? ", " : "") + lost[i];
+    faults.push_back({'c', out.target, "leaves the screen below untouchable: " + names});
+  }
+}
+
+std::string counts(const SweepResult& r) {
+  std::string names;
+  for (const std::string& name : r.checked) names += (names.empty() ? "" : ", ") + name;
+  return std::to_string(r.controls) + " controls, " + std::to_string(r.decorations) + " decorations, " +
+         std::to_string(r.rows) + " list rows (" + names + ")";
+}
+
+void retainAll(Held& held, const std::vector<engine::Node*>& roots) {
+  for (engine::Node* root : roots) held.add(root);
+}
+
+// Opens the row's screen over what is on screen; what it shows.
+std::vector<engine::Node*> openScreen(FlowDriver& flow, const SweepScreen& row) {
+  if (row.caller) {
+    row.caller(flow);
+    settle(flow);
+  }
+  // A screen the road itself reached (the home screen, the screens before
+  // it): the running scene.
+  if (!row.open) {
+    settle(flow);
+    return {running()};
+  }
+  Snapshot before;
+  before.take();
+  std::vector<engine::Node*> roots;
+  engine::Node* placed = row.open(flow);
+  settle(flow);
+  if (placed && placed->isRunning() && running() == before.scene) roots = {placed};
+  if (roots.empty()) roots = appeared(before);
+  return roots;
+}
+
+}  // namespace
+
+std::string compareFaults(const std::string& where, const std::vector<SweepFault>& found,
+                          const std::vector<KnownSweepFault>& known) {
+  const auto matches = [](const SweepFault& f, const KnownSweepFault& k) {
+    if (f.check != k.check) return false;
+    if (!k.control.empty() && k.control.back() == '*')
+      return f.control.compare(0, k.control.size() - 1, k.control, 0, k.control.size() - 1) == 0;
+    return f.control == k.control;
+  };
+  std::string out;
+  for (const SweepFault& f : found) {
+    const bool listed =
+        std::any_of(known.begin(), known.end(), [&](const KnownSweepFault& k) { return matches(f, k); });
+    if (!listed) out += where + ": new fault: " + f.line() + "\n";
+  }
+  for (const KnownSweepFault& k : known) {
+    const bool seen = std::any_of(found.begin(), found.end(), [&](const SweepFault& f) { return matches(f, k); });
+    if (!seen)
+      out += where + ": known fault no longer found (mended? remove its entry): " + std::string(1, k.check) + " " +
+             k.control + " (" + k.owner + ": " + k.what + ")\n";
+  }
+  return out;
+}
+
+const SweepScreen* findSweepScreen(const std::string& name) {
+  for (const SweepScreen& screen : sweepScreens())
+    if (screen.name == name) return &screen;
+  return nullptr;
+}
+
+SweepOutcome runSweep(const SweepScreen& row, const std::string& treeFolder) {
+  SweepOutcome outcome;
+  std::string text = row.road.empty() ? row.setup + "\n" + kBootToHub + row.steps : row.setup + "\n" + row.road;
+  text += std::string("\n") + kRoadDone + "\n";
+  bool roadDone = false;
+  std::string differences, notes, found;
+  ScenarioHost host;
+  host.treeFolder = treeFolder;
+  host.stepPassed = [&roadDone](const std::string& line, FlowDriver&) {
+    if (line == kRoadDone) roadDone = true;
+  };
+  host.finished = [&](FlowDriver& flow) {
+    if (!roadDone) return;
+    std::vector<SweepFault> faults;
+    // The screen below: what a finger reaches there before the opening.
+    const std::set<std::string> servedBelow = servedControls(flow, {running()});
+    std::vector<engine::Node*> roots = openScreen(flow, row);
+    if (roots.empty()) {
+      faults.push_back({'c', row.name,
+                        "opening it showed nothing new on screen" +
+                            (flow.error().empty() ? std::string() : " (" + flow.error() + ")")});
+    } else {
+      Held held;
+      retainAll(held, roots);
+      const SweepResult swept = sweepPanel(flow, roots, row.decorations);
+      outcome.controls += swept.controls;
+      faults.insert(faults.end(), swept.faults.begin(), swept.faults.end());
+      notes += row.name + ": " + counts(swept) + "\n";
+      // The panels its own buttons open, one level deep.
+      for (const SweepPanel& panel : row.panels) {
+        // A panel before this one left the screen (its way out went
+        // elsewhere, or it replaced the scene): the screen is opened again.
+        if (!onScreen(roots) && row.open) {
+          held.clear();
+          roots = openScreen(flow, row);
+          retainAll(held, roots);
+        }
+        const std::set<std::string> servedScreen = servedControls(flow, {running()});
+        Snapshot underPanel;
+        underPanel.take();
+        std::vector<SweepFault> panelFaults;
+        if (!act(flow, panel.opener)) {
+          panelFaults.push_back({'b', panel.opener, "cannot be tapped to open " + panel.name + ": " + flow.error()});
+        } else {
+          settle(flow);
+          const std::vector<engine::Node*> panelRoots = appeared(underPanel);
+          if (panelRoots.empty()) {
+            panelFaults.push_back({'c', panel.opener, "opened nothing new on screen"});
+          } else {
+            Held panelHeld;
+            retainAll(panelHeld, panelRoots);
+            const SweepResult p = sweepPanel(flow, panelRoots, panel.decorations);
+            outcome.controls += p.controls;
+            ++outcome.panels;
+            panelFaults.insert(panelFaults.end(), p.faults.begin(), p.faults.end());
+            notes += row.name + " > " + panel.name + ": " + counts(p) + "\n";
+            leave(flow, panel.name, panelRoots, panel.out, servedScreen, panelFaults, notes);
+          }
+        }
+        for (const SweepFault& f : panelFaults) found += row.name + " > " + panel.name + ": " + f.line() + "\n";
+        differences += compareFaults(row.name + " > " + panel.name, panelFaults, panel.known);
+      }
+      leave(flow, row.name, roots, row.out, servedBelow, faults, notes);
+    }
+    for (const SweepFault& f : faults) found += row.name + ": " + f.line() + "\n";
+    differences += compareFaults(row.name, faults, row.known);
+  };
+  const ScenarioResult result = runScenario("sweep_" + row.name, text, host);
+  if (!roadDone) {
+    outcome.report = "the road to the screen failed:\n" + result.message + "\n";
+    return outcome;
+  }
+  outcome.report = notes + (found.empty() ? std::string("no faults found\n") : "faults found:\n" + found);
+  // A picture the package lacks is the package check's, not the sweep's.
+  if (!result.passed) outcome.report += "note: " + result.message.substr(0, result.message.find('\n')) + "\n";
+  outcome.report += differences;
+  outcome.passed = differences.empty();
+  return outcome;
+}

@@ -1,0 +1,374 @@
+// The touch sweep's table (SweepScreens.h): one row per screen, each opened
+// over the hub of the loopback account as its real caller opens it (most
+// by the hub's own button), with the panels its buttons open, the controls
+// it leaves without an action, and the faults found today with the area
+// that owns the screen. A row's first line is `row("<name>", ...)`: the
+// build reads the names from there for the Sweep/<name> tests.
+#include "SweepScreens.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "CGamePlay.h"
+#include "FlowDriver.h"
+#include "Layout.h"
+#include "Navigator.h"
+#include "director/Director.h"
+#include "node/Scene.h"
+
+namespace {
+
+// A row being written: chained setters over SweepScreen.
+struct Row {
+  SweepScreen s;
+  Row& steps(std::string text) {
+    s.steps = std::move(text);
+    return *this;
+  }
+  Row& setup(std::string text) {
+    s.setup = std::move(text);
+    return *this;
+  }
+  Row& caller(std::function<void(FlowDriver&)> reach) {
+    s.caller = std::move(reach);
+    return *this;
+  }
+  Row& opens(std::function<engine::Node*(FlowDriver&)> open) {
+    s.open = std::move(open);
+    return *this;
+  }
+  Row& road(std::string text) {
+    s.road = std::move(text);
+    return *this;
+  }
+  Row& out(std::string target) {
+    s.out.target = std::move(target);
+    return *this;
+  }
+  Row& compulsory(std::string why) {
+    s.out.compulsory = std::move(why);
+    return *this;
+  }
+  Row& decoration(std::string control, std::string why) {
+    s.decorations.emplace(std::move(control), std::move(why));
+    return *this;
+  }
+  Row& panel(SweepPanel p) {
+    s.panels.push_back(std::move(p));
+    return *this;
+  }
+  Row& known(char check, std::string control, std::string owner, std::string what) {
+    s.known.push_back({check, std::move(control), std::move(owner), std::move(what)});
+    return *this;
+  }
+};
+
+Row row(std::string name, ScreenId id) {
+  Row r;
+  r.s.name = std::move(name);
+  r.s.id = id;
+  return r;
+}
+
+// Opens a scene screen as its callers do: the navigator's scene replaces
+// the running one.
+std::function<engine::Node*(FlowDriver&)> replaced(ScreenId id, ScreenArgs args = {}) {
+  return [id, args](FlowDriver&) -> engine::Node* {
+    navigator().replaceScene(id, args);
+    return nullptr;
+  };
+}
+
+// A screen that shows itself over the running scene.
+std::function<engine::Node*(FlowDriver&)> shown(ScreenId id, ScreenArgs args = {}) {
+  return [id, args](FlowDriver&) { return navigator().open(id, args); };
+}
+
+// A layer its caller adds to the running scene at `z`, centred on it where
+// the caller lays it out so.
+std::function<engine::Node*(FlowDriver&)> placed(ScreenId id, ScreenArgs args, int z, bool centred) {
+  return [id, args, z, centred](FlowDriver& flow) -> engine::Node* {
+    engine::Scene* scene = flow.runningScene();
+    engine::Node* layer = scene ? navigator().open(id, args) : nullptr;
+    if (!layer) return nullptr;
+    if (centred) Layout(layer, kAnchorCenter, scene, kAnchorCenter, engine::Point(0, 0), true);
+    scene->addChild(layer, z);
+    return layer;
+  };
+}
+
+// The player's tap on a control of the screen below (the hub's button).
+std::function<engine::Node*(FlowDriver&)> tapping(std::string control) {
+  return [control](FlowDriver& flow) -> engine::Node* {
+    if (!flow.tap(control)) std::fprintf(stderr, "the opener's tap failed: %s\n", flow.error().c_str());
+    return nullptr;
+  };
+}
+
+ScreenArgs playerArgs(int number) { return ScreenArgs{number, 0}.withUser(CGamePlay::getInstance()->m_userInfo); }
+
+// The task's formation-sharing panel's z over the running scene.
+constexpr int kShareZ = 10000;
+
+// The roads to the screens before the hub.
+const char* const kToLoading = "sdk login sorvi-7 session-42\nstart\nuntil control close\n";
+const char* const kToLoginOk =
+    "sdk login sorvi-7 session-42\nstart\nuntil control close\ntap close\nuntil node #2 LoginOKLayer\n";
+
+std::vector<SweepScreen> table() {
+  std::vector<Row> rows = {
+      // -- login and the hub
+      row("Logo", ScreenId::Logo)
+          .road("sdk login sorvi-7 session-42\nstart\n")
+          .compulsory("the logos play out by themselves"),
+      row("Loading", ScreenId::Loading)
+          .road(kToLoading)
+          .compulsory("the loading scene goes on to the enter-game screen by itself"),
+      row("LoginOK", ScreenId::LoginOK).road(kToLoginOk).out("#2/10/1"),
+      row("Hub", ScreenId::Hub)
+          .compulsory("the home screen: its back key asks to quit the game")
+          .known('b', "engine::MenuItemSprite#2/111/-1/-1", "fights",
+                 "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (349.7, 636.5)"),
+      row("StatusBar", ScreenId::StatusBar)
+          .opens(placed(ScreenId::StatusBar, ScreenArgs{}, 100, false))
+          .compulsory("a part of the screen that places it, left with that screen"),
+      row("System", ScreenId::System).opens(shown(ScreenId::System)).out("close"),
+      // -- battle and campaign
+      row("PrepareFight", ScreenId::PrepareFight)
+          .opens(replaced(ScreenId::PrepareFight, ScreenArgs{1, -1}))
+          .out("side:121"),
+      // A stage fight as the stage panel starts it (the fight step is its
+      // test hook): the preparation hands the stage to the fight's loading.
+      row("FightStart", ScreenId::PrepareFightStart)
+          .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
+          .compulsory("the fight's loading and the fight play out to the result"),
+      row("FightLoading", ScreenId::FightLoading)
+          .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
+          .compulsory("the loading goes on to the fight by itself"),
+      row("Fight", ScreenId::Fight)
+          .steps("fight 1 101\nuntil node #1 FightLayer\n")
+          .compulsory("a fight plays out to its result"),
+      row("StageSweep", ScreenId::Sweep).opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false)).out("side:121"),
+      row("Arena", ScreenId::FightRank).opens(replaced(ScreenId::FightRank, ScreenArgs{1})).out("side:121"),
+      row("ArenaResult", ScreenId::PvPResult)
+          .opens(replaced(ScreenId::PvPResult, ScreenArgs{1, 0, 20, 10}))
+          .out("#1/2/-1"),
+      row("FightRecord", ScreenId::FightRecord).opens(replaced(ScreenId::FightRecord)).out("side:121"),
+      row("FriendFightResult", ScreenId::FightResultFriend).opens(replaced(ScreenId::FightResultFriend)).out("#1/5/4"),
+      row("LevelUp", ScreenId::LevelUp).opens(placed(ScreenId::LevelUp, ScreenArgs{5, 1}, 10000, false)).out("touch"),
+      row("WorldMap", ScreenId::WorldMap).opens(replaced(ScreenId::WorldMap)).out("side:121"),
+      row("Tower", ScreenId::QibaoTower)
+          .opens(replaced(ScreenId::QibaoTower))
+          .out("side:121")
+          .known('a', "challengebotton", "fights", "lies off the window at (1004, -30, 180 x 64)")
+          .known('a', "introducebotton", "fights", "lies off the window at (1116, 692, 48 x 48)")
+          .known('a', "dropGridView", "fights", "has its scroll window off the window at (2, -32, 236 x 300)")
+          .known('a', "towerRoadTableView", "fights", "has its scroll window off the window at (422, -20, 300 x 640)"),
+      row("WorldBoss", ScreenId::WorldBoss)
+          .opens(replaced(ScreenId::WorldBoss))
+          .out("side:121")
+          .known('a', "engine::MenuItemImage#-1/-1/101/-1/121", "fights", "lies off the window at (1028, -34, 96 x 80)")
+          .known('a', "BlockingScrollView#-1/-1/101", "fights",
+                 "has its scroll window off the window at (1008, -60, 136 x 720)"),
+      row("Trial", ScreenId::Trial).opens(tapping("trialBtn")).out("closeBtn"),
+      // -- pets
+      row("PetList", ScreenId::PetList).opens(tapping("petBtn")).out("side:121"),
+      row("PetLineup", ScreenId::PetLineup).opens(replaced(ScreenId::PetLineup, playerArgs(0))).out("side:121"),
+      row("PlayerLineup", ScreenId::PlayerLineup)
+          .opens(tapping("teamBtn"))
+          .out("side:121")
+          .known('b', "btnFormation", "pets",
+                 "is under \"wonderfulBtn\" of \"activityMenu\", which takes the touch first at (470, 639)")
+          .known('b', "effigy0", "pets",
+                 "is under \"levelPrizeBtn\" of \"activityMenu\", which takes the touch first at (571, 639)")
+          .known('b', "effigy1", "pets",
+                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (672, 639)")
+          .known('b', "MenuItemRope#-1/47/-1/101/-1/-1", "pets",
+                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 535)")
+          .known('b', "engine::MenuItemImage#-1/47/-1/101/-1/131", "pets",
+                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 686)")
+          .known('b', "engine::MenuItemImage#-1/47/-1/101/-1/132", "pets",
+                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 631)"),
+      row("PetDetails", ScreenId::PetDetails)
+          .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::Encyclopedia); })
+          .opens(placed(ScreenId::PetDetails, ScreenArgs{50012, 0, 2}, 10000, false))
+          .out("back"),
+      row("PetSort", ScreenId::PetSort)
+          .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetList, ScreenArgs{0}); })
+          .opens(placed(ScreenId::PetSort, ScreenArgs{}, 101, false))
+          .out("back")
+          .known('c', "PetSort", "sweep", "opening it showed nothing new on screen"),
+      // The task's share step centres the panel on the window.
+      row("FormationShare", ScreenId::FormationShare)
+          .opens([](FlowDriver& flow) -> engine::Node* {
+            engine::Node* panel = navigator().open(ScreenId::FormationShare);
+            if (!panel) return nullptr;
+            const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+            panel->ignoreAnchorPointForPosition(false);
+            panel->setAnchorPoint(engine::Point(0.5f, 0.5f));
+            panel->setPosition(engine::Point(win.width / 2, win.height / 2));
+            flow.runningScene()->addChild(panel, kShareZ);
+            return panel;
+          })
+          .out("closeItem"),
+      row("PetPage", ScreenId::PetOrEquipPage).opens(replaced(ScreenId::Equip, ScreenArgs{0})).out("side:121"),
+      row("DecomposePage", ScreenId::DecomposePage).opens(replaced(ScreenId::Equip, ScreenArgs{1})).out("side:121"),
+      row("Encyclopedia", ScreenId::Encyclopedia)
+          .opens(replaced(ScreenId::Encyclopedia))
+          .out("engine::MenuItemImage#1/-1/-1/-1"),
+      // -- items and shops
+      row("Equip", ScreenId::Equip).opens(tapping("equipBtn")).out("side:121"),
+      row("TemplateList", ScreenId::TemplateList)
+          .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
+          .opens(placed(ScreenId::TemplateList, ScreenArgs{0}, 100, false))
+          .out("closeBtn")
+          .known('b', "closeBtn", "items",
+                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1240, 680)")
+          .known('c', "closeBtn", "items",
+                 "cannot be used to leave: control \"closeBtn\" is under engine::MenuItemImage of ScrollMenu, which "
+                 "takes the touch first at (1240, 680)"),
+      row("EquipInfo", ScreenId::EquipInfo)
+          .opens(placed(ScreenId::EquipInfo, ScreenArgs{0}.withFlag(true), 10000, false))
+          .out("back")
+          .known('c', "EquipInfo", "sweep", "opening it showed nothing new on screen"),
+      row("EquipTab", ScreenId::EquipTab).opens(replaced(ScreenId::PetLineup, playerArgs(0))).out("side:121"),
+      row("GameShop", ScreenId::GameShop).opens(replaced(ScreenId::GameShop)).out("side:121"),
+      row("Packet", ScreenId::Packet).opens(tapping("packetBtn")).out("side:121"),
+      row("FragmentExchange", ScreenId::ShopExchange).opens(replaced(ScreenId::Equip, ScreenArgs{2})).out("side:121"),
+      row("SlotMachine", ScreenId::SlotMachine)
+          .opens(shown(ScreenId::SlotMachine))
+          .out("closeItem")
+          .known('b', "closeItem", "items",
+                 "is under \"laganNode\" of its own menu, which takes the touch first at (1028, 558)")
+          .known('d', "engine::ScrollView#10013/-1/-1/0[0]/engine::Sprite", "items",
+                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/0[1] at (305, 290, 120 x 180) and (402, "
+                 "277.5, 28 x 28)")
+          .known('d', "engine::ScrollView#10013/-1/-1/1[0]/engine::Sprite", "items",
+                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/1[1] at (445, 290, 120 x 180) and (542, "
+                 "277.5, 28 x 28)")
+          .known('d', "engine::ScrollView#10013/-1/-1/2[0]/engine::Sprite", "items",
+                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/2[1] at (585, 290, 120 x 180) and (682, "
+                 "277.5, 28 x 28)")
+          .known('d', "engine::ScrollView#10013/-1/-1/3[0]/engine::Sprite", "items",
+                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/3[1] at (725, 290, 120 x 180) and (822, "
+                 "277.5, 28 x 28)")
+          .known('c', "closeItem", "items",
+                 "cannot be used to leave: control \"closeItem\" is under \"laganNode\" of its own menu, which takes "
+                 "the touch first at (1028, 558)"),
+      row("Lottery", ScreenId::Lottery)
+          .opens(replaced(ScreenId::Lottery))
+          .out("side:121")
+          .known('a', "bg", "items",
+                 "has its middle (450.45, 174.45) outside its layout's frame (243.1, 45.75, 157.3 x 235.95)")
+          .known('a', "bg", "items",
+                 "has its middle (783.64, 174.45) outside its layout's frame (409.695, 45.75, 157.3 x 235.95)")
+          .known('a', "bg", "items",
+                 "has its middle (1116.83, 174.45) outside its layout's frame (576.29, 45.75, 157.3 x 235.95)")
+          .known('a', "bg", "items", "lies off the window at (1371.37, 67.2, 157.3 x 214.5)"),
+      row("TopUp", ScreenId::ShopBuyDiamond).opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0})).out("side:121"),
+      row("TopUpVip", ScreenId::ShopBuyDiamond)
+          .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{1}))
+          .out("side:121"),
+      row("TopUpPanel", ScreenId::ShopBuyDiamondPanel)
+          .opens(placed(ScreenId::ShopBuyDiamondPanel, ScreenArgs{}, 0, false))
+          .out("side:121"),
+      row("GeneralShop", ScreenId::GeneralShop)
+          .opens(replaced(ScreenId::GeneralShop))
+          .out("side:121")
+          .known('b', "itemGridView[0]", "items",
+                 "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)")
+          .known('b', "itemGridView[1]", "items",
+                 "is under \"donateItem\" of \"menu\", which takes the touch first at (565, 455)"),
+      row("MysteriousShop", ScreenId::MysteriousShop)
+          .opens(replaced(ScreenId::MysteriousShop))
+          .out("side:121")
+          .known('b', "itemGridView[0]", "items",
+                 "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)")
+          .known('b', "itemGridView[1]", "items",
+                 "is under \"exchangeItem\" of \"menu\", which takes the touch first at (565, 455)")
+          .known('d', "itemGridView[0]/exchangeItem", "items",
+                 "overlaps itemNameLabel of itemGridView[2] at (473, 447, 100 x 44) and (387, 440, 100 x 25)"),
+      row("Auction", ScreenId::ShopAuction).opens(replaced(ScreenId::ShopAuction)).out("side:121"),
+      row("Exchange", ScreenId::Exchange).opens(replaced(ScreenId::Exchange)).out("back"),
+      row("LackRes", ScreenId::LackRes)
+          .opens(shown(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(engine::Point(0, 0))))
+          .out("back")
+          .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
+                 "is under BlockingLayer, which takes the touch first at (930, 578)")
+          .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
+                 "is under BlockingLayer, which takes the touch first at (600, 355)")
+          .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
+                 "is under BlockingLayer, which takes the touch first at (680, 355)")
+          .known('c', "back", "items", "leaves LackRes on screen"),
+      row("LackResDialog", ScreenId::LackResDialog)
+          .opens(shown(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false)))
+          .out("close"),
+      // -- activities
+      row("Task", ScreenId::Task)
+          .opens(replaced(ScreenId::Task))
+          .out("side:121")
+          .known('d', "taskTableView[0]/taskDes", "acts",
+                 "lies under multiplier1 of its own row at (545.9, 513.5, 144 x 22.5)")
+          .known('d', "taskTableView[0]/multiplier1Count", "acts",
+                 "lies under multiplier2 of its own row at (569.1, 511.15, 27 x 22.5)")
+          .known('d', "taskTableView[1]/taskDes", "acts",
+                 "lies under multiplier1 of its own row at (545.9, 403.5, 144 x 22.5)")
+          .known('d', "taskTableView[1]/multiplier1Count", "acts",
+                 "lies under multiplier2 of its own row at (569.1, 401.15, 27 x 22.5)"),
+      row("Achievement", ScreenId::Achievement).opens(tapping("achBtn")).out("side:121"),
+      row("ActivityMain", ScreenId::ActivityMain).opens(tapping("activityBtn")).out("closeItem"),
+      row("ActivityTask", ScreenId::ActivityTask)
+          .opens(shown(ScreenId::ActivityTask, ScreenArgs{1001}))
+          .out("closeItem"),
+      row("FirstRecharge", ScreenId::FirstRecharge).opens(tapping("firstChargeBtn")).out("closeItem"),
+      row("WonderfulActivity", ScreenId::WonderfulActivity)
+          .opens(tapping("wonderfulBtn"))
+          .out("side:121")
+          .known('b', "table[1]", "acts",
+                 "is under \"instructionItem\" of \"menu\", which takes the touch first at (560, 530)"),
+      row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
+      row("OpenServerActivity", ScreenId::OpenServerActivity)
+          .opens(shown(ScreenId::OpenServerActivity))
+          .out("closeItem")
+          .known('b', "engine::MenuItemSprite#10003/-1/-1/-1/-1/10002", "acts",
+                 "is under \"block\", which takes the touch first at (390, 455)")
+          .known('b', "engine::MenuItemSprite#10003/-1/-1/-1/-1/10001", "acts",
+                 "is under \"block\", which takes the touch first at (390, 520)")
+          .known('b', "closeItem", "acts", "is under \"block\", which takes the touch first at (1008, 588)")
+          .known('c', "closeItem", "acts",
+                 "cannot be used to leave: control \"closeItem\" is under \"block\", which takes the touch first at "
+                 "(1008, 588)"),
+      row("SignUp", ScreenId::SignUp)
+          .opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1}))
+          .out("#1/10/-1")
+          .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)")
+          .known('c', "#1/10/-1", "acts", "leaves SignUp on screen"),
+      row("MonthlySignIn", ScreenId::ContinuousLoginReward)
+          .opens(placed(ScreenId::ContinuousLoginReward, ScreenArgs{}.withFlag(true), 1, true))
+          .out("closeItem")
+          .known('b', "closeItem", "acts", "is under BlockingLayer, which takes the touch first at (978, 598)")
+          .known('c', "closeItem", "acts",
+                 "cannot be used to leave: control \"closeItem\" is under BlockingLayer, which takes the touch first "
+                 "at (978, 598)"),
+      row("Ranking", ScreenId::ComRanking).opens(shown(ScreenId::ComRanking, ScreenArgs{0})).out("closeBtn"),
+      row("Help", ScreenId::Help).opens(shown(ScreenId::Help)).out("engine::MenuItemImage#10001/-1/-1/-1"),
+      // -- social
+      row("Social", ScreenId::Social)
+          .opens(tapping("socialBtn"))
+          .out("side:121")
+          .known('a', "engine::MenuItemSprite#1/35/36/37/2", "social", "lies off the window at (1124, 680, 60 x 60)"),
+      row("NearbyPlayers", ScreenId::NearbyPlayers).opens(replaced(ScreenId::NearbyPlayers)).out("side:121"),
+      row("Mail", ScreenId::Mail).opens(tapping("emailBtn")).out("side:121"),
+  };
+  std::vector<SweepScreen> out;
+  out.reserve(rows.size());
+  for (Row& r : rows) out.push_back(std::move(r.s));
+  return out;
+}
+
+}  // namespace
+
+const std::vector<SweepScreen>& sweepScreens() {
+  static const std::vector<SweepScreen> screens = table();
+  return screens;
+}
