@@ -140,7 +140,6 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ActivityMain:
     case ScreenId::FirstRecharge:
     case ScreenId::LevelPrize:
-    case ScreenId::LevelPrizeLite:
     case ScreenId::ContinuousLoginReward:
     case ScreenId::StatusBar:
     case ScreenId::ShopExchange:
