@@ -167,11 +167,13 @@ FixtureWorld::FixtureWorld() {
 
   exData["interludeArchive"] = {1};
   // The default player is past the tutorial: the new-player guide has ended
-  // (bit 12) and the package's feature guides (1005, 1015) are done, so no
-  // guide takes the screens over; an account whose archive is empty plays
-  // the new-player guide.
+  // (bit 12) and every feature guide of the package (1001 to 1035) is done,
+  // so no guide takes the screens over; an account whose archive is empty
+  // plays the new-player guide.
+  std::vector<int> finishedGuides{0, 1, 12};
+  for (int type = 1001; type <= 1035; ++type) finishedGuides.push_back(type);
   std::vector<std::int64_t> guides;
-  for (int bit : {0, 1, 12, 1005, 1015}) {
+  for (int bit : finishedGuides) {
     const size_t word = static_cast<size_t>(bit / 64);
     if (guides.size() <= word) guides.resize(word + 1, 0);
     guides[word] |= std::int64_t{1} << (bit % 64);

@@ -613,9 +613,13 @@ void PetUpGradeLayer::Guide_Init() {
   if (date.guideType != kUpgradeGuide || date.step != kGuideStepList) return;
   const int type = guideParamInt(kUpgradeGuide, kGuidePetTypeParam);
   int found = -1;
+  // Only a row that a touch ticks: a locked pet or a companion would be
+  // refused and hold the guide on its row for ever.
   for (size_t row = 0; row < m_source.m_order.size() && found < 0; ++row) {
     const int index = m_source.m_order[row];
-    if (index >= 0 && index < cachedPets().size() && static_cast<int>(cachedPets().Get(index).typeid_()) == type)
+    if (index < 0 || index >= cachedPets().size()) continue;
+    const DataContract::CreatureBaseInfo& pet = cachedPets().Get(index);
+    if (static_cast<int>(pet.typeid_()) == type && pet.locked() == 0 && !isCompanion(pet.id()))
       found = static_cast<int>(row);
   }
   engine::TableViewCell* first = found < 0 ? nullptr : m_pTable->cellAtIndex(0);

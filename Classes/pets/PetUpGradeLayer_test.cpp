@@ -84,7 +84,16 @@ protected:
     add(kBlue, 50003, 2, 0);
     add(kInedible, 50005, 2, 0);
     add(kLocked, 50004, 2, 1);
+    // No pet has experience towards its next level (the fixture's cards
+    // carry some).
     for (auto& pet : world.pets) {
+      bool found = false;
+      for (auto& a : *pet.mutable_attributes())
+        if (a.key() == DataContract::Exp) {
+          a.set_value(0);
+          found = true;
+        }
+      if (found) continue;
       auto* exp = pet.add_attributes();
       exp->set_key(DataContract::Exp);
       exp->set_value(0);
@@ -280,7 +289,8 @@ TEST_F(UpgradeTest, TheUpgradeGuideLeadsFromItsMaterialRowToTheConfirmAndEndsAft
   EXPECT_EQ(guide.resets[0].date.showKind, kGuideShowArrow);
   EXPECT_EQ(guide.resets[0].date.arrowDir, engine::Point(-1, 1));
 
-  tapNode(row);
+  tapNode(row->checkBox());  // the row's tick box passes the tap to the table
+  EXPECT_EQ(hint(), "");     // neither the locked one nor the companion of that type
   ASSERT_EQ(l->source().m_chosen.size(), 1u);
   ASSERT_EQ(guide.resets.size(), 2u);
   EXPECT_EQ(guide.resets[1].target, confirm(l));

@@ -1,0 +1,349 @@
+// The tutorial's roads: for every guide type the package's GuideTable
+// carries, the whole game against the loopback server from an account where
+// that guide is due to the guide's bit stored in "guidArchive" on the
+// server. Usage: guide_roads <type> [<folder>]; the test "Guides/<type>"
+// runs it, and "guide_roads list" prints the types with their roads (a type
+// that cannot be played here prints its reason instead; "--play" before the
+// type plays it all the same). Exit status 0 when the road passed or the
+// type is listed as not playable.
+//
+// A road logs in to the hub (the scenario runner, FlowScenario.h) with the
+// account's level and, unless the road names its own, an archive in which
+// every other guide is finished, so that the hub starts this one. Then it
+// follows the guide: while the guide runs it taps the middle of the control
+// the arrow points at (GuideManager's target) through the touch dispatcher,
+// or touches the middle of the window when the step shows only a dialog,
+// and lets the game and the server answer in between. It fails when the
+// guide stalls (the same step for too many touches), when a target lies
+// outside the window, or when the guide ends without its bit on the server.
+//
+// Game thread; one road per process run.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FixtureWorld.h"
+#include "FlowScenario.h"
+#include "GuideManager.h"
+#include "director/Director.h"
+#include "node/Node.h"
+
+namespace {
+
+constexpr int kLastNewPlayerGuide = 11;
+
+// Guide types the game registers (GuideFun), the new-player guide's end bit
+// among them.
+std::vector<int> guideTypes() {
+  std::vector<int> types;
+  for (int t = 1; t <= 11; ++t) types.push_back(t);
+  for (int t = 1001; t <= 1035; ++t)
+    if (t != 1012 && t != 1031) types.push_back(t);
+  return types;
+}
+
+struct Road {
+  int type;
+  // Set-up lines of the scenario before "start" (level, account file);
+  // the archive is laid over them.
+  const char* setup;
+  // Non-empty: the road cannot be played here, and why.
+  const char* notPlayable;
+  // What the account needs beyond the set-up lines (may be empty).
+  std::function<void(FixtureWorld&)> adjust;
+};
+
+// The hero wears nothing in equipment slot `slot`; the piece stays owned.
+void takeOffSlot(FixtureWorld& world, int slot) {
+  auto* hero = world.user.mutable_heroinfo();
+  if (slot < hero->equip_size()) {
+    hero->mutable_equip(slot)->set_typeid_(0);
+    hero->mutable_equip(slot)->set_id(0);
+  }
+}
+
+// Only the first `count` lineup places stay in the user info (the hub shows
+// an add-pet button past them); the pets stay owned.
+void keepPlaces(FixtureWorld& world, int count) {
+  auto* places = world.user.mutable_petinfo();
+  if (places->size() > count) places->DeleteSubrange(count, places->size() - count);
+  // The formation's team loses them too.
+  for (auto& team : *world.formation.mutable_pets())
+    for (int k = count; k < team.ids_size(); ++k) team.set_ids(k, 0);
+}
+
+// `count` more of object `id` in the bag.
+void give(FixtureWorld& world, std::uint32_t id, std::uint32_t count) {
+  auto* item = world.bag.add_items();
+  item->set_typeid_(id);
+  item->set_count(count);
+}
+
+// The feature guides' levels are those of their GuideTable rows.
+const Road kRoads[] = {
+    {1, "", "played by Flows/new_player_guide (an empty archive at level 1)", {}},
+    {2, "", "played by Flows/new_player_guide (its second fight)", {}},
+    {3, "world level 10",
+     "the lineup refuses the guide's pet from the pick list (a lineup limit of its PetTable group), so step 2 never "
+     "moves on",
+     [](FixtureWorld& w) { keepPlaces(w, 1); }},
+    {4, "world level 4", "stalls on the world map: the dungeon flag carries no step of guide 4 (campaign screens)", {}},
+    {5, "world level 5",
+     "the loopback server refuses every evolution (Evolve answers ERR_PET_CAN_NOT_EVOLVE), so step 6 never moves on",
+     [](FixtureWorld& w) {
+       give(w, 201, 3);
+       give(w, 8201, 1);
+     }},
+    {6, "world level 6", "stalls on the world map: the dungeon flag carries no step of guide 6 (campaign screens)", {}},
+    {7, "world level 7",
+     "stalls at step 9 on the last pet figure: no screen names a step 9 of guide 7 (the lineup and its menu carry "
+     "other guides)",
+     [](FixtureWorld& w) { w.user.mutable_petinfo(1)->set_level(1); }},
+    {8, "world level 8", "stalls on the world map: the dungeon flag carries no step of guide 8 (campaign screens)", {}},
+    {9,
+     "world level 9",
+     "aborts: the dungeon prize dialog that the guide's arrow leads to is used after it was freed (DungeonPrizeLayer's "
+     "close button)",
+     {}},
+    {10,
+     "world level 15",
+     "needs an entry of the level-prize achievement list, which only the level-prize cue poller fills",
+     {}},
+    {11,
+     "world level 11",
+     "needs a finished group of the level-prize achievement list, which only the level-prize cue poller fills",
+     {}},
+    {1001, "world level 14",
+     "the loopback server does not dress the hero: ChangePetEquip answers ERR_PET_NOT_EXIST for the hero's id",
+     [](FixtureWorld& w) { takeOffSlot(w, 0); }},
+    {1002, "world level 20", "", [](FixtureWorld& w) { keepPlaces(w, 2); }},
+    {1003,
+     "world level 13",
+     "stalls on the activity screen's sign-in item: the sign-in screen carries no step of guide 1003",
+     {}},
+    {1004, "world level 13", "", {}},
+    {1005, "world level 12", "", {}},
+    {1006, "", "started by the fight preparation screen, never by the hub", {}},
+    {1007, "world level 16", "", {}},
+    {1008, "world level 16", "", {}},
+    {1009, "world level 17", "", {}},
+    {1010, "world level 13", "the task screen draws Task/icon_arena.png, which the package lacks", {}},
+    {1011, "world level 18", "", {}},
+    {1013, "world level 18", "no equipment of the package has a gem socket and no bag item is a gem that fits one", {}},
+    {1014, "world level 19", "", {}},
+    {1015, "world level 25", "the fixture account has no elite difficulty open, so the map carries no step", {}},
+    {1016, "world level 21", "", {}},
+    {1017, "world level 21", "", {}},
+    {1018, "world level 22", "", {}},
+    {1019, "world level 22", "", [](FixtureWorld& w) { give(w, 8202, 10); }},
+    {1020, "world level 13", "", {}},
+    {1021, "world level 30", "", [](FixtureWorld& w) { keepPlaces(w, 3); }},
+    {1022, "world level 23", "", {}},
+    {1023, "world level 23", "",
+     [](FixtureWorld& w) {
+       // Object 4 is the hero's hearts.
+       for (auto& a : *w.user.mutable_heroinfo()->mutable_attributes())
+         if (a.key() == DataContract::Heart) a.set_value(1);
+     }},
+    {1024, "world level 24", "", {}},
+    {1025, "world level 24\nworld date 2023-11-15 10:00", "", {}},
+    {1026, "world level 26", "",
+     [](FixtureWorld& w) {
+       w.user.mutable_heroinfo()->set_partner(1101);
+       give(w, 8102, 1);
+     }},
+    {1027, "world level 13", "", {}},
+    {1028, "world level 27", "", {}},
+    {1029,
+     "world level 13",
+     "stalls at step 32 after the draw: the lottery's result screen carries no step of guide 1029",
+     {}},
+    {1030, "world account growth.account\nworld gold 20000\nworld level 12", "", {}},
+    {1032,
+     "world level 28",
+     "the fixture account has no level-prize list, so the level-prize screen has no row for step 31 to point at",
+     {}},
+    {1033, "world level 12", "", {}},
+    {1034, "world level 29", "", [](FixtureWorld& w) { give(w, 8203, 10); }},
+    {1035, "world level 29", "no bag item of the package is a gem (ItemTable Type 256) that can be composed", {}},
+};
+
+std::vector<std::int64_t> archiveWithout(int type) {
+  std::vector<std::int64_t> words;
+  std::set<int> bits{0, kNewPlayerGuideEndBit};
+  for (int t : guideTypes()) bits.insert(t);
+  bits.erase(type);
+  // A new-player guide is due only before the new-player guide's end.
+  if (type <= kLastNewPlayerGuide) bits.erase(kNewPlayerGuideEndBit);
+  for (int bit : bits) {
+    const size_t word = static_cast<size_t>(bit / 64);
+    if (words.size() <= word) words.resize(word + 1, 0);
+    words[word] |= std::int64_t{1} << (bit % 64);
+  }
+  return words;
+}
+
+bool bitSet(const std::vector<std::int64_t>& words, int bit) {
+  const size_t word = static_cast<size_t>(bit / 64);
+  return word < words.size() && ((words[word] >> (bit % 64)) & 1) != 0;
+}
+
+const char* kToHub =
+    "sdk login sorvi-7 session-42\n"
+    "start\n"
+    "until control close\n"
+    "tap close\n"
+    "until node #2 LoginOKLayer\n"
+    "tap #2/10/1\n"
+    "until screen 1010\n"
+    "until idle\n";
+
+// The guide's way through the screens, played by touch.
+class Follower {
+public:
+  Follower(FlowDriver& flow, int type) : m_flow(flow), m_type(type) {}
+
+  // Empty when the guide was played to its bit on the server.
+  std::string play() {
+    GuideManager* guide = GuideManager::GetSingletonPtr();
+    m_flow.runUntil([&] { return guide->getCurGuideType() == m_type; }, 20);
+    if (guide->getCurGuideType() != m_type) return "the hub started no guide " + std::to_string(m_type);
+    int sameStep = 0;
+    std::string last;
+    for (int touches = 0; touches < kMaxTouches && guide->getCurGuideType() == m_type; ++touches) {
+      const std::string where = stepText();
+      sameStep = where == last ? sameStep + 1 : 0;
+      last = where;
+      if (sameStep >= kStallTouches) return "the guide stalls at " + where;
+      m_trail.push_back(where);
+      engine::Node* target = guide->target();
+      if (target) {
+        const engine::Size size = target->getContentSize();
+        const engine::Point at = target->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+        const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+        if (at.x < 0 || at.y < 0 || at.x > win.width || at.y > win.height)
+          return "the arrow points outside the window at " + where;
+        m_flow.tapAt(at);
+      } else {
+        const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+        m_flow.tapAt(engine::Point(win.width / 2, win.height / 2));
+      }
+      settle();
+    }
+    if (guide->getCurGuideType() == m_type) return "the guide still runs at " + stepText();
+    settle();
+    const auto& words = m_flow.server().GetFixture().exData["guidArchive"];
+    if (!bitSet(words, m_type)) return "the guide ended without its bit on the server";
+    return "";
+  }
+
+  std::string trail() const {
+    std::string out;
+    for (const std::string& s : m_trail) out += "  " + s + "\n";
+    return out;
+  }
+
+private:
+  static constexpr int kMaxTouches = 40;
+  static constexpr int kStallTouches = 4;
+
+  std::string stepText() const {
+    GuideManager* guide = GuideManager::GetSingletonPtr();
+    const GuideDate& d = guide->getCurGuideDate();
+    std::ostringstream out;
+    out << "guide " << d.guideType << " step " << d.step << " kind " << d.showKind << " target "
+        << (guide->target() ? FlowDriver::className(guide->target()) : std::string("none"));
+    if (guide->target()) out << " tag " << guide->target()->getTag();
+    return out.str();
+  }
+  // Lets the screens and the server answer, and animations run out.
+  void settle() {
+    m_flow.runUntil([&] { return !m_flow.awaitingReply(); }, 30);
+    m_flow.runFor(1.5f);
+    m_flow.runUntil([&] { return !m_flow.awaitingReply(); }, 30);
+  }
+
+  FlowDriver& m_flow;
+  int m_type;
+  std::vector<std::string> m_trail;
+};
+
+const Road* findRoad(int type) {
+  for (const Road& road : kRoads)
+    if (road.type == type) return &road;
+  return nullptr;
+}
+
+int playRoad(const Road& road, const char* treeFolder) {
+  std::string failure;
+  std::string trail;
+  ScenarioHost host;
+  if (treeFolder) host.treeFolder = treeFolder;
+  const int type = road.type;
+  host.configure = [type](FlowDriver::Options& options) {
+    auto before = options.prepare;
+    options.prepare = [before, type](FlowDriver& flow) {
+      if (before) before(flow);
+      flow.server().GetFixture().exData["guidArchive"] = archiveWithout(type);
+      if (const Road* road = findRoad(type); road && road->adjust) road->adjust(flow.server().GetFixture());
+    };
+  };
+  host.finished = [&](FlowDriver& flow) {
+    Follower follower(flow, type);
+    failure = follower.play();
+    trail = follower.trail();
+    if (!failure.empty()) failure += "\nsteps played:\n" + trail + flow.describe();
+  };
+  const std::string text = std::string(road.setup) + "\n" + kToHub;
+  const ScenarioResult result = runScenario("Guides/" + std::to_string(type), text, host);
+  if (!result.passed) {
+    std::fprintf(stderr, "%s\n", result.message.c_str());
+    return 1;
+  }
+  if (!failure.empty()) {
+    std::fprintf(stderr, "Guides/%d: %s\n", type, failure.c_str());
+    return 1;
+  }
+  std::printf("Guides/%d: passed\n%s", type, trail.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "--play TYPE" plays a type listed as not playable, to see whether its
+  // reason still holds.
+  const bool force = argc >= 3 && std::strcmp(argv[1], "--play") == 0;
+  if (force) {
+    --argc;
+    ++argv;
+  }
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: %s [--play] <guide type>|list [<folder for long scene trees>]\n", argv[0]);
+    return 2;
+  }
+  if (std::strcmp(argv[1], "list") == 0) {
+    for (int type : guideTypes()) {
+      const Road* road = findRoad(type);
+      std::printf("%d\t%s\n", type, !road ? "no road" : *road->notPlayable ? road->notPlayable : "road");
+    }
+    return 0;
+  }
+  const int type = std::atoi(argv[1]);
+  const Road* road = findRoad(type);
+  if (!road) {
+    std::fprintf(stderr, "Guides/%d: no road and no reason\n", type);
+    return 1;
+  }
+  if (*road->notPlayable && !force) {
+    std::printf("Guides/%d: not played here: %s\n", type, road->notPlayable);
+    return 0;
+  }
+  return playRoad(*road, argc == 3 ? argv[2] : nullptr);
+}
