@@ -150,7 +150,8 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::PetOrEquipPage:
     case ScreenId::DecomposePage:
     case ScreenId::LevelUp:
-    case ScreenId::Announcement: return StandInKind::Layer;
+    case ScreenId::Announcement:
+    case ScreenId::LevelPrizeLite: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
     case ScreenId::Help:
