@@ -189,7 +189,8 @@ struct ScreenArgs {
   // number (see ScreenId's entries in screenCallLine).
   int number = 0;
   // The second number: revenge index, stage group, slot, kind, view type,
-  // the equipment panel's hub tip (0 for none).
+  // the equipment panel's hub tip (0 for none), the lack-of-resource
+  // layer's diamond cost (a pet's restore).
   int second = 0;
   // The third and fourth numbers: the preparation's revenge index, the
   // arena result's rankings.

@@ -124,7 +124,7 @@ void registerItemsArea(Navigator& nav) {
   nav.add(
       ScreenId::LackRes,
       [](const ScreenArgs& a) -> engine::Node* {
-        LackResLayer::show(a.number, a.flag, a.position);
+        LackResLayer::show(a.number, a.flag, a.position, a.second);
         return childOfRunning(LackResLayer::kTag);
       },
       recognise<LackResLayer>());

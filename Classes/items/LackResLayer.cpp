@@ -117,7 +117,7 @@ int configInt(int id) { return FromString<int>(GameTables::current().configText(
 
 // -- LackResLayer
 
-void LackResLayer::show(int kind, bool withTitle, const engine::Point& offset) {
+void LackResLayer::show(int kind, bool withTitle, const engine::Point& offset, int diamondCost) {
   engine::Scene* scene = runningScene();
   if (!scene) return;
   if (scene->getChildByTag(kTag)) scene->removeChildByTag(kTag);
@@ -126,6 +126,7 @@ void LackResLayer::show(int kind, bool withTitle, const engine::Point& offset) {
   layer->setType(kind);
   layer->setoffset(offset);
   layer->setbShowTitle(withTitle);
+  layer->setDiamondCost(diamondCost);
   scene->addChild(layer, kZOrder, kTag);
 }
 

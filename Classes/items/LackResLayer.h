@@ -39,8 +39,9 @@ public:
   // The body text (a child of the panel).
   static constexpr int kBodyTag = 3;
 
-  // Replaces a layer already on the running scene by a new one of `kind`.
-  static void show(int kind, bool withTitle, const engine::Point& offset);
+  // Replaces a layer already on the running scene by a new one of `kind`
+  // (with the diamond cost of a pet's restore, kind 8).
+  static void show(int kind, bool withTitle, const engine::Point& offset, int diamondCost = 0);
   // True while the running scene holds one.
   static bool alive();
   static LackResLayer* create();

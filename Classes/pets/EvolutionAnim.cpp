@@ -18,6 +18,7 @@ namespace {
 constexpr int kEnhanceTimesConfig = 9000;  // "fade-in;fade-out;result" in seconds
 constexpr float kModelScale = 1.3f;
 constexpr float kFlash = 0.1f;
+constexpr float kFlashTail = 0.4f;  // after the last flash, before the white goes
 constexpr float kDarkenDelay = 0.6f;
 constexpr float kRefreshDelay = 1.0f;
 constexpr int kDarkStep = 60;
@@ -145,7 +146,7 @@ void EvolutionAnim::startBreakThrough() {
     flashes.push_back(engine::Hide::create());
     flashes.push_back(engine::DelayTime::create(kFlash));
   }
-  flashes.push_back(engine::DelayTime::create(0.4f));
+  flashes.push_back(engine::DelayTime::create(kFlashTail));
   flashes.push_back(engine::RemoveSelf::create());
   white->runAction(engine::Sequence::create(flashes));
 
@@ -164,8 +165,10 @@ void EvolutionAnim::startBreakThrough() {
                                             if (m_nType == kHero && m_refreshInfo) m_refreshInfo();
                                           }),
                                           nullptr);
+  // The darkening begins during the flash; the burst follows once both
+  // are through.
   runAction(engine::Sequence::create(
-      engine::DelayTime::create(6 * kFlash + 0.4f), darken,
+      engine::Spawn::create(engine::DelayTime::create(6 * kFlash + kFlashTail), darken, nullptr),
       engine::Spawn::create(
           engine::Sequence::create(show(burst), play(burst, breakThroughName(m_nTimes)), drop(burst), nullptr), refresh,
           nullptr),

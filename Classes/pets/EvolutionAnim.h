@@ -49,6 +49,8 @@ public:
   int evoType() const { return m_nType; }
   int times() const { return m_nTimes; }
   int levels() const { return m_nLevels; }
+  // The break-through's darkening, once it has begun (0.6 s in).
+  engine::LayerColor* darkening() const { return m_pDark; }
 
 private:
   bool initCommon(std::function<void()> callback);

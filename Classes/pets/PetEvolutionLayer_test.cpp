@@ -167,6 +167,26 @@ TEST_F(EvolutionTest, AnEvolutionEatsTheLowestFreePetAndTheNewLayerOpensOnTheEvo
   EXPECT_FALSE(fresh->confirmButton()->isVisible());
 }
 
+// The hero's break-through: the darkening begins 0.6 s in, during the
+// flash; the card is refreshed 1 s after the flash's second.
+TEST_F(EvolutionTest, TheBreakThroughDarkensDuringTheFlashAndRefreshesAfterIt) {
+  engine::Node* model = engine::Node::create();
+  model->setContentSize(engine::Size(100, 100));
+  int refreshed = 0;
+  EvolutionAnim* anim = EvolutionAnim::create(
+      model, 2, EvolutionAnim::kHero, [] {}, [&refreshed] { ++refreshed; });
+  ASSERT_NE(anim, nullptr);
+  w.scene->addChild(anim);
+  w.driver.runFor(0.5f);
+  EXPECT_EQ(anim->darkening(), nullptr);
+  w.driver.runFor(0.2f);
+  EXPECT_NE(anim->darkening(), nullptr) << "the darkening runs beside the flash";
+  w.driver.runFor(1.2f);  // 1.9 s
+  EXPECT_EQ(refreshed, 0);
+  w.driver.runFor(0.2f);  // 2.1 s
+  EXPECT_EQ(refreshed, 1);
+}
+
 TEST_F(EvolutionTest, TheEvolvableOnlyBoxFiltersAndBringsBackThePets) {
   stones(3);
   give(kSpare, 2);

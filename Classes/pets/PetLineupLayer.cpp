@@ -110,6 +110,15 @@ constexpr int kLimitInTeamText = 2183;
 constexpr int kStuntmanLockText = 2126;
 constexpr int kCannotRestoreText = 11068;
 constexpr int kFriendRequestSentText = 2019;
+// Mode 2's hint of the fragments a creature's type is exchanged for.
+constexpr int kExchangeHintText = 7182;
+constexpr int kExchangeHintFontSize = 18;
+const engine::Color3B kExchangeHintColour(222, 79, 20);
+constexpr float kExchangeHintStroke = 2;
+constexpr float kExchangeHintInset = 20;
+// Object ids: pets from 50000, equipment pieces from 20000, items below.
+constexpr int kFirstPetObject = 50000;
+constexpr int kFirstEquipObject = 20000;
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 using petscreen::runningGuide;
@@ -285,7 +294,43 @@ bool PetLineupLayer::build() {
     m_pLayout->setVar("teamBar.size", "[infoBg.width],0");
     m_pLayout->refresh();
   }
+  if (m_nMode == lineup::kCreatureDetail) addExchangeHint();
   return true;
+}
+
+void PetLineupLayer::addExchangeHint() {
+  const GameTables& t = GameTables::current();
+  if (!t.exchanges) return;
+  const int type = static_cast<int>(m_shown.typeid_());
+  for (const auto& [id, row] : t.exchanges->records) {
+    if (!row || row->ObjectId != type) continue;
+    const auto& cost = row->ExchangeConfig[0];
+    const int count = std::atoi(cost.Count.c_str());
+    engine::Node* corner = find(m_pLayout, "leftBg");
+    if (cost.Id <= 0 || count <= 0 || !corner) return;
+    std::string name;
+    if (type >= kFirstPetObject) {
+      if (const auto* pet = findRow(t.pets, type)) name = pet->Name;
+    } else if (type >= kFirstEquipObject) {
+      if (const auto* piece = findRow(t.equips, type)) name = piece->Name;
+    } else if (const auto* item = findRow(t.items, type)) {
+      name = item->Name;
+    }
+    engine::FontDefinition font;
+    font.m_fontName = getDefaultFont();
+    font.m_fontSize = kExchangeHintFontSize;
+    font.m_fontFillColor = kExchangeHintColour;
+    font.m_stroke.m_strokeEnabled = true;
+    font.m_stroke.m_strokeColor = engine::Color3B(0, 0, 0);
+    font.m_stroke.m_strokeSize = kExchangeHintStroke;
+    engine::LabelTTF* label = engine::LabelTTF::createWithFontDefinition(
+        formatDictionaryText(kExchangeHintText, {count, name}).c_str(), font);
+    if (!label) return;
+    Layout(label, kAnchorBottomLeft, corner, kAnchorBottomLeft, engine::Point(kExchangeHintInset, kExchangeHintInset),
+           true);
+    corner->addChild(label, 0, kExchangeHintTag);
+    return;
+  }
 }
 
 // -- stage and input
@@ -1137,13 +1182,9 @@ void PetLineupLayer::onPetRenascence(uint64_t petId) {
   if (!pet || petId == kNoPet) return;
   m_nRestoreTarget = petId;
   const int cost = lineupops::restoreCost(static_cast<int>(pet->typeid_()));
-  // The lack-of-resource layer of the diamond cost belongs to the items and
-  // cannot call back here; a confirmation showing the cost stands for it.
-  const std::string text = std::to_string(cost);
-  if (Dialog* dialog =
-          Dialog::createWithParams(Dialog::DT_CONFIRM, text.c_str(), this, menu_selector(PetLineupLayer::RestorePet),
-                                   engine::Size(), nullptr, Dialog::kDefaultPriority))
-    addChild(dialog, kPopupZ);
+  // The items' lack-of-resource layer offers the restore for its cost; its
+  // confirmation comes back through areaLinks().restoreLineupPet.
+  navigator().open(ScreenId::LackRes, ScreenArgs{kRestorePet, cost}.withFlag(true));
 }
 
 void PetLineupLayer::RestorePet(engine::Object*) {

@@ -53,6 +53,8 @@ public:
   static constexpr int kLiftedMenuPriority = -151;
   static constexpr int kLiftedPanelPriority = -152;
   static constexpr int kPopupZ = 10000;
+  // Mode 2's exchange hint, a child of the layout's "leftBg".
+  static constexpr int kExchangeHintTag = 7182;
 
   // The lineup of `user` opened on `slot` (0-4) in `mode`. Null when
   // initialisation fails.
@@ -146,6 +148,9 @@ private:
   bool initWithUser(const DataContract::UserInfo& user, int slot, engine::Node* returnTo, int mode);
   bool initWithCreature(const DataContract::CreatureBaseInfo& creature, engine::Node* returnTo, int flags, int mode);
   bool build();
+  // Mode 2: the fragments the shown creature's type is exchanged for (the
+  // first exchange offer of that type, when it costs a positive count).
+  void addExchangeHint();
   // Adds a pick list (TemplateListView) above the lineup under its tag.
   void addPickList(engine::Node* list);
   // A pop-up over the lineup (kPickListTag, kPartnerTag, kEquipTabTag)

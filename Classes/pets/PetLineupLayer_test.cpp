@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "AreaLinks.h"
 #include "ConfigurableNode.h"
 #include "CoreHooks.h"
 #include "DipectLayer.h"
@@ -21,6 +23,7 @@
 #include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "LabelAtlas.h"
+#include "LineupOperations.h"
 #include "PetCell.h"
 #include "PetLayer.h"
 #include "PetLineupMenuLayer.h"
@@ -332,6 +335,31 @@ TEST_F(LineupTest, TheOwnLineupsDetailPanelScrollsUnderAFinger) {
   EXPECT_GT(scroll->getContentOffset().y, before + 40);
 }
 
+// A detail view of a type that an exchange offers tells what it costs; the
+// encyclopedia's preview and a type no offer names do not.
+TEST_F(LineupTest, ADetailViewShowsTheFragmentsItsTypeIsExchangedFor) {
+  tables::test::Row offer{{0, "1"}, {3, "50003"}, {4, "1"}, {12, "401"}, {13, "10;20"}};
+  tables::test::Row free = offer;
+  free[0] = "2";
+  free[3] = "50001";
+  free[13] = "0";
+  for (int g = 1; g < 5; ++g) offer[12 + 3 * g] = free[12 + 3 * g] = "-1";
+  w.tables.exchanges = tables::test::LoadRows<tables::ExchangeTable>({offer, free});
+  w.dictionary[7182] = "%d shards for %s";
+  const auto hintOf = [this](int type, int mode) -> std::string {
+    PetLineupLayer* l = PetLineupLayer::createWithPetTypeId(type, nullptr, 0, mode);
+    if (!l) return "no layer";
+    engine::Node* corner = control(l, "leftBg");
+    auto* label =
+        corner ? dynamic_cast<engine::LabelTTF*>(corner->getChildByTag(PetLineupLayer::kExchangeHintTag)) : nullptr;
+    return label ? label->getString() : "";
+  };
+  EXPECT_EQ(hintOf(50003, lineup::kCreatureDetail), "10 shards for pet 50003");
+  EXPECT_EQ(hintOf(50003, lineup::kEncyclopediaPreview), "");
+  EXPECT_EQ(hintOf(50001, lineup::kCreatureDetail), "") << "an offer of no cost";
+  EXPECT_EQ(hintOf(50004, lineup::kCreatureDetail), "") << "no offer";
+}
+
 // The pointer names the newest lineup; an older one going away leaves it.
 TEST_F(LineupTest, OnlyTheNamedLineupClearsTheSharedPointer) {
   PetLineupLayer* first = PetLineupLayer::createWithPetTypeId(50001, nullptr, 0, 3);
@@ -606,10 +634,21 @@ TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
   PetLineupLayer* l = open(1);
   ASSERT_NE(l, nullptr);
   w.dictionary[11068] = "nothing to restore";
-  // The dragon at level 10: its restore asks first, then the server
-  // takes it back to level 1 and the user info is read again.
-  l->onPetRenascence(FixtureWorld::kFirstPetId);
-  l->RestorePet();
+  // The dragon at level 10: its restore is offered by the lack-of-resource
+  // layer of kind 8 with its diamond cost, whose confirmation restores the
+  // pet the lineup shows; the server takes it back to level 1 and the user
+  // info is read again.
+  {
+    navtest::StandInScreens stands;
+    l->onPetRenascence(FixtureWorld::kFirstPetId);
+    const std::optional<ScreenArgs> offer = stands.lastOpened(ScreenId::LackRes);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->number, 8);
+    EXPECT_EQ(offer->second, lineupops::restoreCost(static_cast<int>(cached(FixtureWorld::kFirstPetId).typeid_())));
+    EXPECT_TRUE(w.settled());
+    EXPECT_TRUE(w.replies.empty()) << "nothing is sent before the player confirms";
+  }
+  areaLinks().restoreLineupPet();
   ASSERT_TRUE(w.answered(2));
   EXPECT_EQ(w.replies, (std::vector<std::string>{"RestorePet", "GetUserInfo"}));
   EXPECT_EQ(w.server.GetFixture().pets[0].level(), 1u);

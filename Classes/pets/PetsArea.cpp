@@ -62,6 +62,9 @@ void registerPetsArea(Navigator& nav) {
     if (lineup) lineup->refresh();
     return lineup;
   };
+  areaLinks().restoreLineupPet = [] {
+    if (PetLineupLayer* lineup = PetLineupLayer::m_pPetLineupLayer) lineup->RestorePet();
+  };
   areaLinks().reloadEquipmentList = [] {
     ListPetOrEquipLayer* list = ListPetOrEquipLayer::m_pPetOrEquipList;
     engine::TableView* table = list ? list->tableView() : nullptr;
