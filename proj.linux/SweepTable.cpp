@@ -18,6 +18,33 @@
 
 namespace {
 
+// A panel the screen's control `opener` shows, left by `out`; its known
+// faults follow as known().
+struct Panel {
+  SweepPanel p;
+  Panel& known(char check, std::string control, std::string owner, std::string what) {
+    p.known.push_back({check, std::move(control), std::move(owner), std::move(what)});
+    return *this;
+  }
+  Panel& decoration(std::string control, std::string why) {
+    p.decorations.emplace(std::move(control), std::move(why));
+    return *this;
+  }
+  Panel& compulsory(std::string why) {
+    p.out.target.clear();
+    p.out.compulsory = std::move(why);
+    return *this;
+  }
+};
+
+Panel panel(std::string opener, std::string name, std::string out) {
+  Panel p;
+  p.p.opener = std::move(opener);
+  p.p.name = std::move(name);
+  p.p.out.target = std::move(out);
+  return p;
+}
+
 // A row being written: chained setters over SweepScreen.
 struct Row {
   SweepScreen s;
@@ -53,8 +80,8 @@ struct Row {
     s.decorations.emplace(std::move(control), std::move(why));
     return *this;
   }
-  Row& panel(SweepPanel p) {
-    s.panels.push_back(std::move(p));
+  Row& with(Panel p) {
+    s.panels.push_back(std::move(p.p));
     return *this;
   }
   Row& known(char check, std::string control, std::string owner, std::string what) {
@@ -127,12 +154,18 @@ std::vector<SweepScreen> table() {
       row("LoginOK", ScreenId::LoginOK).road(kToLoginOk).out("#2/10/1"),
       row("Hub", ScreenId::Hub)
           .compulsory("the home screen: its back key asks to quit the game")
+          .with(panel("chatBtn", "Chat", "engine::MenuItemSprite#2/2/10/3")
+                    .known('a', "engine::TableView#2/2/22", "social",
+                           "has its scroll window off the window at (10, 537, 1074 x 457)"))
           .known('b', "engine::MenuItemSprite#2/111/-1/-1", "fights",
                  "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (349.7, 636.5)"),
       row("StatusBar", ScreenId::StatusBar)
           .opens(placed(ScreenId::StatusBar, ScreenArgs{}, 100, false))
           .compulsory("a part of the screen that places it, left with that screen"),
-      row("System", ScreenId::System).opens(shown(ScreenId::System)).out("close"),
+      row("System", ScreenId::System)
+          .opens(shown(ScreenId::System))
+          .out("close")
+          .with(panel("help", "Help", "engine::MenuItemImage#10001/-1/-1/-1")),
       // -- battle and campaign
       row("PrepareFight", ScreenId::PrepareFight)
           .opens(replaced(ScreenId::PrepareFight, ScreenArgs{1, -1}))
@@ -160,6 +193,7 @@ std::vector<SweepScreen> table() {
       row("Tower", ScreenId::QibaoTower)
           .opens(replaced(ScreenId::QibaoTower))
           .out("side:121")
+          .with(panel("introducebotton", "TowerIntro", "closeItem"))
           .known('a', "challengebotton", "fights", "lies off the window at (1004, -30, 180 x 64)")
           .known('a', "introducebotton", "fights", "lies off the window at (1116, 692, 48 x 48)")
           .known('a', "dropGridView", "fights", "has its scroll window off the window at (2, -32, 236 x 300)")
@@ -172,11 +206,33 @@ std::vector<SweepScreen> table() {
                  "has its scroll window off the window at (1008, -60, 136 x 720)"),
       row("Trial", ScreenId::Trial).opens(tapping("trialBtn")).out("closeBtn"),
       // -- pets
-      row("PetList", ScreenId::PetList).opens(tapping("petBtn")).out("side:121"),
-      row("PetLineup", ScreenId::PetLineup).opens(replaced(ScreenId::PetLineup, playerArgs(0))).out("side:121"),
+      row("PetList", ScreenId::PetList)
+          .opens(tapping("petBtn"))
+          .out("side:121")
+          .with(
+              panel("list[0]/icon", "PetDetail", "back")
+                  .known('a', "engine::MenuItemImage#-1/-1/-1", "pets", "lies off the window at (1798, 370, 112 x 56)")
+                  .known('a', "scroll", "pets", "has its scroll window off the window at (1066, 382, 696 x 676)"))
+          .with(panel("list[0]/button1", "PetButton1", "side:121"))
+          .with(panel("list[0]/button2", "PetButton2", "side:121")),
+      row("PetLineup", ScreenId::PetLineup)
+          .opens(replaced(ScreenId::PetLineup, playerArgs(0)))
+          .out("side:121")
+          .with(panel("equip1", "EquipPick", "closeItem"))
+          .with(panel("effigy1", "PetPick", "back"))
+          .with(panel("btnFormation", "Formation", "closeBtn")),
       row("PlayerLineup", ScreenId::PlayerLineup)
           .opens(tapping("teamBtn"))
           .out("side:121")
+          .with(panel("equip1", "EquipPick", "closeItem"))
+          .with(panel("effigy1", "PetPick", "back")
+                    .known('b', "effigy1", "pets",
+                           "cannot be tapped to open PetPick: effigy1 is under \"trialBtn\" of \"activityMenu\", which "
+                           "takes the touch first at (672, 639)"))
+          .with(panel("btnFormation", "Formation", "closeBtn")
+                    .known('b', "btnFormation", "pets",
+                           "cannot be tapped to open Formation: btnFormation is under \"wonderfulBtn\" of "
+                           "\"activityMenu\", which takes the touch first at (470, 639)"))
           .known('b', "btnFormation", "pets",
                  "is under \"wonderfulBtn\" of \"activityMenu\", which takes the touch first at (470, 639)")
           .known('b', "effigy0", "pets",
@@ -215,9 +271,17 @@ std::vector<SweepScreen> table() {
       row("DecomposePage", ScreenId::DecomposePage).opens(replaced(ScreenId::Equip, ScreenArgs{1})).out("side:121"),
       row("Encyclopedia", ScreenId::Encyclopedia)
           .opens(replaced(ScreenId::Encyclopedia))
-          .out("engine::MenuItemImage#1/-1/-1/-1"),
+          .out("engine::MenuItemImage#1/-1/-1/-1")
+          .with(
+              panel("engine::MenuItemSprite#1/2/3/-1/-1/50001", "PetPreview", "back")
+                  .known('a', "engine::MenuItemImage#-1/-1/-1", "pets", "lies off the window at (1798, 370, 112 x 56)")
+                  .known('a', "scroll", "pets", "has its scroll window off the window at (1066, 382, 696 x 676)")),
       // -- items and shops
-      row("Equip", ScreenId::Equip).opens(tapping("equipBtn")).out("side:121"),
+      row("Equip", ScreenId::Equip)
+          .opens(tapping("equipBtn"))
+          .out("side:121")
+          .with(panel("list[0]/icon", "EquipDetail", "closeItem"))
+          .with(panel("list[0]/button2", "EquipButton2", "closeItem")),
       row("TemplateList", ScreenId::TemplateList)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
           .opens(placed(ScreenId::TemplateList, ScreenArgs{0}, 100, false))
@@ -240,18 +304,6 @@ std::vector<SweepScreen> table() {
           .out("closeItem")
           .known('b', "closeItem", "items",
                  "is under \"laganNode\" of its own menu, which takes the touch first at (1028, 558)")
-          .known('d', "engine::ScrollView#10013/-1/-1/0[0]/engine::Sprite", "items",
-                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/0[1] at (305, 290, 120 x 180) and (402, "
-                 "277.5, 28 x 28)")
-          .known('d', "engine::ScrollView#10013/-1/-1/1[0]/engine::Sprite", "items",
-                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/1[1] at (445, 290, 120 x 180) and (542, "
-                 "277.5, 28 x 28)")
-          .known('d', "engine::ScrollView#10013/-1/-1/2[0]/engine::Sprite", "items",
-                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/2[1] at (585, 290, 120 x 180) and (682, "
-                 "277.5, 28 x 28)")
-          .known('d', "engine::ScrollView#10013/-1/-1/3[0]/engine::Sprite", "items",
-                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/3[1] at (725, 290, 120 x 180) and (822, "
-                 "277.5, 28 x 28)")
           .known('c', "closeItem", "items",
                  "cannot be used to leave: control \"closeItem\" is under \"laganNode\" of its own menu, which takes "
                  "the touch first at (1028, 558)"),
@@ -275,6 +327,10 @@ std::vector<SweepScreen> table() {
       row("GeneralShop", ScreenId::GeneralShop)
           .opens(replaced(ScreenId::GeneralShop))
           .out("side:121")
+          .with(panel("itemGridView[0]/icon", "GoodsInfo", "closeItem"))
+          .with(panel("itemGridView[0]/donateItem", "Buy", "back")
+                    .known('b', "itemGridView[0]", "items",
+                           "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)"))
           .known('b', "itemGridView[0]", "items",
                  "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)")
           .known('b', "itemGridView[1]", "items",
@@ -282,6 +338,12 @@ std::vector<SweepScreen> table() {
       row("MysteriousShop", ScreenId::MysteriousShop)
           .opens(replaced(ScreenId::MysteriousShop))
           .out("side:121")
+          .with(panel("itemGridView[0]/icon", "GoodsInfo", "closeItem"))
+          .with(panel("itemGridView[0]/exchangeItem", "Buy", "back")
+                    .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
+                           "is under BlockingLayer, which takes the touch first at (930, 578)")
+                    .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
+                           "is under BlockingLayer, which takes the touch first at (640, 260)"))
           .known('b', "itemGridView[0]", "items",
                  "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)")
           .known('b', "itemGridView[1]", "items",
@@ -316,7 +378,36 @@ std::vector<SweepScreen> table() {
           .known('d', "taskTableView[1]/multiplier1Count", "acts",
                  "lies under multiplier2 of its own row at (569.1, 401.15, 27 x 22.5)"),
       row("Achievement", ScreenId::Achievement).opens(tapping("achBtn")).out("side:121"),
-      row("ActivityMain", ScreenId::ActivityMain).opens(tapping("activityBtn")).out("closeItem"),
+      row("ActivityMain", ScreenId::ActivityMain)
+          .opens(tapping("activityBtn"))
+          .out("closeItem")
+          .with(panel("level_prizie", "LevelPrize", "closeItem")
+                    .known('b', "closeItem", "acts",
+                           "is under ActivityMainLayer, which takes the touch first at (978, 598)")
+                    .known('c', "closeItem", "acts",
+                           "cannot be used to leave: closeItem is under ActivityMainLayer, which takes the touch first "
+                           "at (978, 598)"))
+          .with(
+              panel("dengluItem", "MonthlySignIn", "closeItem")
+                  .known('b', "closeItem", "acts", "is under BlockingLayer, which takes the touch first at (978, 598)")
+                  .known('c', "closeItem", "acts",
+                         "cannot be used to leave: closeItem is under BlockingLayer, which takes the touch first at "
+                         "(978, 598)"))
+          .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1")
+                    .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)"))
+          .with(panel("pantaohuiItem", "PeachFeast", "closeBtn"))
+          .with(panel("yaoyaoleItem", "SlotMachine", "closeItem")
+                    .known('b', "closeItem", "items",
+                           "is under \"laganNode\" of its own menu, which takes the touch first at (1028, 558)")
+                    .known('c', "closeItem", "items",
+                           "cannot be used to leave: closeItem is under \"laganNode\" of its own menu, which takes the "
+                           "touch first at (1028, 558)"))
+          .with(panel("renshenguoItem", "PickingEvent", "closeItem"))
+          .with(panel("fundItem", "GrowthFund", "side:121")
+                    .known('a', "btn_buy", "acts", "lies off the window at (-200, 654, 140 x 56)")
+                    .known('a', "btn_charg", "acts", "lies off the window at (1300, 814, 140 x 56)")
+                    .known('a', "fundTableView", "acts",
+                           "has its scroll window off the window at (1436, -20, 900 x 480)")),
       row("ActivityTask", ScreenId::ActivityTask)
           .opens(shown(ScreenId::ActivityTask, ScreenArgs{1001}))
           .out("closeItem"),
@@ -324,6 +415,7 @@ std::vector<SweepScreen> table() {
       row("WonderfulActivity", ScreenId::WonderfulActivity)
           .opens(tapping("wonderfulBtn"))
           .out("side:121")
+          .with(panel("instructionItem", "Instruction", "closeItem"))
           .known('b', "table[1]", "acts",
                  "is under \"instructionItem\" of \"menu\", which takes the touch first at (560, 530)"),
       row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
@@ -358,7 +450,10 @@ std::vector<SweepScreen> table() {
           .out("side:121")
           .known('a', "engine::MenuItemSprite#1/35/36/37/2", "social", "lies off the window at (1124, 680, 60 x 60)"),
       row("NearbyPlayers", ScreenId::NearbyPlayers).opens(replaced(ScreenId::NearbyPlayers)).out("side:121"),
-      row("Mail", ScreenId::Mail).opens(tapping("emailBtn")).out("side:121"),
+      row("Mail", ScreenId::Mail)
+          .opens(tapping("emailBtn"))
+          .out("side:121")
+          .with(panel("table[0]", "MailRead", "back")),
   };
   std::vector<SweepScreen> out;
   out.reserve(rows.size());

@@ -230,7 +230,8 @@ struct Part {
   engine::Node* node;
   engine::Rect box;
   bool label;
-  bool control;
+  bool control;  // a control, or a picture drawn over a text of its row
+  bool picture;  // a plain picture (not a control)
 };
 
 bool isLabel(const engine::Node* node) {
@@ -251,7 +252,7 @@ void rowParts(engine::Node* node, std::vector<Part>& out) {
   // frame is a row's border, drawn around its texts on purpose.
   const bool picture = !label && dynamic_cast<engine::Sprite*>(node) && !dynamic_cast<engine::Scale9Sprite*>(node);
   if ((label || control || picture) && r.size.width > 0 && r.size.height > 0)
-    out.push_back({node, r, label, control || picture});
+    out.push_back({node, r, label, control || picture, picture && !control});
   if (control || label) return;
   for (engine::Node* child : node->getChildren()) rowParts(child, out);
 }
@@ -318,9 +319,11 @@ void checkRows(engine::ScrollView* view, const SceneFacts& facts, SweepResult& r
     for (std::size_t j = i + 1; j < rows.size() && !reported; ++j)
       for (const Part& a : parts[i]) {
         if (reported) break;
-        if (!a.label && !a.control) continue;
+        // Across rows: texts and controls; a row's pictures may reach
+        // under its neighbour (a reel's symbols, a frame's corners).
+        if (!a.label && (!a.control || a.picture)) continue;
         for (const Part& b : parts[j])
-          if ((b.label || b.control) && (a.label || b.label || (a.control && b.control)) && overlap(a.box, b.box)) {
+          if ((b.label || (b.control && !b.picture)) && overlap(a.box, b.box)) {
             result.faults.push_back(
                 {'d', rowName(i) + "/" + partName(a, facts),
                  "overlaps " + partName(b, facts) + " of " + rowName(j) + " at " + box(a.box) + " and " + box(b.box)});
