@@ -160,8 +160,29 @@ std::vector<SweepScreen> table() {
           .known('b', "engine::MenuItemSprite#2/111/-1/-1", "fights",
                  "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (349.7, 636.5)"),
       row("StatusBar", ScreenId::StatusBar)
-          .opens(placed(ScreenId::StatusBar, ScreenArgs{}, 100, false))
-          .compulsory("a part of the screen that places it, left with that screen"),
+          // As the task screen places it: along the window's top.
+          .opens([](FlowDriver& flow) -> engine::Node* {
+            engine::Node* bar = navigator().open(ScreenId::StatusBar);
+            if (!bar) return nullptr;
+            const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+            bar->ignoreAnchorPointForPosition(false);
+            bar->setAnchorPoint(engine::Point(0, 1));
+            bar->setPosition(engine::Point(0, win.height));
+            flow.runningScene()->addChild(bar, 100);
+            return bar;
+          })
+          .compulsory("a part of the screen that places it, left with that screen")
+          .known('b', "engine::MenuItemImage#-1/1001/1", "fights",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemSprite#-1/1001/-1", "fights",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
+                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (405.4, 693.2)")
+          .known('b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
+                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (553.4, 693.2)")
+          .known(
+              'b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
+              "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (681.4, 693.2)"),
       row("System", ScreenId::System)
           .opens(shown(ScreenId::System))
           .out("close")
@@ -181,7 +202,20 @@ std::vector<SweepScreen> table() {
       row("Fight", ScreenId::Fight)
           .steps("fight 1 101\nuntil node #1 FightLayer\n")
           .compulsory("a fight plays out to its result"),
-      row("StageSweep", ScreenId::Sweep).opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false)).out("side:121"),
+      row("StageSweep", ScreenId::Sweep)
+          .opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false))
+          .out("side:121")
+          .known('b', "engine::MenuItemImage#2021130498/-1/1001/1", "fights",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemSprite#2021130498/-1/1001/-1", "fights",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
+                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (405.4, 693.2)")
+          .known('b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
+                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (553.4, 693.2)")
+          .known(
+              'b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
+              "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (681.4, 693.2)"),
       row("Arena", ScreenId::FightRank).opens(replaced(ScreenId::FightRank, ScreenArgs{1})).out("side:121"),
       row("ArenaResult", ScreenId::PvPResult)
           .opens(replaced(ScreenId::PvPResult, ScreenArgs{1, 0, 20, 10}))
@@ -253,7 +287,9 @@ std::vector<SweepScreen> table() {
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetList, ScreenArgs{0}); })
           .opens(placed(ScreenId::PetSort, ScreenArgs{}, 101, false))
           .out("back")
-          .known('c', "PetSort", "sweep", "opening it showed nothing new on screen"),
+          .known('c', "PetSort", "sweep",
+                 "its callers (the upgrade and evolution screens' filter button) are not reached yet: opened over the "
+                 "pet list without the button it shows nothing"),
       // The task's share step centres the panel on the window.
       row("FormationShare", ScreenId::FormationShare)
           .opens([](FlowDriver& flow) -> engine::Node* {
@@ -294,8 +330,14 @@ std::vector<SweepScreen> table() {
       row("EquipInfo", ScreenId::EquipInfo)
           .opens(placed(ScreenId::EquipInfo, ScreenArgs{0}.withFlag(true), 10000, false))
           .out("back")
-          .known('c', "EquipInfo", "sweep", "opening it showed nothing new on screen"),
-      row("EquipTab", ScreenId::EquipTab).opens(replaced(ScreenId::PetLineup, playerArgs(0))).out("side:121"),
+          .known('c', "EquipInfo", "sweep",
+                 "its caller (the equipment details of an equipment type, with the piece) is not reached yet: opened "
+                 "without a piece it shows nothing"),
+      // The lineup's first equipment place opens the worn piece's panel.
+      row("EquipTab", ScreenId::EquipTab)
+          .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
+          .opens(tapping("equip1"))
+          .out("closeItem"),
       row("GameShop", ScreenId::GameShop).opens(replaced(ScreenId::GameShop)).out("side:121"),
       row("Packet", ScreenId::Packet).opens(tapping("packetBtn")).out("side:121"),
       row("FragmentExchange", ScreenId::ShopExchange).opens(replaced(ScreenId::Equip, ScreenArgs{2})).out("side:121"),
@@ -317,13 +359,25 @@ std::vector<SweepScreen> table() {
           .known('a', "bg", "items",
                  "has its middle (1116.83, 174.45) outside its layout's frame (576.29, 45.75, 157.3 x 235.95)")
           .known('a', "bg", "items", "lies off the window at (1371.37, 67.2, 157.3 x 214.5)"),
-      row("TopUp", ScreenId::ShopBuyDiamond).opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0})).out("side:121"),
+      row("TopUp", ScreenId::ShopBuyDiamond)
+          .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0}))
+          .out("side:121")
+          .known('b', "chargebutton", "items",
+                 "is under \"vipbutton\" of \"menuvip\", which takes the touch first at (283.5, 607.5)"),
       row("TopUpVip", ScreenId::ShopBuyDiamond)
           .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{1}))
-          .out("side:121"),
+          .out("side:121")
+          .known('b', "chargebutton", "items",
+                 "is under \"vipbutton\" of \"menuvip\", which takes the touch first at (283.5, 607.5)"),
       row("TopUpPanel", ScreenId::ShopBuyDiamondPanel)
           .opens(placed(ScreenId::ShopBuyDiamondPanel, ScreenArgs{}, 0, false))
-          .out("side:121"),
+          .out("side:121")
+          .known('b', "engine::MenuItemImage#2021130499/-1/1001/1", "items",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemSprite#2021130499/-1/1001/-1", "items",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "chargebutton", "items",
+                 "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (283.5, 607.5)"),
       row("GeneralShop", ScreenId::GeneralShop)
           .opens(replaced(ScreenId::GeneralShop))
           .out("side:121")
@@ -450,6 +504,23 @@ std::vector<SweepScreen> table() {
           .out("side:121")
           .known('a', "engine::MenuItemSprite#1/35/36/37/2", "social", "lies off the window at (1124, 680, 60 x 60)"),
       row("NearbyPlayers", ScreenId::NearbyPlayers).opens(replaced(ScreenId::NearbyPlayers)).out("side:121"),
+      // The hub's chat window (no screen number: the hub shows it) and the
+      // face picker its face button opens.
+      row("Chat", ScreenId::Hub)
+          .opens(tapping("chatBtn"))
+          .out("engine::MenuItemSprite#2/2/10/3")
+          .with(panel("engine::MenuItemSprite#2/2/10/5", "FacePicker", "engine::MenuItemSprite#2/2/10/5")
+                    .known('b', "grid[0]", "social",
+                           "is under SelectFaceDialog, which takes the touch first at (780.5, 305.5)")
+                    .known('b', "grid[1]", "social",
+                           "is under SelectFaceDialog, which takes the touch first at (860.5, 305.5)")
+                    .known('b', "grid[2]", "social",
+                           "is under SelectFaceDialog, which takes the touch first at (940.5, 305.5)")
+                    .known('b', "grid[3]", "social",
+                           "is under SelectFaceDialog, which takes the touch first at (1020.5, 305.5)")
+                    .known('c', "engine::MenuItemSprite#2/2/10/5", "social", "leaves FacePicker on screen"))
+          .known('a', "engine::TableView#2/2/22", "social",
+                 "has its scroll window off the window at (10, 537, 1074 x 457)"),
       row("Mail", ScreenId::Mail)
           .opens(tapping("emailBtn"))
           .out("side:121")

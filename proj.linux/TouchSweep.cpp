@@ -30,9 +30,43 @@ struct ItemAction : engine::MenuItem {
     static constexpr auto callback = &ItemAction::m_callback;
     static constexpr auto target = &ItemAction::m_target;
     return static_cast<bool>(item->*callback) || item->*target != nullptr || item->getScriptTapHandler() != 0 ||
-           item->hasHoldCallbacks();
+           item->hasHoldCallbacks() || item->hasTouchTips();
+  }
+  // The tips a touch landing on the item runs (the face button opens its
+  // picker so), taken off for a probe and put back after it: the probe's
+  // finger must not act.
+  struct Tips {
+    TipCallback enabled, disabled, release;
+  };
+  static Tips disarm(engine::MenuItem* item) {
+    static constexpr auto enabled = &ItemAction::m_enabledTip;
+    static constexpr auto disabled = &ItemAction::m_disabledTip;
+    static constexpr auto release = &ItemAction::m_releaseTip;
+    Tips tips{item->*enabled, item->*disabled, item->*release};
+    item->setTipCallbacks(nullptr, nullptr, nullptr);
+    return tips;
+  }
+  static void rearm(engine::MenuItem* item, const Tips& tips) {
+    item->setTipCallbacks(tips.enabled, tips.disabled, tips.release);
   }
 };
+
+// A probe of the control with the tips of every item under the finger off.
+std::string probeQuietly(FlowDriver& flow, engine::Node* node, const engine::Point& at,
+                         const std::vector<engine::MenuItem*>& items) {
+  std::vector<std::pair<engine::MenuItem*, ItemAction::Tips>> saved;
+  for (engine::MenuItem* item : items)
+    if (item->hasTouchTips() && item->isEnabled() && item->containsWorldPoint(at))
+      saved.emplace_back(item, ItemAction::disarm(item));
+  std::string fault = flow.probe(node, at);
+  for (auto& entry : saved) ItemAction::rearm(entry.first, entry.second);
+  return fault;
+}
+
+void itemsBelow(engine::Node* node, std::vector<engine::MenuItem*>& out) {
+  if (auto* item = dynamic_cast<engine::MenuItem*>(node)) out.push_back(item);
+  for (engine::Node* child : node->getChildren()) itemsBelow(child, out);
+}
 
 bool shownInScene(const engine::Node* node) {
   for (; node; node = node->getParent())
@@ -368,6 +402,8 @@ SweepResult sweepPanel(FlowDriver& flow, const std::vector<engine::Node*>& roots
   const SceneFacts facts(scene);
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   const engine::Rect window(0, 0, win.width, win.height);
+  std::vector<engine::MenuItem*> items;
+  if (scene) itemsBelow(scene, items);
   for (const SweepControl& control : sweepControls(roots)) {
     if (decorated(control.name, decorations)) {
       ++result.decorations;
@@ -377,7 +413,9 @@ SweepResult sweepPanel(FlowDriver& flow, const std::vector<engine::Node*>& roots
     result.checked.push_back(control.name);
     const engine::Rect r = control.node->boundingBoxInWorld();
     const engine::Point mid = middle(r);
-    if (!onWindow(r, window)) {
+    // A transparent tap area (the settings button's) shows nothing to keep
+    // on the window; a finger still has to reach it.
+    if (!onWindow(r, window) && !FlowDriver::drawsNothing(control.node)) {
       result.faults.push_back({'a', control.name, "lies off the window at " + box(r)});
       continue;
     }
@@ -388,7 +426,7 @@ SweepResult sweepPanel(FlowDriver& flow, const std::vector<engine::Node*>& roots
           {'a', control.name, "has its middle " + point(mid) + " outside " + frameName + " " + box(frame)});
       continue;
     }
-    const std::string fault = flow.probe(control.node, mid);
+    const std::string fault = probeQuietly(flow, control.node, mid, items);
     if (!fault.empty()) {
       // The probe names the node first; the fault says what it met.
       const std::size_t is = fault.find(" is ");
@@ -409,9 +447,11 @@ SweepResult sweepPanel(FlowDriver& flow, const std::vector<engine::Node*>& roots
 
 std::set<std::string> servedControls(FlowDriver& flow, const std::vector<engine::Node*>& roots) {
   std::set<std::string> served;
+  std::vector<engine::MenuItem*> items;
+  if (engine::Node* scene = engine::Director::sharedDirector()->getRunningScene()) itemsBelow(scene, items);
   for (const SweepControl& control : sweepControls(roots)) {
     const engine::Rect r = control.node->boundingBoxInWorld();
-    if (flow.probe(control.node, middle(r)).empty()) served.insert(control.name);
+    if (probeQuietly(flow, control.node, middle(r), items).empty()) served.insert(control.name);
   }
   return served;
 }
