@@ -50,10 +50,13 @@ function(game_library)
   target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
 endfunction()
 
-# game_test(NAME <exe> SOURCES ... [LIBS ...]): a GoogleTest program whose
-# cases become ctest tests run from the area's source directory.
+# game_test(NAME <exe> SOURCES ... [LIBS ...] [WHOLE]): a GoogleTest program
+# whose cases become ctest tests run from the area's source directory. With
+# WHOLE the program is also run once with every case in one process (the
+# test Whole/<exe>), as a developer runs it by hand: a case that leaves
+# state behind for the next one fails there, while each case alone passes.
 function(game_test)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "WHOLE" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   target_compile_options(${A_NAME} PRIVATE ${GAME_WARNINGS})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main)
@@ -62,6 +65,11 @@ function(game_test)
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     PROPERTIES TIMEOUT 120
     DISCOVERY_TIMEOUT 60)
+  if(A_WHOLE)
+    add_test(NAME Whole/${A_NAME} COMMAND ${A_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    # The sum of the cases, under the sanitizers on a loaded machine.
+    set_tests_properties(Whole/${A_NAME} PROPERTIES TIMEOUT 600)
+  endif()
 endfunction()
 
 # game_benchmark(NAME <exe> SOURCES ... [LIBS ...]): a Google Benchmark
@@ -154,8 +162,10 @@ function(game_area name)
     string(TOUPPER ${first} first)
     string(SUBSTRING ${name} 1 -1 rest)
     set(area ${first}${rest})
+    # Every area's program also runs as one process (Whole/<name>_tests).
+    set(whole WHOLE)
     game_test(NAME ${name}_tests SOURCES ${AREA_TESTS} ${PROJECT_SOURCE_DIR}/cmake/AreaTests.cpp
-      LIBS ${lib} engine_testkit http_update_server devserver)
+      LIBS ${lib} engine_testkit http_update_server devserver ${whole})
     target_compile_definitions(${name}_tests PRIVATE ${resources}
       GAME_AREA_HEADER="${area}Area.h" GAME_AREA_REGISTER=register${area}Area)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -63,6 +63,7 @@ std::string LoadAccount(FixtureWorld& world, const std::string& text) {
   if (account.revenges_size()) world.revenges = listOf(account.revenges());
   if (account.has_present_info()) world.user.mutable_heroinfo()->set_presentinfo(account.present_info());
   if (account.has_mail()) world.mail = account.mail();
+  if (account.has_open_service_time()) world.openServiceTime = account.open_service_time();
   if (account.tasks_size()) world.tasks = listOf(account.tasks());
   if (account.achievements_size()) {
     world.achievements.clear();
@@ -101,6 +102,7 @@ devserver::Account AccountOf(const FixtureWorld& world) {
   copyList(world.revenges, account.mutable_revenges());
   if (world.user.heroinfo().has_presentinfo()) account.set_present_info(world.user.heroinfo().presentinfo());
   *account.mutable_mail() = world.mail;
+  account.set_open_service_time(world.openServiceTime);
   copyList(world.tasks, account.mutable_tasks());
   for (const auto& group : world.achievements) {
     devserver::AchievementGroup* out = account.add_achievements();

@@ -16,7 +16,8 @@ TEST(FixtureAccount, AFileReplacesTheFieldsItSetsAndKeepsTheRest) {
       "shops { shop_id: 3 items { ObjectId: 10 Price: 40 } }\n"
       "achievements { type_id: 2 items { achId: 5 achRate: 1 } }\n"
       "ex_data { key: \"guidArchive\" values: 4 values: 5 }\n"
-      "attributes { ObjectId: 34 Count: 2 }\n";
+      "attributes { ObjectId: 34 Count: 2 }\n"
+      "open_service_time: -1\n";
   ASSERT_EQ(LoadAccount(world, text), "");
   ASSERT_EQ(world.mail.mails_size(), 1);
   EXPECT_EQ(world.mail.mails(0).title(), "Hi");
@@ -30,6 +31,7 @@ TEST(FixtureAccount, AFileReplacesTheFieldsItSetsAndKeepsTheRest) {
   EXPECT_EQ(world.exData.at("guidArchive"), (std::vector<std::int64_t>{4, 5}));
   EXPECT_EQ(world.exData.count("interludeArchive"), 0u);  // the list as a whole
   EXPECT_EQ(world.userAttributes, (std::map<std::int32_t, std::uint32_t>{{34, 2}}));
+  EXPECT_EQ(world.openServiceTime, -1);  // the default world's server has an opening time
   // What the file does not name stays.
   EXPECT_EQ(world.pets.size(), pets);
   EXPECT_EQ(world.blacklist.size(), 1u);
@@ -39,6 +41,8 @@ TEST(FixtureAccount, AFileReplacesTheFieldsItSetsAndKeepsTheRest) {
   EXPECT_EQ(account.mail().mails(0).id(), 7u);
   EXPECT_EQ(account.shops(0).shop_id(), 3u);
   EXPECT_EQ(account.user().heroinfo().id(), FixtureWorld::kHeroId);
+  EXPECT_EQ(account.open_service_time(), -1);
+  EXPECT_EQ(FixtureWorld().openServiceTime, FixtureWorld::kDefaultOpenServiceTime);
 }
 
 TEST(FixtureAccount, AWrongFileChangesNothingAndSaysWhere) {

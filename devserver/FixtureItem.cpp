@@ -200,6 +200,9 @@ constexpr std::int32_t kGoldObject = 1;
 constexpr std::int32_t kDiamondObject = 2;
 constexpr std::int32_t kBoundDiamondCount = 5;
 constexpr std::int32_t kHwaoObject = 14;
+constexpr std::int32_t kHeartObject = 4;
+constexpr std::int32_t kStoneObject = 201;
+constexpr std::int32_t kFragmentObject = 301;
 constexpr std::uint32_t kFreeDrawOffset = 10;
 constexpr std::uint32_t kTenDraw = 3;
 constexpr std::uint32_t kHwaoDraw = 4;
@@ -269,6 +272,18 @@ FixtureShops DefaultFixtureShops() {
                     Offer(3, 201, 5, kGoldObject, {5000}, -1, 10)};
   shops.lists[3] = {};
   shops.lists[2] = {};
+  // Type 0: the fragment exchange of the pet and equipment screens and the
+  // sweep screen's ticket purchase, priced as the package's exchange rows
+  // (1 tickets, 11 fragments for hearts, 12 the pet from its fragments, 21
+  // the sword from evolution stones).
+  FixtureShopOffer pet = Offer(12, 50001, 1, kFragmentObject, {30}, -1, 15);
+  pet.costs.push_back({kGoldObject, {10000}});
+  pet.totalLimit = 1;
+  FixtureShopOffer sword = Offer(21, 20001, 1, kStoneObject, {20}, -1, 10);
+  sword.costs.push_back({kGoldObject, {20000}});
+  FixtureShopOffer fragments = Offer(11, kFragmentObject, 1, kHeartObject, {30}, -1, 1);
+  fragments.totalLimit = 10;
+  shops.lists[0] = {Offer(1, 10, 1, kDiamondObject, {20, 40, 80}, 2, 1), fragments, pet, sword};
   shops.lists[kMysteriousShop] = {Offer(101, 10, 2, kGoldObject, {8000}, 1, 1),
                                   Offer(102, 201, 10, kDiamondObject, {30}, 1, 1),
                                   Offer(103, 301, 5, kDiamondObject, {50}, 1, 1)};

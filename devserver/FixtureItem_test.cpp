@@ -225,4 +225,21 @@ TEST(FixtureShops, AnExchangeChargesTheDaysNextPriceUpToTheLimitAndARefreshRenew
   EXPECT_EQ(ObjectCount(world, 2), 0);
 }
 
+TEST(FixtureShops, TheFragmentExchangeOfTypeZeroTakesEveryCostOfItsOffer) {
+  FixtureWorld world;
+  world.user.mutable_heroinfo()->set_level(20);
+  EXPECT_EQ(ShopList(world, 0).error(), ERR_OK);
+  EXPECT_EQ(ExchangeInShop(world, 12, 0).error(), ERR_ITEM_NOT_ENOUGH);  // no fragment yet
+  world.Give(301, 35);
+  world.SetHeroValue(Gold, 12000);
+  const ItemRecievedMsg pet = ExchangeInShop(world, 12, 0);
+  ASSERT_EQ(pet.error(), ERR_OK);
+  EXPECT_EQ(pet.items(0).objectid(), 50001);
+  EXPECT_EQ(Held(world, 301), 5u);
+  EXPECT_EQ(world.HeroValue(Gold), 2000);
+  EXPECT_EQ(ExchangeInShop(world, 12, 0).error(), ERR_CAN_DO_IT_TODAY);  // one pet in all
+  world.user.mutable_heroinfo()->set_level(5);
+  EXPECT_EQ(ExchangeInShop(world, 21, 0).error(), ERR_NOT_ENOUGH_LEVEL);
+}
+
 }  // namespace

@@ -26,10 +26,20 @@ void AddAttribute(CreatureBaseInfo& card, AttributeCodes key, float value) {
 }
 
 // Another player as the friend and black lists show him: a hero card only.
+// The hero card's Relation attribute: what the player is to the hero
+// (1 a friend; a card without it reads as a stranger).
+constexpr float kFriendRelation = 1;
+
 UserInfo OtherPlayer(std::uint64_t id, const char* name, std::uint32_t typeId, std::uint32_t level) {
   UserInfo info;
   SetCard(*info.mutable_heroinfo(), id, name, typeId, typeId, level, 0);
   info.set_online(1);
+  return info;
+}
+
+UserInfo FriendPlayer(std::uint64_t id, const char* name, std::uint32_t typeId, std::uint32_t level) {
+  UserInfo info = OtherPlayer(id, name, typeId, level);
+  AddAttribute(*info.mutable_heroinfo(), Relation, kFriendRelation);
   return info;
 }
 
@@ -78,14 +88,26 @@ FixtureWorld::FixtureWorld() {
     std::uint32_t avatarId;
     std::uint32_t level;
     std::uint32_t position;
-  } kPets[] = {
-      {"Little Fire Dragon", 50001, 10, 10, 2}, {"Water Spirit", 50003, 11, 8, 4}, {"Wood Sprite", 50004, 12, 5, 0}};
+    // What the pet screens show of it, as a real account's card carries
+    // it; experience is the points gathered towards the next level.
+    float maxHp, attack, defence, magicDefence, magicAttack, exp;
+  } kPets[] = {{"小火龙", 50001, 10, 10, 2, 860, 96, 40, 32, 60, 35},
+               {"水灵", 50003, 11, 8, 4, 720, 70, 36, 44, 82, 20},
+               {"木精", 50004, 12, 5, 0, 540, 48, 30, 30, 40, 12}};
   for (int i = 0; i < 3; ++i) {
     CreatureBaseInfo card;
     SetCard(card, kFirstPetId + static_cast<std::uint64_t>(i), kPets[i].name, kPets[i].typeId, kPets[i].avatarId,
             kPets[i].level, kPets[i].position);
     card.set_creaturetype(kPetCreatureType);
     card.add_skills(1002);
+    AddAttribute(card, MaxHp, kPets[i].maxHp);
+    AddAttribute(card, Hp, kPets[i].maxHp);
+    AddAttribute(card, PhyAttack, kPets[i].attack);
+    AddAttribute(card, PhyDefence, kPets[i].defence);
+    AddAttribute(card, MgkDefence, kPets[i].magicDefence);
+    AddAttribute(card, MgkAttack, kPets[i].magicAttack);
+    AddAttribute(card, Level, static_cast<float>(kPets[i].level));
+    AddAttribute(card, Exp, kPets[i].exp);
     pets.push_back(card);
     if (i < 2) *user.add_petinfo() = card;
   }
@@ -141,8 +163,8 @@ FixtureWorld::FixtureWorld() {
   levelUp->set_totalplayed(0);
   dungeons.push_back(second);
 
-  friends.push_back(OtherPlayer(1101, "Fern", 2, 15));
-  friends.push_back(OtherPlayer(1102, "Oskar", 1, 9));
+  friends.push_back(FriendPlayer(1101, "Fern", 2, 15));
+  friends.push_back(FriendPlayer(1102, "Oskar", 1, 9));
   blacklist.push_back(OtherPlayer(1201, "Grumble", 1, 30));
 
   exData["interludeArchive"] = {1};

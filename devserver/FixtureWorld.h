@@ -147,7 +147,10 @@ struct FixtureWorld {
   // the daily screen does not replace the hub; otherwise it opens on
   // signInDay. The month's state is activity's (taken today at first).
   std::map<std::int32_t, std::uint32_t> userAttributes{{33, 0}, {34, 5}, {35, 0}};
-  std::int64_t openServiceTime = -1;
+  // The default: two days before the default clock's start (2023-11-12
+  // 00:00 UTC), so the server-opening week is running.
+  static constexpr std::int64_t kDefaultOpenServiceTime = 1699747200;
+  std::int64_t openServiceTime = kDefaultOpenServiceTime;
   std::map<std::uint32_t, std::vector<DataContract::AchTraceItem>> achievements;
   bool signInTaken = true;
   std::int32_t signInDay = 0;

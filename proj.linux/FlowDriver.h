@@ -240,6 +240,9 @@ public:
   // The package's pictures, bitmap fonts and sounds the engine could not
   // read or play, each once, in order.
   std::vector<std::string> missingFiles() const { return m_missing.names(); }
+  // The log lines that reported other missing data (a row a table lacks, a
+  // file that could not be read), each once, in order.
+  std::vector<std::string> missingData() const { return m_missing.dataLines(); }
   // Paints the running scene into a PNG file (ScenePainter.h); false, with
   // error() saying why, when it cannot be written.
   bool picture(const std::string& path);

@@ -187,6 +187,8 @@ void need(const Line& line, std::size_t words) {
 struct Setup {
   FlowDriver::Options options;
   std::vector<std::function<void(FlowDriver&)>> prepare;
+  // Missing-data log lines the scenario expects (a text each holds).
+  std::vector<std::string> expectedMissing;
 };
 
 // A method by its number or its name.
@@ -343,6 +345,11 @@ bool applySetup(const Line& line, Setup& setup) {
     login.userId = line.words[2];
     login.sessionId = line.words[3];
     login.issued = how == "login";
+    return true;
+  }
+  if (verb == "missing") {
+    need(line, 2);
+    setup.expectedMissing.push_back(line.rest(1));
     return true;
   }
   if (verb == "default") {
@@ -997,6 +1004,19 @@ ScenarioResult runScenario(const std::string& name, const std::string& text, con
   const std::vector<std::string> missing = flow.missingFiles();
   if (!missing.empty()) {
     result.message = name + ": files missing from the package: " + joined(missing) + "\n" + flow.describe(treeFile);
+    return result;
+  }
+  // Nor did a screen go without a row or a file of data it asked for,
+  // unless the scenario plays that gap on purpose ("missing <text>").
+  std::vector<std::string> lacking;
+  for (const std::string& line : flow.missingData()) {
+    const bool expected =
+        std::any_of(setup.expectedMissing.begin(), setup.expectedMissing.end(),
+                    [&line](const std::string& text) { return line.find(text) != std::string::npos; });
+    if (!expected) lacking.push_back(line);
+  }
+  if (!lacking.empty()) {
+    result.message = name + ": data missing from the package: " + joined(lacking) + "\n" + flow.describe(treeFile);
     return result;
   }
   result.passed = true;

@@ -66,6 +66,9 @@
 //                               never issued (it refuses the login)
 //   sdk fail                    the SDK reports a failed login (without an
 //                               sdk line it never reports)
+//   missing <text...>           the run may log a line of missing data that
+//                               holds the text (a road that plays a gap of
+//                               the package on purpose)
 //
 // Steps:
 //   start                       boot as the device does, up to the first scene
@@ -191,7 +194,11 @@
 // A scenario whose steps all pass still fails when the engine could not read
 // a picture, a bitmap font or a sound of the package on the way (it drew its
 // stand-in or stayed silent instead):
-// "<name>: files missing from the package: <list>".
+// "<name>: files missing from the package: <list>". It fails too on a log
+// line of other missing data (a row a table lacks: "... has no row ...", a
+// file that could not be read: "... cannot read ...", a table missing from
+// the package) that no "missing" line expects:
+// "<name>: data missing from the package: <lines>".
 //
 // The traces: every scene-state value stored, in order; every change of the
 // screen number; the calls the loopback server received, "<service>

@@ -197,6 +197,30 @@ TEST(ScenarioRunner, APictureTheGameCouldNotReadFailsTheScenario) {
       << result.message;
 }
 
+// A screen that finds no row for what it asks (here a resource update left
+// the cue table without rows) fails the scenario although every step held,
+// unless the scenario says it plays that gap.
+TEST(ScenarioRunner, ALineOfMissingDataFailsTheScenarioUnlessExpected) {
+  const std::string road =
+      "world update iphone/GameCueTable.csv Id,describe,cueType\n"
+      "sdk login sorvi-7 session-42\n"
+      "start\n"
+      "until control close\n"
+      "tap close\n"
+      "until node #2 LoginOKLayer\n"
+      "tap #2/10/1\n"
+      "until node #2 GameMainLayer\n"
+      "step 30\n";
+  const ScenarioResult lacking = runScenario("t", road);
+  ASSERT_FALSE(lacking.passed);
+  const std::string first = lacking.message.substr(0, lacking.message.find('\n'));
+  EXPECT_EQ(first.rfind("t: data missing from the package: cue type ", 0), 0u) << first;
+  EXPECT_NE(first.find(" has no row in GameCueTable"), std::string::npos) << first;
+
+  const ScenarioResult expected = runScenario("t", "missing has no row in GameCueTable\n" + road);
+  EXPECT_TRUE(expected.passed) << expected.message;
+}
+
 // A picture step paints the screen; a failed step leaves the screen as it
 // failed beside its message.
 TEST(ScenarioRunner, PicturesOfAStepAndOfAFailure) {

@@ -15,6 +15,8 @@ const char* const kUnreadable[] = {
     "audio: cannot play music \"",
     "audio: cannot play effect \"",
 };
+// The words of the game's and the engine's lines for data the package lacks.
+const char* const kMissingData[] = {"has no row", "cannot read", "table "};
 }  // namespace
 
 MissingFiles::MissingFiles(Sink sink) : m_sink(std::move(sink)) {
@@ -38,11 +40,27 @@ std::string MissingFiles::fileOf(const std::string& line) {
   return "";
 }
 
+std::vector<std::string> MissingFiles::dataLines() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_dataLines;
+}
+
+bool MissingFiles::reportsMissingData(const std::string& line) {
+  if (!fileOf(line).empty()) return false;
+  if (line.find(kMissingData[0]) != std::string::npos || line.find(kMissingData[1]) != std::string::npos) return true;
+  // "table X.csv is missing; it stays empty"
+  return line.compare(0, 6, kMissingData[2]) == 0 && line.find(" is missing") != std::string::npos;
+}
+
 void MissingFiles::note(const std::string& line) {
   if (m_sink)
     m_sink(line);
   else
     std::fprintf(stderr, "%s\n", line.c_str());
+  if (reportsMissingData(line)) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (std::find(m_dataLines.begin(), m_dataLines.end(), line) == m_dataLines.end()) m_dataLines.push_back(line);
+  }
   const std::string name = fileOf(line);
   if (name.empty() || name[0] == '/') return;
   std::lock_guard<std::mutex> lock(m_mutex);

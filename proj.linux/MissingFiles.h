@@ -10,6 +10,11 @@
 // package must hold them). A file asked for by a full path is a file of the
 // device (a download, a saved screenshot), which may be absent.
 //
+// It also keeps each line that reports missing data of the package, other
+// than a file: a row a table lacks ("... has no row ..."), a file the
+// game could not read ("... cannot read ...", a skeleton or a sheet) or a
+// table missing from the package ("table ... is missing").
+//
 // The engine log hook is process-wide: one watch at a time, and no other
 // hook (an engine::LogCapture) installed while it lives; it restores
 // standard error when it goes. Lines may come from any thread (asynchronous
@@ -38,10 +43,16 @@ public:
   // other line.
   static std::string fileOf(const std::string& line);
 
+  // The lines that reported missing data (not a file fileOf names), each
+  // once, in order.
+  std::vector<std::string> dataLines() const;
+  static bool reportsMissingData(const std::string& line);
+
 private:
   void note(const std::string& line);
 
   Sink m_sink;
   mutable std::mutex m_mutex;
   std::vector<std::string> m_names;
+  std::vector<std::string> m_dataLines;
 };

@@ -63,4 +63,21 @@ TEST(MissingFiles, ReadsTheFileOnlyFromTheEnginesOwnLines) {
   for (const auto& c : cases) EXPECT_EQ(MissingFiles::fileOf(c.line), c.file) << c.line;
 }
 
+TEST(MissingFiles, KeepsEachLineOfOtherMissingDataOnce) {
+  engine::TestDriver driver;
+  MissingFiles watch([](const std::string&) {});
+  for (const char* line :
+       {"cue type 1012 has no row in GameCueTable: no parents, counts 0",
+        "texture: cannot read image \"ui/none.png\"; using a 32x32 placeholder", "spine: cannot read actor/none.json",
+        "table VipTable.csv is missing; it stays empty", "note: the table has a row for every cue",
+        "cue type 1012 has no row in GameCueTable: no parents, counts 0"})
+    engine::logMessage("%s", line);
+  // The picture is a missing file, kept by name; the other three lines once.
+  EXPECT_EQ(watch.dataLines(),
+            (std::vector<std::string>{"cue type 1012 has no row in GameCueTable: no parents, counts 0",
+                                      "spine: cannot read actor/none.json",
+                                      "table VipTable.csv is missing; it stays empty"}));
+  EXPECT_EQ(watch.names(), (std::vector<std::string>{"ui/none.png"}));
+}
+
 }  // namespace

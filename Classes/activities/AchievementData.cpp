@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kCueAchievements = 508;
 constexpr int kBlockPriority = -888;
 constexpr int kBlockZ = 10005;
 constexpr float kIconScale = 0.8f;
@@ -52,12 +51,9 @@ void CAchievementData::ApplyAchList(const DataContract::AchievementTraceList& re
   }
   m_cache = ach::sortAchievements(reply, Global::sharedGlobal()->m_pAchievementTable.get());
   m_nRefreshState = kFresh;
-  // The achievement cue is counted from the cache whenever it is drawn.
-  CueService& cues = gameCues();
-  cues.ClearCue(false, kCueAchievements);
-  const int claimable = AchFinishNumByType(ach::kTypeRewardItem);
-  if (claimable > 0) cues.PushCue(false, kCueAchievements, claimable, -1, true);
-  cues.RefreshBuildMenu();
+  // The achievement cue is counted from the cache whenever it is drawn; the
+  // hub's tip gets the claimable count.
+  gameCues().PushAllAchCue(true);
 }
 
 const std::vector<DataContract::AchTraceItem>* CAchievementData::GetAchTraceListFromType(int type) const {

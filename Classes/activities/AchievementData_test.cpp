@@ -1,6 +1,7 @@
 // The achievement cache and the reached banners against the loopback
 // server: a failed list keeps the cache, the claimable counts, the screen's
-// two lists from the cache, and the queue of banners under one block.
+// two lists from the cache, the claimable count handed to the hub's tip,
+// and the queue of banners under one block.
 #include "AchievementData.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "BlockingLayer.h"
 #include "GainItemEffect.h"
 #include "GameCues.h"
+#include "HubService.h"
 #include "ObjectRules.h"
 #include "sprite/Sprite.h"
 #include "menu/MenuItem.h"
@@ -47,6 +49,26 @@ TEST_F(AchievementTest, AFailedListKeepsTheCacheAndTheCountsFollowTheLastGoodOne
   EXPECT_EQ(hints, std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
   EXPECT_EQ(data().m_nRefreshState, CAchievementData::kRequested);
   EXPECT_EQ(data().CanReceiveRewardCount(), 2);
+}
+
+// The running hub's achievement tip as the list reply feeds it.
+struct TipProbe : HubService {
+  void showAchievementTip(int count) override { counts.push_back(count); }
+  std::vector<int> counts;
+};
+
+TEST_F(AchievementTest, AListClearsTheAchievementCueAndGivesTheHubsTipTheClaimableCount) {
+  TipProbe tip;
+  HubService& before = hubService();
+  installHubService(&tip);
+  gameCues().PushCue(false, 508, 4, -1, true);
+  data().ApplyAchList(traceList({trace(1, 5, 5), trace(2, 7, 5), trace(3, 1, 5)}));
+  EXPECT_EQ(tip.counts, std::vector<int>{2}) << "1 and 2 (past the goal) are claimable";
+  DataContract::AchievementTraceList failed = traceList({});
+  failed.set_error(DataContract::ERR_INVALID_MESSAGE);
+  data().ApplyAchList(failed);
+  EXPECT_EQ(tip.counts, std::vector<int>{2}) << "a failed list changes nothing";
+  installHubService(&before);
 }
 
 TEST_F(AchievementTest, TheListArrivesFromTheServerAndTheScreenShowsBothLists) {

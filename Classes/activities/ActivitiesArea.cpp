@@ -48,6 +48,12 @@ void registerActivitiesArea(Navigator& nav) {
   nav.add(ScreenId::FirstRecharge, [](const ScreenArgs&) { return FirstRechargeLayer::create(); });
   nav.add(ScreenId::WonderfulActivity, [](const ScreenArgs&) { return WonderfulActivityLayer::scene(); });
   nav.add(ScreenId::LevelPrize, [](const ScreenArgs&) { return LvPrizeLayer::create(); });
+  nav.add(
+      ScreenId::LevelPrizeLite,
+      [](const ScreenArgs& a) -> engine::Node* {
+        return a.prizes ? LvPrizeLayerLite::create(*a.prizes, a.number) : nullptr;
+      },
+      recognise<LvPrizeLayerLite>());
   nav.add(ScreenId::OpenServerActivity, [](const ScreenArgs&) -> engine::Node* {
     OpenServerActivityLayer::ShowOpenServerActivityLayer();
     return nullptr;

@@ -19,6 +19,7 @@
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
+#include "ScreenCheck.h"
 #include "TableTestUtil.h"
 #include "base/FileUtils.h"
 #include "node/Scene.h"
@@ -103,6 +104,22 @@ public:
     return out;
   }
   static std::string hint() { return HintBox::current() ? HintBox::current()->getHint() : ""; }
+  // A finger's tap at the middle of `node` through the touch dispatcher;
+  // false, without a touch, when that middle lies off the window.
+  bool tapOn(const engine::Node* node) {
+    if (!node) return false;
+    const engine::Rect box = screenBox(node);
+    const engine::Point at(box.getMidX(), box.getMidY());
+    const engine::Size win = driver.director()->getWinSize();
+    if (!engine::Rect(0, 0, win.width, win.height).containsPoint(at)) return false;
+    driver.tap(at);
+    return true;
+  }
+  // The node's whole box lies in the window.
+  bool onWindow(const engine::Node* node) const {
+    const engine::Size win = driver.director()->getWinSize();
+    return node && boxWithin(screenBox(node), engine::Rect(0, 0, win.width, win.height));
+  }
   bool sent(const std::string& method) const {
     return std::find(replies.begin(), replies.end(), method) != replies.end();
   }

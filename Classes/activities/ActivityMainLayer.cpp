@@ -23,6 +23,7 @@
 #include "Navigator.h"
 #include "NoticeLayer.h"
 #include "SignUpLayer.h"
+#include "SocialService.h"
 #include "TextFormat.h"
 #include "VisualHelpers.h"
 #include "actions/ActionComposite.h"
@@ -54,6 +55,7 @@ constexpr int kExtraAwardText = 9001;
 constexpr int kConfigWorldBossOpen = 4031;
 constexpr int kExtraAwardEvent = 1;
 constexpr int kGrowFundSceneTag = 2;
+constexpr int kInviteFailedText = 6149;
 
 // Each entry with its configured opening level (0: none) and its cue type.
 struct ActivityEntry {
@@ -240,6 +242,17 @@ void ActivityMainLayer::openEntry(int activity) {
       ActivitySceneGuideFromClose();
       release();
       return;
+    case kActivityAnnouncement:
+      if (engine::Node* notice = navigator().open(ScreenId::Announcement)) {
+        notice->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+        addChild(notice, kChildZ);
+        m_panel->setVisible(false);
+        m_announcement = notice;
+        schedule(schedule_selector(ActivityMainLayer::watchAnnouncement));
+      }
+      return;
+    case kActivityInvitation: openInvitation(); return;
+    case kActivityGiftExchange: navigator().open(ScreenId::GiftPackageExchange); return;
     case kActivityGrowthFund: {
       engine::Scene* scene = engine::Scene::create();
       if (GrowFundLayer* fund = GrowFundLayer::create()) scene->addChild(fund, 0, kGrowFundSceneTag);
@@ -307,6 +320,30 @@ void ActivityMainLayer::openEntry(int activity) {
     case kActivityExtraAward: claimExtraAward(); return;
     default: return;
   }
+}
+
+void ActivityMainLayer::watchAnnouncement(float) {
+  if (m_announcement.get()) return;
+  unschedule(schedule_selector(ActivityMainLayer::watchAnnouncement));
+  m_announcement.reset();
+  showPanel();
+}
+
+void ActivityMainLayer::openInvitation() {
+  MyServerProxy* server = actview::server();
+  if (!server) return;
+  // A reply after the player left the hub opens nothing.
+  server->GetInviteeInfo(0,
+                         engine::ifInScene(this,
+                                           [](ActivityMainLayer*, const DataContract::InviteeInfoMsg& reply) {
+                                             if (reply.error() != DataContract::ERR_OK) {
+                                               HintBox::show(kInviteFailedText, HintBox::kTextRed, false, false);
+                                               return;
+                                             }
+                                             socialService().setInviteInfo(reply.invitee());
+                                             navigator().replaceScene(ScreenId::Invitation);
+                                           }),
+                         {});
 }
 
 void ActivityMainLayer::claimExtraAward() {

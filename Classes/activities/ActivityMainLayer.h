@@ -12,6 +12,7 @@
 #pragma once
 
 #include "node/Layer.h"
+#include "node/NodeHandle.h"
 
 class ConfigurableNode;
 namespace engine {
@@ -89,6 +90,8 @@ public:
 
   // Shows the panel again (an activity panel closed).
   void showPanel();
+  // The announcement panel opened by entry 2, null while none shows.
+  engine::Node* announcement() const { return m_announcement.get(); }
   ConfigurableNode* panel() const { return m_panel; }
   engine::MenuItem* entry(int activity) const;
 
@@ -96,7 +99,12 @@ private:
   bool initHub();
   void openEntry(int activity);
   void claimExtraAward();
+  void openInvitation();
+  // The announcement panel is another area's and knows nothing of the hub:
+  // the hub shows its panel again once that one has gone.
+  void watchAnnouncement(float dt);
 
-  ConfigurableNode* m_panel = nullptr;  // child
-  engine::Menu* m_menu = nullptr;       // in the panel
+  ConfigurableNode* m_panel = nullptr;              // child
+  engine::Menu* m_menu = nullptr;                   // in the panel
+  engine::NodeHandle<engine::Node> m_announcement;  // a child while it shows
 };

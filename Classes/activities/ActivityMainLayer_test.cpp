@@ -1,6 +1,8 @@
 // The activity hub on the stand-in screens: entries greyed by level and,
 // for the timed events, by the server clock's weekday; the closed-today and
-// locked hints; the close entry; the panels it opens over itself.
+// locked hints; the close entry; the panels it opens over itself, used
+// and closed by a finger; the announcement, invitation and gift-code
+// entries.
 #include "ActivityMainLayer.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@
 #include "ConfigurableNode.h"
 #include "ContinuousLoginReward.h"
 #include "EatPeachLayer.h"
+#include "LvPrizeLayer.h"
+#include "views/TableView.h"
 #include "menu/MenuItem.h"
 
 namespace {
@@ -126,6 +130,87 @@ TEST_F(ActivityHubTest, TheExtraAwardEntryShowsOnlyWithItsFlag) {
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->entry(ActivityMainLayer::kActivityExtraAward)->isVisible(), flag);
   }
+}
+
+TEST_F(ActivityHubTest, TheCalendarAndThePrizesOverTheHubAnswerAFingerAndGiveTheHubBack) {
+  ActivityMainLayer* hub = open();
+  ASSERT_NE(hub, nullptr);
+  driver.runFor(0.2f);  // the first opening's blur
+  ASSERT_TRUE(hub->panel()->isVisible());
+  const struct {
+    int entry;
+    const char* close;
+  } cases[] = {{ActivityMainLayer::kActivityMonthlySignIn, "closeItem"},
+               {ActivityMainLayer::kActivityLevelPrize, "closeItem"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(tapOn(hub->entry(c.entry))) << c.entry;
+    ConfigurableNode* layout = nullptr;
+    for (engine::Node* child : hub->getChildren()) {
+      if (auto* calendar = dynamic_cast<CContinuousLoginReward*>(child)) layout = calendar->layout();
+      if (auto* prizes = dynamic_cast<LvPrizeLayer*>(child)) layout = prizes->layout();
+    }
+    ASSERT_NE(layout, nullptr) << c.entry << " opened by the tap";
+    EXPECT_FALSE(hub->panel()->isVisible());
+    driver.runFor(0.5f);  // the prizes fly in
+    engine::Node* close = layout->findControl(c.close);
+    ASSERT_TRUE(onWindow(close)) << c.entry;
+    ASSERT_TRUE(tapOn(close)) << c.entry;
+    driver.frame();
+    EXPECT_TRUE(hub->panel()->isVisible()) << c.entry << " closed by the tap";
+  }
+}
+
+TEST_F(ActivityHubTest, APrizeOverTheHubIsTakenByAFinger) {
+  achievements({acttest::achievementRow(7, 6, 10, {{1, 50}})});
+  game().Answer("RequestAchievementListFromType", [] { return acttest::traceList({acttest::trace(7, 10, 10)}); });
+  game().Answer("GetAchReward", [] { return DataContract::ERR_OK; });
+  ActivityMainLayer* hub = open();
+  driver.runFor(0.2f);
+  ASSERT_TRUE(tapOn(hub->entry(ActivityMainLayer::kActivityLevelPrize)));
+  LvPrizeLayer* prizes = nullptr;
+  for (engine::Node* child : hub->getChildren())
+    if (auto* p = dynamic_cast<LvPrizeLayer*>(child)) prizes = p;
+  ASSERT_NE(prizes, nullptr);
+  ASSERT_TRUE(answered(1));
+  driver.frame();
+  auto* grid = prizes->layout()->findControl<engine::TableView>("itemGridView");
+  engine::TableViewCell* cell = grid ? grid->cellAtIndex(0) : nullptr;
+  ASSERT_TRUE(onWindow(cell));
+  ASSERT_TRUE(tapOn(cell));
+  ASSERT_TRUE(answered(2)) << "the tap reached the prize";
+  EXPECT_TRUE(prizes->prizes().achlist(0).groupfinished());
+}
+
+TEST_F(ActivityHubTest, TheAnnouncementInvitationAndGiftCodeEntriesOpenTheirScreens) {
+  ActivityMainLayer* hub = open();
+  driver.runFor(0.2f);
+  ASSERT_TRUE(tapOn(hub->entry(ActivityMainLayer::kActivityAnnouncement)));
+  EXPECT_TRUE(screens.wasOpened(ScreenId::Announcement));
+  ASSERT_NE(hub->announcement(), nullptr);
+  EXPECT_EQ(hub->announcement()->getParent(), hub);
+  EXPECT_FALSE(hub->panel()->isVisible());
+  hub->announcement()->removeFromParent();  // its own close button
+  driver.frame();
+  EXPECT_TRUE(hub->panel()->isVisible()) << "the hub comes back once the announcement has gone";
+
+  ASSERT_TRUE(tapOn(hub->entry(ActivityMainLayer::kActivityGiftExchange)));
+  EXPECT_TRUE(screens.wasOpened(ScreenId::GiftPackageExchange));
+
+  DataContract::InviteeInfoMsg invitee;
+  invitee.set_error(DataContract::ERR_INVALID_MESSAGE);
+  game().Answer("GetInviteeInfo", [&invitee] { return invitee; });
+  ASSERT_TRUE(tapOn(hub->entry(ActivityMainLayer::kActivityInvitation)));
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(hint(), "#6149");
+  EXPECT_FALSE(screens.wasOpened(ScreenId::Invitation));
+  invitee.set_error(DataContract::ERR_OK);
+  invitee.mutable_invitee()->set_playerid(3);
+  invitee.mutable_invitee()->set_state(0);
+  ASSERT_TRUE(tapOn(hub->entry(ActivityMainLayer::kActivityInvitation)));
+  ASSERT_TRUE(answered(2));
+  EXPECT_TRUE(screens.wasOpened(ScreenId::Invitation));
+  driver.frame();
+  EXPECT_EQ(screens.running(), ScreenId::Invitation) << "a scene of its own";
 }
 
 }  // namespace

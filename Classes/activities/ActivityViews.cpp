@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 
+#include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "GameTables.h"
 #include "Global.h"
 #include "StringUtil.h"
+#include "actions/ActionComposite.h"
+#include "actions/ActionInstants.h"
+#include "actions/ActionIntervals.h"
 #include "VisualHelpers.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -77,6 +81,22 @@ bool weekdayListed(const std::string& days, int weekday) {
   for (const std::string& part : split(days, ';'))
     if (!part.empty() && std::atoi(part.c_str()) == weekday) return true;
   return false;
+}
+
+void takeBackKeyPress() {
+  engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+  if (!scene || scene->getTemporaryBlockingLayer()) return;
+  BlockingLayerHelper::addTemporaryBlockingLayer();
+  engine::Layer* blocker = scene->getTemporaryBlockingLayer();
+  if (!blocker) return;
+  // The action goes with the blocker, so it never outlives what it lifts;
+  // a blocker put up by someone else meanwhile stays.
+  blocker->runAction(engine::Sequence::create({engine::DelayTime::create(0), engine::CallFunc::create([blocker] {
+                                                 engine::Scene* running =
+                                                     engine::Director::sharedDirector()->getRunningScene();
+                                                 if (running && running->getTemporaryBlockingLayer() == blocker)
+                                                   BlockingLayerHelper().removeTemporaryBlockingLayer();
+                                               })}));
 }
 
 }  // namespace actview

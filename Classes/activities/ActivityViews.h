@@ -47,4 +47,10 @@ int serverWeekday();
 // Whether `weekday` is one of the ';'-separated numbers of `days`.
 bool weekdayListed(const std::string& days, int weekday);
 
+// For a panel that answers the back key itself: every keypad delegate hears
+// the key, and the screens below it (the main hub's quit prompt) leave it
+// alone while the running scene's temporary blocker is up. Puts that
+// blocker up, unless one is already, and lifts it on the next frame.
+void takeBackKeyPress();
+
 }  // namespace actview

@@ -135,7 +135,7 @@ public:
   void PushAllStarCue();
   void CheckFightResult(int dungeonId) override;
   void PushAllPvPCue();
-  void PushAllAchCue(bool refresh);
+  void PushAllAchCue(bool refresh) override;
   void PushAllShopExchangeCue();
   void PushAllLotteryCue(bool refresh) override;
   void PushLotteryCue(int type, bool refresh);

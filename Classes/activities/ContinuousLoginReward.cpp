@@ -16,6 +16,7 @@
 #include "ObjectRules.h"
 #include "SpineAnimation.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
 #include "sprite/Sprite.h"
@@ -65,7 +66,12 @@ bool CContinuousLoginReward::initCalendar(bool automatic) {
   m_layout->setAnchorPoint(engine::Point(0.5f, 0.5f));
   m_layout->setPosition(engine::Point(0, 0));
   addChild(m_layout);
-  if (auto* grid = m_layout->findControl<engine::TableView>(kGrid)) grid->reloadData();
+  if (auto* menu = m_layout->findControl<engine::Menu>("menu")) menu->setHandlerPriority(kControlPriority);
+  if (auto* grid = m_layout->findControl<engine::TableView>(kGrid)) {
+    grid->setTouchPriority(kControlPriority);
+    grid->reloadData();
+  }
+  setKeypadEnabled(true);
   return true;
 }
 
@@ -277,3 +283,12 @@ void CContinuousLoginReward::ScrollView() {
 }
 
 void CContinuousLoginReward::OnBtnClose(engine::Object*) { removeFromParentAndCleanup(true); }
+
+void CContinuousLoginReward::keyBackClicked() {
+  if (!getParent()) return;
+  // Every keypad delegate hears the key, the screens below after this one;
+  // they leave it alone while the scene's temporary blocker is up, so one
+  // stays up until the next frame.
+  actview::takeBackKeyPress();
+  OnBtnClose(this);
+}

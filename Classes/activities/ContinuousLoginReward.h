@@ -6,8 +6,10 @@
 // A panel of the activity hub (entry 7) or, in automatic mode (with its
 // own blurred backdrop), of the main hub. While it shows it keeps a touch
 // blocker of priority -1000 on the running scene (a child of the scene,
-// removed when the calendar leaves). Replies touch it only while it is in
-// the running scene. Game thread only.
+// removed when the calendar leaves); its own menu and grid take touches
+// just before that blocker, so they alone answer a finger. The back key
+// closes it. Replies touch it only while it is in the running scene. Game
+// thread only.
 #pragma once
 
 #include <ctime>
@@ -24,6 +26,8 @@ class CContinuousLoginReward : public DefaultConfigurableDataSource {
 public:
   static constexpr int kPrizeIconTag = 898483;
   static constexpr int kBlockPriority = -1000;
+  // The calendar's menu and grid: served before its own blocker.
+  static constexpr int kControlPriority = kBlockPriority - 1;
 
   static CContinuousLoginReward* create(bool automatic);
 
@@ -34,6 +38,8 @@ public:
   void tableCellTouched(const std::string& name, engine::TableView* view, engine::TableViewCell* cell) override;
 
   void OnBtnClose(engine::Object* sender);
+  // Closes the calendar; the screens below do not also act on this press.
+  void keyBackClicked() override;
   void ScrollView();
   // What the info reply does.
   void applyInfo(const DataContract::MonthSignInInfoMsg& reply);

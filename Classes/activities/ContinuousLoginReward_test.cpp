@@ -1,12 +1,16 @@
 // The monthly calendar against the loopback server: the month's entries
 // from the info reply, touches past the entries, a Sunday sign-in that
-// turns the Sunday slot, and a VIP award taken.
+// turns the Sunday slot, a VIP award taken, and a finger's taps on a cell,
+// the close button and the back key.
 #include "ContinuousLoginReward.h"
 
 #include <gtest/gtest.h>
 
 #include "ActivitiesTestSupport.h"
+#include "BlockingLayer.h"
 #include "menu/MenuItem.h"
+#include "touch/KeypadDispatcher.h"
+#include "views/TableView.h"
 
 namespace {
 
@@ -42,13 +46,26 @@ protected:
   }
   CContinuousLoginReward* open() {
     CContinuousLoginReward* calendar = CContinuousLoginReward::create(false);
+    // Placed by its centre, as its callers place it.
+    const engine::Size win = driver.director()->getWinSize();
+    if (calendar) calendar->setPosition(win.width / 2, win.height / 2);
     if (calendar) scene->addChild(calendar);
     driver.frame();
     EXPECT_TRUE(answered(1));
     return calendar;
   }
+  bool calendarShown() { return !onScene<CContinuousLoginReward>().empty(); }
   DataContract::MonthSignInInfoMsg info;
   std::vector<int> signs;
+};
+
+// A screen below the calendar that hears the back key after it.
+struct BackKeyProbe : engine::KeypadDelegate {
+  void keyBackClicked() override {
+    engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+    heard.push_back(running && running->getTemporaryBlockingLayer() != nullptr);
+  }
+  std::vector<bool> heard;  // with the scene's temporary blocker up
 };
 
 TEST_F(MonthTest, TheMonthShowsItsDaysAndTouchesPastThemDoNothing) {
@@ -85,6 +102,43 @@ TEST_F(MonthTest, SigningOnASundayTurnsTheSundaySlot) {
   ASSERT_TRUE(answered(1));
   EXPECT_EQ(signs, (std::vector<int>{-1, 1})) << "the VIP award of day index 1";
   EXPECT_EQ(calendar->entries()[1].state, signin::kSignedEarlier);
+}
+
+TEST_F(MonthTest, AFingerSignsTodayAndClosesTheCalendarOverItsOwnBlocker) {
+  CContinuousLoginReward* calendar = open();
+  ASSERT_NE(calendar, nullptr);
+  auto* grid = calendar->layout()->findControl<engine::TableView>("itemGridView");
+  ASSERT_NE(grid, nullptr);
+  engine::TableViewCell* cell = grid->cellAtIndex(3);
+  engine::Node* today = cell ? cell->getChildByTag(100) : nullptr;  // the day's drawn cell
+  ASSERT_NE(today, nullptr);
+  ASSERT_TRUE(onWindow(today));
+  replies.clear();
+  ASSERT_TRUE(tapOn(today));
+  ASSERT_TRUE(answered(1)) << "the tap reached the cell";
+  EXPECT_EQ(signs, std::vector<int>{-1});
+  EXPECT_EQ(calendar->entries()[3].state, signin::kSignedToday);
+
+  engine::Node* close = calendar->layout()->findControl("closeItem");
+  ASSERT_TRUE(onWindow(close));
+  ASSERT_TRUE(tapOn(close));
+  EXPECT_FALSE(calendarShown());
+  EXPECT_TRUE(onScene<BlockingLayer>().empty()) << "the blocker goes with the calendar";
+}
+
+TEST_F(MonthTest, TheBackKeyClosesTheCalendarAndNothingBelowActsOnIt) {
+  BackKeyProbe below;
+  engine::KeypadDispatcher* keypad = driver.director()->getKeypadDispatcher();
+  keypad->addDelegate(&below);
+  ASSERT_NE(open(), nullptr);
+  EXPECT_TRUE(driver.pressBack());
+  EXPECT_FALSE(calendarShown());
+  EXPECT_EQ(below.heard, std::vector<bool>{true}) << "the hub below leaves a press the calendar took";
+  driver.frames(2);
+  EXPECT_EQ(scene->getTemporaryBlockingLayer(), nullptr) << "lifted on the next frame";
+  EXPECT_TRUE(driver.pressBack());
+  EXPECT_EQ(below.heard, (std::vector<bool>{true, false})) << "the next press is the hub's";
+  keypad->removeDelegate(&below);
 }
 
 TEST_F(MonthTest, AFailedInfoLeavesTheGridEmpty) {

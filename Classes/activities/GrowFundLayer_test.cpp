@@ -1,6 +1,7 @@
 // The growth fund against the loopback server: the purchase at the exact
 // price, the lack of diamonds and the VIP refusal, a short milestone list
-// that shows nothing past its end, and a reward taken once.
+// that shows nothing past its end, a reward taken once, and the screen's
+// controls on the window under a finger.
 #include "GrowFundLayer.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,30 @@ TEST_F(FundTest, OnlyAFinishedUntakenMilestoneIsClaimed) {
   ASSERT_TRUE(answered(4));  // the claim, then the list again
   EXPECT_EQ(claims, std::vector<uint32_t>{2});
   EXPECT_EQ(getItemCount(1), 200);
+}
+
+TEST_F(FundTest, TheControlsLieOnTheWindowAndAnswerAFinger) {
+  GrowFundLayer* fund = open();
+  ASSERT_NE(fund, nullptr);
+  for (const char* name : {"title_img", "btn_buy", "btn_charg", "text", "fundTableView", "guanyin"})
+    EXPECT_TRUE(onWindow(fund->layout()->findControl(name))) << name;
+  ASSERT_TRUE(tapOn(fund->layout()->findControl("btn_buy")));
+  ASSERT_TRUE(answered(3));
+  EXPECT_EQ(buys, 1) << "the tap reached the buy button";
+  ASSERT_TRUE(answered(4)) << "the list again after buying";
+
+  auto* table = fund->layout()->findControl<engine::TableView>("fundTableView");
+  engine::TableViewCell* row = table ? table->cellAtIndex(1) : nullptr;
+  auto* node = row ? dynamic_cast<ConfigurableNode*>(row->getChildByTag(100)) : nullptr;
+  auto* left = node ? dynamic_cast<ConfigurableNode*>(node->findControl("cellLeft")) : nullptr;
+  engine::Node* button = left ? left->findControl("touchedCell") : nullptr;
+  ASSERT_TRUE(onWindow(button)) << "milestone 1's button";
+  ASSERT_TRUE(tapOn(button));
+  ASSERT_TRUE(answered(5));
+  EXPECT_EQ(claims, std::vector<uint32_t>{2});
+
+  ASSERT_TRUE(tapOn(fund->layout()->findControl("btn_charg")));
+  EXPECT_TRUE(screens.wasOpened(ScreenId::ShopBuyDiamond));
 }
 
 }  // namespace

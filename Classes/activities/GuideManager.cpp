@@ -197,7 +197,7 @@ void GuideLayer::removeArrow() {
 }
 
 void GuideLayer::showDialog(int condition, int align, int trigger) {
-  removeArrow();
+  // The arrow stays: a step with dialog and arrow moves it on.
   if (m_dialogHost) {
     m_dialogHost->removeAllChildren();
   } else {
@@ -368,6 +368,7 @@ void GuideManager::showStep(engine::Node* target, bool moveExistingArrow) {
       return;
     case kGuideShowDialog:
       releaseTarget();
+      overlay->removeArrow();
       overlay->showDialog(dialogCondition(), m_current.dialogAlign, m_current.dialogTrigger);
       return;
     case kGuideShowArrow:

@@ -337,4 +337,40 @@ TEST_F(GuideOverlayTest, DialogsAskTheInterludeForTheRowsConditionWithAlignmentF
   EXPECT_FALSE(interlude->isTouchEnabled());
 }
 
+TEST_F(GuideOverlayTest, AStepWithDialogAndArrowKeepsTheArrowAndEasesItToTheNextTarget) {
+  w.setConfig({{1052, "0.2"}, {1053, "0.8"}});
+  guide()->startDialog = [](engine::Node* host, int, int, int) -> engine::Layer* {
+    engine::Layer* interlude = engine::Layer::create();
+    host->addChild(interlude);
+    return interlude;
+  };
+  GuideDate first = arrowStep(target, Point(1, 1));
+  first.showKind = kGuideShowDialogAndArrow;
+  guide()->GuideStart(hub, target, first, true);
+  GuideLayer* overlay = guide()->overlay();
+  engine::Sprite* arrow = overlay->arrow();
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(overlay->dialogHost(), nullptr);
+  w.driver.frame();
+  const Point from = ComputeArrowPos(target, Point(1, 1));
+  const Point to = ComputeArrowPos(other, Point(1, 1));  // 400 points on: 0.8 s
+
+  GuideDate next = arrowStep(other, Point(1, 1));
+  next.showKind = kGuideShowDialogAndArrow;
+  next.step = 32;
+  guide()->GuideReset(nullptr, other, next, true);
+  ASSERT_EQ(overlay->arrow(), arrow) << "the dialog keeps the arrow, which moves on";
+  EXPECT_NE(overlay->dialogHost(), nullptr);
+  w.driver.runFor(0.2f);
+  // A quarter of the time in, eased in-out at rate 4: 0.5 x 0.5^4 of the way.
+  const float quarter = (arrow->getPositionX() - from.x) / (to.x - from.x);
+  EXPECT_GT(quarter, 0.0f);
+  EXPECT_LT(quarter, 0.1f) << "eased, not linear (0.25)";
+  w.driver.runFor(0.4f);
+  const float most = (arrow->getPositionX() - from.x) / (to.x - from.x);
+  EXPECT_GT(most, 0.9f) << "three quarters in, nearly there";
+  w.driver.runFor(0.5f);
+  EXPECT_NEAR(arrow->getPositionX(), to.x, 10.5f) << "there, swinging by at most 10 points";
+}
+
 }  // namespace

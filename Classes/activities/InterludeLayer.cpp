@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "BattleService.h"
 #include "CGamePlay.h"
 #include "DictionaryText.h"
 #include "GameTables.h"
@@ -14,6 +15,7 @@
 #include "RecordHelpers.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
+#include "VisualEffects.h"
 #include "VisualHelpers.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
@@ -374,19 +376,22 @@ void InterludeLayer::showSpoken(const tables::InterludeTableRecord::SentenceEntr
     }
     m_portrait->setVisible(false);
     m_name->setString(name.c_str());
-    const tables::CharacterTableRecord* look =
-        (speaker.petId == 0 || pet) ? findRow(GameTables::current().characters, avatar) : nullptr;
-    if (!look && (speaker.petId == 0 || pet)) missingRowLogged("CharacterTable", avatar);
-    SpineAnimation* figure =
-        look ? SpineAnimation::create(look->SkeletonFile.c_str(), look->AtlasFile.c_str(), look->Skin.c_str())
-             : nullptr;
-    if (figure) {
-      const float scale = look->ScalePercent * Global::sharedGlobal()->getGlobalCharacterScaleFactor() *
-                          configFloat(kConfigFigureScale);
-      figure->setScale(scale);
-      addChild(figure, -1);
-      figure->PlayAnimation("wait", true);
-      m_figure = figure;
+    const bool known = speaker.petId == 0 || pet;
+    if (known && !findRow(GameTables::current().characters, avatar)) missingRowLogged("CharacterTable", avatar);
+    // The speaker is a character as the fights build it, its skeleton shown
+    // here (the character does not hold it as a child); the hero wears his
+    // suit. Without the battle area or the row there is no figure.
+    engine::Node* figure = known ? battleService().createFigure(avatar) : nullptr;
+    auto* animated = dynamic_cast<SpineAnimationProtocol*>(figure);
+    SpineAnimation* skeleton = animated ? animated->GetSpineAnimation() : nullptr;
+    if (skeleton) {
+      if (skeleton->getParent()) skeleton->removeFromParentAndCleanup(false);
+      if (speaker.petId == 0)
+        dressHeroFigure(skeleton, static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().typeid_()), true);
+      skeleton->setScale(skeleton->getScale() * configFloat(kConfigFigureScale));
+      addChild(skeleton, -1);
+      skeleton->PlayAnimation("wait", true);
+      m_figure = skeleton;
     }
   }
   placeSpeaker(speaker.right);

@@ -158,7 +158,7 @@ private:
   engine::Sprite* m_portrait = nullptr;
   engine::LabelTTF* m_name = nullptr;  // in m_plate
   engine::Scale9Sprite* m_plate = nullptr;
-  engine::Node* m_figure = nullptr;      // the speaker figure, or null
+  engine::Node* m_figure = nullptr;      // the speaker figure (a character's skeleton), or null
   std::vector<engine::Node*> m_barrage;  // children
   bool m_bShowName = false;
 };

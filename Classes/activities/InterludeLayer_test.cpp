@@ -1,4 +1,5 @@
 // Story interludes: the row a trigger starts, the speaker and barrage texts,
+// the hero speaking in his suit and a pet as its character,
 // the barrage paths, the line reveal and what a tap does; then the layer
 // over a fixture table, tapped through to its end.
 #include "InterludeLayer.h"
@@ -8,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "BattleService.h"
+#include "CGamePlay.h"
 #include "CoreTestSupport.h"
 #include "Global.h"
 #include "LinearLayout.h"
 #include "NetworkManager.h"
 #include "SceneTestSupport.h"
+#include "SpineAnimation.h"
+#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "scheduler/Scheduler.h"
 
@@ -235,6 +240,68 @@ TEST_F(InterludeLayerTest, AMissingRowStartsNothingAndIsLoggedOnce) {
   for (const std::string& line : logged) lines += line.find("InterludeTable has no row 99") != std::string::npos;
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(InterludeLayer::checkToStartInterlude(6, scene, nullptr, 999, false, 0), nullptr);
+}
+
+// The battle area as the interlude asks it for a speaker: a character
+// whose skeleton it does not hold as a child, as the fights build one.
+class FigureMaker : public BattleService {
+public:
+  struct Figure : engine::Node, SpineAnimationProtocol {
+    ~Figure() override {
+      if (skeleton) skeleton->release();
+    }
+    SpineAnimation* GetSpineAnimation() override { return skeleton; }
+    SpineAnimation* skeleton = nullptr;  // retained
+  };
+  engine::Node* createFigure(int characterId) override {
+    asked.push_back(characterId);
+    auto* figure = new Figure;
+    figure->init();
+    figure->autorelease();
+    figure->skeleton = SpineAnimation::create("figure.json", "actor/figure.atlas", "");
+    if (figure->skeleton) figure->skeleton->retain();
+    return figure;
+  }
+  std::vector<int> asked;
+};
+
+TEST_F(InterludeLayerTest, TheHeroSpeaksInHisSuitAndAPetAsItsCharacter) {
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+  FigureMaker maker;
+  installBattleService(&maker);
+  world.setConfig({{1502, "1.5"}});
+  world.tables.playerExp = coretest::LoadRows<tables::PlayerExpTable>(
+      {{{0, "1"}, {88, "weapon/sword1.png"}, {90, "weapon/shield1.png"}, {91, "hat/hat1.png"}, {92, "1"}}});
+  world.tables.pets = coretest::LoadRows<tables::PetTable>({{{0, "7"}, {1, "Pip"}, {34, "6"}}});
+  auto* hero = CGamePlay::getInstance()->m_userInfo.mutable_heroinfo();
+  hero->set_avatarid(5);
+  hero->set_typeid_(1);
+  hero->set_name("Hero");
+  global.m_pInterludeTable =
+      coretest::LoadRows<tables::InterludeTable>({interludeRow(9, 6, 300, {{0, "0", "I speak"}, {0, "7;1", "and I"}})});
+  InterludeLayer* layer = InterludeLayer::checkToStartInterlude(6, scene, nullptr, 300, false, 0);
+  ASSERT_NE(layer, nullptr);
+  auto* figure = dynamic_cast<SpineAnimation*>(layer->figure());
+  ASSERT_NE(figure, nullptr) << "the hero's character's skeleton";
+  EXPECT_EQ(figure->getParent(), layer);
+  EXPECT_EQ(maker.asked, std::vector<int>{5});
+  EXPECT_EQ(figure->getSkinName(), "1") << "dressed in the hero type's suit";
+  EXPECT_EQ(figure->getAttachment("right-weapon"), "weapon/sword1.png");
+  EXPECT_EQ(figure->getAttachment("hat"), "hat/hat1.png");
+  EXPECT_EQ(std::string(layer->nameLabel()->getString()), "Hero");
+  EXPECT_FLOAT_EQ(figure->getScaleY(), 1.5f) << "its own scale (1) times the configured factor";
+
+  driver.frame();
+  layer->onTap();  // one line, fully shown: the next sentence
+  ASSERT_EQ(layer->sentence(), 1);
+  auto* pet = dynamic_cast<SpineAnimation*>(layer->figure());
+  ASSERT_NE(pet, nullptr);
+  EXPECT_EQ(maker.asked, (std::vector<int>{5, 6})) << "the pet's avatar";
+  EXPECT_EQ(pet->getSkinName(), "") << "a pet wears no suit";
+  EXPECT_EQ(std::string(layer->nameLabel()->getString()), "Pip");
+  EXPECT_LT(pet->getScaleX(), 0) << "on the right, mirrored";
+  layer->removeFromParent();
+  installBattleService(nullptr);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "node/Scene.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "sprite/Sprite.h"
 #include "text/Label.h"
@@ -42,6 +43,9 @@ constexpr int kGuideLevelPrize = 1032;
 constexpr int kGuideNewPlayer = 10;
 constexpr const char* kGrid = "itemGridView";
 constexpr const char* kRefreshNotice = "refresh_level_prize_on_maplayer";
+// The grid's menu and cells take touches before the activity hub, which
+// the grid is opened over and which claims every touch.
+constexpr int kControlPriority = ActivityMainLayer::kMenuPriority - 1;
 
 SpineAnimation* characterAnimation(int id) {
   const tables::CharacterTableRecord* row = findRow(GameTables::current().characters, id);
@@ -98,6 +102,8 @@ bool LvPrizeLayer::initPrizes() {
   m_layout->setAnchorPoint(engine::Point(0.5f, 0.5f));
   m_layout->setPosition(engine::Point(0, 0));
   addChild(m_layout);
+  if (auto* menu = m_layout->findControl<engine::Menu>("menu")) menu->setHandlerPriority(kControlPriority);
+  if (auto* grid = m_layout->findControl<engine::TableView>(kGrid)) grid->setTouchPriority(kControlPriority);
   if (engine::Node* base = m_layout->findControl("main_base")) {
     m_character = characterAnimation(kGreeter);
     if (m_character) {
@@ -336,6 +342,9 @@ bool LvPrizeLayerLite::initPanel() {
   close->setCallback([this](engine::Object* sender) { OnBtnClose(sender); });
   m_layout->setPosition(engine::Point(win.width / 2, win.height / 2));
   addChild(m_layout);
+  // Its buttons come before the menus of the screen it is opened over.
+  if (auto* menu = m_layout->findControl<engine::Menu>("menu"))
+    menu->setHandlerPriority(engine::kMenuHandlerPriority - 1);
   const DataContract::AchTraceItem& prize = m_list.achlist(m_index);
   const tables::AchievementTableRecord* row = actview::achievementRow(static_cast<int>(prize.achid()));
   if (row) {

@@ -1,7 +1,11 @@
 // The level prizes: where the grid scrolls, and the small panel's claim,
-// which writes into its caller's list only while the panel lives.
+// which writes into its caller's list only while the panel lives; the small
+// panel as the map opens it through the navigator, taken by a finger.
 #include "LvPrizeLayer.h"
 
+#include "ActivitiesArea.h"
+#include "Navigator.h"
+#include "base/NotificationCenter.h"
 #include "menu/MenuItem.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +65,35 @@ TEST_F(LitePrizeTest, TheClaimMarksTheCallersListWhileThePanelLives) {
   EXPECT_FALSE(panel->takeButton()->isEnabled());
   EXPECT_EQ(getItemCount(1), 300);
   EXPECT_EQ(LvPrizeLayerLite::create(list, 1), nullptr) << "no prize 1";
+}
+
+// Counts the map's refresh notices.
+struct RefreshProbe : engine::Object {
+  void heard(engine::Object*) { ++count; }
+  int count = 0;
+};
+
+TEST_F(LitePrizeTest, TheMapsLinkOpensThePanelOverItsListAndAFingerTakesThePrize) {
+  registerActivitiesArea(screens.nav);
+  RefreshProbe probe;
+  engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+      &probe, static_cast<engine::SEL_CallFuncO>(&RefreshProbe::heard), "refresh_level_prize_on_maplayer", nullptr);
+  list = traceList({trace(1, 10, 10, true), trace(1, 10, 10)});
+  EXPECT_EQ(navigator().open(ScreenId::LevelPrizeLite, ScreenArgs{5}.withPrizes(list)), nullptr) << "no prize 5";
+  EXPECT_EQ(navigator().open(ScreenId::LevelPrizeLite, ScreenArgs{1}), nullptr) << "no list";
+  auto* panel =
+      dynamic_cast<LvPrizeLayerLite*>(navigator().open(ScreenId::LevelPrizeLite, ScreenArgs{1}.withPrizes(list)));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(navigator().calls().back(), "LvPrizeLayerLite::create 1");
+  scene->addChild(panel);
+  driver.frame();
+  ASSERT_TRUE(onWindow(panel->takeButton()));
+  ASSERT_TRUE(tapOn(panel->takeButton()));
+  ASSERT_TRUE(answered(1)) << "the tap reached the take button";
+  EXPECT_TRUE(list.achlist(1).groupfinished()) << "the caller's list, prize 1";
+  EXPECT_FALSE(panel->takeButton()->isEnabled());
+  EXPECT_EQ(probe.count, 1) << "the map is told to redraw its prize";
+  engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(&probe);
 }
 
 TEST_F(LitePrizeTest, AReplyAfterThePanelClosedLeavesTheListAlone) {

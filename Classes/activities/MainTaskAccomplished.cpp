@@ -15,6 +15,7 @@
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "scheduler/Scheduler.h"
 #include "text/Label.h"
@@ -116,6 +117,8 @@ bool MainTaskAccomplished::init(int taskId, std::function<void()> callback) {
   m_awardButton = m_layout->findPlacedButton("getAwardBtn");
   if (!m_awardButton) return false;
   m_awardButton->setCallback([this](engine::Object* sender) { onGetAward(sender); });
+  // The button's menu is served before the pop-up, which claims every touch.
+  if (auto* menu = m_layout->findControl<engine::Menu>("menu")) menu->setHandlerPriority(kTouchPriority - 1);
   return true;
 }
 

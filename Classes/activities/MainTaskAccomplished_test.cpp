@@ -12,6 +12,7 @@
 #include "Global.h"
 #include "NetworkManager.h"
 #include "SceneTestSupport.h"
+#include "ScreenCheck.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 
@@ -119,7 +120,8 @@ TEST_F(MainTaskPopupTest, ShowsOnceAfterTheFirstClear) {
   }
 }
 
-// The pop-up shows the task, takes every touch, and taking the award adds
+// The pop-up shows the task, takes every touch but its button's, and a
+// finger taking the award adds
 // gold and experience, calls back after 2.1 s and leaves.
 TEST_F(MainTaskPopupTest, TakingTheAwardAddsItAndClosesAfterTheBanners) {
   played(1);
@@ -143,8 +145,10 @@ TEST_F(MainTaskPopupTest, TakingTheAwardAddsItAndClosesAfterTheBanners) {
 
   auto* button = layout->findPlacedButton("getAwardBtn");
   ASSERT_NE(button, nullptr);
-  button->activate();
-  EXPECT_FALSE(button->isEnabled());
+  // A finger, through the pop-up that claims every touch.
+  const engine::Rect box = screenBox(button);
+  driver.tap(engine::Point(box.getMidX(), box.getMidY()));
+  EXPECT_FALSE(button->isEnabled()) << "the tap reached the award button";
   driver.runFor(2.0f);
   EXPECT_EQ(calledBack, 0);
   EXPECT_FLOAT_EQ(world.heroValue(DataContract::Gold), 40);

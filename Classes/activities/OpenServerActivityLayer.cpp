@@ -183,7 +183,7 @@ void OpenServerActivityLayer::buildGoalList() {
   const engine::Size frameSize = frame->getContentSize();
   const float width = frameSize.width - 40;
   ScrollMenu* menu = ScrollMenu::create();
-  menu->setTouchPriority(kTouchPriority);
+  menu->setTouchPriority(kControlPriority);
   engine::MenuItem* previous = nullptr;
   for (int n = opening::kGoalCount - 1; n >= 0; --n) {
     const opening::Goal* goal = nullptr;
@@ -225,7 +225,7 @@ void OpenServerActivityLayer::buildGoalList() {
   const engine::Size view(frameSize.width - 20, frameSize.height - 30);
   engine::ScrollView* scroll = engine::ScrollView::create(view, menu);
   scroll->setDirection(engine::kScrollViewDirectionVertical);
-  scroll->setTouchPriority(kTouchPriority);
+  scroll->setTouchPriority(kControlPriority);
   scroll->setContentSize(menu->getContentSize());
   scroll->setAnchorPoint(engine::Point(0, 0));
   scroll->setPosition(engine::Point(0, 20));
@@ -300,7 +300,7 @@ void OpenServerActivityLayer::showAwards(const opening::Goal& goal) {
   const float side = frame->getContentSize().height - 10;
   const engine::Size size(side, side);
   m_awardMenu = engine::Menu::create();
-  m_awardMenu->setTouchPriority(kTouchPriority);
+  m_awardMenu->setTouchPriority(kControlPriority);
   for (size_t i = 0; i < goal.rewards.size(); ++i) {
     const int id = intOf(goal.rewards[i].id, -1);
     engine::Node* icon = id != -1 ? awardIcon(id, intOf(goal.rewards[i].count, 0), size) : nullptr;

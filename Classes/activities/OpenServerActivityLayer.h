@@ -78,6 +78,9 @@ public:
   static constexpr int kTag = 10003;
   static constexpr int kZOrder = 100;
   static constexpr int kTouchPriority = -129;
+  // The goal list, its scroll view and the award row: served before the
+  // window, which registers first and claims every touch it is offered.
+  static constexpr int kControlPriority = kTouchPriority - 1;
 
   static void ShowOpenServerActivityLayer();
   static OpenServerActivityLayer* create();

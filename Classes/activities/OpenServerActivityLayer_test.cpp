@@ -230,4 +230,27 @@ TEST_F(OpeningWindowTest, OneWindowAtATimeAndNoListWithoutGoals) {
   EXPECT_TRUE(settled());
 }
 
+TEST_F(OpeningWindowTest, AFingerChoosesAGoalOpensAnAwardAndClosesTheWindow) {
+  OpenServerActivityLayer* layer = open();
+  ASSERT_TRUE(answered(2));
+  driver.frames(8);
+  ASSERT_TRUE(answered(3));
+  engine::MenuItem* second = goalButton(layer, 10002);
+  ASSERT_TRUE(onWindow(second));
+  ASSERT_TRUE(tapOn(second));
+  EXPECT_EQ(layer->selectedGoal(), second) << "the tap reached the goal list";
+  ASSERT_TRUE(answered(4));
+  EXPECT_EQ(text(layer, "requiretext"), "reach 20");
+  ASSERT_NE(layer->awardMenu(), nullptr);
+  engine::Node* award = layer->awardMenu()->getChildByTag(2);
+  ASSERT_TRUE(onWindow(award));
+  hints.clear();
+  ASSERT_TRUE(tapOn(award));
+  EXPECT_EQ(layer->selectedGoal(), second) << "the award, not the window, took the tap";
+  engine::Node* close = layer->layout()->findControl("closeItem");
+  ASSERT_TRUE(onWindow(close));
+  ASSERT_TRUE(tapOn(close));
+  EXPECT_TRUE(onScene<OpenServerActivityLayer>().empty());
+}
+
 }  // namespace

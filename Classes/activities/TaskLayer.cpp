@@ -43,6 +43,7 @@ constexpr int kFrameTag = 101;
 constexpr int kLeftPanelTag = 102;
 constexpr int kRightPanelTag = 103;
 constexpr int kCellNodeTag = 100;
+constexpr float kRowTextGap = 8;  // points between a row's text and its button
 constexpr int kTableTag = 1;
 constexpr int kGuideTaskScreen = 1010;
 constexpr int kGuideTaskFinished = 1008;
@@ -89,6 +90,19 @@ const tables::ExchangeTableRecord* boxRow(int exchangeId) {
 const tables::TaskTableRecord* taskRow(uint32_t id) {
   const auto& table = Global::sharedGlobal()->m_pTaskTable;
   return table ? tables::FindRecord(*table, static_cast<int>(id)) : nullptr;
+}
+
+// Scales `label` down, keeping its top-left corner, so that it ends `gap`
+// points left of `limit` (world boxes); a label that fits is left alone.
+void fitLeftOf(engine::Node* label, const engine::Node* limit, float gap) {
+  if (!label || !limit) return;
+  const engine::Rect box = label->boundingBoxInWorld();
+  const float room = limit->boundingBoxInWorld().getMinX() - gap - box.getMinX();
+  if (box.size.width <= 0 || room >= box.size.width || room <= 0) return;
+  label->setScale(label->getScale() * room / box.size.width);
+  const engine::Rect fitted = label->boundingBoxInWorld();
+  label->setPosition(label->getPosition() +
+                     engine::Point(box.getMinX() - fitted.getMinX(), box.getMaxY() - fitted.getMaxY()));
 }
 
 bool reportMissions() { return GameTables::current().configText(kConfigReportMissions) == "1"; }
@@ -250,7 +264,7 @@ void TaskLayer::build() {
         }
       }
       for (int i = 0; i < 3; ++i)
-        if (const tables::ExchangeTableRecord* row = boxRow(taskrules::kBoxIds[i]))
+        if (const tables::ExchangeTableRecord* row = boxRow(taskrules::kBoxExchangeIds[i]))
           actview::setText(m_left, kBoxes[i].price, row->ExchangeConfig[0].Count);
     }
   }
@@ -296,7 +310,7 @@ void TaskLayer::refreshPackageStatus() {
 void TaskLayer::refreshProgress() {
   if (!m_bar) return;
   m_bar->updatePercent(taskrules::barFill(getItemCount(taskrules::kAwardObject), m_barLength,
-                                          taskrules::boxPrice(boxRow(taskrules::kBoxIds[0]))));
+                                          taskrules::boxPrice(boxRow(taskrules::kBoxExchangeIds[0]))));
 }
 
 void TaskLayer::tryTakeAward(engine::Object* sender) {
@@ -526,6 +540,13 @@ engine::TableViewCell* TaskListView::tableCellAtIndex(const std::string& name, e
   actview::setText(node, "taskDes", row ? row->Describe : std::string());
   actview::setText(node, "multiplier1Count", std::to_string(task.award()));
   actview::setText(node, "multiplier2Count", std::to_string(task.goldnum()));
+  // The row was laid out with empty texts: lay it out again round what it
+  // shows, so that the rewards stay under the description.
+  node->refresh();
+  // A long name or description is scaled down to end before the row's
+  // button, its top-left corner kept: on a narrow list it would run under it.
+  if (engine::Node* button = node->findControl("item"))
+    for (const char* text : {"taskName", "taskDes"}) fitLeftOf(node->findControl(text), button, kRowTextGap);
   const bool done = taskrules::taskDone(task);
   const std::string progress =
       done ? formatDictionaryText(kDoneText, {static_cast<int>(task.maxcount()), static_cast<int>(task.maxcount())})
@@ -534,9 +555,11 @@ engine::TableViewCell* TaskListView::tableCellAtIndex(const std::string& name, e
     engine::LabelTTF* label = engine::LabelTTF::create(progress.c_str(), getDefaultFont(), 20);
     label->setColor(engine::Color3B(255, 223, 193));
     label->enableStroke(engine::Color3B(0, 0, 0), 1);
+    // Its left middle on the name's right middle.
     label->setAnchorPoint(engine::Point(0, 0.5f));
     label->setPosition(engine::Point(
-        name->getPositionX() + name->getContentSize().width * (1 - name->getAnchorPoint().x), name->getPositionY()));
+        name->getPositionX() + name->getContentSize().width * name->getScaleX() * (1 - name->getAnchorPoint().x),
+        name->getPositionY() + name->getContentSize().height * name->getScaleY() * (0.5f - name->getAnchorPoint().y)));
     if (name->getParent()) name->getParent()->addChild(label);
   }
   if (auto* button = node->findControl<engine::MenuItemSprite>("item")) {
@@ -550,6 +573,10 @@ engine::TableViewCell* TaskListView::tableCellAtIndex(const std::string& name, e
     }
   }
   return cell;
+}
+
+void TaskListView::tableCellTouched(const std::string& name, engine::TableView* view, engine::TableViewCell* cell) {
+  if (name != "taskTableView") DefaultConfigurableDataSource::tableCellTouched(name, view, cell);
 }
 
 void TaskListView::onMenuFight(engine::Object* sender) {

@@ -109,6 +109,9 @@ public:
 
   unsigned int numberOfCellsInTableView(const std::string& name, engine::TableView* view) override;
   engine::TableViewCell* tableCellAtIndex(const std::string& name, engine::TableView* view, unsigned int idx) override;
+  // A row does nothing of its own (its button acts): the list has no
+  // selected look, and the row keeps what it shows.
+  void tableCellTouched(const std::string& name, engine::TableView* view, engine::TableViewCell* cell) override;
 
   void onMenuFight(engine::Object* sender);
   void onMenuComplete(engine::Object* sender);

@@ -1,7 +1,9 @@
 // The task screen against the loopback server: the daily panel's level
 // gate, a hand-in that pays the award and empties the list on the day's
 // last task (and pays it when its reply comes after the screen left), and
-// the box pop-up's take button and exchange.
+// the box pop-up's take button and exchange; a row under a finger (its
+// button hands in, a touch beside it leaves the row as it is) and the row's
+// texts clear of its reward icons.
 #include "TaskLayer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include "CCProgerssBar.h"
 #include "DailyTaskLayer.h"
 #include "ObjectRules.h"
+#include "ScreenCheck.h"
+#include "views/TableView.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 
@@ -75,6 +79,7 @@ protected:
 
   DataContract::TaskListMsg today = taskReply({task(1, 3, 3, 5, 40), task(2, 0, 3, 5, 40)}, 3, 5);
   int taskQueries = 0;
+  int handIns = 0;
 };
 
 TEST_F(TaskScreenTest, ThePanelAsksTheTasksFromTheOpeningLevelOnly) {
@@ -111,6 +116,50 @@ TEST_F(TaskScreenTest, HandingInTheLastTaskPaysTheAwardAndEmptiesTheList) {
   daily->listView()->applyComplete(play.m_tasks[0], taskReply({task(3, 0, 3, 5, 40)}, 5, 5));
   EXPECT_TRUE(play.m_tasks.empty()) << "the day is done: the reply's tasks are not listed";
   EXPECT_EQ(daily->completedCount(), 5);
+}
+
+TEST_F(TaskScreenTest, ARowKeepsItsTaskUnderAFingerAndItsButtonHandsIn) {
+  global.m_pTaskTable = acttest::LoadRows<tables::TaskTable>(
+      {{{0, "1"},
+        {1, "Clear three stages"},
+        {2, "Win three story fights on any difficulty"},
+        {16, "CommonRes/gold.png"}},
+       {{0, "2"}, {1, "Feed a pet"}, {2, "Feed any pet once"}, {16, "CommonRes/gold.png"}}});
+  game().Answer("CompleteTask", [this] {
+    ++handIns;
+    return taskReply({task(2, 0, 3, 5, 40)}, 4, 5);
+  });
+  TaskLayer* screen = open();
+  ASSERT_TRUE(settled());
+  TaskListView* list = screen->dailyPanel()->listView();
+  ASSERT_NE(list, nullptr);
+  // What a row shows lies apart: the texts are neither under the rewards
+  // nor under the button, for a short description (row 1) and a long one.
+  for (unsigned index : {1u, 0u}) {
+    engine::TableViewCell* cell = list->table()->cellAtIndex(index);
+    ASSERT_TRUE(onWindow(cell)) << index;
+    auto* drawn = dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100));
+    ASSERT_NE(drawn, nullptr);
+    std::vector<const engine::Node*> parts;
+    std::vector<std::string> names;
+    for (const char* name :
+         {"taskName", "taskDes", "multiplier1", "multiplier1Count", "multiplier2", "multiplier2Count", "item"}) {
+      parts.push_back(drawn->findControl(name));
+      names.push_back(name);
+    }
+    EXPECT_EQ(checkApart(parts, names), std::vector<std::string>{}) << index;
+  }
+  engine::TableViewCell* row = list->table()->cellAtIndex(0);
+  auto* node = dynamic_cast<ConfigurableNode*>(row->getChildByTag(100));
+  ASSERT_NE(node, nullptr);
+
+  const engine::Rect box = screenBox(row);
+  driver.tap(engine::Point(box.getMinX() + box.size.width * 0.4f, box.getMidY()));  // beside the button
+  ASSERT_EQ(row->getChildByTag(100), node) << "the row keeps its own node";
+  EXPECT_EQ(std::string(node->findControl<engine::LabelTTF>("taskName")->getString()), "Clear three stages");
+  ASSERT_TRUE(tapOn(node->findControl("item")));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(handIns, 1) << "the done task's button hands it in";
 }
 
 TEST_F(TaskScreenTest, AHandInAnsweredAfterThePlayerLeftStillPaysTheAward) {

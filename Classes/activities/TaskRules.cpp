@@ -9,7 +9,7 @@ namespace taskrules {
 
 int boxIndex(int exchangeId) {
   for (int i = 0; i < 3; ++i)
-    if (kBoxIds[i] == exchangeId) return i;
+    if (kBoxExchangeIds[i] == exchangeId) return i;
   return -1;
 }
 

@@ -20,7 +20,7 @@ namespace taskrules {
 constexpr int kAwardObject = 9;
 // Exchange list of the boxes and the boxes' exchange ids, in box order.
 constexpr int kBoxExchangeType = 1;
-constexpr int kBoxIds[3] = {203, 204, 205};
+constexpr int kBoxExchangeIds[3] = {203, 204, 205};
 
 // The box number (0 to 2) of an exchange id, -1 for any other id.
 int boxIndex(int exchangeId);

@@ -73,6 +73,12 @@ void registerBattleArea(Navigator& nav) {
   areaLinks().showArenaMap = [](engine::Node* running) {
     if (auto* arena = dynamic_cast<FightRankScene*>(running)) arena->onMenuMain(nullptr);
   };
+  // The enemies list's fight video and revenge: the arena keeps its enemies
+  // tab for the way back; a revenge's fight starts from the arena.
+  areaLinks().markArenaEnemiesFight = [](engine::Node* running, bool revenge) {
+    FightRankScene::bFromRevengeLayer = true;
+    if (auto* arena = revenge ? dynamic_cast<FightRankScene*>(running) : nullptr) arena->setFightPending();
+  };
   nav.add(ScreenId::PrepareFight, prepareFight, recognise<PrepareFightLayer>());
   nav.add(ScreenId::PrepareFightStart, [](const ScreenArgs& a) -> engine::Node* {
     PrepareFightLayer::prepareBeforeFight(a.number, a.second, a.third);

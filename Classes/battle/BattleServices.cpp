@@ -4,19 +4,23 @@
 #include "BattleService.h"
 #include "CGamePlay.h"
 #include "Character.h"
+#include "FightLoadingLayer.h"
 #include "FightResultLayer.h"
+#include "GameCues.h"
 #include "LogoutResets.h"
 #include "PrepareFightLayer.h"
 #include "SocialService.h"
 #include "SpineAnimation.h"
 #include "StringUnit.h"
 #include "director/Director.h"
+#include "menu/MenuItem.h"
 
 namespace {
 
 // The arena's layer kinds that ask again on a ranking push.
 constexpr int kArenaRanking = 0;
 constexpr int kArenaEnemies = 2;
+constexpr float kEnemiesCueScale = 0.85f;
 
 class BattleScreensService : public BattleService {
 public:
@@ -25,14 +29,14 @@ public:
     if (!arena) return;
     if (FightRankScene::m_eLayer == kArenaEnemies) {
       socialService().refreshRevengeList(arena);
-    } else if (FightRankScene::m_eLayer == kArenaRanking) {
-      for (engine::Node* child : arena->getChildren()) {
-        if (auto* ranking = dynamic_cast<FightRankLayer*>(child)) {
-          ranking->scheduleInfo(0);
-          return;
-        }
-      }
+      return;
     }
+    if (FightRankScene::m_eLayer == kArenaRanking) {
+      if (auto* ranking = dynamic_cast<FightRankLayer*>(arena->getTabLayer())) ranking->scheduleInfo(0);
+    }
+    // Every tab but the enemies list shows the enemies cue on its button.
+    if (engine::MenuItem* enemies = arena->getEnemyItem())
+      gameCues().RefreshCueUI(enemies, FightRankScene::kEnemiesCue, 1, -1, kEnemiesCueScale);
   }
   engine::Node* createFigure(int characterId) override { return Character::create(characterId); }
   engine::Node* heroFigure() override { return CGamePlay::getInstance()->getHeroModel(); }
@@ -60,12 +64,18 @@ public:
   void updateSuitGroup(Character* figure, int heroTypeId, bool showWeapons) override {
     if (figure) figure->updateSuitGroup(heroTypeId, showWeapons);
   }
+  Character* asCharacter(engine::Node* figure) override { return dynamic_cast<Character*>(figure); }
   const DataContract::CreatureBaseInfo* fieldedCreature(Character* figure) override {
     return figure && figure->getParent() ? &figure->m_creatureInfo : nullptr;
   }
   engine::Node* fightResultPanel(engine::Scene* running) override {
     auto* result = running ? dynamic_cast<FightResultLayer*>(running->getChildByTag(FightResultLayer::kTag)) : nullptr;
     return result ? result->getResultPanel() : nullptr;
+  }
+  void failFightLoading(engine::Scene* loading) override {
+    if (auto* layer =
+            loading ? dynamic_cast<FightLoadingLayer*>(loading->getChildByTag(FightLoadingLayer::kTag)) : nullptr)
+      layer->loadFailed = true;
   }
 };
 

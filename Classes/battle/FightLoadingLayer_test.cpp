@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BattleScreens.h"
+#include "BattleService.h"
 #include "FightLoadingLayer.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
@@ -120,6 +121,22 @@ TEST_F(FightLoadingTest, AFailedRecordReturnsToTheHubAfterASecond) {
   EXPECT_FALSE(called("GameMainLayer::scene"));
   EXPECT_TRUE(framesUntil("GameMainLayer::scene", 30));
   EXPECT_FALSE(called("FightLayer::scene"));
+}
+
+// What the other areas' fights (the world boss) ask of it through the core:
+// a failed record ends the loading scene they opened like the stage fights'
+// does; any other scene, or one gone, is left alone.
+TEST_F(FightLoadingTest, AnotherAreasFailedRecordEndsItsLoadingSceneToo) {
+  battleService().failFightLoading(nullptr);
+  engine::Scene* other = engine::Scene::create();
+  other->addChild(engine::Layer::create(), 0, FightLoadingLayer::kTag);
+  battleService().failFightLoading(other);
+  FightLoadingLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  screenCalls().clear();
+  battleService().failFightLoading(engine::Director::sharedDirector()->getRunningScene());
+  EXPECT_TRUE(layer->loadFailed);
+  EXPECT_TRUE(framesUntil("GameMainLayer::scene", 90));
 }
 
 TEST_F(FightLoadingTest, WithoutARecordThe30SecondGuardReturnsToTheHub) {

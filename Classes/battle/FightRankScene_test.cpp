@@ -15,9 +15,12 @@
 #include "ArenaRules.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
+#include "GameCues.h"
 #include "HintBox.h"
 #include "LingshiRankLayer.h"
 #include "Navigator.h"
+#include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "PrepareFightLayer.h"
@@ -270,6 +273,69 @@ TEST_F(ArenaTest, TheAreasAskForTheMapTabOfARunningArena) {
   w.driver.frame();
   EXPECT_EQ(FightRankScene::m_eLayer, FightRankScene::kMapTab);
   EXPECT_NE(dynamic_cast<FightRankLayer*>(arena->getTabLayer()), nullptr);
+}
+
+// A ranking push redraws the enemies cue on the enemies tab's button on
+// every tab but the enemies list, which asks for its list again instead.
+TEST_F(ArenaTest, ARankingPushRedrawsTheEnemiesCueOnEveryTabButTheEnemiesList) {
+  coretest::CueCounts cues;
+  FightRankScene* arena = FightRankScene::create(false);
+  ASSERT_NE(arena, nullptr);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  struct Case {
+    const char* name;
+    void (FightRankScene::*open)(engine::Object*);
+    bool redrawn;
+  } cases[] = {
+      {"the map", &FightRankScene::onMenuMain, true},
+      {"the shop", &FightRankScene::onMenuPVPShop, true},
+      {"the stone ranking", &FightRankScene::onMenuStoneRank, true},
+      {"the enemies list", &FightRankScene::onMenuEnemy, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    (arena->*c.open)(nullptr);
+    w.driver.frame();
+    cues.counts[FightRankScene::kEnemiesCue] = 1;
+    ASSERT_EQ(arena->getEnemyItem()->getChildByTag(CueService::kMarkTag), nullptr);
+    w.global.TryRefreshPvPRanking();
+    EXPECT_EQ(arena->getEnemyItem()->getChildByTag(CueService::kMarkTag) != nullptr, c.redrawn);
+    cues.counts.erase(FightRankScene::kEnemiesCue);
+  }
+}
+
+// The enemies page (the social area's layer) asks for the map tab from its
+// own back key, through the core link: the arena drops that very page while
+// its key handler runs and shows the map.
+TEST_F(ArenaTest, TheEnemiesPagesBackKeyShowsTheMapTab) {
+  struct EnemiesPage : engine::Layer {
+    bool init() override {
+      if (!engine::Layer::init()) return false;
+      setKeypadEnabled(true);
+      return true;
+    }
+    void keyBackClicked() override { areaLinks().showArenaMap(engine::Director::sharedDirector()->getRunningScene()); }
+  };
+  navtest::StandInScreens stands;
+  stands.nav.add(ScreenId::Social, [](const ScreenArgs&) -> engine::Node* {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::createAutoreleased<EnemiesPage>(), 0, kSceneLayerTag);
+    return scene;
+  });
+  FightRankScene* arena = FightRankScene::create(false);
+  ASSERT_NE(arena, nullptr);
+  w.driver.director()->replaceScene(arena);
+  w.driver.frame();
+  arena->onMenuEnemy(nullptr);
+  w.driver.frame();
+  ASSERT_EQ(FightRankScene::m_eLayer, FightRankScene::kEnemiesTab);
+  ASSERT_NE(dynamic_cast<EnemiesPage*>(arena->getTabLayer()), nullptr);
+  w.driver.pressBack();
+  w.driver.frame();
+  EXPECT_EQ(FightRankScene::m_eLayer, FightRankScene::kMapTab);
+  EXPECT_NE(dynamic_cast<FightRankLayer*>(arena->getTabLayer()), nullptr);
+  EXPECT_EQ(running(), arena) << "still in the arena";
 }
 
 TEST_F(ArenaTest, TheTabStaysAcrossARevengeButNotAcrossAChallenge) {

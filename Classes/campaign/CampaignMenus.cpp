@@ -284,7 +284,8 @@ void MapMenuLayer::showLevelPrize(const DataContract::AchievementTraceList& list
 
 void MapMenuLayer::onLevelPrize(engine::Object* sender) {
   auto* node = dynamic_cast<engine::Node*>(sender);
-  engine::Node* dialog = navigator().open(ScreenId::LevelPrize, {node ? static_cast<int>(node->getTag()) : 0});
+  engine::Node* dialog = navigator().open(ScreenId::LevelPrizeLite,
+                                          ScreenArgs{node ? static_cast<int>(node->getTag()) : 0}.withPrizes(m_prizes));
   if (dialog)
     if (engine::Scene* running = engine::Director::sharedDirector()->getRunningScene()) running->addChild(dialog);
 }

@@ -5,10 +5,14 @@
 #include <tuple>
 #include <vector>
 
+#include "ActivityTables.h"
 #include "CampaignTestSupport.h"
 #include "ExplorerLayer.h"
+#include "GameResponder.h"
 #include "GuideTables.h"
 #include "MenuPanel.h"
+#include "NavigatorTestSupport.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "views/ScrollView.h"
 
@@ -143,6 +147,71 @@ TEST_F(CampaignMenusTest, TheBackKeyActsOnTheMenuThatIsShown) {
   driver.frame();
   EXPECT_EQ(scene->getCurrentState(), WorldMapScene::kMapOverview);
   EXPECT_NE(panelButton(dungeonMenu->panel(), kMenuPaneBack), nullptr);
+}
+
+struct PrizeServer {
+  DataContract::AchievementTraceList list;
+};
+
+class PrizeGame : public GameResponder {
+public:
+  explicit PrizeGame(PrizeServer* s) {
+    Answer("RequestAchievementListFromType", [s] { return s->list; });
+  }
+};
+
+class MapPrizeTest : public ::testing::Test, protected campaigntest::ServedCampaignScene<PrizeGame, PrizeServer> {
+protected:
+  MapPrizeTest() {
+    global.m_pAchievementTable = LoadRows<tables::AchievementTable>({
+        {{0, "1"}, {17, "10"}, {20, "1"}, {21, "500"}},
+        {{0, "2"}, {17, "20"}, {20, "2"}, {21, "30"}},
+    });
+    world.dictionary[7201] = "level %d";
+    listDungeon(1, 0, {{101, 0, 0, 0}});
+  }
+  ~MapPrizeTest() override { global.m_pAchievementTable.reset(); }
+};
+
+// The map's prize button, tapped by a finger, opens the small level-prize
+// panel over the list the map holds and the prize's index (not the full
+// grid of the activity hub).
+TEST_F(MapPrizeTest, ThePrizeButtonOpensTheSmallPanelOverTheMapsList) {
+  navtest::StandInScreens stands;
+  DataContract::AchievementTraceList handed;
+  int index = -1;
+  stands.nav.add(
+      ScreenId::LevelPrizeLite,
+      [&](const ScreenArgs& args) -> engine::Node* {
+        stands.opened.emplace_back(ScreenId::LevelPrizeLite, args);
+        if (args.prizes) handed = *args.prizes;
+        index = args.number;
+        return navtest::StandInLayer::create(ScreenId::LevelPrizeLite, args);
+      },
+      [](engine::Node* node) { return navtest::standInId(node) == ScreenId::LevelPrizeLite; });
+  state.list = prizes({{5, 10, false}, {20, 20, false}});
+  WorldMapScene* scene = openWorldMap();
+  auto* menu = dynamic_cast<MapMenuLayer*>(scene->getChildByTag(WorldMapScene::kMapMenuTag));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return menu->levelPrizePanel() != nullptr; }));
+  driver.frame();
+  engine::MenuItem* button = nullptr;
+  for (engine::Node* child : menu->levelPrizePanel()->getChildren())
+    if (auto* holder = dynamic_cast<engine::Menu*>(child))
+      for (engine::Node* item : holder->getChildren())
+        if (!button) button = dynamic_cast<engine::MenuItem*>(item);
+  ASSERT_NE(button, nullptr);
+  const engine::Size size = button->getContentSize();
+  driver.tap(button->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+  driver.frame();
+  EXPECT_FALSE(stands.wasOpened(ScreenId::LevelPrize));
+  ASSERT_TRUE(stands.wasOpened(ScreenId::LevelPrizeLite));
+  EXPECT_EQ(index, 1) << "the ready prize";
+  EXPECT_EQ(handed.SerializeAsString(), state.list.SerializeAsString());
+  bool placed = false;
+  for (engine::Node* child : driver.runningScene()->getChildren())
+    placed = placed || navigator().is(ScreenId::LevelPrizeLite, child);
+  EXPECT_TRUE(placed) << "on the running scene";
 }
 
 }  // namespace

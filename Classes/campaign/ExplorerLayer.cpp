@@ -55,6 +55,9 @@ constexpr int kExperience = 3;
 constexpr int kCountShownBelow = 50000;
 constexpr int kTouchPriority = 250;
 constexpr int kDialogTouchPriority = -129;
+// Seconds before the cloud's end at which the explorer comes in.
+constexpr float kFigureLead = 0.5f;
+constexpr int kFigureActionTag = 5381;
 
 const tables::ActivityTableRecord* rules() {
   return findRow(GameTables::current().activities, ExplorerLayer::kExploreActivity);
@@ -144,15 +147,20 @@ bool ExplorerLayer::init() {
   return true;
 }
 
-void ExplorerLayer::rebuildEffect(const char* animation) {
+void ExplorerLayer::rebuildEffect(const char* animation, const char* first) {
   engine::Node* holder = m_layout ? m_layout->findControl("effect") : nullptr;
   if (!holder) return;
   holder->removeAllChildren();
-  if (SpineAnimation* a = SpineAnimation::create("effect_jiemian.json", "actor/effect_jiemian.atlas", nullptr)) {
+  SpineAnimation* a = SpineAnimation::create("effect_jiemian.json", "actor/effect_jiemian.atlas", nullptr);
+  if (!a) return;
+  a->setScale(2);
+  holder->addChild(a);
+  if (!first || !a->setAnimation(0, first, false)) {
     a->PlayAnimation(animation, true);
-    a->setScale(2);
-    holder->addChild(a);
+    return;
   }
+  // The lead-in once, then the loop.
+  a->addAnimation(0, animation, true);
 }
 
 void ExplorerLayer::registerWithTouchDispatcher() {
@@ -199,12 +207,17 @@ void ExplorerLayer::takeData(int points, int seconds) {
 
 void ExplorerLayer::comeIn() {
   const engine::Size win = getContentSize();
+  // The figure comes in kFigureLead seconds before the cloud's end (at once
+  // without a cloud, or with one shorter than that).
+  float cloudLength = 0;
   if (SpineAnimation* cloud = SpineAnimation::create("yundong.json", "actor/yundong.atlas", nullptr)) {
     cloud->PlayAnimation("animation", false);
+    cloudLength = cloud->getAnimationLength("animation");
     cloud->setPosition(engine::Point(win.width / 2, win.height / 2));
-    cloud->runAction(engine::Sequence::create({engine::DelayTime::create(2), engine::RemoveSelf::create()}));
-    addChild(cloud, 2);
+    cloud->runAction(engine::Sequence::create({engine::DelayTime::create(cloudLength), engine::RemoveSelf::create()}));
+    addChild(cloud, 2, kCloudTag);
   }
+  const float lead = std::max(0.0f, cloudLength - kFigureLead);
   engine::NodeHandle<ExplorerLayer> handle(this);
   auto show = engine::CallFunc::create([handle] {
     ExplorerLayer* self = handle.get();
@@ -223,13 +236,16 @@ void ExplorerLayer::comeIn() {
     guide->GuideReset(engine::Director::sharedDirector()->getRunningScene(), once, date, true);
   });
   if (!m_figure) {
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.35f), show}));
+    runAction(engine::Sequence::create({engine::DelayTime::create(lead + 0.35f), show}));
     return;
   }
-  m_figure->setScale(1);
-  m_figure->setPositionY(50);
-  m_figure->setVisible(true);
   m_figure->runAction(engine::Sequence::create({
+      engine::DelayTime::create(lead),
+      engine::CallFuncN::create([](engine::Node* figure) {
+        figure->setScale(1);
+        figure->setPositionY(50);
+        figure->setVisible(true);
+      }),
       engine::EaseElasticOut::create(engine::MoveTo::create(0.3f, engine::Point(210, 50))),
       engine::DelayTime::create(0.05f),
       show,
@@ -321,7 +337,7 @@ void ExplorerLayer::onExplore(engine::Object* sender) {
     m_mode = kAutomatic;
     schedule(schedule_selector(ExplorerLayer::autoExplore),
              static_cast<float>(std::atof(config(kAutoIntervalConfig).c_str())));
-    if (m_points > 1) rebuildEffect("ertai");
+    if (m_points > 1) rebuildEffect("ertai", "guodu");
   } else {
     m_mode = kOnce;
   }
@@ -403,8 +419,17 @@ void ExplorerLayer::parseExplorResult(const DataContract::BumpintoBogyBackMsg& r
                         : nullptr;
   SpineAnimation* figure = spineOf(m_figure);
   if (!row || row->ActionName.empty() || !figure) return;
-  figure->PlayAnimation("default", false);
-  figure->PlayAnimation(row->ActionName.c_str(), false);
+  // "default", the encounter's action once, then "wait" for good.
+  m_figure->stopActionByTag(kFigureActionTag);
+  engine::Action* act = engine::Sequence::create({
+      SpineAnimationOperator::sharedOperator()->CreateAnimationAction(
+          row->ActionName.c_str(), figure->getAnimationLength(row->ActionName), false),
+      engine::CallFuncN::create([](engine::Node* target) {
+        if (SpineAnimation* a = spineOf(target)) a->PlayAnimation("wait", true);
+      }),
+  });
+  act->setTag(kFigureActionTag);
+  m_figure->runAction(act);
 }
 
 void ExplorerLayer::onAwardDialogClosed(engine::Object*) {

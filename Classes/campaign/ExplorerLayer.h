@@ -43,6 +43,7 @@ public:
   enum Mode { kIdle = 1, kOnce = 2, kAutomatic = 3 };
   static constexpr int kExploreActivity = 1009;
   static constexpr int kExplorerFigure = 5380;
+  static constexpr int kCloudTag = 2;  // the entrance cloud, while it plays
 
   static ExplorerLayer* create();
   bool init() override;
@@ -64,6 +65,8 @@ public:
   int points() const { return m_points; }
   int secondsToNextPoint() const { return m_seconds; }
   ConfigurableNode* layout() const { return m_layout; }
+  // The explorer figure (a child), null when it could not be built.
+  engine::Node* figure() const { return m_figure; }
 
 private:
   void takeData(int points, int seconds);
@@ -71,7 +74,8 @@ private:
   void autoExplore(float dt);
   void sendExplore();
   void stopExploring();
-  void rebuildEffect(const char* animation);
+  // The effect anew, looping `animation`, after `first` once when given.
+  void rebuildEffect(const char* animation, const char* first = nullptr);
   void comeIn();
   bool automaticAllowed() const;
 

@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
+#include "BattleService.h"
 #include "CampaignTestSupport.h"
 #include "ConfigurableNode.h"
 #include "DataContract2.pb.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
+#include "InstalledService.h"
 #include "ObjectRules.h"
+#include "SpineAnimation.h"
+#include "base/FileUtils.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 
@@ -171,6 +178,107 @@ TEST_F(ExplorerTest, AutomaticExploringNeedsItsLevelAndStopsWhenThePointsRunOutO
   layer->onExplore(layer->layout()->findControl("zhuangMore"));
   ASSERT_TRUE(pumpUntil([&] { return layer->mode() == ExplorerLayer::kIdle; }));
   EXPECT_EQ(layer->points(), 2) << "a failure keeps the points shown";
+}
+
+// The explorer's animations, with skeletons of known lengths: the figure
+// comes in 0.5 s before the entrance cloud ends; an encounter's action plays
+// after "default", once, and "wait" loops after it; automatic exploring
+// plays the effect's "guodu" once before looping "ertai".
+class ExplorerAnimationTest : public ExplorerTest {
+protected:
+  ExplorerAnimationTest() : searchPaths(engine::FileUtils::sharedFileUtils()->getSearchPaths()) {
+    const std::string dir = driver.writablePath() + "skeletons/";
+    std::filesystem::create_directories(dir + "actor");
+    skeleton(dir, "yundong", {{"animation", 1.5f}});
+    skeleton(dir, "effect_jiemian", {{"yitai", 1}, {"guodu", 0.8f}, {"ertai", 1}});
+    engine::FileUtils::sharedFileUtils()->addSearchPath(dir);
+    previous = InstalledService<BattleService>::install(&figures);
+    global.m_pExploreTable = LoadRows<tables::ExploreTable>({{{0, "2"}, {1, "20001"}, {2, "Moss"}, {5, "attack"}}});
+  }
+  ~ExplorerAnimationTest() override {
+    InstalledService<BattleService>::install(previous);
+    engine::FileUtils::sharedFileUtils()->setSearchPaths(searchPaths);
+  }
+  // <name>.json with one bone and the animations, its atlas a copy of the
+  // package figure's.
+  static void skeleton(const std::string& dir, const std::string& name,
+                       const std::vector<std::pair<std::string, float>>& animations) {
+    std::ofstream json(dir + name + ".json");
+    json << R"({"skeleton": {"x": 0, "y": 0, "width": 10, "height": 10}, "bones": [{"name": "root"}],)"
+         << R"( "slots": [], "skins": [{"name": "default", "attachments": {}}], "animations": [)";
+    for (size_t i = 0; i < animations.size(); ++i)
+      json << (i ? ", " : "") << R"({"name": ")" << animations[i].first << R"(", "duration": )" << animations[i].second
+           << "}";
+    json << "]}";
+    std::ifstream atlas(std::string(GAME_RESOURCES_DIR) + "actor/figure.atlas");
+    std::ofstream(dir + "actor/" + name + ".atlas") << atlas.rdbuf();
+  }
+  static SpineAnimation* spine(engine::Node* node) {
+    auto* protocol = dynamic_cast<SpineAnimationProtocol*>(node);
+    return protocol ? protocol->GetSpineAnimation() : nullptr;
+  }
+  SpineAnimation* effect(ExplorerLayer* layer) {
+    engine::Node* holder = layer->layout()->findControl("effect");
+    return holder && !holder->getChildren().empty() ? spine(holder->getChildren().front()) : nullptr;
+  }
+  static std::string playing(SpineAnimation* a) { return a ? a->getAnimationName() : "(none)"; }
+
+  // The explorer is the package's generic figure ("default", "wait",
+  // "attack" and the others).
+  struct Figures : BattleService {
+    engine::Node* createFigure(int) override {
+      return SpineAnimation::create("figure.json", "actor/figure.atlas", nullptr);
+    }
+  } figures;
+  BattleService* previous = nullptr;
+  std::vector<std::string> searchPaths;
+};
+
+TEST_F(ExplorerAnimationTest, TheExplorerComesInHalfASecondBeforeTheCloudEnds) {
+  ExplorerLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->figure(), nullptr);
+  ASSERT_NE(layer->getChildByTag(ExplorerLayer::kCloudTag), nullptr) << "the cloud plays";
+  driver.runFor(0.9f);
+  EXPECT_FALSE(layer->figure()->isVisible()) << "1.5-s cloud: not before 1.0 s";
+  driver.runFor(0.2f);
+  EXPECT_TRUE(layer->figure()->isVisible());
+  driver.runFor(0.5f);
+  EXPECT_EQ(layer->getChildByTag(ExplorerLayer::kCloudTag), nullptr) << "the cloud goes when it ends";
+  EXPECT_FLOAT_EQ(layer->figure()->getPositionX(), 210);
+}
+
+TEST_F(ExplorerAnimationTest, AnEncountersActionPlaysOnceBetweenDefaultAndWait) {
+  state.items = {{20001, 1}};
+  ExplorerLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  SpineAnimation* figure = spine(layer->figure());
+  ASSERT_NE(figure, nullptr);
+  const float attack = figure->getAnimationLength("attack");
+  ASSERT_GT(attack, 0);
+  layer->onExplore(layer->layout()->findControl("zhuangOnce"));
+  ASSERT_TRUE(pumpUntil([&] { return dialog() != nullptr; }));
+  driver.frame();
+  EXPECT_EQ(playing(figure), "default");
+  driver.runFor(0.15f);
+  EXPECT_EQ(playing(figure), "attack");
+  driver.runFor(attack);
+  EXPECT_EQ(playing(figure), "wait");
+  ASSERT_NE(figure->getCurrent(0), nullptr);
+  EXPECT_TRUE(figure->getCurrent(0)->loop);
+}
+
+TEST_F(ExplorerAnimationTest, AutomaticExploringLeadsInWithGuoduBeforeErtai) {
+  world.play.m_userInfo.mutable_heroinfo()->set_vip(3);
+  state.recover = 600;
+  ExplorerLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(playing(effect(layer)), "yitai");
+  layer->onExplore(layer->layout()->findControl("zhuangMore"));
+  ASSERT_EQ(layer->mode(), ExplorerLayer::kAutomatic);
+  EXPECT_EQ(playing(effect(layer)), "guodu");
+  driver.runFor(0.9f);
+  EXPECT_EQ(playing(effect(layer)), "ertai");
 }
 
 }  // namespace

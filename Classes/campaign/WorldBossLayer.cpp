@@ -177,11 +177,14 @@ bool WorldBossLayer::init() {
   config.m_pBackTarget = this;
   config.m_backSelector = menu_selector(WorldBossLayer::OnMenuBack);
   if (engine::Sprite* panel = buildMenuPanel(config, nullptr, false, false)) {
+    // "mainBg" is the area left of the bar: the bar stands against its
+    // top-right corner, outside it, so that it covers none of the panels.
     engine::Node* mainBg = m_layout->findControl("mainBg");
-    const engine::Rect box = mainBg ? mainBg->boundingBox() : engine::Rect(0, 0, win.width, win.height);
-    panel->setAnchorPoint(engine::Point(1, 1));
+    const engine::Rect box = mainBg ? mainBg->boundingBox() : engine::Rect(0, 0, win.width - kMenuBarWidth, win.height);
+    panel->setAnchorPoint(engine::Point(0, 1));
     panel->setPosition(engine::Point(box.getMaxX(), box.getMaxY()));
     addChild(panel, kSubLayerZ + 1);
+    m_menuBar = panel;
   }
 
   int64_t start = 0, end = 0;
@@ -254,7 +257,8 @@ void WorldBossLayer::InitBGMap() {
   std::array<std::string, 4> images;
   if (const auto* dungeon = findRow(t.dungeons, kDefaultBackgroundDungeon)) images = dungeon->BGImages;
   const int stage = worldboss::bossStageId(m_row.StageId, cachedBoss().bosslevelindex());
-  if (const auto* own = findRow(t.dungeons, getDungeonIDByStageID(stage))) {
+  // The boss stage's own row, not its dungeon's.
+  if (const auto* own = findRow(t.stages, stage)) {
     for (size_t k : {size_t(0), size_t(2), size_t(3)})
       if (!own->BGImages[k].empty()) images[k] = own->BGImages[k];
   }

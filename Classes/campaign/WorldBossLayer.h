@@ -54,6 +54,8 @@ public:
   // The shown sub-layer's tag, -1 for none.
   int shownSubLayer() const;
   engine::Node* bg() const { return m_bg; }
+  // The side menu bar (the menu panel with the back button).
+  engine::Node* menuBar() const { return m_menuBar; }
   const tables::WorldBossTableRecord& bossRow() const { return m_row; }
 
 private:
@@ -64,6 +66,7 @@ private:
   engine::Node* m_bg = nullptr;        // in the layout
   engine::Node* m_clip = nullptr;      // the battle background, in m_bg
   engine::Node* m_snapshot = nullptr;  // in m_bg
+  engine::Node* m_menuBar = nullptr;   // child
   tables::WorldBossTableRecord m_row;
 };
 

@@ -7,14 +7,18 @@
 #include <tuple>
 #include <vector>
 
+#include "BattleService.h"
 #include "CampaignTestSupport.h"
 #include "ConfigurableNode.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
+#include "InstalledService.h"
 #include "NavigatorTestSupport.h"
 #include "WorldBossMainLayer.h"
 #include "WorldBossRules.h"
 #include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
 #include "text/Label.h"
 
 namespace {
@@ -33,6 +37,7 @@ struct BossServer {
   DataContract::WorldBossInfoMsg state;
   int kills = 0;
   int encouragements = 0;
+  std::vector<uint32_t> encourageKinds;  // useMoney of each AddEncourage
   int coolDownPurchases = 0;
   DataContract::UserInfo user;
 };
@@ -55,6 +60,7 @@ public:
            });
     Answer("AddEncourage", [s](const DataContract::__RPC_Game_AddEncourage_ARG_uint32_useMoney__& arg) {
       ++s->encouragements;
+      s->encourageKinds.push_back(arg.usemoney());
       DataContract::EncourageMsg r;
       r.set_error(DataContract::ERR_OK);
       r.set_diamondencourage(static_cast<int>(s->state.info().mydamage().diamondencourage()) +
@@ -151,8 +157,24 @@ protected:
     auto* l = layout->findControl<engine::LabelTTF>(name);
     return l ? l->getString() : "";
   }
+  // A finger's tap at the middle of a control of `layout`, through the
+  // touch dispatcher.
+  void tapControl(ConfigurableNode* layout, const char* name) {
+    engine::Node* control = layout->findControl(name);
+    ASSERT_NE(control, nullptr) << name;
+    ASSERT_TRUE(control->isVisible()) << name;
+    const engine::Size size = control->getContentSize();
+    driver.tap(control->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+  }
+  WorldBossMainLayer* openFightPanel() {
+    world.state.serverTime = kStart + 60;
+    global.m_bWorldBossFought = true;
+    shown = openScreen();
+    return shown ? mainLayer(shown) : nullptr;
+  }
 
   engine::Node* hero = nullptr;
+  WorldBossLayer* shown = nullptr;  // the screen openFightPanel opened
 };
 
 // The bar leaves out the action points.
@@ -305,6 +327,101 @@ TEST_F(WorldBossTest, ABoughtCoolDownStartsTheNextAutomaticFightAndItsAwardIsCap
   peers.front()->FightResult(record);
   ASSERT_TRUE(pumpUntil([&] { return hint() == "text22028 90000 40"; }));
   EXPECT_EQ(world.play.m_worldBoss.info().mydamage().count(), before + 1);
+}
+
+// A finger on the fight panel: each encouragement buys its own kind, and the
+// fight button sends the fight, not the side menu's main-screen button; the
+// side menu stands beside the panel, not over it.
+TEST_F(WorldBossTest, AFingerReachesBothEncouragementsAndTheFightButton) {
+  navtest::StandInScreens stands;
+  WorldBossMainLayer* main = openFightPanel();
+  ASSERT_NE(main, nullptr);
+  WorldBossLayer* screen = shown;
+  ASSERT_NE(screen->menuBar(), nullptr);
+  const engine::Rect bar = screen->menuBar()->boundingBoxInWorld();
+  const engine::Rect panel = main->layout()->boundingBoxInWorld();
+  EXPECT_LE(panel.getMaxX(), bar.getMinX()) << "the side menu covers the panel";
+  const engine::Size win = driver.director()->getWinSize();
+  EXPECT_LE(bar.getMaxX(), win.width) << "the side menu leaves the window";
+
+  tapControl(main->layout(), "diamondBuff");
+  ASSERT_TRUE(pumpUntil([&] { return state.encouragements == 1; }));
+  tapControl(main->layout(), "moneyBuff");
+  ASSERT_TRUE(pumpUntil([&] { return state.encouragements == 2; }));
+  EXPECT_EQ(state.encourageKinds, (std::vector<uint32_t>{0, 1})) << "diamonds (0), then gold (1)";
+
+  tapControl(main->layout(), "fight");
+  ASSERT_TRUE(pumpUntil([&] { return state.kills == 1; }));
+  driver.frame();
+  EXPECT_FALSE(stands.wasOpened(ScreenId::Hub));
+  EXPECT_TRUE(navigator().is(ScreenId::FightLoading, driver.runningScene()));
+}
+
+// A single fight whose pushed record carries an error sends the loading
+// screen the fight opened back at once (once, and only for the first
+// record) instead of leaving it to its 30-s guard.
+TEST_F(WorldBossTest, ASingleFightsRecordWithAnErrorEndsItsLoadingScreen) {
+  struct Battle : BattleService {
+    void failFightLoading(engine::Scene* loading) override { failed.push_back(loading); }
+    std::vector<engine::Scene*> failed;
+  } battle;
+  BattleService* before = InstalledService<BattleService>::install(&battle);
+  navtest::StandInScreens stands;
+  WorldBossMainLayer* main = openFightPanel();
+  ASSERT_NE(main, nullptr);
+  main->OnFightClicked(nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->m_FightResult != nullptr; }));
+  driver.frame();
+  engine::Scene* loading = driver.runningScene();
+  ASSERT_TRUE(navigator().is(ScreenId::FightLoading, loading));
+  global.m_bFightSettled = false;  // the fight call's send cleared it
+  DataContract::BattleMsg record;
+  record.set_error(DataContract::ERR_UNKNOWN);
+  peers.front()->FightResult(record);
+  peers.front()->FightResult(record);
+  ASSERT_TRUE(pumpUntil([&] { return !battle.failed.empty(); }));
+  // A reply sent after both pushes comes after them: by then the second
+  // record was seen too.
+  global.m_pServerProxy->GetWorldBossInfo(0, [](const DataContract::WorldBossInfoMsg&) {}, {});
+  ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+  EXPECT_EQ(battle.failed, std::vector<engine::Scene*>{loading});
+  EXPECT_FALSE(hint().empty());
+  InstalledService<BattleService>::install(before);
+}
+
+// The battle background: the default dungeon 12's pictures, each replaced by
+// the boss stage's own StageTable picture where it has one (picture 1 is
+// never used); the stage's dungeon's pictures play no part.
+TEST_F(WorldBossTest, TheBackgroundTakesTheBossStagesOwnPictures) {
+  auto withPictures = [](campaigntest::Row row, int first, std::vector<std::string> pictures) {
+    for (size_t k = 0; k < pictures.size(); ++k) row[first + static_cast<int>(k)] = pictures[k];
+    return row;
+  };
+  world.tables.dungeons = LoadRows<tables::DungeonTable>({
+      withPictures(campaigntest::dungeonRow(12, 1, {1201}, 0, 0), 138,
+                   {"worldboss/bg03.png", "worldboss/bg04.png", "worldboss/bg05.png", "worldboss/title_bg.png"}),
+      withPictures(campaigntest::dungeonRow(40, 1, {900002}, 0, 0), 138,
+                   {"worldboss/enter_1.png", "worldboss/enter_2.png", "worldboss/auto_1.png", "worldboss/auto_2.png"}),
+  });
+  world.tables.stages = LoadRows<tables::StageTable>({
+      withPictures(campaigntest::stageRow(900002, "Root", 0, 1, 0, {true}), 66,
+                   {"worldboss/fight_1.png", "worldboss/fight_2.png", "", ""}),
+  });
+  WorldBossMainLayer* main = openFightPanel();  // boss level index 1: stage 900002
+  ASSERT_NE(main, nullptr);
+  WorldBossLayer* screen = shown;
+  auto pictureAt = [&](int tag) -> std::string {
+    for (engine::Node* child : screen->bg()->getChildren())
+      if (auto* sprite = dynamic_cast<engine::Sprite*>(child->getChildByTag(tag)))
+        return sprite->getTexture() ? sprite->getTexture()->getFile() : "";
+    return "";
+  };
+  auto endsWith = [](const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  EXPECT_TRUE(endsWith(pictureAt(1004), "worldboss/fight_1.png")) << pictureAt(1004);   // picture 0: the stage's
+  EXPECT_TRUE(endsWith(pictureAt(1000), "worldboss/bg05.png")) << pictureAt(1000);      // picture 2: dungeon 12's
+  EXPECT_TRUE(endsWith(pictureAt(1002), "worldboss/title_bg.png")) << pictureAt(1002);  // picture 3: dungeon 12's
 }
 
 TEST_F(WorldBossTest, TheFinishSummaryNeedsAnAwardRuleAndClearsTheFightFlag) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "AreaLinks.h"
+#include "BattleService.h"
 #include "BlockingLayer.h"
 #include "CCProgerssBar.h"
 #include "CGamePlay.h"
@@ -73,18 +74,20 @@ void hint(const std::string& s, int type = 0) { HintBox::show(s, type, false, fa
 
 void removeBlocker() { BlockingLayerHelper().removeTemporaryBlockingLayer(); }
 
-// The first record of a fight settles it: the blocker goes and an error is
-// shown. False for a later record or an error, which go no further.
-bool settleRecord(const DataContract::BattleMsg& record) {
+// What a pushed record does to its fight: a record after the first one is
+// late and ignored; the first settles the fight, removes the blocker and, with
+// an error, shows it.
+enum class Settled { kLate, kFailed, kTaken };
+Settled settleRecord(const DataContract::BattleMsg& record) {
   Global* g = Global::sharedGlobal();
-  if (g->m_bFightSettled) return false;
+  if (g->m_bFightSettled) return Settled::kLate;
   g->m_bFightSettled = true;
   removeBlocker();
   if (record.error() != DataContract::ERR_OK) {
     hint(errorString(record.error(), false));
-    return false;
+    return Settled::kFailed;
   }
-  return true;
+  return Settled::kTaken;
 }
 
 void armTimeOut() {
@@ -362,7 +365,7 @@ void WorldBossMainLayer::sendFight(bool automatic) {
             armTimeOut();
             if (MyServerProxy* q = Global::serverProxy())
               q->m_FightResult = [handle](const DataContract::BattleMsg& record) {
-                if (!settleRecord(record)) return;
+                if (settleRecord(record) != Settled::kTaken) return;
                 CGamePlay* play = CGamePlay::getInstance();
                 auto* mine = play->m_worldBoss.mutable_info()->mutable_mydamage();
                 mine->set_count(mine->count() + 1);
@@ -386,9 +389,14 @@ void WorldBossMainLayer::sendFight(bool automatic) {
           global->m_nCurDungeonId = 1;
           global->m_nCurStageId = WorldBossLayer::GetBossStageID(boss().bosslevelindex());
           playSoundEffect(kFightSound, false);
+          engine::NodeHandle<engine::Scene> shown(loading);
           if (MyServerProxy* q = Global::serverProxy())
-            q->m_FightResult = [](const DataContract::BattleMsg& record) {
-              if (!settleRecord(record)) return;
+            q->m_FightResult = [shown](const DataContract::BattleMsg& record) {
+              const Settled settled = settleRecord(record);
+              // A failed record sends the loading screen back to the hub now
+              // rather than after its 30-s guard.
+              if (settled == Settled::kFailed) battleService().failFightLoading(shown.get());
+              if (settled != Settled::kTaken) return;
               CGamePlay* play = CGamePlay::getInstance();
               play->m_currentBattle.CopyFrom(record);
               ++play->m_nBattleSeq;

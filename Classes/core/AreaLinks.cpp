@@ -40,7 +40,9 @@ AreaLinks::AreaLinks()
       restoreLineupPet([] {}),
       showArenaMap([](engine::Node*) {}),
       reloadEquipmentList([] {}),
-      evolutionAnim([](engine::Node*, int, std::function<void()>) -> engine::Node* { return nullptr; }) {}
+      evolutionAnim([](engine::Node*, int, std::function<void()>) -> engine::Node* { return nullptr; }),
+      openHubPersonalChat([](engine::Node*) {}),
+      markArenaEnemiesFight([](engine::Node*, bool) {}) {}
 
 AreaLinks& areaLinks() {
   // Lives for the process: screens reach it until the very end.

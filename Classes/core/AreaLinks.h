@@ -205,6 +205,15 @@ struct AreaLinks {
   // for an evolution's form) that calls `done` when it ends; null when none
   // can be made, and the caller goes on at once (pets; default: null).
   std::function<engine::Node*(engine::Node* icon, int levels, std::function<void()> done)> evolutionAnim;
+  // Opens the chat window on the hub layer `hub` (the hub scene's child
+  // kHubLayerTag) on its personal channel, as a talk button of another
+  // screen asks once the hub is entered (login; default: nothing).
+  std::function<void(engine::Node* hub)> openHubPersonalChat;
+  // A fight started from the arena's enemies list while the arena scene
+  // `running` runs: the arena comes back to that list afterwards, and for a
+  // revenge (`revenge`) it knows a fight is being started from it (battle;
+  // default: nothing).
+  std::function<void(engine::Node* running, bool revenge)> markArenaEnemiesFight;
 };
 
 // The process-wide links.

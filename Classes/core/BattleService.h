@@ -49,6 +49,10 @@ public:
   virtual void initAppearance(Character* /*figure*/) {}
   // Dresses the figure as hero type `heroTypeId`.
   virtual void updateSuitGroup(Character* /*figure*/, int /*heroTypeId*/, bool /*showWeapons*/) {}
+  // A figure createFigure made, as the Character the dressing function
+  // (RecordHelpers.h updateSuitGroup) takes; null for any other node or
+  // without the area.
+  virtual Character* asCharacter(engine::Node* /*figure*/) { return nullptr; }
   // The record of a figure standing on the field (one with a parent); null
   // for a figure off it.
   virtual const DataContract::CreatureBaseInfo* fieldedCreature(Character* /*figure*/) { return nullptr; }
@@ -56,6 +60,12 @@ public:
   // The panel of the fight result shown in `running`, which the shared
   // picture is drawn from; null when no result shows there.
   virtual engine::Node* fightResultPanel(engine::Scene* /*running*/) { return nullptr; }
+
+  // A fight's pushed record carried an error: the battle loading screen of
+  // `loading` (the scene the fight's reply opened; null once it went) gives
+  // up and returns to the hub, as it does for the stage fights. Nothing for
+  // any other scene.
+  virtual void failFightLoading(engine::Scene* /*loading*/) {}
 };
 
 // The installed service (the area's start-up installs it, see Navigator.h),

@@ -49,6 +49,7 @@ public:
   void PushAllLotteryCue(bool refresh) override {
     polls.push_back(refresh ? "PushAllLotteryCue true" : "PushAllLotteryCue false");
   }
+  void PushAllAchCue(bool refresh) override { polls.push_back(refresh ? "PushAllAchCue true" : "PushAllAchCue false"); }
   void pushYaoyaole() override { polls.push_back("pushYaoyaole"); }
   void PushInviteCue() override { polls.push_back("PushInviteCue"); }
 

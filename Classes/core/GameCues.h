@@ -58,6 +58,9 @@ public:
   // The lotteries' free-draw cues asked of the server again (after a free
   // draw), with `refresh` redrawing their marks.
   virtual void PushAllLotteryCue(bool /*refresh*/) {}
+  // The achievement cue counted again from the achievement cache, the count
+  // handed to the hub's achievement tip (after the achievement list).
+  virtual void PushAllAchCue(bool /*refresh*/) {}
   // The slot machine's pulls-left cue asked again (after a prize is taken).
   virtual void pushYaoyaole() {}
   // The invitation gift cue asked again (when the invitation screen opens).

@@ -77,6 +77,11 @@ std::string screenCallLine(ScreenId id, const ScreenArgs& a) {
     case ScreenId::ShopAuction: return "ShopAuctionLayer::scene";
     // number: the event's ActivityTable row (1000 loot, 1001 picking).
     case ScreenId::ActivityTask: return "ActivityTaskLayer::create" + n(a.number);
+    case ScreenId::Invitation: return "CInviteLayer::scene";
+    case ScreenId::Announcement: return "SystemAnnouncementLayer::create";
+    case ScreenId::GiftPackageExchange: return "GiftPackageExchangeLayer::ShowGiftPackageExchangeLayer";
+    // number: the prize's index in `prizes`.
+    case ScreenId::LevelPrizeLite: return "LvPrizeLayerLite::create" + n(a.number);
     case ScreenId::Encyclopedia: return "EncyclopediaLayer::scene";
     case ScreenId::Fight: return "FightLayer::scene";
     // number: flag.

@@ -23,6 +23,7 @@
 #include "base/Geometry.h"
 
 namespace DataContract {
+class AchievementTraceList;
 class CreatureBaseInfo;
 class EquipmentInfo;
 class UserInfo;
@@ -74,6 +75,10 @@ enum class ScreenId : int {
   SlotMachine,            // the slot machine over the running scene
   ShopAuction,            // the auction
   ActivityTask,           // a timed event's screen over the running scene, taking touches
+  Invitation,             // the invitation screen's scene
+  Announcement,           // the announcement panel that closing only removes, for the caller to place
+  GiftPackageExchange,    // the gift-code panel over the running scene
+  LevelPrizeLite,         // the one-prize panel over the caller's level prizes, for the caller to place
   // -- screens with their screen numbers
   Encyclopedia = 1004,
   Fight = 1005,
@@ -177,7 +182,8 @@ private:
 
 // What a screen is opened with. Each screen reads only the fields its
 // entry below names; the pointers are not owned and are read only while the
-// screen is built, except `returnTo`, which the screen keeps unretained.
+// screen is built, except `returnTo`, which the screen keeps unretained, and
+// `prizes`, which it keeps and writes.
 struct ScreenArgs {
   // Tab, page, list, battle type, mode, day or kind: the screen's first
   // number (see ScreenId's entries in screenCallLine).
@@ -197,6 +203,9 @@ struct ScreenArgs {
   const DataContract::UserInfo* user = nullptr;
   const DataContract::EquipmentInfo* equipment = nullptr;
   const DataContract::CreatureBaseInfo* wearer = nullptr;
+  // The caller's level prizes, which the one-prize panel keeps and marks
+  // taken: the caller owns that panel, so the list outlives it.
+  DataContract::AchievementTraceList* prizes = nullptr;
   // A creature's 64-bit id (the pet a pick list changes).
   int64_t id = 0;
   // The status bar's items a screen switches on or off.
@@ -225,6 +234,10 @@ struct ScreenArgs {
   }
   ScreenArgs& withStatusItem(StatusItem item, bool shown) {
     statusItems.show(item, shown);
+    return *this;
+  }
+  ScreenArgs& withPrizes(DataContract::AchievementTraceList& value) {
+    prizes = &value;
     return *this;
   }
   ScreenArgs& withId(int64_t value) {

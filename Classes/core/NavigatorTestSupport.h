@@ -120,6 +120,10 @@ inline constexpr ScreenId kAllScreens[] = {
     ScreenId::SlotMachine,
     ScreenId::ShopAuction,
     ScreenId::ActivityTask,
+    ScreenId::Invitation,
+    ScreenId::Announcement,
+    ScreenId::GiftPackageExchange,
+    ScreenId::LevelPrizeLite,
 };
 
 // What a screen's real factory builds.
@@ -145,7 +149,9 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::EquipTab:
     case ScreenId::PetOrEquipPage:
     case ScreenId::DecomposePage:
-    case ScreenId::LevelUp: return StandInKind::Layer;
+    case ScreenId::LevelUp:
+    case ScreenId::Announcement:
+    case ScreenId::LevelPrizeLite: return StandInKind::Layer;
     case ScreenId::LackRes:
     case ScreenId::LackResDialog:
     case ScreenId::Help:
@@ -153,6 +159,7 @@ inline StandInKind standInKind(ScreenId id) {
     case ScreenId::ComRanking:
     case ScreenId::SlotMachine:
     case ScreenId::ActivityTask:
+    case ScreenId::GiftPackageExchange:
     case ScreenId::LoginOK: return StandInKind::OverRunning;
     case ScreenId::PvPResult:
     case ScreenId::PrepareFightStart:

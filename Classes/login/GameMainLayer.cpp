@@ -948,6 +948,11 @@ void GameMainLayer::keyBackClicked() {
   if ((g->m_pWaitingLayer && g->m_pWaitingLayer->getParent()) || (g->m_pNetDialog && g->m_pNetDialog->getParent()))
     return;
   if (scene->getTemporaryBlockingLayer()) return;
+  // The rename dialog is a dialog too, and one that claims every touch
+  // before the quit dialog's: a quit dialog under it could never be
+  // answered.
+  for (engine::Node* child : getChildren())
+    if (dynamic_cast<MergeNameLayer*>(child)) return;
   // The quit dialog keeps a blocker of its own rather than the scene's slot:
   // while it is shown a second press does nothing.
   Dialog* shown = m_quitDialog.alive();

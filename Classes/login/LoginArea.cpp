@@ -11,6 +11,7 @@
 #include "LogoLayers.h"
 #include "MenuPanel.h"
 #include "Navigator.h"
+#include "SystemAnnouncementLayer.h"
 #include "SystemLayer.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -34,6 +35,9 @@ void registerLoginArea(Navigator& nav) {
   areaLinks().refreshMailMark = [](engine::Node* button) {
     CNewUserInfo::GetInstance()->RefreshMenuUI(kMenuPaneMailbox, button);
   };
+  areaLinks().openHubPersonalChat = [](engine::Node* hub) {
+    if (auto* layer = dynamic_cast<GameMainLayer*>(hub)) layer->openChatLayerAction();
+  };
   nav.add(
       ScreenId::StatusBar,
       [](const ScreenArgs& a) -> engine::Node* {
@@ -53,4 +57,26 @@ void registerLoginArea(Navigator& nav) {
         return scene;
       },
       recognise<GameMainLayer>());
+  // Opened from the activity hub: closing only removes it, and it is
+  // placed by its centre.
+  nav.add(
+      ScreenId::Announcement,
+      [](const ScreenArgs&) -> engine::Node* {
+        SystemAnnouncementLayer* notice = SystemAnnouncementLayer::create();
+        if (!notice) return nullptr;
+        notice->m_bContinue = false;
+        notice->ignoreAnchorPointForPosition(false);
+        notice->setBGVisible(true);
+        return notice;
+      },
+      recognise<SystemAnnouncementLayer>());
+  // Shows itself over the running scene; answers the panel shown there.
+  nav.add(
+      ScreenId::GiftPackageExchange,
+      [](const ScreenArgs&) -> engine::Node* {
+        GiftPackageExchangeLayer::ShowGiftPackageExchangeLayer();
+        engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+        return scene ? scene->getChildByTag(GiftPackageExchangeLayer::kTag) : nullptr;
+      },
+      recognise<GiftPackageExchangeLayer>());
 }

@@ -92,6 +92,31 @@ TEST_F(RenameTest, NoTouchReachesTheHubWhileTheDialogIsShown) {
   engine::Director::sharedDirector()->getTouchDispatcher()->removeDelegate(&probe);
 }
 
+// A finger uses the dialog: a tap on the box opens the keyboard, a tap on the
+// confirm button sends what was typed. The dialog has no way out but an
+// accepted name, so the back key offers no quit dialog either: under the
+// dialog's claim on every touch no finger could answer one.
+TEST_F(RenameTest, AFingerUsesTheDialogAndTheBackKeyShowsNoUnanswerableQuit) {
+  ASSERT_NE(dialog, nullptr);
+  auto middle = [](engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+  };
+  const size_t childrenBefore = w.driver.runningScene()->getChildrenCount();
+  w.driver.pressBack();
+  w.driver.frame();
+  EXPECT_EQ(w.driver.runningScene()->getChildrenCount(), childrenBefore) << "no quit dialog";
+
+  w.driver.tap(middle(dialog->input()));
+  EXPECT_TRUE(dialog->input()->isEditing());
+  dialog->input()->typeText("Anna");
+  answer = DataContract::ERR_NAME_IN_USE;
+  w.driver.tap(middle(dialog->layout()->getByName<engine::MenuItem>("confirmItem")));
+  ASSERT_TRUE(w.answered(w.replies.size() + 1));
+  EXPECT_EQ(sent, std::vector<std::string>{"Anna"});
+  EXPECT_EQ(dialog->getParent(), hub);
+}
+
 // The dialog's file is package data: without its button or its input the
 // dialog is refused (the lookup logs the miss), without any other control
 // it opens; nothing aborts.

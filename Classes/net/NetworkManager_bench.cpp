@@ -15,15 +15,20 @@
 // echo has sent back the whole batch and only then reads the replies, so
 // neither side is charged for how often it polls while the replies are on
 // their way (the round-trip latency is a matter of the peer and the
-// loopback, not of the framework). Goal: at most 1.3x.
+// loopback, not of the framework). The two sides run in pairs, one after
+// the other, and the ratio is the median of the pairs' ratios, which a
+// busy machine moves far less than two runs timed apart. Goal: at most 1.3x.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <zmq.hpp>
 
@@ -101,70 +106,67 @@ const std::string kVersion(64, 'v');
 
 using DirectoryProxy = nettest::StubProxy<DirectoryQuonServiceRequester>;
 
-double frameworkPerMessage = 0, rawPerMessage = 0;  // CPU seconds, last run
-
-void BM_FrameworkCalls(benchmark::State& state) {
-  EchoPeer echo;
-  NetworkManager manager;
-  manager.Connect("Directory", echo.Endpoint(), ZMQ_DEALER, false, "");
-  DirectoryProxy proxy(manager.GetSocket("Directory")->GetConnection(), manager);
-  int replies = 0;
-  const std::function<void(const std::string&)> onReply = [&](const std::string& version) {
-    benchmark::DoNotOptimize(version.data());
-    ++replies;
-  };
-  long sent = 0;
-  auto batch = [&](int calls) {
-    replies = 0;
-    for (int i = 0; i < calls; ++i) proxy.GetVersion(kVersion, onReply, nullptr);
-    sent += calls;
-    echo.WaitEchoed(sent);
-    while (replies < calls) manager.Run();
-  };
-  batch(1);  // the TCP connection is up before timing starts
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = threadSeconds();
-    batch(kInFlight);
-    cpu += threadSeconds() - t0;
-    // Every call armed a reply time-out; they find nothing when they fire.
-    state.PauseTiming();
-    manager.ClearAllTimedEvent();
-    state.ResumeTiming();
+// The framework side: generated calls through NetworkManager.
+class FrameworkSide {
+public:
+  FrameworkSide() {
+    m_manager.Connect("Directory", m_echo.Endpoint(), ZMQ_DEALER, false, "");
+    m_proxy = std::make_unique<DirectoryProxy>(m_manager.GetSocket("Directory")->GetConnection(), m_manager);
+    m_onReply = [this](const std::string& version) {
+      benchmark::DoNotOptimize(version.data());
+      ++m_replies;
+    };
+    batch(1);  // the TCP connection is up before timing starts
   }
-  frameworkPerMessage = cpu / static_cast<double>(state.iterations()) / kInFlight;
-  state.counters["cpu_ns_per_message"] = frameworkPerMessage * 1e9;
-}
+  void batch(int calls) {
+    m_replies = 0;
+    for (int i = 0; i < calls; ++i) m_proxy->GetVersion(kVersion, m_onReply, nullptr);
+    m_sent += calls;
+    m_echo.WaitEchoed(m_sent);
+    while (m_replies < calls) m_manager.Run();
+  }
+  // Every call armed a reply time-out; they find nothing when they fire.
+  // Untimed.
+  void clearTimeouts() { m_manager.ClearAllTimedEvent(); }
 
-void BM_RawZeroMQAndProtobuf(benchmark::State& state) {
-  EchoPeer echo;
-  zmq::context_t context(1);
-  zmq::socket_t dealer(context, ZMQ_DEALER);
-  dealer.set(zmq::sockopt::linger, 0);
-  dealer.connect(echo.Endpoint());
-  long sent = 0;
-  std::uint32_t packetId = 0;
-  auto batch = [&](int calls) {
+private:
+  EchoPeer m_echo;
+  NetworkManager m_manager;
+  std::unique_ptr<DirectoryProxy> m_proxy;
+  std::function<void(const std::string&)> m_onReply;
+  int m_replies = 0;
+  long m_sent = 0;
+};
+
+// The raw side: the same messages over a bare DEALER.
+class RawSide {
+public:
+  RawSide() : m_context(1), m_dealer(m_context, ZMQ_DEALER) {
+    m_dealer.set(zmq::sockopt::linger, 0);
+    m_dealer.connect(m_echo.Endpoint());
+    batch(1);
+  }
+  void batch(int calls) {
     for (int i = 0; i < calls; ++i) {
       ServiceDesc header;
       header.set_servicename("Directory");
       header.set_id(4002);
-      header.set_packetid(++packetId);
+      header.set_packetid(++m_packetId);
       DataContract::__RPC_Directory_GetVersion_ARG_string_str__ arg;
       arg.set_str(kVersion);
       const std::string headerBytes = header.SerializeAsString(), argBytes = arg.SerializeAsString();
       zmq::message_t first(headerBytes.data(), headerBytes.size());
       zmq::message_t second(argBytes.data(), argBytes.size());
-      (void)dealer.send(first, zmq::send_flags::dontwait | zmq::send_flags::sndmore);
-      (void)dealer.send(second, zmq::send_flags::dontwait);
+      (void)m_dealer.send(first, zmq::send_flags::dontwait | zmq::send_flags::sndmore);
+      (void)m_dealer.send(second, zmq::send_flags::dontwait);
     }
-    sent += calls;
-    echo.WaitEchoed(sent);
+    m_sent += calls;
+    m_echo.WaitEchoed(m_sent);
     for (int i = 0; i < calls; ++i) {
       zmq::message_t first, second;
-      while (!dealer.recv(first, zmq::recv_flags::dontwait)) {
+      while (!m_dealer.recv(first, zmq::recv_flags::dontwait)) {
       }
-      (void)dealer.recv(second, zmq::recv_flags::none);
+      (void)m_dealer.recv(second, zmq::recv_flags::none);
       ServiceDesc header;
       DataContract::__RPC_Directory_GetVersion_ARG_string_str__ reply;
       if (!header.ParseFromArray(first.data(), static_cast<int>(first.size())) ||
@@ -172,32 +174,79 @@ void BM_RawZeroMQAndProtobuf(benchmark::State& state) {
         std::abort();
       benchmark::DoNotOptimize(reply.str().data());
     }
-  };
-  batch(1);
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = threadSeconds();
-    batch(kInFlight);
-    cpu += threadSeconds() - t0;
   }
-  rawPerMessage = cpu / static_cast<double>(state.iterations()) / kInFlight;
-  state.counters["cpu_ns_per_message"] = rawPerMessage * 1e9;
+
+private:
+  EchoPeer m_echo;
+  zmq::context_t m_context;
+  zmq::socket_t m_dealer;
+  long m_sent = 0;
+  std::uint32_t m_packetId = 0;
+};
+
+// One pair: kBatchesPerPair batches on each side, in turn, so a burst of
+// load from elsewhere on the machine falls on both sides of the pair alike;
+// the ratio reported is the median of the pairs' ratios.
+constexpr int kBatchesPerPair = 10;
+constexpr int kPairs = 15;
+
+struct PairResult {
+  double framework = 0, raw = 0;  // CPU seconds per message
+};
+std::vector<PairResult> pairs;
+
+void BM_FrameworkBesideRawPairs(benchmark::State& state) {
+  FrameworkSide framework;
+  RawSide raw;
+  pairs.clear();
+  for (auto _ : state) {
+    // The two sides' batches alternate, so both see the same moments of
+    // the machine.
+    double frameworkCpu = 0, rawCpu = 0;
+    for (int b = 0; b < kBatchesPerPair; ++b) {
+      double t0 = threadSeconds();
+      framework.batch(kInFlight);
+      frameworkCpu += threadSeconds() - t0;
+      state.PauseTiming();
+      framework.clearTimeouts();
+      state.ResumeTiming();
+      t0 = threadSeconds();
+      raw.batch(kInFlight);
+      rawCpu += threadSeconds() - t0;
+    }
+    pairs.push_back({frameworkCpu / kBatchesPerPair / kInFlight, rawCpu / kBatchesPerPair / kInFlight});
+  }
 }
 
-BENCHMARK(BM_FrameworkCalls)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_RawZeroMQAndProtobuf)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FrameworkBesideRawPairs)->UseRealTime()->Iterations(kPairs);
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return benchreport::runBenchmarks(argc, argv, {}, nullptr, [] {
-    const double ratio = rawPerMessage > 0 ? frameworkPerMessage / rawPerMessage : 0;
+    std::vector<double> ratios, framework, raw;
+    for (const PairResult& p : pairs) {
+      if (p.raw > 0) ratios.push_back(p.framework / p.raw);
+      framework.push_back(p.framework);
+      raw.push_back(p.raw);
+    }
+    const double ratio = median(ratios);
     std::printf(
-        "CPU per message, %d calls in flight: framework %.0f ns, raw cppzmq and protobuf %.0f ns, "
-        "ratio %.2f (goal: at most 1.3)\n",
-        kInFlight, frameworkPerMessage * 1e9, rawPerMessage * 1e9, ratio);
+        "CPU per message, %d calls in flight, median of %zu pairs: framework %.0f ns, raw cppzmq and protobuf "
+        "%.0f ns, median pair ratio %.2f (pairs from %.2f to %.2f; goal: at most 1.3)\n",
+        kInFlight, ratios.size(), median(framework) * 1e9, median(raw) * 1e9, ratio,
+        ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end()),
+        ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end()));
     std::printf(
-        "%s",
-        benchreport::ratioLine("net_bench (framework CPU per message / raw cppzmq and protobuf)", ratio, 1.3).c_str());
+        "%s", benchreport::ratioLine("net_bench (framework CPU per message / raw cppzmq and protobuf, median of pairs)",
+                                     ratio, 1.3)
+                  .c_str());
   });
 }

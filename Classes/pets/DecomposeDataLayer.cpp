@@ -418,6 +418,11 @@ void DecomposeDataLayer::DecomposeSuccess() {
   if (forPets()) {
     m_bSelectAll = false;
     if (m_pCheck) m_pCheck->setVisible(false);
+    // The pets sent are gone on the server: nothing stays selected while
+    // the list is read again, whether that read answers or not.
+    m_source.m_selection.clear();
+    refreshLeftRegion();
+    if (m_pConfirm) m_pConfirm->setEnabled(false);
     if (!global) return;
     global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
     global->GetCachedAllPetsInfo(0, [self](const DataContract::PetListMsg& reply) {
@@ -430,6 +435,7 @@ void DecomposeDataLayer::DecomposeSuccess() {
       layer->m_source.m_selection.clear();
       layer->rebuildList();
       layer->refreshLeftRegion();
+      if (layer->m_pConfirm) layer->m_pConfirm->setEnabled(false);
     });
     return;
   }

@@ -23,6 +23,7 @@
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PetDecomposeLeftRegion.h"
+#include "PetListTableViewCell.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
 #include "base/NotificationCenter.h"
@@ -215,11 +216,37 @@ TEST_F(DecomposeTest, APetDecompositionShowsItsBannersMirrorsTheObjectsAndReadsT
   EXPECT_EQ(anim(layer), nullptr);
   EXPECT_EQ(banners(), 1);
   EXPECT_EQ(getItemCount(kStone), 2);
+  // Nothing is selected any more, before and after the list is read again.
+  EXPECT_TRUE(layer->source().m_selection.empty());
+  EXPECT_FALSE(layer->confirmButton()->isEnabled());
   ASSERT_TRUE(w.answered(2));
   EXPECT_EQ(calls("GetAllPetsInfo"), 1u);
   EXPECT_EQ(listed(layer), (std::vector<uint64_t>{kLockedPurple}));
   EXPECT_TRUE(layer->source().m_selection.empty());
   EXPECT_TRUE(layer->leftRegion()->gains().empty());
+  EXPECT_FALSE(layer->confirmButton()->isEnabled());
+}
+
+// A finger on a row's check box ticks the row, and again unticks it, as a
+// touch on the row does.
+TEST_F(DecomposeTest, ATapOnARowsCheckBoxTicksTheRow) {
+  DecomposeDataLayer* layer = open(1);
+  const std::vector<uint64_t> ids = listed(layer);
+  const auto row = static_cast<unsigned int>(std::find(ids.begin(), ids.end(), kGreen) - ids.begin());
+  ASSERT_LT(row, ids.size());
+  const auto box = [&]() -> engine::Point {
+    auto* cell = dynamic_cast<PetListTableViewCell*>(layer->getTableView()->cellAtIndex(row));
+    if (!cell || !cell->checkBox()) return engine::Point(-1, -1);
+    const engine::Size size = cell->checkBox()->getContentSize();
+    return cell->checkBox()->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+  };
+  ASSERT_NE(box(), engine::Point(-1, -1)) << "the row shows on screen with its box";
+  w.driver.tap(box());
+  EXPECT_EQ(selectedIds(layer), (std::vector<uint64_t>{kGreen}));
+  EXPECT_TRUE(layer->confirmButton()->isEnabled());
+  w.driver.tap(box());
+  EXPECT_TRUE(layer->source().m_selection.empty());
+  EXPECT_FALSE(layer->confirmButton()->isEnabled());
 }
 
 TEST_F(DecomposeTest, DecomposedPiecesLeaveTheCachedListByTheirId) {

@@ -239,8 +239,12 @@ void EncyclopediaLayer::onPet(engine::Object* sender) {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
   if (!running) return;
   if (PetLineupLayer* preview = PetLineupLayer::createWithPetTypeId(
-          type, item, collected(type) ? 0 : lineup::kFlagNotOwn, lineup::kEncyclopediaPreview))
+          type, item, collected(type) ? 0 : lineup::kFlagNotOwn, lineup::kEncyclopediaPreview)) {
     running->addChild(preview, kPreviewZ);
+    // Its close button lies where the encyclopedia's own does, which would
+    // take the tap.
+    preview->resetTouchPriority();
+  }
 }
 
 EncyclopediaMenu* EncyclopediaMenu::create() { return engine::createAutoreleased<EncyclopediaMenu>(); }

@@ -20,6 +20,7 @@
 #include "VisualHelpers.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 #include "views/ScrollView.h"
@@ -160,6 +161,31 @@ TEST_F(EncyclopediaTest, APortraitOpensItsTypesPreviewOwnedOrNot) {
   const int id = w.driver.touchBegin(engine::Point(centre(item).x, visible.origin.y - 4));
   w.driver.touchMove(id, centre(item));
   w.driver.touchEnd(id);
+  EXPECT_EQ(preview(), nullptr);
+}
+
+// The preview's close button lies where the encyclopedia's own does: a tap
+// there closes the preview and leaves the encyclopedia up.
+TEST_F(EncyclopediaTest, APreviewsCloseButtonClosesThePreviewOnly) {
+  navtest::StandInScreens screens;
+  EncyclopediaLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(w.answered(1));
+  w.driver.frame();
+  engine::Scene* encyclopedia = engine::Director::sharedDirector()->getRunningScene();
+  w.driver.tap(centre(portrait(layer, 50001)));
+  PetLineupLayer* shown = preview();
+  ASSERT_NE(shown, nullptr);
+  w.driver.runFor(0.5f);  // the zoom-in
+  ASSERT_NE(shown->closeMenu(), nullptr);
+  ASSERT_FALSE(shown->closeMenu()->getChildren().empty());
+  // Both buttons sit 10 points in from the window's bottom-right corner.
+  const engine::Point middle = centre(shown->closeMenu()->getChildren().front());
+  EXPECT_NEAR(middle.x, 960 - 10 - 56, 1);
+  EXPECT_NEAR(middle.y, 10 + 28, 1);
+  w.driver.tap(engine::Point(960 - 10 - 56, 10 + 28));
+  w.driver.frame();
+  EXPECT_EQ(engine::Director::sharedDirector()->getRunningScene(), encyclopedia);
   EXPECT_EQ(preview(), nullptr);
 }
 

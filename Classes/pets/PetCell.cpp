@@ -116,7 +116,10 @@ bool PetCell::init(const DataContract::CreatureBaseInfo& creature, const engine:
   m_pButton1 = control<engine::MenuItemImage>(m_pLayout, "button1");
   if (kind != kPetScreenRow) {
     if (m_pButton1) m_pButton1->setVisible(false);
-    if (static_cast<int64_t>(m_creature.id()) == s_uCurPetId[0]) {
+    // Each pick list marks the creature of its own place: the lineup lists
+    // the pet being replaced, the companion list the companion.
+    const int64_t changed = s_uCurPetId[kind == kChangeCompanion ? 1 : 0];
+    if (static_cast<int64_t>(m_creature.id()) == changed) {
       if (engine::Node* select = control(m_pLayout, "select")) select->setVisible(true);
       return true;
     }
@@ -179,8 +182,11 @@ void PetCell::onMenuShowInfo(engine::Object*) {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
   if (!running) return;
   const int mode = m_creature.creaturetype() != kHeroCreatureType ? lineup::kCreatureDetail : lineup::kHeroDetail;
-  if (PetLineupLayer* detail = PetLineupLayer::create(m_creature, m_pIcon, 0, mode))
+  if (PetLineupLayer* detail = PetLineupLayer::create(m_creature, m_pIcon, 0, mode)) {
     running->addChild(detail, kDetailZ);
+    // Over the pet screen, whose own controls would take its taps.
+    detail->resetTouchPriority();
+  }
 }
 
 void PetCell::onMenuFoster(engine::Object*) {

@@ -42,7 +42,8 @@ public:
   void onMenuChangeCompanion(engine::Object* sender);
 
   // The ids of the creatures whose lineup place (0) and companion place (1)
-  // the pick lists change; -1 for none (and after logout).
+  // the pick lists change, each marked in its own list's rows; -1 for none
+  // (an empty place, and after logout).
   static int64_t s_uCurPetId[2];
   using ChangePetFunc = void (*)(int64_t petId);
   static ChangePetFunc s_pChangePetFunc;  // null after logout

@@ -711,7 +711,10 @@ void PetEvolutionLayer::showPetInfo(engine::Object* sender) {
   if (index < 0 || index >= cachedPets().size()) return;
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
   PetLineupLayer* detail = PetLineupLayer::create(cachedPets().Get(index), node, 0, lineup::kCreatureDetail);
-  if (detail && running) running->addChild(detail, kDetailZ);
+  if (!detail || !running) return;
+  running->addChild(detail, kDetailZ);
+  // Over this screen, whose own controls would take its taps.
+  detail->resetTouchPriority();
 }
 
 // -- the side menu

@@ -280,6 +280,11 @@ TEST_F(PetScreenTest, PickListRowsMarkTheChangedPetAndReachTheLineup) {
   w.scene->addChild(other);
   EXPECT_FALSE(findControlIn(other->layout(), "select")->isVisible());
   EXPECT_TRUE(button(other, "button1")->isVisible());
+  // The pet just moved out of the lineup is free: the companion list offers
+  // it with its button, not marked as the one being changed.
+  PetCell* freed = PetCell::create(pets[0], engine::Size(600, 125), PetCell::kChangeCompanion);
+  EXPECT_FALSE(findControlIn(freed->layout(), "select")->isVisible());
+  EXPECT_TRUE(button(freed, "button1")->isVisible());
   // Without a lineup above it the button does nothing.
   screenCalls().clear();
   button(other, "button1")->activate();
@@ -335,7 +340,8 @@ TEST_F(PetScreenTest, AnExchangeElsewhereRedrawsTheRunningScreensFragmentMark) {
   w.driver.frame();
   petService().refreshPetScreenRedPoint();  // no pet screen: nothing asked
   EXPECT_EQ(cues.counts[PetLayer::kFragmentCue], 1);
-  installPetService(nullptr);
+  // The area's service stays installed, as the program's start-up left it:
+  // the screens of the tests after this one share its formation.
 }
 
 TEST_F(PetScreenTest, GuideHooksPointAtTheirControls) {

@@ -64,9 +64,7 @@ constexpr int kEquipSlots = 4;
 constexpr int kEquipCue = 524;
 // The pointer circles a point this far above its target's centre.
 constexpr float kPointerCentreShift = 5;
-// The equipment panel of a worn piece, and the pick list of an empty slot
-// (list type 2 + slot).
-constexpr int kEquipTabTag = 47;
+// The pick list of an empty equipment slot (list type 2 + slot).
 constexpr int kEquipPickListBase = 2;
 constexpr int kEquipTabView = 2;
 constexpr int kEmptyEquipText = 2209;  // + slot: the slot's kind
@@ -84,8 +82,6 @@ constexpr float kCloseInset = 10;
 const engine::Color3B kGreyed(128, 128, 128);
 constexpr const char* kPetLockEvent = "pet_lock_unlock_event";
 constexpr uint64_t kNoPet = static_cast<uint64_t>(-1);
-constexpr int kPickListTag = 45;
-constexpr int kPartnerTag = 46;
 constexpr int kPetPlaceList = 0;  // pick list types
 constexpr int kCompanionList = 1;
 constexpr int kGainBannerZ = 10007;
@@ -250,6 +246,9 @@ bool PetLineupLayer::build() {
   m_pLayout->setPosition(engine::Point(0, 0));
   addChild(m_pLayout);
   m_pTeamBar = find<ConfigurableNode>(m_pLayout, "teamBar");
+  // The detail panel scrolls at the layer's own priority: the layer claims
+  // every touch there, after the view (keepTouchLast).
+  if (auto* scroll = find<engine::ScrollView>(m_pLayout, "scroll")) scroll->setTouchPriority(kTouchPriority);
 
   if (m_nMode == lineup::kOwnLineup) {
     m_pMenuPanel = PetLineupMenuLayer::create(this);
@@ -293,6 +292,7 @@ bool PetLineupLayer::build() {
 
 void PetLineupLayer::onEnter() {
   engine::Layer::onEnter();
+  schedule(schedule_selector(PetLineupLayer::coverOwnControls));
   // The layer claims every touch at the menus' priority, so it registers
   // after its own menus (entered with its children), which come first.
   setTouchEnabled(true);
@@ -304,6 +304,7 @@ void PetLineupLayer::onEnter() {
 }
 
 void PetLineupLayer::onExit() {
+  unschedule(schedule_selector(PetLineupLayer::coverOwnControls));
   setTouchEnabled(false);
   engine::NotificationCenter::sharedNotificationCenter()->removeObserver(this, kTipButtonClicked);
   if (m_pZoomIn) {
@@ -313,7 +314,12 @@ void PetLineupLayer::onExit() {
   engine::Layer::onExit();
 }
 
-bool PetLineupLayer::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool PetLineupLayer::ccTouchBegan(engine::Touch*, engine::Event*) {
+  // Under a pop-up the touch goes on to the pop-up's controls, some of
+  // which register after this layer (rows built when their data comes):
+  // the lineup's own are switched off meanwhile (coverOwnControls).
+  return !popupOpen();
+}
 
 void PetLineupLayer::keyBackClicked() { backKeyClick(); }
 
@@ -367,7 +373,44 @@ void PetLineupLayer::refresh() {
     drawCreatureView();
   drawDetailPanel();
   if (auto* menu = dynamic_cast<PetLineupMenuLayer*>(m_pMenuPanel)) menu->refreshMenuPanel();
+  coverOwnControls();
   keepTouchLast();
+}
+
+bool PetLineupLayer::popupOpen() const {
+  return getChildByTag(kPickListTag) || getChildByTag(kPartnerTag) || getChildByTag(kEquipTabTag);
+}
+
+void PetLineupLayer::coverOwnControls(float) {
+  if (!popupOpen()) {
+    if (m_coveredMenus.empty() && m_coveredViews.empty()) return;
+    for (const auto& menu : m_coveredMenus)
+      if (engine::Menu* m = menu.alive()) m->setEnabled(true);
+    for (const auto& view : m_coveredViews)
+      if (engine::ScrollView* v = view.alive()) v->setTouchEnabled(true);
+    m_coveredMenus.clear();
+    m_coveredViews.clear();
+    keepTouchLast();
+    return;
+  }
+  std::vector<engine::Node*> open{m_pLayout, m_pMenuPanel, m_pCloseMenu};
+  while (!open.empty()) {
+    engine::Node* node = open.back();
+    open.pop_back();
+    if (!node) continue;
+    if (auto* menu = dynamic_cast<engine::Menu*>(node)) {
+      if (menu->isEnabled()) {
+        menu->setEnabled(false);
+        m_coveredMenus.emplace_back(menu);
+      }
+    } else if (auto* view = dynamic_cast<engine::ScrollView*>(node)) {
+      if (view->isTouchEnabled()) {
+        view->setTouchEnabled(false);
+        m_coveredViews.emplace_back(view);
+      }
+    }
+    for (engine::Node* child : node->getChildren()) open.push_back(child);
+  }
 }
 
 void PetLineupLayer::keepTouchLast() {
@@ -603,8 +646,10 @@ void PetLineupLayer::onEquipSlot(engine::Object* sender) {
   postTipButtonClicked(codes[1]);
   ScreenArgs args{kEquipTabView};
   args.second = carried;
-  if (engine::Node* panel = navigator().open(ScreenId::EquipTab, args.withEquipment(piece, &wearer)))
+  if (engine::Node* panel = navigator().open(ScreenId::EquipTab, args.withEquipment(piece, &wearer))) {
     addChild(panel, 0, kEquipTabTag);
+    coverOwnControls();
+  }
   m_nPointerCode = -1;
 }
 
@@ -712,6 +757,15 @@ void PetLineupLayer::resetTouchPriority() {
   blocker->setTouchEnabled(true);
   addChild(blocker, -1, kBlockerTag);
   if (m_pCloseMenu) m_pCloseMenu->setTouchPriority(kLiftedMenuPriority);
+  // The layout's own menus (the lock toggle of a detail view among them)
+  // would lie under the blocker: they go up with the close button.
+  std::vector<engine::Node*> open{m_pLayout};
+  while (!open.empty()) {
+    engine::Node* node = open.back();
+    open.pop_back();
+    if (auto* menu = dynamic_cast<engine::Menu*>(node)) menu->setTouchPriority(kLiftedMenuPriority);
+    for (engine::Node* child : node->getChildren()) open.push_back(child);
+  }
   if (auto* scroll = find<engine::ScrollView>(m_pLayout, "scroll")) scroll->setTouchPriority(kLiftedMenuPriority);
   if (auto* panel = dynamic_cast<DipectLayer*>(detailPanel())) panel->setMenuPriority(kLiftedPanelPriority);
 }
@@ -801,7 +855,10 @@ void PetLineupLayer::onFormation(engine::Object*) {
     HintBox::show(formatDictionaryText(kPartnerLevelText, {level}), 0, false, false);
     return;
   }
-  if (PetPartnerLayer* partner = PetPartnerLayer::create()) addChild(partner, kPopupZ, kPartnerTag);
+  if (PetPartnerLayer* partner = PetPartnerLayer::create()) {
+    addChild(partner, kPopupZ, kPartnerTag);
+    coverOwnControls();
+  }
 }
 
 // -- the lineup operations
@@ -821,6 +878,7 @@ void PetLineupLayer::onChangePet(engine::Object*) {
 void PetLineupLayer::addPickList(engine::Node* list) {
   if (!list) return;
   addChild(list, 0, kPickListTag);
+  coverOwnControls();
   keepTouchLast();
 }
 

@@ -17,10 +17,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "DataContract1.pb.h"
 #include "LineupRules.h"
 #include "node/Layer.h"
+#include "node/NodeHandle.h"
 #include "node/Scene.h"
 
 class ConfigurableNode;
@@ -41,7 +43,12 @@ public:
   static constexpr int kSceneTag = 2;
   static constexpr int kTouchPriority = -128;
   static constexpr int kBlockerTag = 150;
-  static constexpr int kMenuPanelTag = 47;  // the side menu (PetLineupMenuLayer)
+  static constexpr int kMenuPanelTag = 48;  // the side menu (PetLineupMenuLayer)
+  // The pop-ups over the lineup: the pet and equipment pick lists, the
+  // partner screen, the equipment panel of a worn piece.
+  static constexpr int kPickListTag = 45;
+  static constexpr int kPartnerTag = 46;
+  static constexpr int kEquipTabTag = 47;
   static constexpr int kLiftedBlockerPriority = -150;
   static constexpr int kLiftedMenuPriority = -151;
   static constexpr int kLiftedPanelPriority = -152;
@@ -126,6 +133,8 @@ public:
   const DataContract::CreatureBaseInfo& shownCreature() const { return m_shown; }
   ConfigurableNode* layout() const { return m_pLayout; }
   engine::Node* detailPanel() const;
+  // The menu of the close (and add-friend) button; null in mode 0.
+  engine::Menu* closeMenu() const { return m_pCloseMenu; }
 
   DataContract::UserInfo m_user;  // a copy; mode 0 reads and writes CGamePlay's
   int m_nPetTypeId = -1;
@@ -139,6 +148,15 @@ private:
   bool build();
   // Adds a pick list (TemplateListView) above the lineup under its tag.
   void addPickList(engine::Node* list);
+  // A pop-up over the lineup (kPickListTag, kPartnerTag, kEquipTabTag)
+  // takes touches at the lineup's own priority, but its controls register
+  // after the lineup's, which the dispatcher would serve first. While one
+  // is open, the lineup's own menus (the side menu, the layout's, the
+  // detail panel's) and scroll views take no touches; once the last one has
+  // gone they are given back. Run after a pop-up opens, after each redraw
+  // and every frame (a pop-up closes itself).
+  void coverOwnControls(float dt = 0);
+  bool popupOpen() const;
   // Registers the layer's own touch handler again, behind the handlers of
   // its children at the same priority.
   void keepTouchLast();
@@ -189,4 +207,8 @@ private:
   uint64_t m_nReplacedPetId = 0;  // the pet being replaced; -1: an empty place
   int m_nCompanionSlot = -1;      // the companion slot being changed
   uint64_t m_nRestoreTarget = 0;  // the pet a restore is offered for
+  // The lineup's own menus and scroll views switched off under a pop-up,
+  // given back when it goes; weak, as a redraw may replace them meanwhile.
+  std::vector<engine::NodeHandle<engine::Menu>> m_coveredMenus;
+  std::vector<engine::NodeHandle<engine::ScrollView>> m_coveredViews;
 };

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "CoreHooks.h"
 #include "DipectLayer.h"
 #include "FixtureWorld.h"
 #include "FormationLayer.h"
@@ -21,6 +23,7 @@
 #include "LabelAtlas.h"
 #include "PetCell.h"
 #include "PetLayer.h"
+#include "PetLineupMenuLayer.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
 #include "TipPointer.h"
@@ -31,7 +34,9 @@
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "testkit/LogCapture.h"
+#include "node/NodeHandle.h"
 #include "text/Label.h"
+#include "views/ScrollView.h"
 #include "views/TableView.h"
 
 namespace {
@@ -215,6 +220,116 @@ TEST_F(LineupTest, DetailViewsHideTheLineupBarAndLiftOverAModalScreen) {
   w.scene->addChild(hero);
   w.driver.frame();
   EXPECT_EQ(dynamic_cast<DipectLayer*>(hero->detailPanel())->kind(), DipectLayer::kHero);
+}
+
+engine::Point centreOf(engine::Node* node) {
+  const engine::Size size = node->getContentSize();
+  return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+}
+
+// A button of a pop-up over the own lineup, laid where the side menu's
+// foster button is, gets the tap; the side menu keeps its tag apart from
+// the equipment panel's, and takes taps again once the pop-up has gone.
+TEST_F(LineupTest, APopUpOverTheLineupTakesTheTapsOnItsControls) {
+  setLevel(12);
+  PetLineupLayer* l = open(1);
+  ASSERT_NE(l, nullptr);
+  auto* side = dynamic_cast<PetLineupMenuLayer*>(l->getChildByTag(PetLineupLayer::kMenuPanelTag));
+  ASSERT_NE(side, nullptr);
+  EXPECT_EQ(l->getChildByTag(PetLineupLayer::kEquipTabTag), nullptr);
+  ASSERT_NE(side->fosterButton(), nullptr);
+  const engine::Point foster = centreOf(side->fosterButton());
+  engine::Director* director = engine::Director::sharedDirector();
+  const size_t scenes = director->getSceneCount();
+
+  struct Case {
+    const char* opener;
+    int tag;
+  };
+  for (const Case& c : {Case{"changePet", PetLineupLayer::kPickListTag}, Case{"btnFormation", 0}}) {
+    engine::Node* button = std::string(c.opener) == "btnFormation" ? bar(l, c.opener) : control(l, c.opener);
+    ASSERT_NE(button, nullptr) << c.opener;
+    w.driver.tap(centreOf(button));
+    engine::Node* popup = l->getChildByTag(c.tag ? c.tag : PetLineupLayer::kPartnerTag);
+    ASSERT_NE(popup, nullptr) << c.opener;
+    int taps = 0;
+    auto* item = engine::MenuItemImage::create("FightResultLayer/BtnClose1.png", "FightResultLayer/BtnClose2.png");
+    item->setCallback([&taps](engine::Object*) { ++taps; });
+    engine::Menu* menu = engine::Menu::create(item, nullptr);
+    menu->setPosition(engine::Point(0, 0));
+    item->setPosition(popup->convertToNodeSpace(foster));
+    popup->addChild(menu, 100);
+    w.driver.tap(foster);
+    w.driver.frame();
+    // The partner screen claims the touches it does not use itself, so only
+    // the pick list's added button sees this one.
+    if (c.tag) {
+      EXPECT_EQ(taps, 1) << c.opener;
+    }
+    EXPECT_EQ(director->getSceneCount(), scenes) << c.opener << ": the side menu took the tap";
+    popup->removeFromParent();
+    w.driver.frame();
+  }
+  // With the pop-ups gone the side menu answers again.
+  w.driver.tap(foster);
+  w.driver.frame();
+  EXPECT_EQ(director->getSceneCount(), scenes + 1);
+}
+
+// A detail view zooms in from the portrait onto the whole window: its close
+// button lies inside it and a tap there closes the view.
+TEST_F(LineupTest, ADetailViewZoomsOntoTheWindowAndItsCloseButtonClosesIt) {
+  std::map<int, std::string> config = {{1054, "0.3"}, {1055, "0.3"}, {1056, "0.2"}};
+  setConfigDataLookup([&config](int id) { return config.count(id) ? config[id] : std::string(); });
+  auto* portrait = engine::Node::create();
+  portrait->setContentSize(engine::Size(80, 80));
+  portrait->setPosition(engine::Point(100, 100));
+  w.scene->addChild(portrait);
+  PetLineupLayer* l = PetLineupLayer::create(fixture.pets[0], portrait, 0, lineup::kCreatureDetail);
+  ASSERT_NE(l, nullptr);
+  w.scene->addChild(l, PetLineupLayer::kPopupZ);
+  l->resetTouchPriority();
+  engine::NodeHandle<PetLineupLayer> shown(l);
+  w.driver.runFor(0.4f);
+  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+  const engine::Point corner = l->convertToWorldSpace(engine::Point(0, 0));
+  EXPECT_NEAR(corner.x, 0, 0.5f);
+  EXPECT_NEAR(corner.y, 0, 0.5f);
+  ASSERT_NE(l->closeMenu(), nullptr);
+  engine::Node* close = l->closeMenu()->getChildren().front();
+  const engine::Point middle = centreOf(close);
+  EXPECT_TRUE(engine::Rect(0, 0, win.width, win.height).containsPoint(middle));
+  w.driver.tap(middle);
+  w.driver.frame();
+  EXPECT_FALSE(shown.alive() && shown.alive()->getParent());
+  setConfigDataLookup(nullptr);
+}
+
+// The own lineup's detail panel follows a finger that drags it.
+TEST_F(LineupTest, TheOwnLineupsDetailPanelScrollsUnderAFinger) {
+  setLevel(12);
+  // A long introduction: the panel is taller than its view.
+  tables::test::Row row = petRow(50001, 2);
+  std::string lines;
+  for (int i = 0; i < 40; ++i) lines += "A line of the introduction of this pet, long enough to wrap. ";
+  row[2] = lines;
+  w.tables.pets = tables::test::LoadRows<tables::PetTable>({row, petRow(50003, 3), petRow(50004, 1)});
+  PetLineupLayer* l = open(1);
+  ASSERT_NE(l, nullptr);
+  auto* scroll = dynamic_cast<engine::ScrollView*>(control(l, "scroll"));
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_GT(scroll->getContentSize().height, scroll->getViewSize().height);
+  const engine::Rect view = scroll->getViewRect();
+  const engine::Point from(view.origin.x + view.size.width / 2, view.origin.y + view.size.height / 2);
+  const float before = scroll->getContentOffset().y;
+  const int id = w.driver.touchBegin(from);
+  for (int i = 1; i <= 10; ++i) {
+    w.driver.touchMove(id, engine::Point(from.x, from.y + 8 * i));
+    w.driver.frame();
+  }
+  w.driver.touchEnd(id);
+  w.driver.frame();
+  EXPECT_GT(scroll->getContentOffset().y, before + 40);
 }
 
 // The pointer names the newest lineup; an older one going away leaves it.

@@ -147,6 +147,9 @@ bool PetListTableViewCell::initWithPetListId(int index, int tag, int cellType, c
       Layout(m_pCheckBox, kAnchorBottomRight, m_pBackground, kAnchorBottomRight, kGlobalMargin, true);
       boxMenu->setPosition(engine::Point(0, 0));
       boxMenu->setAnchorPoint(engine::Point(0, 0));
+      // The box has no action of its own: its tap must reach the table,
+      // whose cell touch ticks the row.
+      boxMenu->exclusiveTap = false;
       boxMenu->addChild(m_pCheckBox);
       m_pBackground->addChild(boxMenu);
       m_pCheckMark = engine::Sprite::create("PrepareFightLayer/checked.png");
@@ -285,6 +288,9 @@ void PetListTableViewCell::onMenuPetInfo(engine::Object* sender) {
   const auto& pets = GameState::current().allPets.pets();
   if (!running || m_nIndex < 0 || m_nIndex >= pets.size()) return;
   if (PetLineupLayer* detail =
-          PetLineupLayer::create(pets.Get(m_nIndex), dynamic_cast<engine::Node*>(sender), 0, lineup::kCreatureDetail))
+          PetLineupLayer::create(pets.Get(m_nIndex), dynamic_cast<engine::Node*>(sender), 0, lineup::kCreatureDetail)) {
     running->addChild(detail, PetLineupLayer::kPopupZ);
+    // Over the list's screen, whose own controls would take its taps.
+    detail->resetTouchPriority();
+  }
 }

@@ -71,6 +71,7 @@ public:
   engine::Sprite* lockSprite() const { return m_pLock; }
   engine::LabelTTF* lineupLabel() const { return m_pLineup; }
   engine::Sprite* checkMark() const { return m_pCheckMark; }
+  engine::MenuItemImage* checkBox() const { return m_pCheckBox; }
   // The information line's texts, top first (for tests and screens).
   const std::vector<std::string>& lineTexts() const { return m_lineTexts; }
   int stars() const { return m_nStars; }

@@ -2,6 +2,7 @@
 
 #include "PetServices.h"
 #include "AreaLinks.h"
+#include "CGamePlay.h"
 #include "Navigator.h"
 #include "PetCell.h"
 #include "PetLineupLayer.h"
@@ -48,7 +49,13 @@ void registerPetsArea(Navigator& nav) {
   areaLinks().pickListPetCell = [](const DataContract::CreatureBaseInfo& pet, const engine::Size& size,
                                    int kind) -> engine::TableViewCell* { return PetCell::create(pet, size, kind); };
   areaLinks().setChangedPet = [](int place, int64_t petId) {
-    if (place == 0 || place == 1) PetCell::s_uCurPetId[place] = petId;
+    if (place == 0) PetCell::s_uCurPetId[0] = petId;
+    if (place != 1) return;
+    // The companion list names its place (0 to 5): its rows mark the pet
+    // standing there, if any.
+    const auto& companions = CGamePlay::getInstance()->m_userInfo.companion();
+    const bool held = petId >= 0 && petId < companions.size() && companions.Get(static_cast<int>(petId)) != 0;
+    PetCell::s_uCurPetId[1] = held ? static_cast<int64_t>(companions.Get(static_cast<int>(petId))) : -1;
   };
   areaLinks().refreshLineup = []() -> engine::Node* {
     PetLineupLayer* lineup = PetLineupLayer::m_pPetLineupLayer;

@@ -150,7 +150,9 @@ bool CInviteLayer::init() {
       addChild(title, 1);
     }
     if (InviteGiftListView* gifts = InviteGiftListView::create()) {
-      Layout(gifts, kAnchorBottom, anchor, kAnchorBottom, engine::Point(2 * m.x, 2.5f * m.y), false);
+      // Inside the left panel, 2.5 margins above its bottom: the sibling
+      // form's offset points outward, so its y is turned inward.
+      Layout(gifts, kAnchorBottom, anchor, kAnchorBottom, engine::Point(2 * m.x, -2.5f * m.y), false);
       addChild(gifts, 1, kGiftListTag);
     }
   }
@@ -303,7 +305,7 @@ bool InviteGiftListView::init() {
   m_table->setDelegate(this);
   m_table->setDirection(engine::kScrollViewDirectionVertical);
   m_table->setVerticalFillOrder(engine::kTableViewFillTopDown);
-  Layout(m_table, kAnchorTop, this, kAnchorTop, engine::Point(0, 0), true);
+  LayoutView(m_table, kAnchorTop, this, kAnchorTop, engine::Point(0, 0), true);
   addChild(m_table, 0, kTableTag);
   return true;
 }
@@ -443,7 +445,7 @@ bool InviteShareListView::init() {
   m_table->setDelegate(this);
   m_table->setDirection(engine::kScrollViewDirectionVertical);
   m_table->setTouchEnabled(false);
-  Layout(m_table, kAnchorTop, this, kAnchorTop, engine::Point(0, 0), true);
+  LayoutView(m_table, kAnchorTop, this, kAnchorTop, engine::Point(0, 0), true);
   addChild(m_table, 0, kTableTag);
   return true;
 }

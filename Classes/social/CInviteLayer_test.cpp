@@ -2,7 +2,8 @@
 // refuses the player's own code and codes outside the alphabet, the welcome
 // award and the refusal texts of Invite, and taking a complete gift, which
 // recomputes the list from the reply and credits the award once; opening
-// the screen asks the invitation cue again once it is marked as seen.
+// the screen asks the invitation cue again once it is marked as seen; the
+// gift and share lists lie in their places, and a finger takes a gift.
 #include "CInviteLayer.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "PlayTestSupport.h"
 #include "SocialService.h"
 #include "SocialServices.h"
+#include "SocialTestSupport.h"
 #include "TableTestUtil.h"
 #include "base/FileUtils.h"
 #include "base/UserDefault.h"
@@ -207,6 +209,35 @@ TEST_F(InviteScreenTest, AnInviterHidesTheEntryAndATakenGiftLeavesTheListFromThe
   EXPECT_EQ(InviteGiftListView::m_InviteState[0].index, 1);
   EXPECT_EQ(gifts->numberOfCellsInTableView(gifts->table()), 1u);
   EXPECT_EQ(CInviteLayer::m_IviteeInfo.state(), 1u);
+}
+
+TEST_F(InviteScreenTest, TheListsLieInTheirPlacesAndAFingerTakesACompleteGift) {
+  CInviteLayer::SetInviteInfo(info(77, 0, {10, 12}));
+  CInviteLayer* screen = open();
+  ASSERT_NE(screen, nullptr);
+  w.driver.frame();
+  const engine::Size win = w.driver.director()->getWinSize();
+  const engine::Rect window(0, 0, win.width, win.height);
+  for (int tag : {CInviteLayer::kGiftListTag, CInviteLayer::kShareListTag}) {
+    SCOPED_TRACE(tag);
+    engine::Node* list = screen->getChildByTag(tag);
+    ASSERT_NE(list, nullptr);
+    auto* table = dynamic_cast<engine::TableView*>(list->getChildByTag(InviteGiftListView::kTableTag));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(socialtest::inside(table->getViewRect(), list->boundingBoxInWorld()));
+    EXPECT_TRUE(socialtest::inside(table->getViewRect(), window));
+  }
+  auto* gifts = dynamic_cast<InviteGiftListView*>(screen->getChildByTag(CInviteLayer::kGiftListTag));
+  ASSERT_NE(gifts, nullptr);
+  engine::TableViewCell* first = gifts->table()->cellAtIndex(0);
+  ASSERT_NE(first, nullptr);
+  engine::Node* menu = first->getChildByTag(InviteGiftListView::kRowItemTag);
+  ASSERT_TRUE(menu && !menu->getChildren().empty());
+  const int before = getItemCount(10);
+  socialtest::tap(w.driver, menu->getChildren()[0]);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(awards, std::vector<int32_t>{0});
+  EXPECT_EQ(getItemCount(10), before + 50);
 }
 
 }  // namespace

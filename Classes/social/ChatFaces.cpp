@@ -125,7 +125,12 @@ bool SelectFaceDialog::initWithBox(engine::EditBox* box) {
   m_layout->setAnchorPoint(engine::Point(0.5f, 0.5f));
   m_layout->setPosition(engine::Point(getContentSize().width / 2, getContentSize().height / 2));
   addChild(m_layout);
-  grid->setTouchEnabled(false);
+  // The grid does not scroll, but its cells take taps: it hears a touch
+  // before the picker, which claims and swallows every touch.
+  grid->setTag(kGridTag);
+  grid->setDirection(engine::kScrollViewDirectionNone);
+  grid->setTouchPriority(kPriority - 1);
+  grid->setTouchEnabled(true);
   grid->reloadData();
   return true;
 }
@@ -150,7 +155,9 @@ engine::TableViewCell* SelectFaceDialog::tableCellAtIndex(const std::string& nam
     del->setPosition(middle);
     engine::Menu* menu = engine::Menu::createWithItem(del);
     menu->setPosition(engine::Point(0, 0));
-    menu->setTouchPriority(getTouchPriority() - 1);
+    // Above the grid, which serves (and swallows) the taps on its cells
+    // one above the picker.
+    menu->setTouchPriority(getTouchPriority() - 2);
     cell->addChild(menu);
   } else if (idx < m_faces.size()) {
     if (CFaceAnimation* face = CFaceAnimation::create(m_faces[idx])) {

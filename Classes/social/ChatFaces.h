@@ -51,6 +51,8 @@ private:
 class SelectFaceDialog : public DefaultConfigurableDataSource {
 public:
   static constexpr int kPriority = -130;
+  // The grid's tag in the layout (its cells are tagged by index).
+  static constexpr int kGridTag = 1;
   // The picker writing into `box` (not retained: the chat window owns
   // both), or null when its layout cannot be built.
   static SelectFaceDialog* create(engine::EditBox* box);

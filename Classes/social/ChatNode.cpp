@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "ChatRecord.h"
 #include "ChatRules.h"
@@ -20,6 +21,7 @@
 #include "LinearLayout.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
+#include "Navigator.h"
 #include "ObjectRules.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
@@ -33,6 +35,7 @@
 #include "menu/ControlButton.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
+#include "node/NodeHandle.h"
 #include "node/Scene.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Sprite.h"
@@ -48,6 +51,8 @@ constexpr int kMaxMessageChars = 140;
 constexpr int kFontSize = 24;
 constexpr int kBoxFontSize = 26;
 constexpr int kHubTag = 2;
+// s_eAction's opening on the personal channel with a preset receiver.
+constexpr int kOpenPersonal = 2;
 constexpr int kSlideOut = -770;
 const engine::Color3B kSystemRed(255, 65, 54);
 const engine::Color3B kNameBlue(7, 130, 169);
@@ -313,11 +318,13 @@ bool ChatNode::init() {
   addChild(m_partnerList, 1);
   m_partnerList->reloadData();
 
-  m_table = engine::TableView::create(this, engine::Size(getContentSize().width - 30, getContentSize().height - 143));
+  const engine::Size view(getContentSize().width - 30, getContentSize().height - 143);
+  m_table = engine::TableView::create(this, view);
   m_table->setDelegate(this);
   m_table->setDirection(engine::kScrollViewDirectionVertical);
   m_table->setVerticalFillOrder(engine::kTableViewFillTopDown);
-  Layout(m_table, kAnchorTopLeft, m_background, kAnchorTopLeft, engine::Point(-10, -63), false);
+  // By its view: the lines it holds grow past it.
+  LayoutView(m_table, kAnchorTopLeft, m_background, kAnchorTopLeft, engine::Point(-10, -63), false);
   addChild(m_table, 0, kTableTag);
 
   setTouchMode(engine::kTouchesOneByOne);
@@ -404,11 +411,19 @@ engine::Node* ChatNode::createChatCell(ChatRecordUnit* record) {
   const std::string partner = chatPartnerOfLine(record->m_strFrom, record->m_strTo, heroName);
   if (!system) {
     const bool mine = record->m_strFrom == heroName;
-    line->addChild(ChatNameButton::create(mine ? dictionaryText(kYouText) : record->m_strFrom, partner, !mine));
+    if (ChatNameButton* sender =
+            ChatNameButton::create(mine ? dictionaryText(kYouText) : record->m_strFrom, partner, !mine)) {
+      sender->setTag(kSenderButtonTag);
+      line->addChild(sender);
+    }
     if (!record->m_bWorld) {
       line->addChild(label(dictionaryText(kToText), kFontSize));
       const bool toMe = record->m_strTo == heroName;
-      line->addChild(ChatNameButton::create(toMe ? dictionaryText(kYouText) : record->m_strTo, partner, !toMe));
+      if (ChatNameButton* receiver =
+              ChatNameButton::create(toMe ? dictionaryText(kYouText) : record->m_strTo, partner, !toMe)) {
+        receiver->setTag(kReceiverButtonTag);
+        line->addChild(receiver);
+      }
       line->addChild(label(dictionaryText(kSaysText), kFontSize));
     }
   }
@@ -476,6 +491,22 @@ void ChatNode::updateChat() {
   // The newest line at the bottom of the view.
   if (m_table->getContentSize().height > m_table->getViewSize().height)
     m_table->setContentOffset(engine::Point(0, 0), false);
+}
+
+void ChatNode::talkOnHub(const std::string& name) {
+  engine::Scene* scene = navigator().scene(ScreenId::Hub);
+  if (!scene) return;
+  s_eAction = kOpenPersonal;
+  s_strChatPersonName = name;
+  engine::Node* hub = scene->getChildByTag(kHubLayerTag);
+  if (hub && navigator().is(ScreenId::Hub, hub)) {
+    // The hub's first action, once it has entered and built its buttons.
+    engine::NodeHandle<engine::Node> handle(hub);
+    hub->runAction(engine::CallFunc::create([handle] {
+      if (engine::Node* entered = handle.get()) areaLinks().openHubPersonalChat(entered);
+    }));
+  }
+  engine::Director::sharedDirector()->replaceScene(scene);
 }
 
 void ChatNode::onShown() {

@@ -53,6 +53,9 @@ public:
   static constexpr int kMessageBoxTag = 20, kReceiverBoxTag = 21, kTableTag = 22;
   static constexpr int kChannelPopupTag = 1, kFacePickerTag = 1000, kNamePopupTag = 23;
   static constexpr int kPersonalPromptTag = 22222;
+  // A line's name buttons in its layout (the layout is ChatRecordUnit's
+  // kLineTag child of the cell).
+  static constexpr int kSenderButtonTag = 1003, kReceiverButtonTag = 1004;
   static constexpr int kWorldPromptTag = 20010;
 
   static ChatNode* sharedInstance();
@@ -66,6 +69,11 @@ public:
   // The table cell of one chat line (installed as the records' cell
   // builder); the record retains it.
   static engine::Node* createChatCell(ChatRecordUnit* record);
+
+  // A talk button of another screen (a nearby player's, a friend's): the
+  // hub replaces the running scene and, once entered, opens this window on
+  // the personal channel addressed to `name`.
+  static void talkOnHub(const std::string& name);
 
   void onShown();
   void updateChat();

@@ -2,7 +2,8 @@
 // on the wire (read at the server), a personal line without a receiver,
 // the recent partners, the cells of sent, received and system lines, the
 // name pop-up after the lists were trimmed, the tabs of a single hero, and
-// the face picker with its delete key.
+// the face picker with its delete key; and by a finger: a pushed line
+// inside the window whose name opens the pop-up, and the picker's faces.
 #include "ChatNode.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,15 @@
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
 #include "HintBox.h"
+#include "Layout.h"
 #include "PlayTestSupport.h"
+#include "SocialTestSupport.h"
 #include "base/FileUtils.h"
 #include "menu/ControlButton.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
+#include "views/TableView.h"
 
 namespace {
 
@@ -280,6 +284,76 @@ TEST_F(ChatWindowTest, TheFacePickerWritesFaceCodesAndDeletesThemWhole) {
   window->removeFromParentAndCleanup(false);
   w.scene->addChild(window, 203, 2);
   EXPECT_EQ(window->getChildByTag(ChatNode::kFacePickerTag), nullptr);
+}
+
+// The window where the hub's slide leaves it: its bottom left at the
+// screen's.
+void placeAsOnTheHub(ChatNode* window) {
+  Layout(window, kAnchorBottomLeft, window->getParent(), kAnchorBottomLeft, engine::Point(0, 0), true);
+}
+
+TEST_F(ChatWindowTest, APushedLineLiesInsideTheWindowAndItsNameAnswersATap) {
+  placeAsOnTheHub(window);
+  w.driver.frame();
+  const engine::Size win = w.driver.director()->getWinSize();
+  const engine::Rect screen(0, 0, win.width, win.height);
+  const engine::Rect box = window->boundingBoxInWorld();
+  const engine::Rect view = window->messageTable()->getViewRect();
+  EXPECT_TRUE(socialtest::inside(view, box));
+  EXPECT_TRUE(socialtest::inside(view, screen));
+  // Below the tabs, above the send bar.
+  EXPECT_LT(view.getMaxY(), window->tab(0)->boundingBoxInWorld().getMinY() + 1);
+
+  // The server pushes a line while the window is open.
+  w.global.m_worldChat.add(ChatRecordUnit::create(0, "Oskar", "", "{#VIP0}over here", true));
+  window->updateChat();
+  w.driver.frame();
+  engine::Node* cell = w.global.m_worldChat.at(0)->m_pCell;
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(socialtest::inside(cell->boundingBoxInWorld(), view));
+  std::vector<engine::ControlButton*> names = nameButtons(cell);
+  ASSERT_EQ(names.size(), 1u);
+  socialtest::tap(w.driver, names[0]);
+  w.driver.frame();
+  EXPECT_EQ(window->popupName(), "Oskar");
+  engine::Node* popup = window->getChildByTag(ChatNode::kNamePopupTag);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isVisible());
+}
+
+TEST_F(ChatWindowTest, AFaceTappedInThePickerGoesIntoTheMessageAndATapOutsideClosesIt) {
+  w.global.m_pFaceTable =
+      tables::test::LoadRows<tables::FaceTable>({{{0, "1"}, {1, "3"}, {2, "smile"}, {3, "cry"}}}, 32);
+  placeAsOnTheHub(window);
+  w.driver.frame();
+  window->messageBox()->setText("");
+  // The face button opens the picker as the finger lands on it.
+  engine::Node* faceButton = window->getChildByTag(ChatNode::kMenuTag)->getChildByTag(ChatNode::kFaceTag);
+  ASSERT_NE(faceButton, nullptr);
+  socialtest::tap(w.driver, faceButton);
+  w.driver.frame();
+  auto* picker = dynamic_cast<SelectFaceDialog*>(window->getChildByTag(ChatNode::kFacePickerTag));
+  ASSERT_NE(picker, nullptr);
+  auto* grid = picker->layout()->findControl<engine::TableView>("grid");
+  ASSERT_NE(grid, nullptr);
+  engine::TableViewCell* cry = grid->cellAtIndex(1);
+  engine::TableViewCell* deleteKey = grid->cellAtIndex(2);
+  ASSERT_TRUE(cry && deleteKey);
+  socialtest::tap(w.driver, cry);
+  w.driver.frame();
+  EXPECT_STREQ(window->messageBox()->getText(), "{ecry}");
+  socialtest::tap(w.driver, grid->cellAtIndex(0));
+  EXPECT_STREQ(window->messageBox()->getText(), "{ecry}{esmile}");
+  // The delete key takes the last face whole.
+  socialtest::tap(w.driver, deleteKey);
+  w.driver.frame();
+  EXPECT_STREQ(window->messageBox()->getText(), "{ecry}");
+  ASSERT_EQ(window->getChildByTag(ChatNode::kFacePickerTag), picker);
+  // A tap beside the picker closes it; the text stays.
+  w.driver.tap(engine::Point(picker->boundingBoxInWorld().getMinX() - 20, picker->boundingBoxInWorld().getMidY()));
+  w.driver.frame();
+  EXPECT_EQ(window->getChildByTag(ChatNode::kFacePickerTag), nullptr);
+  EXPECT_STREQ(window->messageBox()->getText(), "{ecry}");
 }
 
 }  // namespace

@@ -89,12 +89,13 @@ void LocationBasedServiceLayer::keyBackClicked() { backKeyClick(); }
 
 void LocationBasedServiceLayer::onGetLocation(engine::Object* object) {
   auto* points = dynamic_cast<engine::PointArray*>(object);
-  // The bridge kept the array for its receiver.
+  // The bridge kept the array for its receiver: every location that comes
+  // while the screen lives is let go here, the ignored ones too, so the
+  // screen stays an observer until it goes (only the first is used).
   if (points) points->autorelease();
   if (m_located || !points || points->count() == 0) return;
   m_located = true;
   const engine::Point at = points->getControlPointAtIndex(0);
-  notifications()->removeObserver(this, kLbsOnRefreshLocation);
   notifications()->addObserver(this, callfuncO_selector(LocationBasedServiceLayer::createPlayerList),
                                kLbsCreatePlayerList, nullptr);
   MyServerProxy* p = Global::serverProxy();
@@ -282,11 +283,7 @@ void NearPlayerCell::onEnter() {
   addChild(menu, 2, kButtonsTag);
 }
 
-void NearPlayerCell::onBtnChat(engine::Object*) {
-  ChatNode::s_eAction = 2;
-  ChatNode::s_strChatPersonName = m_name;
-  navigator().replaceScene(ScreenId::Hub);
-}
+void NearPlayerCell::onBtnChat(engine::Object*) { ChatNode::talkOnHub(m_name); }
 
 void NearPlayerCell::onBtnMail(engine::Object*) {
   MailWriteLayer::m_eAction = 1;

@@ -447,6 +447,8 @@ void MailRecvLayer::showMail(int index) {
   m_shown = index;
   auto* screen = dynamic_cast<MailLayer*>(getParent());
   if (screen) screen->updateMenu();
+  // The arrow stands in the old reading node: it goes first, with it.
+  removeGuideArrow();
   if (m_mailNode) m_mailNode->removeFromParentAndCleanup(true);
   m_first = m_second = nullptr;
   m_attachments = nullptr;
@@ -746,6 +748,19 @@ void MailRecvLayer::deleteShown(bool request) {
   openAutomatically();
 }
 
+void MailRecvLayer::removeMail(int index) {
+  if (index == m_shown) {
+    deleteShown(false);
+    return;
+  }
+  if (index < 0 || index >= mailBox().mails_size()) return;
+  // Another mail is shown (the player opened it while the answer was on
+  // its way): it stays shown, one place further up when it came after.
+  mailBox().mutable_mails()->DeleteSubrange(index, 1);
+  if (index < m_shown) --m_shown;
+  reloadTableView(m_table);
+}
+
 void MailRecvLayer::onBtnProposeReject(engine::Object*) {
   engine::NodeHandle<MailRecvLayer> self(this);
   askQuestion(dictionaryText(kRefuseProposalText), kDialogZ, [self] {
@@ -773,7 +788,7 @@ void MailRecvLayer::answerProposal(bool accept) {
         const int index = mailIndexOf(id);
         if (index < 0) return;
         if (!accept) {
-          if (index == self->m_shown) self->deleteShown(false);
+          self->removeMail(index);
           return;
         }
         const DataContract::Email mail = mailBox().mails(index);

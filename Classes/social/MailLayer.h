@@ -109,6 +109,9 @@ public:
 private:
   void onCellTouched(int index);
   void deleteShown(bool request);
+  // Mail `index` leaves the kept box without a request, whichever mail is
+  // shown.
+  void removeMail(int index);
   void answerProposal(bool accept);
   // The shown mail's attachments taken (the reply said so, or an accepted
   // proposal's ring): the local state, the banners, the buttons.

@@ -1,8 +1,9 @@
 // The mail screen against the loopback server: the entry that keeps the box
 // and deletes the blacklisted senders' mails in one batch, opening marks a
 // mail read once, the mail opened after a deletion, taking attachments,
-// answering a proposal, and the writing panel's checks, limits and kept
-// texts.
+// answering a proposal (a refusal leaves the box whichever mail is shown by
+// then; the couple in their suits), and the writing panel's checks, limits
+// and kept texts.
 #include "MailLayer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleService.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
 #include "HintBox.h"
@@ -21,6 +23,7 @@
 #include "SocialLayer.h"
 #include "SocialService.h"
 #include "SocialServices.h"
+#include "SocialTestSupport.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -102,6 +105,7 @@ protected:
       fern.set_avatarid(1);
       fern.set_level(10);
       fern.set_position(0);
+      fern.set_typeid_(12);
       DataContract::AttribItem* relation = fern.add_attributes();
       relation->set_key(DataContract::Relation);
       relation->set_value(1);
@@ -231,10 +235,38 @@ TEST_F(MailScreenTest, TakingAttachmentsCountsThemOnceTheServerAgreesAndTurnsThe
   EXPECT_EQ(calls().back(), "2:1");
 }
 
+// Figures that are plain nodes tagged with their character row, and the
+// dressing done to them: (row, hero type, weapons shown). The battle area's
+// Character stays opaque here: the pointer only comes back as the node.
+class DressedFigures : public BattleService {
+public:
+  DressedFigures() { installBattleService(this); }
+  ~DressedFigures() override { installBattleService(nullptr); }
+  engine::Node* createFigure(int characterId) override {
+    engine::Node* figure = engine::Node::create();
+    figure->setTag(characterId);
+    return figure;
+  }
+  Character* asCharacter(engine::Node* figure) override { return reinterpret_cast<Character*>(figure); }
+  void updateSuitGroup(Character* figure, int heroTypeId, bool showWeapons) override {
+    dressed.push_back({reinterpret_cast<engine::Node*>(figure)->getTag(), heroTypeId, showWeapons});
+  }
+  struct Dressing {
+    int row, type;
+    bool weapons;
+    bool operator==(const Dressing& o) const { return row == o.row && type == o.type && weapons == o.weapons; }
+  };
+  std::vector<Dressing> dressed;
+};
+
 TEST_F(MailScreenTest, AnAcceptedProposalMarriesTheSenderAndShowsTheCouple) {
+  DressedFigures figures;
+  w.play.m_userInfo.mutable_heroinfo()->set_typeid_(11);
   DataContract::UserInfo fern;
   fern.mutable_heroinfo()->set_id(1003);
   fern.mutable_heroinfo()->set_name("Fern");
+  fern.mutable_heroinfo()->set_avatarid(1);
+  fern.mutable_heroinfo()->set_typeid_(12);
   DataContract::AttribItem* relation = fern.mutable_heroinfo()->add_attributes();
   relation->set_key(DataContract::Relation);
   relation->set_value(1);
@@ -273,8 +305,73 @@ TEST_F(MailScreenTest, AnAcceptedProposalMarriesTheSenderAndShowsTheCouple) {
     if ((anim = dynamic_cast<ProposeAnimNode*>(child))) break;
   ASSERT_NE(anim, nullptr);
   EXPECT_NE(anim->couple(), nullptr);
+  // The hero (an even figure) stands first; each wears the suit of his card.
+  EXPECT_EQ(figures.dressed, (std::vector<DressedFigures::Dressing>{{2, 11, false}, {1, 12, false}}));
   // The reply button replaces the refusal.
   EXPECT_TRUE(mails->firstButton()->isEnabled());
+}
+
+TEST_F(MailScreenTest, OpeningAnotherMailAfterOneWithTheGuideArrowTakesTheArrowAlong) {
+  // The mail guide's bit is not set: the first attachment of a mail shown
+  // gets the arrow.
+  *received.mutable_mails()->add_mails() = mail(1, "system", DataContract::MT_NORMAL, 8102, 1);
+  *received.mutable_mails()->add_mails() = mail(2, "system", DataContract::MT_NORMAL, 8102, 2);
+  MailLayer* screen = open();
+  MailRecvLayer* mails = list(screen);
+  ASSERT_NE(mails, nullptr);
+  ASSERT_EQ(mails->shownIndex(), 1);
+  // The cell of the other mail, by the finger.
+  socialtest::tap(w.driver, mails->table()->cellAtIndex(0));
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(mails->shownIndex(), 0);
+  mails->showMail(1);
+  EXPECT_EQ(mails->shownIndex(), 1);
+  EXPECT_TRUE(mails->mailNode()->isVisible());
+}
+
+TEST_F(MailScreenTest, ARefusedProposalLeavesTheBoxWithoutARequestWhicheverMailIsShownByThen) {
+  struct Case {
+    const char* name;
+    int openedMeanwhile;  // the mail the player opens while the answer is on its way; -1 none
+    uint64_t shownAfter;  // the id of the mail shown once it is in
+  } cases[] = {
+      {"the proposal still shown: the one before it opens", -1, 1},
+      {"an earlier mail opened", 0, 1},
+      {"a later mail opened", 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    received.mutable_mails()->clear_mails();
+    *received.mutable_mails()->add_mails() = mail(1, "Fern", DataContract::MT_NORMAL);
+    *received.mutable_mails()->add_mails() = mail(2, "Rowan", DataContract::MT_PROPOSE, 9001, 1);
+    *received.mutable_mails()->add_mails() = mail(3, "Oskar", DataContract::MT_NORMAL);
+    operations.clear();
+    answers.clear();
+    MailLayer* screen = open();
+    MailRecvLayer* mails = list(screen);
+    ASSERT_NE(mails, nullptr);
+    mails->showMail(1);
+    ASSERT_TRUE(w.settled());
+    operations.clear();
+    // Refuse, by the finger, and confirm the question.
+    socialtest::tap(w.driver, mails->firstButton());
+    engine::Scene* running = w.driver.director()->getRunningScene();
+    Dialog* question = nullptr;
+    for (engine::Node* child : running->getChildren())
+      if (auto* d = dynamic_cast<Dialog*>(child)) question = d;
+    ASSERT_NE(question, nullptr);
+    w.driver.runFor(0.5f);  // the question's entrance
+    socialtest::tap(w.driver, question->m_pConfirmBtn);
+    if (c.openedMeanwhile >= 0) mails->showMail(c.openedMeanwhile);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(answers, (std::vector<std::pair<uint64_t, int32_t>>{{2, 0}}));
+    EXPECT_EQ(keptIds(box()), (std::vector<uint64_t>{1, 3}));
+    // Opening a mail may mark it read; nothing is deleted on the server.
+    for (const std::string& line : calls()) EXPECT_EQ(line.find("2:"), std::string::npos) << line;
+    ASSERT_GE(mails->shownIndex(), 0);
+    EXPECT_EQ(box().mails(mails->shownIndex()).id(), c.shownAfter);
+    EXPECT_EQ(mails->numberOfCellsInTableView(mails->table()), 2u);
+  }
 }
 
 TEST_F(MailScreenTest, TheWritingPanelWarnsInPlaceKeepsItsTextsAndSendsTheFilteredMail) {

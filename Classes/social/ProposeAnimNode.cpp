@@ -11,6 +11,7 @@
 #include "Global.h"
 #include "Layout.h"
 #include "MyServerProxy.h"
+#include "RecordHelpers.h"
 #include "SocialLayer.h"
 #include "SpineAnimation.h"
 #include "StringUtil.h"
@@ -136,6 +137,8 @@ void ProposeAnimNode::buildCouple(const DataContract::CreatureBaseInfo& partner)
   for (int k = 0; k < 2; ++k) {
     engine::Node* figure = battleService().createFigure(static_cast<int>(figures[k]->avatarid()));
     if (!figure) continue;
+    // Each in the suit of his card, weapons put away.
+    updateSuitGroup(battleService().asCharacter(figure), *figures[k], false);
     auto* animated = dynamic_cast<SpineAnimationProtocol*>(figure);
     if (SpineAnimation* skeleton = animated ? animated->GetSpineAnimation() : nullptr) {
       skeleton->setScale(scale);

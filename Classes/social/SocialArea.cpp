@@ -13,4 +13,6 @@ void registerSocialArea(Navigator& nav) {
       recognise<LocationBasedServiceLayer>());
   nav.add(
       ScreenId::Mail, [](const ScreenArgs&) { return MailLayer::scene(); }, recognise<MailLayer>());
+  nav.add(
+      ScreenId::Invitation, [](const ScreenArgs&) { return CInviteLayer::scene(); }, recognise<CInviteLayer>());
 }

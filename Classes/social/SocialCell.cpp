@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "AreaLinks.h"
 #include "CGamePlay.h"
 #include "ChatNode.h"
 #include "CheckedRequest.h"
@@ -106,11 +107,33 @@ std::string elapsedText(int64_t minutes) {
   return formatted(0, n, "%d" + dictionaryText(unit) + dictionaryText(kAgoText));
 }
 
-// The friend of that id, or null.
+// The friend of that id, or null; and its index in the friend list, or -1.
 DataContract::UserInfo* friendById(uint64_t id) {
   for (DataContract::UserInfo& f : *SocialLayer::s_obFriendList.mutable_info())
     if (f.heroinfo().id() == id) return &f;
   return nullptr;
+}
+int friendIndexById(uint64_t id) {
+  const auto& list = SocialLayer::s_obFriendList.info();
+  for (int i = 0; i < list.size(); ++i)
+    if (list.Get(i).heroinfo().id() == id) return i;
+  return -1;
+}
+
+// An answered request leaves the request list: through the screen while it
+// shows the requests (its row, table and cue follow), else from the list
+// alone. It is found by its sender, as the rows may have moved meanwhile.
+void dropRequest(uint64_t sender) {
+  const auto& requests = SocialLayer::s_obInvitationList.info();
+  for (int i = 0; i < requests.size(); ++i) {
+    if (requests.Get(i).heroinfo().id() != sender) continue;
+    SocialLayer* s = screen();
+    if (s && s->getListId() == SocialLayer::LIST_INVITATION)
+      s->deleteAndRefresh(i);
+    else
+      SocialLayer::s_obInvitationList.mutable_info()->DeleteSubrange(i, 1);
+    return;
+  }
 }
 
 int relationOf(const DataContract::UserInfo& user) {
@@ -362,6 +385,7 @@ void SocialCell::revenge() {
   CGamePlay* play = CGamePlay::getInstance();
   play->m_nSelectedOpponent = -1;
   play->m_opponents.Clear();
+  areaLinks().markArenaEnemiesFight(engine::Director::sharedDirector()->getRunningScene(), true);
   navigator().replaceScene(ScreenId::PrepareFight, ScreenArgs{DataContract::BT_PVP, m_row});
 }
 
@@ -379,6 +403,8 @@ void SocialCell::playFightVideo() {
                    CGamePlay* play = CGamePlay::getInstance();
                    play->m_currentBattle = reply.record().content();
                    ++play->m_nBattleSeq;
+                   // The arena keeps its enemies tab for the way back.
+                   areaLinks().markArenaEnemiesFight(engine::Director::sharedDirector()->getRunningScene(), false);
                    navigator().replaceScene(ScreenId::FightLoading);
                  });
 }
@@ -489,11 +515,10 @@ void SocialCell::answerRequest(bool accept) {
   MyServerProxy* p = Global::serverProxy();
   if (!social || !p) return;
   const DataContract::UserInfo request = social->getUserInfo(m_row);
-  const int row = m_row;
+  const uint64_t sender = request.heroinfo().id();
   p->AcceptFriendRequest(
-      request.heroinfo().id(), accept ? 1 : 0,
-      [request, row, accept](const DataContract::ErrorCodes& code) {
-        SocialLayer* s = screen();
+      sender, accept ? 1 : 0,
+      [request, sender, accept](const DataContract::ErrorCodes& code) {
         if (code == kFriendsFull && accept) {
           navigator().open(ScreenId::LackResDialog, ScreenArgs{kFriendSlotItem}.withFlag(true));
           return;
@@ -504,7 +529,7 @@ void SocialCell::answerRequest(bool accept) {
           if (Dialog* d =
                   Dialog::createWithParams(6, text.c_str(), nullptr, nullptr, engine::Size(0, 0), nullptr, -1000))
             if (scene) scene->addChild(d, 10004);
-          if (s) s->deleteAndRefresh(row);
+          dropRequest(sender);
           return;
         }
         if (code != DataContract::ERR_OK) return showReplyError(code);
@@ -516,7 +541,7 @@ void SocialCell::answerRequest(bool accept) {
           added.mutable_heroinfo()->set_presentinfo(1);
           setAttribute(DataContract::Relation, kRelationFriend, added.mutable_heroinfo()->mutable_attributes());
         }
-        if (s) s->deleteAndRefresh(row);
+        dropRequest(sender);
       },
       {});
 }
@@ -527,12 +552,9 @@ void SocialCell::TalkCallFounction(TalkButtonMainLayer& menu) {
   if (!social || !layout) return;
   const DataContract::UserInfo user = social->getUserInfo(m_row);
   const std::string name = user.heroinfo().name();
+  const uint64_t id = user.heroinfo().id();
   if (auto* chat = layout->findControl<engine::MenuItem>("menu1"))
-    chat->setCallback([name](engine::Object*) {
-      ChatNode::s_eAction = 2;
-      ChatNode::s_strChatPersonName = name;
-      navigator().replaceScene(ScreenId::Hub);
-    });
+    chat->setCallback([name](engine::Object*) { ChatNode::talkOnHub(name); });
   if (auto* mail = layout->findControl<engine::MenuItem>("menu2"))
     mail->setCallback([name](engine::Object*) {
       MailWriteLayer::m_eAction = 1;
@@ -546,7 +568,7 @@ void SocialCell::TalkCallFounction(TalkButtonMainLayer& menu) {
       third->setNormalImage(engine::Sprite::create("social_layer/divorceBtn.png"));
       third->setSelectedImage(engine::Sprite::create("social_layer/divorceBtn_sel.png"));
       third->setVisible(true);
-      third->setCallback([this](engine::Object*) { divorce(); });
+      third->setCallback([id](engine::Object*) { divorce(id); });
     }
     if (fourth) fourth->setVisible(false);
   } else {
@@ -557,7 +579,7 @@ void SocialCell::TalkCallFounction(TalkButtonMainLayer& menu) {
       fourth->setVisible(true);
       if (engine::Node* second = layout->findControl("menu2"))
         Layout(fourth, kAnchorTop, second, kAnchorBottom, engine::Point(0, 10), false);
-      fourth->setCallback([this](engine::Object*) { deleteFriend(); });
+      fourth->setCallback([id, name](engine::Object*) { deleteFriend(id, name); });
     }
   }
   if (auto* close = layout->findControl<engine::MenuItem>("closeItem")) {
@@ -596,55 +618,49 @@ void ask(const std::string& text, int z, std::function<void()> onConfirm) {
 
 }  // namespace
 
-void SocialCell::deleteFriend() {
+void SocialCell::deleteFriend(uint64_t id, const std::string& name) {
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
   if (scene) scene->removeChildByTag(kTalkMenuTag, true);
-  SocialLayer* social = screen();
-  if (!social) return;
-  const DataContract::UserInfo user = social->getUserInfo(m_row);
-  const uint64_t id = user.heroinfo().id();
-  ask(formattedName(kDeleteFriendText, user.heroinfo().name()), 1000, [id] {
+  ask(formattedName(kDeleteFriendText, name), 1000, [id] {
     MyServerProxy* p = Global::serverProxy();
     if (!p) return;
     checkedRequest([&](auto reply) { p->DeleteFriend(id, reply, {}); },
                    [id](const DataContract::ErrorCodes&) {
-                     auto& list = *SocialLayer::s_obFriendList.mutable_info();
-                     for (int i = 0; i < list.size(); ++i) {
-                       if (list.Get(i).heroinfo().id() != id) continue;
-                       if (SocialLayer* s = screen(); s && s->getListId() == SocialLayer::LIST_FRIENDS) {
-                         s->deleteAndRefresh(i);
-                         s->PhysicalCountDepict();
-                         s->refreashPhysical();
-                       } else {
-                         list.DeleteSubrange(i, 1);
-                       }
-                       break;
+                     const int i = friendIndexById(id);
+                     if (i < 0) return;
+                     if (SocialLayer* s = screen(); s && s->getListId() == SocialLayer::LIST_FRIENDS) {
+                       s->deleteAndRefresh(i);
+                       s->PhysicalCountDepict();
+                       s->refreashPhysical();
+                     } else {
+                       SocialLayer::s_obFriendList.mutable_info()->DeleteSubrange(i, 1);
                      }
                    });
   });
 }
 
-void SocialCell::divorce() {
+void SocialCell::divorce(uint64_t spouseId) {
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  const int row = m_row;
-  ask(dictionaryText(kDivorceText), 100, [row] {
+  ask(dictionaryText(kDivorceText), 100, [spouseId] {
     MyServerProxy* p = Global::serverProxy();
     if (!p) return;
     checkedRequest(
         [&](auto reply) { p->Divorce(0, reply, {}); },
-        [row](const DataContract::ErrorCodes&) {
+        [spouseId](const DataContract::ErrorCodes&) {
           DataContract::CreatureBaseInfo& hero = ownHero();
-          const uint64_t spouse = hero.partner();
           hero.clear_partner();
           hero.clear_ringtype();
-          if (DataContract::UserInfo* f = friendById(spouse)) {
+          if (DataContract::UserInfo* f = friendById(spouseId)) {
             f->mutable_heroinfo()->clear_partner();
             f->mutable_heroinfo()->clear_ringtype();
             setAttribute(DataContract::Relation, kRelationFriend, f->mutable_heroinfo()->mutable_attributes());
           }
-          if (SocialLayer* s = screen())
-            if (auto* cell = dynamic_cast<SocialCell*>(s->table()->cellAtIndex(static_cast<unsigned int>(row))))
-              cell->reInit(static_cast<unsigned int>(row));
+          // The spouse's row where the friends list shows it now.
+          const int i = friendIndexById(spouseId);
+          SocialLayer* s = screen();
+          if (s && i >= 0 && s->getListId() == SocialLayer::LIST_FRIENDS)
+            if (auto* cell = dynamic_cast<SocialCell*>(s->table()->cellAtIndex(static_cast<unsigned int>(i))))
+              cell->reInit(static_cast<unsigned int>(i));
           hint(dictionaryText(kDivorcedText), HintBox::kTextGreen);
         });
   });

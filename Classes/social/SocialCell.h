@@ -35,6 +35,8 @@ public:
   void reInit(unsigned int row);
   void cellUnselected() {}
   void delAndRefreshList();
+  // Wires the talk menu for this row's friend; its items keep the friend's
+  // name and id, never the row.
   void TalkCallFounction(TalkButtonMainLayer& menu);
 
   void onLeft(engine::Object* sender);
@@ -57,8 +59,10 @@ private:
   void receiveGift();
   void sendGift();
   void answerRequest(bool accept);
-  void deleteFriend();
-  void divorce();
+  // The talk menu's actions: they name the friend by id, as the menu
+  // outlives this row when the table reloads under it.
+  static void deleteFriend(uint64_t friendId, const std::string& name);
+  static void divorce(uint64_t spouseId);
   void propose();
   void playFightVideo();
   void revenge();

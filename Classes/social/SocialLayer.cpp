@@ -930,9 +930,9 @@ bool SocialLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void SocialLayer::keyBackClicked() {
   engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-  // On the arena's enemies page the back key leaves the arena for the hub.
+  // On the arena's enemies page the back key turns the arena to its map tab.
   if (scene && navigator().is(ScreenId::FightRank, scene)) {
-    navigator().replaceScene(ScreenId::Hub);
+    areaLinks().showArenaMap(scene);
     return;
   }
   backKeyClick();

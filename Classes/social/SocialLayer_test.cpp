@@ -1,7 +1,10 @@
 // The social screen against the loopback server: the friend order a reply
 // gets and the parked lines it files, the blacklist kept through a failed
 // fetch, receive-all crediting only the gifts received, and a request list
-// that refuses blacklisted senders and turns an accepted one into a friend.
+// that refuses blacklisted senders and turns an accepted one into a friend;
+// and by a finger: the talk menu acting on its friend after the table was
+// reloaded under it and opening the hub's chat to him, and the arena's
+// enemies page with its back key, revenge and fight video.
 #include "SocialLayer.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +13,25 @@
 #include <string>
 #include <vector>
 
+#include "AreaLinks.h"
+#include "ChatNode.h"
 #include "ChatRecord.h"
+#include "ConfigurableNode.h"
+#include "Dialog.h"
 #include "DictionaryText.h"
 #include "HintBox.h"
+#include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "RecordHelpers.h"
 #include "SocialService.h"
 #include "SocialServices.h"
 #include "SocialCell.h"
+#include "SocialTestSupport.h"
 #include "ScreenCalls.h"
 #include "base/FileUtils.h"
+#include "director/Director.h"
 #include "menu/MenuItem.h"
+#include "node/Scene.h"
 #include "text/Label.h"
 
 namespace {
@@ -363,6 +374,196 @@ TEST_F(SocialScreenTest, EnemyRowsShowOnlyWhatTheirEntryAllows) {
   EXPECT_FALSE(brute->rightButton()->isVisible());
   EXPECT_NE(brute->defeatStamp(), nullptr);
   EXPECT_FALSE(thief->lastOnline()->isVisible());
+}
+
+// The dialog the running scene shows last, or null.
+Dialog* shownDialog(engine::Scene* scene) {
+  Dialog* last = nullptr;
+  for (engine::Node* child : scene->getChildren())
+    if (auto* d = dynamic_cast<Dialog*>(child)) last = d;
+  return last;
+}
+
+TEST_F(SocialScreenTest, TheTalkMenuActsOnItsFriendAfterTheTableReloadedUnderIt) {
+  struct Case {
+    const char* name;
+    bool married;      // to Fern
+    const char* item;  // of the talk menu
+    const char* call;  // what its confirmation sends
+  } cases[] = {
+      {"delete Oskar", false, "menu4", "Game 1008"},
+      {"divorce Fern", true, "menu3", "Game 1079"},
+  };
+  // The server agrees to both, whatever its own fixture's marriage.
+  w.server.GamePeer(0)->Answer("Divorce", [] { return DataContract::ERR_OK; });
+  w.server.GamePeer(0)->Answer("DeleteFriend", [] { return DataContract::ERR_OK; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+    hero.set_id(5);
+    hero.clear_partner();
+    friends.clear_info();
+    UserInfo fern = player(1101, "Fern", 1);
+    UserInfo oskar = player(1102, "Oskar", 2);
+    for (auto [friendOf, relation] : {std::pair<UserInfo*, int>{&oskar, 1}, {&fern, c.married ? 2 : 1}}) {
+      DataContract::AttribItem* item = friendOf->mutable_heroinfo()->add_attributes();
+      item->set_key(DataContract::Relation);
+      item->set_value(static_cast<float>(relation));
+    }
+    if (c.married) {
+      hero.set_partner(1101);
+      fern.mutable_heroinfo()->set_partner(5);
+    }
+    *friends.add_info() = fern;
+    *friends.add_info() = oskar;
+    ASSERT_NE(open(SocialLayer::LIST_FRIENDS), nullptr);
+    ASSERT_EQ(friendNames(), (std::vector<std::string>{"Fern", "Oskar"}));
+    // The talk button of the friend's row opens the menu over the screen.
+    const int rowOf = c.married ? 0 : 1;
+    ASSERT_NE(row(rowOf), nullptr);
+    socialtest::tap(w.driver, row(rowOf)->rightButton());
+    w.driver.frame();
+    engine::Scene* scene = w.driver.director()->getRunningScene();
+    auto* menu = dynamic_cast<TalkButtonMainLayer*>(scene->getChildByTag(SocialCell::kTalkMenuTag));
+    ASSERT_NE(menu, nullptr);
+    // The server says the friend list is stale: the table is rebuilt, its
+    // rows freed, while the menu stays up.
+    w.global.resetNetMask(DataContract::MASK_FRIENDLIST);
+    SocialLayer::getFriendListFromServer();
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();
+    auto* item = menu->layout()->findControl<engine::MenuItem>(c.item);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isVisible());
+    const size_t before = calls(c.call);
+    socialtest::tap(w.driver, item);
+    w.driver.frame();
+    EXPECT_EQ(scene->getChildByTag(SocialCell::kTalkMenuTag), nullptr);
+    Dialog* question = shownDialog(scene);
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(question->m_pConfirmBtn, nullptr);
+    w.driver.runFor(0.5f);  // the question's entrance
+    socialtest::tap(w.driver, question->m_pConfirmBtn);
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();
+    EXPECT_EQ(calls(c.call), before + 1);
+    if (c.married) {
+      EXPECT_FALSE(hero.has_partner());
+      ASSERT_EQ(friendNames(), (std::vector<std::string>{"Fern", "Oskar"}));
+      const DataContract::CreatureBaseInfo& ex = SocialLayer::s_obFriendList.info(0).heroinfo();
+      EXPECT_FALSE(ex.has_partner());
+      EXPECT_FLOAT_EQ(getAttribute(ex.attributes(), DataContract::Relation), 1);
+      EXPECT_EQ(row(0)->secondLine()->string(), "");
+    } else {
+      EXPECT_EQ(friendNames(), std::vector<std::string>{"Fern"});
+      EXPECT_EQ(SocialLayer::s_sharedInstance->numberOfCellsInTableView(SocialLayer::s_sharedInstance->table()), 1u);
+    }
+  }
+}
+
+TEST_F(SocialScreenTest, TalkInAFriendsMenuOpensTheHubsChatToThatFriend) {
+  navtest::StandInScreens screens;
+  std::vector<engine::Node*> chatsOpened;
+  socialtest::SwappedSlot<std::function<void(engine::Node*)>> link(
+      areaLinks().openHubPersonalChat, [&chatsOpened](engine::Node* hub) { chatsOpened.push_back(hub); });
+  *friends.add_info() = player(1101, "Fern", 1);
+  ASSERT_NE(open(SocialLayer::LIST_FRIENDS), nullptr);
+  ASSERT_NE(row(0), nullptr);
+  socialtest::tap(w.driver, row(0)->rightButton());
+  w.driver.frame();
+  auto* menu = dynamic_cast<TalkButtonMainLayer*>(
+      w.driver.director()->getRunningScene()->getChildByTag(SocialCell::kTalkMenuTag));
+  ASSERT_NE(menu, nullptr);
+  socialtest::tap(w.driver, menu->layout()->findControl<engine::MenuItem>("menu1"));
+  w.driver.frames(2);
+  // The hub runs and, once entered, opens its chat on the personal channel
+  // addressed to Fern.
+  engine::Scene* hub = w.driver.director()->getRunningScene();
+  ASSERT_TRUE(navigator().is(ScreenId::Hub, hub));
+  ASSERT_EQ(chatsOpened.size(), 1u);
+  EXPECT_EQ(chatsOpened[0], hub->getChildByTag(kHubLayerTag));
+  EXPECT_EQ(ChatNode::s_eAction, 2);
+  EXPECT_EQ(ChatNode::s_strChatPersonName, "Fern");
+  ChatNode::s_eAction = 0;
+  ChatNode::s_strChatPersonName.clear();
+}
+
+class ArenaEnemiesTest : public SocialScreenTest {
+protected:
+  ArenaEnemiesTest() {
+    w.global.m_nServerTime = 1700000000;
+    DataContract::RevengeInfo robber;
+    robber.set_enemyid(2);
+    robber.set_battlerecordid(9);
+    *robber.mutable_info() = player(2002, "Thief", 1);
+    robber.set_robpvppoint(30);
+    robber.set_time(1700000000 - 7200);
+    robber.set_canrevenge(true);
+    w.server.GetFixture().revenges.assign(1, robber);
+    w.server.GamePeer(0)->Answer("GetBattleRecord", [] {
+      DataContract::BattleRecordMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      return reply;
+    });
+  }
+  // The arena scene (a stand-in) showing the enemies page, as its tab does.
+  SocialLayer* openInArena() {
+    engine::Scene* scene = navigator().scene(ScreenId::FightRank);
+    SocialLayer::s_eAction = 2;
+    SocialLayer* enemies = SocialLayer::create();
+    if (!scene || !enemies) return nullptr;
+    scene->addChild(enemies);
+    w.driver.director()->replaceScene(scene);
+    w.driver.frame();
+    EXPECT_TRUE(w.settled());
+    w.driver.frame();
+    arena = scene;
+    return enemies;
+  }
+
+  navtest::StandInScreens screens;
+  engine::Scene* arena = nullptr;
+  std::vector<std::pair<engine::Node*, bool>> marked;
+  socialtest::SwappedSlot<std::function<void(engine::Node*, bool)>> markLink{
+      areaLinks().markArenaEnemiesFight,
+      [this](engine::Node* running, bool revenge) { marked.emplace_back(running, revenge); }};
+};
+
+TEST_F(ArenaEnemiesTest, TheBackKeyTurnsTheArenaToItsMapTab) {
+  std::vector<engine::Node*> mapShown;
+  socialtest::SwappedSlot<std::function<void(engine::Node*)>> link(
+      areaLinks().showArenaMap, [&mapShown](engine::Node* running) { mapShown.push_back(running); });
+  ASSERT_NE(openInArena(), nullptr);
+  EXPECT_TRUE(w.driver.pressBack());
+  w.driver.frame();
+  EXPECT_EQ(mapShown, std::vector<engine::Node*>{arena});
+  EXPECT_EQ(w.driver.director()->getRunningScene(), arena);
+  EXPECT_FALSE(screens.wasOpened(ScreenId::Hub));
+}
+
+TEST_F(ArenaEnemiesTest, ARevengeAndAFightVideoTellTheArenaTheyLeaveFromItsEnemies) {
+  SocialLayer* enemies = openInArena();
+  ASSERT_NE(enemies, nullptr);
+  ASSERT_EQ(enemies->numberOfCellsInTableView(enemies->table()), 1u);
+  ASSERT_NE(row(0), nullptr);
+  // The fight video: once the record is in.
+  socialtest::tap(w.driver, row(0)->rightButton());
+  ASSERT_TRUE(w.settled());
+  EXPECT_TRUE(screens.wasOpened(ScreenId::FightLoading));
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0], (std::pair<engine::Node*, bool>{arena, false}));
+  // The revenge, from the arena again.
+  ASSERT_NE(openInArena(), nullptr);
+  ASSERT_NE(row(0), nullptr);
+  socialtest::tap(w.driver, row(0)->middleButton());
+  w.driver.frame();
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(marked[1], (std::pair<engine::Node*, bool>{arena, true}));
+  std::optional<ScreenArgs> prepared = screens.lastOpened(ScreenId::PrepareFight);
+  ASSERT_TRUE(prepared.has_value());
+  EXPECT_EQ(prepared->number, DataContract::BT_PVP);
+  EXPECT_EQ(prepared->second, 0);
+  EXPECT_EQ(w.global.m_opponentInfo.heroinfo().name(), "Thief");
 }
 
 }  // namespace

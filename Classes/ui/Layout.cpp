@@ -81,3 +81,16 @@ void Layout(Node* node, int anchor, Node* reference, int referenceAnchor, const 
   node->setAnchorPoint(GetAnchorPoint(anchor));
   node->setPosition(getAnchorPositionWithOffset(reference, referenceAnchor, offset, referenceIsParent));
 }
+
+void LayoutView(engine::ScrollView* view, int anchor, Node* reference, int referenceAnchor, const Point& offset,
+                bool referenceIsParent) {
+  if (!view->isIgnoreAnchorPointForPosition()) {
+    Layout(view, anchor, reference, referenceAnchor, offset, referenceIsParent);
+    return;
+  }
+  const Point unit = GetAnchorPoint(anchor);
+  const Size size = view->getViewSize();
+  const Point target = getAnchorPositionWithOffset(reference, referenceAnchor, offset, referenceIsParent);
+  view->setPosition(
+      Point(target.x - unit.x * size.width * view->getScaleX(), target.y - unit.y * size.height * view->getScaleY()));
+}

@@ -51,3 +51,13 @@ engine::Point getAnchorPositionWithOffset(engine::Node* node, int anchor, const 
 // in the reference's own space. Raises GameException for a bad anchor code.
 void Layout(engine::Node* node, int anchor, engine::Node* reference, int referenceAnchor, const engine::Point& offset,
             bool referenceIsParent);
+
+// Layout for a scroll (or table) view: the `anchor` point of its view
+// rectangle goes to `reference`'s `referenceAnchor` moved by `offset`. A
+// view that ignores its anchor point for its position (a layer's default)
+// stands with its bottom left at its position whatever its anchor point,
+// so Layout would put that corner where the anchor was meant to go; this
+// moves the corner instead and leaves the anchor point alone. A view that
+// honours its anchor point is placed as Layout places any node.
+void LayoutView(engine::ScrollView* view, int anchor, engine::Node* reference, int referenceAnchor,
+                const engine::Point& offset, bool referenceIsParent);

@@ -102,6 +102,29 @@ TEST_F(LayoutTest, ReferenceBoxesFollowScaleAndVisibleSize) {
   EXPECT_EQ(getAnchorPosition(scroll, kAnchorTopRight, false), Point(300, 200));
 }
 
+// A table's view rectangle lands where its anchor names, whether the view
+// ignores its anchor point (a layer's default) or honours it, and however
+// tall its content grows.
+TEST_F(LayoutTest, AViewIsPlacedByItsViewRectangle) {
+  Node* panel = Node::create();
+  panel->setContentSize(Size(400, 300));
+  for (bool honoursAnchor : {false, true}) {
+    SCOPED_TRACE(honoursAnchor);
+    engine::ScrollView* view = engine::ScrollView::create(Size(200, 100));
+    view->setContentSize(Size(200, 900));
+    view->ignoreAnchorPointForPosition(!honoursAnchor);
+    panel->addChild(view);
+    LayoutView(view, kAnchorTopLeft, panel, kAnchorTopLeft, Point(10, 20), true);
+    const engine::Rect box = view->boundingBox();
+    EXPECT_FLOAT_EQ(box.getMinX(), 10);
+    EXPECT_FLOAT_EQ(box.getMaxY(), 280);
+    EXPECT_FLOAT_EQ(box.getMinY(), 180);
+    LayoutView(view, kAnchorTop, panel, kAnchorTop, Point(0, 0), true);
+    EXPECT_FLOAT_EQ(view->boundingBox().getMidX(), 200);
+    EXPECT_FLOAT_EQ(view->boundingBox().getMaxY(), 300);
+  }
+}
+
 // The quick answer for the common plain kinds is dynamic_cast's, and a
 // kind derived from one of them (here a scroll view's subclass and a
 // sprite's) still gets the cast's answer.

@@ -298,6 +298,13 @@ engine::ScaleTo* AmplifyAction(Node* node, Node*, float) {
     // put the centre on the window's corner.
     Layout(node, kAnchorCenter, engine::Director::sharedDirector()->getRunningScene(), kAnchorCenter, Point(0, 0),
            true);
+    // A layer's position is its corner, whatever its anchor: the centre
+    // goes there only when the corner moves back by half the layer (the
+    // anchor stays the centre, so the zoom grows from the middle).
+    if (node->isIgnoreAnchorPointForPosition()) {
+      const Size size = node->getContentSize();
+      node->setPosition(node->getPosition() - Point(size.width / 2, size.height / 2));
+    }
     node->setScaleX(scaleX);
     node->setScaleY(scaleY);
   }

@@ -16,6 +16,7 @@
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "director/View.h"
+#include "node/Layer.h"
 #include "node/Scene.h"
 #include "render/DrawLog.h"
 #include "render/RenderTexture.h"
@@ -442,6 +443,14 @@ TEST_F(VisualHelpersTest, AmplifyCentresThePopUpAndZoomsItInByConfiguration) {
   driver.runFor(0.25f, 0.05f);
   EXPECT_FLOAT_EQ(popUp->getScaleX(), 1);
   EXPECT_FLOAT_EQ(popUp->getScaleY(), 1);
+
+  // A window-sized layer (its position is its corner) covers the window
+  // from its corner, and zooms from its middle.
+  engine::Layer* layer = engine::Layer::create();
+  layer->setContentSize(win);
+  AmplifyAction(layer, nullptr, 0);
+  EXPECT_EQ(layer->getPosition(), Point(0, 0));
+  EXPECT_EQ(layer->getAnchorPoint(), Point(0.5f, 0.5f));
 
   // Without the configuration the pop-up shows at once at full size.
   config.clear();
