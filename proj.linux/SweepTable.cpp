@@ -154,9 +154,7 @@ std::vector<SweepScreen> table() {
       row("LoginOK", ScreenId::LoginOK).road(kToLoginOk).out("#2/10/1"),
       row("Hub", ScreenId::Hub)
           .compulsory("the home screen: its back key asks to quit the game")
-          .with(panel("chatBtn", "Chat", "engine::MenuItemSprite#2/2/10/3")
-                    .known('a', "engine::TableView#2/2/22", "social",
-                           "has its scroll window off the window at (10, 537, 1074 x 457)"))
+          .with(panel("chatBtn", "Chat", "engine::MenuItemSprite#2/2/10/3"))
           .known('b', "engine::MenuItemSprite#2/111/-1/-1", "fights",
                  "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (349.7, 636.5)"),
       row("StatusBar", ScreenId::StatusBar)
@@ -195,13 +193,16 @@ std::vector<SweepScreen> table() {
       // test hook): the preparation hands the stage to the fight's loading.
       row("FightStart", ScreenId::PrepareFightStart)
           .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
-          .compulsory("the fight's loading and the fight play out to the result"),
+          .compulsory("the fight's loading and the fight play out to the result")
+          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
       row("FightLoading", ScreenId::FightLoading)
           .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
-          .compulsory("the loading goes on to the fight by itself"),
+          .compulsory("the loading goes on to the fight by itself")
+          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
       row("Fight", ScreenId::Fight)
           .steps("fight 1 101\nuntil node #1 FightLayer\n")
-          .compulsory("a fight plays out to its result"),
+          .compulsory("a fight plays out to its result")
+          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
       row("StageSweep", ScreenId::Sweep)
           .opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false))
           .out("side:121")
@@ -243,10 +244,7 @@ std::vector<SweepScreen> table() {
       row("PetList", ScreenId::PetList)
           .opens(tapping("petBtn"))
           .out("side:121")
-          .with(
-              panel("list[0]/icon", "PetDetail", "back")
-                  .known('a', "engine::MenuItemImage#-1/-1/-1", "pets", "lies off the window at (1798, 370, 112 x 56)")
-                  .known('a', "scroll", "pets", "has its scroll window off the window at (1066, 382, 696 x 676)"))
+          .with(panel("list[0]/icon", "PetDetail", "back"))
           .with(panel("list[0]/button1", "PetButton1", "side:121"))
           .with(panel("list[0]/button2", "PetButton2", "side:121")),
       row("PetLineup", ScreenId::PetLineup)
@@ -273,12 +271,14 @@ std::vector<SweepScreen> table() {
                  "is under \"levelPrizeBtn\" of \"activityMenu\", which takes the touch first at (571, 639)")
           .known('b', "effigy1", "pets",
                  "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (672, 639)")
-          .known('b', "MenuItemRope#-1/47/-1/101/-1/-1", "pets",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 535)")
-          .known('b', "engine::MenuItemImage#-1/47/-1/101/-1/131", "pets",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 686)")
-          .known('b', "engine::MenuItemImage#-1/47/-1/101/-1/132", "pets",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 631)"),
+          .known('b', "effigy2", "pets",
+                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (773, 639)")
+          .known('b', "MenuItemRope#-1/48/-1/101/-1/-1", "pets",
+                 "is under engine::MenuItemImage tag 114 of ScrollMenu, which takes the touch first at (1212, 535)")
+          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/131", "pets",
+                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 686)")
+          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/132", "pets",
+                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 631)"),
       row("PetDetails", ScreenId::PetDetails)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::Encyclopedia); })
           .opens(placed(ScreenId::PetDetails, ScreenArgs{50012, 0, 2}, 10000, false))
@@ -308,10 +308,7 @@ std::vector<SweepScreen> table() {
       row("Encyclopedia", ScreenId::Encyclopedia)
           .opens(replaced(ScreenId::Encyclopedia))
           .out("engine::MenuItemImage#1/-1/-1/-1")
-          .with(
-              panel("engine::MenuItemSprite#1/2/3/-1/-1/50001", "PetPreview", "back")
-                  .known('a', "engine::MenuItemImage#-1/-1/-1", "pets", "lies off the window at (1798, 370, 112 x 56)")
-                  .known('a', "scroll", "pets", "has its scroll window off the window at (1066, 382, 696 x 676)")),
+          .with(panel("engine::MenuItemSprite#1/2/3/-1/-1/50001", "PetPreview", "back")),
       // -- items and shops
       row("Equip", ScreenId::Equip)
           .opens(tapping("equipBtn"))
@@ -420,33 +417,13 @@ std::vector<SweepScreen> table() {
           .opens(shown(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false)))
           .out("close"),
       // -- activities
-      row("Task", ScreenId::Task)
-          .opens(replaced(ScreenId::Task))
-          .out("side:121")
-          .known('d', "taskTableView[0]/taskDes", "acts",
-                 "lies under multiplier1 of its own row at (545.9, 513.5, 144 x 22.5)")
-          .known('d', "taskTableView[0]/multiplier1Count", "acts",
-                 "lies under multiplier2 of its own row at (569.1, 511.15, 27 x 22.5)")
-          .known('d', "taskTableView[1]/taskDes", "acts",
-                 "lies under multiplier1 of its own row at (545.9, 403.5, 144 x 22.5)")
-          .known('d', "taskTableView[1]/multiplier1Count", "acts",
-                 "lies under multiplier2 of its own row at (569.1, 401.15, 27 x 22.5)"),
+      row("Task", ScreenId::Task).opens(replaced(ScreenId::Task)).out("side:121"),
       row("Achievement", ScreenId::Achievement).opens(tapping("achBtn")).out("side:121"),
       row("ActivityMain", ScreenId::ActivityMain)
           .opens(tapping("activityBtn"))
           .out("closeItem")
-          .with(panel("level_prizie", "LevelPrize", "closeItem")
-                    .known('b', "closeItem", "acts",
-                           "is under ActivityMainLayer, which takes the touch first at (978, 598)")
-                    .known('c', "closeItem", "acts",
-                           "cannot be used to leave: closeItem is under ActivityMainLayer, which takes the touch first "
-                           "at (978, 598)"))
-          .with(
-              panel("dengluItem", "MonthlySignIn", "closeItem")
-                  .known('b', "closeItem", "acts", "is under BlockingLayer, which takes the touch first at (978, 598)")
-                  .known('c', "closeItem", "acts",
-                         "cannot be used to leave: closeItem is under BlockingLayer, which takes the touch first at "
-                         "(978, 598)"))
+          .with(panel("level_prizie", "LevelPrize", "closeItem"))
+          .with(panel("dengluItem", "MonthlySignIn", "closeItem"))
           .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1")
                     .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)"))
           .with(panel("pantaohuiItem", "PeachFeast", "closeBtn"))
@@ -457,11 +434,7 @@ std::vector<SweepScreen> table() {
                            "cannot be used to leave: closeItem is under \"laganNode\" of its own menu, which takes the "
                            "touch first at (1028, 558)"))
           .with(panel("renshenguoItem", "PickingEvent", "closeItem"))
-          .with(panel("fundItem", "GrowthFund", "side:121")
-                    .known('a', "btn_buy", "acts", "lies off the window at (-200, 654, 140 x 56)")
-                    .known('a', "btn_charg", "acts", "lies off the window at (1300, 814, 140 x 56)")
-                    .known('a', "fundTableView", "acts",
-                           "has its scroll window off the window at (1436, -20, 900 x 480)")),
+          .with(panel("fundItem", "GrowthFund", "side:121")),
       row("ActivityTask", ScreenId::ActivityTask)
           .opens(shown(ScreenId::ActivityTask, ScreenArgs{1001}))
           .out("closeItem"),
@@ -475,15 +448,7 @@ std::vector<SweepScreen> table() {
       row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
       row("OpenServerActivity", ScreenId::OpenServerActivity)
           .opens(shown(ScreenId::OpenServerActivity))
-          .out("closeItem")
-          .known('b', "engine::MenuItemSprite#10003/-1/-1/-1/-1/10002", "acts",
-                 "is under \"block\", which takes the touch first at (390, 455)")
-          .known('b', "engine::MenuItemSprite#10003/-1/-1/-1/-1/10001", "acts",
-                 "is under \"block\", which takes the touch first at (390, 520)")
-          .known('b', "closeItem", "acts", "is under \"block\", which takes the touch first at (1008, 588)")
-          .known('c', "closeItem", "acts",
-                 "cannot be used to leave: control \"closeItem\" is under \"block\", which takes the touch first at "
-                 "(1008, 588)"),
+          .out("closeItem"),
       row("SignUp", ScreenId::SignUp)
           .opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1}))
           .out("#1/10/-1")
@@ -491,11 +456,7 @@ std::vector<SweepScreen> table() {
           .known('c', "#1/10/-1", "acts", "leaves SignUp on screen"),
       row("MonthlySignIn", ScreenId::ContinuousLoginReward)
           .opens(placed(ScreenId::ContinuousLoginReward, ScreenArgs{}.withFlag(true), 1, true))
-          .out("closeItem")
-          .known('b', "closeItem", "acts", "is under BlockingLayer, which takes the touch first at (978, 598)")
-          .known('c', "closeItem", "acts",
-                 "cannot be used to leave: control \"closeItem\" is under BlockingLayer, which takes the touch first "
-                 "at (978, 598)"),
+          .out("closeItem"),
       row("Ranking", ScreenId::ComRanking).opens(shown(ScreenId::ComRanking, ScreenArgs{0})).out("closeBtn"),
       row("Help", ScreenId::Help).opens(shown(ScreenId::Help)).out("engine::MenuItemImage#10001/-1/-1/-1"),
       // -- social
@@ -510,17 +471,7 @@ std::vector<SweepScreen> table() {
           .opens(tapping("chatBtn"))
           .out("engine::MenuItemSprite#2/2/10/3")
           .with(panel("engine::MenuItemSprite#2/2/10/5", "FacePicker", "engine::MenuItemSprite#2/2/10/5")
-                    .known('b', "grid[0]", "social",
-                           "is under SelectFaceDialog, which takes the touch first at (780.5, 305.5)")
-                    .known('b', "grid[1]", "social",
-                           "is under SelectFaceDialog, which takes the touch first at (860.5, 305.5)")
-                    .known('b', "grid[2]", "social",
-                           "is under SelectFaceDialog, which takes the touch first at (940.5, 305.5)")
-                    .known('b', "grid[3]", "social",
-                           "is under SelectFaceDialog, which takes the touch first at (1020.5, 305.5)")
-                    .known('c', "engine::MenuItemSprite#2/2/10/5", "social", "leaves FacePicker on screen"))
-          .known('a', "engine::TableView#2/2/22", "social",
-                 "has its scroll window off the window at (10, 537, 1074 x 457)"),
+                    .known('c', "engine::MenuItemSprite#2/2/10/5", "social", "leaves FacePicker on screen")),
       row("Mail", ScreenId::Mail)
           .opens(tapping("emailBtn"))
           .out("side:121")
