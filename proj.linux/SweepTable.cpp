@@ -459,6 +459,24 @@ std::vector<SweepScreen> table() {
           .out("closeItem"),
       row("Ranking", ScreenId::ComRanking).opens(shown(ScreenId::ComRanking, ScreenArgs{0})).out("closeBtn"),
       row("Help", ScreenId::Help).opens(shown(ScreenId::Help)).out("engine::MenuItemImage#10001/-1/-1/-1"),
+      row("Invitation", ScreenId::Invitation).opens(replaced(ScreenId::Invitation)).out("back"),
+      row("Announcement", ScreenId::Announcement)
+          .opens(placed(ScreenId::Announcement, ScreenArgs{}, 100, true))
+          .out("back")
+          .known('c', "back", "sweep",
+                 "leaves Announcement on screen (its way out in the table is the back key; its close control is still "
+                 "to be named)"),
+      row("GiftPackageExchange", ScreenId::GiftPackageExchange)
+          .opens(shown(ScreenId::GiftPackageExchange))
+          .out("back")
+          .known('c', "back", "sweep",
+                 "leaves GiftPackageExchange on screen (its way out in the table is the back key; its close control is "
+                 "still to be named)"),
+      row("LevelPrizeLite", ScreenId::LevelPrizeLite)
+          .opens(placed(ScreenId::LevelPrizeLite, ScreenArgs{}, 100, true))
+          .out("back")
+          .known('c', "LevelPrizeLite", "sweep",
+                 "opened without its caller (the level prizes) it shows nothing: the opener is still to be written"),
       // -- social
       row("Social", ScreenId::Social)
           .opens(tapping("socialBtn"))
