@@ -549,13 +549,13 @@ T* selfOrParent(engine::Node* node) {
   return nullptr;
 }
 
-// Draws nothing a player sees: each picture in it fully transparent.
-bool drawsNothing(const engine::Node* node) {
-  if (auto* sprite = dynamic_cast<const engine::Sprite*>(node))
-    if (sprite->isVisible() && sprite->getDisplayedOpacity() > 0) return false;
-  for (const engine::Node* child : node->getChildren())
-    if (!drawsNothing(child)) return false;
-  return true;
+// Counts the node's pictures, and those a player sees (not transparent).
+void countPictures(const engine::Node* node, int& all, int& seen) {
+  if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+    ++all;
+    if (sprite->isVisible() && sprite->getDisplayedOpacity() > 0) ++seen;
+  }
+  for (const engine::Node* child : node->getChildren()) countPictures(child, all, seen);
 }
 
 // An item that is a control's enlarged tap area: a transparent item of the
@@ -566,10 +566,16 @@ bool tapAreaOf(const engine::MenuItem* area, const engine::Node* control) {
   const engine::Rect c = control->boundingBoxInWorld();
   constexpr float kSlack = 1.0f;
   return a.getMinX() <= c.getMinX() + kSlack && a.getMaxX() >= c.getMaxX() - kSlack &&
-         a.getMinY() <= c.getMinY() + kSlack && a.getMaxY() >= c.getMaxY() - kSlack && drawsNothing(area);
+         a.getMinY() <= c.getMinY() + kSlack && a.getMaxY() >= c.getMaxY() - kSlack && FlowDriver::drawsNothing(area);
 }
 
 }  // namespace
+
+bool FlowDriver::drawsNothing(const engine::Node* node) {
+  int all = 0, seen = 0;
+  countPictures(node, all, seen);
+  return all > 0 && seen == 0;
+}
 
 std::string FlowDriver::servedAt(engine::Node* node, engine::Touch* touch, const engine::Point& at) const {
   engine::TouchDispatcher* touches = engine::Director::sharedDirector()->getTouchDispatcher();

@@ -224,6 +224,8 @@ public:
   // added last, the node at a tag path; null when absent.
   engine::Node* control(const std::string& name) const;
   engine::Node* nodeAt(const std::vector<int>& tags) const;
+  // A tap area: the node has pictures and each one is fully transparent.
+  static bool drawsNothing(const engine::Node* node);
   // The node's class name, demangled ("LoginOKLayer").
   static std::string className(const engine::Node* node);
 

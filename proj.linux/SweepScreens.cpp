@@ -140,20 +140,15 @@ bool act(FlowDriver& flow, const std::string& target) {
   }
   if (target.compare(0, 5, "side:") == 0)
     return flow.tapNode(sideItem(running(), std::atoi(target.c_str() + 5), false), "the side menu's " + target);
-  // A control by the name the sweep gives it ("<Class>#<tag path>").
+  // A control by the name the sweep gives it ("<Class>#<tag path>",
+  // "<list>[<row>]/<control>").
+  engine::Node* named = nullptr;  // the topmost of that name
   for (const SweepControl& control : sweepControls({running()}))
-    if (control.name == target && target.find('#') != std::string::npos) return flow.tapNode(control.node, target);
+    if (control.name == target) named = control.node;
+  if (named) return flow.tapNode(named, target);
   std::vector<int> tags;
   if (!target.empty() && target[0] == '#' && parseTagPath(target.substr(1), tags)) return flow.tapPath(tags);
   return flow.tap(target);
-}
-
-// Every root still shows: the scene runs, the layers are in it and shown.
-bool onScreen(const std::vector<engine::Node*>& roots) {
-  for (engine::Node* root : roots) {
-    if (dynamic_cast<engine::Scene*>(root) ? root != running() : !(root->isRunning() && shown(root))) return false;
-  }
-  return !roots.empty();
 }
 
 bool gone(const std::vector<engine::Node*>& roots, engine::Scene* sceneBefore) {
@@ -267,12 +262,18 @@ const SweepScreen* findSweepScreen(const std::string& name) {
   return nullptr;
 }
 
-SweepOutcome runSweep(const SweepScreen& row, const std::string& treeFolder) {
-  SweepOutcome outcome;
+namespace {
+
+// One game: the row's road, its screen opened; then the screen swept and
+// left (`panel` null), or that panel of it opened, swept and left. Each
+// panel gets a game of its own, so a panel that cannot be left keeps no
+// other one from its screen.
+void playRow(const SweepScreen& row, const SweepPanel* panel, const std::string& treeFolder, SweepOutcome& outcome,
+             std::string& notes, std::string& found, std::string& differences, std::string& trouble) {
   std::string text = row.road.empty() ? row.setup + "\n" + kBootToHub + row.steps : row.setup + "\n" + row.road;
   text += std::string("\n") + kRoadDone + "\n";
   bool roadDone = false;
-  std::string differences, notes, found;
+  const std::string where = panel ? row.name + " > " + panel->name : row.name;
   ScenarioHost host;
   host.treeFolder = treeFolder;
   host.stepPassed = [&roadDone](const std::string& line, FlowDriver&) {
@@ -288,61 +289,61 @@ SweepOutcome runSweep(const SweepScreen& row, const std::string& treeFolder) {
       faults.push_back({'c', row.name,
                         "opening it showed nothing new on screen" +
                             (flow.error().empty() ? std::string() : " (" + flow.error() + ")")});
-    } else {
+    } else if (!panel) {
       Held held;
       retainAll(held, roots);
       const SweepResult swept = sweepPanel(flow, roots, row.decorations);
       outcome.controls += swept.controls;
       faults.insert(faults.end(), swept.faults.begin(), swept.faults.end());
-      notes += row.name + ": " + counts(swept) + "\n";
-      // The panels its own buttons open, one level deep.
-      for (const SweepPanel& panel : row.panels) {
-        // A panel before this one left the screen (its way out went
-        // elsewhere, or it replaced the scene): the screen is opened again.
-        if (!onScreen(roots) && row.open) {
-          held.clear();
-          roots = openScreen(flow, row);
-          retainAll(held, roots);
-        }
-        const std::set<std::string> servedScreen = servedControls(flow, {running()});
-        Snapshot underPanel;
-        underPanel.take();
-        std::vector<SweepFault> panelFaults;
-        if (!act(flow, panel.opener)) {
-          panelFaults.push_back({'b', panel.opener, "cannot be tapped to open " + panel.name + ": " + flow.error()});
-        } else {
-          settle(flow);
-          const std::vector<engine::Node*> panelRoots = appeared(underPanel);
-          if (panelRoots.empty()) {
-            panelFaults.push_back({'c', panel.opener, "opened nothing new on screen"});
-          } else {
-            Held panelHeld;
-            retainAll(panelHeld, panelRoots);
-            const SweepResult p = sweepPanel(flow, panelRoots, panel.decorations);
-            outcome.controls += p.controls;
-            ++outcome.panels;
-            panelFaults.insert(panelFaults.end(), p.faults.begin(), p.faults.end());
-            notes += row.name + " > " + panel.name + ": " + counts(p) + "\n";
-            leave(flow, panel.name, panelRoots, panel.out, servedScreen, panelFaults, notes);
-          }
-        }
-        for (const SweepFault& f : panelFaults) found += row.name + " > " + panel.name + ": " + f.line() + "\n";
-        differences += compareFaults(row.name + " > " + panel.name, panelFaults, panel.known);
-      }
+      notes += where + ": " + counts(swept) + "\n";
       leave(flow, row.name, roots, row.out, servedBelow, faults, notes);
+    } else {
+      Held held;
+      retainAll(held, roots);
+      const std::set<std::string> servedScreen = servedControls(flow, {running()});
+      Snapshot underPanel;
+      underPanel.take();
+      if (!act(flow, panel->opener)) {
+        faults.push_back({'b', panel->opener, "cannot be tapped to open " + panel->name + ": " + flow.error()});
+      } else {
+        settle(flow);
+        const std::vector<engine::Node*> panelRoots = appeared(underPanel);
+        if (panelRoots.empty()) {
+          faults.push_back({'c', panel->opener, "opened nothing new on screen"});
+        } else {
+          Held panelHeld;
+          retainAll(panelHeld, panelRoots);
+          const SweepResult p = sweepPanel(flow, panelRoots, panel->decorations);
+          outcome.controls += p.controls;
+          ++outcome.panels;
+          faults.insert(faults.end(), p.faults.begin(), p.faults.end());
+          notes += where + ": " + counts(p) + "\n";
+          leave(flow, panel->name, panelRoots, panel->out, servedScreen, faults, notes);
+        }
+      }
     }
-    for (const SweepFault& f : faults) found += row.name + ": " + f.line() + "\n";
-    differences += compareFaults(row.name, faults, row.known);
+    for (const SweepFault& f : faults) found += where + ": " + f.line() + "\n";
+    differences += compareFaults(where, faults, panel ? panel->known : row.known);
   };
   const ScenarioResult result = runScenario("sweep_" + row.name, text, host);
   if (!roadDone) {
-    outcome.report = "the road to the screen failed:\n" + result.message + "\n";
-    return outcome;
+    trouble += where + ": the road to the screen failed:\n" + result.message + "\n";
+    return;
   }
-  outcome.report = notes + (found.empty() ? std::string("no faults found\n") : "faults found:\n" + found);
   // A picture the package lacks is the package check's, not the sweep's.
-  if (!result.passed) outcome.report += "note: " + result.message.substr(0, result.message.find('\n')) + "\n";
-  outcome.report += differences;
-  outcome.passed = differences.empty();
+  if (!result.passed) notes += "note: " + result.message.substr(0, result.message.find('\n')) + "\n";
+}
+
+}  // namespace
+
+SweepOutcome runSweep(const SweepScreen& row, const std::string& treeFolder) {
+  SweepOutcome outcome;
+  std::string notes, found, differences, trouble;
+  playRow(row, nullptr, treeFolder, outcome, notes, found, differences, trouble);
+  for (const SweepPanel& panel : row.panels)
+    playRow(row, &panel, treeFolder, outcome, notes, found, differences, trouble);
+  outcome.report =
+      notes + (found.empty() ? std::string("no faults found\n") : "faults found:\n" + found) + trouble + differences;
+  outcome.passed = differences.empty() && trouble.empty();
   return outcome;
 }

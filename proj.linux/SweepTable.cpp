@@ -19,6 +19,33 @@
 
 namespace {
 
+// A panel the screen's control `opener` shows, left by `out`; its known
+// faults follow as known().
+struct Panel {
+  SweepPanel p;
+  Panel& known(char check, std::string control, std::string owner, std::string what) {
+    p.known.push_back({check, std::move(control), std::move(owner), std::move(what)});
+    return *this;
+  }
+  Panel& decoration(std::string control, std::string why) {
+    p.decorations.emplace(std::move(control), std::move(why));
+    return *this;
+  }
+  Panel& compulsory(std::string why) {
+    p.out.target.clear();
+    p.out.compulsory = std::move(why);
+    return *this;
+  }
+};
+
+Panel panel(std::string opener, std::string name, std::string out) {
+  Panel p;
+  p.p.opener = std::move(opener);
+  p.p.name = std::move(name);
+  p.p.out.target = std::move(out);
+  return p;
+}
+
 // A row being written: chained setters over SweepScreen.
 struct Row {
   SweepScreen s;
@@ -54,8 +81,8 @@ struct Row {
     s.decorations.emplace(std::move(control), std::move(why));
     return *this;
   }
-  Row& panel(SweepPanel p) {
-    s.panels.push_back(std::move(p));
+  Row& with(Panel p) {
+    s.panels.push_back(std::move(p.p));
     return *this;
   }
   Row& known(char check, std::string control, std::string owner, std::string what) {
@@ -143,12 +170,37 @@ std::vector<SweepScreen> table() {
       row("LoginOK", ScreenId::LoginOK).road(kToLoginOk).out("#2/10/1"),
       row("Hub", ScreenId::Hub)
           .compulsory("the home screen: its back key asks to quit the game")
+          .with(panel("chatBtn", "Chat", "engine::MenuItemSprite#2/2/10/3"))
           .known('b', "engine::MenuItemSprite#2/111/-1/-1", "fights",
                  "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (349.7, 636.5)"),
       row("StatusBar", ScreenId::StatusBar)
-          .opens(placed(ScreenId::StatusBar, ScreenArgs{}, 100, false))
-          .compulsory("a part of the screen that places it, left with that screen"),
-      row("System", ScreenId::System).opens(shown(ScreenId::System)).out("close"),
+          // As the task screen places it: along the window's top.
+          .opens([](FlowDriver& flow) -> engine::Node* {
+            engine::Node* bar = navigator().open(ScreenId::StatusBar);
+            if (!bar) return nullptr;
+            const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+            bar->ignoreAnchorPointForPosition(false);
+            bar->setAnchorPoint(engine::Point(0, 1));
+            bar->setPosition(engine::Point(0, win.height));
+            flow.runningScene()->addChild(bar, 100);
+            return bar;
+          })
+          .compulsory("a part of the screen that places it, left with that screen")
+          .known('b', "engine::MenuItemImage#-1/1001/1", "fights",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemSprite#-1/1001/-1", "fights",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
+                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (405.4, 693.2)")
+          .known('b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
+                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (553.4, 693.2)")
+          .known(
+              'b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
+              "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (681.4, 693.2)"),
+      row("System", ScreenId::System)
+          .opens(shown(ScreenId::System))
+          .out("close")
+          .with(panel("help", "Help", "engine::MenuItemImage#10001/-1/-1/-1")),
       // -- battle and campaign
       row("PrepareFight", ScreenId::PrepareFight)
           .opens(replaced(ScreenId::PrepareFight, ScreenArgs{1, -1}))
@@ -157,14 +209,30 @@ std::vector<SweepScreen> table() {
       // test hook): the preparation hands the stage to the fight's loading.
       row("FightStart", ScreenId::PrepareFightStart)
           .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
-          .compulsory("the fight's loading and the fight play out to the result"),
+          .compulsory("the fight's loading and the fight play out to the result")
+          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
       row("FightLoading", ScreenId::FightLoading)
           .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
-          .compulsory("the loading goes on to the fight by itself"),
+          .compulsory("the loading goes on to the fight by itself")
+          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
       row("Fight", ScreenId::Fight)
           .steps("fight 1 101\nuntil node #1 FightLayer\n")
-          .compulsory("a fight plays out to its result"),
-      row("StageSweep", ScreenId::Sweep).opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false)).out("side:121"),
+          .compulsory("a fight plays out to its result")
+          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
+      row("StageSweep", ScreenId::Sweep)
+          .opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false))
+          .out("side:121")
+          .known('b', "engine::MenuItemImage#2021130498/-1/1001/1", "fights",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemSprite#2021130498/-1/1001/-1", "fights",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
+                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (405.4, 693.2)")
+          .known('b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
+                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (553.4, 693.2)")
+          .known(
+              'b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
+              "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (681.4, 693.2)"),
       row("Arena", ScreenId::FightRank).opens(replaced(ScreenId::FightRank, ScreenArgs{1})).out("side:121"),
       row("ArenaResult", ScreenId::PvPResult)
           .opens(replaced(ScreenId::PvPResult, ScreenArgs{1, 0, 20, 10}))
@@ -176,6 +244,7 @@ std::vector<SweepScreen> table() {
       row("Tower", ScreenId::QibaoTower)
           .opens(replaced(ScreenId::QibaoTower))
           .out("side:121")
+          .with(panel("introducebotton", "TowerIntro", "closeItem"))
           .known('a', "challengebotton", "fights", "lies off the window at (1004, -30, 180 x 64)")
           .known('a', "introducebotton", "fights", "lies off the window at (1116, 692, 48 x 48)")
           .known('a', "dropGridView", "fights", "has its scroll window off the window at (2, -32, 236 x 300)")
@@ -183,23 +252,44 @@ std::vector<SweepScreen> table() {
       row("WorldBoss", ScreenId::WorldBoss).opens(replaced(ScreenId::WorldBoss)).out("side:121"),
       row("Trial", ScreenId::Trial).opens(tapping("trialBtn")).out("closeBtn"),
       // -- pets
-      row("PetList", ScreenId::PetList).opens(tapping("petBtn")).out("side:121"),
-      row("PetLineup", ScreenId::PetLineup).opens(replaced(ScreenId::PetLineup, playerArgs(0))).out("side:121"),
+      row("PetList", ScreenId::PetList)
+          .opens(tapping("petBtn"))
+          .out("side:121")
+          .with(panel("list[0]/icon", "PetDetail", "back"))
+          .with(panel("list[0]/button1", "PetButton1", "side:121"))
+          .with(panel("list[0]/button2", "PetButton2", "side:121")),
+      row("PetLineup", ScreenId::PetLineup)
+          .opens(replaced(ScreenId::PetLineup, playerArgs(0)))
+          .out("side:121")
+          .with(panel("equip1", "EquipPick", "closeItem"))
+          .with(panel("effigy1", "PetPick", "back"))
+          .with(panel("btnFormation", "Formation", "closeBtn")),
       row("PlayerLineup", ScreenId::PlayerLineup)
           .opens(tapping("teamBtn"))
           .out("side:121")
+          .with(panel("equip1", "EquipPick", "closeItem"))
+          .with(panel("effigy1", "PetPick", "back")
+                    .known('b', "effigy1", "pets",
+                           "cannot be tapped to open PetPick: effigy1 is under \"trialBtn\" of \"activityMenu\", which "
+                           "takes the touch first at (672, 639)"))
+          .with(panel("btnFormation", "Formation", "closeBtn")
+                    .known('b', "btnFormation", "pets",
+                           "cannot be tapped to open Formation: btnFormation is under \"wonderfulBtn\" of "
+                           "\"activityMenu\", which takes the touch first at (470, 639)"))
           .known('b', "btnFormation", "pets",
                  "is under \"wonderfulBtn\" of \"activityMenu\", which takes the touch first at (470, 639)")
           .known('b', "effigy0", "pets",
                  "is under \"levelPrizeBtn\" of \"activityMenu\", which takes the touch first at (571, 639)")
           .known('b', "effigy1", "pets",
                  "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (672, 639)")
-          .known('b', "MenuItemRope#-1/47/-1/101/-1/-1", "pets",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 535)")
-          .known('b', "engine::MenuItemImage#-1/47/-1/101/-1/131", "pets",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 686)")
-          .known('b', "engine::MenuItemImage#-1/47/-1/101/-1/132", "pets",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1212, 631)"),
+          .known('b', "effigy2", "pets",
+                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (773, 639)")
+          .known('b', "MenuItemRope#-1/48/-1/101/-1/-1", "pets",
+                 "is under engine::MenuItemImage tag 114 of ScrollMenu, which takes the touch first at (1212, 535)")
+          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/131", "pets",
+                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 686)")
+          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/132", "pets",
+                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 631)"),
       row("PetDetails", ScreenId::PetDetails)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::Encyclopedia); })
           .opens(placed(ScreenId::PetDetails, ScreenArgs{50012, 0, 2}, 10000, false))
@@ -208,7 +298,9 @@ std::vector<SweepScreen> table() {
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetList, ScreenArgs{0}); })
           .opens(placed(ScreenId::PetSort, ScreenArgs{}, 101, false))
           .out("back")
-          .known('c', "PetSort", "sweep", "opening it showed nothing new on screen"),
+          .known('c', "PetSort", "sweep",
+                 "its callers (the upgrade and evolution screens' filter button) are not reached yet: opened over the "
+                 "pet list without the button it shows nothing"),
       // The task's share step centres the panel on the window.
       row("FormationShare", ScreenId::FormationShare)
           .opens([](FlowDriver& flow) -> engine::Node* {
@@ -226,9 +318,14 @@ std::vector<SweepScreen> table() {
       row("DecomposePage", ScreenId::DecomposePage).opens(replaced(ScreenId::Equip, ScreenArgs{1})).out("side:121"),
       row("Encyclopedia", ScreenId::Encyclopedia)
           .opens(replaced(ScreenId::Encyclopedia))
-          .out("engine::MenuItemImage#1/-1/-1/-1"),
+          .out("engine::MenuItemImage#1/-1/-1/-1")
+          .with(panel("engine::MenuItemSprite#1/2/3/-1/-1/50001", "PetPreview", "back")),
       // -- items and shops
-      row("Equip", ScreenId::Equip).opens(tapping("equipBtn")).out("side:121"),
+      row("Equip", ScreenId::Equip)
+          .opens(tapping("equipBtn"))
+          .out("side:121")
+          .with(panel("list[0]/icon", "EquipDetail", "closeItem"))
+          .with(panel("list[0]/button2", "EquipButton2", "closeItem")),
       row("TemplateList", ScreenId::TemplateList)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
           .opens(placed(ScreenId::TemplateList, ScreenArgs{0}, 100, false))
@@ -241,8 +338,14 @@ std::vector<SweepScreen> table() {
       row("EquipInfo", ScreenId::EquipInfo)
           .opens(placed(ScreenId::EquipInfo, ScreenArgs{0}.withFlag(true), 10000, false))
           .out("back")
-          .known('c', "EquipInfo", "sweep", "opening it showed nothing new on screen"),
-      row("EquipTab", ScreenId::EquipTab).opens(replaced(ScreenId::PetLineup, playerArgs(0))).out("side:121"),
+          .known('c', "EquipInfo", "sweep",
+                 "its caller (the equipment details of an equipment type, with the piece) is not reached yet: opened "
+                 "without a piece it shows nothing"),
+      // The lineup's first equipment place opens the worn piece's panel.
+      row("EquipTab", ScreenId::EquipTab)
+          .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
+          .opens(tapping("equip1"))
+          .out("closeItem"),
       row("GameShop", ScreenId::GameShop).opens(replaced(ScreenId::GameShop)).out("side:121"),
       row("Packet", ScreenId::Packet).opens(tapping("packetBtn")).out("side:121"),
       row("FragmentExchange", ScreenId::ShopExchange).opens(replaced(ScreenId::Equip, ScreenArgs{2})).out("side:121"),
@@ -251,18 +354,6 @@ std::vector<SweepScreen> table() {
           .out("closeItem")
           .known('b', "closeItem", "items",
                  "is under \"laganNode\" of its own menu, which takes the touch first at (1028, 558)")
-          .known('d', "engine::ScrollView#10013/-1/-1/0[0]/engine::Sprite", "items",
-                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/0[1] at (305, 290, 120 x 180) and (402, "
-                 "277.5, 28 x 28)")
-          .known('d', "engine::ScrollView#10013/-1/-1/1[0]/engine::Sprite", "items",
-                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/1[1] at (445, 290, 120 x 180) and (542, "
-                 "277.5, 28 x 28)")
-          .known('d', "engine::ScrollView#10013/-1/-1/2[0]/engine::Sprite", "items",
-                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/2[1] at (585, 290, 120 x 180) and (682, "
-                 "277.5, 28 x 28)")
-          .known('d', "engine::ScrollView#10013/-1/-1/3[0]/engine::Sprite", "items",
-                 "overlaps engine::Sprite of engine::ScrollView#10013/-1/-1/3[1] at (725, 290, 120 x 180) and (822, "
-                 "277.5, 28 x 28)")
           .known('c', "closeItem", "items",
                  "cannot be used to leave: control \"closeItem\" is under \"laganNode\" of its own menu, which takes "
                  "the touch first at (1028, 558)"),
@@ -276,16 +367,32 @@ std::vector<SweepScreen> table() {
           .known('a', "bg", "items",
                  "has its middle (1116.83, 174.45) outside its layout's frame (576.29, 45.75, 157.3 x 235.95)")
           .known('a', "bg", "items", "lies off the window at (1371.37, 67.2, 157.3 x 214.5)"),
-      row("TopUp", ScreenId::ShopBuyDiamond).opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0})).out("side:121"),
+      row("TopUp", ScreenId::ShopBuyDiamond)
+          .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0}))
+          .out("side:121")
+          .known('b', "chargebutton", "items",
+                 "is under \"vipbutton\" of \"menuvip\", which takes the touch first at (283.5, 607.5)"),
       row("TopUpVip", ScreenId::ShopBuyDiamond)
           .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{1}))
-          .out("side:121"),
+          .out("side:121")
+          .known('b', "chargebutton", "items",
+                 "is under \"vipbutton\" of \"menuvip\", which takes the touch first at (283.5, 607.5)"),
       row("TopUpPanel", ScreenId::ShopBuyDiamondPanel)
           .opens(placed(ScreenId::ShopBuyDiamondPanel, ScreenArgs{}, 0, false))
-          .out("side:121"),
+          .out("side:121")
+          .known('b', "engine::MenuItemImage#2021130499/-1/1001/1", "items",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "engine::MenuItemSprite#2021130499/-1/1001/-1", "items",
+                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
+          .known('b', "chargebutton", "items",
+                 "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (283.5, 607.5)"),
       row("GeneralShop", ScreenId::GeneralShop)
           .opens(replaced(ScreenId::GeneralShop))
           .out("side:121")
+          .with(panel("itemGridView[0]/icon", "GoodsInfo", "closeItem"))
+          .with(panel("itemGridView[0]/donateItem", "Buy", "back")
+                    .known('b', "itemGridView[0]", "items",
+                           "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)"))
           .known('b', "itemGridView[0]", "items",
                  "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)")
           .known('b', "itemGridView[1]", "items",
@@ -293,6 +400,12 @@ std::vector<SweepScreen> table() {
       row("MysteriousShop", ScreenId::MysteriousShop)
           .opens(replaced(ScreenId::MysteriousShop))
           .out("side:121")
+          .with(panel("itemGridView[0]/icon", "GoodsInfo", "closeItem"))
+          .with(panel("itemGridView[0]/exchangeItem", "Buy", "back")
+                    .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
+                           "is under BlockingLayer, which takes the touch first at (930, 578)")
+                    .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
+                           "is under BlockingLayer, which takes the touch first at (640, 260)"))
           .known('b', "itemGridView[0]", "items",
                  "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)")
           .known('b', "itemGridView[1]", "items",
@@ -317,7 +430,22 @@ std::vector<SweepScreen> table() {
       // -- activities
       row("Task", ScreenId::Task).opens(replaced(ScreenId::Task)).out("side:121"),
       row("Achievement", ScreenId::Achievement).opens(tapping("achBtn")).out("side:121"),
-      row("ActivityMain", ScreenId::ActivityMain).opens(tapping("activityBtn")).out("closeItem"),
+      row("ActivityMain", ScreenId::ActivityMain)
+          .opens(tapping("activityBtn"))
+          .out("closeItem")
+          .with(panel("level_prizie", "LevelPrize", "closeItem"))
+          .with(panel("dengluItem", "MonthlySignIn", "closeItem"))
+          .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1")
+                    .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)"))
+          .with(panel("pantaohuiItem", "PeachFeast", "closeBtn"))
+          .with(panel("yaoyaoleItem", "SlotMachine", "closeItem")
+                    .known('b', "closeItem", "items",
+                           "is under \"laganNode\" of its own menu, which takes the touch first at (1028, 558)")
+                    .known('c', "closeItem", "items",
+                           "cannot be used to leave: closeItem is under \"laganNode\" of its own menu, which takes the "
+                           "touch first at (1028, 558)"))
+          .with(panel("renshenguoItem", "PickingEvent", "closeItem"))
+          .with(panel("fundItem", "GrowthFund", "side:121")),
       row("ActivityTask", ScreenId::ActivityTask)
           .opens(shown(ScreenId::ActivityTask, ScreenArgs{1001}))
           .out("closeItem"),
@@ -325,6 +453,7 @@ std::vector<SweepScreen> table() {
       row("WonderfulActivity", ScreenId::WonderfulActivity)
           .opens(tapping("wonderfulBtn"))
           .out("side:121")
+          .with(panel("instructionItem", "Instruction", "closeItem"))
           .known('b', "table[1]", "acts",
                  "is under \"instructionItem\" of \"menu\", which takes the touch first at (560, 530)"),
       row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
@@ -351,7 +480,17 @@ std::vector<SweepScreen> table() {
       // -- social
       row("Social", ScreenId::Social).opens(tapping("socialBtn")).out("side:121"),
       row("NearbyPlayers", ScreenId::NearbyPlayers).opens(replaced(ScreenId::NearbyPlayers)).out("side:121"),
-      row("Mail", ScreenId::Mail).opens(tapping("emailBtn")).out("side:121"),
+      // The hub's chat window (no screen number: the hub shows it) and the
+      // face picker its face button opens.
+      row("Chat", ScreenId::Hub)
+          .opens(tapping("chatBtn"))
+          .out("engine::MenuItemSprite#2/2/10/3")
+          .with(panel("engine::MenuItemSprite#2/2/10/5", "FacePicker", "engine::MenuItemSprite#2/2/10/5")
+                    .known('c', "engine::MenuItemSprite#2/2/10/5", "social", "leaves FacePicker on screen")),
+      row("Mail", ScreenId::Mail)
+          .opens(tapping("emailBtn"))
+          .out("side:121")
+          .with(panel("table[0]", "MailRead", "back")),
       row("Invitation", ScreenId::Invitation).opens(replaced(ScreenId::Invitation)).out("back"),
   };
   std::vector<SweepScreen> out;

@@ -30,9 +30,43 @@ struct ItemAction : engine::MenuItem {
     static constexpr auto callback = &ItemAction::m_callback;
     static constexpr auto target = &ItemAction::m_target;
     return static_cast<bool>(item->*callback) || item->*target != nullptr || item->getScriptTapHandler() != 0 ||
-           item->hasHoldCallbacks();
+           item->hasHoldCallbacks() || item->hasTouchTips();
+  }
+  // The tips a touch landing on the item runs (the face button opens its
+  // picker so), taken off for a probe and put back after it: the probe's
+  // finger must not act.
+  struct Tips {
+    TipCallback enabled, disabled, release;
+  };
+  static Tips disarm(engine::MenuItem* item) {
+    static constexpr auto enabled = &ItemAction::m_enabledTip;
+    static constexpr auto disabled = &ItemAction::m_disabledTip;
+    static constexpr auto release = &ItemAction::m_releaseTip;
+    Tips tips{item->*enabled, item->*disabled, item->*release};
+    item->setTipCallbacks(nullptr, nullptr, nullptr);
+    return tips;
+  }
+  static void rearm(engine::MenuItem* item, const Tips& tips) {
+    item->setTipCallbacks(tips.enabled, tips.disabled, tips.release);
   }
 };
+
+// A probe of the control with the tips of every item under the finger off.
+std::string probeQuietly(FlowDriver& flow, engine::Node* node, const engine::Point& at,
+                         const std::vector<engine::MenuItem*>& items) {
+  std::vector<std::pair<engine::MenuItem*, ItemAction::Tips>> saved;
+  for (engine::MenuItem* item : items)
+    if (item->hasTouchTips() && item->isEnabled() && item->containsWorldPoint(at))
+      saved.emplace_back(item, ItemAction::disarm(item));
+  std::string fault = flow.probe(node, at);
+  for (auto& entry : saved) ItemAction::rearm(entry.first, entry.second);
+  return fault;
+}
+
+void itemsBelow(engine::Node* node, std::vector<engine::MenuItem*>& out) {
+  if (auto* item = dynamic_cast<engine::MenuItem*>(node)) out.push_back(item);
+  for (engine::Node* child : node->getChildren()) itemsBelow(child, out);
+}
 
 bool shownInScene(const engine::Node* node) {
   for (; node; node = node->getParent())
@@ -230,7 +264,8 @@ struct Part {
   engine::Node* node;
   engine::Rect box;
   bool label;
-  bool control;
+  bool control;  // a control, or a picture drawn over a text of its row
+  bool picture;  // a plain picture (not a control)
 };
 
 bool isLabel(const engine::Node* node) {
@@ -251,7 +286,7 @@ void rowParts(engine::Node* node, std::vector<Part>& out) {
   // frame is a row's border, drawn around its texts on purpose.
   const bool picture = !label && dynamic_cast<engine::Sprite*>(node) && !dynamic_cast<engine::Scale9Sprite*>(node);
   if ((label || control || picture) && r.size.width > 0 && r.size.height > 0)
-    out.push_back({node, r, label, control || picture});
+    out.push_back({node, r, label, control || picture, picture && !control});
   if (control || label) return;
   for (engine::Node* child : node->getChildren()) rowParts(child, out);
 }
@@ -318,9 +353,11 @@ void checkRows(engine::ScrollView* view, const SceneFacts& facts, SweepResult& r
     for (std::size_t j = i + 1; j < rows.size() && !reported; ++j)
       for (const Part& a : parts[i]) {
         if (reported) break;
-        if (!a.label && !a.control) continue;
+        // Across rows: texts and controls; a row's pictures may reach
+        // under its neighbour (a reel's symbols, a frame's corners).
+        if (!a.label && (!a.control || a.picture)) continue;
         for (const Part& b : parts[j])
-          if ((b.label || b.control) && (a.label || b.label || (a.control && b.control)) && overlap(a.box, b.box)) {
+          if ((b.label || (b.control && !b.picture)) && overlap(a.box, b.box)) {
             result.faults.push_back(
                 {'d', rowName(i) + "/" + partName(a, facts),
                  "overlaps " + partName(b, facts) + " of " + rowName(j) + " at " + box(a.box) + " and " + box(b.box)});
@@ -365,6 +402,8 @@ SweepResult sweepPanel(FlowDriver& flow, const std::vector<engine::Node*>& roots
   const SceneFacts facts(scene);
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();
   const engine::Rect window(0, 0, win.width, win.height);
+  std::vector<engine::MenuItem*> items;
+  if (scene) itemsBelow(scene, items);
   for (const SweepControl& control : sweepControls(roots)) {
     if (decorated(control.name, decorations)) {
       ++result.decorations;
@@ -374,7 +413,9 @@ SweepResult sweepPanel(FlowDriver& flow, const std::vector<engine::Node*>& roots
     result.checked.push_back(control.name);
     const engine::Rect r = control.node->boundingBoxInWorld();
     const engine::Point mid = middle(r);
-    if (!onWindow(r, window)) {
+    // A transparent tap area (the settings button's) shows nothing to keep
+    // on the window; a finger still has to reach it.
+    if (!onWindow(r, window) && !FlowDriver::drawsNothing(control.node)) {
       result.faults.push_back({'a', control.name, "lies off the window at " + box(r)});
       continue;
     }
@@ -385,7 +426,7 @@ SweepResult sweepPanel(FlowDriver& flow, const std::vector<engine::Node*>& roots
           {'a', control.name, "has its middle " + point(mid) + " outside " + frameName + " " + box(frame)});
       continue;
     }
-    const std::string fault = flow.probe(control.node, mid);
+    const std::string fault = probeQuietly(flow, control.node, mid, items);
     if (!fault.empty()) {
       // The probe names the node first; the fault says what it met.
       const std::size_t is = fault.find(" is ");
@@ -406,9 +447,11 @@ SweepResult sweepPanel(FlowDriver& flow, const std::vector<engine::Node*>& roots
 
 std::set<std::string> servedControls(FlowDriver& flow, const std::vector<engine::Node*>& roots) {
   std::set<std::string> served;
+  std::vector<engine::MenuItem*> items;
+  if (engine::Node* scene = engine::Director::sharedDirector()->getRunningScene()) itemsBelow(scene, items);
   for (const SweepControl& control : sweepControls(roots)) {
     const engine::Rect r = control.node->boundingBoxInWorld();
-    if (flow.probe(control.node, middle(r)).empty()) served.insert(control.name);
+    if (probeQuietly(flow, control.node, middle(r), items).empty()) served.insert(control.name);
   }
   return served;
 }
