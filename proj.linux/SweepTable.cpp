@@ -349,14 +349,7 @@ std::vector<SweepScreen> table() {
       row("GameShop", ScreenId::GameShop).opens(replaced(ScreenId::GameShop)).out("side:121"),
       row("Packet", ScreenId::Packet).opens(tapping("packetBtn")).out("side:121"),
       row("FragmentExchange", ScreenId::ShopExchange).opens(replaced(ScreenId::Equip, ScreenArgs{2})).out("side:121"),
-      row("SlotMachine", ScreenId::SlotMachine)
-          .opens(shown(ScreenId::SlotMachine))
-          .out("closeItem")
-          .known('b', "closeItem", "items",
-                 "is under \"laganNode\" of its own menu, which takes the touch first at (1028, 558)")
-          .known('c', "closeItem", "items",
-                 "cannot be used to leave: control \"closeItem\" is under \"laganNode\" of its own menu, which takes "
-                 "the touch first at (1028, 558)"),
+      row("SlotMachine", ScreenId::SlotMachine).opens(shown(ScreenId::SlotMachine)).out("closeItem"),
       row("Lottery", ScreenId::Lottery)
           .opens(replaced(ScreenId::Lottery))
           .out("side:121")
@@ -367,16 +360,10 @@ std::vector<SweepScreen> table() {
           .known('a', "bg", "items",
                  "has its middle (1116.83, 174.45) outside its layout's frame (576.29, 45.75, 157.3 x 235.95)")
           .known('a', "bg", "items", "lies off the window at (1371.37, 67.2, 157.3 x 214.5)"),
-      row("TopUp", ScreenId::ShopBuyDiamond)
-          .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0}))
-          .out("side:121")
-          .known('b', "chargebutton", "items",
-                 "is under \"vipbutton\" of \"menuvip\", which takes the touch first at (283.5, 607.5)"),
+      row("TopUp", ScreenId::ShopBuyDiamond).opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0})).out("side:121"),
       row("TopUpVip", ScreenId::ShopBuyDiamond)
           .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{1}))
-          .out("side:121")
-          .known('b', "chargebutton", "items",
-                 "is under \"vipbutton\" of \"menuvip\", which takes the touch first at (283.5, 607.5)"),
+          .out("side:121"),
       row("TopUpPanel", ScreenId::ShopBuyDiamondPanel)
           .opens(placed(ScreenId::ShopBuyDiamondPanel, ScreenArgs{}, 0, false))
           .out("side:121")
@@ -390,39 +377,17 @@ std::vector<SweepScreen> table() {
           .opens(replaced(ScreenId::GeneralShop))
           .out("side:121")
           .with(panel("itemGridView[0]/icon", "GoodsInfo", "closeItem"))
-          .with(panel("itemGridView[0]/donateItem", "Buy", "back")
-                    .known('b', "itemGridView[0]", "items",
-                           "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)"))
-          .known('b', "itemGridView[0]", "items",
-                 "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)")
-          .known('b', "itemGridView[1]", "items",
-                 "is under \"donateItem\" of \"menu\", which takes the touch first at (565, 455)"),
+          .with(panel("itemGridView[0]/donateItem", "Buy", "back")),
       row("MysteriousShop", ScreenId::MysteriousShop)
           .opens(replaced(ScreenId::MysteriousShop))
           .out("side:121")
           .with(panel("itemGridView[0]/icon", "GoodsInfo", "closeItem"))
-          .with(panel("itemGridView[0]/exchangeItem", "Buy", "back")
-                    .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
-                           "is under BlockingLayer, which takes the touch first at (930, 578)")
-                    .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
-                           "is under BlockingLayer, which takes the touch first at (640, 260)"))
-          .known('b', "itemGridView[0]", "items",
-                 "is under \"icon\" of \"menu\", which takes the touch first at (325, 455)")
-          .known('b', "itemGridView[1]", "items",
-                 "is under \"exchangeItem\" of \"menu\", which takes the touch first at (565, 455)")
-          .known('d', "itemGridView[0]/exchangeItem", "items",
-                 "overlaps itemNameLabel of itemGridView[2] at (473, 447, 100 x 44) and (387, 440, 100 x 25)"),
+          .with(panel("itemGridView[0]/exchangeItem", "Buy", "back")),
       row("Auction", ScreenId::ShopAuction).opens(replaced(ScreenId::ShopAuction)).out("side:121"),
       row("Exchange", ScreenId::Exchange).opens(replaced(ScreenId::Exchange)).out("back"),
       row("LackRes", ScreenId::LackRes)
           .opens(shown(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(engine::Point(0, 0))))
           .out("back")
-          .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
-                 "is under BlockingLayer, which takes the touch first at (930, 578)")
-          .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
-                 "is under BlockingLayer, which takes the touch first at (600, 355)")
-          .known('b', "engine::MenuItemImage#2021130497/-1/-1/-1", "items",
-                 "is under BlockingLayer, which takes the touch first at (680, 355)")
           .known('c', "back", "items", "leaves LackRes on screen"),
       row("LackResDialog", ScreenId::LackResDialog)
           .opens(shown(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false)))
@@ -438,12 +403,7 @@ std::vector<SweepScreen> table() {
           .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1")
                     .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)"))
           .with(panel("pantaohuiItem", "PeachFeast", "closeBtn"))
-          .with(panel("yaoyaoleItem", "SlotMachine", "closeItem")
-                    .known('b', "closeItem", "items",
-                           "is under \"laganNode\" of its own menu, which takes the touch first at (1028, 558)")
-                    .known('c', "closeItem", "items",
-                           "cannot be used to leave: closeItem is under \"laganNode\" of its own menu, which takes the "
-                           "touch first at (1028, 558)"))
+          .with(panel("yaoyaoleItem", "SlotMachine", "closeItem"))
           .with(panel("renshenguoItem", "PickingEvent", "closeItem"))
           .with(panel("fundItem", "GrowthFund", "side:121")),
       row("ActivityTask", ScreenId::ActivityTask)

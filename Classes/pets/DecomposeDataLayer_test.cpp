@@ -90,6 +90,9 @@ protected:
   ~DecomposeTest() override { areaLinks().equipDecomposeCell = m_savedCell; }
   void give(uint64_t id, uint32_t type, bool locked) {
     DataContract::CreatureBaseInfo pet = w.server.GetFixture().pets[2];
+    // A bare card: the yields below are those of the type alone, whatever
+    // figures the default world's cards carry.
+    pet.clear_attributes();
     pet.set_id(id);
     pet.set_typeid_(type);
     pet.set_locked(locked ? 1 : 0);
