@@ -37,6 +37,14 @@
 #include "render/DrawLog.h"
 #include "testing/TestDriver.h"
 
+const char* const kScenarioLoginSteps =
+    "sdk login sorvi-7 session-42\n"
+    "start\n"
+    "until control close\n"
+    "tap close\n"
+    "until node #2 LoginOKLayer\n"
+    "tap #2/10/1\n";
+
 namespace {
 
 struct Line {

@@ -223,6 +223,11 @@
 
 #include "FlowDriver.h"
 
+// The loopback account's way in, as a scenario's first steps: the channel's
+// login, the start, the announcement closed and the enter-game button
+// pressed; the hub comes after them.
+extern const char* const kScenarioLoginSteps;
+
 struct ScenarioResult {
   bool passed = false;
   // On failure: "<name>:<line>: <what>", then the traces and the scene.

@@ -201,16 +201,10 @@ TEST(ScenarioRunner, APictureTheGameCouldNotReadFailsTheScenario) {
 // the cue table without rows) fails the scenario although every step held,
 // unless the scenario says it plays that gap.
 TEST(ScenarioRunner, ALineOfMissingDataFailsTheScenarioUnlessExpected) {
-  const std::string road =
-      "world update iphone/GameCueTable.csv Id,describe,cueType\n"
-      "sdk login sorvi-7 session-42\n"
-      "start\n"
-      "until control close\n"
-      "tap close\n"
-      "until node #2 LoginOKLayer\n"
-      "tap #2/10/1\n"
-      "until node #2 GameMainLayer\n"
-      "step 30\n";
+  const std::string road = std::string("world update iphone/GameCueTable.csv Id,describe,cueType\n") +
+                           kScenarioLoginSteps +
+                           "until node #2 GameMainLayer\n"
+                           "step 30\n";
   const ScenarioResult lacking = runScenario("t", road);
   ASSERT_FALSE(lacking.passed);
   const std::string first = lacking.message.substr(0, lacking.message.find('\n'));

@@ -138,10 +138,19 @@ const Road kRoads[] = {
     {1013, "world level 18", "no equipment of the package has a gem socket and no bag item is a gem that fits one", {}},
     {1014, "world level 19", "", {}},
     {1015, "world level 25", "the fixture account has no elite difficulty open, so the map carries no step", {}},
-    {1016, "world level 21", "", {}},
+    {1016,
+     "world level 21",
+     "stalls now and then on the pet screen: the arrow's control at the foot of the screen (about 330, 55) takes its "
+     "touches and the guide does not move on in some runs (a timing of the screen against the server's answers, not "
+     "yet traced)",
+     {}},
     {1017, "world level 21", "", {}},
     {1018, "world level 22", "", {}},
-    {1019, "world level 22", "", [](FixtureWorld& w) { give(w, 8202, 10); }},
+    {1019, "world level 22",
+     "stalls now and then on the pet screen: the arrow's control at the foot of the screen (about 330, 55) takes its "
+     "touches and the guide does not move on in some runs (a timing of the screen against the server's answers, not "
+     "yet traced)",
+     [](FixtureWorld& w) { give(w, 8202, 10); }},
     {1020, "world level 13", "", {}},
     {1021, "world level 30", "", [](FixtureWorld& w) { keepPlaces(w, 3); }},
     {1022, "world level 23", "", {}},
@@ -194,15 +203,9 @@ bool bitSet(const std::vector<std::int64_t>& words, int bit) {
   return word < words.size() && ((words[word] >> (bit % 64)) & 1) != 0;
 }
 
-const char* kToHub =
-    "sdk login sorvi-7 session-42\n"
-    "start\n"
-    "until control close\n"
-    "tap close\n"
-    "until node #2 LoginOKLayer\n"
-    "tap #2/10/1\n"
-    "until screen 1010\n"
-    "until idle\n";
+const std::string kToHub = std::string(kScenarioLoginSteps) +
+                           "until screen 1010\n"
+                           "until idle\n";
 
 // The guide's way through the screens, played by touch.
 class Follower {

@@ -12,16 +12,10 @@
 namespace {
 
 // The loopback account's way to the hub, as the existing player's road.
-const char* const kBootToHub =
-    "sdk login sorvi-7 session-42\n"
-    "start\n"
-    "until control close\n"
-    "tap close\n"
-    "until node #2 LoginOKLayer\n"
-    "tap #2/10/1\n"
-    "until screen 1010\n"
-    "until call Game 2216\n"
-    "step 30\n";
+const std::string kBootToHub = std::string(kScenarioLoginSteps) +
+                               "until screen 1010\n"
+                               "until call Game 2216\n"
+                               "step 30\n";
 // The last step of every road: the sweep starts once it passed.
 const char* const kRoadDone = "expect no control sweep-road-done";
 // The menu panel's scroll view of side-menu items.
