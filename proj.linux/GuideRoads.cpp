@@ -108,8 +108,8 @@ const Road kRoads[] = {
     {8, "world level 8", "stalls on the world map: the dungeon flag carries no step of guide 8 (campaign screens)", {}},
     {9,
      "world level 9",
-     "aborts: the dungeon prize dialog that the guide's arrow leads to is used after it was freed (DungeonPrizeLayer's "
-     "close button)",
+     "stalls at step 21: closing the dungeon prize dialog leaves the arrow on its close button (the map's back "
+     "button the next step points at is not found)",
      {}},
     {10,
      "world level 15",

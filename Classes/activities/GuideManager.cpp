@@ -222,6 +222,10 @@ void GuideLayer::removeDialog() {
 }
 
 bool GuideLayer::insideTarget(engine::Touch* touch) const {
+  // A control its screen has taken off the stage (a panel closed by the
+  // step's own tap, before the guide moved on) is no longer there for a
+  // finger: its callback would run on a screen that is gone.
+  if (!m_target->isRunning()) return false;
   const engine::Point p = m_target->convertTouchToNodeSpace(touch);
   const engine::Size s = m_target->getContentSize();
   return engine::Rect(0, 0, s.width, s.height).containsPoint(p);

@@ -219,6 +219,32 @@ TEST_F(GuideOverlayTest, OnlyATouchThatBeginsAndEndsOnTheTargetActivatesIt) {
   EXPECT_EQ(otherTaps, 1);
 }
 
+// A panel that the arrow's own tap closed leaves the guide pointing at its
+// control until the guide moves on: touches there reach nothing, so the
+// control's callback never runs for a screen that is gone.
+TEST_F(GuideOverlayTest, ATargetTakenOffTheStageIsNotActivated) {
+  engine::Layer* panel = engine::Layer::create();
+  hub->addChild(panel);
+  int panelTaps = 0;
+  engine::MenuItemSprite* close = item(Point(400, 400), &panelTaps);
+  engine::Menu* menu = engine::Menu::createWithItems({close});
+  menu->setPosition(Point(0, 0));
+  panel->addChild(menu);
+  w.driver.frame();
+  // The guide holds the control; the screen lets its panel go.
+  close->retain();
+  guide()->GuideStart(hub, close, arrowStep(close, Point(1, 1)), true);
+  w.driver.frame();
+  w.driver.tap(Point(400, 400));
+  EXPECT_EQ(panelTaps, 1);
+  panel->removeFromParent();
+  w.driver.frame();
+  w.driver.tap(Point(400, 400));
+  EXPECT_EQ(panelTaps, 1) << "a control off the stage does not act";
+  guide()->GuideEnd();
+  close->release();
+}
+
 TEST_F(GuideOverlayTest, TheNextTouchRunsEachOneShotActionOnce) {
   GuideLayer* overlay = guide()->GuideStart(hub, target, arrowStep(target, Point(1, 0)), true);
   int steps = 0, dismissals = 0;
