@@ -24,6 +24,7 @@
 #include "ScrollMenu.h"
 #include "ShareApp.h"
 #include "StringUtil.h"
+#include "TextFormat.h"
 #include "VisualHelpers.h"
 #include "base/UserDefault.h"
 #include "director/Director.h"
@@ -66,11 +67,7 @@ engine::LabelTTF* label(const std::string& text, float size, const engine::Color
   return l;
 }
 
-std::string formatted(const std::string& format, int n) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, format.c_str(), n);
-  return buf;
-}
+std::string formatted(const std::string& format, int n) { return formatText(format, {n}); }
 
 void banner(int objectId, int count) {
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();

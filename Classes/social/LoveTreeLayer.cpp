@@ -28,6 +28,7 @@
 #include "SkillTables.h"
 #include "SocialLayer.h"
 #include "SpineAnimation.h"
+#include "TextFormat.h"
 #include "actions/ActionComposite.h"
 #include "actions/ActionInstants.h"
 #include "actions/ActionIntervals.h"
@@ -54,11 +55,7 @@ constexpr int kDivorceText = 2149, kHelpText = 7163;
 
 int configInt(int id) { return std::atoi(GameTables::current().configText(id).c_str()); }
 bool playerFemale() { return CGamePlay::getInstance()->m_userInfo.heroinfo().avatarid() % 2 == 1; }
-std::string formatted(int textId, int n) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, dictionaryText(textId).c_str(), n);
-  return buf;
-}
+std::string formatted(int textId, int n) { return formatText(dictionaryText(textId), {n}); }
 void setText(ConfigurableNode* tree, const char* name, const std::string& text) {
   if (auto* label = tree ? tree->findControl<engine::LabelTTF>(name) : nullptr) label->setString(text.c_str());
 }

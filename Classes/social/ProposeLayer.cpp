@@ -17,6 +17,7 @@
 #include "ObjectRules.h"
 #include "QuestionDialog.h"
 #include "StringUtil.h"
+#include "TextFormat.h"
 #include "VisualHelpers.h"
 #include "director/Director.h"
 #include "menu/Menu.h"
@@ -120,9 +121,7 @@ bool ProposeLayer::init(const DataContract::UserInfo& player) {
       cell->addChild(text, 1);
     }
   }
-  char footer[256];
-  std::snprintf(footer, sizeof footer, dictionaryText(kFooterText).c_str(),
-                GameTables::current().configText(kFooterConfig).c_str());
+  const std::string footer = formatText(dictionaryText(kFooterText), {GameTables::current().configText(kFooterConfig)});
   engine::LabelTTF* foot = smallLabel(footer, 20);
   Layout(foot, kAnchorBottom, bg, kAnchorBottom, engine::Point(0, 25), true);
   bg->addChild(foot);
@@ -147,9 +146,8 @@ void ProposeLayer::onRingClicked(engine::Object* sender, engine::ControlEvent ev
   if (!button || button->getTag() < 0 || static_cast<size_t>(button->getTag()) >= rings.size()) return;
   m_ring = rings[static_cast<size_t>(button->getTag())];
   const tables::ItemTableRecord* row = ringRow(m_ring);
-  char text[512];
-  std::snprintf(text, sizeof text, dictionaryText(kPriceText).c_str(), row ? row->Name.c_str() : "",
-                row ? row->BuyingRate : 0);
+  const std::string text =
+      formatText(dictionaryText(kPriceText), {row ? row->Name : std::string(), row ? row->BuyingRate : 0});
   engine::NodeHandle<ProposeLayer> self(this);
   askQuestion(text, kDialogZ, [self] {
     if (ProposeLayer* panel = self.get()) panel->onConfirm(nullptr);

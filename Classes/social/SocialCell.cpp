@@ -28,6 +28,7 @@
 #include "SocialRules.h"
 #include "SocialScreens.h"
 #include "StringUtil.h"
+#include "TextFormat.h"
 #include "VendorSdk.h"
 #include "VisualHelpers.h"
 #include "director/Director.h"
@@ -78,18 +79,9 @@ constexpr int kDivorcedText = 2147;
 SocialLayer* screen() { return SocialLayer::s_sharedInstance; }
 DataContract::CreatureBaseInfo& ownHero() { return *CGamePlay::getInstance()->m_userInfo.mutable_heroinfo(); }
 long long giftPoints() { return std::atoll(GameTables::current().configText(kGiftPointsConfig).c_str()); }
-// A dictionary text (or `format` when given) with one number; the texts
-// take "%d".
-std::string formatted(int textId, long long n, const std::string& format = std::string()) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, (format.empty() ? dictionaryText(textId) : format).c_str(), static_cast<int>(n));
-  return buf;
-}
-std::string formattedName(int textId, const std::string& name) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, dictionaryText(textId).c_str(), name.c_str());
-  return buf;
-}
+// A dictionary text with one number; the texts take "%d".
+std::string formatted(int textId, long long n) { return formatText(dictionaryText(textId), {n}); }
+std::string formattedName(int textId, const std::string& name) { return formatText(dictionaryText(textId), {name}); }
 void hint(const std::string& text, int type = HintBox::kTextRed) { HintBox::show(text, type, false, false); }
 
 // "<n> days/hours/minutes ago" for a span of whole minutes: days past
@@ -104,7 +96,7 @@ std::string elapsedText(int64_t minutes) {
     unit = kHoursText;
     n = minutes / 60;
   }
-  return formatted(0, n, "%d" + dictionaryText(unit) + dictionaryText(kAgoText));
+  return std::to_string(n) + dictionaryText(unit) + dictionaryText(kAgoText);
 }
 
 // The friend of that id, or null; and its index in the friend list, or -1.

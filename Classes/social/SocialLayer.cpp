@@ -30,6 +30,7 @@
 #include "SocialCell.h"
 #include "SocialScreens.h"
 #include "StringUtil.h"
+#include "TextFormat.h"
 #include "VendorSdk.h"
 #include "VisualHelpers.h"
 #include "actions/ActionComposite.h"
@@ -88,11 +89,7 @@ void setImages(engine::MenuItemSprite* item, const char* normal, const char* sel
   item->setSelectedImage(engine::Sprite::create(selected));
 }
 void hint(const std::string& text, int type = HintBox::kTextRed) { HintBox::show(text, type, false, false); }
-std::string formatted(int textId, long long n) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, dictionaryText(textId).c_str(), n);
-  return buf;
-}
+std::string formatted(int textId, long long n) { return formatText(dictionaryText(textId), {n}); }
 long long giftPoints() { return std::atoll(GameTables::current().configText(kGiftPointsConfig).c_str()); }
 
 // The friend of that id in the friend list, or null.
