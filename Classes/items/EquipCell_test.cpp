@@ -168,6 +168,7 @@ TEST_F(EquipCellTest, PickCellsPutOnOrChangeAndMarkThePieceTheCreatureWears) {
 TEST_F(EquipCellTest, ListCellOpensTheInformationOnceAndItsButtonsThePanels) {
   EquipCell* row = cell(piece(kBlade, 20002, 1), nullptr, 0, EquipCell::kEquipListCell);
   ASSERT_NE(row, nullptr);
+  // The handlers themselves, with the panels they open left stacked over the row (a finger would close each first).
   part<engine::MenuItem>(row, "icon")->activate();
   part<engine::MenuItem>(row, "icon")->activate();
   int panels = 0;
@@ -220,6 +221,7 @@ TEST_F(EquipCellTest, AHeroChangeIsSentAndMirroredIntoTheCellTheLineupAndThePane
 
   EquipCell* change = cell(piece(kBlade, 20002), &w.play.m_userInfo.heroinfo(), 0, EquipCell::kChangeCell);
   ASSERT_NE(change, nullptr);
+  // The handler itself: the pick list that covers this row in the game is tapped by finger in EquipTabLayer_test.
   part<engine::MenuItem>(change, "button1")->activate();
   ASSERT_TRUE(w.answered(1));
   EXPECT_EQ(sent, (std::vector<std::pair<uint32_t, uint64_t>>{{0, kBlade}}));
@@ -321,7 +323,7 @@ TEST_F(EquipCellTest, APetChangeGoesToThePetCallAndIntoTheCachedPet) {
   const DataContract::CreatureBaseInfo pet = w.play.m_userInfo.petinfo(0);
   EquipCell* change = cell(piece(3004, 21001), &pet, 1, EquipCell::kChangeCell);
   ASSERT_NE(change, nullptr);
-  part<engine::MenuItem>(change, "button1")->activate();
+  w.driver.tapMiddleOf(part<engine::MenuItem>(change, "button1"));
   ASSERT_TRUE(w.answered(1));
   EXPECT_EQ(sent, (std::vector<uint64_t>{kPet, 1, 3004}));
   EXPECT_EQ(w.play.m_userInfo.petinfo(0).equip(1).id(), 3004u);
@@ -348,7 +350,7 @@ TEST_F(EquipCellTest, ARefusedChangeShowsTheErrorAndChangesNothing) {
 
   EquipCell* change = cell(piece(kBlade, 20002), &w.play.m_userInfo.heroinfo(), 0, EquipCell::kChangeCell);
   ASSERT_NE(change, nullptr);
-  part<engine::MenuItem>(change, "button1")->activate();
+  w.driver.tapMiddleOf(part<engine::MenuItem>(change, "button1"));
   ASSERT_TRUE(w.answered(1));
   ASSERT_NE(HintBox::current(), nullptr);
   EXPECT_EQ(HintBox::current()->getHint(), "refused");
@@ -403,7 +405,7 @@ TEST_F(EquipCellTest, APanelOpenedFromARowStartsFromThePieceAsTheListHoldsIt) {
   listed.set_level(4);
   listed.set_diamonds(0, 101);
   *w.play.m_equipments.add_equips() = listed;
-  part<engine::MenuItem>(row, "button3")->activate();
+  w.driver.tapMiddleOf(part<engine::MenuItem>(row, "button3"));
   auto* enhance = dynamic_cast<EquipEnhanceLayer*>(w.scene->getChildren().back());
   ASSERT_NE(enhance, nullptr);
   EXPECT_EQ(enhance->equipment().level(), 4u);

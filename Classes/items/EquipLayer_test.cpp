@@ -83,10 +83,10 @@ TEST_F(EquipLayerTest, EachTabShowsItsPageAndTheCurrentTabChangesNothing) {
   EquipLayer* layer = open(EquipLayer::kEquipList);
   engine::Node* content = layer->content();
   engine::Node* image = layer->tabItem(EquipLayer::kEquipList)->getNormalImage();
-  layer->tabItem(EquipLayer::kEquipList)->activate();
+  w.driver.tapMiddleOf(layer->tabItem(EquipLayer::kEquipList));
   EXPECT_EQ(layer->content(), content);
   EXPECT_EQ(layer->tabItem(EquipLayer::kEquipList)->getNormalImage(), image);
-  layer->tabItem(EquipLayer::kFragment)->activate();
+  w.driver.tapMiddleOf(layer->tabItem(EquipLayer::kFragment));
   EXPECT_EQ(layer->currentTab(), EquipLayer::kFragment);
   EXPECT_EQ(page(layer), ScreenId::ShopExchange);
 }
@@ -246,6 +246,7 @@ TEST_F(EquipLayerTest, TheTabsCloseButtonsCloseThePanelAndEachTabStartsFromTheLi
   ASSERT_NE(enhance, nullptr);
   EXPECT_EQ(enhance->equipment().level(), 6u);
 
+  // The handler itself: the tab panel stands over the screen here.
   findControlIn<engine::MenuItem>(enhance->layout(), "closeItem")->activate();
   EXPECT_EQ(panel->getParent(), nullptr);
   EXPECT_EQ(w.scene->getTemporaryBlockingLayer(), nullptr);

@@ -428,6 +428,7 @@ TEST_F(LackResTest, AJumpBelowTheSourcesLevelHintsAndStaysElseOpensItsScreen) {
   ASSERT_TRUE(LackResDialog::Show(8212, false));
   ASSERT_NE(dialog()->jumps().front(), nullptr);
   EXPECT_EQ(dialog()->jumps()[1], nullptr);  // a source without a screen
+  // The jump handler itself; its buttons take a finger in the tests above.
   dialog()->jumps().front()->activate();
   EXPECT_EQ(hintText(), "from level 10");
   EXPECT_NE(dialog(), nullptr);

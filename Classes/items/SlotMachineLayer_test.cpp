@@ -58,7 +58,7 @@ protected:
   void tap(SlotMachineLayer* machine, const std::string& control) {
     auto* item = findControlIn<engine::MenuItem>(machine->layout(), control);
     ASSERT_NE(item, nullptr) << control;
-    item->activate();
+    w.driver.tapMiddleOf(item);
   }
   Dialog* dialog(SlotMachineLayer* machine) {
     for (engine::Node* child : machine->getChildren())
@@ -186,8 +186,7 @@ TEST_F(SlotMachineTest, TheSlotGuidePointsAtTheLeverAndEndsWithItsPull) {
   EXPECT_EQ(guide.resets[0].date.dialogTrigger, kGuideDialogTriggerFeature);
   EXPECT_EQ(guide.resets[0].date.arrowDir, engine::Point(1, 0));
   EXPECT_EQ(guide.resets[0].date.arrowPos, ComputeArrowPos(lever, engine::Point(1, 0)));
-  const engine::Size size = lever->getContentSize();
-  w.driver.tap(lever->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2)));
+  w.driver.tapMiddleOf(lever);
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(sent.size(), 1u);
   EXPECT_EQ(guide.ended, 1);

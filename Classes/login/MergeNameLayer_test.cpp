@@ -43,7 +43,7 @@ protected:
     w.global.m_state.netMask = 0;
   }
   void confirm() {
-    dialog->layout()->getByName<engine::MenuItem>("confirmItem")->activate();
+    w.driver.tapMiddleOf(dialog->layout()->getByName<engine::MenuItem>("confirmItem"));
     ASSERT_TRUE(w.answered(w.replies.size() + 1));
   }
 

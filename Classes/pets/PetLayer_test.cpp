@@ -117,17 +117,17 @@ TEST_F(PetScreenTest, TabsBuildTheirPageOnceAndTheListGoesWithItsPage) {
   PetLayer* layer = open(kPetMenuList);
   ASSERT_NE(layer, nullptr);
   engine::Node* page = layer->content();
-  layer->tabItem(kPetMenuList)->activate();  // the current tab: nothing is rebuilt
+  w.driver.tapMiddleOf(layer->tabItem(kPetMenuList));  // the current tab: nothing is rebuilt
   EXPECT_EQ(layer->content(), page);
 
-  layer->tabItem(kPetMenuDecompose)->activate();
+  w.driver.tapMiddleOf(layer->tabItem(kPetMenuDecompose));
   EXPECT_EQ(layer->currentTab(), kPetMenuDecompose);
   auto* decompose = dynamic_cast<DecomposeDataLayer*>(layer->content());
   ASSERT_NE(decompose, nullptr);
   EXPECT_EQ(ListPetOrEquipLayer::m_pPetOrEquipList, nullptr);
   EXPECT_EQ(decompose->kind(), 1) << "the pets' decomposition";
 
-  layer->tabItem(kPetMenuFragment)->activate();
+  w.driver.tapMiddleOf(layer->tabItem(kPetMenuFragment));
   EXPECT_TRUE(screens.wasOpened(ScreenId::ShopExchange));
   EXPECT_EQ(screenCalls().back(), "ShopExchange::create 5");
   EXPECT_NE(layer->content(), nullptr);
@@ -224,7 +224,7 @@ TEST_F(PetScreenTest, RowButtonsOpenTheirScreens) {
     return engine::Director::sharedDirector()->getRunningScene()->getChildByTag(2);
   };
   for (const Case& c : cases) {
-    button(fire, c.button)->activate();
+    w.driver.tapMiddleOf(button(fire, c.button));
     EXPECT_EQ(w.global.m_nScreenId, c.screen) << c.button;
     if (!c.call.empty()) {
       EXPECT_EQ(screenCalls().back(), c.call) << c.button;
@@ -287,7 +287,7 @@ TEST_F(PetScreenTest, PickListRowsMarkTheChangedPetAndReachTheLineup) {
   EXPECT_TRUE(button(freed, "button1")->isVisible());
   // Without a lineup above it the button does nothing.
   screenCalls().clear();
-  button(other, "button1")->activate();
+  w.driver.tapMiddleOf(button(other, "button1"));
   EXPECT_TRUE(screenCalls().empty());
 
   // Inside the lineup's pick list: the lineup changes the companion and the
@@ -306,6 +306,8 @@ TEST_F(PetScreenTest, PickListRowsMarkTheChangedPetAndReachTheLineup) {
   pickList->addChild(companion);
   EXPECT_TRUE(w.settled());
   w.replies.clear();
+  // The handler itself: the cell stands in a bare stand-in list here, not
+  // on a screen a finger reaches it on.
   button(companion, "button1")->activate();
   EXPECT_EQ(lineup->getChildByTag(PetCell::kPickListTag), nullptr);
   ASSERT_TRUE(w.answered(1));

@@ -18,7 +18,7 @@ inline engine::Point middleOf(const engine::Node* node) {
   return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
 }
 
-inline void tap(engine::TestDriver& driver, const engine::Node* node) { driver.tap(middleOf(node)); }
+inline void tap(engine::TestDriver& driver, const engine::Node* node) { driver.tapMiddleOf(node); }
 
 // True when `inner` lies inside `outer` (edges included).
 inline bool inside(const engine::Rect& inner, const engine::Rect& outer) {

@@ -143,6 +143,11 @@ void TestDriver::touchCancel(int id) {
 
 void TestDriver::tap(const Point& p) { touchEnd(touchBegin(p)); }
 
+void TestDriver::tapMiddleOf(const Node* node) {
+  const Size size = node->getContentSize();
+  tap(node->convertToWorldSpace(Point(size.width / 2, size.height / 2)));
+}
+
 bool TestDriver::pressBack() { return director()->getKeypadDispatcher()->dispatchKeypad(kKeyBack); }
 
 Node* TestDriver::findByTag(Node* root, int tag) {

@@ -71,6 +71,9 @@ public:
   void touchCancel(int id);
   // Begin and end at one point.
   void tap(const Point& p);
+  // A finger's tap at the middle of `node`'s box, in world coordinates:
+  // the touch dispatcher decides who serves it, as for a player.
+  void tapMiddleOf(const Node* node);
   // False when no keypad delegate took it.
   bool pressBack();
 
