@@ -294,6 +294,49 @@ TEST_F(ArenaTest, EachReplyOfTheRefreshChainBooksItsEffectAndSendsTheNext) {
   }
 }
 
+// The gathering's reply: the stones gathered are added and the button
+// turns off, and after the flight the storehouse is asked again; a refused
+// gathering adds nothing, keeps the button and asks nothing more.
+TEST_F(ArenaTest, EachGatheringReplyBooksItsWholeEffect) {
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes error;
+    int gained;
+    bool buttonEnabled;
+    std::vector<std::string> next;
+  } cases[] = {
+      {"gathered", DataContract::ERR_OK, 120, false, {"GetPvPPointSH"}},
+      {"refused", DataContract::ERR_UNKNOWN, 0, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.set_error(DataContract::ERR_OK);
+    store.mutable_pvppointsh()->set_unrobpoint(70);
+    store.mutable_pvppointsh()->set_robpoint(50);
+    FightRankLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    engine::Node* menu = map->getMapNode()->getChildByTag(FightRankLayer::kGatherButtonTag);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->getChildren().empty());
+    auto* button = dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
+    ASSERT_NE(button, nullptr);
+    store.set_error(c.error);
+    const int stones = getItemCount(7);
+    w.hints.clear();
+    w.replies.clear();
+    map->GatherLingshi(button);
+    ASSERT_TRUE(pump([&] { return !w.replies.empty(); }));
+    EXPECT_EQ(w.replies.front(), "GatherPvPPoint");
+    EXPECT_EQ(getItemCount(7) - stones, c.gained);
+    EXPECT_EQ(button->isEnabled(), c.buttonEnabled);
+    EXPECT_EQ(!w.hints.empty(), c.error != DataContract::ERR_OK);
+    // The flight takes its distance / 300 seconds; then the storehouse.
+    for (int n = 0; n < 300; ++n) w.driver.frame(0.05f);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(std::vector<std::string>(w.replies.begin() + 1, w.replies.end()), c.next);
+  }
+}
+
 TEST_F(ArenaTest, AGatheringAddsTheStonesAndCountsThemUp) {
   store.mutable_pvppointsh()->set_unrobpoint(70);
   store.mutable_pvppointsh()->set_robpoint(50);

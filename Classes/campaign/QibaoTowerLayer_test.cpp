@@ -538,6 +538,27 @@ TEST_F(TowerTest, EachBuffReplyBooksItsWholeEffect) {
   }
 }
 
+// A refused tower-data reply shows its hint, keeps the data and the button
+// as they were and asks for no friends.
+TEST_F(TowerTest, ARefusedTowerDataReplyKeepsTheScreenAndAsksNothingMore) {
+  setData(4, 9, 0);
+  QibaoTowerLayer* tower = openTower();
+  ASSERT_NE(tower, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return tower->buttonState() == tower::kSweep; }));
+  const int friends = state.friendRequests, fetched = state.towerDataRequests;
+  state.towerDataError = DataContract::ERR_UNKNOWN;
+  setData(7, 7, 2);
+  HintBox::destroySelf();
+  tower->refresh();
+  ASSERT_TRUE(pumpUntil([&] { return state.towerDataRequests == fetched + 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+  EXPECT_EQ(tower->towerData().currentfloor(), 4);
+  EXPECT_EQ(tower->towerData().challangefailnum(), 0);
+  EXPECT_EQ(tower->buttonState(), tower::kSweep);
+  EXPECT_EQ(state.friendRequests, friends);
+  EXPECT_FALSE(hint().empty());
+}
+
 TEST_F(TowerTest, TheRankingKeepsPlayerIdsWholeAndShowsAnUnrankedPlayer) {
   DataContract::RankingDataForClient e;
   e.set_id(0x1234567890ULL);
