@@ -170,9 +170,7 @@ std::vector<SweepScreen> table() {
       row("LoginOK", ScreenId::LoginOK).road(kToLoginOk).out("#2/10/1"),
       row("Hub", ScreenId::Hub)
           .compulsory("the home screen: its back key asks to quit the game")
-          .with(panel("chatBtn", "Chat", "engine::MenuItemSprite#2/2/10/3"))
-          .known('b', "engine::MenuItemSprite#2/111/-1/-1", "fights",
-                 "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (349.7, 636.5)"),
+          .with(panel("chatBtn", "Chat", "engine::MenuItemSprite#2/2/10/3")),
       row("StatusBar", ScreenId::StatusBar)
           // As the task screen places it: along the window's top.
           .opens([](FlowDriver& flow) -> engine::Node* {
@@ -185,18 +183,7 @@ std::vector<SweepScreen> table() {
             flow.runningScene()->addChild(bar, 100);
             return bar;
           })
-          .compulsory("a part of the screen that places it, left with that screen")
-          .known('b', "engine::MenuItemImage#-1/1001/1", "fights",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemSprite#-1/1001/-1", "fights",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
-                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (405.4, 693.2)")
-          .known('b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
-                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (553.4, 693.2)")
-          .known(
-              'b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
-              "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (681.4, 693.2)"),
+          .compulsory("a part of the screen that places it, left with that screen"),
       row("System", ScreenId::System)
           .opens(shown(ScreenId::System))
           .out("close")
@@ -209,46 +196,26 @@ std::vector<SweepScreen> table() {
       // test hook): the preparation hands the stage to the fight's loading.
       row("FightStart", ScreenId::PrepareFightStart)
           .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
-          .compulsory("the fight's loading and the fight play out to the result")
-          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
+          .compulsory("the fight's loading and the fight play out to the result"),
       row("FightLoading", ScreenId::FightLoading)
           .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
-          .compulsory("the loading goes on to the fight by itself")
-          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
+          .compulsory("the loading goes on to the fight by itself"),
       row("Fight", ScreenId::Fight)
           .steps("fight 1 101\nuntil node #1 FightLayer\n")
-          .compulsory("a fight plays out to its result")
-          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
-      row("StageSweep", ScreenId::Sweep)
-          .opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false))
-          .out("side:121")
-          .known('b', "engine::MenuItemImage#2021130498/-1/1001/1", "fights",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemSprite#2021130498/-1/1001/-1", "fights",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
-                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (405.4, 693.2)")
-          .known('b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
-                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (553.4, 693.2)")
-          .known(
-              'b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
-              "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (681.4, 693.2)"),
+          .compulsory("a fight plays out to its result"),
+      row("StageSweep", ScreenId::Sweep).opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false)).out("side:121"),
       row("Arena", ScreenId::FightRank).opens(replaced(ScreenId::FightRank, ScreenArgs{1})).out("side:121"),
       row("ArenaResult", ScreenId::PvPResult)
           .opens(replaced(ScreenId::PvPResult, ScreenArgs{1, 0, 20, 10}))
-          .out("#1/2/-1"),
+          .out("back"),
       row("FightRecord", ScreenId::FightRecord).opens(replaced(ScreenId::FightRecord)).out("side:121"),
-      row("FriendFightResult", ScreenId::FightResultFriend).opens(replaced(ScreenId::FightResultFriend)).out("#1/5/4"),
+      row("FriendFightResult", ScreenId::FightResultFriend).opens(replaced(ScreenId::FightResultFriend)).out("back"),
       row("LevelUp", ScreenId::LevelUp).opens(placed(ScreenId::LevelUp, ScreenArgs{5, 1}, 10000, false)).out("touch"),
       row("WorldMap", ScreenId::WorldMap).opens(replaced(ScreenId::WorldMap)).out("side:121"),
       row("Tower", ScreenId::QibaoTower)
           .opens(replaced(ScreenId::QibaoTower))
           .out("side:121")
-          .with(panel("introducebotton", "TowerIntro", "closeItem"))
-          .known('a', "challengebotton", "fights", "lies off the window at (1004, -30, 180 x 64)")
-          .known('a', "introducebotton", "fights", "lies off the window at (1116, 692, 48 x 48)")
-          .known('a', "dropGridView", "fights", "has its scroll window off the window at (2, -32, 236 x 300)")
-          .known('a', "towerRoadTableView", "fights", "has its scroll window off the window at (422, -20, 300 x 640)"),
+          .with(panel("introducebotton", "TowerIntro", "closeItem")),
       row("WorldBoss", ScreenId::WorldBoss).opens(replaced(ScreenId::WorldBoss)).out("side:121"),
       row("Trial", ScreenId::Trial).opens(tapping("trialBtn")).out("closeBtn"),
       // -- pets
@@ -367,10 +334,6 @@ std::vector<SweepScreen> table() {
       row("TopUpPanel", ScreenId::ShopBuyDiamondPanel)
           .opens(placed(ScreenId::ShopBuyDiamondPanel, ScreenArgs{}, 0, false))
           .out("side:121")
-          .known('b', "engine::MenuItemImage#2021130499/-1/1001/1", "items",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemSprite#2021130499/-1/1001/-1", "items",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
           .known('b', "chargebutton", "items",
                  "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (283.5, 607.5)"),
       row("GeneralShop", ScreenId::GeneralShop)

@@ -287,12 +287,45 @@ void CharInfoLayer::buildPanel(Item item) {
 
 void CharInfoLayer::onEnter() {
   engine::Layer::onEnter();
+  // The touch dispatcher serves equal priorities in the order they were
+  // registered, so the bar already on screen would take every touch meant
+  // for the one entering over it.
+  if (instance && instance != this && instance->isRunning()) {
+    m_covered = instance;
+    instance->setCovered(true);
+  }
   instance = this;
 }
 
 void CharInfoLayer::onExit() {
-  if (instance == this) instance = nullptr;
+  CharInfoLayer* below = m_covered.get();
+  m_covered.reset();
+  if (below) below->setCovered(false);
+  if (instance == this) instance = below;
   engine::Layer::onExit();
+}
+
+namespace {
+void enabledMenusBelow(Node* node, std::vector<engine::NodeHandle<engine::Menu>>& out) {
+  for (Node* child : node->getChildren()) {
+    if (auto* menu = dynamic_cast<engine::Menu*>(child); menu && menu->isEnabled()) out.emplace_back(menu);
+    enabledMenusBelow(child, out);
+  }
+}
+}  // namespace
+
+void CharInfoLayer::setCovered(bool covered) {
+  if (covered == m_isCovered) return;
+  m_isCovered = covered;
+  if (covered) {
+    m_disabledMenus.clear();
+    enabledMenusBelow(this, m_disabledMenus);
+    for (const auto& menu : m_disabledMenus) menu.alive()->setEnabled(false);
+    return;
+  }
+  for (const auto& menu : m_disabledMenus)
+    if (engine::Menu* m = menu.alive()) m->setEnabled(true);
+  m_disabledMenus.clear();
 }
 
 void CharInfoLayer::setItems(const StatusBarItems& items) {
@@ -597,6 +630,7 @@ bool CharInfoLayer::touchTip(Item item) {
 }
 
 bool CharInfoLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
+  if (m_isCovered) return false;
   static const Item kOrder[] = {kLevel,    kAp,        kGold,     kAllDiamond,  kHeart,   kItem8212, kItem7,
                                 kPvpCount, kTaskMedal, kDiamond,  kBindDiamond, kItem15,  kAchPoint, kItem14,
                                 kItem8202, kItem9022,  kItem8204, kItem8203,    kItem8201};

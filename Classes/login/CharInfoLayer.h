@@ -18,6 +18,7 @@
 
 #include "base/Geometry.h"
 #include "node/Layer.h"
+#include "node/NodeHandle.h"
 
 class CCProgerssBar;
 class StatusBarItems;
@@ -79,6 +80,12 @@ public:
   bool init() override;
   void onEnter() override;
   void onExit() override;
+
+  // A bar covered by another bar that entered over it (a screen opened over
+  // the hub, each with its own bar) serves no touch: its panels and buttons
+  // lie under the covering bar's, which take the touches from then on, until
+  // the covering bar leaves.
+  bool isCovered() const { return m_isCovered; }
 
   // Sets the item flags a screen chose (the others keep theirs); refresh()
   // shows them.
@@ -176,6 +183,8 @@ private:
   void onAddGold(engine::Object* sender);
   void onAddDiamond(engine::Object* sender);
   void onAddPvpCount(engine::Object* sender);
+  // Disables (or gives back) the bar's menus and its own touch tips.
+  void setCovered(bool covered);
 
   Slot m_slots[kItemCount];
   engine::MenuItemSprite* m_settingTapArea = nullptr;
@@ -185,4 +194,9 @@ private:
   engine::LabelBMFont* m_levelNumber = nullptr;
   engine::LabelTTF* m_pvpRankText = nullptr;
   bool m_tipHeld = false;
+  bool m_isCovered = false;
+  // The bar this one covers while it is on screen, and the menus that
+  // covering disabled (given back enabled when uncovered).
+  engine::NodeHandle<CharInfoLayer> m_covered;
+  std::vector<engine::NodeHandle<engine::Menu>> m_disabledMenus;
 };
