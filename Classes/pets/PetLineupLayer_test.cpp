@@ -279,6 +279,87 @@ TEST_F(LineupTest, APopUpOverTheLineupTakesTheTapsOnItsControls) {
   EXPECT_EQ(director->getSceneCount(), scenes + 1);
 }
 
+// The menu bar's lineup button adds the own lineup over the running screen
+// (z 10000). That screen's menus and touch layers at the lineup's priority
+// registered first; while the lineup is up its portraits, formation button
+// and side menu take the taps, and the screen below has them again once the
+// lineup has gone. Dialogs of a lower priority stay above the lineup.
+TEST_F(LineupTest, OverAnotherScreenTheLineupsControlsTakeTheTaps) {
+  setLevel(12);
+  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+  int belowTaps = 0;
+  engine::MenuItem* everywhere = engine::MenuItem::create();
+  everywhere->setContentSize(win);
+  everywhere->setAnchorPoint(engine::Point(0, 0));
+  everywhere->setPosition(engine::Point(0, 0));
+  everywhere->setCallback([&belowTaps](engine::Object*) { ++belowTaps; });
+  engine::Menu* hubMenu = engine::Menu::create(everywhere, nullptr);
+  hubMenu->setPosition(engine::Point(0, 0));
+  w.scene->addChild(hubMenu);
+  struct Claimer : engine::Layer {
+    int touches = 0;
+    bool ccTouchBegan(engine::Touch*, engine::Event*) override { return ++touches > 0; }
+  };
+  auto* figure = new Claimer();
+  figure->init();
+  figure->autorelease();
+  figure->setTouchMode(engine::kTouchesOneByOne);
+  figure->setTouchPriority(PetLineupLayer::kTouchPriority);
+  figure->setTouchEnabled(true);
+  w.scene->addChild(figure);
+  w.driver.frame();
+
+  PetLineupLayer* l = PetLineupLayer::create(w.play.m_userInfo, 0, nullptr, lineup::kOwnLineup);
+  ASSERT_NE(l, nullptr);
+  w.scene->addChild(l, PetLineupLayer::kPopupZ);
+  w.driver.frame();
+  ASSERT_NE(bar(l, "effigy1"), nullptr);
+  w.driver.tapMiddleOf(bar(l, "effigy1"));
+  w.driver.frame();
+  EXPECT_EQ(l->selectedSlot(), 1);
+  ASSERT_NE(l->FormationBtn(), nullptr);
+  w.driver.tapMiddleOf(l->FormationBtn());
+  w.driver.frame();
+  engine::Node* partner = l->getChildByTag(PetLineupLayer::kPartnerTag);
+  ASSERT_NE(partner, nullptr);
+  partner->removeFromParent();
+  w.driver.frame();
+  auto* side = dynamic_cast<PetLineupMenuLayer*>(l->getChildByTag(PetLineupLayer::kMenuPanelTag));
+  ASSERT_NE(side, nullptr);
+  ASSERT_NE(side->fosterButton(), nullptr);
+  engine::Director* director = engine::Director::sharedDirector();
+  const size_t scenes = director->getSceneCount();
+  w.driver.tapMiddleOf(side->fosterButton());
+  w.driver.frame();
+  EXPECT_EQ(director->getSceneCount(), scenes + 1);
+  director->popScene();
+  w.driver.frame();
+  EXPECT_EQ(belowTaps, 0);
+  EXPECT_EQ(figure->touches, 0);
+
+  // A dialog of a lower priority value over the lineup keeps its taps.
+  int dialogTaps = 0;
+  engine::MenuItem* confirm = engine::MenuItem::create();
+  confirm->setContentSize(engine::Size(100, 100));
+  confirm->setCallback([&dialogTaps](engine::Object*) { ++dialogTaps; });
+  engine::Menu* dialog = engine::Menu::create(confirm, nullptr);
+  dialog->setTouchPriority(-1000);
+  dialog->setPosition(engine::Point(win.width / 2, win.height / 2));
+  w.scene->addChild(dialog, PetLineupLayer::kPopupZ + 1);
+  w.driver.frame();
+  w.driver.tapMiddleOf(confirm);
+  w.driver.frame();
+  EXPECT_EQ(dialogTaps, 1);
+  dialog->removeFromParent();
+
+  l->removeFromParent();
+  w.driver.frame();
+  w.driver.tap(engine::Point(win.width / 2, win.height / 2));
+  w.driver.frame();
+  EXPECT_EQ(belowTaps + figure->touches, 1) << "the screen below takes taps again";
+  EXPECT_EQ(belowTaps, 1);
+}
+
 // A detail view zooms in from the portrait onto the whole window: its close
 // button lies inside it and a tap there closes the view.
 TEST_F(LineupTest, ADetailViewZoomsOntoTheWindowAndItsCloseButtonClosesIt) {
