@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +18,13 @@
 #include "GuideTables.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
+#include "HubService.h"
 #include "NavigatorTestSupport.h"
 #include "PetListTableViewCell.h"
 #include "PetUpgradeAnimations.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
@@ -205,6 +208,64 @@ TEST_F(UpgradeTest, TouchingPreviewsTheLevelAndTheGoldAndTheCapRefusesMore) {
   // The gain in the panel is the smaller of the cost and the experience.
   ASSERT_NE(l->leftPanel()->gainLabel(), nullptr);
   EXPECT_EQ(std::string(l->leftPanel()->gainLabel()->getString()), "+50 Exp");
+}
+
+// While the cost exceeds the gold the cost and the status bar's gold figure
+// turn red; within the gold the cost is drawn in the text colour and the
+// figure white. The touch and the auto-select colour both; a lock
+// notification only the cost.
+TEST_F(UpgradeTest, TheCostAndTheStatusBarsGoldTurnRedWhileTheCostExceedsTheGold) {
+  struct GoldColours : HubService {
+    std::vector<engine::Node*> bars;
+    std::vector<engine::Color3B> colours;
+    void colourStatusBarGold(engine::Node* bar, const engine::Color3B& colour) override {
+      bars.push_back(bar);
+      colours.push_back(colour);
+    }
+  } hub;
+  installHubService(&hub);
+  navtest::StandInScreens stands;
+  w.play.setuseInfoAttribute(DataContract::Gold, 60);
+  w.global.m_allPets.mutable_pets(indexOf(kTarget))->set_level(10);
+  PetUpGradeLayer* l = open(kTarget);
+  const engine::Color3B red(255, 65, 54), white(255, 255, 255), text(255, 224, 193);
+  hub.colours.clear();
+  hub.bars.clear();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* cost;
+    engine::Color3B costColour;
+    std::vector<engine::Color3B> bar;
+  };
+  const Step steps[] = {
+      {"50 of 60", [&] { touch(l, kGreen[0]); }, "50", text, {white}},
+      {"100 of 60", [&] { touch(l, kGreen[1]); }, "100", red, {red}},
+      {"back to 50", [&] { touch(l, kGreen[1]); }, "50", text, {white}},
+      {"the auto-select", [&] { l->onSelection(nullptr); }, "200", red, {red}},
+      {"a lock notification",
+       [&] {
+         engine::String* id = engine::String::create(std::to_string(kGreen[0]));
+         engine::NotificationCenter::sharedNotificationCenter()->postNotification("pet_lock_unlock_event", id);
+       },
+       "150",
+       red,
+       {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(std::string(l->costLabel()->getString()), step.cost);
+    EXPECT_EQ(l->costLabel()->getColor(), step.costColour);
+    EXPECT_EQ(hub.colours, step.bar);
+    for (engine::Node* bar : hub.bars) {
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->getParent(), l);
+    }
+    hub.colours.clear();
+    hub.bars.clear();
+  }
+  installHubService(nullptr);
 }
 
 TEST_F(UpgradeTest, AutoSelectTicksFreeGreenPetsUpToTheCapAndOffRemovesThem) {
