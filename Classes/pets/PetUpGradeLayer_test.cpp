@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <type_traits>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "FixturePet.h"
 #include "FixtureWorld.h"
 #include "GuideTables.h"
 #include "GuideTestSupport.h"
@@ -103,6 +108,7 @@ protected:
     }
     w.play.m_userInfo.CopyFrom(world.user);
     w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+    world.SetHeroValue(DataContract::Gold, 1000);  // the server charges the upgrades too
     for (const auto& pet : world.pets) *w.global.m_allPets.add_pets() = pet;
     w.global.m_allPets.add_currentpets(kTarget);
     w.global.m_allPets.add_currentpets(kTeamMate);
@@ -336,6 +342,69 @@ TEST_F(UpgradeTest, ConfirmChecksTheGoldAndTheAnimationsEndMirrorsTheResultByPet
 // material row of the guide's pet type, then at the confirm button once the
 // row is ticked; nothing shows while the server answers, and after the
 // animation the closing dialog waits for a touch that ends the guide.
+// With the package's pet, curve and configuration tables the screen's price
+// of an upgrade is the loopback server's: the server charges what the
+// screen showed, and once the level-up has played the client's gold is the
+// server's.
+TEST_F(UpgradeTest, WithThePackagesTablesTheClientAndTheServerChargeTheSameGold) {
+  auto load = [](auto& slot, const char* file) {
+    std::ifstream in(std::string(GAME_RESOURCES_DIR) + file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    using Table = typename std::remove_reference_t<decltype(slot)>::element_type;
+    slot = std::make_unique<Table>(bytes.data(), static_cast<unsigned>(bytes.size()));
+  };
+  load(w.tables.pets, "PetTable.csv");
+  load(w.tables.curves, "CurveTable.csv");
+  load(w.tables.config, "ConfigTable.csv");
+  FixtureWorld& world = w.server.GetFixture();
+  world.SetHeroValue(DataContract::Gold, 20000);
+  w.play.setuseInfoAttribute(DataContract::Gold, 20000);
+  // A grown material: level 20 gives more than the target takes up to
+  // its cap (level 10 to 17).
+  for (auto& pet : world.pets)
+    if (pet.id() == kGreen[0]) pet.set_level(20);
+  w.global.m_allPets.mutable_pets(indexOf(kGreen[0]))->set_level(20);
+  PetUpGradeLayer* l = open(kTarget);
+  touch(l, kGreen[0]);
+  const int cost = l->getCostGold();
+  EXPECT_GT(cost, 0);
+  std::vector<const DataContract::CreatureBaseInfo*> eaten;
+  const DataContract::CreatureBaseInfo* target = nullptr;
+  for (const auto& pet : world.pets) {
+    if (pet.id() == kGreen[0]) eaten.push_back(&pet);
+    if (pet.id() == kTarget) target = &pet;
+  }
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(static_cast<int>(UpgradeGoldCost(world, *target, eaten)), cost);
+
+  tapNode(confirm(l));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(world.HeroValue(DataContract::Gold), 20000 - cost);
+  PetUpgradeAnimation* animation = nullptr;
+  for (engine::Node* child : l->getChildren())
+    if (auto* a = dynamic_cast<PetUpgradeAnimation*>(child)) animation = a;
+  ASSERT_NE(animation, nullptr);
+  animation->ccTouchEnded(nullptr, nullptr);
+  EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 20000 - cost);
+
+  // Too little gold on the server's side: refused, nothing eaten or paid.
+  w.play.setuseInfoAttribute(DataContract::Gold, 20000);
+  world.SetHeroValue(DataContract::Gold, 1);
+  for (auto& pet : world.pets)
+    if (pet.id() == kGreen[1]) pet.set_level(20);
+  w.global.m_allPets.mutable_pets(indexOf(kGreen[1]))->set_level(20);
+  w.replies.clear();
+  touch(l, kGreen[1]);
+  ASSERT_GT(l->getCostGold(), 1);
+  tapNode(confirm(l));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(world.HeroValue(DataContract::Gold), 1);
+  EXPECT_NE(indexOf(kGreen[1]), -1);
+  bool kept = false;
+  for (const auto& pet : world.pets) kept = kept || pet.id() == kGreen[1];
+  EXPECT_TRUE(kept);
+}
+
 TEST_F(UpgradeTest, TheUpgradeGuideLeadsFromItsMaterialRowToTheConfirmAndEndsAfterTheUpgrade) {
   coretest::RecordingGuide guide;
   guideRow("50004");
