@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -186,6 +190,46 @@ TEST(FixturePetTest, AnUpgradeCostsTheGoldTheClientShows) {
   ASSERT_EQ(UpgradePet(world, 2100, Ids({2200})).error(), ERR_OK);
   EXPECT_FLOAT_EQ(world.HeroValue(DataContract::Gold), 945);
   EXPECT_EQ(Pet(world, 2200), nullptr);
+}
+
+// The upgrade's price is the demo tables' (read from the source tree, the
+// tests' working directory): configuration 7401 and 3037, each pet type's
+// MaxLevel and experience curve, and the curve's rows.
+TEST(FixturePetTest, TheUpgradePriceIsTheDemoTables) {
+  auto read = [](const char* file) {
+    std::ifstream in(std::string("../Resources/") + file, std::ios::binary);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::string> fields;
+      std::stringstream split(line);
+      for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+      if (!fields.empty() && std::isdigit(static_cast<unsigned char>(fields[0][0]))) rows.push_back(fields);
+    }
+    return rows;
+  };
+  const auto config = read("ConfigTable.csv");
+  ASSERT_FALSE(config.empty());
+  std::map<std::string, std::string> data;
+  for (const auto& row : config) data[row.at(0)] = row.size() > 3 ? row[3] : "";
+  EXPECT_FLOAT_EQ(std::stof(data.at("7401")), kUpgradeGoldPerExp);
+  EXPECT_EQ(std::stoul(data.at("3037")), kLevelsAboveHero);
+  std::map<std::uint32_t, std::int64_t> curve;
+  for (const auto& row : read("CurveTable.csv")) curve[std::stoul(row.at(0))] = std::stoll(row.at(1));
+  const auto pets = read("PetTable.csv");
+  ASSERT_FALSE(pets.empty());
+  for (const auto& row : pets) {
+    SCOPED_TRACE(row.at(0));
+    EXPECT_EQ(std::stoul(row.at(7)), kPetMaxLevel);  // MaxLevel
+    // PetExpCurveId, A, B: each level's experience is row id + level - 1.
+    const std::uint32_t id = static_cast<std::uint32_t>(std::stoul(row.at(26)));
+    const float a = std::stof(row.at(27)), b = std::stof(row.at(28));
+    for (std::uint32_t level = 1; level < kPetMaxLevel; ++level) {
+      ASSERT_EQ(curve.count(id + level - 1), 1u) << level;
+      EXPECT_EQ(static_cast<std::int64_t>(b + static_cast<float>(curve[id + level - 1]) * a), PetLevelExp(level))
+          << level;
+    }
+  }
 }
 
 TEST(FixturePetTest, AnUpgradeEatsItsMaterialsUpToTheCapAndAnEvolutionPaysItsStep) {
