@@ -405,6 +405,92 @@ TEST_F(UpgradeTest, WithThePackagesTablesTheClientAndTheServerChargeTheSameGold)
   EXPECT_TRUE(kept);
 }
 
+// The UpgradePet reply, in and out: an error shows its text and changes
+// nothing (the choice stays for another try); success plays the level-up
+// and changes nothing until it ends; then the gold is taken, the target's
+// card (cache and team) is the reply's, the eaten pets are gone, the choice
+// and cost are cleared, and nothing more is sent.
+TEST_F(UpgradeTest, TheUpgradeRepliesEffectsWholeAsTheScreenAppliesThem) {
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    uint32_t level;  // of the reply's card
+  };
+  const Case cases[] = {
+      {"not enough gold on the server", DataContract::ERR_NOT_ENOUGH_MONEY, 0},
+      {"a material the server refuses", DataContract::ERR_PET_EATEN_NOT_RIGHT, 0},
+      {"success, one level up", DataContract::ERR_OK, 11},
+      {"success, up to the cap", DataContract::ERR_OK, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.global.m_allPets.Clear();
+    for (const auto& pet : w.server.GetFixture().pets) *w.global.m_allPets.add_pets() = pet;
+    w.global.m_allPets.add_currentpets(kTarget);
+    w.global.m_allPets.add_currentpets(kTeamMate);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+    // The reply's card: the target's, renamed and at the case's level.
+    DataContract::CreatureBaseInfo upgraded = w.global.m_allPets.pets(indexOf(kTarget));
+    upgraded.set_name("upgraded");
+    upgraded.set_level(c.level);
+    w.server.GamePeer(0)->Answer(
+        "UpgradePet", [&c, upgraded](const DataContract::__RPC_Game_UpgradePet_ARG_uint64_petId_IdList_ids__&) {
+          DataContract::PetInfoMsg reply;
+          reply.set_error(c.error);
+          reply.mutable_info()->CopyFrom(upgraded);
+          return reply;
+        });
+    w.hints.clear();
+    PetUpGradeLayer* l = open(kTarget);
+    touch(l, kGreen[0]);
+    touch(l, kGreen[2]);
+    const int cost = l->getCostGold();
+    ASSERT_EQ(cost, 100);
+    const int pets = w.global.m_allPets.pets_size();
+    w.replies.clear();
+    tapNode(confirm(l));
+    ASSERT_TRUE(w.answered(1));
+    PetUpgradeAnimation* animation = nullptr;
+    for (engine::Node* child : l->getChildren())
+      if (auto* a = dynamic_cast<PetUpgradeAnimation*>(child)) animation = a;
+    // Until the level-up has played (or for an error, at all) nothing moves.
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 1000);
+    EXPECT_EQ(w.global.m_allPets.pets_size(), pets);
+    EXPECT_EQ(w.global.m_allPets.pets(indexOf(kTarget)).level(), 10u);
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(animation, nullptr);
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));  // the error's text, with its redirect
+      EXPECT_EQ(l->source().m_chosen.size(), 2u);
+      EXPECT_EQ(std::string(l->costLabel()->getString()), "100");
+      EXPECT_TRUE(w.settled());
+      EXPECT_EQ(w.replies.size(), 1u);
+      continue;
+    }
+    ASSERT_NE(animation, nullptr);
+    animation->ccTouchEnded(nullptr, nullptr);
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 1000 - cost);
+    EXPECT_EQ(w.global.m_allPets.pets_size(), pets - 2);
+    EXPECT_EQ(indexOf(kGreen[0]), -1);
+    EXPECT_EQ(indexOf(kGreen[2]), -1);
+    ASSERT_NE(indexOf(kTarget), -1);
+    EXPECT_EQ(w.global.m_allPets.pets(indexOf(kTarget)).level(), c.level);
+    EXPECT_EQ(w.global.m_allPets.pets(indexOf(kTarget)).name(), "upgraded");
+    bool mirrored = false;
+    for (const auto& card : w.play.m_userInfo.petinfo())
+      if (card.id() == kTarget) mirrored = card.level() == c.level;
+    EXPECT_TRUE(mirrored) << "the team's card follows";
+    EXPECT_TRUE(l->source().m_chosen.empty());
+    EXPECT_EQ(l->summedExp(), 0);
+    EXPECT_EQ(std::string(l->costLabel()->getString()), "0");
+    EXPECT_FALSE(l->autoSelect());
+    EXPECT_EQ(w.global.m_allPets.pets(l->source().m_nTarget).id(), kTarget);
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies.size(), 1u) << "nothing more is asked";
+  }
+}
+
 TEST_F(UpgradeTest, TheUpgradeGuideLeadsFromItsMaterialRowToTheConfirmAndEndsAfterTheUpgrade) {
   coretest::RecordingGuide guide;
   guideRow("50004");
