@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "DipectLayer.h"
 #include "FixtureWorld.h"
 #include "FormationLayer.h"
+#include "GainItemEffect.h"
+#include "GameState.h"
 #include "Global.h"
 #include "GuideTables.h"
 #include "GuideTestSupport.h"
@@ -38,6 +41,7 @@
 #include "menu/MenuItem.h"
 #include "testkit/LogCapture.h"
 #include "node/NodeHandle.h"
+#include "sprite/Sprite.h"
 #include "text/Label.h"
 #include "views/ScrollView.h"
 #include "views/TableView.h"
@@ -709,6 +713,82 @@ TEST_F(LineupServerTest, LockingTogglesThePetAndTellsTheOtherScreensButNeverTheS
   EXPECT_TRUE(w.settled());
   EXPECT_TRUE(w.replies.empty());
   engine::NotificationCenter::sharedNotificationCenter()->removeObserver(&observer, "pet_lock_unlock_event");
+}
+
+// The RestorePet reply, in and out: an error shows its text and marks and
+// sends nothing; a success shows a banner for each returned object but the
+// ones of ObjectId -1 (one second apart, in order), marks the bag, the user
+// info and the pets stale and reads the user info again (and nothing else).
+TEST_F(LineupServerTest, TheRestoreRepliesEffectsWhole) {
+  w.tables.items = tables::test::LoadRows<tables::ItemTable>({{{0, "201"}, {1, "stone"}}, {{0, "8202"}, {1, "seal"}}});
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    std::vector<std::pair<int64_t, uint32_t>> items;  // object, count
+    std::vector<std::string> banners;                 // in the order they show
+  };
+  const Case cases[] = {
+      {"refused", DataContract::ERR_PET_NOT_EXIST, {{201, 2}}, {}},
+      {"nothing returned", DataContract::ERR_OK, {}, {}},
+      {"two objects and a blank", DataContract::ERR_OK, {{201, 2}, {-1, 5}, {8202, 1}}, {"stone", "seal"}},
+  };
+  PetLineupLayer* l = open(1);
+  ASSERT_NE(l, nullptr);
+  const int bits[] = {DataContract::MASK_BAG_INFO, DataContract::MASK_USER_INFO, DataContract::MASK_ALL_PETS_INFO};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.server.GamePeer(0)->Answer("RestorePet", [&c](const DataContract::__RPC_Game_RestorePet_ARG_IdList_ids__&) {
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(c.error);
+      for (const auto& [object, count] : c.items) {
+        auto* item = reply.add_items();
+        item->set_objectid(object);
+        item->set_count(count);
+      }
+      return reply;
+    });
+    for (int bit : bits) GameState::current().netMask &= ~(1u << bit);
+    w.hints.clear();
+    w.replies.clear();
+    engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+    std::vector<engine::Node*> before(running->getChildren().begin(), running->getChildren().end());
+    l->onPetRenascence(FixtureWorld::kFirstPetId);
+    l->RestorePet();
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    std::vector<engine::Sprite*> banners;
+    for (engine::Node* child : running->getChildren())
+      if (child->getZOrder() == GainItemEffect::kZOrder &&
+          std::find(before.begin(), before.end(), child) == before.end())
+        if (auto* banner = dynamic_cast<engine::Sprite*>(child)) banners.push_back(banner);
+    ASSERT_EQ(banners.size(), c.banners.size());
+    for (size_t i = 0; i < banners.size(); ++i) {
+      std::string text;
+      for (engine::Node* part : banners[i]->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(part)) text = label->getString();
+      EXPECT_EQ(text.rfind(c.banners[i], 0), 0u) << text;
+    }
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(w.replies, (std::vector<std::string>{"RestorePet"}));
+      for (int bit : bits) EXPECT_FALSE(GameState::current().isStale(bit)) << bit;
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"RestorePet", "GetUserInfo"}));
+    // The user info came back fresh; the bag and the pets wait for their
+    // next reads.
+    EXPECT_TRUE(GameState::current().isStale(DataContract::MASK_BAG_INFO));
+    EXPECT_TRUE(GameState::current().isStale(DataContract::MASK_ALL_PETS_INFO));
+    // One second apart: the first shows after 1 s, the second after 2 s.
+    if (banners.size() == 2) {
+      w.driver.runFor(1.1f, 0.05f);
+      EXPECT_TRUE(banners[0]->isVisible() || !banners[0]->getParent());
+      EXPECT_FALSE(banners[1]->isVisible());
+      w.driver.runFor(1.0f, 0.05f);
+      EXPECT_TRUE(banners[1]->isVisible() || !banners[1]->getParent());
+    }
+  }
 }
 
 TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
