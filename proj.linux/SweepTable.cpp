@@ -235,28 +235,8 @@ std::vector<SweepScreen> table() {
           .opens(tapping("teamBtn"))
           .out("side:121")
           .with(panel("equip1", "EquipPick", "closeItem"))
-          .with(panel("effigy1", "PetPick", "back")
-                    .known('b', "effigy1", "pets",
-                           "cannot be tapped to open PetPick: effigy1 is under \"trialBtn\" of \"activityMenu\", which "
-                           "takes the touch first at (672, 639)"))
-          .with(panel("btnFormation", "Formation", "closeBtn")
-                    .known('b', "btnFormation", "pets",
-                           "cannot be tapped to open Formation: btnFormation is under \"wonderfulBtn\" of "
-                           "\"activityMenu\", which takes the touch first at (470, 639)"))
-          .known('b', "btnFormation", "pets",
-                 "is under \"wonderfulBtn\" of \"activityMenu\", which takes the touch first at (470, 639)")
-          .known('b', "effigy0", "pets",
-                 "is under \"levelPrizeBtn\" of \"activityMenu\", which takes the touch first at (571, 639)")
-          .known('b', "effigy1", "pets",
-                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (672, 639)")
-          .known('b', "effigy2", "pets",
-                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (773, 639)")
-          .known('b', "MenuItemRope#-1/48/-1/101/-1/-1", "pets",
-                 "is under engine::MenuItemImage tag 114 of ScrollMenu, which takes the touch first at (1212, 535)")
-          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/131", "pets",
-                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 686)")
-          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/132", "pets",
-                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 631)"),
+          .with(panel("effigy1", "PetPick", "back"))
+          .with(panel("btnFormation", "Formation", "closeBtn")),
       row("PetDetails", ScreenId::PetDetails)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::Encyclopedia); })
           .opens(placed(ScreenId::PetDetails, ScreenArgs{50012, 0, 2}, 10000, false))
