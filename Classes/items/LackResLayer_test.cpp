@@ -336,6 +336,52 @@ TEST_F(LackResTest, APotionIsUsedWhileOneIsHeldAndAForcedHintSaysWhenNone) {
   EXPECT_TRUE(LackResLayer::alive());
 }
 
+// The potion's use reply, its whole effect: taken, one potion goes, the
+// gains are added, the bag is marked stale, the label and the stage list
+// are redrawn and the layer stays; refused, a hint and nothing else.
+TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "8001"}, {1, "tonic"}}});
+  const struct {
+    const char* name;
+    int error;
+    bool taken;
+  } cases[] = {{"taken", 0, true}, {"refused", DataContract::ERR_ARGUMNET_ERROR, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    priceAnswer(0);
+    w.server.GamePeer(0)->Answer("UseObjectByTypeId",
+                                 [&c](const DataContract::__RPC_Game_UseObjectByTypeId_ARG_uint32_type__&) {
+                                   DataContract::ItemRecievedMsg reply;
+                                   reply.set_error(c.error);
+                                   auto* gain = reply.add_items();
+                                   gain->set_objectid(6);
+                                   gain->set_count(30);
+                                   return reply;
+                                 });
+    w.play.m_bag.Clear();
+    w.bagItem(8001, 2);
+    w.global.m_state.netMask = 0;  // the cached bag is read as it is
+    LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
+    ASSERT_TRUE(w.settled());
+    HintBox::destroySelf();
+    const int before = getItemCount(6);
+    int stageLists = 0;
+    areaLinks().refreshStageList = [&] { ++stageLists; };
+    layer()->onBtnUsePotion(nullptr);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(getItemCount(8001), c.taken ? 1 : 2);
+    EXPECT_EQ(layer()->potionCount(), c.taken ? 1 : 2);
+    EXPECT_STREQ(layer()->potionLabel()->getString(), c.taken ? "held 1" : "held 2");
+    EXPECT_EQ(getItemCount(6), before + (c.taken ? 30 : 0));
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), c.taken);
+    EXPECT_EQ(stageLists, c.taken ? 1 : 0);
+    EXPECT_EQ(HintBox::current() != nullptr, !c.taken);
+    EXPECT_TRUE(LackResLayer::alive());
+    layer()->removeFromParent();
+    areaLinks().refreshStageList = [] {};
+  }
+}
+
 TEST_F(LackResTest, DialogPanelIsTallerForEachSourceAndShorterWithoutTheFrame) {
   struct Case {
     int sources, frame;
@@ -408,6 +454,18 @@ TEST_F(LackResTest, AFingerReachesTheLayersButtons) {
   EXPECT_FALSE(LackResLayer::alive());
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(purchases, 1);
+}
+
+// The back key closes the pop-up as its close button does, and takes its
+// blocker with it.
+TEST_F(LackResTest, TheBackKeyClosesTheLayer) {
+  LackResLayer::show(lackres::kNotice, true, engine::Point(0, 0));
+  w.driver.runFor(1);
+  ASSERT_TRUE(LackResLayer::alive());
+  EXPECT_TRUE(w.driver.pressBack());
+  w.driver.frame();
+  EXPECT_FALSE(LackResLayer::alive());
+  EXPECT_EQ(w.scene->getTemporaryBlockingLayer(), nullptr);
 }
 
 TEST_F(LackResTest, AFingerOnTheDialogsCloseButtonClosesIt) {
