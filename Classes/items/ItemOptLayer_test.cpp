@@ -198,4 +198,49 @@ TEST_F(ItemOptTest, ARefusedSaleOrCompositionShowsTheErrorAndMarksTheCacheStale)
   }
 }
 
+// Counts the server sends in its unsigned 32-bit counters, up to the
+// largest: the pop-up holds and shows them as sent, composes from them
+// (sending the composition) and keeps the mirrored counts within 0 ..
+// 2^32 - 1, the next gem's entry included.
+TEST_F(ItemOptTest, CountsUpToTheLargestTheServerSendsAreHeldShownAndComposedFrom) {
+  const struct {
+    uint32_t held;
+    uint32_t nextHeld;  // 0: no entry of the next gem
+    bool composes;
+    int64_t heldAfter;
+    int64_t nextAfter;
+  } cases[] = {{1, 0, false, 1, 0},
+               {2, 0, true, 0, 1},
+               {2147483647u, 5, true, 2147483645, 6},
+               {2147483648u, 0, true, 2147483646, 1},
+               {4294967295u, 4294967294u, true, 4294967293, 4294967295},
+               {4294967295u, 4294967295u, true, 4294967293, 4294967295}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held) + " held, " + std::to_string(c.nextHeld) + " of the next");
+    w.play.m_bag.Clear();
+    w.bagItem(kRuby, 1);
+    w.play.m_bag.mutable_items(0)->set_count(c.held);
+    if (c.nextHeld) {
+      w.bagItem(kBigRuby, 1);
+      w.play.m_bag.mutable_items(1)->set_count(c.nextHeld);
+    }
+    w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+    composed.clear();
+    ItemOptLayer* popup = open(6, kRuby);
+    EXPECT_EQ(popup->heldCount(), static_cast<int64_t>(c.held));
+    ASSERT_NE(popup->countLabel(), nullptr);
+    EXPECT_EQ(popup->countLabel()->getString(), std::to_string(c.held));
+    press(popup->composeStepper());
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(composed, c.composes ? std::vector<int>{kRuby} : std::vector<int>{});
+    EXPECT_EQ(bagHeld(kRuby), c.heldAfter);
+    EXPECT_EQ(popup->heldCount(), c.heldAfter);
+    EXPECT_EQ(bagHeld(kBigRuby), c.nextAfter);
+    int nextEntries = 0;
+    for (const auto& entry : w.play.m_bag.items()) nextEntries += static_cast<int>(entry.typeid_()) == kBigRuby;
+    EXPECT_EQ(nextEntries, c.nextAfter > 0 ? 1 : 0);
+    popup->removeFromParent();
+  }
+}
+
 }  // namespace
