@@ -337,7 +337,7 @@ TEST_F(LackResTest, APotionIsUsedWhileOneIsHeldAndAForcedHintSaysWhenNone) {
 }
 
 // The potion's use reply, its whole effect: taken, one potion goes, the
-// gains are added, the bag is marked stale, the label and the stage list
+// gains are added, the bag is marked stale (with or without gains), the label and the stage list
 // are redrawn and the layer stays; refused, a hint and nothing else.
 TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
   w.tables.items = LoadRows<tables::ItemTable>({{{0, "8001"}, {1, "tonic"}}});
@@ -345,7 +345,10 @@ TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
     const char* name;
     int error;
     bool taken;
-  } cases[] = {{"taken", 0, true}, {"refused", DataContract::ERR_ARGUMNET_ERROR, false}};
+    uint32_t gain;  // of a bag item, 0 none (a gain's banner marks the bag stale by itself)
+  } cases[] = {{"taken with a gain", 0, true, 30},
+               {"taken without gains", 0, true, 0},
+               {"refused", DataContract::ERR_ARGUMNET_ERROR, false, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     priceAnswer(0);
@@ -353,9 +356,11 @@ TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
                                  [&c](const DataContract::__RPC_Game_UseObjectByTypeId_ARG_uint32_type__&) {
                                    DataContract::ItemRecievedMsg reply;
                                    reply.set_error(c.error);
-                                   auto* gain = reply.add_items();
-                                   gain->set_objectid(6);
-                                   gain->set_count(30);
+                                   if (c.gain) {
+                                     auto* gain = reply.add_items();
+                                     gain->set_objectid(8002);
+                                     gain->set_count(c.gain);
+                                   }
                                    return reply;
                                  });
     w.play.m_bag.Clear();
@@ -364,7 +369,6 @@ TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
     LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
     ASSERT_TRUE(w.settled());
     HintBox::destroySelf();
-    const int before = getItemCount(6);
     int stageLists = 0;
     areaLinks().refreshStageList = [&] { ++stageLists; };
     layer()->onBtnUsePotion(nullptr);
@@ -372,7 +376,7 @@ TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
     EXPECT_EQ(getItemCount(8001), c.taken ? 1 : 2);
     EXPECT_EQ(layer()->potionCount(), c.taken ? 1 : 2);
     EXPECT_STREQ(layer()->potionLabel()->getString(), c.taken ? "held 1" : "held 2");
-    EXPECT_EQ(getItemCount(6), before + (c.taken ? 30 : 0));
+    EXPECT_EQ(getItemCount(8002), c.taken ? static_cast<int>(c.gain) : 0);
     EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), c.taken);
     EXPECT_EQ(stageLists, c.taken ? 1 : 0);
     EXPECT_EQ(HintBox::current() != nullptr, !c.taken);
