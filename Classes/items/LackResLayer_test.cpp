@@ -20,6 +20,7 @@
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
 #include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 
@@ -243,7 +244,20 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   EXPECT_EQ(marks, 1) << "the arena map's challenge mark is drawn again";
 }
 
+// Counts the notifications of one name while it lives.
+class NotificationCount : public engine::Object {
+public:
+  explicit NotificationCount(const char* name) {
+    engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(NotificationCount::seen), name, nullptr);
+  }
+  ~NotificationCount() override { engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+  void seen(engine::Object*) { ++count; }
+  int count = 0;
+};
+
 TEST_F(LackResTest, StageRunsAreChargedAtTheStagesPriceAndTheDungeonsAskedAgain) {
+  NotificationCount refreshed("refresh_stage_count");
   w.tables.stages = LoadRows<tables::StageTable>({{{0, "101"}, {8, "15;25"}}});
   w.global.m_nCurDungeonId = 1;
   w.global.m_nCurStageId = 101;
@@ -265,6 +279,7 @@ TEST_F(LackResTest, StageRunsAreChargedAtTheStagesPriceAndTheDungeonsAskedAgain)
   EXPECT_EQ(hero(DataContract::BindedDiamond), 25);
   EXPECT_FALSE(LackResLayer::alive());
   EXPECT_EQ(hintText(), "bought");
+  EXPECT_EQ(refreshed.count, 1) << "the dungeons read again and the stage screens told";
 }
 
 TEST_F(LackResTest, AnEmptyPriceListNamesNoPriceAndChargesNothing) {
