@@ -276,12 +276,7 @@ std::vector<SweepScreen> table() {
       row("TemplateList", ScreenId::TemplateList)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
           .opens(placed(ScreenId::TemplateList, ScreenArgs{0}, 100, false))
-          .out("closeBtn")
-          .known('b', "closeBtn", "items",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1240, 680)")
-          .known('c', "closeBtn", "items",
-                 "cannot be used to leave: control \"closeBtn\" is under engine::MenuItemImage of ScrollMenu, which "
-                 "takes the touch first at (1240, 680)"),
+          .out("closeBtn"),
       row("EquipInfo", ScreenId::EquipInfo)
           .opens(placed(ScreenId::EquipInfo, ScreenArgs{0}.withFlag(true), 10000, false))
           .out("back")
@@ -297,25 +292,14 @@ std::vector<SweepScreen> table() {
       row("Packet", ScreenId::Packet).opens(tapping("packetBtn")).out("side:121"),
       row("FragmentExchange", ScreenId::ShopExchange).opens(replaced(ScreenId::Equip, ScreenArgs{2})).out("side:121"),
       row("SlotMachine", ScreenId::SlotMachine).opens(shown(ScreenId::SlotMachine)).out("closeItem"),
-      row("Lottery", ScreenId::Lottery)
-          .opens(replaced(ScreenId::Lottery))
-          .out("side:121")
-          .known('a', "bg", "items",
-                 "has its middle (450.45, 174.45) outside its layout's frame (243.1, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items",
-                 "has its middle (783.64, 174.45) outside its layout's frame (409.695, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items",
-                 "has its middle (1116.83, 174.45) outside its layout's frame (576.29, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items", "lies off the window at (1371.37, 67.2, 157.3 x 214.5)"),
+      row("Lottery", ScreenId::Lottery).opens(replaced(ScreenId::Lottery)).out("side:121"),
       row("TopUp", ScreenId::ShopBuyDiamond).opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0})).out("side:121"),
       row("TopUpVip", ScreenId::ShopBuyDiamond)
           .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{1}))
           .out("side:121"),
       row("TopUpPanel", ScreenId::ShopBuyDiamondPanel)
           .opens(placed(ScreenId::ShopBuyDiamondPanel, ScreenArgs{}, 0, false))
-          .out("side:121")
-          .known('b', "chargebutton", "items",
-                 "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (283.5, 607.5)"),
+          .out("side:121"),
       row("GeneralShop", ScreenId::GeneralShop)
           .opens(replaced(ScreenId::GeneralShop))
           .out("side:121")
@@ -330,8 +314,7 @@ std::vector<SweepScreen> table() {
       row("Exchange", ScreenId::Exchange).opens(replaced(ScreenId::Exchange)).out("back"),
       row("LackRes", ScreenId::LackRes)
           .opens(shown(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(engine::Point(0, 0))))
-          .out("back")
-          .known('c', "back", "items", "leaves LackRes on screen"),
+          .out("back"),
       row("LackResDialog", ScreenId::LackResDialog)
           .opens(shown(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false)))
           .out("close"),
