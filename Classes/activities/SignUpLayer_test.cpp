@@ -7,6 +7,7 @@
 
 #include "ActivitiesTestSupport.h"
 #include "SignInRules.h"
+#include "menu/MenuItem.h"
 
 namespace {
 
@@ -47,15 +48,51 @@ TEST_F(SignUpTest, ThePressSignsOnceAndStampsToday) {
   EXPECT_TRUE(global.m_state.isStale(DataContract::MASK_EQUIP_LIST)) << "an equipment award";
 }
 
-TEST_F(SignUpTest, AFailedSignInLeavesTheButtonInert) {
+// The one button, whichever it is, lies wholly in the window and a finger
+// reaches it.
+TEST_F(SignUpTest, TheButtonLiesOnTheWindow) {
+  const struct {
+    int day;
+    bool canSign;
+    bool signs;
+  } cases[] = {{0, true, true}, {6, true, true}, {3, false, false}, {7, true, false}, {-1, false, false}};
+  for (const auto& c : cases) {
+    SignUpLayer* screen = open(c.day, c.canSign);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(onWindow(screen->button())) << "day " << c.day;
+    ASSERT_TRUE(tapOn(screen->button())) << "day " << c.day;
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(screen->signInSent(), c.signs) << "day " << c.day;
+    if (!c.signs) {
+      EXPECT_TRUE(screens.wasOpened(ScreenId::Hub)) << "day " << c.day;
+    }
+    screens.opened.clear();
+  }
+}
+
+// A refused sign-in is not sent again; the button then leaves the screen.
+TEST_F(SignUpTest, AFailedSignInTurnsTheButtonIntoTheWayOut) {
   answer = DataContract::ERR_AWARD_HAS_TAKEN;
   SignUpLayer* screen = open(0, true);
-  screen->onMenuGoMain(nullptr);
+  ASSERT_TRUE(tapOn(screen->button()));
   ASSERT_TRUE(settled());
   EXPECT_EQ(hints, std::vector<int>{DataContract::ERR_AWARD_HAS_TAKEN});
-  screen->onMenuGoMain(nullptr);
+  EXPECT_FALSE(screens.wasOpened(ScreenId::Hub));
+  ASSERT_TRUE(tapOn(screen->button()));
   ASSERT_TRUE(settled());
   EXPECT_EQ(signIns, 1);
+  EXPECT_TRUE(screens.wasOpened(ScreenId::Hub));
+}
+
+TEST_F(SignUpTest, TheBackKeyLeavesForTheHub) {
+  for (bool canSign : {true, false}) {
+    open(2, canSign);
+    ASSERT_TRUE(driver.pressBack());
+    driver.frame();
+    EXPECT_TRUE(screens.wasOpened(ScreenId::Hub)) << canSign;
+    EXPECT_EQ(signIns, 0);
+    screens.opened.clear();
+  }
 }
 
 TEST_F(SignUpTest, ADayPastTheCycleOnlyLeaves) {

@@ -13,6 +13,8 @@
 #include "ActivitiesTestSupport.h"
 #include "CGameCue.h"
 #include "ConfigurableNode.h"
+#include "Dialog.h"
+#include "ScreenCheck.h"
 #include "Layout.h"
 #include "LinearLayout.h"
 #include "NavigatorTestSupport.h"
@@ -186,6 +188,39 @@ TEST_F(WonderfulTest, TabsComeFromTheStoreTheClockAndTheProgressReply) {
   layer->refreshTab(2);
   EXPECT_EQ(layer->currentTab(), 5);
   EXPECT_EQ(hint(), "soon");
+}
+
+// The gamble's content lies under the tab strip's band: its buttons keep
+// clear of the strip, and a finger on a tab of the strip reaches that tab.
+TEST_F(WonderfulTest, TheStripsTabsTakeTheirTapsOverTheGambleTab) {
+  addPet(kNow - 10, kNow + 100).mutable_timelimitedpet()->set_activitydesc("about the gamble");
+  add(2, AccCharge, kNow - 10, kNow + 10, {{11, {}}});
+  WonderfulActivityLayer* layer = open(3);
+  ASSERT_EQ(layer->currentTab(), 2);
+  ConfigurableNode* pet = layer->content(2);
+  ASSERT_NE(pet, nullptr);
+  const engine::Rect strip = screenBox(layer->tabStrip());
+  for (const char* name : {"instructionItem", "petLotteryItem", "recharge", "awardPet"}) {
+    const engine::Node* control = pet->findControl(name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_FALSE(screenBox(control).intersectsRect(strip)) << name << " under the strip";
+    EXPECT_TRUE(boxWithin(screenBox(control), screenBox(pet))) << name << " past the content";
+  }
+  // Fingers along the strip, at its middle and near its bottom edge: each
+  // on a tab selects it, none reaches the description button.
+  const int tabs[] = {2, 3};
+  for (float y : {strip.getMidY(), strip.getMinY() + 5})
+    for (float x = strip.getMinX() + 10; x < strip.getMaxX(); x += 40) {
+      layer->TabChanged(layer->tabButtons()[0]);
+      driver.tap(engine::Point(x, y));
+      driver.frame();
+      const int cell = static_cast<int>((x - strip.getMinX()) / 220);
+      if (cell < 2) {
+        EXPECT_EQ(layer->currentTab(), tabs[cell]) << "at " << x << ", " << y;
+      }
+      for (engine::Node* child : layer->getChildren())
+        EXPECT_EQ(dynamic_cast<Dialog*>(child), nullptr) << "the description dialog opened at " << x << ", " << y;
+    }
 }
 
 TEST_F(WonderfulTest, EachAwardContentSparklesOnItsTitleSpriteOneZBelowIt) {
