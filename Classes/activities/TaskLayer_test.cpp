@@ -96,7 +96,7 @@ TEST_F(TaskScreenTest, ThePanelAsksTheTasksFromTheOpeningLevelOnly) {
     EXPECT_EQ(daily->listView() != nullptr, level == 10) << "an empty panel below the level";
   }
   EXPECT_EQ(play.m_tasks.size(), 2u);
-  EXPECT_EQ(TaskLayer::sharedInstance()->dailyPanel()->maxTaskCount(), 5);
+  EXPECT_EQ(TaskLayer::sharedInstance()->dailyPanel()->maxTaskCount(), 5u);
 }
 
 TEST_F(TaskScreenTest, HandingInTheLastTaskPaysTheAwardAndEmptiesTheList) {
@@ -110,12 +110,12 @@ TEST_F(TaskScreenTest, HandingInTheLastTaskPaysTheAwardAndEmptiesTheList) {
   EXPECT_EQ(getItemCount(9), held + 5);
   EXPECT_FLOAT_EQ(heroValue(DataContract::Gold), 140);
   EXPECT_EQ(play.m_tasks.size(), 1u);
-  EXPECT_EQ(daily->completedCount(), 4);
+  EXPECT_EQ(daily->completedCount(), 4u);
   EXPECT_EQ(std::string(daily->countLabel()->getString()), "held " + std::to_string(held + 5));
 
   daily->listView()->applyComplete(play.m_tasks[0], taskReply({task(3, 0, 3, 5, 40)}, 5, 5));
   EXPECT_TRUE(play.m_tasks.empty()) << "the day is done: the reply's tasks are not listed";
-  EXPECT_EQ(daily->completedCount(), 5);
+  EXPECT_EQ(daily->completedCount(), 5u);
 }
 
 TEST_F(TaskScreenTest, ARowKeepsItsTaskUnderAFingerAndItsButtonHandsIn) {
@@ -226,6 +226,34 @@ TEST_F(TaskScreenTest, ABoxTakenTodayCannotBeTakenAndATakenBoxOpens) {
   EXPECT_FALSE(take->isEnabled());
   EXPECT_EQ(getItemCount(1001), 2);
   EXPECT_EQ(screen->boxStates().itemlist(0).dayhasbuynum(), 1u);
+}
+
+// Every label's text under `node`.
+void labelTexts(const engine::Node* node, std::vector<std::string>& out) {
+  if (auto* label = dynamic_cast<const engine::LabelTTF*>(node)) out.push_back(label->getString());
+  for (const engine::Node* child : node->getChildren()) labelTexts(child, out);
+}
+
+// The row's progress shows the server's 32-bit counters as they are: an
+// unbounded maximum is not "-1".
+TEST_F(TaskScreenTest, ARowShowsItsCountersInTheirOwnWidth) {
+  dictionary[7152] = "%d/%d";
+  dictionary[7153] = "done %d/%d";
+  const uint32_t top = UINT32_MAX;
+  today = taskReply({task(1, 0, top, 5, 40), task(2, top, top, 5, 40), task(3, 7, 3, 5, 40)}, 0, top);
+  TaskLayer* screen = open();
+  ASSERT_TRUE(settled());
+  TaskListView* list = screen->dailyPanel()->listView();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(screen->dailyPanel()->maxTaskCount(), top);
+  std::vector<std::string> texts;
+  for (unsigned index : {0u, 1u, 2u})
+    if (engine::TableViewCell* cell = list->table()->cellAtIndex(index)) labelTexts(cell, texts);
+  auto shows = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+  EXPECT_TRUE(shows("0/4294967295"));
+  EXPECT_TRUE(shows("done 4294967295/4294967295"));
+  EXPECT_TRUE(shows("done 3/3")) << "a count past its maximum shows the maximum";
+  for (const std::string& text : texts) EXPECT_EQ(text.find("-1"), std::string::npos) << text;
 }
 
 }  // namespace
