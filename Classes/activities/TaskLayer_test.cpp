@@ -256,4 +256,69 @@ TEST_F(TaskScreenTest, ARowShowsItsCountersInTheirOwnWidth) {
   for (const std::string& text : texts) EXPECT_EQ(text.find("-1"), std::string::npos) << text;
 }
 
+// The hand-in reply, whole: the award into object 9 (and the medal counter
+// once it is known), the gold, the banner pair, the task off the list, the
+// completed count up by one, the list refilled from the reply unless the day
+// is done, the panel's counts from the reply; a pet task's reply replaces
+// the cached pets, any other task's leaves them; a refused hand-in changes
+// nothing.
+TEST_F(TaskScreenTest, AHandInReplyBooksItsWholeEffect) {
+  const struct {
+    const char* name;
+    uint32_t type;
+    bool withPets;
+    int medal;  // the counter before; -1 not known yet
+    uint32_t doneAfter;
+    DataContract::ErrorCodes error;
+    bool petsReplaced;
+    size_t listed;  // tasks listed after
+  } cases[] = {
+      {"a pet task with pets", 0, true, 4, 4, DataContract::ERR_OK, true, 1},
+      {"a pet task without pets", 0, false, -1, 4, DataContract::ERR_OK, false, 1},
+      {"another task with pets", 102, true, 4, 4, DataContract::ERR_OK, false, 1},
+      {"the day's last task", 102, false, 4, 5, DataContract::ERR_OK, false, 0},
+      {"refused", 0, true, 4, 4, DataContract::ERR_AWARD_HAS_TAKEN, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A pet task's count is recounted from the pets held (none of its kind
+    // here): a maximum of 0 keeps it done.
+    DataContract::TaskInfo handed = c.type == 0 ? task(1, 0, 0, 5, 40) : task(1, 3, 3, 5, 40);
+    handed.set_tasktype(c.type);
+    today = taskReply({handed, task(2, 0, 3, 5, 40)}, 3, 5);
+    DataContract::TaskListMsg after = taskReply({task(2, 0, 3, 5, 40)}, c.doneAfter, 5);
+    after.set_error(c.error);
+    if (c.withPets) {
+      after.mutable_pets()->set_error(0);
+      after.mutable_pets()->mutable_info()->add_currentpets(777);
+    }
+    game().Answer("CompleteTask", [&after] { return after; });
+    play.m_nTaskMedal = c.medal;
+    global.m_allPets.Clear();
+    hints.clear();
+    TaskLayer* screen = open();
+    ASSERT_TRUE(settled());
+    DailyTaskLayer* daily = screen->dailyPanel();
+    ASSERT_TRUE(daily && daily->listView());
+    ASSERT_EQ(play.m_tasks.size(), 2u);
+    ASSERT_EQ(play.m_tasks[0].taskid(), 1u) << "the done task sorts first";
+    const int held = getItemCount(9);
+    const float gold = heroValue(DataContract::Gold);
+    engine::TableViewCell* row = daily->listView()->table()->cellAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(tapOn(dynamic_cast<ConfigurableNode*>(row->getChildByTag(100))->findControl("item")));
+    ASSERT_TRUE(settled());
+    const bool ok = c.error == DataContract::ERR_OK;
+    EXPECT_EQ(getItemCount(9) - held, ok ? 5 : 0);
+    EXPECT_EQ(play.m_nTaskMedal, c.medal == -1 || !ok ? c.medal : c.medal + 5);
+    EXPECT_FLOAT_EQ(heroValue(DataContract::Gold) - gold, ok ? 40 : 0);
+    EXPECT_EQ(global.m_allPets.currentpets_size() == 1, c.petsReplaced);
+    EXPECT_EQ(play.m_tasks.size(), c.listed);
+    EXPECT_EQ(daily->completedCount(), ok ? c.doneAfter : 3u);
+    EXPECT_EQ(hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    driver.director()->replaceScene(engine::Scene::create());
+    driver.frame();
+  }
+}
+
 }  // namespace
