@@ -326,8 +326,7 @@ std::vector<SweepScreen> table() {
           .out("closeItem")
           .with(panel("level_prizie", "LevelPrize", "closeItem"))
           .with(panel("dengluItem", "MonthlySignIn", "closeItem"))
-          .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1")
-                    .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)"))
+          .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1"))
           .with(panel("pantaohuiItem", "PeachFeast", "closeBtn"))
           .with(panel("yaoyaoleItem", "SlotMachine", "closeItem"))
           .with(panel("renshenguoItem", "PickingEvent", "closeItem"))
@@ -339,18 +338,15 @@ std::vector<SweepScreen> table() {
       row("WonderfulActivity", ScreenId::WonderfulActivity)
           .opens(tapping("wonderfulBtn"))
           .out("side:121")
-          .with(panel("instructionItem", "Instruction", "closeItem"))
-          .known('b', "table[1]", "acts",
-                 "is under \"instructionItem\" of \"menu\", which takes the touch first at (560, 530)"),
+          .with(panel("instructionItem", "Instruction", "closeItem")),
       row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
       row("OpenServerActivity", ScreenId::OpenServerActivity)
           .opens(shown(ScreenId::OpenServerActivity))
           .out("closeItem"),
-      row("SignUp", ScreenId::SignUp)
-          .opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1}))
-          .out("#1/10/-1")
-          .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)")
-          .known('c', "#1/10/-1", "acts", "leaves SignUp on screen"),
+      // The loopback account signed in today already: the button's sign-in
+      // is refused and the button turns into the way out (a second tap), so
+      // the row leaves by the back key.
+      row("SignUp", ScreenId::SignUp).opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1})).out("back"),
       row("MonthlySignIn", ScreenId::ContinuousLoginReward)
           .opens(placed(ScreenId::ContinuousLoginReward, ScreenArgs{}.withFlag(true), 1, true))
           .out("closeItem"),
