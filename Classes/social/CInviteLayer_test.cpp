@@ -267,16 +267,23 @@ TEST_F(InviteScreenTest, ATakenGiftBooksItsAwardAndKeepsCue521OnlyWhileAnotherGi
     int gift;
     DataContract::ErrorCodes error;
     int items;  // item 10 after
-    bool petsStale;
+    bool equipmentStale, petsStale;
     int cue;  // cue 521's count after
     int giftsLeft;
   } cases[] = {
-      {"refused", 0, DataContract::ERR_AWARD_HAS_TAKEN, 0, false, 1, 2},
-      // The reply leaves gift 1, which no invitee of level 20 completes.
-      {"the item gift: none complete is left", 0, DataContract::ERR_OK, 50, false, 0, 1},
-      // The reply leaves gift 0, which the two invitees complete.
-      {"the pet gift: a complete one is left", 1, DataContract::ERR_OK, 0, true, 1, 1},
+      {"refused", 0, DataContract::ERR_AWARD_HAS_TAKEN, 0, false, false, 1, 3},
+      // The reply leaves gifts 1 and 2, which no invitees complete.
+      {"the item gift: none complete is left", 0, DataContract::ERR_OK, 50, false, false, 0, 2},
+      // The reply leaves gifts 0 and 2; the two invitees complete gift 0.
+      {"the pet gift: a complete one is left", 1, DataContract::ERR_OK, 0, false, true, 1, 2},
+      {"the equipment gift: not counted into the bag", 2, DataContract::ERR_OK, 0, true, false, 1, 2},
   };
+  // Gift 2: three invitees of level 30 bring a piece of equipment.
+  w.global.m_pInvitePresentTable = LoadRows<tables::InvitePresentTable>({
+      {{0, "0"}, {2, "2"}, {3, "10"}, {4, "10"}, {5, "50"}},
+      {{0, "1"}, {2, "1"}, {3, "20"}, {4, "50001"}, {5, "1"}},
+      {{0, "2"}, {2, "3"}, {3, "30"}, {4, "20001"}, {5, "1"}},
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CInviteLayer::SetInviteInfo(info(77, 0, {10, 12}));
@@ -295,6 +302,8 @@ TEST_F(InviteScreenTest, ATakenGiftBooksItsAwardAndKeepsCue521OnlyWhileAnotherGi
     gifts->onMenuGainPrize(row);
     ASSERT_TRUE(w.settled());
     EXPECT_EQ(getItemCount(10), c.items);
+    EXPECT_EQ(getItemCount(20001), 0);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_EQUIP_LIST), c.equipmentStale);
     EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.petsStale);
     EXPECT_EQ(cues.CensusCueNum(521, -1), c.cue);
     EXPECT_EQ(InviteGiftListView::m_nCount, c.giftsLeft);
