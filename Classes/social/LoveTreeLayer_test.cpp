@@ -2,8 +2,8 @@
 // answers, each stated by its whole effect: a watering (the kettle, the
 // counters, the watering and gift cues, the temporary blocker), a picked
 // gift (the objects booked by range, the banners, the gift leaving the tree,
-// the gift cue) and their refusals; the kettle and side checks that send
-// nothing.
+// the gift cue), a divorce (the marriage cleared, the friends read again)
+// and their refusals; the kettle and side checks that send nothing.
 #include "LoveTreeLayer.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +239,40 @@ TEST_F(LoveTreeTest, APickedGiftBooksItsObjectsByRangeAndLeavesTheTree) {
   ASSERT_NE(HintBox::current(), nullptr);
   EXPECT_EQ(HintBox::current()->getHint(), "#7168 %d");
   EXPECT_EQ(blocker(), nullptr);
+}
+
+// A divorce answered: the hero's partner and ring go with their presence,
+// the friend list is marked stale and read again at once; refused, the
+// marriage and the caches stay and nothing more is asked.
+TEST_F(LoveTreeTest, ADivorceClearsTheMarriageAndReadsTheFriendsAgainARefusalKeepsIt) {
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes answer;
+  } cases[] = {{"refused", DataContract::ERR_INVALID_MESSAGE}, {"divorced", DataContract::ERR_OK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+    hero.set_partner(1003);
+    hero.set_ringtype(3);
+    w.hints.clear();
+    w.global.m_state.netMask = 0;
+    const DataContract::ErrorCodes answer = c.answer;
+    w.server.GamePeer(0)->Answer("Divorce", [answer] { return answer; });
+    const size_t before = w.server.Calls().size();
+    panel->onDoDivorce(nullptr);
+    ASSERT_TRUE(w.settled());
+    // The calls after the divorce, the server clock's left out.
+    std::vector<std::string> asked;
+    for (size_t i = before; i < w.server.Calls().size(); ++i)
+      if (w.server.Calls()[i] != "Game 1002") asked.push_back(w.server.Calls()[i]);
+    const bool ok = c.answer == DataContract::ERR_OK;
+    EXPECT_EQ(asked, ok ? (std::vector<std::string>{"Game 1079", "Game 1003"}) : std::vector<std::string>{"Game 1079"});
+    EXPECT_EQ(hero.has_partner(), !ok);
+    EXPECT_EQ(hero.has_ringtype(), !ok);
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{c.answer});
+    // The friend list read again is fresh; nothing else goes stale.
+    EXPECT_EQ(w.global.m_state.netMask, 0u);
+  }
 }
 
 }  // namespace
