@@ -10,12 +10,16 @@
 #include <utility>
 
 #include "CGamePlay.h"
-#include "DataContract1.pb.h"
+#include "ConfigurableNode.h"
 #include "FlowDriver.h"
 #include "Layout.h"
 #include "Navigator.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
+#include "menu/MenuItem.h"
 #include "node/Scene.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
 
 namespace {
 
@@ -135,19 +139,68 @@ std::function<engine::Node*(FlowDriver&)> tapping(std::string control) {
 
 ScreenArgs playerArgs(int number) { return ScreenArgs{number, 0}.withUser(CGamePlay::getInstance()->m_userInfo); }
 
-// The level prizes the map holds when its prize button opens the one-prize
-// panel over them: one reached and not taken. The panel keeps the list.
-DataContract::AchievementTraceList& mapPrizes() {
-  static DataContract::AchievementTraceList prizes;
-  if (prizes.achlist_size() == 0) {
-    prizes.set_error(DataContract::ERR_OK);
-    DataContract::AchTraceItem* prize = prizes.add_achlist();
-    prize->set_achid(60001);
-    prize->set_achrate(15);
-    prize->set_achreachnum(15);
-    prize->set_groupfinished(false);
-  }
-  return prizes;
+// The last shown node below `root` in paint order that `wanted` accepts.
+engine::Node* lastShown(engine::Node* root, const std::function<bool(engine::Node*)>& wanted) {
+  if (!root || !root->isVisible()) return nullptr;
+  engine::Node* found = wanted(root) ? root : nullptr;
+  root->sortAllChildren();
+  for (engine::Node* child : root->getChildren())
+    if (engine::Node* n = lastShown(child, wanted)) found = n;
+  return found;
+}
+
+// The player's tap on a control of the screen below that has no name of
+// its own, found by `wanted`.
+std::function<engine::Node*(FlowDriver&)> tappingFound(std::function<bool(engine::Node*)> wanted, std::string what) {
+  return [wanted, what](FlowDriver& flow) -> engine::Node* {
+    engine::Node* control = lastShown(flow.runningScene(), wanted);
+    if (!control)
+      std::fprintf(stderr, "the opener's control is not on screen: %s\n", what.c_str());
+    else if (!flow.tapNode(control, what))
+      std::fprintf(stderr, "the opener's tap failed: %s\n", flow.error().c_str());
+    return nullptr;
+  };
+}
+
+// Taps a control of what is on screen and lets it open.
+void tapAndSettle(FlowDriver& flow, const std::string& control) {
+  if (!tapSweepTarget(flow, control)) std::fprintf(stderr, "the caller's tap failed: %s\n", flow.error().c_str());
+  settleSweep(flow);
+}
+
+bool hasAncestorOf(const engine::Node* node, const std::string& className) {
+  for (const engine::Node* n = node->getParent(); n; n = n->getParent())
+    if (FlowDriver::className(n) == className) return true;
+  return false;
+}
+
+// The pet screens' filter button (the upgrade and evolution screens'): an
+// item showing the filter picture.
+bool filterButton(engine::Node* node) {
+  auto* item = dynamic_cast<engine::MenuItemImage*>(node);
+  auto* picture = item ? dynamic_cast<engine::Sprite*>(item->getNormalImage()) : nullptr;
+  const std::string file = picture && picture->getTexture() ? picture->getTexture()->getFile() : std::string();
+  const std::string wanted = "petlayer/shaixuan_n.png";
+  return file.size() >= wanted.size() && file.compare(file.size() - wanted.size(), wanted.size(), wanted) == 0;
+}
+
+// The object ids of equipment types (the item description dialog opens
+// their details).
+constexpr int kFirstEquipmentId = 20000;
+constexpr int kLastEquipmentId = 49999;
+
+// A gift of an equipment type on a VIP level's page.
+bool vipEquipmentGift(engine::Node* node) {
+  return dynamic_cast<engine::MenuItem*>(node) && node->getTag() >= kFirstEquipmentId &&
+         node->getTag() <= kLastEquipmentId && hasAncestorOf(node, "VipCommonUnit");
+}
+
+// The world map's prize button: the item its level-prize panel (the layout
+// with the "awardIcon" place) holds in a menu of its own.
+bool mapPrizeButton(engine::Node* node) {
+  if (!dynamic_cast<engine::MenuItem*>(node) || !node->getParent()) return false;
+  auto* panel = dynamic_cast<ConfigurableNode*>(node->getParent()->getParent());
+  return dynamic_cast<engine::Menu*>(node->getParent()) && panel && panel->getContext().count("awardIcon");
 }
 
 // The task's formation-sharing panel's z over the running scene.
@@ -241,13 +294,15 @@ std::vector<SweepScreen> table() {
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::Encyclopedia); })
           .opens(placed(ScreenId::PetDetails, ScreenArgs{50012, 0, 2}, 10000, false))
           .out("back"),
+      // The upgrade screen's filter button, the upgrade screen opened by a
+      // pet's upgrade button on the pet screen.
       row("PetSort", ScreenId::PetSort)
-          .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetList, ScreenArgs{0}); })
-          .opens(placed(ScreenId::PetSort, ScreenArgs{}, 101, false))
-          .out("back")
-          .known('c', "PetSort", "sweep",
-                 "its callers (the upgrade and evolution screens' filter button) are not reached yet: opened over the "
-                 "pet list without the button it shows nothing"),
+          .caller([](FlowDriver& flow) {
+            tapAndSettle(flow, "petBtn");
+            tapAndSettle(flow, "list[1]/button3");
+          })
+          .opens(tappingFound(filterButton, "the upgrade screen's filter button"))
+          .out("back"),
       // The task's share step centres the panel on the window.
       row("FormationShare", ScreenId::FormationShare)
           .opens([](FlowDriver& flow) -> engine::Node* {
@@ -277,12 +332,16 @@ std::vector<SweepScreen> table() {
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
           .opens(placed(ScreenId::TemplateList, ScreenArgs{0}, 100, false))
           .out("closeBtn"),
+      // The item description of an equipment type opens the piece's
+      // details: a finger on the sword the third VIP level's page gives.
       row("EquipInfo", ScreenId::EquipInfo)
-          .opens(placed(ScreenId::EquipInfo, ScreenArgs{0}.withFlag(true), 10000, false))
+          .setup("world vip 3")
+          .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::ShopBuyDiamond, ScreenArgs{1}); })
+          .opens(tappingFound(vipEquipmentGift, "the VIP page's equipment gift"))
           .out("back")
-          .known('c', "EquipInfo", "sweep",
-                 "its caller (the equipment details of an equipment type, with the piece) is not reached yet: opened "
-                 "without a piece it shows nothing"),
+          .decoration("engine::MenuItemImage#-1/-1/-1/0",
+                      "a gem socket takes no tap in the plain view the item description opens (its menu's touch is "
+                      "off)"),
       // The lineup's first equipment place opens the worn piece's panel.
       row("EquipTab", ScreenId::EquipTab)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
@@ -355,8 +414,12 @@ std::vector<SweepScreen> table() {
           .opens(placed(ScreenId::Announcement, ScreenArgs{}, 10000, true))
           .out("close"),
       row("GiftCode", ScreenId::GiftPackageExchange).opens(shown(ScreenId::GiftPackageExchange)).out("close"),
+      // The world map's prize button over a level prize reached and not
+      // taken.
       row("LevelPrizeLite", ScreenId::LevelPrizeLite)
-          .opens(placed(ScreenId::LevelPrizeLite, ScreenArgs{0}.withPrizes(mapPrizes()), 0, false))
+          .setup("world account map_prize.account")
+          .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::WorldMap); })
+          .opens(tappingFound(mapPrizeButton, "the world map's prize button"))
           .out("closeBtn"),
       row("Help", ScreenId::Help).opens(shown(ScreenId::Help)).out("engine::MenuItemImage#10001/-1/-1/-1"),
       // -- social
