@@ -62,7 +62,13 @@ std::string LoadAccount(FixtureWorld& world, const std::string& text) {
   if (account.friend_requests_size()) world.incomingRequests = listOf(account.friend_requests());
   if (account.revenges_size()) world.revenges = listOf(account.revenges());
   if (account.has_present_info()) world.user.mutable_heroinfo()->set_presentinfo(account.present_info());
-  if (account.has_mail()) world.mail = account.mail();
+  if (account.has_mail()) {
+    // The box the mail calls answer from: a file's mail is what the client is shown.
+    world.social.mails = listOf(account.mail().mails());
+    for (DataContract::Email& mail : world.social.mails)
+      if (!mail.has_expiretime()) mail.set_expiretime(FixtureSocial::kFixtureMailLifetime);
+    world.social.lastSystemMailId = account.mail().lastsysmailid();
+  }
   if (account.has_open_service_time()) world.openServiceTime = account.open_service_time();
   if (account.tasks_size()) world.tasks = listOf(account.tasks());
   if (account.achievements_size()) {
@@ -71,10 +77,6 @@ std::string LoadAccount(FixtureWorld& world, const std::string& text) {
       world.achievements[group.type_id()] = listOf(group.items());
   }
   if (account.activities_size()) world.activities = listOf(account.activities());
-  if (account.shops_size()) {
-    world.shops.clear();
-    for (const devserver::ShopStock& shop : account.shops()) world.shops[shop.shop_id()] = listOf(shop.items());
-  }
   if (account.orders_size()) world.orders = listOf(account.orders());
   if (account.ex_data_size()) {
     world.exData.clear();
@@ -101,7 +103,8 @@ devserver::Account AccountOf(const FixtureWorld& world) {
   copyList(world.incomingRequests, account.mutable_friend_requests());
   copyList(world.revenges, account.mutable_revenges());
   if (world.user.heroinfo().has_presentinfo()) account.set_present_info(world.user.heroinfo().presentinfo());
-  *account.mutable_mail() = world.mail;
+  account.mutable_mail()->set_lastsysmailid(world.social.lastSystemMailId);
+  copyList(world.social.mails, account.mutable_mail()->mutable_mails());
   account.set_open_service_time(world.openServiceTime);
   copyList(world.tasks, account.mutable_tasks());
   for (const auto& group : world.achievements) {
@@ -110,11 +113,6 @@ devserver::Account AccountOf(const FixtureWorld& world) {
     copyList(group.second, out->mutable_items());
   }
   copyList(world.activities, account.mutable_activities());
-  for (const auto& shop : world.shops) {
-    devserver::ShopStock* out = account.add_shops();
-    out->set_shop_id(shop.first);
-    copyList(shop.second, out->mutable_items());
-  }
   copyList(world.orders, account.mutable_orders());
   for (const auto& list : world.exData) {
     devserver::ExDataList* out = account.add_ex_data();

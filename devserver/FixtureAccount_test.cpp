@@ -10,23 +10,26 @@ TEST(FixtureAccount, AFileReplacesTheFieldsItSetsAndKeepsTheRest) {
   FixtureWorld world;
   const std::size_t pets = world.pets.size();
   const std::string text =
-      "# two friends' mail and a shop\n"
-      "mail { Mails { Id: 7 Title: \"Hi\" } }\n"
+      "# a friend's mail\n"
+      "mail { LastSysMailId: 9 Mails { Id: 7 Title: \"Hi\" } }\n"
       "friends { HeroInfo { Id: 1103 Name: \"Mirela\" } }\n"
-      "shops { shop_id: 3 items { ObjectId: 10 Price: 40 } }\n"
       "achievements { type_id: 2 items { achId: 5 achRate: 1 } }\n"
       "ex_data { key: \"guidArchive\" values: 4 values: 5 }\n"
       "attributes { ObjectId: 34 Count: 2 }\n"
       "open_service_time: -1\n";
   ASSERT_EQ(LoadAccount(world, text), "");
-  ASSERT_EQ(world.mail.mails_size(), 1);
-  EXPECT_EQ(world.mail.mails(0).title(), "Hi");
+  // The file's mail is the box the mail calls answer with, as the client is
+  // shown it; a mail that says no expiry lasts the fixture's week.
+  const DataContract::MailListMsg box = world.social.MailReply(1000);
+  ASSERT_EQ(box.mails().mails_size(), 1);
+  EXPECT_EQ(box.mails().mails(0).title(), "Hi");
+  EXPECT_EQ(box.mails().mails(0).expiretime(), 1000 + FixtureSocial::kFixtureMailLifetime);
+  EXPECT_EQ(box.mails().lastsysmailid(), 9u);
   // Required fields the file leaves out take their defaults: the replies
   // stay complete.
-  EXPECT_TRUE(world.mail.IsInitialized());
+  EXPECT_TRUE(box.IsInitialized());
   ASSERT_EQ(world.friends.size(), 1u);
   EXPECT_TRUE(world.friends[0].IsInitialized());
-  EXPECT_EQ(world.shops.at(3).at(0).price(), 40u);
   EXPECT_EQ(world.achievements.at(2).at(0).achid(), 5u);
   EXPECT_EQ(world.exData.at("guidArchive"), (std::vector<std::int64_t>{4, 5}));
   EXPECT_EQ(world.exData.count("interludeArchive"), 0u);  // the list as a whole
@@ -39,7 +42,7 @@ TEST(FixtureAccount, AFileReplacesTheFieldsItSetsAndKeepsTheRest) {
   const devserver::Account account = AccountOf(world);
   EXPECT_EQ(account.pets_size(), static_cast<int>(pets));
   EXPECT_EQ(account.mail().mails(0).id(), 7u);
-  EXPECT_EQ(account.shops(0).shop_id(), 3u);
+  EXPECT_EQ(account.mail().lastsysmailid(), 9u);
   EXPECT_EQ(account.user().heroinfo().id(), FixtureWorld::kHeroId);
   EXPECT_EQ(account.open_service_time(), -1);
   EXPECT_EQ(FixtureWorld().openServiceTime, FixtureWorld::kDefaultOpenServiceTime);
@@ -53,6 +56,9 @@ TEST(FixtureAccount, AWrongFileChangesNothingAndSaysWhere) {
       {"pets { Id: 1 }\nmoods: 3\n", "2:6: Message type \"devserver.Account\" has no field named \"moods\"."},
       {"pets { Level: many }", "1:15: Expected integer, got: many"},
       {"mail {", "1:7: Expected identifier, got: "},
+      // A shop stock varied nothing the server answers; a file naming one
+      // is told so rather than silently ignored.
+      {"shops { shop_id: 3 }", "1:7: Message type \"devserver.Account\" has no field named \"shops\"."},
   };
   for (const auto& c : cases) {
     FixtureWorld world;

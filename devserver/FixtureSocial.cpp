@@ -105,7 +105,7 @@ MailListMsg FixtureSocial::MailReply(std::int64_t now) const {
   MailListMsg reply;
   reply.set_error(ERR_OK);
   MailBox* box = reply.mutable_mails();
-  box->set_lastsysmailid(kSystemMailId);
+  box->set_lastsysmailid(lastSystemMailId);
   for (const Email& mail : mails) {
     Email* sent = box->add_mails();
     *sent = mail;

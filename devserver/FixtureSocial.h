@@ -39,6 +39,10 @@ struct FixtureSocial {
 
   // The box; ExpireTime counts seconds from the moment it is asked for.
   std::vector<DataContract::Email> mails;
+  // The newest system mail's id, as the box's reply carries it.
+  std::uint64_t lastSystemMailId = kSystemMailId;
+  // What a fixture file's mail that says no ExpireTime gets.
+  static constexpr std::int64_t kFixtureMailLifetime = 7 * 86400;
   // Mail the player sent: "recipient|title|content", in order.
   std::vector<std::string> sentMails;
   // Proposals the player made: (player id, ring item id).

@@ -192,10 +192,9 @@ struct FixtureWorld {
   void Settle(std::uint32_t stageId, std::int32_t stageGroup, const DataContract::BattleMsg& battle);
   // The wave the stage's next record is for, from 1.
   std::map<std::uint32_t, int> stageWaves;
-  // The mailbox, what each shop offers by shop id, and the purchase orders
-  // recorded; empty at first. Loaded from fixture files (FixtureAccount.h).
-  DataContract::MailBox mail;
-  std::map<std::uint32_t, std::vector<DataContract::SellItem>> shops;
+  // The purchase orders recorded; empty at first. Loaded from fixture files
+  // (FixtureAccount.h). The mailbox is social.mails; the shops' offers are
+  // items.shops.
   std::vector<DataContract::SingleOrder> orders;
 
   // A sweep run of a stage the player has starred: the award of the

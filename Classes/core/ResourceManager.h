@@ -20,7 +20,8 @@
 // that stalls below a low speed fails, and all attempts at one file share
 // one time bound; only http and https are followed, with peer verification on for
 // https. Files are written under a temporary name and renamed, so a killed
-// update leaves no half-written resource. The list and the files are
+// update leaves no half-written resource, and every folder below the
+// writable path is opened without following a link (NoFollowFiles.h). The list and the files are
 // protected by MD5 only, which over plain HTTP guards against damage, not
 // against a forger.
 //

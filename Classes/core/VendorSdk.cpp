@@ -4,7 +4,15 @@
 
 namespace {
 
-void record(std::string line) { vendorSdkCalls().push_back(std::move(line)); }
+// The record keeps the newest calls: a long session (or a process that
+// boots the game again and again) would otherwise grow it without end.
+constexpr std::size_t kMaxRecordedCalls = 4096;
+
+void record(std::string line) {
+  std::vector<std::string>& calls = vendorSdkCalls();
+  if (calls.size() >= kMaxRecordedCalls) calls.erase(calls.begin(), calls.begin() + kMaxRecordedCalls / 2);
+  calls.push_back(std::move(line));
+}
 
 std::string orEmpty(const char* s) { return s ? s : ""; }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// The recorded calls, oldest first.
+// The recorded calls, oldest first; the newest 2048 to 4096 of them.
 std::vector<std::string>& vendorSdkCalls();
 void clearVendorSdkCalls();
 

@@ -359,6 +359,53 @@ TEST_F(LoadingTest, AMainScriptStoppedByABoundFailsTheStart) {
   EXPECT_EQ(state(), SceneState::kWaiting) << "the script is not run again";
 }
 
+// A version that "tempData" gives (here a planted written copy) which the
+// server refuses while it accepts the package's no longer stops every start
+// at the new-version hint: tempData is given up and the start goes on.
+TEST_F(LoadingTest, AVersionTheServerRefusesFromTempDataGivesWayToThePackages) {
+  const std::string root = driver.writablePath();
+  const std::string temp = root + "tempData/";
+  const std::string package = root + "package/";
+  updatetest::WriteFile(package + "game.ver", "1.2.5");
+  updatetest::WriteFile(package + "resource.ver", "37");
+  updatetest::WriteFile(temp + "game_tem.ver", "9.9.9");
+  updatetest::WriteFile(temp + "resource_tem.ver", "40");
+  updatetest::WriteFile(temp + "ui/a.png", "downloaded");
+  auto read = [](const std::vector<std::string>& dirs, const std::string& name, std::string& out) {
+    for (const std::string& dir : dirs)
+      if (std::filesystem::exists(dir + name)) {
+        out = updatetest::ReadFile(dir + name);
+        return true;
+      }
+    return false;
+  };
+  CVersion* version = CVersion::GetSingletonPtr();
+  CVersion::Env env;
+  env.tempDir = temp;
+  env.readFile = [=](const std::string& name, std::string& out) { return read({temp, package}, name, out); };
+  env.readPackageFile = [=](const std::string& name, std::string& out) { return read({package}, name, out); };
+  env.wipeTempData = [temp] { ResourceManager::RemoveTemRes(temp); };
+  version->Configure(env);
+  version->initVer();
+  ASSERT_EQ(version->m_Version, "9.9.9");
+  version->m_RVersion = "1.2.7";
+  version->m_RResVer = "37";
+  ResourceManager manager(root, *version);
+  ResourceManager::setShared(&manager);
+
+  scene->addChild(CLogoLayer::create(), 0, 1);
+  scene->addChild(LoadingLayer::create(), 1, 2);
+  global.m_pSceneState->setSceneState(scene, SceneState::kStartResourceUpdate);
+  driver.frame();
+  EXPECT_EQ(state(), SceneState::kLoadTables) << "no update is due with the package's 37";
+  EXPECT_EQ(version->m_Version, "1.2.5");
+  EXPECT_EQ(version->m_LResVer, "37");
+  EXPECT_FALSE(std::filesystem::exists(temp + "ui/a.png"));
+
+  ResourceManager::setShared(nullptr);
+  version->Configure(CVersion::Env());
+}
+
 TEST_F(LoadingTest, TheSplashLogosLeadToTheLoadingScene) {
   driver.director()->replaceScene(LogoLayer1::scene());
   driver.frame();

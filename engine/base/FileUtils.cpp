@@ -117,9 +117,16 @@ FileUtils* FileUtils::sharedFileUtils() {
 
 void FileUtils::configure(const std::string& packageRoot, const std::string& writablePath) {
   std::lock_guard<std::mutex> lock(g_instanceMutex);
-  // The previous instance is kept alive: another thread may still hold it.
-  static auto* retired = new std::vector<std::shared_ptr<FileUtils>>;
-  if (instance()) retired->push_back(instance());
+  // The previous instance is kept alive until the next configure: another
+  // thread may still be inside a call on it. What it found goes now (a call
+  // on it finds again), and the one before it is freed, so a process that
+  // configures again and again (a test driver per boot) keeps one spare, not
+  // every one with its caches.
+  static auto* retired = new std::shared_ptr<FileUtils>;
+  if (instance()) {
+    instance()->purgeCachedEntries();
+    *retired = instance();
+  }
   instance() = std::make_shared<FileUtils>(packageRoot, writablePath);
 }
 

@@ -403,6 +403,9 @@ void DrawLog::clear() {
 
 void DrawLog::reset() {
   clear();
+  // A fresh log holds no blocks: the spares a driver's frames filled go
+  // with it, so one process that starts driver after driver stays flat.
+  m_spare.clear();
   m_targets.clear();
   m_viewport = Rect();
   ++m_contextStamp;

@@ -126,7 +126,8 @@ public:
   void clear();
   void setCapacity(size_t n) { m_capacity = n < 2 ? 2 : n; }
   size_t capacity() const { return m_capacity; }
-  // Back to a fresh log: cleared, enabled, default capacity, no target.
+  // Back to a fresh log: cleared (its memory freed), enabled, default
+  // capacity, no target.
   void reset();
 
 private:
