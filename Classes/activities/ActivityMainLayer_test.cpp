@@ -15,6 +15,7 @@
 #include "ContinuousLoginReward.h"
 #include "EatPeachLayer.h"
 #include "LvPrizeLayer.h"
+#include "SignUpLayer.h"
 #include "views/TableView.h"
 #include "menu/MenuItem.h"
 
@@ -121,6 +122,49 @@ TEST_F(ActivityHubTest, EntriesOpenTheirActivitiesOrSayWhyNot) {
   EXPECT_FALSE(ActivityMainLayer::s_bIsOpening);
   EXPECT_EQ(ActivityMainLayer::m_sActivityType, -1);
   EXPECT_EQ(scene->getChildByTag(ActivityMainLayer::kTag), nullptr);
+}
+
+// The daily sign-in entry's info reply, whole: open (OK) or already taken
+// today (63) replaces the scene by the seven-day screen on the reply's day,
+// signing only when open; any other error is its text and no screen.
+TEST_F(ActivityHubTest, TheSignInInfoReplyOpensTheWeekByItsKind) {
+  const struct {
+    DataContract::ErrorCodes error;
+    int day;
+    bool opens, canSign;
+  } cases[] = {
+      {DataContract::ERR_OK, 2, true, true},
+      {DataContract::ERR_AWARD_HAS_TAKEN, 4, true, false},
+      {DataContract::ERR_INVALID_MESSAGE, 2, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    game().Answer("GetSignInInfo", [&c] {
+      DataContract::SignInInfoMsg reply;
+      reply.set_error(c.error);
+      reply.set_day(c.day);
+      return reply;
+    });
+    hints.clear();
+    driver.director()->replaceScene(engine::Scene::create());
+    driver.frame();
+    scene = driver.director()->getRunningScene();
+    ActivityMainLayer* hub = open();
+    ASSERT_NE(hub, nullptr);
+    driver.runFor(1);  // the panel's fly-in
+    replies.clear();
+    ASSERT_TRUE(tapOn(hub->entry(ActivityMainLayer::kActivityDailySignIn)));
+    ASSERT_TRUE(settled());
+    driver.frame();
+    engine::Scene* running = driver.director()->getRunningScene();
+    auto* week = dynamic_cast<SignUpLayer*>(running->getChildByTag(SignUpLayer::kTag));
+    EXPECT_EQ(week != nullptr, c.opens);
+    if (week) {
+      EXPECT_EQ(week->day(), c.day);
+      EXPECT_EQ(week->canSign(), c.canSign);
+    }
+    EXPECT_EQ(hints, c.opens ? std::vector<int>{} : std::vector<int>{c.error});
+  }
 }
 
 TEST_F(ActivityHubTest, TheExtraAwardEntryShowsOnlyWithItsFlag) {

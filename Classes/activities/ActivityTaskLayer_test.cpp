@@ -170,6 +170,10 @@ TEST_F(ActivityTaskTest, TheLootButtonUsesFreeAttemptsFirstThenSellsAtTheListedP
       {"the first purchase", true, 0, 0, 3, "loot:20:0/3", "battle 5001 5101"},
       {"the second purchase", true, 0, 1, 3, "loot:50:1/3", "battle 5001 5101"},
       {"more purchases than prices", true, 0, 5, 9, "loot:100:5/9", "battle 5001 5101"},
+      // The server's counters are 32 unsigned bits (-1 here is 4294967295).
+      {"an unbounded maximum", true, 0, 0, -1, "loot:20:0/4294967295", "battle 5001 5101"},
+      {"purchases past INT_MAX", true, 0, INT32_MIN, -1, "loot:100:2147483648/4294967295", "battle 5001 5101"},
+      {"an unbounded day used up", true, 0, -1, -1, "lack 100008", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

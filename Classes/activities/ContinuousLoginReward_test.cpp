@@ -148,4 +148,58 @@ TEST_F(MonthTest, AFailedInfoLeavesTheGridEmpty) {
   EXPECT_EQ(hints, std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
 }
 
+// The sign reply, whole, for today's cell and for a VIP award: each object
+// by its kind (below 50000 into the bag, from 50000 to the pets, whose cache
+// is then stale; -1 skipped), the entry's state moved on (to sign today ->
+// signed today, VIP award -> signed earlier); a refused sign only says why.
+TEST_F(MonthTest, TheSignReplyGrantsByKindAndMovesTheEntryOn) {
+  const struct {
+    unsigned entry;
+    int object;
+    DataContract::ErrorCodes error;
+    int bagDelta;
+    bool petsStale;
+    int stateAfter;
+  } cases[] = {
+      {3, 1001, DataContract::ERR_OK, 2, false, signin::kSignedToday},
+      {3, 49999, DataContract::ERR_OK, 2, false, signin::kSignedToday},
+      {3, 50000, DataContract::ERR_OK, 0, true, signin::kSignedToday},
+      {3, -1, DataContract::ERR_OK, 0, false, signin::kSignedToday},
+      {1, 50000, DataContract::ERR_OK, 0, true, signin::kSignedEarlier},
+      {3, 1001, DataContract::ERR_AWARD_HAS_TAKEN, 0, false, signin::kSignToday},
+      {1, 1001, DataContract::ERR_AWARD_HAS_TAKEN, 0, false, signin::kVipAward},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entry) + " " + std::to_string(c.object) + " " + std::to_string(c.error));
+    game().Answer("MonthSignIn", [&c] {
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(c.error);
+      auto* item = reply.add_items();
+      item->set_objectid(c.object);
+      item->set_count(2);
+      return reply;
+    });
+    hints.clear();
+    replies.clear();
+    CContinuousLoginReward* calendar = open();
+    ASSERT_NE(calendar, nullptr);
+    auto* grid = calendar->layout()->findControl<engine::TableView>("itemGridView");
+    engine::TableViewCell* cell = grid ? grid->cellAtIndex(c.entry) : nullptr;
+    ASSERT_NE(cell, nullptr);
+    const int held = c.object > 0 ? getItemCount(c.object) : 0;
+    global.m_state.netMask = 0;
+    ASSERT_TRUE(tapOn(cell->getChildByTag(100)));
+    ASSERT_TRUE(settled());
+    const bool ok = c.error == DataContract::ERR_OK;
+    if (c.object > 0) {
+      EXPECT_EQ(getItemCount(c.object) - held, c.bagDelta);
+    }
+    EXPECT_EQ(global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.petsStale);
+    EXPECT_EQ(calendar->entries()[c.entry].state, c.stateAfter);
+    EXPECT_EQ(hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    calendar->removeFromParentAndCleanup(true);
+    driver.frame();
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ActivitiesTestSupport.h"
+#include "CGameCue.h"
 #include "menu/MenuItem.h"
 
 namespace {
@@ -66,6 +67,26 @@ TEST_F(PeachTest, ARefusedMealKeepsTheButton) {
   EXPECT_EQ(hints, std::vector<int>{DataContract::ERR_ACTIVITY_AWARD_ACQUIRED});
   EXPECT_TRUE(panel->eatButton()->isEnabled());
   EXPECT_FLOAT_EQ(heroValue(DataContract::ActionPoints), 10);
+}
+
+// After a meal the state asked again decides cue 501: still below the
+// setting (3201 = 2) the feast stays marked, at it the mark is cleared.
+TEST_F(PeachTest, TheStateAfterAMealKeepsOrClearsTheFeastsCue) {
+  global.m_pGameCueTable = acttest::LoadRows<tables::GameCueTable>({{{0, "501"}, {3, "501"}, {4, "1"}}});
+  for (int after : {1, 2}) {
+    SCOPED_TRACE(after);
+    statusAfter = after;
+    CGameCue::GetSingletonPtr()->PushCue(false, 501, 1, -1, true);
+    replies.clear();
+    EatPeachLayer* panel = open(0);
+    ASSERT_TRUE(panel && panel->eatButton()->isEnabled());
+    ASSERT_TRUE(tapOn(panel->eatButton()));
+    ASSERT_TRUE(answered(2)) << "the meal, then the state";
+    EXPECT_EQ(eatPeachData::GetSingletonPtr()->status(), after);
+    EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(501) > 0, after < 2);
+    panel->removeFromParentAndCleanup(true);
+    CGameCue::GetSingletonPtr()->ClearCue(false, 501);
+  }
 }
 
 }  // namespace

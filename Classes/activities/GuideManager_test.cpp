@@ -100,6 +100,21 @@ TEST_F(GuideTest, CheckAllGuideTakesTheSmallestIdThatIsDueButNeverTheFriendDunge
   EXPECT_FALSE(guide()->TryGuideStart());
 }
 
+// The new-player guides are the types 1 to 11, and only while one runs.
+TEST_F(GuideTest, OnlyTypesOneToElevenAreNewPlayerGuides) {
+  EXPECT_FALSE(guide()->isNewUserGuide()) << "none runs";
+  const struct {
+    int type;
+    bool newPlayer;
+  } cases[] = {{0, false}, {1, true}, {10, true}, {11, true}, {12, false}, {1001, false}};
+  for (const auto& c : cases) {
+    guide()->startGuide(c.type);
+    EXPECT_EQ(guide()->isNewUserGuide(), c.newPlayer) << c.type;
+    guide()->GuideEnd();
+    EXPECT_FALSE(guide()->isNewUserGuide()) << "ended " << c.type;
+  }
+}
+
 TEST_F(GuideTest, TryGuideStartOnlyOnTheHubAndOnlyWhenNoGuideRuns) {
   guideRows({guideRow(1, 1003), guideRow(2, 1010)});
   std::vector<int> started;

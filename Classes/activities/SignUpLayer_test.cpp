@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ActivitiesTestSupport.h"
+#include "GuideManager.h"
 #include "SignInRules.h"
 #include "menu/MenuItem.h"
 
@@ -83,6 +84,24 @@ TEST_F(SignUpTest, AFailedSignInTurnsTheButtonIntoTheWayOut) {
   ASSERT_TRUE(settled());
   EXPECT_EQ(signIns, 1);
   EXPECT_TRUE(screens.wasOpened(ScreenId::Hub));
+}
+
+// The back key leaves nothing while a new-player guide (types 1 to 11)
+// leads the player through this screen.
+TEST_F(SignUpTest, TheBackKeyWaitsForANewPlayerGuide) {
+  const struct {
+    int type;
+    bool leaves;
+  } cases[] = {{1, false}, {10, false}, {11, false}, {12, true}, {1001, true}};
+  for (const auto& c : cases) {
+    GuideManager::GetSingletonPtr()->startGuide(c.type);
+    open(2, false);
+    driver.pressBack();
+    driver.frame();
+    EXPECT_EQ(screens.wasOpened(ScreenId::Hub), c.leaves) << c.type;
+    GuideManager::GetSingletonPtr()->resetForTest();
+    screens.opened.clear();
+  }
 }
 
 TEST_F(SignUpTest, TheBackKeyLeavesForTheHub) {

@@ -321,4 +321,61 @@ TEST_F(TaskScreenTest, AHandInReplyBooksItsWholeEffect) {
   }
 }
 
+// The box exchange reply, whole: the take button off, each received object
+// by its kind (below 50000 into the bag, from 50000 the pet cache marked
+// stale, -1 nothing), the box's counts up by one and the box drawn opened;
+// a refused exchange only says why.
+TEST_F(TaskScreenTest, ABoxExchangeReplyGrantsByKindAndOpensTheBox) {
+  const struct {
+    int object;
+    DataContract::ErrorCodes error;
+    int bagDelta;
+    bool petsStale;
+  } cases[] = {
+      {1001, DataContract::ERR_OK, 2, false},
+      {49999, DataContract::ERR_OK, 2, false},
+      {50000, DataContract::ERR_OK, 0, true},
+      {-1, DataContract::ERR_OK, 0, false},
+      {1001, DataContract::ERR_AWARD_HAS_TAKEN, 0, false},
+  };
+  bagItem(9, 100);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    game().Answer("ExchangeItem", [&c] {
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(c.error);
+      auto* item = reply.add_items();
+      item->set_objectid(c.object);
+      item->set_count(2);
+      return reply;
+    });
+    hints.clear();
+    TaskLayer* screen = open();
+    ASSERT_TRUE(settled());
+    auto* box = engine::Node::create();
+    box->setTag(203);
+    screen->tryTakeAward(box);
+    driver.frame();
+    auto popups = onScene<TaskPrizeLayer>();
+    ASSERT_FALSE(popups.empty());
+    engine::MenuItem* take = popups.back()->layout()->findControl<engine::MenuItem>("getBtn");
+    ASSERT_TRUE(take->isEnabled());
+    const int held = c.object > 0 ? getItemCount(c.object) : 0;
+    global.m_state.netMask = 0;
+    ASSERT_TRUE(tapOn(take));
+    ASSERT_TRUE(settled());
+    const bool ok = c.error == DataContract::ERR_OK;
+    EXPECT_EQ(take->isEnabled(), !ok);
+    if (c.object > 0) {
+      EXPECT_EQ(getItemCount(c.object) - held, c.bagDelta);
+    }
+    EXPECT_EQ(global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.petsStale);
+    EXPECT_EQ(screen->boxStates().itemlist(0).dayhasbuynum(), ok ? 1u : 0u);
+    EXPECT_EQ(screen->boxStates().itemlist(0).totalhasbuynum(), ok ? 1u : 0u);
+    EXPECT_EQ(hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    driver.director()->replaceScene(engine::Scene::create());
+    driver.frame();
+  }
+}
+
 }  // namespace
