@@ -404,12 +404,11 @@ std::vector<SweepScreen> table() {
       row("Social", ScreenId::Social).opens(tapping("socialBtn")).out("side:121"),
       row("NearbyPlayers", ScreenId::NearbyPlayers).opens(replaced(ScreenId::NearbyPlayers)).out("side:121"),
       // The hub's chat window (no screen number: the hub shows it) and the
-      // face picker its face button opens.
+      // face picker its face button opens, which a touch outside it closes.
       row("Chat", ScreenId::Hub)
           .opens(tapping("chatBtn"))
           .out("engine::MenuItemSprite#2/2/10/3")
-          .with(panel("engine::MenuItemSprite#2/2/10/5", "FacePicker", "engine::MenuItemSprite#2/2/10/5")
-                    .known('c', "engine::MenuItemSprite#2/2/10/5", "social", "leaves FacePicker on screen")),
+          .with(panel("engine::MenuItemSprite#2/2/10/5", "FacePicker", "touch")),
       row("Mail", ScreenId::Mail)
           .opens(tapping("emailBtn"))
           .out("side:121")
