@@ -235,28 +235,8 @@ std::vector<SweepScreen> table() {
           .opens(tapping("teamBtn"))
           .out("side:121")
           .with(panel("equip1", "EquipPick", "closeItem"))
-          .with(panel("effigy1", "PetPick", "back")
-                    .known('b', "effigy1", "pets",
-                           "cannot be tapped to open PetPick: effigy1 is under \"trialBtn\" of \"activityMenu\", which "
-                           "takes the touch first at (672, 639)"))
-          .with(panel("btnFormation", "Formation", "closeBtn")
-                    .known('b', "btnFormation", "pets",
-                           "cannot be tapped to open Formation: btnFormation is under \"wonderfulBtn\" of "
-                           "\"activityMenu\", which takes the touch first at (470, 639)"))
-          .known('b', "btnFormation", "pets",
-                 "is under \"wonderfulBtn\" of \"activityMenu\", which takes the touch first at (470, 639)")
-          .known('b', "effigy0", "pets",
-                 "is under \"levelPrizeBtn\" of \"activityMenu\", which takes the touch first at (571, 639)")
-          .known('b', "effigy1", "pets",
-                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (672, 639)")
-          .known('b', "effigy2", "pets",
-                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (773, 639)")
-          .known('b', "MenuItemRope#-1/48/-1/101/-1/-1", "pets",
-                 "is under engine::MenuItemImage tag 114 of ScrollMenu, which takes the touch first at (1212, 535)")
-          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/131", "pets",
-                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 686)")
-          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/132", "pets",
-                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 631)"),
+          .with(panel("effigy1", "PetPick", "back"))
+          .with(panel("btnFormation", "Formation", "closeBtn")),
       row("PetDetails", ScreenId::PetDetails)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::Encyclopedia); })
           .opens(placed(ScreenId::PetDetails, ScreenArgs{50012, 0, 2}, 10000, false))
@@ -296,12 +276,7 @@ std::vector<SweepScreen> table() {
       row("TemplateList", ScreenId::TemplateList)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
           .opens(placed(ScreenId::TemplateList, ScreenArgs{0}, 100, false))
-          .out("closeBtn")
-          .known('b', "closeBtn", "items",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1240, 680)")
-          .known('c', "closeBtn", "items",
-                 "cannot be used to leave: control \"closeBtn\" is under engine::MenuItemImage of ScrollMenu, which "
-                 "takes the touch first at (1240, 680)"),
+          .out("closeBtn"),
       row("EquipInfo", ScreenId::EquipInfo)
           .opens(placed(ScreenId::EquipInfo, ScreenArgs{0}.withFlag(true), 10000, false))
           .out("back")
@@ -317,25 +292,14 @@ std::vector<SweepScreen> table() {
       row("Packet", ScreenId::Packet).opens(tapping("packetBtn")).out("side:121"),
       row("FragmentExchange", ScreenId::ShopExchange).opens(replaced(ScreenId::Equip, ScreenArgs{2})).out("side:121"),
       row("SlotMachine", ScreenId::SlotMachine).opens(shown(ScreenId::SlotMachine)).out("closeItem"),
-      row("Lottery", ScreenId::Lottery)
-          .opens(replaced(ScreenId::Lottery))
-          .out("side:121")
-          .known('a', "bg", "items",
-                 "has its middle (450.45, 174.45) outside its layout's frame (243.1, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items",
-                 "has its middle (783.64, 174.45) outside its layout's frame (409.695, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items",
-                 "has its middle (1116.83, 174.45) outside its layout's frame (576.29, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items", "lies off the window at (1371.37, 67.2, 157.3 x 214.5)"),
+      row("Lottery", ScreenId::Lottery).opens(replaced(ScreenId::Lottery)).out("side:121"),
       row("TopUp", ScreenId::ShopBuyDiamond).opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0})).out("side:121"),
       row("TopUpVip", ScreenId::ShopBuyDiamond)
           .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{1}))
           .out("side:121"),
       row("TopUpPanel", ScreenId::ShopBuyDiamondPanel)
           .opens(placed(ScreenId::ShopBuyDiamondPanel, ScreenArgs{}, 0, false))
-          .out("side:121")
-          .known('b', "chargebutton", "items",
-                 "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (283.5, 607.5)"),
+          .out("side:121"),
       row("GeneralShop", ScreenId::GeneralShop)
           .opens(replaced(ScreenId::GeneralShop))
           .out("side:121")
@@ -350,8 +314,7 @@ std::vector<SweepScreen> table() {
       row("Exchange", ScreenId::Exchange).opens(replaced(ScreenId::Exchange)).out("back"),
       row("LackRes", ScreenId::LackRes)
           .opens(shown(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(engine::Point(0, 0))))
-          .out("back")
-          .known('c', "back", "items", "leaves LackRes on screen"),
+          .out("back"),
       row("LackResDialog", ScreenId::LackResDialog)
           .opens(shown(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false)))
           .out("close"),
@@ -363,8 +326,7 @@ std::vector<SweepScreen> table() {
           .out("closeItem")
           .with(panel("level_prizie", "LevelPrize", "closeItem"))
           .with(panel("dengluItem", "MonthlySignIn", "closeItem"))
-          .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1")
-                    .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)"))
+          .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1"))
           .with(panel("pantaohuiItem", "PeachFeast", "closeBtn"))
           .with(panel("yaoyaoleItem", "SlotMachine", "closeItem"))
           .with(panel("renshenguoItem", "PickingEvent", "closeItem"))
@@ -376,18 +338,15 @@ std::vector<SweepScreen> table() {
       row("WonderfulActivity", ScreenId::WonderfulActivity)
           .opens(tapping("wonderfulBtn"))
           .out("side:121")
-          .with(panel("instructionItem", "Instruction", "closeItem"))
-          .known('b', "table[1]", "acts",
-                 "is under \"instructionItem\" of \"menu\", which takes the touch first at (560, 530)"),
+          .with(panel("instructionItem", "Instruction", "closeItem")),
       row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
       row("OpenServerActivity", ScreenId::OpenServerActivity)
           .opens(shown(ScreenId::OpenServerActivity))
           .out("closeItem"),
-      row("SignUp", ScreenId::SignUp)
-          .opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1}))
-          .out("#1/10/-1")
-          .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)")
-          .known('c', "#1/10/-1", "acts", "leaves SignUp on screen"),
+      // The loopback account signed in today already: the button's sign-in
+      // is refused and the button turns into the way out (a second tap), so
+      // the row leaves by the back key.
+      row("SignUp", ScreenId::SignUp).opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1})).out("back"),
       row("MonthlySignIn", ScreenId::ContinuousLoginReward)
           .opens(placed(ScreenId::ContinuousLoginReward, ScreenArgs{}.withFlag(true), 1, true))
           .out("closeItem"),

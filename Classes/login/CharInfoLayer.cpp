@@ -1,6 +1,8 @@
 #include "CharInfoLayer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -114,9 +116,13 @@ int attr(DataContract::AttributeCodes code) {
 const DataContract::CreatureBaseInfo& hero() { return CGamePlay::getInstance()->m_userInfo.heroinfo(); }
 
 // The experience the hero needs at its level; 0 without its table row.
+// The hero's level as the server sends it (unsigned 32 bits), held inside
+// int's range for the rules that take an int.
+int heroLevelInt() { return static_cast<int>(std::min<std::uint32_t>(hero().level(), INT_MAX)); }
+
 int experienceNeeded() {
   const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(hero().typeid_()));
-  return row ? playerExp(*row, static_cast<int>(hero().level())) : 0;
+  return row ? playerExp(*row, heroLevelInt()) : 0;
 }
 
 float ratio(double part, double whole) { return whole > 0 ? static_cast<float>(part / whole) : 0.f; }
@@ -471,13 +477,17 @@ void CharInfoLayer::refresh() {
 
 int statusBarCount(int value) { return value < 0 ? 0 : value; }
 
+int shownLevel(std::uint32_t level) {
+  return static_cast<int>(std::min<std::uint32_t>(level, CharInfoLayer::kMaxShownLevel));
+}
+
 void CharInfoLayer::setCount(Item item, int value) {
   if (engine::LabelBMFont* label = m_slots[item].value) label->setString(std::to_string(statusBarCount(value)).c_str());
 }
 
 void CharInfoLayer::fillLevel() {
   Slot& slot = m_slots[kLevel];
-  const int level = static_cast<int>(hero().level());
+  const int level = shownLevel(hero().level());
   const int exp = attr(DataContract::Exp);
   if (m_levelNumber && slot.icon) {
     m_levelNumber->setString(std::to_string(level).c_str());

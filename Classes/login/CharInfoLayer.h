@@ -14,6 +14,8 @@
 // Game thread only.
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "base/Geometry.h"
@@ -36,6 +38,9 @@ class Scale9Sprite;
 // not told yet (-1) shows as 0, so a sum of two such values never reads
 // negative.
 int statusBarCount(int value);
+// The level the badge shows: the server's unsigned level, held at
+// CharInfoLayer::kMaxShownLevel (never wrapped to a negative number).
+int shownLevel(std::uint32_t level);
 
 class CharInfoLayer : public engine::Layer {
 public:
@@ -66,6 +71,8 @@ public:
     kItemCount
   };
   static constexpr int kTouchPriority = -1;
+  // The level badge has room for three digits.
+  static constexpr std::uint32_t kMaxShownLevel = 999;
   static constexpr int kHelpMarkerTag = 1000;
   static constexpr int kIconTag = 1;
   // The menu of the settings button (on the bar) and the button in it, so

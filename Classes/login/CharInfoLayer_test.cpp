@@ -213,6 +213,23 @@ TEST_F(StatusBarTest, PanelsShowTheHeroValues) {
   EXPECT_EQ(text(CharInfoLayer::kGold), "1");
 }
 
+// The level badge reads the server's unsigned level in its own width and
+// holds it at what the badge shows: never -1 for a level past int's range.
+TEST_F(StatusBarTest, TheLevelBadgeHoldsALevelTooLargeToShow) {
+  const struct {
+    std::uint32_t level;
+    const char* shown;
+  } cases[] = {{1, "1"}, {999, "999"}, {1000, "999"}, {2147483648u, "999"}, {4294967295u, "999"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(c.level);
+    CharInfoLayer* b = bar({CharInfoLayer::kLevel});
+    EXPECT_STREQ(b->levelNumber()->getString(), c.shown);
+    b->removeFromParent();
+  }
+  EXPECT_EQ(shownLevel(4294967295u), 999);
+}
+
 // A hero the server sent without diamonds, bound diamonds or an action-point
 // maximum: the panels show none held, never a negative count, and the tip
 // says the same.

@@ -1,7 +1,9 @@
 #include "GameMainLayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -100,7 +102,11 @@ void replaceWith(engine::Scene* scene) {
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 
-int heroLevel() { return static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level()); }
+// The server's unsigned level held inside int's range: a level beyond it is
+// a high level, never a negative one.
+int heroLevel() {
+  return static_cast<int>(std::min<std::uint32_t>(CGamePlay::getInstance()->m_userInfo.heroinfo().level(), INT_MAX));
+}
 
 template <class T>
 T* control(ConfigurableNode* layout, const char* name) {

@@ -98,7 +98,7 @@ protected:
     game->Answer("AcceptPropose",
                  [this](const DataContract::__RPC_Game_AcceptPropose_ARG_uint64_mailId_int32_accept__& a) {
                    answers.emplace_back(a.mailid(), a.accept());
-                   return DataContract::ERR_OK;
+                   return acceptError;
                  });
     game->Answer(
         "SendMailByUserName",
@@ -166,6 +166,7 @@ protected:
   std::vector<std::string> sent;
   DataContract::ErrorCodes processError = DataContract::ERR_OK;
   DataContract::ErrorCodes sendError = DataContract::ERR_OK;
+  DataContract::ErrorCodes acceptError = DataContract::ERR_OK;
 };
 
 TEST_F(MailScreenTest, EntryKeepsTheBoxDeletesBlacklistedSendersInOneCallAndOpensTheLastMail) {
@@ -463,6 +464,56 @@ TEST_F(MailScreenTest, AnAcceptedProposalMarriesTheSenderAndShowsTheCouple) {
   EXPECT_EQ(figures.dressed, (std::vector<DressedFigures::Dressing>{{2, 11, false}, {1, 12, false}}));
   // The reply button replaces the refusal.
   EXPECT_TRUE(mails->firstButton()->isEnabled());
+}
+
+// A proposal's answer the server refuses, accepted or refused by the
+// player: a hint, and the mail, its ring, the marriage and the friend's
+// card all stay as they were; nothing but the answer is sent.
+TEST_F(MailScreenTest, AProposalsAnswerTheServerRefusesChangesNothing) {
+  DataContract::UserInfo fern;
+  fern.mutable_heroinfo()->set_id(1003);
+  fern.mutable_heroinfo()->set_name("Fern");
+  DataContract::AttribItem* relation = fern.mutable_heroinfo()->add_attributes();
+  relation->set_key(DataContract::Relation);
+  relation->set_value(1);
+  *SocialLayer::s_obFriendList.add_info() = fern;
+  acceptError = DataContract::ERR_MARRY_SINGLE;
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "accepted" : "refused");
+    received.mutable_mails()->clear_mails();
+    *received.mutable_mails()->add_mails() = mail(3, "Fern", DataContract::MT_PROPOSE, 9001, 1);
+    MailLayer* screen = open();
+    MailRecvLayer* mails = list(screen);
+    ASSERT_NE(mails, nullptr);
+    answers.clear();
+    operations.clear();
+    w.hints.clear();
+    w.global.m_state.netMask = 0;
+    if (accept)
+      mails->onBtnProposeAccept(nullptr);
+    else
+      mails->onBtnProposeReject(nullptr);
+    Dialog* question = nullptr;
+    for (engine::Node* child : w.driver.director()->getRunningScene()->getChildren())
+      if (auto* d = dynamic_cast<Dialog*>(child)) question = d;
+    ASSERT_NE(question, nullptr);
+    question->m_pConfirmBtn->activate();
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(answers, (std::vector<std::pair<uint64_t, int32_t>>{{3, accept ? 1 : 0}}));
+    EXPECT_TRUE(operations.empty());
+    EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_MARRY_SINGLE});
+    EXPECT_EQ(keptIds(box()), std::vector<uint64_t>{3});
+    EXPECT_EQ(box().mails(0).attachments().objects_size(), 1);
+    EXPECT_FALSE(w.play.m_userInfo.heroinfo().has_partner());
+    const DataContract::CreatureBaseInfo& card = SocialLayer::s_obFriendList.info(0).heroinfo();
+    EXPECT_FALSE(card.has_partner());
+    EXPECT_FLOAT_EQ(getAttribute(card.attributes(), DataContract::Relation), 1);
+    EXPECT_EQ(getItemCount(9001), 0);
+    EXPECT_EQ(mails->getChildByTag(MailRecvLayer::kAnimationTag), nullptr);
+    // The friend list asked again before an acceptance is the only read.
+    EXPECT_FALSE(w.global.m_state.isStale(DataContract::MASK_BAG_INFO));
+  }
+  acceptError = DataContract::ERR_OK;
 }
 
 TEST_F(MailScreenTest, OpeningAnotherMailAfterOneWithTheGuideArrowTakesTheArrowAlong) {
