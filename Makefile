@@ -52,21 +52,30 @@ run: deps
 	@cmake --build --preset release -j $(JOBS) --target game-linux
 	build/release/proj.linux/game-linux
 
-# Every scenario played by the desktop host into a folder of its own (with
-# its own user data), then one picture per distinct screen gathered into
-# build/screens/ with its index page. A scenario that fails is reported and
-# listed in the index; the others still run.
+# Every scenario played by the desktop host, and every row of the touch
+# sweep, into a folder of its own (with its own user data and log), then one
+# picture per screen and per panel class (what the player sees on top)
+# gathered into build/screens/ with its index page, grouped by area. The
+# scenarios come first: a screen keeps the picture of the first run that
+# reached it. A run that fails is reported and listed in the index; the
+# others still run.
 SCENARIOS := $(sort $(wildcard proj.linux/scenarios/*.flow))
+SCREEN_RUNS = build/screens/runs
 screens: deps
 	@cmake --preset release $(CONFIGURE_FLAGS) >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target game-linux screen-gallery
-	@rm -rf build/screens && mkdir -p build/screens/runs build/screens/data
-	@for f in $(SCENARIOS); do n=$$(basename $$f .flow); \
-	  build/release/proj.linux/game-linux --scenario $$f --screens build/screens/runs/$$n \
-	    --data build/screens/data/$$n >build/screens/runs/$$n.log 2>&1 \
-	    || echo "$$n: failed (build/screens/runs/$$n.log)"; \
-	done
-	@build/release/proj.linux/screen-gallery build/screens $(addprefix build/screens/runs/,$(basename $(notdir $(SCENARIOS))))
+	@cmake --build --preset release -j $(JOBS) --target game-linux screen-gallery flow_sweep
+	@rm -rf build/screens && mkdir -p $(SCREEN_RUNS)
+	@printf '%s\n' $(basename $(notdir $(SCENARIOS))) | xargs -P $(JOBS) -I{} sh -c \
+	  'build/release/proj.linux/game-linux --scenario proj.linux/scenarios/{}.flow --screens $(SCREEN_RUNS)/{} \
+	    --data $(SCREEN_RUNS)/{}/data --log $(SCREEN_RUNS)/{}/game.log >$(SCREEN_RUNS)/{}.log 2>&1 \
+	    || echo "{}: failed ($(SCREEN_RUNS)/{}.log)"'
+	@build/release/proj.linux/flow_sweep --list | xargs -P $(JOBS) -I{} sh -c \
+	  'build/release/proj.linux/flow_sweep --screens $(SCREEN_RUNS)/sweep-{} --log $(SCREEN_RUNS)/sweep-{}/game.log \
+	    {} $(SCREEN_RUNS)/sweep-{} >$(SCREEN_RUNS)/sweep-{}.log 2>&1 \
+	    || echo "Sweep/{}: differs from its table row ($(SCREEN_RUNS)/sweep-{}.log)"'
+	@build/release/proj.linux/screen-gallery --sources Classes build/screens \
+	  $(addprefix $(SCREEN_RUNS)/,$(basename $(notdir $(SCENARIOS)))) \
+	  $$(build/release/proj.linux/flow_sweep --list | sed 's|^|$(SCREEN_RUNS)/sweep-|')
 
 # Each program ends with its "RATIO ..." lines (the measurement against the
 # baseline it names, and whether its goal is met); they are gathered again

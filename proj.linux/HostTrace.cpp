@@ -10,6 +10,7 @@
 #include "Global.h"
 #include "MissingFiles.h"
 #include "SceneState.h"
+#include "ScreenGallery.h"
 #include "director/Director.h"
 #include "director/Transition.h"
 #include "node/Scene.h"
@@ -21,12 +22,11 @@ namespace {
 // goes, whichever comes first.
 constexpr int kPaintAtFrames[] = {1, 5, 15, 30};
 constexpr int kPictureSettleFrames = 30;
-
-// Layers the game puts over every scene, which name no screen.
-bool overlay(const std::string& name) {
-  return name == "NoticeLayer" || name == "NoTouchLayer_Image" || name == "NoTouchLayer_Dialog" ||
-         name == "BlockingLayer" || name == "HintBox" || name == "CharInfoLayer";
-}
+// Frames what is on top must stay to get a picture when something else
+// comes over it (a screen whose number comes a frame after it).
+constexpr int kGlimpseFrames = 5;
+// Frames a number set by a caller may come before the screen it numbers.
+constexpr int kNumberLeadFrames = 5;
 
 bool gameClass(const std::string& name) { return name.compare(0, 8, "engine::") != 0 && name != "none"; }
 
@@ -88,26 +88,6 @@ std::string describeScene(engine::Scene* scene) {
     if (gameClass(name)) names += (names.empty() ? "" : " + ") + name;
   }
   return names.empty() ? "a scene of " + std::to_string(scene->getChildrenCount()) + " engine nodes" : names;
-}
-
-std::string sceneWord(engine::Scene* scene) {
-  scene = shownScene(scene);
-  if (!scene) return "scene";
-  // The loading scene is the stage of several screens (logo, enter-game,
-  // creation), each a child of its own; every other game scene is one.
-  const std::string own = FlowDriver::className(scene);
-  if (gameClass(own) && own != "LoadingLayerScene") return own;
-  std::string word;
-  unsigned int newest = 0;
-  for (engine::Node* child : scene->getChildren()) {
-    const std::string name = FlowDriver::className(child);
-    if (gameClass(name) && !overlay(name) && (word.empty() || child->getOrderOfArrival() >= newest)) {
-      word = name;
-      newest = child->getOrderOfArrival();
-    }
-  }
-  if (!word.empty()) return word;
-  return gameClass(own) ? own : "scene";
 }
 
 HostLog::HostLog(const std::string& file, std::FILE* err) : m_err(err) {
@@ -199,37 +179,61 @@ void HostTrace::afterFrame(FlowDriver& flow) {
 void HostTrace::notePicture(FlowDriver& flow, engine::Scene* scene) {
   if (m_pictureDir.empty()) return;
   engine::Scene* shown = shownScene(scene);
-  if (flow.global().m_nScreenId != m_pictureScreen || shown != m_pictureScene) {
+  const int number = flow.global().m_nScreenId;
+  if (number != m_number) {
+    m_numberBefore = m_number;
+    m_number = number;
+    m_numberSince = m_frames;
+  }
+  // A screen came: what is on its scene now is its own, what comes later (a
+  // panel, a dialog) is over it. The number the screen before it kept (the
+  // one before a change that came just before the new scene: the caller
+  // numbers the screen it opens) is no number of the new screen's.
+  if (shown != m_arrivalScene) {
+    m_arrivalScene = shown;
+    m_firstNewId = nextObjectId();
+    m_numberKept = m_frames - m_numberSince <= kNumberLeadFrames ? m_numberBefore : number;
+    m_wordKept = m_screenWord;
+  }
+  TopScreen top;
+  if (shown) {
+    top = topScreen(scene, m_firstNewId, number);
+    if (!top.panel) {
+      if (number == m_numberKept && top.word != m_wordKept) top.screen = kNoScreenNumber;
+      m_screenWord = top.word;
+    }
+  }
+  const bool changed = (shown != nullptr) != m_pictureShown ||
+                       (shown && (top.word != m_pictureTop.word || top.screen != m_pictureTop.screen ||
+                                  top.panel != m_pictureTop.panel));
+  if (changed) {
+    // What was on top for less than a glimpse (a screen before its number
+    // came) leaves no picture.
+    if (m_pictureAge >= 0 && m_pictureAge < kGlimpseFrames) m_pending = engine::PaintedPicture();
     writePending();
-    m_pictureScreen = flow.global().m_nScreenId;
-    m_pictureScene = shown;
+    if (shown && top.panel) line("on top: " + top.word);
+    m_pictureTop = top;
+    m_pictureShown = shown != nullptr;
     m_pictureStep = m_lastStep;
     m_pictureAge = shown ? 0 : -1;
   }
   if (m_pictureAge < 0) return;
   ++m_pictureAge;
-  for (const int at : kPaintAtFrames) {
-    if (at != m_pictureAge) continue;
-    m_pending = engine::paintScene(scene);
-    m_pictureWord = sceneWord(scene);
-  }
+  for (const int at : kPaintAtFrames)
+    if (at == m_pictureAge) m_pending = engine::paintScene(scene);
   if (m_pictureAge >= kPictureSettleFrames) writePending();
 }
 
 void HostTrace::flushPicture(FlowDriver& flow) {
-  if (m_pictureAge >= 0 && m_pending.width == 0) {
-    m_pending = engine::paintScene(flow.runningScene());
-    m_pictureWord = sceneWord(flow.runningScene());
-  }
+  if (m_pictureAge >= 0 && m_pending.width == 0) m_pending = engine::paintScene(flow.runningScene());
   writePending();
 }
 
 void HostTrace::writePending() {
   m_pictureAge = -1;
   if (m_pending.width == 0) return;
-  char number[16];
-  std::snprintf(number, sizeof number, "%02zu", m_pictures.size() + 1);
-  const std::string path = m_pictureDir + number + "-" + std::to_string(m_pictureScreen) + "-" + m_pictureWord + ".png";
+  const std::string path =
+      m_pictureDir + pictureFileName(m_pictures.size() + 1, m_pictureTop.panel, m_pictureTop.screen, m_pictureTop.word);
   std::error_code ec;
   std::filesystem::create_directories(m_pictureDir, ec);
   std::string error;

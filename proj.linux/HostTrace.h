@@ -1,11 +1,12 @@
 // The desktop host's trace of a road, read by a person: after every frame
 // it prints what changed (each scene-state value stored, with its name; the
 // screen number; the running scene, named by its class or its screens; the
-// stand-in screens' calls; one line per battle round), each line once; for
-// every step of the scenario that passed, one line ("reached" only for an
-// `until` that held). It also paints one picture per screen passed, half a
-// second of game time after the screen came (when its entrance has mostly
-// played), into a folder: NN-<screen number>-<scene>.png.
+// stand-in screens' calls; one line per battle round; the panel on top
+// when one opens), each line once; for every step of the scenario that
+// passed, one line ("reached" only for an `until` that held). It also
+// paints one picture per screen and per panel on top of it (TopScreen.h),
+// half a second of game time after it came (when its entrance has mostly
+// played), into a folder (ScreenGallery.h names the files).
 //
 // Lives for one run of the host; told by the scenario runner (FlowScenario.h)
 // on the game thread.
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TopScreen.h"
 #include "paint/ScenePainter.h"
 
 class FlowDriver;
@@ -34,11 +36,6 @@ const char* sceneStateName(int state);
 // game class, the game classes of its children otherwise ("LoginBgLayer +
 // CLogoLayer"), a fade as "cross-fade to ..."; "none" for none.
 std::string describeScene(engine::Scene* scene);
-// One word for a picture's name: the scene's own game class
-// ("WorldMapScene"); for the loading scene and plain scenes, their newest
-// game-class child that is not one of the overlays every scene gets (notice
-// strip, waiting indicator, status bar, ...) ("LoginOKLayer"); else "scene".
-std::string sceneWord(engine::Scene* scene);
 
 // The engine's log as the host shows it: every line goes to the log file;
 // standard error gets, each once, the lines that say something failed: the
@@ -101,11 +98,20 @@ private:
   engine::Scene* m_scene = nullptr;
   int m_wave = -1, m_round = -1;
   const engine::Node* m_battle = nullptr;
-  // The screen whose picture is to come: its number, scene and name, the
-  // frames since it came, and its latest painting (width 0: none yet).
-  int m_pictureScreen = -1000;
-  engine::Scene* m_pictureScene = nullptr;
-  std::string m_pictureWord;
+  // The screen number, the one before it and the frame it came.
+  int m_number = -1000, m_numberBefore = -1000, m_numberSince = 0;
+  // The scene that came last and the id its first new object got: a later
+  // layer is a panel over it (TopScreen.h); the number and screen the
+  // screen before it kept, and the latest screen on top.
+  engine::Scene* m_arrivalScene = nullptr;
+  unsigned int m_firstNewId = 0;
+  int m_numberKept = -1000;
+  std::string m_wordKept, m_screenWord;
+  // What is on top whose picture is to come (none while no scene is
+  // shown), the frames since it came, and its latest painting (width 0:
+  // none yet).
+  TopScreen m_pictureTop;
+  bool m_pictureShown = false;
   int m_pictureAge = -1;
   engine::PaintedPicture m_pending;
   std::string m_lastStep;

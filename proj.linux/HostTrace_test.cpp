@@ -8,8 +8,23 @@
 #include "FlowDriver.h"
 #include "Global.h"
 #include "SceneState.h"
+#include "TopScreen.h"
+#include "node/Layer.h"
+#include "node/Scene.h"
+#include "views/ScrollView.h"
 
 namespace {
+
+// Layers of game classes (any class outside the engine's namespace).
+struct ScreenLayer : engine::Layer {
+  static ScreenLayer* make() { return engine::createAutoreleased<ScreenLayer>(); }
+};
+struct PanelA : engine::Layer {
+  static PanelA* make() { return engine::createAutoreleased<PanelA>(); }
+};
+struct PanelB : engine::Layer {
+  static PanelB* make() { return engine::createAutoreleased<PanelB>(); }
+};
 
 std::string readBack(std::FILE* file) {
   std::fflush(file);
@@ -90,6 +105,61 @@ TEST(HostTraceTest, NamesStatesAndScenes) {
   EXPECT_EQ(count(text, "scene state 12 version received\n"), 1u) << text;
   EXPECT_NE(text.find("] reached: state 12\n"), std::string::npos) << text;
   std::fclose(out);
+}
+
+// What the player sees on top: the screen, until a layer of a game class
+// made after it came is shown over it; a panel's own layers, a list's rows,
+// hidden and engine layers are no panels; of two panels the one drawn last;
+// a plain scene's layers beside its screen's are dialogs over it.
+TEST(TopScreenTest, ThePanelDrawnLastOverTheScreenElseTheScreen) {
+  FlowDriver flow;
+  ASSERT_TRUE(flow.start()) << flow.error();
+  engine::Scene* scene = engine::Scene::create();
+  scene->retain();
+  scene->addChild(ScreenLayer::make(), 0, 1);
+  const unsigned int firstNewId = nextObjectId();
+  const std::string a = FlowDriver::className(PanelA::make());  // the class names as the gallery shows them
+  const std::string b = FlowDriver::className(PanelB::make());
+  const std::string screen = FlowDriver::className(scene->getChildByTag(1));
+
+  const auto top = [&] { return topScreen(scene, firstNewId, 1044); };
+  EXPECT_EQ(top().word, screen);
+  EXPECT_FALSE(top().panel);
+  EXPECT_EQ(top().screen, 1044);
+
+  // Engine layers, hidden layers and a list's rows are not on top.
+  scene->addChild(engine::Layer::create(), 50);
+  PanelB* hidden = PanelB::make();
+  hidden->setVisible(false);
+  scene->addChild(hidden, 60);
+  engine::ScrollView* list = engine::ScrollView::create(engine::Size(100, 100));
+  list->getContainer()->addChild(PanelB::make());
+  scene->getChildByTag(1)->addChild(list);
+  EXPECT_EQ(top().word, screen);
+
+  // A panel over the screen, with a layer of its own.
+  PanelA* panel = PanelA::make();
+  panel->addChild(PanelB::make(), 10);
+  scene->getChildByTag(1)->addChild(panel, 5);
+  EXPECT_EQ(top().word, a);
+  EXPECT_TRUE(top().panel);
+  EXPECT_EQ(top().screen, kNoScreenNumber);
+
+  // A panel drawn under it does not change what is on top; one over it does.
+  PanelB* under = PanelB::make();
+  scene->addChild(under, -1);
+  EXPECT_EQ(top().word, a);
+  PanelB* over = PanelB::make();
+  scene->addChild(over, 10);
+  EXPECT_EQ(top().word, b);
+  // Made before the screen came: a layer of the screen's own is part of it;
+  // a layer the plain scene holds beside its screen is a dialog over it.
+  EXPECT_EQ(topScreen(scene, nextObjectId(), 1044).word, b);
+  for (engine::Node* beside :
+       {static_cast<engine::Node*>(under), static_cast<engine::Node*>(over), static_cast<engine::Node*>(hidden)})
+    scene->removeChild(beside, true);
+  EXPECT_FALSE(topScreen(scene, nextObjectId(), 1044).panel);
+  scene->release();
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "FlowDriver.h"
 #include "FlowScenario.h"
+#include "Global.h"
+#include "ScreenGallery.h"
+#include "TopScreen.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 
@@ -20,6 +25,11 @@ const std::string kBootToHub = std::string(kScenarioLoginSteps) +
 const char* const kRoadDone = "expect no control sweep-road-done";
 // The menu panel's scroll view of side-menu items.
 constexpr int kSideMenuTag = 101;
+
+struct SweepPictures {
+  std::string folder;  // "/"-ended
+  std::vector<std::string> files, steps;
+};
 
 // Nodes kept alive while the sweep compares what was on screen before with
 // what is there now (a freed node's address may come back as a new one).
@@ -103,12 +113,17 @@ bool inScrollView(const engine::Node* node) {
   return false;
 }
 
-// Lets the opening's calls come back and its entrance play out.
-void settle(FlowDriver& flow) {
+}  // namespace
+
+void settleSweep(FlowDriver& flow) {
   flow.runUntil([&flow] { return !flow.awaitingReply(); }, 10);
   flow.runFor(1.0f);
   flow.runUntil([&flow] { return !flow.awaitingReply(); }, 10);
 }
+
+namespace {
+
+void settle(FlowDriver& flow) { settleSweep(flow); }
 
 // The item of the side menu (the menu panel's scroll view, tag 101) with
 // that tag: 120 its back button, 121 its home button.
@@ -124,7 +139,9 @@ engine::Node* sideItem(engine::Node* node, int tag, bool inSide) {
   return found;
 }
 
-bool act(FlowDriver& flow, const std::string& target) {
+}  // namespace
+
+bool tapSweepTarget(FlowDriver& flow, const std::string& target) {
   if (target == "back") return flow.back();
   if (target == "touch") {
     // A touch anywhere, as "touch to close" asks.
@@ -144,6 +161,10 @@ bool act(FlowDriver& flow, const std::string& target) {
   if (!target.empty() && target[0] == '#' && parseTagPath(target.substr(1), tags)) return flow.tapPath(tags);
   return flow.tap(target);
 }
+
+namespace {
+
+bool act(FlowDriver& flow, const std::string& target) { return tapSweepTarget(flow, target); }
 
 bool gone(const std::vector<engine::Node*>& roots, engine::Scene* sceneBefore) {
   engine::Scene* scene = running();
@@ -203,26 +224,52 @@ void retainAll(Held& held, const std::vector<engine::Node*>& roots) {
   for (engine::Node* root : roots) held.add(root);
 }
 
-// Opens the row's screen over what is on screen; what it shows.
-std::vector<engine::Node*> openScreen(FlowDriver& flow, const SweepScreen& row) {
-  if (row.caller) {
-    row.caller(flow);
-    settle(flow);
-  }
+// Opens the row's screen over what is on screen; what it shows, and in
+// *firstNewId the first object id of what came over the screen below
+// (TopScreen.h): everything on a new scene is the new screen's own.
+std::vector<engine::Node*> openScreen(FlowDriver& flow, const SweepScreen& row, unsigned int* firstNewId) {
   // A screen the road itself reached (the home screen, the screens before
   // it): the running scene.
   if (!row.open) {
     settle(flow);
+    *firstNewId = nextObjectId();
     return {running()};
   }
   Snapshot before;
   before.take();
+  const unsigned int beforeOpening = nextObjectId();
   std::vector<engine::Node*> roots;
   engine::Node* placed = row.open(flow);
   settle(flow);
+  *firstNewId = running() == before.scene ? beforeOpening : nextObjectId();
   if (placed && placed->isRunning() && running() == before.scene) roots = {placed};
   if (roots.empty()) roots = appeared(before);
   return roots;
+}
+
+// Paints what is on top now into the row's picture folder, with the step
+// that opened it. `before` is the screen below before the opening: a new
+// scene that kept its number is a screen without a number of its own.
+struct Below {
+  engine::Scene* scene = nullptr;
+  int number = 0;
+  std::string word;
+};
+
+Below below(FlowDriver& flow) { return {running(), flow.global().m_nScreenId, sceneWord(running())}; }
+
+void paintTop(FlowDriver& flow, SweepPictures* pictures, unsigned int firstNewId, const Below* before,
+              const std::string& step) {
+  if (!pictures || pictures->folder.empty()) return;
+  const int number = flow.global().m_nScreenId;
+  TopScreen top = topScreen(running(), firstNewId, number);
+  if (!top.panel && before && before->scene != running() && before->number == number && before->word != top.word)
+    top.screen = kNoScreenNumber;
+  const std::string path =
+      pictures->folder + pictureFileName(pictures->files.size() + 1, top.panel, top.screen, top.word);
+  if (!flow.picture(path)) return;
+  pictures->files.push_back(path);
+  pictures->steps.push_back(step);
 }
 
 }  // namespace
@@ -262,23 +309,32 @@ namespace {
 // left (`panel` null), or that panel of it opened, swept and left. Each
 // panel gets a game of its own, so a panel that cannot be left keeps no
 // other one from its screen.
-void playRow(const SweepScreen& row, const SweepPanel* panel, const std::string& treeFolder, SweepOutcome& outcome,
-             std::string& notes, std::string& found, std::string& differences, std::string& trouble) {
+void playRow(const SweepScreen& row, const SweepPanel* panel, const SweepFolders& folders, SweepPictures* pictures,
+             SweepOutcome& outcome, std::string& notes, std::string& found, std::string& differences,
+             std::string& trouble) {
   std::string text = row.road.empty() ? row.setup + "\n" + kBootToHub + row.steps : row.setup + "\n" + row.road;
   text += std::string("\n") + kRoadDone + "\n";
   bool roadDone = false;
   const std::string where = panel ? row.name + " > " + panel->name : row.name;
   ScenarioHost host;
-  host.treeFolder = treeFolder;
+  host.treeFolder = folders.treeFolder;
+  host.pictureDir = folders.pictureFolder.empty() ? folders.treeFolder : folders.pictureFolder;
+  if (folders.log) host.configure = [&folders](FlowDriver::Options& options) { options.log = folders.log; };
   host.stepPassed = [&roadDone](const std::string& line, FlowDriver&) {
     if (line == kRoadDone) roadDone = true;
   };
   host.finished = [&](FlowDriver& flow) {
     if (!roadDone) return;
     std::vector<SweepFault> faults;
+    if (row.caller) {
+      row.caller(flow);
+      settle(flow);
+    }
     // The screen below: what a finger reaches there before the opening.
     const std::set<std::string> servedBelow = servedControls(flow, {running()});
-    std::vector<engine::Node*> roots = openScreen(flow, row);
+    const Below beforeOpening = below(flow);
+    unsigned int firstNewId = 0;
+    std::vector<engine::Node*> roots = openScreen(flow, row, &firstNewId);
     if (roots.empty()) {
       faults.push_back({'c', row.name,
                         "opening it showed nothing new on screen" +
@@ -286,6 +342,8 @@ void playRow(const SweepScreen& row, const SweepPanel* panel, const std::string&
     } else if (!panel) {
       Held held;
       retainAll(held, roots);
+      paintTop(flow, pictures, firstNewId, row.open ? &beforeOpening : nullptr,
+               "Sweep/" + row.name + ": " + (row.road.empty() ? "opened as its caller opens it" : "its road played"));
       const SweepResult swept = sweepPanel(flow, roots, row.decorations);
       outcome.controls += swept.controls;
       faults.insert(faults.end(), swept.faults.begin(), swept.faults.end());
@@ -297,6 +355,8 @@ void playRow(const SweepScreen& row, const SweepPanel* panel, const std::string&
       const std::set<std::string> servedScreen = servedControls(flow, {running()});
       Snapshot underPanel;
       underPanel.take();
+      const unsigned int beforeOpener = nextObjectId();
+      const Below underOpener = below(flow);
       if (!act(flow, panel->opener)) {
         faults.push_back({'b', panel->opener, "cannot be tapped to open " + panel->name + ": " + flow.error()});
       } else {
@@ -307,6 +367,8 @@ void playRow(const SweepScreen& row, const SweepPanel* panel, const std::string&
         } else {
           Held panelHeld;
           retainAll(panelHeld, panelRoots);
+          paintTop(flow, pictures, running() == underPanel.scene ? beforeOpener : nextObjectId(), &underOpener,
+                   "Sweep/" + row.name + " > " + panel->name + ": tap " + panel->opener);
           const SweepResult p = sweepPanel(flow, panelRoots, panel->decorations);
           outcome.controls += p.controls;
           ++outcome.panels;
@@ -330,14 +392,37 @@ void playRow(const SweepScreen& row, const SweepPanel* panel, const std::string&
 
 }  // namespace
 
-SweepOutcome runSweep(const SweepScreen& row, const std::string& treeFolder) {
+SweepOutcome runSweep(const SweepScreen& row, const SweepFolders& folders) {
   SweepOutcome outcome;
   std::string notes, found, differences, trouble;
-  playRow(row, nullptr, treeFolder, outcome, notes, found, differences, trouble);
+  SweepPictures pictures;
+  if (folders.paint) pictures.folder = folders.pictureFolder;
+  if (!pictures.folder.empty() && pictures.folder.back() != '/') pictures.folder += '/';
+  // The folder holds this run's pictures only (nothing else of it goes:
+  // the folder may be one the command line named).
+  std::error_code ec;
+  if (!pictures.folder.empty()) {
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.folder, ec)) {
+      const std::string name = entry.path().filename().string();
+      bool panel = false;
+      int screen = 0;
+      std::string word;
+      if (name == kStepsFileName || parsePictureName(name, &panel, &screen, &word))
+        std::filesystem::remove(entry.path(), ec);
+    }
+    std::filesystem::create_directories(pictures.folder, ec);
+  }
+  SweepPictures* painting = pictures.folder.empty() ? nullptr : &pictures;
+  playRow(row, nullptr, folders, painting, outcome, notes, found, differences, trouble);
   for (const SweepPanel& panel : row.panels)
-    playRow(row, &panel, treeFolder, outcome, notes, found, differences, trouble);
+    playRow(row, &panel, folders, painting, outcome, notes, found, differences, trouble);
   outcome.report =
       notes + (found.empty() ? std::string("no faults found\n") : "faults found:\n" + found) + trouble + differences;
   outcome.passed = differences.empty() && trouble.empty();
+  outcome.pictures = pictures.files;
+  if (painting) {
+    std::ofstream steps(pictures.folder + kStepsFileName, std::ios::binary);
+    steps << stepsFileText(pictures.files, pictures.steps, outcome.passed, "Sweep/" + row.name);
+  }
   return outcome;
 }

@@ -71,7 +71,8 @@ struct SweepScreen {
   std::string setup;
   std::string steps;
   // Reaches the screen that opens this one (a panel's screen), before what
-  // is on screen is noted; then `open` opens it there.
+  // is on screen is noted (the screen a way out must give back); then
+  // `open` opens it there.
   std::function<void(FlowDriver&)> caller;
   // Opens the screen as its caller does, over what the steps reached;
   // answers what the caller placed (null: found as what is new on screen).
@@ -86,6 +87,14 @@ struct SweepScreen {
 };
 
 const std::vector<SweepScreen>& sweepScreens();
+
+// A player's tap on a control of what is on screen, as a way out names it
+// (SweepWayOut: a control name, a sweep's control name "<Class>#<tag
+// path>" or "<list>[<row>]/<control>", a tag path, "back", "touch",
+// "side:<tag>"); false with flow.error() when it cannot be tapped.
+bool tapSweepTarget(FlowDriver& flow, const std::string& target);
+// Lets an opening's calls come back and its entrance play out.
+void settleSweep(FlowDriver& flow);
 const SweepScreen* findSweepScreen(const std::string& name);
 
 struct SweepOutcome {
@@ -95,11 +104,29 @@ struct SweepOutcome {
   std::string report;
   int controls = 0;
   int panels = 0;
+  // The pictures painted, when a folder was given.
+  std::vector<std::string> pictures;
+};
+
+// Where a row's run writes, all optional.
+struct SweepFolders {
+  // As ScenarioHost::treeFolder.
+  std::string treeFolder;
+  // A failed road's picture; empty: the tree folder, else the scenario
+  // runner's default.
+  std::string pictureFolder;
+  // With `paint`, the screen and each panel opened is painted into the
+  // picture folder as it opens, named after what is on top (TopScreen.h),
+  // beside a steps file naming the sweep's step that opened it
+  // (ScreenGallery.h), for the gallery of the screens.
+  bool paint = false;
+  // The engine's log lines (any thread); unset: standard error.
+  std::function<void(const std::string&)> log;
 };
 
 // Plays one row. A failed step of its road fails the row with the scenario
-// runner's message; `treeFolder` as ScenarioHost::treeFolder.
-SweepOutcome runSweep(const SweepScreen& screen, const std::string& treeFolder = std::string());
+// runner's message.
+SweepOutcome runSweep(const SweepScreen& screen, const SweepFolders& folders = {});
 
 // The check of one sweep against its known faults: each fault found must be
 // known, each known fault found. The lines of what differs, "" when all is

@@ -7,12 +7,13 @@
 // nothing but the wall time changes; --realtime paces them at 60 a second.
 //
 // It prints a trace a person can follow (HostTrace.h) and paints one
-// picture per screen it passes into the screens folder of the build, whose
+// picture per screen and panel it passes into the screens folder, whose
 // name it prints at the end; a failed scenario leaves the picture of the
-// screen as it failed there too. The engine's log goes to a file of the
-// build, and only its failures to standard error (HostLog). The user data (user defaults, downloads)
-// is a folder of the build unless --data names one, kept between runs like
-// an installed app's. Exits 0 when the scenario passed with every package
+// screen as it failed there too. The engine's log goes to a file, and only
+// its failures to standard error (HostLog). The user data (user defaults,
+// downloads) is kept between runs like an installed app's. The folders and
+// the log are the build's unless the command line names one of them; then
+// the run writes nothing into the build (HostOptions.h). Exits 0 when the scenario passed with every package
 // file it loaded found, 1 when it failed, 2 for a wrong command line.
 #include <chrono>
 #include <cstdio>
@@ -52,37 +53,40 @@ bool readWhole(const std::string& path, std::string* text) {
 int main(int argc, char** argv) {
   HostOptions options;
   options.scenario = GAME_DESKTOP_ROAD;
-  options.data = GAME_DESKTOP_DATA_DIR;
-  options.screens = GAME_DESKTOP_SCREENS_DIR;
   std::string error;
   if (!parseHostArguments(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
     std::fprintf(stderr, "%s\n%s\n", error.c_str(), kHostUsage);
     return 2;
   }
+  HostOptions buildFolders;
+  buildFolders.data = GAME_DESKTOP_DATA_DIR;
+  buildFolders.screens = GAME_DESKTOP_SCREENS_DIR;
+  buildFolders.log = GAME_DESKTOP_LOG_FILE;
+  placeUnnamed(options, buildFolders);
   std::string ipConfig;
   if (!options.ipConfig.empty() && !readWhole(options.ipConfig, &ipConfig)) {
     std::fprintf(stderr, "%s cannot be read\n", options.ipConfig.c_str());
     return 2;
   }
-  if (options.data.back() != '/') options.data += '/';
   std::error_code ec;
   std::filesystem::create_directories(options.data, ec);
   // The screens folder holds this run's pictures only: the pictures and the
   // steps file of an earlier run go (nothing else: the folder may be one the
   // command line named).
-  std::string screens = options.screens;
-  if (screens.back() != '/') screens += '/';
+  const std::string screens = options.screens;
   for (const auto& entry : std::filesystem::directory_iterator(screens, ec)) {
     const std::string name = entry.path().filename().string();
+    bool panel = false;
     int screen = 0;
     std::string scene;
-    if (name == kStepsFileName || parsePictureName(name, &screen, &scene) ||
+    if (name == kStepsFileName || parsePictureName(name, &panel, &screen, &scene) ||
         (name.size() > 11 && name.compare(name.size() - 11, 11, "-failed.png") == 0))
       std::filesystem::remove(entry.path(), ec);
   }
 
   HostTrace trace(stdout, screens);
-  const std::string logFile = GAME_DESKTOP_LOG_FILE;
+  const std::string logFile = options.log;
+  std::filesystem::create_directories(std::filesystem::path(logFile).parent_path(), ec);
   HostLog log(logFile, stderr);
   ScenarioHost host;
   host.pictureDir = screens;
