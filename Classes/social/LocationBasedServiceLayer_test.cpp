@@ -1,7 +1,7 @@
 // The nearby-players screen against the loopback server: the locations the
 // platform reports are all let go while only the first is sent, and a
 // row's talk button, tapped by a finger, opens the hub's chat addressed to
-// that player.
+// that player; the near-players reply and push, on the screen and after it.
 #include "LocationBasedServiceLayer.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +13,13 @@
 #include "AndroidInterface.h"
 #include "AreaLinks.h"
 #include "ChatNode.h"
+#include "ConfigurableNode.h"
 #include "DictionaryText.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "SocialTestSupport.h"
 #include "base/FileUtils.h"
+#include "node/NodeHandle.h"
 #include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "node/Scene.h"
@@ -110,6 +112,81 @@ TEST_F(NearbyScreenTest, TalkOnARowOpensTheHubsChatAddressedToThatPlayer) {
   EXPECT_EQ(chatsOpened[0], hub->getChildByTag(kHubLayerTag));
   EXPECT_EQ(ChatNode::s_eAction, 2);
   EXPECT_EQ(ChatNode::s_strChatPersonName, "Rowan");
+}
+
+// The near-players reply and the push that follows it, while the screen
+// shows and after the player left it: a refused reply or a push with an
+// error shows a hint and keeps nothing; a list pushed to the screen is kept
+// and listed in order, the "wait" label hidden; anything that comes while
+// another screen shows is dropped.
+TEST_F(NearbyScreenTest, TheListPushedAfterTheReplyIsKeptAndListedOnlyOnTheScreen) {
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes reply, push;
+    bool leftFirst;  // the player left before the answers came
+    int kept;        // entries kept and listed
+  } cases[] = {
+      {"the reply refused", DataContract::ERR_INVALID_MESSAGE, DataContract::ERR_OK, false, 0},
+      {"the push refused", DataContract::ERR_OK, DataContract::ERR_INVALID_MESSAGE, false, 0},
+      {"the player left first", DataContract::ERR_OK, DataContract::ERR_OK, true, 0},
+      {"a list of two", DataContract::ERR_OK, DataContract::ERR_OK, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameService* game = w.server.GamePeer(0);
+    ASSERT_NE(game, nullptr);
+    const DataContract::ErrorCodes reply = c.reply, push = c.push;
+    const uint64_t first = w.server.GetFixture().social.NearbyList(0).gplist(0).geoplayer().playerid();
+    // The loopback world's two players near any place, in its order.
+    DataContract::GeoNearPlayerList list = w.server.GetFixture().social.NearbyList(0);
+    ASSERT_EQ(list.gplist_size(), 2);
+    list.set_error(push);
+    game->Answer("LBSGetNearPlayers",
+                 [game, reply, list](const DataContract::__RPC_Game_LBSGetNearPlayers_ARG_double_lng_double_lat__&) {
+                   if (reply == DataContract::ERR_OK)
+                     dynamic_cast<ProxyBase*>(game)->GetManager().RegisterEndTickCallback(
+                         [game, list] { game->LBSSendNearPlayers(list); });
+                   return reply;
+                 });
+    if (MyServerProxy* proxy = Global::serverProxy()) proxy->m_LBSSendNearPlayers = nullptr;
+    LocationBasedServiceLayer::s_NearPlayerList.Clear();
+    w.hints.clear();
+    LocationBasedServiceLayer* screen = open();
+    ASSERT_NE(screen, nullptr);
+    engine::NodeHandle<LocationBasedServiceLayer> held(screen);
+    AndroidInterface::getInstane()->onGetLocation(31.2f, 121.5f);
+    if (c.leftFirst) {
+      w.driver.director()->replaceScene(engine::Scene::create());
+      w.global.m_nScreenId = 1010;
+    }
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();
+    EXPECT_EQ(LocationBasedServiceLayer::s_NearPlayerList.gplist_size(), c.kept);
+    const int refused = c.leftFirst ? 0 : c.reply != DataContract::ERR_OK ? c.reply : c.push;
+    EXPECT_EQ(w.hints, refused ? std::vector<int>{refused} : std::vector<int>{});
+    if (c.leftFirst) continue;
+    ASSERT_NE(held.get(), nullptr);
+    engine::Node* wait = screen->layout()->findControl("wait");
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->isVisible(), c.kept == 0);
+    EXPECT_EQ(screen->table() != nullptr, c.kept > 0);
+    if (screen->table()) {
+      EXPECT_EQ(screen->numberOfCellsInTableView(screen->table()), 2u);
+      EXPECT_EQ(LocationBasedServiceLayer::s_NearPlayerList.gplist(0).geoplayer().playerid(), first);
+    }
+  }
+  // The handler the last case installed stays after the screen: a list
+  // pushed while another screen shows is dropped.
+  ASSERT_NE(Global::serverProxy(), nullptr);
+  ASSERT_TRUE(static_cast<bool>(Global::serverProxy()->m_LBSSendNearPlayers));
+  LocationBasedServiceLayer::s_NearPlayerList.Clear();
+  w.global.m_nScreenId = 1010;
+  DataContract::GeoNearPlayerList late = w.server.GetFixture().social.NearbyList(0);
+  late.set_error(DataContract::ERR_OK);
+  w.server.GamePeer(0)->LBSSendNearPlayers(late);
+  ASSERT_TRUE(w.settled());
+  w.driver.frame();
+  EXPECT_EQ(LocationBasedServiceLayer::s_NearPlayerList.gplist_size(), 0);
 }
 
 }  // namespace
