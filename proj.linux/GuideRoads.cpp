@@ -128,8 +128,9 @@ const Road kRoads[] = {
     {8, "world level 8", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, kFightLoadingScreen},
     {9,
      "world level 9",
-     "stalls at step 21: closing the dungeon prize dialog leaves the arrow on its close button (the map's back "
-     "button the next step points at is not found)",
+     "stalls at step 21: closing the dungeon prize dialog moves the arrow to the back button (tag 120) of the map "
+     "menu's panel (scene child 1002), which that panel never has (it is built without a back action; only the "
+     "dungeon menu, child 1005, has one), so the arrow stays on the closed dialog",
      {}},
     {10,
      "world level 15",
