@@ -791,6 +791,90 @@ TEST_F(LineupServerTest, TheRestoreRepliesEffectsWhole) {
   }
 }
 
+// The LockPet reply, in and out, on the own lineup and on a pet's detail
+// view: success toggles the cached pet's Locked (0 to 1, 1 and any other
+// value to 0), tells the other screens and, on the detail view only, shows
+// the lock hint exactly when the pet is now locked; an error puts the
+// toggle back on the pet's unchanged state, shows its text and tells no one.
+TEST_F(LineupServerTest, TheLockRepliesEffectsWhole) {
+  std::vector<std::string> events;
+  struct Observer : engine::Object {
+    std::vector<std::string>* seen = nullptr;
+    void on(engine::Object* o) { seen->push_back(static_cast<engine::String*>(o)->getString()); }
+  } observer;
+  observer.seen = &events;
+  engine::NotificationCenter::sharedNotificationCenter()->addObserver(&observer, callfuncO_selector(Observer::on),
+                                                                      "pet_lock_unlock_event", nullptr);
+  struct Case {
+    const char* what;
+    int mode;
+    uint32_t locked;  // before
+    DataContract::ErrorCodes error;
+    uint32_t after;
+    unsigned toggle;  // the toggle's selected index after the reply
+  };
+  const Case cases[] = {
+      {"locks", lineup::kOwnLineup, 0, DataContract::ERR_OK, 1, 1},
+      {"unlocks", lineup::kOwnLineup, 1, DataContract::ERR_OK, 0, 0},
+      {"another value unlocks", lineup::kOwnLineup, 5, DataContract::ERR_OK, 0, 0},
+      {"refused while unlocked", lineup::kOwnLineup, 0, DataContract::ERR_PET_NOT_EXIST, 0, 0},
+      {"refused while locked", lineup::kOwnLineup, 1, DataContract::ERR_PET_NOT_EXIST, 1, 1},
+      {"locks on the detail view", lineup::kCreatureDetail, 0, DataContract::ERR_OK, 1, 1},
+      {"unlocks on the detail view", lineup::kCreatureDetail, 1, DataContract::ERR_OK, 0, 0},
+  };
+  const uint64_t id = FixtureWorld::kFirstPetId;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.server.GamePeer(0)->Answer("LockPet",
+                                 [&c](const DataContract::__RPC_Game_LockPet_ARG_IdList_ids__&) { return c.error; });
+    // Both sides: the lineup reads the pets again as it opens.
+    for (auto& pet : *w.global.m_allPets.mutable_pets())
+      if (pet.id() == id) pet.set_locked(c.locked);
+    for (auto& pet : w.server.GetFixture().pets)
+      if (pet.id() == id) pet.set_locked(c.locked);
+    PetLineupLayer* l = nullptr;
+    if (c.mode == lineup::kOwnLineup) {
+      l = open(1);
+    } else {
+      l = PetLineupLayer::create(cached(id), nullptr, 0, c.mode);
+      ASSERT_NE(l, nullptr);
+      engine::Director::sharedDirector()->getRunningScene()->addChild(l, PetLineupLayer::kPopupZ);
+      w.driver.frame();
+      EXPECT_TRUE(w.settled());
+    }
+    ASSERT_NE(l, nullptr);
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(l->layout()->findControl("lock"));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(toggle->isVisible());
+    engine::Node* lockHint = l->layout()->findControl("lockHintText");
+    ASSERT_NE(lockHint, nullptr);
+    const bool hintBefore = lockHint->isVisible();
+    events.clear();
+    w.hints.clear();
+    w.replies.clear();
+    w.driver.tapMiddleOf(toggle);  // the finger flips the toggle at once
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"LockPet"}));
+    EXPECT_EQ(cached(id).locked(), c.after);
+    EXPECT_EQ(toggle->getSelectedIndex(), c.toggle);
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_TRUE(events.empty());
+      EXPECT_EQ(lockHint->isVisible(), hintBefore);
+    } else {
+      EXPECT_TRUE(w.hints.empty());
+      EXPECT_EQ(events, (std::vector<std::string>{std::to_string(id)}));
+      if (c.mode == lineup::kCreatureDetail)
+        EXPECT_EQ(lockHint->isVisible(), c.after != 0);
+      else
+        EXPECT_EQ(lockHint->isVisible(), hintBefore);
+    }
+    if (c.mode != lineup::kOwnLineup) l->removeFromParent();
+  }
+  engine::NotificationCenter::sharedNotificationCenter()->removeObserver(&observer, "pet_lock_unlock_event");
+}
+
 TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
   PetLineupLayer* l = open(1);
   ASSERT_NE(l, nullptr);
