@@ -875,6 +875,84 @@ TEST_F(LineupServerTest, TheLockRepliesEffectsWhole) {
   engine::NotificationCenter::sharedNotificationCenter()->removeObserver(&observer, "pet_lock_unlock_event");
 }
 
+// The ChangePet reply, in and out, for the empty slot 3 filled with the
+// newcomer: an error puts the formation record back and shows its text;
+// success writes each of the reply's team pets into the record (id and
+// position, 0 and -1 past the last), takes the reply's user info and shows
+// slot 3 anew. Nothing more is sent either way.
+TEST_F(LineupServerTest, TheChangePetRepliesEffectsWhole) {
+  const uint64_t fire = FixtureWorld::kFirstPetId, water = FixtureWorld::kFirstPetId + 1;
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    std::vector<std::pair<uint64_t, uint32_t>> team;  // the reply's team: id, position
+    std::vector<uint64_t> ids;
+    std::vector<int> positions;
+    bool placeholder;  // slot 3 after the reply
+  };
+  const Case cases[] = {
+      {"refused", DataContract::ERR_PET_NOT_EXIST, {}, {fire, water, 0, 0}, {0, 2, 4, -1, -1}, true},
+      {"three in the team",
+       DataContract::ERR_OK,
+       {{fire, 2}, {water, 4}, {kNewPet, 6}},
+       {fire, water, kNewPet, 0},
+       {0, 2, 4, 6, -1},
+       false},
+      {"the server keeps only one", DataContract::ERR_OK, {{fire, 8}}, {fire, 0, 0, 0}, {0, 8, -1, -1, -1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.formation(0, {0, 2, 4, 6, 8}, {fire, water, 0, 0});
+    petService().formation().mutable_info(0)->set_items(3, -1);
+    petService().formation().mutable_info(0)->set_items(4, -1);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.clear_petinfo();
+    for (const auto& [id, position] : c.team) {
+      DataContract::CreatureBaseInfo card = cached(id);
+      card.set_position(position);
+      *answer.add_petinfo() = card;
+    }
+    answer.mutable_heroinfo()->set_name("renamed by the server");
+    w.server.GamePeer(0)->Answer("ChangePet", [&c, answer](const DataContract::__RPC_Game_ChangePet_ARG_IdList_ids__&) {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(c.error);
+      reply.mutable_info()->CopyFrom(answer);
+      return reply;
+    });
+    PetLineupLayer* l = open(3);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(lineup::isPlaceholder(l->flags()));
+    const std::string name = w.play.m_userInfo.heroinfo().name();
+    const int team = w.play.m_userInfo.petinfo_size();
+    w.hints.clear();
+    ASSERT_TRUE(l->doChangePet(cached(kNewPet)));
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"ChangePet"}));
+    EXPECT_EQ(ids(), c.ids);
+    EXPECT_EQ(positions(), c.positions);
+    EXPECT_EQ(lineup::isPlaceholder(l->flags()), c.placeholder);
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(w.play.m_userInfo.heroinfo().name(), name);
+      EXPECT_EQ(w.play.m_userInfo.petinfo_size(), team);
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().name(), "renamed by the server");
+    ASSERT_EQ(w.play.m_userInfo.petinfo_size(), static_cast<int>(c.team.size()));
+    for (size_t i = 0; i < c.team.size(); ++i) {
+      EXPECT_EQ(w.play.m_userInfo.petinfo(static_cast<int>(i)).id(), c.team[i].first);
+      EXPECT_EQ(w.play.m_userInfo.petinfo(static_cast<int>(i)).position(), c.team[i].second);
+    }
+    if (!c.placeholder) {
+      EXPECT_EQ(l->shownCreature().id(), kNewPet);
+    }
+  }
+}
+
 TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
   PetLineupLayer* l = open(1);
   ASSERT_NE(l, nullptr);
