@@ -953,6 +953,60 @@ TEST_F(LineupServerTest, TheChangePetRepliesEffectsWhole) {
   }
 }
 
+// The SetCompanion reply, in and out, for the newcomer in companion slot
+// 2: an error shows its text and leaves the companions; success takes the
+// reply's user info, pads its companions with zeros to six and puts the
+// newcomer in slot 2 whatever the reply listed there. Nothing more is sent.
+TEST_F(LineupServerTest, TheCompanionRepliesEffectsWhole) {
+  const uint64_t sprite = FixtureWorld::kFirstPetId + 2;
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    std::vector<uint64_t> listed;  // the reply's companions
+    std::vector<uint64_t> after;   // the player's companions
+  };
+  const Case cases[] = {
+      {"refused", DataContract::ERR_PET_NOT_EXIST, {}, {}},
+      {"a short list is padded", DataContract::ERR_OK, {sprite}, {sprite, 0, kNewPet, 0, 0, 0}},
+      {"slot 2 is the newcomer's", DataContract::ERR_OK, {sprite, 0, sprite, 0, 0, 0}, {sprite, 0, kNewPet, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.clear_companion();
+    for (uint64_t id : c.listed) answer.add_companion(id);
+    w.server.GamePeer(0)->Answer("SetCompanion",
+                                 [&c, answer](const DataContract::__RPC_Game_SetCompanion_ARG_IdList_ids__&) {
+                                   DataContract::UserInfoMsg reply;
+                                   reply.set_error(c.error);
+                                   reply.mutable_info()->CopyFrom(answer);
+                                   return reply;
+                                 });
+    PetLineupLayer* l = open(0);
+    ASSERT_NE(l, nullptr);
+    const std::vector<uint64_t> before(w.play.m_userInfo.companion().begin(), w.play.m_userInfo.companion().end());
+    engine::Node* slot = engine::Node::create();
+    slot->setTag(2);
+    l->onChangeCompanion(slot);
+    if (engine::Node* list = l->getChildByTag(PetLineupLayer::kPickListTag)) list->removeFromParent();
+    w.hints.clear();
+    l->doChangeCompanion(kNewPet);
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"SetCompanion"}));
+    const std::vector<uint64_t> now(w.play.m_userInfo.companion().begin(), w.play.m_userInfo.companion().end());
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(now, before);
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(now, c.after);
+  }
+}
+
 TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
   PetLineupLayer* l = open(1);
   ASSERT_NE(l, nullptr);
