@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AreaLinks.h"
+#include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "CoreHooks.h"
 #include "DipectLayer.h"
@@ -1004,6 +1005,62 @@ TEST_F(LineupServerTest, TheCompanionRepliesEffectsWhole) {
     }
     EXPECT_TRUE(w.hints.empty());
     EXPECT_EQ(now, c.after);
+  }
+}
+
+// The SwapProfession reply, in and out: the swap flag is up while the call
+// is out and down after either reply; an error shows its text and keeps the
+// hero; success takes the reply's user info, shows the new hero and reports
+// the rope drag. A hero type without another profession sends nothing.
+TEST_F(LineupServerTest, TheProfessionSwapRepliesEffectsWhole) {
+  // Hero types 1 and 2 swap; type 3 has no other profession.
+  w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>(
+      {{{0, "1"}, {85, "2"}}, {{0, "2"}, {85, "1"}}, {{0, "3"}, {85, "-1"}}});
+  struct Case {
+    const char* what;
+    uint32_t heroType;
+    DataContract::ErrorCodes error;
+    bool sent;
+    uint32_t after;  // the hero's type after the reply
+  };
+  const Case cases[] = {
+      {"swapped", 1, DataContract::ERR_OK, true, 2},
+      {"swapped back", 2, DataContract::ERR_OK, true, 1},
+      {"refused", 1, DataContract::ERR_ARGUMNET_ERROR, true, 1},
+      {"no other profession", 3, DataContract::ERR_OK, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+    w.play.m_userInfo.mutable_heroinfo()->set_typeid_(c.heroType);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.mutable_heroinfo()->set_typeid_(c.heroType == 1 ? 2 : 1);
+    w.server.GamePeer(0)->Answer("SwapProfession", [&c, answer] {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(c.error);
+      reply.mutable_info()->CopyFrom(answer);
+      return reply;
+    });
+    PetLineupLayer* l = open(0);
+    ASSERT_NE(l, nullptr);
+    w.hints.clear();
+    screenCalls().clear();
+    CGamePlay::getInstance()->m_bSuitChanged = false;
+    l->onChangeSuit(nullptr);
+    EXPECT_EQ(CGamePlay::getInstance()->m_bSuitChanged, c.sent);
+    if (c.sent) {
+      ASSERT_TRUE(w.answered(1));
+    }
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, c.sent ? std::vector<std::string>{"SwapProfession"} : std::vector<std::string>{});
+    EXPECT_FALSE(CGamePlay::getInstance()->m_bSuitChanged);
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().typeid_(), c.after);
+    EXPECT_EQ(l->shownCreature().typeid_(), c.after);
+    const bool reported = std::find(screenCalls().begin(), screenCalls().end(),
+                                    "TDCCTalkingDataGA::onEvent rope-drag") != screenCalls().end();
+    EXPECT_EQ(reported, c.sent && c.error == DataContract::ERR_OK);
+    EXPECT_EQ(w.hints, c.sent && c.error != DataContract::ERR_OK ? std::vector<int>{c.error} : std::vector<int>{});
   }
 }
 
