@@ -1064,6 +1064,50 @@ TEST_F(LineupServerTest, TheProfessionSwapRepliesEffectsWhole) {
   }
 }
 
+// The GetUserInfo reply of the lineup's re-read, in and out: an error shows
+// its text and keeps the user info; success takes the reply's user info,
+// copies its team cards into the pet list and redraws the open lineup on
+// the new cards. Nothing more is sent.
+TEST_F(LineupServerTest, TheUserInfoReReadsRepliesEffectsWhole) {
+  const uint64_t fire = FixtureWorld::kFirstPetId;
+  const DataContract::ErrorCodes cases[] = {DataContract::ERR_CHAR_NOT_EXIST, DataContract::ERR_OK};
+  for (DataContract::ErrorCodes error : cases) {
+    SCOPED_TRACE(error);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.mutable_petinfo(0)->set_level(33);
+    answer.mutable_heroinfo()->set_level(21);
+    w.server.GamePeer(0)->Answer("GetUserInfo", [error, answer] {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(error);
+      reply.mutable_info()->CopyFrom(answer);
+      return reply;
+    });
+    PetLineupLayer* l = open(1);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->shownCreature().id(), fire);
+    const uint32_t level = cached(fire).level();
+    w.hints.clear();
+    PetLineupLayer::upUserInfoFromNetwork();
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"GetUserInfo"}));
+    if (error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{error}));
+      EXPECT_EQ(w.play.m_userInfo.heroinfo().level(), 20u);
+      EXPECT_EQ(cached(fire).level(), level);
+      EXPECT_EQ(l->shownCreature().level(), level);
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().level(), 21u);
+    EXPECT_EQ(w.play.m_userInfo.petinfo(0).level(), 33u);
+    EXPECT_EQ(cached(fire).level(), 33u);
+    EXPECT_EQ(l->shownCreature().level(), 33u);
+  }
+}
+
 TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
   PetLineupLayer* l = open(1);
   ASSERT_NE(l, nullptr);
