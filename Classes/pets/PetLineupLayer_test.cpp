@@ -1108,6 +1108,51 @@ TEST_F(LineupServerTest, TheUserInfoReReadsRepliesEffectsWhole) {
   }
 }
 
+// The friend request's result, in and out, from another player's team: the
+// request names that player's hero; 0 shows text 2019 in green, any other
+// code its error text. Nothing more is sent.
+TEST_F(LineupServerTest, TheFriendRequestsResultsEffectsWhole) {
+  w.dictionary[2019] = "request sent";
+  DataContract::UserInfo other = w.server.GetFixture().user;
+  other.mutable_heroinfo()->set_id(77);
+  const DataContract::ErrorCodes cases[] = {DataContract::ERR_OK, DataContract::ERR_CHAR_NOT_EXIST};
+  for (DataContract::ErrorCodes result : cases) {
+    SCOPED_TRACE(result);
+    uint64_t asked = 0;
+    w.server.GamePeer(0)->Answer(
+        "SendFriendRequestByUUID",
+        [result, &asked](const DataContract::__RPC_Game_SendFriendRequestByUUID_ARG_uint64_uuid__& arg) {
+          asked = arg.uuid();
+          return result;
+        });
+    PetLineupLayer* l = PetLineupLayer::create(other, 0, nullptr, lineup::kOtherTeam);
+    ASSERT_NE(l, nullptr);
+    engine::Director::sharedDirector()->getRunningScene()->addChild(l, PetLineupLayer::kPopupZ);
+    w.driver.frame();
+    EXPECT_TRUE(w.settled());
+    ASSERT_NE(l->closeMenu(), nullptr);
+    ASSERT_EQ(l->closeMenu()->getChildrenCount(), 2u);  // close, add friend
+    HintBox::destroySelf();
+    w.hints.clear();
+    w.replies.clear();
+    l->resetTouchPriority();
+    w.driver.tapMiddleOf(l->closeMenu()->getChildren().back());
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"SendFriendRequestByUUID"}));
+    EXPECT_EQ(asked, 77u);
+    if (result == DataContract::ERR_OK) {
+      ASSERT_NE(HintBox::current(), nullptr);
+      EXPECT_EQ(HintBox::current()->getHint(), "request sent");
+      EXPECT_EQ(HintBox::current()->getType(), 1);
+      EXPECT_TRUE(w.hints.empty());
+    } else {
+      EXPECT_EQ(w.hints, (std::vector<int>{result}));
+    }
+    l->removeFromParent();
+  }
+}
+
 TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {
   PetLineupLayer* l = open(1);
   ASSERT_NE(l, nullptr);
