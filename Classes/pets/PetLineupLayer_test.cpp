@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AreaLinks.h"
+#include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "CoreHooks.h"
 #include "DipectLayer.h"
@@ -788,6 +789,367 @@ TEST_F(LineupServerTest, TheRestoreRepliesEffectsWhole) {
       w.driver.runFor(1.0f, 0.05f);
       EXPECT_TRUE(banners[1]->isVisible() || !banners[1]->getParent());
     }
+  }
+}
+
+// The LockPet reply, in and out, on the own lineup and on a pet's detail
+// view: success toggles the cached pet's Locked (0 to 1, 1 and any other
+// value to 0), tells the other screens and, on the detail view only, shows
+// the lock hint exactly when the pet is now locked; an error puts the
+// toggle back on the pet's unchanged state, shows its text and tells no one.
+TEST_F(LineupServerTest, TheLockRepliesEffectsWhole) {
+  std::vector<std::string> events;
+  struct Observer : engine::Object {
+    std::vector<std::string>* seen = nullptr;
+    void on(engine::Object* o) { seen->push_back(static_cast<engine::String*>(o)->getString()); }
+  } observer;
+  observer.seen = &events;
+  engine::NotificationCenter::sharedNotificationCenter()->addObserver(&observer, callfuncO_selector(Observer::on),
+                                                                      "pet_lock_unlock_event", nullptr);
+  struct Case {
+    const char* what;
+    int mode;
+    uint32_t locked;  // before
+    DataContract::ErrorCodes error;
+    uint32_t after;
+    unsigned toggle;  // the toggle's selected index after the reply
+  };
+  const Case cases[] = {
+      {"locks", lineup::kOwnLineup, 0, DataContract::ERR_OK, 1, 1},
+      {"unlocks", lineup::kOwnLineup, 1, DataContract::ERR_OK, 0, 0},
+      {"another value unlocks", lineup::kOwnLineup, 5, DataContract::ERR_OK, 0, 0},
+      {"refused while unlocked", lineup::kOwnLineup, 0, DataContract::ERR_PET_NOT_EXIST, 0, 0},
+      {"refused while locked", lineup::kOwnLineup, 1, DataContract::ERR_PET_NOT_EXIST, 1, 1},
+      {"locks on the detail view", lineup::kCreatureDetail, 0, DataContract::ERR_OK, 1, 1},
+      {"unlocks on the detail view", lineup::kCreatureDetail, 1, DataContract::ERR_OK, 0, 0},
+  };
+  const uint64_t id = FixtureWorld::kFirstPetId;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.server.GamePeer(0)->Answer("LockPet",
+                                 [&c](const DataContract::__RPC_Game_LockPet_ARG_IdList_ids__&) { return c.error; });
+    // Both sides: the lineup reads the pets again as it opens.
+    for (auto& pet : *w.global.m_allPets.mutable_pets())
+      if (pet.id() == id) pet.set_locked(c.locked);
+    for (auto& pet : w.server.GetFixture().pets)
+      if (pet.id() == id) pet.set_locked(c.locked);
+    PetLineupLayer* l = nullptr;
+    if (c.mode == lineup::kOwnLineup) {
+      l = open(1);
+    } else {
+      l = PetLineupLayer::create(cached(id), nullptr, 0, c.mode);
+      ASSERT_NE(l, nullptr);
+      engine::Director::sharedDirector()->getRunningScene()->addChild(l, PetLineupLayer::kPopupZ);
+      w.driver.frame();
+      EXPECT_TRUE(w.settled());
+    }
+    ASSERT_NE(l, nullptr);
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(l->layout()->findControl("lock"));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(toggle->isVisible());
+    engine::Node* lockHint = l->layout()->findControl("lockHintText");
+    ASSERT_NE(lockHint, nullptr);
+    const bool hintBefore = lockHint->isVisible();
+    events.clear();
+    w.hints.clear();
+    w.replies.clear();
+    w.driver.tapMiddleOf(toggle);  // the finger flips the toggle at once
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"LockPet"}));
+    EXPECT_EQ(cached(id).locked(), c.after);
+    EXPECT_EQ(toggle->getSelectedIndex(), c.toggle);
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_TRUE(events.empty());
+      EXPECT_EQ(lockHint->isVisible(), hintBefore);
+    } else {
+      EXPECT_TRUE(w.hints.empty());
+      EXPECT_EQ(events, (std::vector<std::string>{std::to_string(id)}));
+      if (c.mode == lineup::kCreatureDetail)
+        EXPECT_EQ(lockHint->isVisible(), c.after != 0);
+      else
+        EXPECT_EQ(lockHint->isVisible(), hintBefore);
+    }
+    if (c.mode != lineup::kOwnLineup) l->removeFromParent();
+  }
+  engine::NotificationCenter::sharedNotificationCenter()->removeObserver(&observer, "pet_lock_unlock_event");
+}
+
+// The ChangePet reply, in and out, for the empty slot 3 filled with the
+// newcomer: an error puts the formation record back and shows its text;
+// success writes each of the reply's team pets into the record (id and
+// position, 0 and -1 past the last), takes the reply's user info and shows
+// slot 3 anew. Nothing more is sent either way.
+TEST_F(LineupServerTest, TheChangePetRepliesEffectsWhole) {
+  const uint64_t fire = FixtureWorld::kFirstPetId, water = FixtureWorld::kFirstPetId + 1;
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    std::vector<std::pair<uint64_t, uint32_t>> team;  // the reply's team: id, position
+    std::vector<uint64_t> ids;
+    std::vector<int> positions;
+    bool placeholder;  // slot 3 after the reply
+  };
+  const Case cases[] = {
+      {"refused", DataContract::ERR_PET_NOT_EXIST, {}, {fire, water, 0, 0}, {0, 2, 4, -1, -1}, true},
+      {"three in the team",
+       DataContract::ERR_OK,
+       {{fire, 2}, {water, 4}, {kNewPet, 6}},
+       {fire, water, kNewPet, 0},
+       {0, 2, 4, 6, -1},
+       false},
+      {"the server keeps only one", DataContract::ERR_OK, {{fire, 8}}, {fire, 0, 0, 0}, {0, 8, -1, -1, -1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.formation(0, {0, 2, 4, 6, 8}, {fire, water, 0, 0});
+    petService().formation().mutable_info(0)->set_items(3, -1);
+    petService().formation().mutable_info(0)->set_items(4, -1);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.clear_petinfo();
+    for (const auto& [id, position] : c.team) {
+      DataContract::CreatureBaseInfo card = cached(id);
+      card.set_position(position);
+      *answer.add_petinfo() = card;
+    }
+    answer.mutable_heroinfo()->set_name("renamed by the server");
+    w.server.GamePeer(0)->Answer("ChangePet", [&c, answer](const DataContract::__RPC_Game_ChangePet_ARG_IdList_ids__&) {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(c.error);
+      reply.mutable_info()->CopyFrom(answer);
+      return reply;
+    });
+    PetLineupLayer* l = open(3);
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(lineup::isPlaceholder(l->flags()));
+    const std::string name = w.play.m_userInfo.heroinfo().name();
+    const int team = w.play.m_userInfo.petinfo_size();
+    w.hints.clear();
+    ASSERT_TRUE(l->doChangePet(cached(kNewPet)));
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"ChangePet"}));
+    EXPECT_EQ(ids(), c.ids);
+    EXPECT_EQ(positions(), c.positions);
+    EXPECT_EQ(lineup::isPlaceholder(l->flags()), c.placeholder);
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(w.play.m_userInfo.heroinfo().name(), name);
+      EXPECT_EQ(w.play.m_userInfo.petinfo_size(), team);
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().name(), "renamed by the server");
+    ASSERT_EQ(w.play.m_userInfo.petinfo_size(), static_cast<int>(c.team.size()));
+    for (size_t i = 0; i < c.team.size(); ++i) {
+      EXPECT_EQ(w.play.m_userInfo.petinfo(static_cast<int>(i)).id(), c.team[i].first);
+      EXPECT_EQ(w.play.m_userInfo.petinfo(static_cast<int>(i)).position(), c.team[i].second);
+    }
+    if (!c.placeholder) {
+      EXPECT_EQ(l->shownCreature().id(), kNewPet);
+    }
+  }
+}
+
+// The SetCompanion reply, in and out, for the newcomer in companion slot
+// 2: an error shows its text and leaves the companions; success takes the
+// reply's user info, pads its companions with zeros to six and puts the
+// newcomer in slot 2 whatever the reply listed there. Nothing more is sent.
+TEST_F(LineupServerTest, TheCompanionRepliesEffectsWhole) {
+  const uint64_t sprite = FixtureWorld::kFirstPetId + 2;
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    std::vector<uint64_t> listed;  // the reply's companions
+    std::vector<uint64_t> after;   // the player's companions
+  };
+  const Case cases[] = {
+      {"refused", DataContract::ERR_PET_NOT_EXIST, {}, {}},
+      {"a short list is padded", DataContract::ERR_OK, {sprite}, {sprite, 0, kNewPet, 0, 0, 0}},
+      {"slot 2 is the newcomer's", DataContract::ERR_OK, {sprite, 0, sprite, 0, 0, 0}, {sprite, 0, kNewPet, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.clear_companion();
+    for (uint64_t id : c.listed) answer.add_companion(id);
+    w.server.GamePeer(0)->Answer("SetCompanion",
+                                 [&c, answer](const DataContract::__RPC_Game_SetCompanion_ARG_IdList_ids__&) {
+                                   DataContract::UserInfoMsg reply;
+                                   reply.set_error(c.error);
+                                   reply.mutable_info()->CopyFrom(answer);
+                                   return reply;
+                                 });
+    PetLineupLayer* l = open(0);
+    ASSERT_NE(l, nullptr);
+    const std::vector<uint64_t> before(w.play.m_userInfo.companion().begin(), w.play.m_userInfo.companion().end());
+    engine::Node* slot = engine::Node::create();
+    slot->setTag(2);
+    l->onChangeCompanion(slot);
+    if (engine::Node* list = l->getChildByTag(PetLineupLayer::kPickListTag)) list->removeFromParent();
+    w.hints.clear();
+    l->doChangeCompanion(kNewPet);
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"SetCompanion"}));
+    const std::vector<uint64_t> now(w.play.m_userInfo.companion().begin(), w.play.m_userInfo.companion().end());
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(now, before);
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(now, c.after);
+  }
+}
+
+// The SwapProfession reply, in and out: the swap flag is up while the call
+// is out and down after either reply; an error shows its text and keeps the
+// hero; success takes the reply's user info, shows the new hero and reports
+// the rope drag. A hero type without another profession sends nothing.
+TEST_F(LineupServerTest, TheProfessionSwapRepliesEffectsWhole) {
+  // Hero types 1 and 2 swap; type 3 has no other profession.
+  w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>(
+      {{{0, "1"}, {85, "2"}}, {{0, "2"}, {85, "1"}}, {{0, "3"}, {85, "-1"}}});
+  struct Case {
+    const char* what;
+    uint32_t heroType;
+    DataContract::ErrorCodes error;
+    bool sent;
+    uint32_t after;  // the hero's type after the reply
+  };
+  const Case cases[] = {
+      {"swapped", 1, DataContract::ERR_OK, true, 2},
+      {"swapped back", 2, DataContract::ERR_OK, true, 1},
+      {"refused", 1, DataContract::ERR_ARGUMNET_ERROR, true, 1},
+      {"no other profession", 3, DataContract::ERR_OK, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+    w.play.m_userInfo.mutable_heroinfo()->set_typeid_(c.heroType);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.mutable_heroinfo()->set_typeid_(c.heroType == 1 ? 2 : 1);
+    w.server.GamePeer(0)->Answer("SwapProfession", [&c, answer] {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(c.error);
+      reply.mutable_info()->CopyFrom(answer);
+      return reply;
+    });
+    PetLineupLayer* l = open(0);
+    ASSERT_NE(l, nullptr);
+    w.hints.clear();
+    screenCalls().clear();
+    CGamePlay::getInstance()->m_bSuitChanged = false;
+    l->onChangeSuit(nullptr);
+    EXPECT_EQ(CGamePlay::getInstance()->m_bSuitChanged, c.sent);
+    if (c.sent) {
+      ASSERT_TRUE(w.answered(1));
+    }
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, c.sent ? std::vector<std::string>{"SwapProfession"} : std::vector<std::string>{});
+    EXPECT_FALSE(CGamePlay::getInstance()->m_bSuitChanged);
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().typeid_(), c.after);
+    EXPECT_EQ(l->shownCreature().typeid_(), c.after);
+    const bool reported = std::find(screenCalls().begin(), screenCalls().end(),
+                                    "TDCCTalkingDataGA::onEvent rope-drag") != screenCalls().end();
+    EXPECT_EQ(reported, c.sent && c.error == DataContract::ERR_OK);
+    EXPECT_EQ(w.hints, c.sent && c.error != DataContract::ERR_OK ? std::vector<int>{c.error} : std::vector<int>{});
+  }
+}
+
+// The GetUserInfo reply of the lineup's re-read, in and out: an error shows
+// its text and keeps the user info; success takes the reply's user info,
+// copies its team cards into the pet list and redraws the open lineup on
+// the new cards. Nothing more is sent.
+TEST_F(LineupServerTest, TheUserInfoReReadsRepliesEffectsWhole) {
+  const uint64_t fire = FixtureWorld::kFirstPetId;
+  const DataContract::ErrorCodes cases[] = {DataContract::ERR_CHAR_NOT_EXIST, DataContract::ERR_OK};
+  for (DataContract::ErrorCodes error : cases) {
+    SCOPED_TRACE(error);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(20);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.mutable_petinfo(0)->set_level(33);
+    answer.mutable_heroinfo()->set_level(21);
+    w.server.GamePeer(0)->Answer("GetUserInfo", [error, answer] {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(error);
+      reply.mutable_info()->CopyFrom(answer);
+      return reply;
+    });
+    PetLineupLayer* l = open(1);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->shownCreature().id(), fire);
+    const uint32_t level = cached(fire).level();
+    w.hints.clear();
+    PetLineupLayer::upUserInfoFromNetwork();
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"GetUserInfo"}));
+    if (error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{error}));
+      EXPECT_EQ(w.play.m_userInfo.heroinfo().level(), 20u);
+      EXPECT_EQ(cached(fire).level(), level);
+      EXPECT_EQ(l->shownCreature().level(), level);
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().level(), 21u);
+    EXPECT_EQ(w.play.m_userInfo.petinfo(0).level(), 33u);
+    EXPECT_EQ(cached(fire).level(), 33u);
+    EXPECT_EQ(l->shownCreature().level(), 33u);
+  }
+}
+
+// The friend request's result, in and out, from another player's team: the
+// request names that player's hero; 0 shows text 2019 in green, any other
+// code its error text. Nothing more is sent.
+TEST_F(LineupServerTest, TheFriendRequestsResultsEffectsWhole) {
+  w.dictionary[2019] = "request sent";
+  DataContract::UserInfo other = w.server.GetFixture().user;
+  other.mutable_heroinfo()->set_id(77);
+  const DataContract::ErrorCodes cases[] = {DataContract::ERR_OK, DataContract::ERR_CHAR_NOT_EXIST};
+  for (DataContract::ErrorCodes result : cases) {
+    SCOPED_TRACE(result);
+    uint64_t asked = 0;
+    w.server.GamePeer(0)->Answer(
+        "SendFriendRequestByUUID",
+        [result, &asked](const DataContract::__RPC_Game_SendFriendRequestByUUID_ARG_uint64_uuid__& arg) {
+          asked = arg.uuid();
+          return result;
+        });
+    PetLineupLayer* l = PetLineupLayer::create(other, 0, nullptr, lineup::kOtherTeam);
+    ASSERT_NE(l, nullptr);
+    engine::Director::sharedDirector()->getRunningScene()->addChild(l, PetLineupLayer::kPopupZ);
+    w.driver.frame();
+    EXPECT_TRUE(w.settled());
+    ASSERT_NE(l->closeMenu(), nullptr);
+    ASSERT_EQ(l->closeMenu()->getChildrenCount(), 2u);  // close, add friend
+    HintBox::destroySelf();
+    w.hints.clear();
+    w.replies.clear();
+    l->resetTouchPriority();
+    w.driver.tapMiddleOf(l->closeMenu()->getChildren().back());
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"SendFriendRequestByUUID"}));
+    EXPECT_EQ(asked, 77u);
+    if (result == DataContract::ERR_OK) {
+      ASSERT_NE(HintBox::current(), nullptr);
+      EXPECT_EQ(HintBox::current()->getHint(), "request sent");
+      EXPECT_EQ(HintBox::current()->getType(), 1);
+      EXPECT_TRUE(w.hints.empty());
+    } else {
+      EXPECT_EQ(w.hints, (std::vector<int>{result}));
+    }
+    l->removeFromParent();
   }
 }
 
