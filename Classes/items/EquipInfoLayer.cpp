@@ -1,5 +1,6 @@
 #include "EquipInfoLayer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -707,7 +708,9 @@ engine::TableViewCell* GemMountLayer::tableCellAtIndex(const std::string& name, 
 
   engine::Node* icon = nullptr;
   if (engine::Node* frame = findControlIn(node, "gemFrame")) {
-    icon = createItemIcon(frame->getContentSize(), gem, kGemIconFlags, static_cast<int>(held.count()));
+    // The bag's unsigned counter, clamped to the icon's int count.
+    const int count = static_cast<int>(std::min<uint32_t>(held.count(), INT32_MAX));
+    icon = createItemIcon(frame->getContentSize(), gem, kGemIconFlags, count);
     if (icon) {
       icon->setPosition(centreOf(frame));
       frame->addChild(icon);
