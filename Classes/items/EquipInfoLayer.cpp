@@ -1,10 +1,10 @@
 #include "EquipInfoLayer.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "AreaLinks.h"
+#include "BagRules.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
@@ -708,9 +708,7 @@ engine::TableViewCell* GemMountLayer::tableCellAtIndex(const std::string& name, 
 
   engine::Node* icon = nullptr;
   if (engine::Node* frame = findControlIn(node, "gemFrame")) {
-    // The bag's unsigned counter, clamped to the icon's int count.
-    const int count = static_cast<int>(std::min<uint32_t>(held.count(), INT32_MAX));
-    icon = createItemIcon(frame->getContentSize(), gem, kGemIconFlags, count);
+    icon = createItemIcon(frame->getContentSize(), gem, kGemIconFlags, clampedCount(held.count()));
     if (icon) {
       icon->setPosition(centreOf(frame));
       frame->addChild(icon);
