@@ -46,6 +46,8 @@ int64_t addToBag(int typeId, int64_t delta) {
   return next;
 }
 
+int clampedCount(uint32_t count) { return static_cast<int>(std::min<uint32_t>(count, INT32_MAX)); }
+
 std::vector<int> bagGroupsBottomUp() {
   std::vector<int> groups;
   Global* global = Global::sharedGlobal();

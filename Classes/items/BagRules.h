@@ -49,6 +49,9 @@ int64_t bagHeld(int typeId);
 // Adds `delta` to that entry, clamped to 0 .. kMaxBagCount; a gain without
 // an entry adds one. Returns the new count.
 int64_t addToBag(int typeId, int64_t delta);
+// A server count in the int range that icons and the core's holdings count
+// in: clamped to 2^31 - 1, so a large gain is never taken for a loss.
+int clampedCount(uint32_t count);
 
 // The groups that hold items (a non-zero count), highest group id first:
 // the order in which the grid stacks its sections from the bottom up.

@@ -282,6 +282,65 @@ TEST_F(MarketTest, ASaleIsPostedAndCancelledAndRefusedOnesAreNotSent) {
   EXPECT_EQ(hint(), "cancelled");
 }
 
+// The sale and the cancellation refused by the server: the error's hint,
+// and the gold and the own sales stay as they were.
+TEST_F(MarketTest, ASaleOrACancellationTheServerRefusesChangesNothing) {
+  CExchangeScene* scene = market();
+  exchange->OnSellShow(scene);
+  CExchangeSellLayer* page = sellPage(scene);
+  ASSERT_TRUE(pump([&] { return page->recentPrice() == 50; }));
+  ASSERT_TRUE(settled());
+  page->goldStepper()->setValue(2500);
+  page->OnSellGoldChanged(nullptr);
+  page->OnConfirmdSell(nullptr);
+  ASSERT_TRUE(pump([&] { return exchange->sellList().size() == 1; }));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(play.getuseInfoAttribute(DataContract::Gold), 500);
+
+  server.GamePeer(0)->Answer(
+      "SellObjectInBourse",
+      [](const DataContract::__RPC_Game_SellObjectInBourse_ARG_uint32_objectId_uint32_amont_uint32_diamond__&) {
+        DataContract::GoodsListMsg reply;
+        reply.set_error(DataContract::ERR_ARGUMNET_ERROR);
+        return reply;
+      });
+  server.GamePeer(0)->Answer("CancelSellInBourse",
+                             [](const DataContract::__RPC_Game_CancelSellInBourse_ARG_uint64_index__&) {
+                               return DataContract::ERR_ARGUMNET_ERROR;
+                             });
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    const char* call;
+  } cases[] = {{"sale",
+                [&] {
+                  page->goldStepper()->setValue(400);
+                  page->OnSellGoldChanged(nullptr);
+                  page->OnConfirmdSell(nullptr);
+                },
+                "Game 1071"},
+               {"cancellation",
+                [&] {
+                  engine::Node* cancel = engine::Node::create();
+                  cancel->setTag(0);
+                  page->OnCancelSell(cancel);
+                },
+                "Game 1072"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HintBox::destroySelf();
+    const int sent = calls(c.call);
+    c.act();
+    ASSERT_TRUE(pump([&] { return calls(c.call) == sent + 1; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(play.getuseInfoAttribute(DataContract::Gold), 500);
+    ASSERT_EQ(exchange->sellList().size(), 1u);
+    EXPECT_EQ(exchange->sellList().at(0).Count, 2500);
+    EXPECT_EQ(page->list()->getContainer()->getChildrenCount(), 1u);
+    EXPECT_NE(HintBox::current(), nullptr);
+  }
+}
+
 TEST_F(MarketTest, ASaleWhoseTimeIsUpLeavesTheListWithoutAsking) {
   FixtureShop& shop = server.GetFixture().shop;
   shop.mySales[5] = {1000, 50, static_cast<uint64_t>(kNow - 100)};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AreaLinks.h"
+#include "BagRules.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
@@ -707,7 +708,7 @@ engine::TableViewCell* GemMountLayer::tableCellAtIndex(const std::string& name, 
 
   engine::Node* icon = nullptr;
   if (engine::Node* frame = findControlIn(node, "gemFrame")) {
-    icon = createItemIcon(frame->getContentSize(), gem, kGemIconFlags, static_cast<int>(held.count()));
+    icon = createItemIcon(frame->getContentSize(), gem, kGemIconFlags, clampedCount(held.count()));
     if (icon) {
       icon->setPosition(centreOf(frame));
       frame->addChild(icon);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -191,6 +193,36 @@ TEST_F(EquipInfoTest, AChosenGemGoesIntoTheFirstFreeSocketOnce) {
   EXPECT_EQ(hint(), "no free socket");
   EXPECT_TRUE(w.settled());
   EXPECT_EQ(sent.size(), 2u);
+}
+
+// A gem held beyond the int range (the bag's unsigned 32-bit counter) shows
+// its count clamped to 2^31 - 1 on the gem list, not a negative count.
+TEST_F(EquipInfoTest, AGemHeldBeyondTheIntRangeShowsItsCountClamped) {
+  const struct {
+    uint32_t held;
+    const char* shown;
+  } cases[] = {{3, "3"}, {2147483647u, "2147483647"}, {2147483648u, "2147483647"}, {4294967295u, "2147483647"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    w.play.m_bag.Clear();
+    w.bagItem(kRuby, 1);
+    w.play.m_bag.mutable_items(0)->set_count(c.held);
+    EquipInfoLayer* panel = open(piece({0, 17, 0}));
+    panel->runAction(panel->mountGemAction());
+    w.driver.frame();
+    ASSERT_NE(panel->gemList(), nullptr);
+    std::vector<std::string> texts;
+    std::vector<engine::Node*> open{gemCell(panel, 0)};
+    while (!open.empty()) {
+      engine::Node* node = open.back();
+      open.pop_back();
+      if (!node) continue;
+      if (auto* label = dynamic_cast<engine::LabelBMFont*>(node)) texts.push_back(label->getString());
+      for (engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(c.shown)), texts.end());
+    panel->removeFromParent();
+  }
 }
 
 TEST_F(EquipInfoTest, ATappedSocketGivesItsGemBackUnlessItIsLockedOrRefused) {

@@ -469,8 +469,7 @@ void ItemOptLayer::onMenuUseItem(engine::Object*) {
           layer->showCount();
         }
         for (int i = 0; i < reply.items_size(); ++i) {
-          // A gain of 2^31 or more is a gain, not a loss.
-          const int count = static_cast<int>(std::min<uint32_t>(reply.items(i).count(), INT32_MAX));
+          const int count = clampedCount(reply.items(i).count());
           banner(reply.items(i).objectid(), count, 0.5f * static_cast<float>(i), 0);
           changeItemCount(reply.items(i).objectid(), count);
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AreaLinks.h"
+#include "BagRules.h"
 #include "BlockingLayer.h"
 #include "CExchange.h"
 #include "CGamePlay.h"
@@ -509,11 +510,11 @@ void LackResLayer::onBtnUsePotion(engine::Object*) {
         for (int i = 0; i < reply.items_size(); ++i) {
           const auto& item = reply.items(i);
           if (scene) {
-            if (GainItemEffect* gain = GainItemEffect::create(item.objectid(), static_cast<int>(item.count()),
+            if (GainItemEffect* gain = GainItemEffect::create(item.objectid(), clampedCount(item.count()),
                                                               kGainDelay * static_cast<float>(i), 0))
               scene->addChild(gain, GainItemEffect::kZOrder);
           }
-          changeItemCount(static_cast<int>(item.objectid()), static_cast<int>(item.count()));
+          changeItemCount(static_cast<int>(item.objectid()), clampedCount(item.count()));
         }
         hubService().refreshStatusBar();
         areaLinks().refreshStageList();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -363,6 +365,7 @@ TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
     uint32_t gain;  // of a bag item, 0 none (a gain's banner marks the bag stale by itself)
   } cases[] = {{"taken with a gain", 0, true, 30},
                {"taken without gains", 0, true, 0},
+               {"taken with a gain beyond the int range", 0, true, 4294967295u},
                {"refused", DataContract::ERR_ARGUMNET_ERROR, false, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,7 +394,8 @@ TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
     EXPECT_EQ(getItemCount(8001), c.taken ? 1 : 2);
     EXPECT_EQ(layer()->potionCount(), c.taken ? 1 : 2);
     EXPECT_STREQ(layer()->potionLabel()->getString(), c.taken ? "held 1" : "held 2");
-    EXPECT_EQ(getItemCount(8002), c.taken ? static_cast<int>(c.gain) : 0);
+    EXPECT_EQ(getItemCount(8002), c.taken ? static_cast<int>(std::min<uint32_t>(c.gain, INT32_MAX)) : 0)
+        << "a gain of 2^31 or more is held clamped";
     EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), c.taken);
     EXPECT_EQ(stageLists, c.taken ? 1 : 0);
     EXPECT_EQ(HintBox::current() != nullptr, !c.taken);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AreaLinks.h"
+#include "BagRules.h"
 #include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"
@@ -167,7 +168,7 @@ void bookDraw(const DataContract::PetListMsg& reply, bool free, const Cost& cost
     gameCues().PushAllLotteryCue(true);
   else
     changeItemCount(cost.objectId, -cost.count);
-  for (const auto& item : reply.items()) changeItemCount(item.objectid(), static_cast<int>(item.count()));
+  for (const auto& item : reply.items()) changeItemCount(item.objectid(), clampedCount(item.count()));
   if (Global* global = Global::sharedGlobal())
     for (const auto& pet : reply.info().pets()) *global->m_allPets.add_pets() = pet;
   hubService().refreshStatusBar();
@@ -735,8 +736,8 @@ void LotteryLayer::itemChangeFace(engine::MenuItem* card) {
   if (tag < 1) {
     const int index = -tag - 1;
     if (index < m_reply.items_size() && image)
-      if (engine::Node* face = createItemIcon(kCardSize, m_reply.items(index).objectid(), 0,
-                                              static_cast<int>(m_reply.items(index).count())))
+      if (engine::Node* face =
+              createItemIcon(kCardSize, m_reply.items(index).objectid(), 0, clampedCount(m_reply.items(index).count())))
         image->setNormalImage(face);
     bindItemTap(card, this, &LotteryLayer::onItemClicked);
   } else {
@@ -911,8 +912,8 @@ void LotteryLayer::showSummary() {
   int tag = 0;
   engine::MenuItem* item = nullptr;
   if (m_reply.items_size() > 0) {
-    item = createItemBtn(kCardSize, m_reply.items(0).objectid(), kItemCardFlags,
-                         static_cast<int>(m_reply.items(0).count()));
+    item =
+        createItemBtn(kCardSize, m_reply.items(0).objectid(), kItemCardFlags, clampedCount(m_reply.items(0).count()));
     tag = -1;
     if (item) bindItemTap(item, this, &LotteryLayer::onItemClicked);
   } else if (m_reply.info().pets_size() > 0) {

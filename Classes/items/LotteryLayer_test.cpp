@@ -159,6 +159,28 @@ TEST_F(LotteryLayerTest, EachDrawPictureStandsOnItsButtonAndATapThereDrawsItsKin
   EXPECT_EQ(indexes, std::vector<int>({10, 11, 12, 3}));
 }
 
+// A won count of 2^31 or more (the server's unsigned counter) is a gain:
+// the holdings take it clamped to 2^31 - 1 instead of losing it.
+TEST_F(LotteryLayerTest, AWonCountBeyondTheIntRangeIsHeldClamped) {
+  const struct {
+    uint32_t won;
+    int held;
+  } cases[] = {{5, 5}, {2147483647u, 2147483647}, {2147483648u, 2147483647}, {4294967295u, 2147483647}};
+  times = {0, 0, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.won);
+    w.play.m_bag.Clear();
+    next.clear_items();
+    auto* pair = next.add_items();
+    pair->set_objectid(201);
+    pair->set_count(c.won);
+    LotteryLayer* layer = open();
+    tapButton(layer, 1);  // free
+    EXPECT_EQ(getItemCount(201), c.held);
+    layer->removeFromParent();
+  }
+}
+
 TEST_F(LotteryLayerTest, FreeDrawCountdownsFollowTheServersTimesSecondBySecond) {
   LotteryLayer* layer = open();
   // The first tick runs at once.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AreaLinks.h"
+#include "BagRules.h"
 #include "BattleService.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
@@ -282,13 +283,13 @@ void MysteriousShop::exchanged(unsigned int idx, const DataContract::ItemRecieve
   for (const auto& pair : reply.items()) {
     if (pair.objectid() == -1) continue;
     if (pair.objectid() < kPetsFrom) {
-      changeItemCount(pair.objectid(), static_cast<int>(pair.count()));
+      changeItemCount(pair.objectid(), clampedCount(pair.count()));
       if (pair.objectid() == kRuneObject) refreshRuneCount();
     } else {
-      changePetCount(pair.objectid(), static_cast<int>(pair.count()));
+      changePetCount(pair.objectid(), clampedCount(pair.count()));
     }
     if (engine::Scene* running = engine::Director::sharedDirector()->getRunningScene())
-      if (GainItemEffect* banner = GainItemEffect::create(pair.objectid(), static_cast<int>(pair.count()), delay, 0))
+      if (GainItemEffect* banner = GainItemEffect::create(pair.objectid(), clampedCount(pair.count()), delay, 0))
         running->addChild(banner, 10007);
     delay += 1;
   }

@@ -243,6 +243,31 @@ TEST_F(MysteriousShopTest, AnOfferIsBoughtOncePerList) {
   EXPECT_EQ(shops().exchanges, 1u);
 }
 
+// A received count of 2^31 or more (the server's unsigned counter) is a
+// gain: the holdings take it clamped to 2^31 - 1 instead of losing it.
+TEST_F(MysteriousShopTest, AReceivedCountBeyondTheIntRangeIsHeldClamped) {
+  const struct {
+    uint32_t received;
+    int held;
+  } cases[] = {{5, 5}, {2147483648u, 2147483647}, {4294967295u, 2147483647}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.received);
+    w.server.GamePeer(0)->Answer("ExchangeItem", [&c] {
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      auto* pair = reply.add_items();
+      pair->set_objectid(8100);
+      pair->set_count(c.received);
+      return reply;
+    });
+    setItemCount(8100, 0);
+    MysteriousShop* shop = open();
+    tapExchange(shop, 1);
+    EXPECT_EQ(getItemCount(8100), c.held);
+    shop->removeFromParent();
+  }
+}
+
 TEST_F(MysteriousShopTest, TheShopsGuidePointsAtTheOfferBoughtWithHeartsOrEnds) {
   w.tables.exchanges = LoadRows<tables::ExchangeTable>(
       {offerRow(101, 10, 1, "8000"), offerRow(102, 201, 2, "30"), offerRow(103, 301, 4, "5")});

@@ -5,6 +5,7 @@
 
 #include "BattleService.h"
 #include "AreaLinks.h"
+#include "BagRules.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
@@ -434,11 +435,11 @@ void ShopBase::addReceived(const DataContract::ItemRecievedMsg& reply) {
   for (const auto& pair : reply.items()) {
     if (pair.objectid() == -1) continue;
     if (pair.objectid() < kPetsFrom)
-      changeItemCount(pair.objectid(), static_cast<int>(pair.count()));
+      changeItemCount(pair.objectid(), clampedCount(pair.count()));
     else if (Global* global = Global::sharedGlobal())
       global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
     if (engine::Scene* running = engine::Director::sharedDirector()->getRunningScene())
-      if (GainItemEffect* banner = GainItemEffect::create(pair.objectid(), static_cast<int>(pair.count()), 0, 0))
+      if (GainItemEffect* banner = GainItemEffect::create(pair.objectid(), clampedCount(pair.count()), 0, 0))
         running->addChild(banner, 10007);
   }
 }
@@ -548,11 +549,11 @@ void PVPShop::addReceived(const DataContract::ItemRecievedMsg& reply) {
   for (const auto& pair : reply.items()) {
     if (pair.objectid() == -1) continue;
     if (pair.objectid() < kPetsFrom)
-      changeItemCount(pair.objectid(), static_cast<int>(pair.count()));
+      changeItemCount(pair.objectid(), clampedCount(pair.count()));
     else if (Global* global = Global::sharedGlobal())
       global->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
     if (engine::Scene* running = engine::Director::sharedDirector()->getRunningScene())
-      if (GainItemEffect* banner = GainItemEffect::create(pair.objectid(), static_cast<int>(pair.count()), delay, 0))
+      if (GainItemEffect* banner = GainItemEffect::create(pair.objectid(), clampedCount(pair.count()), delay, 0))
         running->addChild(banner, 10007);
     delay += 1;
   }

@@ -221,6 +221,31 @@ TEST_F(ShopTest, ARefusedExchangeShowsItsErrorAndMirrorsNothing) {
   EXPECT_NE(HintBox::current(), nullptr);
 }
 
+// A received count of 2^31 or more (the server's unsigned counter) is a
+// gain: the holdings take it clamped to 2^31 - 1 instead of losing it.
+TEST_F(ShopTest, AReceivedCountBeyondTheIntRangeIsHeldClamped) {
+  const struct {
+    uint32_t received;
+    int held;
+  } cases[] = {{5, 5}, {2147483648u, 2147483647}, {4294967295u, 2147483647}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.received);
+    w.server.GamePeer(0)->Answer("ExchangeItem", [&c] {
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      auto* pair = reply.add_items();
+      pair->set_objectid(8100);
+      pair->set_count(c.received);
+      return reply;
+    });
+    setItemCount(8100, 0);
+    GeneralShop* shop = open(GeneralShop::create());
+    tapExchange(shop, 1);
+    EXPECT_EQ(getItemCount(8100), c.held);
+    shop->removeFromParent();
+  }
+}
+
 TEST_F(ShopTest, APetFromTheShopIsLeftToTheNextPetRead) {
   w.server.GamePeer(0)->Answer("ExchangeItem", [] {
     DataContract::ItemRecievedMsg reply;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AndroidInterface.h"
+#include "BlockingLayer.h"
 #include "CGamePlay.h"
 #include "ConfigurableNode.h"
 #include "FixtureShop.h"
@@ -168,6 +169,34 @@ TEST_F(TopUpTest, NoOrderOrAnUnfitSerialPaysNothingAndARefusedOrderArmsNoPayment
   ASSERT_TRUE(settled());
   proxy->SendOrderSerial("SV-4");
   EXPECT_EQ(pays.size(), 1u);
+}
+
+// The order reply, its whole effect: refused, the scene's temporary
+// blocker goes, the error's hint shows and no payment is armed; taken, the
+// payment of the product is armed and the blocker is left to the payment.
+TEST_F(TopUpTest, TheOrderReplyInAndItsEffectsOut) {
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    bool taken;
+  } cases[] = {{"refused", DataContract::ERR_NOT_ENOUGH_DIAMOND, false}, {"taken", DataContract::ERR_OK, true}};
+  ShopBuyDiamondLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  MyServerProxy* proxy = global.m_pServerProxy.get();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.GamePeer(0)->Answer("GetOrderSerial2", [&c] { return c.error; });
+    proxy->m_SendOrderSerial = nullptr;
+    HintBox::destroySelf();
+    BlockingLayerHelper::addTemporaryBlockingLayer();
+    ASSERT_NE(scene->getTemporaryBlockingLayer(), nullptr);
+    layer->doBuyDiamond(2, true);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(static_cast<bool>(proxy->m_SendOrderSerial), c.taken);
+    EXPECT_EQ(scene->getTemporaryBlockingLayer() != nullptr, c.taken);
+    EXPECT_EQ(HintBox::current() != nullptr, !c.taken);
+    BlockingLayerHelper().removeTemporaryBlockingLayer();
+  }
 }
 
 TEST_F(TopUpTest, AMalformedCompletionFetchesNothing) {
