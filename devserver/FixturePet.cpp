@@ -316,15 +316,57 @@ UserInfoMsg SwapProfession(FixtureWorld& world) {
   return UserReply(world, ERR_OK);
 }
 
+namespace {
+
+// A card's own experience towards its next level (none without the
+// attribute), whole points as the client reads it.
+std::int64_t OwnExp(const CreatureBaseInfo& card) {
+  for (const auto& a : card.attributes())
+    if (a.key() == Exp) return static_cast<std::int64_t>(a.value());
+  return 0;
+}
+
+std::uint32_t UpgradeCap(const FixtureWorld& world) {
+  return std::min(world.user.heroinfo().level() + kLevelsAboveHero, kPetMaxLevel);
+}
+
+}  // namespace
+
+std::int64_t PetLevelExp(std::uint32_t level) {
+  const auto l = static_cast<std::int64_t>(level);
+  return 50 * l * l;
+}
+
+std::uint32_t UpgradeGoldCost(const FixtureWorld& world, const CreatureBaseInfo& target,
+                              const std::vector<const CreatureBaseInfo*>& eaten) {
+  if (eaten.empty()) return 0;
+  std::int64_t needed = -OwnExp(target);
+  for (std::uint32_t l = target.level(); l < UpgradeCap(world); ++l) needed += PetLevelExp(l);
+  std::int64_t given = 0;
+  for (const CreatureBaseInfo* pet : eaten) {
+    for (std::uint32_t l = 1; l < pet->level(); ++l) given += PetLevelExp(l);
+    given += OwnExp(*pet);
+  }
+  const std::int64_t fed = std::min(needed, given);
+  const int cost = static_cast<int>(0.5f + static_cast<float>(fed) * kUpgradeGoldPerExp);
+  return cost > 0 ? static_cast<std::uint32_t>(cost) : 0;
+}
+
 PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, const IdList& eaten) {
   CreatureBaseInfo* target = FindPet(world, petId);
   if (!target) return PetReply(ERR_PET_NOT_EXIST);
   std::set<std::uint64_t> gone;
-  for (std::uint64_t id : eaten.ids())
+  std::vector<const CreatureBaseInfo*> food;
+  for (std::uint64_t id : eaten.ids()) {
     if (id == petId || !Free(world, id) || !gone.insert(id).second) return PetReply(ERR_PET_EATEN_NOT_RIGHT);
+    food.push_back(FindPet(world, id));
+  }
   if (gone.empty()) return PetReply(ERR_ARGUMNET_ERROR);
   const std::uint32_t cap = world.user.heroinfo().level() + kLevelsAboveHero;
   if (target->level() >= cap) return PetReply(ERR_PET_LEVEL_TOO_HIGH);
+  const std::uint32_t cost = UpgradeGoldCost(world, *target, food);
+  if (world.HeroValue(Gold) < static_cast<float>(cost)) return PetReply(ERR_NOT_ENOUGH_MONEY);
+  world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(cost));
   target->set_level(std::min<std::uint32_t>(cap, target->level() + static_cast<std::uint32_t>(gone.size())));
   SyncTeamCard(world, *target);
   const CreatureBaseInfo upgraded = *target;

@@ -10,7 +10,8 @@
 // FosterPet, SavePetFoster; GetFosterInfo, Foster, SaveFoster).
 //
 // The world's own rules, not the game's: an upgrade raises the target one
-// level per pet eaten up to the hero's level + kLevelsAboveHero; a restore
+// level per pet eaten up to the hero's level + kLevelsAboveHero, and costs
+// the gold the client shows for it (UpgradeGoldCost); a restore
 // takes a pet back to level 1; the evolution steps are the demo tables'
 // (FixtureEvolutions) and the hero has none; a profession swap gives hero
 // type 1 type 2 and back; each pet or piece decomposed gives one
@@ -43,7 +44,24 @@ struct FixtureEvolution {
 // type 50004.
 const std::vector<FixtureEvolution>& FixtureEvolutions();
 
-constexpr std::uint32_t kLevelsAboveHero = 5;
+constexpr std::uint32_t kLevelsAboveHero = 5;  // the package's configuration 3037
+
+// The pet upgrade's price as the package's tables make it and the client
+// computes it: configuration 7401's gold per point of experience, pet
+// types at most level 60 (PetTable MaxLevel), each level's experience from
+// curve 1 (CurveTable row = level, 50 x level squared, as every pet type's
+// PetExpCurveId 1, A 1, B 0 reads it).
+constexpr float kUpgradeGoldPerExp = 0.1f;
+constexpr std::uint32_t kPetMaxLevel = 60;
+// The experience a pet needs at `level` to reach the next one.
+std::int64_t PetLevelExp(std::uint32_t level);
+// The gold of feeding `eaten` to `target` (the hero of `world` sets the
+// cap): the experience fed, the smaller of what the target still takes up
+// to the cap (less its own experience) and what the eaten pets give (the
+// experience of every level below theirs plus their own), times
+// kUpgradeGoldPerExp, rounded to the nearest whole number.
+std::uint32_t UpgradeGoldCost(const FixtureWorld& world, const DataContract::CreatureBaseInfo& target,
+                              const std::vector<const DataContract::CreatureBaseInfo*>& eaten);
 
 // The team's four places: each non-zero id an owned pet, none twice and no
 // companion (else ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR); a pet keeps the
@@ -64,7 +82,8 @@ DataContract::ItemRecievedMsg RestorePet(FixtureWorld& world, const DataContract
 DataContract::UserInfoMsg SwapProfession(FixtureWorld& world);
 // Eats `eaten` (owned, not the target, not locked, not in the team, not
 // companions, not the stuntman: else ERR_PET_EATEN_NOT_RIGHT); the target
-// must be below the cap (ERR_PET_LEVEL_TOO_HIGH).
+// must be below the cap (ERR_PET_LEVEL_TOO_HIGH) and the hero hold the
+// upgrade's gold (ERR_NOT_ENOUGH_MONEY), which it pays.
 DataContract::PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, const DataContract::IdList& eaten);
 // The step of the target's type, paid with gold, objects and exactly the
 // pets it takes (free pets as for an upgrade): ERR_PET_CAN_NOT_EVOLVE

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +136,100 @@ TEST(FixturePetTest, LocksToggleAndTheStuntmanIsLockedWhileItHoldsTheRole) {
   ASSERT_EQ(companions.error(), ERR_OK);
   EXPECT_EQ(companions.info().companion_size(), 6);
   EXPECT_EQ(companions.info().companion(1), kSprite);
+}
+
+// An upgrade costs what the client's upgrade screen shows: the experience
+// fed (what the target takes up to the cap, at most what the eaten pets
+// give) times the package's gold per point, rounded; without that gold the
+// upgrade is refused and nothing changes.
+TEST(FixturePetTest, AnUpgradeCostsTheGoldTheClientShows) {
+  EXPECT_EQ(PetLevelExp(1), 50);
+  EXPECT_EQ(PetLevelExp(10), 5000);
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> levels;  // of the eaten pets
+    float ownExp;                       // of the first eaten pet
+    std::uint32_t cost;
+  };
+  // Hero level 12: the target (level 10, no experience) takes 50 x (10^2 +
+  // ... + 16^2) = 60550 points up to level 17.
+  const Case cases[] = {
+      {"a fresh pet gives nothing", {1}, 0, 0},
+      {"a level-2 pet gives level 1's 50 points", {2}, 0, 5},
+      {"its own experience counts too", {2}, 25, 8},  // 75 x 0.1 = 7.5, rounded up
+      {"two pets add up", {3, 3}, 0, 50},             // 2 x 250
+      {"no more than the target takes", {20}, 0, 6055},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureWorld world;
+    AddPet(world, 2100, 50001, 10);
+    std::vector<const CreatureBaseInfo*> eaten;
+    std::uint64_t id = 2200;
+    for (std::uint32_t level : c.levels) {
+      CreatureBaseInfo& pet = AddPet(world, id++, 50004, level);
+      if (eaten.empty() && c.ownExp > 0) {
+        auto* exp = pet.add_attributes();
+        exp->set_key(DataContract::Exp);
+        exp->set_value(c.ownExp);
+      }
+    }
+    for (std::size_t i = 0; i < c.levels.size(); ++i) eaten.push_back(Pet(world, 2200 + i));
+    EXPECT_EQ(UpgradeGoldCost(world, *Pet(world, 2100), eaten), c.cost);
+  }
+
+  FixtureWorld world;
+  AddPet(world, 2100, 50001, 10);
+  AddPet(world, 2200, 50004, 20);
+  world.SetHeroValue(DataContract::Gold, 6054);
+  EXPECT_EQ(UpgradePet(world, 2100, Ids({2200})).error(), ERR_NOT_ENOUGH_MONEY);
+  EXPECT_NE(Pet(world, 2200), nullptr);
+  EXPECT_EQ(Pet(world, 2100)->level(), 10u);
+  EXPECT_FLOAT_EQ(world.HeroValue(DataContract::Gold), 6054);
+  world.SetHeroValue(DataContract::Gold, 7000);
+  ASSERT_EQ(UpgradePet(world, 2100, Ids({2200})).error(), ERR_OK);
+  EXPECT_FLOAT_EQ(world.HeroValue(DataContract::Gold), 945);
+  EXPECT_EQ(Pet(world, 2200), nullptr);
+}
+
+// The upgrade's price is the demo tables' (read from the source tree, the
+// tests' working directory): configuration 7401 and 3037, each pet type's
+// MaxLevel and experience curve, and the curve's rows.
+TEST(FixturePetTest, TheUpgradePriceIsTheDemoTables) {
+  auto read = [](const char* file) {
+    std::ifstream in(std::string("../Resources/") + file, std::ios::binary);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::vector<std::string> fields;
+      std::stringstream split(line);
+      for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+      if (!fields.empty() && std::isdigit(static_cast<unsigned char>(fields[0][0]))) rows.push_back(fields);
+    }
+    return rows;
+  };
+  const auto config = read("ConfigTable.csv");
+  ASSERT_FALSE(config.empty());
+  std::map<std::string, std::string> data;
+  for (const auto& row : config) data[row.at(0)] = row.size() > 3 ? row[3] : "";
+  EXPECT_FLOAT_EQ(std::stof(data.at("7401")), kUpgradeGoldPerExp);
+  EXPECT_EQ(std::stoul(data.at("3037")), kLevelsAboveHero);
+  std::map<std::uint32_t, std::int64_t> curve;
+  for (const auto& row : read("CurveTable.csv")) curve[std::stoul(row.at(0))] = std::stoll(row.at(1));
+  const auto pets = read("PetTable.csv");
+  ASSERT_FALSE(pets.empty());
+  for (const auto& row : pets) {
+    SCOPED_TRACE(row.at(0));
+    EXPECT_EQ(std::stoul(row.at(7)), kPetMaxLevel);  // MaxLevel
+    // PetExpCurveId, A, B: each level's experience is row id + level - 1.
+    const std::uint32_t id = static_cast<std::uint32_t>(std::stoul(row.at(26)));
+    const float a = std::stof(row.at(27)), b = std::stof(row.at(28));
+    for (std::uint32_t level = 1; level < kPetMaxLevel; ++level) {
+      ASSERT_EQ(curve.count(id + level - 1), 1u) << level;
+      EXPECT_EQ(static_cast<std::int64_t>(b + static_cast<float>(curve[id + level - 1]) * a), PetLevelExp(level))
+          << level;
+    }
+  }
 }
 
 TEST(FixturePetTest, AnUpgradeEatsItsMaterialsUpToTheCapAndAnEvolutionPaysItsStep) {

@@ -18,6 +18,7 @@
 // outside the window, or when the guide ends without its bit on the server.
 //
 // Game thread; one road per process run.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,16 @@ struct Road {
   const char* notPlayable;
   // What the account needs beyond the set-up lines (may be empty).
   std::function<void(FixtureWorld&)> adjust;
+  // A new-player guide that stores no bit of its own: it has done its work
+  // when its arrow has led the player onto this screen (the stage fight's
+  // loading, after which the stage progress stops the guide from being due).
+  int endScreen = 0;
+  // The archive bit that tells the guide is done (-1: the type's own).
+  int endBit = -1;
 };
+
+// The stage fight's loading screen.
+constexpr int kFightLoadingScreen = 1006;
 
 // The hero wears nothing in equipment slot `slot`; the piece stays owned.
 void takeOffSlot(FixtureWorld& world, int slot) {
@@ -78,6 +88,15 @@ void keepPlaces(FixtureWorld& world, int count) {
     for (int k = count; k < team.ids_size(); ++k) team.set_ids(k, 0);
 }
 
+// The map holds only the dungeons up to `lastId`: a real server opens no
+// dungeon past the hero's level, and the map's guides point at the newest.
+void openDungeonsUpTo(FixtureWorld& world, std::uint32_t lastId) {
+  auto& dungeons = world.dungeons;
+  dungeons.erase(std::remove_if(dungeons.begin(), dungeons.end(),
+                                [lastId](const DataContract::DungeonInfo& d) { return d.id() > lastId; }),
+                 dungeons.end());
+}
+
 // `count` more of object `id` in the bag.
 void give(FixtureWorld& world, std::uint32_t id, std::uint32_t count) {
   auto* item = world.bag.add_items();
@@ -93,19 +112,20 @@ const Road kRoads[] = {
      "the lineup refuses the guide's pet from the pick list (a lineup limit of its PetTable group), so step 2 never "
      "moves on",
      [](FixtureWorld& w) { keepPlaces(w, 1); }},
-    {4, "world level 4", "stalls on the world map: the dungeon flag carries no step of guide 4 (campaign screens)", {}},
+    {4, "world level 4", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, kFightLoadingScreen},
     {5, "world level 5",
      "the loopback server refuses every evolution (Evolve answers ERR_PET_CAN_NOT_EVOLVE), so step 6 never moves on",
      [](FixtureWorld& w) {
        give(w, 201, 3);
        give(w, 8201, 1);
      }},
-    {6, "world level 6", "stalls on the world map: the dungeon flag carries no step of guide 6 (campaign screens)", {}},
+    // Guide 6 ends the new-player guide: it stores that bit, not its own.
+    {6, "world level 6", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, 0, kNewPlayerGuideEndBit},
     {7, "world level 7",
      "stalls at step 9 on the last pet figure: no screen names a step 9 of guide 7 (the lineup and its menu carry "
      "other guides)",
      [](FixtureWorld& w) { w.user.mutable_petinfo(1)->set_level(1); }},
-    {8, "world level 8", "stalls on the world map: the dungeon flag carries no step of guide 8 (campaign screens)", {}},
+    {8, "world level 8", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, kFightLoadingScreen},
     {9,
      "world level 9",
      "stalls at step 21: closing the dungeon prize dialog leaves the arrow on its close button (the map's back "
@@ -210,7 +230,11 @@ const std::string kToHub = std::string(kScenarioLoginSteps) +
 // The guide's way through the screens, played by touch.
 class Follower {
 public:
-  Follower(FlowDriver& flow, int type) : m_flow(flow), m_type(type) {}
+  Follower(FlowDriver& flow, const Road& road)
+      : m_flow(flow),
+        m_type(road.type),
+        m_endScreen(road.endScreen),
+        m_endBit(road.endBit >= 0 ? road.endBit : road.type) {}
 
   // Empty when the guide was played to its bit on the server.
   std::string play() {
@@ -227,7 +251,7 @@ public:
       m_trail.push_back(where);
       engine::Node* target = guide->target();
       if (target) {
-        const engine::Size size = target->getContentSize();
+        const engine::Size size = guideTargetSize(target);
         const engine::Point at = target->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
         const engine::Size win = engine::Director::sharedDirector()->getWinSize();
         if (at.x < 0 || at.y < 0 || at.x > win.width || at.y > win.height)
@@ -238,11 +262,13 @@ public:
         m_flow.tapAt(engine::Point(win.width / 2, win.height / 2));
       }
       settle();
+      if (m_endScreen && reached(m_endScreen)) return "";
     }
+    if (m_endScreen) return "the guide ended before it led to screen " + std::to_string(m_endScreen);
     if (guide->getCurGuideType() == m_type) return "the guide still runs at " + stepText();
     settle();
     const auto& words = m_flow.server().GetFixture().exData["guidArchive"];
-    if (!bitSet(words, m_type)) return "the guide ended without its bit on the server";
+    if (!bitSet(words, m_endBit)) return "the guide ended without bit " + std::to_string(m_endBit) + " on the server";
     return "";
   }
 
@@ -265,6 +291,11 @@ private:
     if (guide->target()) out << " tag " << guide->target()->getTag();
     return out.str();
   }
+  // Whether the game has shown `screen` since the road began.
+  bool reached(int screen) const {
+    const std::vector<int>& seen = m_flow.screenTrace();
+    return std::find(seen.begin(), seen.end(), screen) != seen.end();
+  }
   // Lets the screens and the server answer, and animations run out.
   void settle() {
     m_flow.runUntil([&] { return !m_flow.awaitingReply(); }, 30);
@@ -274,6 +305,8 @@ private:
 
   FlowDriver& m_flow;
   int m_type;
+  int m_endScreen;
+  int m_endBit;
   std::vector<std::string> m_trail;
 };
 
@@ -297,11 +330,12 @@ int playRoad(const Road& road, const char* treeFolder) {
       if (const Road* road = findRoad(type); road && road->adjust) road->adjust(flow.server().GetFixture());
     };
   };
+  const std::string treeFile = treeFolder ? std::string(treeFolder) + "/guide-" + std::to_string(type) + ".tree" : "";
   host.finished = [&](FlowDriver& flow) {
-    Follower follower(flow, type);
+    Follower follower(flow, road);
     failure = follower.play();
     trail = follower.trail();
-    if (!failure.empty()) failure += "\nsteps played:\n" + trail + flow.describe();
+    if (!failure.empty()) failure += "\nsteps played:\n" + trail + flow.describe(treeFile);
   };
   const std::string text = std::string(road.setup) + "\n" + kToHub;
   const ScenarioResult result = runScenario("Guides/" + std::to_string(type), text, host);

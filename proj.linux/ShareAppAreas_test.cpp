@@ -45,7 +45,7 @@ TEST_F(ShareTest, FromTheTaskLevelOnTheOpenTaskListIsRefreshed) {
   replied(2);
   EXPECT_EQ(state.calls, (std::vector<std::string>{"ShareBLog", "GetTodayQuonTask"}));
   EXPECT_EQ(play.m_tasks.size(), 2u);
-  EXPECT_EQ(tasks->dailyPanel()->maxTaskCount(), 5) << "the reply's counts reach the panel";
+  EXPECT_EQ(tasks->dailyPanel()->maxTaskCount(), 5u) << "the reply's counts reach the panel";
 }
 
 }  // namespace

@@ -223,9 +223,7 @@ std::vector<SweepScreen> table() {
       row("LoginOK", ScreenId::LoginOK).road(kToLoginOk).out("#2/10/1"),
       row("Hub", ScreenId::Hub)
           .compulsory("the home screen: its back key asks to quit the game")
-          .with(panel("chatBtn", "Chat", "engine::MenuItemSprite#2/2/10/3"))
-          .known('b', "engine::MenuItemSprite#2/111/-1/-1", "fights",
-                 "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (349.7, 636.5)"),
+          .with(panel("chatBtn", "Chat", "engine::MenuItemSprite#2/2/10/3")),
       row("StatusBar", ScreenId::StatusBar)
           // As the task screen places it: along the window's top.
           .opens([](FlowDriver& flow) -> engine::Node* {
@@ -238,18 +236,7 @@ std::vector<SweepScreen> table() {
             flow.runningScene()->addChild(bar, 100);
             return bar;
           })
-          .compulsory("a part of the screen that places it, left with that screen")
-          .known('b', "engine::MenuItemImage#-1/1001/1", "fights",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemSprite#-1/1001/-1", "fights",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
-                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (405.4, 693.2)")
-          .known('b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
-                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (553.4, 693.2)")
-          .known(
-              'b', "engine::MenuItemImage#-1/-1/-1/-1", "fights",
-              "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (681.4, 693.2)"),
+          .compulsory("a part of the screen that places it, left with that screen"),
       row("System", ScreenId::System)
           .opens(shown(ScreenId::System))
           .out("close")
@@ -262,46 +249,26 @@ std::vector<SweepScreen> table() {
       // test hook): the preparation hands the stage to the fight's loading.
       row("FightStart", ScreenId::PrepareFightStart)
           .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
-          .compulsory("the fight's loading and the fight play out to the result")
-          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
+          .compulsory("the fight's loading and the fight play out to the result"),
       row("FightLoading", ScreenId::FightLoading)
           .steps("fight 1 101\nuntil node #1 FightLoadingLayer\n")
-          .compulsory("the loading goes on to the fight by itself")
-          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
+          .compulsory("the loading goes on to the fight by itself"),
       row("Fight", ScreenId::Fight)
           .steps("fight 1 101\nuntil node #1 FightLayer\n")
-          .compulsory("a fight plays out to its result")
-          .known('a', "engine::MenuItem#1/5000/-1/-1", "fights", "lies off the window at (1147.5, 649, 150 x 96)"),
-      row("StageSweep", ScreenId::Sweep)
-          .opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false))
-          .out("side:121")
-          .known('b', "engine::MenuItemImage#2021130498/-1/1001/1", "fights",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemSprite#2021130498/-1/1001/-1", "fights",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
-                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (405.4, 693.2)")
-          .known('b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
-                 "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (553.4, 693.2)")
-          .known(
-              'b', "engine::MenuItemImage#2021130498/-1/-1/-1/-1", "fights",
-              "is under engine::MenuItemImage tag -1 of engine::Menu, which takes the touch first at (681.4, 693.2)"),
+          .compulsory("a fight plays out to its result"),
+      row("StageSweep", ScreenId::Sweep).opens(placed(ScreenId::Sweep, ScreenArgs{}, 0, false)).out("side:121"),
       row("Arena", ScreenId::FightRank).opens(replaced(ScreenId::FightRank, ScreenArgs{1})).out("side:121"),
       row("ArenaResult", ScreenId::PvPResult)
           .opens(replaced(ScreenId::PvPResult, ScreenArgs{1, 0, 20, 10}))
-          .out("#1/2/-1"),
+          .out("back"),
       row("FightRecord", ScreenId::FightRecord).opens(replaced(ScreenId::FightRecord)).out("side:121"),
-      row("FriendFightResult", ScreenId::FightResultFriend).opens(replaced(ScreenId::FightResultFriend)).out("#1/5/4"),
+      row("FriendFightResult", ScreenId::FightResultFriend).opens(replaced(ScreenId::FightResultFriend)).out("back"),
       row("LevelUp", ScreenId::LevelUp).opens(placed(ScreenId::LevelUp, ScreenArgs{5, 1}, 10000, false)).out("touch"),
       row("WorldMap", ScreenId::WorldMap).opens(replaced(ScreenId::WorldMap)).out("side:121"),
       row("Tower", ScreenId::QibaoTower)
           .opens(replaced(ScreenId::QibaoTower))
           .out("side:121")
-          .with(panel("introducebotton", "TowerIntro", "closeItem"))
-          .known('a', "challengebotton", "fights", "lies off the window at (1004, -30, 180 x 64)")
-          .known('a', "introducebotton", "fights", "lies off the window at (1116, 692, 48 x 48)")
-          .known('a', "dropGridView", "fights", "has its scroll window off the window at (2, -32, 236 x 300)")
-          .known('a', "towerRoadTableView", "fights", "has its scroll window off the window at (422, -20, 300 x 640)"),
+          .with(panel("introducebotton", "TowerIntro", "closeItem")),
       row("WorldBoss", ScreenId::WorldBoss).opens(replaced(ScreenId::WorldBoss)).out("side:121"),
       row("Trial", ScreenId::Trial).opens(tapping("trialBtn")).out("closeBtn"),
       // -- pets
@@ -321,28 +288,8 @@ std::vector<SweepScreen> table() {
           .opens(tapping("teamBtn"))
           .out("side:121")
           .with(panel("equip1", "EquipPick", "closeItem"))
-          .with(panel("effigy1", "PetPick", "back")
-                    .known('b', "effigy1", "pets",
-                           "cannot be tapped to open PetPick: effigy1 is under \"trialBtn\" of \"activityMenu\", which "
-                           "takes the touch first at (672, 639)"))
-          .with(panel("btnFormation", "Formation", "closeBtn")
-                    .known('b', "btnFormation", "pets",
-                           "cannot be tapped to open Formation: btnFormation is under \"wonderfulBtn\" of "
-                           "\"activityMenu\", which takes the touch first at (470, 639)"))
-          .known('b', "btnFormation", "pets",
-                 "is under \"wonderfulBtn\" of \"activityMenu\", which takes the touch first at (470, 639)")
-          .known('b', "effigy0", "pets",
-                 "is under \"levelPrizeBtn\" of \"activityMenu\", which takes the touch first at (571, 639)")
-          .known('b', "effigy1", "pets",
-                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (672, 639)")
-          .known('b', "effigy2", "pets",
-                 "is under \"trialBtn\" of \"activityMenu\", which takes the touch first at (773, 639)")
-          .known('b', "MenuItemRope#-1/48/-1/101/-1/-1", "pets",
-                 "is under engine::MenuItemImage tag 114 of ScrollMenu, which takes the touch first at (1212, 535)")
-          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/131", "pets",
-                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 686)")
-          .known('b', "engine::MenuItemImage#-1/48/-1/101/-1/132", "pets",
-                 "is under engine::MenuItemImage tag 112 of ScrollMenu, which takes the touch first at (1212, 631)"),
+          .with(panel("effigy1", "PetPick", "back"))
+          .with(panel("btnFormation", "Formation", "closeBtn")),
       row("PetDetails", ScreenId::PetDetails)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::Encyclopedia); })
           .opens(placed(ScreenId::PetDetails, ScreenArgs{50012, 0, 2}, 10000, false))
@@ -384,12 +331,7 @@ std::vector<SweepScreen> table() {
       row("TemplateList", ScreenId::TemplateList)
           .caller([](FlowDriver&) { navigator().replaceScene(ScreenId::PetLineup, playerArgs(0)); })
           .opens(placed(ScreenId::TemplateList, ScreenArgs{0}, 100, false))
-          .out("closeBtn")
-          .known('b', "closeBtn", "items",
-                 "is under engine::MenuItemImage of ScrollMenu, which takes the touch first at (1240, 680)")
-          .known('c', "closeBtn", "items",
-                 "cannot be used to leave: control \"closeBtn\" is under engine::MenuItemImage of ScrollMenu, which "
-                 "takes the touch first at (1240, 680)"),
+          .out("closeBtn"),
       // The item description of an equipment type opens the piece's
       // details: a finger on the sword the third VIP level's page gives.
       row("EquipInfo", ScreenId::EquipInfo)
@@ -409,29 +351,14 @@ std::vector<SweepScreen> table() {
       row("Packet", ScreenId::Packet).opens(tapping("packetBtn")).out("side:121"),
       row("FragmentExchange", ScreenId::ShopExchange).opens(replaced(ScreenId::Equip, ScreenArgs{2})).out("side:121"),
       row("SlotMachine", ScreenId::SlotMachine).opens(shown(ScreenId::SlotMachine)).out("closeItem"),
-      row("Lottery", ScreenId::Lottery)
-          .opens(replaced(ScreenId::Lottery))
-          .out("side:121")
-          .known('a', "bg", "items",
-                 "has its middle (450.45, 174.45) outside its layout's frame (243.1, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items",
-                 "has its middle (783.64, 174.45) outside its layout's frame (409.695, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items",
-                 "has its middle (1116.83, 174.45) outside its layout's frame (576.29, 45.75, 157.3 x 235.95)")
-          .known('a', "bg", "items", "lies off the window at (1371.37, 67.2, 157.3 x 214.5)"),
+      row("Lottery", ScreenId::Lottery).opens(replaced(ScreenId::Lottery)).out("side:121"),
       row("TopUp", ScreenId::ShopBuyDiamond).opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{0})).out("side:121"),
       row("TopUpVip", ScreenId::ShopBuyDiamond)
           .opens(replaced(ScreenId::ShopBuyDiamond, ScreenArgs{1}))
           .out("side:121"),
       row("TopUpPanel", ScreenId::ShopBuyDiamondPanel)
           .opens(placed(ScreenId::ShopBuyDiamondPanel, ScreenArgs{}, 0, false))
-          .out("side:121")
-          .known('b', "engine::MenuItemImage#2021130499/-1/1001/1", "items",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "engine::MenuItemSprite#2021130499/-1/1001/-1", "items",
-                 "is under engine::MenuItemSprite tag -1 of engine::Menu, which takes the touch first at (30.2, 690.2)")
-          .known('b', "chargebutton", "items",
-                 "is under \"firstChargeBtn\" of \"activityMenu\", which takes the touch first at (283.5, 607.5)"),
+          .out("side:121"),
       row("GeneralShop", ScreenId::GeneralShop)
           .opens(replaced(ScreenId::GeneralShop))
           .out("side:121")
@@ -446,8 +373,7 @@ std::vector<SweepScreen> table() {
       row("Exchange", ScreenId::Exchange).opens(replaced(ScreenId::Exchange)).out("back"),
       row("LackRes", ScreenId::LackRes)
           .opens(shown(ScreenId::LackRes, ScreenArgs{3}.withFlag(true).withPosition(engine::Point(0, 0))))
-          .out("back")
-          .known('c', "back", "items", "leaves LackRes on screen"),
+          .out("back"),
       row("LackResDialog", ScreenId::LackResDialog)
           .opens(shown(ScreenId::LackResDialog, ScreenArgs{1}.withFlag(false)))
           .out("close"),
@@ -459,8 +385,7 @@ std::vector<SweepScreen> table() {
           .out("closeItem")
           .with(panel("level_prizie", "LevelPrize", "closeItem"))
           .with(panel("dengluItem", "MonthlySignIn", "closeItem"))
-          .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1")
-                    .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)"))
+          .with(panel("SevenDaysItem", "SevenDays", "engine::MenuItemImage#1/10/-1"))
           .with(panel("pantaohuiItem", "PeachFeast", "closeBtn"))
           .with(panel("yaoyaoleItem", "SlotMachine", "closeItem"))
           .with(panel("renshenguoItem", "PickingEvent", "closeItem"))
@@ -472,18 +397,15 @@ std::vector<SweepScreen> table() {
       row("WonderfulActivity", ScreenId::WonderfulActivity)
           .opens(tapping("wonderfulBtn"))
           .out("side:121")
-          .with(panel("instructionItem", "Instruction", "closeItem"))
-          .known('b', "table[1]", "acts",
-                 "is under \"instructionItem\" of \"menu\", which takes the touch first at (560, 530)"),
+          .with(panel("instructionItem", "Instruction", "closeItem")),
       row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
       row("OpenServerActivity", ScreenId::OpenServerActivity)
           .opens(shown(ScreenId::OpenServerActivity))
           .out("closeItem"),
-      row("SignUp", ScreenId::SignUp)
-          .opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1}))
-          .out("#1/10/-1")
-          .known('a', "engine::MenuItemImage#1/10/-1", "acts", "lies off the window at (1157, 91, 180 x 80)")
-          .known('c', "#1/10/-1", "acts", "leaves SignUp on screen"),
+      // The loopback account signed in today already: the button's sign-in
+      // is refused and the button turns into the way out (a second tap), so
+      // the row leaves by the back key.
+      row("SignUp", ScreenId::SignUp).opens(replaced(ScreenId::SignUp, ScreenArgs{3, 1})).out("back"),
       row("MonthlySignIn", ScreenId::ContinuousLoginReward)
           .opens(placed(ScreenId::ContinuousLoginReward, ScreenArgs{}.withFlag(true), 1, true))
           .out("closeItem"),
@@ -504,12 +426,11 @@ std::vector<SweepScreen> table() {
       row("Social", ScreenId::Social).opens(tapping("socialBtn")).out("side:121"),
       row("NearbyPlayers", ScreenId::NearbyPlayers).opens(replaced(ScreenId::NearbyPlayers)).out("side:121"),
       // The hub's chat window (no screen number: the hub shows it) and the
-      // face picker its face button opens.
+      // face picker its face button opens, which a touch outside it closes.
       row("Chat", ScreenId::Hub)
           .opens(tapping("chatBtn"))
           .out("engine::MenuItemSprite#2/2/10/3")
-          .with(panel("engine::MenuItemSprite#2/2/10/5", "FacePicker", "engine::MenuItemSprite#2/2/10/5")
-                    .known('c', "engine::MenuItemSprite#2/2/10/5", "social", "leaves FacePicker on screen")),
+          .with(panel("engine::MenuItemSprite#2/2/10/5", "FacePicker", "touch")),
       row("Mail", ScreenId::Mail)
           .opens(tapping("emailBtn"))
           .out("side:121")

@@ -14,16 +14,16 @@ constexpr int kFundColumnStep = 4;
 
 int blockingLevel(int heroLevel, int configured) { return heroLevel < configured ? configured : 0; }
 
-Attempt attemptDecision(int freeLeft, int bought, int maximum) {
+Attempt attemptDecision(int freeLeft, uint32_t bought, uint32_t maximum) {
   if (freeLeft > 0) return Attempt::Start;
   if (bought >= maximum) return Attempt::Redirect;
   return Attempt::Confirm;
 }
 
-std::string attemptPrice(const std::string& prices, int bought) {
+std::string attemptPrice(const std::string& prices, uint32_t bought) {
   const std::vector<std::string> parts = split(prices, ';');
   if (parts.empty()) return std::string();
-  const size_t index = std::min(static_cast<size_t>(std::max(bought, 0)), parts.size() - 1);
+  const size_t index = std::min(static_cast<size_t>(bought), parts.size() - 1);
   return parts[index];
 }
 

@@ -7,6 +7,7 @@
 // thread (called from the screens and their reply handlers).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace actrules {
@@ -21,10 +22,11 @@ enum class Attempt {
   Redirect,  // the day's purchases are used up: the lack-of-resource redirect
   Confirm,   // an attempt can be bought: the price dialog
 };
-Attempt attemptDecision(int freeLeft, int bought, int maximum);
+// `bought` and `maximum` are the server's counters in their own width.
+Attempt attemptDecision(int freeLeft, uint32_t bought, uint32_t maximum);
 // The price of the next purchase: of the ';'-separated `prices`, the part
-// at index min(max(bought, 0), parts - 1); "" when there is none.
-std::string attemptPrice(const std::string& prices, int bought);
+// at index min(bought, parts - 1); "" when there is none.
+std::string attemptPrice(const std::string& prices, uint32_t bought);
 
 // The peach feast offers a meal while the status is below the configured
 // one (1), else 0.

@@ -16,14 +16,24 @@ TEST(ActivityRules, AnEntryOpensAtItsLevel) {
 }
 
 TEST(ActivityRules, AttemptsUseFreeOnesFirstThenSellUpToTheMaximum) {
+  constexpr uint32_t kTop = UINT32_MAX;
   const struct {
-    int free, bought, max;
+    int free;
+    uint32_t bought, max;
     Attempt attempt;
   } cases[] = {
-      {2, 5, 5, Attempt::Start},                                   // free ones first, though the purchases are used up
-      {1, 0, 0, Attempt::Start},    {0, 5, 5, Attempt::Redirect},  // used up
-      {0, 6, 5, Attempt::Redirect}, {0, 0, 0, Attempt::Redirect},  // before the counts arrive
+      {2, 5, 5, Attempt::Start},  // free ones first, though the purchases are used up
+      {1, 0, 0, Attempt::Start},
+      {0, 5, 5, Attempt::Redirect},  // used up
+      {0, 6, 5, Attempt::Redirect},
+      {0, 0, 0, Attempt::Redirect},  // before the counts arrive
       {0, 2, 5, Attempt::Confirm},
+      // Counters past INT_MAX keep their unsigned reading: an unbounded
+      // maximum still sells, a used-up one does not.
+      {0, 0, kTop, Attempt::Confirm},
+      {0, 0x80000000u, kTop, Attempt::Confirm},
+      {0, kTop, kTop, Attempt::Redirect},
+      {0, kTop, 5, Attempt::Redirect},
   };
   for (const auto& c : cases)
     EXPECT_EQ(actrules::attemptDecision(c.free, c.bought, c.max), c.attempt)
@@ -31,7 +41,7 @@ TEST(ActivityRules, AttemptsUseFreeOnesFirstThenSellUpToTheMaximum) {
   EXPECT_EQ(actrules::attemptPrice("10;20;50", 0), "10");
   EXPECT_EQ(actrules::attemptPrice("10;20;50", 2), "50");
   EXPECT_EQ(actrules::attemptPrice("10;20;50", 7), "50") << "past the list: the last price";
-  EXPECT_EQ(actrules::attemptPrice("10;20;50", -3), "10");
+  EXPECT_EQ(actrules::attemptPrice("10;20;50", UINT32_MAX), "50");
   EXPECT_EQ(actrules::attemptPrice("", 1), "");
 }
 

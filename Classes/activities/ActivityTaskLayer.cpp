@@ -168,8 +168,8 @@ void ActivityTaskLayer::applyCounts(const DataContract::ActivityDataMsg& reply) 
   if (reply.data1_size() > 0) {
     const DataContract::KeyCountPair& counts = reply.data1(0);
     m_free = std::max(counts.objectid(), 0);
-    m_bought = static_cast<int>(counts.count());
-    m_max = static_cast<int>(counts.exdata());
+    m_bought = counts.count();
+    m_max = counts.exdata();
   }
   actview::setText(m_layout, "leftCountText", formatDictionaryText(kLeftText, {m_free}));
   actview::setVisible(m_layout, "leftCountText", true);

@@ -13,6 +13,8 @@
 // Game thread only.
 #pragma once
 
+#include <cstdint>
+
 #include <ctime>
 
 #include "DataContract2.pb.h"
@@ -55,8 +57,8 @@ public:
 
   int eventIndex() const { return m_index; }
   int freeLeft() const { return m_free; }
-  int bought() const { return m_bought; }
-  int maximum() const { return m_max; }
+  uint32_t bought() const { return m_bought; }
+  uint32_t maximum() const { return m_max; }
   int chosenStage() const { return m_stage; }
   ConfigurableNode* layout() const { return m_layout; }
 
@@ -69,7 +71,8 @@ private:
   ConfigurableNode* m_layout = nullptr;  // child
   int m_index = -1;
   int m_free = 0;
-  int m_bought = 0;
-  int m_max = 0;
+  // The server's counters, in their own width.
+  uint32_t m_bought = 0;
+  uint32_t m_max = 0;
   int m_stage = -1;
 };

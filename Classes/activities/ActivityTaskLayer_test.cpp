@@ -129,8 +129,8 @@ TEST_F(ActivityTaskTest, TheLootEventShowsTheDaysCountsOnceTheyArrive) {
   ASSERT_TRUE(answered(1));
   EXPECT_EQ(asked, std::vector<int>{1000});
   EXPECT_EQ(layer->freeLeft(), 0);
-  EXPECT_EQ(layer->bought(), 1);
-  EXPECT_EQ(layer->maximum(), 3);
+  EXPECT_EQ(layer->bought(), 1u);
+  EXPECT_EQ(layer->maximum(), 3u);
   auto* left = layer->layout()->findControl<engine::LabelTTF>("leftCountText");
   ASSERT_NE(left, nullptr);
   EXPECT_TRUE(left->isVisible());
@@ -146,7 +146,7 @@ TEST_F(ActivityTaskTest, ARefusedCountKeepsTheCountsAndSaysWhy) {
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(hints, std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
   EXPECT_EQ(layer->freeLeft(), 0);
-  EXPECT_EQ(layer->maximum(), 0);
+  EXPECT_EQ(layer->maximum(), 0u);
   EXPECT_FALSE(layer->layout()->findControl("leftCountText")->isVisible());
   // The player still gets an answer to the button: nothing left to buy.
   const size_t before = screens.opened.size();

@@ -57,8 +57,8 @@ void DailyTaskLayer::initTaskInfo() {
 }
 
 void DailyTaskLayer::applyTasks(const DataContract::TaskListMsg& reply) {
-  m_completed = static_cast<int>(reply.completedtasks());
-  m_maxTaskCount = static_cast<int>(reply.maxtaskcount());
+  m_completed = reply.completedtasks();
+  m_maxTaskCount = reply.maxtaskcount();
   const engine::Size size = getContentSize();
   if (!getChildByTag(kDoneMarkTag)) {
     if (engine::Sprite* done = engine::Sprite::create("TaskScene/complet_text.png")) {
@@ -100,9 +100,9 @@ void DailyTaskLayer::applyTasks(const DataContract::TaskListMsg& reply) {
 }
 
 void DailyTaskLayer::updateMenuRefresh(const DataContract::TaskListMsg& reply) {
-  m_completed = static_cast<int>(reply.completedtasks());
-  m_maxTaskCount = static_cast<int>(reply.maxtaskcount());
-  m_refreshPrice = static_cast<int>(reply.refreshprice());
+  m_completed = reply.completedtasks();
+  m_maxTaskCount = reply.maxtaskcount();
+  m_refreshPrice = reply.refreshprice();
   if (m_completed == m_maxTaskCount) CGamePlay::getInstance()->m_tasks.clear();
 }
 

@@ -9,6 +9,8 @@
 // Game thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "DataContract2.pb.h"
 #include "node/Layer.h"
 
@@ -34,10 +36,12 @@ public:
   // What the day's task reply does.
   void applyTasks(const DataContract::TaskListMsg& reply);
 
-  void addCompleted() { ++m_completed; }
-  int completedCount() const { return m_completed; }
-  int maxTaskCount() const { return m_maxTaskCount; }
-  int refreshPrice() const { return m_refreshPrice; }
+  void addCompleted() {
+    if (m_completed < UINT32_MAX) ++m_completed;
+  }
+  uint32_t completedCount() const { return m_completed; }
+  uint32_t maxTaskCount() const { return m_maxTaskCount; }
+  uint32_t refreshPrice() const { return m_refreshPrice; }
   TaskListView* listView() const { return m_list; }
   engine::LabelTTF* countLabel() const { return m_label; }
 
@@ -48,8 +52,9 @@ private:
   TaskListView* m_list = nullptr;       // child
   engine::Sprite* m_icon = nullptr;     // child
   engine::LabelTTF* m_label = nullptr;  // child
-  int m_maxTaskCount = 0;
-  int m_completed = 0;
-  int m_refreshPrice = 0;
+  // The reply's counters, in their own width.
+  uint32_t m_maxTaskCount = 0;
+  uint32_t m_completed = 0;
+  uint32_t m_refreshPrice = 0;
   bool m_built = false;
 };

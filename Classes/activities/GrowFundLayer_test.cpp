@@ -129,4 +129,53 @@ TEST_F(FundTest, TheControlsLieOnTheWindowAndAnswerAFinger) {
   EXPECT_TRUE(screens.wasOpened(ScreenId::ShopBuyDiamond));
 }
 
+// The purchase reply, whole: on success the price comes off the bound
+// diamonds first and the rest off the diamonds, the bought look and its
+// text, the success hint and the milestones asked again; a VIP refusal is
+// the redirect 100005 and any other refusal its error text, neither
+// spending nor asking anything.
+TEST_F(FundTest, ThePurchaseReplySpendsBoundDiamondsFirstOrRedirects) {
+  const struct {
+    DataContract::ErrorCodes error;
+    float diamond, bound;  // after, from 2000 and 400
+    bool redirect;
+  } cases[] = {
+      {DataContract::ERR_OK, 1400, 0, false},
+      {DataContract::ERR_VIP_LEVEL_NOT_ENOUGH, 2000, 400, true},
+      {DataContract::ERR_INVALID_MESSAGE, 2000, 400, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    play.m_userInfo.mutable_heroinfo()->clear_attributes();
+    heroAttr(DataContract::Diamond, 2000);
+    heroAttr(DataContract::BindedDiamond, 400);
+    int lists = 0;
+    game().Answer("RequestAchievementListFromType", [&] {
+      ++lists;
+      return milestones;
+    });
+    buyError = c.error;
+    hints.clear();
+    screens.opened.clear();
+    GrowFundLayer* fund = open();
+    ASSERT_NE(fund, nullptr);
+    ASSERT_EQ(lists, 1);
+    ASSERT_TRUE(tapOn(fund->layout()->findControl("btn_buy")));
+    ASSERT_TRUE(settled());
+    const bool ok = c.error == DataContract::ERR_OK;
+    EXPECT_FLOAT_EQ(heroValue(DataContract::Diamond), c.diamond);
+    EXPECT_FLOAT_EQ(heroValue(DataContract::BindedDiamond), c.bound);
+    EXPECT_EQ(lists, ok ? 2 : 1) << "the milestones asked again";
+    EXPECT_EQ(fund->layout()->findControl("title_img2")->isVisible(), ok) << "the bought look";
+    EXPECT_EQ(hint() == "#5328", ok);
+    EXPECT_EQ(screens.wasOpened(ScreenId::LackResDialog), c.redirect);
+    if (c.redirect) {
+      EXPECT_EQ(screens.lastOpened(ScreenId::LackResDialog)->number, 100005);
+    }
+    EXPECT_EQ(hints, ok || c.redirect ? std::vector<int>{} : std::vector<int>{c.error});
+    fund->removeFromParentAndCleanup(true);
+    HintBox::destroySelf();
+  }
+}
+
 }  // namespace

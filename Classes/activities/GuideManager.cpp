@@ -227,7 +227,7 @@ bool GuideLayer::insideTarget(engine::Touch* touch) const {
   // finger: its callback would run on a screen that is gone.
   if (!m_target->isRunning()) return false;
   const engine::Point p = m_target->convertTouchToNodeSpace(touch);
-  const engine::Size s = m_target->getContentSize();
+  const engine::Size s = guideTargetSize(m_target);
   return engine::Rect(0, 0, s.width, s.height).containsPoint(p);
 }
 

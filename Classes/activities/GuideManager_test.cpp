@@ -12,6 +12,7 @@
 #include "menu/MenuItem.h"
 #include "render/DrawLog.h"
 #include "sprite/Sprite.h"
+#include "views/TableView.h"
 
 namespace {
 
@@ -243,6 +244,51 @@ TEST_F(GuideOverlayTest, ATargetTakenOffTheStageIsNotActivated) {
   EXPECT_EQ(panelTaps, 1) << "a control off the stage does not act";
   guide()->GuideEnd();
   close->release();
+}
+
+// A list whose cells are placed by the table's row size and keep no size of
+// their own, as the stage list's rows: the arrow stands by the row and a tap
+// on the row's middle goes through the overlay to the table.
+struct BareRows : engine::TableViewDataSource, engine::TableViewDelegate {
+  engine::Size cellSizeForTable(engine::TableView*) override { return engine::Size(300, 80); }
+  engine::TableViewCell* tableCellAtIndex(engine::TableView* table, unsigned int) override {
+    engine::TableViewCell* cell = table->dequeueCell();
+    return cell ? cell : engine::TableViewCell::create();
+  }
+  unsigned int numberOfCellsInTableView(engine::TableView*) override { return 3; }
+  void tableCellTouched(engine::TableView*, engine::TableViewCell* cell) override { touched.push_back(cell->getIdx()); }
+  std::vector<int> touched;
+};
+
+TEST_F(GuideOverlayTest, ARowWithoutASizeOfItsOwnIsTappedThroughTheOverlay) {
+  BareRows rows;
+  engine::TableView* table = engine::TableView::create(&rows, engine::Size(300, 240));
+  table->setDelegate(&rows);
+  table->setPosition(Point(700, 300));
+  hub->addChild(table);
+  table->reloadData();
+  w.driver.frame();
+  engine::TableViewCell* last = table->cellAtIndex(2);
+  ASSERT_NE(last, nullptr);
+  ASSERT_EQ(last->getContentSize().width, 0) << "the fixture's rows keep no size of their own";
+  EXPECT_FLOAT_EQ(guideTargetSize(last).width, 300);
+  EXPECT_FLOAT_EQ(guideTargetSize(last).height, 80);
+  const Point corner = last->convertToWorldSpace(Point(0, 0));
+  const Point middle(corner.x + 150, corner.y + 40);
+  // An arrow from the left stands 66 points off the row's left edge.
+  const Point arrow = ComputeArrowPos(last, Point(1, 0));
+  EXPECT_FLOAT_EQ(arrow.x, corner.x - 66);
+  EXPECT_FLOAT_EQ(arrow.y, middle.y);
+
+  guide()->GuideStart(hub, last, arrowStep(last, Point(1, 0)), true);
+  w.driver.frame();
+  w.driver.tap(middle);
+  EXPECT_EQ(rows.touched, std::vector<int>{2});
+  // Another row under the overlay gets nothing.
+  w.driver.tap(table->cellAtIndex(0)->convertToWorldSpace(Point(150, 40)));
+  EXPECT_EQ(rows.touched, std::vector<int>{2});
+  guide()->GuideEnd();
+  table->removeFromParent();
 }
 
 TEST_F(GuideOverlayTest, TheNextTouchRunsEachOneShotActionOnce) {

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "ActivitiesTestSupport.h"
+#include "CGameCue.h"
+#include "ConfigurableNode.h"
+#include "ObjectRules.h"
+#include "views/TableView.h"
 
 namespace {
 
@@ -106,6 +110,65 @@ TEST_F(LitePrizeTest, AReplyAfterThePanelClosedLeavesTheListAlone) {
   ASSERT_TRUE(answered(1));
   EXPECT_FALSE(list.achlist(0).groupfinished());
   EXPECT_EQ(getItemCount(1), 300) << "the prize itself was granted";
+}
+
+// The grid's claim reply, whole: the prize taken and its cell redrawn, each
+// reward slot granted by its kind (an object into the bag, from 50000 a pet:
+// the pet cache marked stale, an empty slot nothing), then the level-prize
+// list asked again, whose answer pushes or clears cue 515; a refused claim
+// changes nothing and asks nothing.
+TEST(LvPrizeGrid, TheClaimReplyGrantsBySlotKindAndRefreshesTheCue) {
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    int rewardId, rewardCount;
+    int bagDelta;  // of rewardId
+    bool petsStale;
+    bool stillClaimable;  // in the list asked after the claim
+  } cases[] = {
+      {"an object", DataContract::ERR_OK, 1001, 3, 3, false, false},
+      {"the last object id", DataContract::ERR_OK, 49999, 2, 2, false, true},
+      {"the first pet id", DataContract::ERR_OK, 50000, 1, 0, true, false},
+      {"an empty slot", DataContract::ERR_OK, -1, 5, 0, false, false},
+      {"refused", DataContract::ERR_AWARD_HAS_TAKEN, 1001, 3, 0, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    acttest::ActivityServer world;
+    world.achievements({acttest::achievementRow(7, 6, 10, {{c.rewardId, c.rewardCount}})});
+    int lists = 0;
+    world.game().Answer("RequestAchievementListFromType", [&] {
+      ++lists;
+      // Asked first by the grid, then by the cue after a claim.
+      return traceList({trace(7, 10, 10, lists > 1 && !c.stillClaimable)});
+    });
+    world.game().Answer("GetAchReward", [&] { return c.error; });
+    CGameCue::GetSingletonPtr()->ClearCue(false, 515);
+    LvPrizeLayer* grid = LvPrizeLayer::create();
+    ASSERT_NE(grid, nullptr);
+    const engine::Size win = world.driver.director()->getWinSize();
+    grid->setPosition(engine::Point(win.width / 2, win.height / 2));  // as its callers centre it
+    world.scene->addChild(grid);
+    ASSERT_TRUE(world.settled());
+    world.driver.runFor(2);  // the panel's fly-in
+    ASSERT_EQ(lists, 1);
+    world.global.m_state.netMask = 0;
+    const int before = c.rewardId > 0 ? getItemCount(c.rewardId) : 0;
+    auto* view = grid->layout()->findControl<engine::TableView>("itemGridView");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(world.tapOn(view->cellAtIndex(0)));
+    ASSERT_TRUE(world.settled());
+    const bool ok = c.error == DataContract::ERR_OK;
+    EXPECT_EQ(grid->prizes().achlist(0).groupfinished(), ok);
+    EXPECT_EQ(world.hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    if (c.rewardId > 0) {
+      EXPECT_EQ(getItemCount(c.rewardId) - before, c.bagDelta);
+    }
+    EXPECT_EQ(world.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.petsStale);
+    EXPECT_EQ(lists, ok ? 2 : 1) << "the cue asks the list again after a claim";
+    EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(515) > 0, ok && c.stillClaimable);
+    CGameCue::GetSingletonPtr()->ClearCue(false, 515);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ constexpr int kSignSound = 31;
 constexpr float kGoMainDelay = 1.2f;
 constexpr int kHeadingTexts[3] = {11553, 11554, 11555};
 constexpr int kGuideNewPlayer = 10;
+// The button's bottom-right corner, inward from the screen's bottom-right.
+const engine::Point kButtonInset(57, 91);
 enum Funnel { kEntered = 800, kPressed = 810, kFailed = 820, kSigned = 830, kBackToHub = 840 };
 
 void funnel(int step) { Global::sharedGlobal()->statBehavior(step); }
@@ -67,6 +69,7 @@ SignUpLayer* SignUpLayer::create() {
 void SignUpLayer::onEnter() {
   engine::Layer::onEnter();
   setTouchEnabled(true);
+  setKeypadEnabled(true);
   if (!m_bBuilt) {
     m_bBuilt = true;
     createBG();
@@ -110,8 +113,10 @@ void SignUpLayer::createMenu() {
     item->setCallback([this](engine::Object* sender) { onMenuGoMain(sender); });
   else
     item->setCallback([this](engine::Object* sender) { onBtnClose(sender); });
+  // Inset from the bottom-right corner: an offset outwards would put the
+  // one way off this screen past the window's right edge.
   item->setAnchorPoint(engine::Point(1, 0));
-  item->setPosition(engine::Point(win.width + 57, 91));
+  item->setPosition(engine::Point(win.width - kButtonInset.x, kButtonInset.y));
   engine::Menu* menu = engine::Menu::create();
   menu->setAnchorPoint(engine::Point(0, 0));
   menu->setPosition(engine::Point(0, 0));
@@ -224,6 +229,13 @@ void SignUpLayer::applySignIn(const DataContract::ItemRecievedMsg& reply) {
   if (reply.error() != DataContract::ERR_OK) {
     funnel(kFailed);
     showReplyError(reply.error());
+    // The sign-in is not sent again (the award may be taken already); the
+    // button becomes the way out, or this full screen would keep the player.
+    if (auto* item = dynamic_cast<engine::MenuItemSprite*>(m_button)) {
+      item->setNormalImage(engine::Sprite::create("SignUpLayer/closeBtn2.png"));
+      item->setSelectedImage(engine::Sprite::create("SignUpLayer/closeBtn_sel2.png"));
+      item->setCallback([this](engine::Object* sender) { onBtnClose(sender); });
+    }
     return;
   }
   Global* global = Global::sharedGlobal();
@@ -259,5 +271,9 @@ void SignUpLayer::callBackeGoMain() {
   global->resetNetMask(DataContract::MASK_USER_INFO);
   global->enterGameMainLayer();
 }
+
+// A full scene in place of the hub: the back key leaves it as the leave
+// button does (not during the new-player guide).
+void SignUpLayer::keyBackClicked() { backKeyClick(); }
 
 void SignUpLayer::onBtnClose(engine::Object*) { navigator().replaceScene(ScreenId::Hub); }

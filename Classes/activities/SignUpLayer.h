@@ -27,6 +27,7 @@ public:
 
   void onEnter() override;
   void onExit() override;
+  void keyBackClicked() override;
   void registerWithTouchDispatcher() override;
   bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
   void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;

@@ -1,6 +1,8 @@
 #include "TaskLayer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "ActivityViews.h"
 #include "CCProgerssBar.h"
@@ -116,8 +118,11 @@ void bookHandedInTask(const DataContract::TaskInfo& task, const DataContract::Ta
   Global* global = Global::sharedGlobal();
   CGamePlay* play = CGamePlay::getInstance();
   if (task.tasktype() == 0 && reply.has_pets()) global->m_allPets = reply.pets().info();
-  if (play->m_nTaskMedal != -1) play->m_nTaskMedal += static_cast<int>(task.award());
-  changeItemCount(taskrules::kAwardObject, static_cast<int>(task.award()));
+  const int award = taskrules::clampedCount(task.award());
+  if (play->m_nTaskMedal != -1)
+    play->m_nTaskMedal = static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(play->m_nTaskMedal) + award, std::numeric_limits<int>::max()));
+  changeItemCount(taskrules::kAwardObject, award);
   changeAttribute(static_cast<DataContract::AttributeCodes>(kGoldAttribute), static_cast<float>(task.goldnum()),
                   nullptr);
   hubService().refreshStatusBar();
@@ -455,10 +460,10 @@ void TaskPrizeLayer::applyAward(const DataContract::ItemRecievedMsg& reply) {
     const int k = index++;
     if (pair.objectid() == -1) continue;
     if (pair.objectid() < 50000)
-      changeItemCount(pair.objectid(), static_cast<int>(pair.count()));
+      changeItemCount(pair.objectid(), taskrules::clampedCount(pair.count()));
     else
       Global::sharedGlobal()->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
-    GainItemEffect::create(pair.objectid(), static_cast<int>(pair.count()), static_cast<float>(k), 0);
+    GainItemEffect::create(pair.objectid(), taskrules::clampedCount(pair.count()), static_cast<float>(k), 0);
   }
   hubService().refreshStatusBar();
   if (TaskLayer* tasks = TaskLayer::sharedInstance()) {
@@ -548,9 +553,8 @@ engine::TableViewCell* TaskListView::tableCellAtIndex(const std::string& name, e
   if (engine::Node* button = node->findControl("item"))
     for (const char* text : {"taskName", "taskDes"}) fitLeftOf(node->findControl(text), button, kRowTextGap);
   const bool done = taskrules::taskDone(task);
-  const std::string progress =
-      done ? formatDictionaryText(kDoneText, {static_cast<int>(task.maxcount()), static_cast<int>(task.maxcount())})
-           : formatDictionaryText(kProgressText, {static_cast<int>(task.count()), static_cast<int>(task.maxcount())});
+  const taskrules::Progress shown = taskrules::taskProgress(task);
+  const std::string progress = formatDictionaryText(done ? kDoneText : kProgressText, {shown.count, shown.maximum});
   if (engine::Node* name = node->findControl("taskName")) {
     engine::LabelTTF* label = engine::LabelTTF::create(progress.c_str(), getDefaultFont(), 20);
     label->setColor(engine::Color3B(255, 223, 193));
@@ -614,8 +618,8 @@ void TaskListView::applyComplete(const DataContract::TaskInfo& handedIn, const D
   // `handedIn` may be the cached list's entry, which the booking erases.
   const DataContract::TaskInfo task = handedIn;
   bookHandedInTask(task, reply);
-  GainItemEffect::create(taskrules::kAwardObject, static_cast<int>(task.award()), 0, 0);
-  GainItemEffect::create(kGoldObject, static_cast<int>(task.goldnum()), 1, 0);
+  GainItemEffect::create(taskrules::kAwardObject, taskrules::clampedCount(task.award()), 0, 0);
+  GainItemEffect::create(kGoldObject, taskrules::clampedCount(task.goldnum()), 1, 0);
 
   CGamePlay* play = CGamePlay::getInstance();
   auto& list = play->m_tasks;

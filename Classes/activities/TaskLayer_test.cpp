@@ -96,7 +96,7 @@ TEST_F(TaskScreenTest, ThePanelAsksTheTasksFromTheOpeningLevelOnly) {
     EXPECT_EQ(daily->listView() != nullptr, level == 10) << "an empty panel below the level";
   }
   EXPECT_EQ(play.m_tasks.size(), 2u);
-  EXPECT_EQ(TaskLayer::sharedInstance()->dailyPanel()->maxTaskCount(), 5);
+  EXPECT_EQ(TaskLayer::sharedInstance()->dailyPanel()->maxTaskCount(), 5u);
 }
 
 TEST_F(TaskScreenTest, HandingInTheLastTaskPaysTheAwardAndEmptiesTheList) {
@@ -110,12 +110,12 @@ TEST_F(TaskScreenTest, HandingInTheLastTaskPaysTheAwardAndEmptiesTheList) {
   EXPECT_EQ(getItemCount(9), held + 5);
   EXPECT_FLOAT_EQ(heroValue(DataContract::Gold), 140);
   EXPECT_EQ(play.m_tasks.size(), 1u);
-  EXPECT_EQ(daily->completedCount(), 4);
+  EXPECT_EQ(daily->completedCount(), 4u);
   EXPECT_EQ(std::string(daily->countLabel()->getString()), "held " + std::to_string(held + 5));
 
   daily->listView()->applyComplete(play.m_tasks[0], taskReply({task(3, 0, 3, 5, 40)}, 5, 5));
   EXPECT_TRUE(play.m_tasks.empty()) << "the day is done: the reply's tasks are not listed";
-  EXPECT_EQ(daily->completedCount(), 5);
+  EXPECT_EQ(daily->completedCount(), 5u);
 }
 
 TEST_F(TaskScreenTest, ARowKeepsItsTaskUnderAFingerAndItsButtonHandsIn) {
@@ -226,6 +226,99 @@ TEST_F(TaskScreenTest, ABoxTakenTodayCannotBeTakenAndATakenBoxOpens) {
   EXPECT_FALSE(take->isEnabled());
   EXPECT_EQ(getItemCount(1001), 2);
   EXPECT_EQ(screen->boxStates().itemlist(0).dayhasbuynum(), 1u);
+}
+
+// Every label's text under `node`.
+void labelTexts(const engine::Node* node, std::vector<std::string>& out) {
+  if (auto* label = dynamic_cast<const engine::LabelTTF*>(node)) out.push_back(label->getString());
+  for (const engine::Node* child : node->getChildren()) labelTexts(child, out);
+}
+
+// The row's progress shows the server's 32-bit counters as they are: an
+// unbounded maximum is not "-1".
+TEST_F(TaskScreenTest, ARowShowsItsCountersInTheirOwnWidth) {
+  dictionary[7152] = "%d/%d";
+  dictionary[7153] = "done %d/%d";
+  const uint32_t top = UINT32_MAX;
+  today = taskReply({task(1, 0, top, 5, 40), task(2, top, top, 5, 40), task(3, 7, 3, 5, 40)}, 0, top);
+  TaskLayer* screen = open();
+  ASSERT_TRUE(settled());
+  TaskListView* list = screen->dailyPanel()->listView();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(screen->dailyPanel()->maxTaskCount(), top);
+  std::vector<std::string> texts;
+  for (unsigned index : {0u, 1u, 2u})
+    if (engine::TableViewCell* cell = list->table()->cellAtIndex(index)) labelTexts(cell, texts);
+  auto shows = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+  EXPECT_TRUE(shows("0/4294967295"));
+  EXPECT_TRUE(shows("done 4294967295/4294967295"));
+  EXPECT_TRUE(shows("done 3/3")) << "a count past its maximum shows the maximum";
+  for (const std::string& text : texts) EXPECT_EQ(text.find("-1"), std::string::npos) << text;
+}
+
+// The hand-in reply, whole: the award into object 9 (and the medal counter
+// once it is known), the gold, the banner pair, the task off the list, the
+// completed count up by one, the list refilled from the reply unless the day
+// is done, the panel's counts from the reply; a pet task's reply replaces
+// the cached pets, any other task's leaves them; a refused hand-in changes
+// nothing.
+TEST_F(TaskScreenTest, AHandInReplyBooksItsWholeEffect) {
+  const struct {
+    const char* name;
+    uint32_t type;
+    bool withPets;
+    int medal;  // the counter before; -1 not known yet
+    uint32_t doneAfter;
+    DataContract::ErrorCodes error;
+    bool petsReplaced;
+    size_t listed;  // tasks listed after
+  } cases[] = {
+      {"a pet task with pets", 0, true, 4, 4, DataContract::ERR_OK, true, 1},
+      {"a pet task without pets", 0, false, -1, 4, DataContract::ERR_OK, false, 1},
+      {"another task with pets", 102, true, 4, 4, DataContract::ERR_OK, false, 1},
+      {"the day's last task", 102, false, 4, 5, DataContract::ERR_OK, false, 0},
+      {"refused", 0, true, 4, 4, DataContract::ERR_AWARD_HAS_TAKEN, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A pet task's count is recounted from the pets held (none of its kind
+    // here): a maximum of 0 keeps it done.
+    DataContract::TaskInfo handed = c.type == 0 ? task(1, 0, 0, 5, 40) : task(1, 3, 3, 5, 40);
+    handed.set_tasktype(c.type);
+    today = taskReply({handed, task(2, 0, 3, 5, 40)}, 3, 5);
+    DataContract::TaskListMsg after = taskReply({task(2, 0, 3, 5, 40)}, c.doneAfter, 5);
+    after.set_error(c.error);
+    if (c.withPets) {
+      after.mutable_pets()->set_error(0);
+      after.mutable_pets()->mutable_info()->add_currentpets(777);
+    }
+    game().Answer("CompleteTask", [&after] { return after; });
+    play.m_nTaskMedal = c.medal;
+    global.m_allPets.Clear();
+    hints.clear();
+    TaskLayer* screen = open();
+    ASSERT_TRUE(settled());
+    DailyTaskLayer* daily = screen->dailyPanel();
+    ASSERT_TRUE(daily && daily->listView());
+    ASSERT_EQ(play.m_tasks.size(), 2u);
+    ASSERT_EQ(play.m_tasks[0].taskid(), 1u) << "the done task sorts first";
+    const int held = getItemCount(9);
+    const float gold = heroValue(DataContract::Gold);
+    engine::TableViewCell* row = daily->listView()->table()->cellAtIndex(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(tapOn(dynamic_cast<ConfigurableNode*>(row->getChildByTag(100))->findControl("item")));
+    ASSERT_TRUE(settled());
+    const bool ok = c.error == DataContract::ERR_OK;
+    EXPECT_EQ(getItemCount(9) - held, ok ? 5 : 0);
+    EXPECT_EQ(play.m_nTaskMedal, c.medal == -1 || !ok ? c.medal : c.medal + 5);
+    EXPECT_FLOAT_EQ(heroValue(DataContract::Gold) - gold, ok ? 40 : 0);
+    EXPECT_EQ(global.m_allPets.currentpets_size() == 1, c.petsReplaced);
+    EXPECT_EQ(play.m_tasks.size(), c.listed);
+    EXPECT_EQ(daily->completedCount(), ok ? c.doneAfter : 3u);
+    EXPECT_EQ(hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    driver.director()->replaceScene(engine::Scene::create());
+    driver.frame();
+  }
 }
 
 }  // namespace

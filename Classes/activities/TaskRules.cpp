@@ -1,5 +1,7 @@
 #include "TaskRules.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -47,5 +49,15 @@ std::vector<DataContract::TaskInfo> dayTasks(const DataContract::TaskListMsg& re
 }
 
 bool taskDone(const DataContract::TaskInfo& task) { return task.count() >= task.maxcount(); }
+
+Progress taskProgress(const DataContract::TaskInfo& task) {
+  if (taskDone(task)) return {task.maxcount(), task.maxcount()};
+  return {task.count(), task.maxcount()};
+}
+
+int clampedCount(uint32_t count) {
+  return count > static_cast<uint32_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                        : static_cast<int>(count);
+}
 
 }  // namespace taskrules

@@ -6,6 +6,7 @@
 // thread (called from the screens and their reply handlers).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,5 +53,19 @@ std::vector<std::pair<int, int>> boxContents(const tables::ExchangeTableRecord& 
 std::vector<DataContract::TaskInfo> dayTasks(const DataContract::TaskListMsg& reply);
 // Whether a task's count reached its maximum (it can be handed in).
 bool taskDone(const DataContract::TaskInfo& task);
+
+// A task row's progress as shown, "count/maximum", in the counters' own
+// width: a done task shows its maximum twice, an open one its count.
+struct Progress {
+  uint32_t count;
+  uint32_t maximum;
+  bool operator==(const Progress& o) const { return count == o.count && maximum == o.maximum; }
+};
+Progress taskProgress(const DataContract::TaskInfo& task);
+
+// A count the server sends in 32 unsigned bits, as the int the item counts
+// and the gain banners take: past INT_MAX it stays at INT_MAX rather than
+// turning into a loss.
+int clampedCount(uint32_t count);
 
 }  // namespace taskrules

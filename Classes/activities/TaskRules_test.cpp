@@ -76,4 +76,37 @@ TEST(TaskRules, AFinishedDayLeavesNoTasks) {
   EXPECT_TRUE(taskrules::dayTasks(reply).empty());
 }
 
+// The server's counters are 32 unsigned bits: the row shows them so, and a
+// count handed to the item calls stays at INT_MAX instead of going negative.
+TEST(TaskRules, CountersKeepTheirWidthWhereShown) {
+  constexpr uint32_t kTop = UINT32_MAX;
+  constexpr uint32_t kIntMax = 2147483647u;
+  const struct {
+    uint32_t count, max;
+    bool done;
+    taskrules::Progress shown;
+  } cases[] = {
+      {0, 3, false, {0, 3}},
+      {3, 3, true, {3, 3}},
+      {5, 3, true, {3, 3}},  // past the maximum: shown as done
+      {0, kTop, false, {0, kTop}},
+      {kTop - 1, kTop, false, {kTop - 1, kTop}},
+      {kTop, kTop, true, {kTop, kTop}},
+      {kTop, 0, true, {0, 0}},
+      {0, 0, true, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    DataContract::TaskInfo task;
+    task.set_count(c.count);
+    task.set_maxcount(c.max);
+    EXPECT_EQ(taskrules::taskDone(task), c.done) << c.count << "/" << c.max;
+    EXPECT_EQ(taskrules::taskProgress(task), c.shown) << c.count << "/" << c.max;
+  }
+  const struct {
+    uint32_t count;
+    int asInt;
+  } counts[] = {{0, 0}, {1, 1}, {kIntMax, 2147483647}, {kIntMax + 1, 2147483647}, {kTop, 2147483647}};
+  for (const auto& c : counts) EXPECT_EQ(taskrules::clampedCount(c.count), c.asInt) << c.count;
+}
+
 }  // namespace

@@ -121,6 +121,11 @@ public:
   ConfigurableNode* content(int tab) const;
   engine::TableView* tabStrip() const { return m_tabStrip; }
   const std::vector<int32_t>& awardIdsOf(int tab) const { return m_awardIds[awardSlot(tab)]; }
+  // The progress traces an award tab keeps (empty when it has none).
+  DataContract::AchievementTraceList tracesOf(int tab) const {
+    auto it = m_traces.find(tab);
+    return it == m_traces.end() ? DataContract::AchievementTraceList() : it->second;
+  }
   uint32_t freeDrawSeconds() const { return m_freeDrawSeconds; }
   const std::vector<RankItem>& rankItems() const { return m_rankItems; }
 

@@ -13,6 +13,8 @@
 #include "ActivitiesTestSupport.h"
 #include "CGameCue.h"
 #include "ConfigurableNode.h"
+#include "Dialog.h"
+#include "ScreenCheck.h"
 #include "Layout.h"
 #include "LinearLayout.h"
 #include "NavigatorTestSupport.h"
@@ -188,6 +190,39 @@ TEST_F(WonderfulTest, TabsComeFromTheStoreTheClockAndTheProgressReply) {
   EXPECT_EQ(hint(), "soon");
 }
 
+// The gamble's content lies under the tab strip's band: its buttons keep
+// clear of the strip, and a finger on a tab of the strip reaches that tab.
+TEST_F(WonderfulTest, TheStripsTabsTakeTheirTapsOverTheGambleTab) {
+  addPet(kNow - 10, kNow + 100).mutable_timelimitedpet()->set_activitydesc("about the gamble");
+  add(2, AccCharge, kNow - 10, kNow + 10, {{11, {}}});
+  WonderfulActivityLayer* layer = open(3);
+  ASSERT_EQ(layer->currentTab(), 2);
+  ConfigurableNode* pet = layer->content(2);
+  ASSERT_NE(pet, nullptr);
+  const engine::Rect strip = screenBox(layer->tabStrip());
+  for (const char* name : {"instructionItem", "petLotteryItem", "recharge", "awardPet"}) {
+    const engine::Node* control = pet->findControl(name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_FALSE(screenBox(control).intersectsRect(strip)) << name << " under the strip";
+    EXPECT_TRUE(boxWithin(screenBox(control), screenBox(pet))) << name << " past the content";
+  }
+  // Fingers along the strip, at its middle and near its bottom edge: each
+  // on a tab selects it, none reaches the description button.
+  const int tabs[] = {2, 3};
+  for (float y : {strip.getMidY(), strip.getMinY() + 5})
+    for (float x = strip.getMinX() + 10; x < strip.getMaxX(); x += 40) {
+      layer->TabChanged(layer->tabButtons()[0]);
+      driver.tap(engine::Point(x, y));
+      driver.frame();
+      const int cell = static_cast<int>((x - strip.getMinX()) / 220);
+      if (cell < 2) {
+        EXPECT_EQ(layer->currentTab(), tabs[cell]) << "at " << x << ", " << y;
+      }
+      for (engine::Node* child : layer->getChildren())
+        EXPECT_EQ(dynamic_cast<Dialog*>(child), nullptr) << "the description dialog opened at " << x << ", " << y;
+    }
+}
+
 TEST_F(WonderfulTest, EachAwardContentSparklesOnItsTitleSpriteOneZBelowIt) {
   add(1, SingleCharge, kNow - 10, kNow + 10, {{31, {}}});
   add(2, AccCharge, kNow - 10, kNow + 10, {{11, {}}});
@@ -283,6 +318,64 @@ TEST_F(WonderfulTest, AwardRowsShowTheirOwnTraceAndAClaimGrantsEveryObject) {
   row(layer, 3, name, 2)->findControl<engine::MenuItem>("receiveAwardBtn")->activate();
   EXPECT_TRUE(screens.wasOpened(ScreenId::ShopBuyDiamond));
   EXPECT_TRUE(claims.empty());
+}
+
+// The claim reply, whole, on each award tab: the tier taken in the tab's
+// traces and on its button, the objects granted (below 50000 into the bag,
+// from 50000 the pet cache marked stale), and the tab's own cue lowered by
+// one (recharge 529, consumption 530, single recharge 528); a refused claim
+// only says why.
+TEST_F(WonderfulTest, AClaimTakesTheTierGrantsByKindAndLowersItsTabsCue) {
+  global.m_pGameCueTable = acttest::LoadRows<tables::GameCueTable>(
+      {{{0, "528"}, {3, "528"}, {4, "1"}}, {{0, "529"}, {3, "529"}, {4, "1"}}, {{0, "530"}, {3, "530"}, {4, "1"}}});
+  const struct {
+    ActivityType type;
+    int tab;
+    const char* list;
+    int cue;
+    ErrorCodes error;
+  } cases[] = {
+      {AccCharge, 3, "timeRechargeAwardTableView", 529, ERR_OK},
+      {AccConsume, 4, "timeCostAwardTableView", 530, ERR_OK},
+      {SingleCharge, 5, "singleChargeView", 528, ERR_OK},
+      {AccConsume, 4, "timeCostAwardTableView", 530, ERR_AWARD_HAS_TAKEN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cue);
+    store.clear_items();
+    add(1, c.type, kNow - 10, kNow + 10, {{11, {{1001, 2}, {50000, 1}}}});
+    progress = traceList({trace(11, 5, 5)});
+    claimError = c.error;
+    claims.clear();
+    hints.clear();
+    for (int cue : {528, 529, 530}) CGameCue::GetSingletonPtr()->ClearCue(false, cue);
+    CGameCue::GetSingletonPtr()->PushCue(false, c.cue, 2, -1, true);
+    WonderfulActivityLayer* layer = open();
+    ASSERT_EQ(layer->currentTab(), c.tab);
+    engine::TableViewCell* cell = list(layer, c.tab, c.list)->cellAtIndex(0);
+    ASSERT_NE(cell, nullptr);
+    auto* claim =
+        dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100))->findControl<engine::MenuItem>("receiveAwardBtn");
+    ASSERT_TRUE(claim->isEnabled());
+    const int held = getItemCount(1001);
+    const int pets = getItemCount(50000);
+    global.m_state.netMask = 0;
+    drain();
+    ASSERT_TRUE(tapOn(claim));
+    ASSERT_TRUE(settled());
+    const bool ok = c.error == ERR_OK;
+    EXPECT_EQ(claims, std::vector<uint32_t>{11});
+    EXPECT_EQ(getItemCount(1001) - held, ok ? 2 : 0);
+    EXPECT_EQ(global.m_state.isStale(MASK_ALL_PETS_INFO), ok);
+    EXPECT_EQ(getItemCount(50000), pets) << "a pet is no bag item";
+    EXPECT_EQ(claim->isEnabled(), !ok);
+    EXPECT_EQ(claim->getChildByTag(1001) != nullptr, ok) << "the taken mark";
+    EXPECT_EQ(layer->tracesOf(c.tab).achlist(0).groupfinished(), ok);
+    EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(c.cue), ok ? 1 : 2);
+    EXPECT_EQ(hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    layer->removeFromParentAndCleanup(true);
+  }
+  for (int cue : {528, 530}) CGameCue::GetSingletonPtr()->ClearCue(false, cue);
 }
 
 TEST_F(WonderfulTest, RemainingTimeBeforeWithinAndAfterTheWindow) {

@@ -49,12 +49,24 @@ engine::Point clampMap(const engine::Point& position, const engine::Size& window
   return engine::Point(std::clamp(position.x, minX, 0.f), std::clamp(position.y, minY, 0.f));
 }
 
+StorehouseCounts storehouseCounts(const DataContract::PvPPointStorehouse& storehouse) {
+  constexpr std::uint64_t kMost = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  const std::uint64_t unrobbable = storehouse.unrobpoint();
+  const std::uint64_t total = unrobbable + storehouse.robpoint();
+  StorehouseCounts counts;
+  counts.unrobbable = static_cast<int>(std::min(unrobbable, kMost));
+  counts.total = static_cast<int>(std::min(total, kMost));
+  return counts;
+}
+
 GatherButton gatherButton(int total, int capacity, bool ownMarkDrawn) {
   GatherButton button;
   if (capacity == 0 || total == 0 || !ownMarkDrawn) return button;
   button.shown = true;
-  button.full = total == capacity;
-  button.fillHeight = std::max(25.f, static_cast<float>(total) * 80 / static_cast<float>(capacity) + 14);
+  // A store the server reports over its capacity is drawn full, not taller.
+  button.full = capacity > 0 && total >= capacity;
+  const float filled = capacity > 0 ? static_cast<float>(std::min(total, capacity)) : static_cast<float>(total);
+  button.fillHeight = std::max(25.f, filled * 80 / static_cast<float>(capacity) + 14);
   return button;
 }
 

@@ -54,9 +54,18 @@ bool isTap(const engine::Point& began, const engine::Point& ended);
 // scale, 0], y likewise.
 engine::Point clampMap(const engine::Point& position, const engine::Size& window, float scale);
 
+// The storehouse's counters: the two server values are 32-bit unsigned,
+// read in that width and summed wide; each is held at the largest count the
+// game keeps (an int), so none ever reads negative.
+struct StorehouseCounts {
+  int unrobbable = 0;
+  int total = 0;
+};
+StorehouseCounts storehouseCounts(const DataContract::PvPPointStorehouse& storehouse);
+
 // The gather button of the storehouse: shown only with a capacity, stones
-// in it and the own rank mark drawn; the full picture at capacity, else a
-// fill of this height (points).
+// in it and the own rank mark drawn; the full picture at capacity (or
+// beyond), else a fill of this height (points).
 struct GatherButton {
   bool shown = false;
   bool full = false;

@@ -87,8 +87,16 @@ TEST(ArenaRules, GatherButtonNeedsCapacityStonesAndTheOwnMark) {
     float fill;
   };
   const Case cases[] = {
-      {10, 0, true, false, false, 0},   {0, 100, true, false, false, 0},  {10, 100, false, false, false, 0},
-      {100, 100, true, true, true, 94}, {50, 100, true, true, false, 54}, {1, 100, true, true, false, 25},
+      {10, 0, true, false, false, 0},
+      {0, 100, true, false, false, 0},
+      {10, 100, false, false, false, 0},
+      {100, 100, true, true, true, 94},
+      {50, 100, true, true, false, 54},
+      {1, 100, true, true, false, 25},
+      // More than the capacity (a server's overfull store): drawn full, the
+      // fill no taller than at capacity.
+      {150, 100, true, true, true, 94},
+      {INT_MAX, 100, true, true, true, 94},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.total << "/" << c.capacity);
@@ -96,6 +104,34 @@ TEST(ArenaRules, GatherButtonNeedsCapacityStonesAndTheOwnMark) {
     EXPECT_EQ(b.shown, c.shown);
     EXPECT_EQ(b.full, c.full);
     EXPECT_FLOAT_EQ(b.fillHeight, c.fill);
+  }
+}
+
+// The storehouse's two unsigned 32-bit counters: read in their own width,
+// summed wide, each held at the largest int, never negative.
+TEST(ArenaRules, StorehouseCountersAreReadUnsignedAndHeldAtTheLargestInt) {
+  struct Case {
+    uint32_t unrob, rob;
+    int unrobbable, total;
+  };
+  const Case cases[] = {
+      {30, 20, 30, 50},
+      {0, 0, 0, 0},
+      {4294967295u, 4294967295u, INT_MAX, INT_MAX},
+      {4294967295u, 0, INT_MAX, INT_MAX},
+      {0, 4294967295u, 0, INT_MAX},
+      {2147483647u, 1, INT_MAX, INT_MAX},
+      {2147483646u, 1, 2147483646, INT_MAX},
+      {2147483648u, 0, INT_MAX, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.unrob << " + " << c.rob);
+    DataContract::PvPPointStorehouse store;
+    store.set_unrobpoint(c.unrob);
+    store.set_robpoint(c.rob);
+    const arena::StorehouseCounts counts = arena::storehouseCounts(store);
+    EXPECT_EQ(counts.unrobbable, c.unrobbable);
+    EXPECT_EQ(counts.total, c.total);
   }
 }
 

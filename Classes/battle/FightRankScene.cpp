@@ -619,8 +619,9 @@ void FightRankLayer::updateLingShiInfo(const DataContract::PvPPointStorehouseMsg
   if (reply.error() != DataContract::ERR_OK || !m_mapNode) return;
   const engine::Size win = director()->getWinSize();
   const tables::PvPRankTableRecord& row = bracketRow(getIndexByRank(myRank()));
-  const int unrob = static_cast<int>(reply.pvppointsh().unrobpoint());
-  const int total = unrob + static_cast<int>(reply.pvppointsh().robpoint());
+  const arena::StorehouseCounts counts = arena::storehouseCounts(reply.pvppointsh());
+  const int unrob = counts.unrobbable;
+  const int total = counts.total;
   auto box = [&](engine::Node*& slot, const std::string& text, float top) {
     if (slot) slot->removeFromParentAndCleanup(true);
     slot = nullptr;
@@ -708,8 +709,7 @@ void FightRankLayer::GatherLingshi(engine::Object* sender) {
   checkedRequest(
       this, [&](auto reply) { proxy->GatherPvPPoint(0, reply, {}); },
       [button](FightRankLayer* self, const DataContract::PvPPointStorehouseMsg& reply) {
-        const int gathered =
-            static_cast<int>(reply.pvppointsh().unrobpoint()) + static_cast<int>(reply.pvppointsh().robpoint());
+        const int gathered = arena::storehouseCounts(reply.pvppointsh()).total;
         self->m_gathered = static_cast<float>(gathered);
         changeItemCount(7, gathered);
         auto* item = dynamic_cast<engine::MenuItem*>(button.get());

@@ -71,7 +71,7 @@ protected:
     GameService* game = w.server.GamePeer(0);
     game->Answer("GetSelfRanking", [this] {
       DataContract::SelfRankingMsg reply;
-      reply.set_error(DataContract::ERR_OK);
+      reply.set_error(selfError);
       reply.mutable_rankdata()->set_id(w.play.m_userInfo.heroinfo().id());
       reply.mutable_rankdata()->set_ranking(myRank);
       reply.mutable_rankdata()->set_value(0);
@@ -131,6 +131,7 @@ protected:
 
   PlayServer w;
   int myRank = 40;
+  DataContract::ErrorCodes selfError = DataContract::ERR_OK;
   DataContract::FriendListMsg list;
   DataContract::PvPPointStorehouseMsg store;
 };
@@ -183,6 +184,157 @@ TEST_F(ArenaTest, AStorehouseWithoutCapacityOrStonesHasNoGatherButton) {
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(map->getStorehouseBox(), nullptr);
   EXPECT_TRUE(w.hints.empty());
+}
+
+// The storehouse's unsigned counters at their extremes: the box never shows
+// a negative count, and an overfull store is drawn full.
+TEST_F(ArenaTest, TheStorehouseShowsUnsignedCountersHeldAtTheLargestInt) {
+  struct Case {
+    uint32_t unrob, rob;
+    const char* text;
+    bool button;
+  } cases[] = {
+      {4294967295u, 4294967295u, "2147483647 / 100, 2147483647 safe", true},
+      {0, 4294967295u, "2147483647 / 100, 0 safe", true},
+      {2147483648u, 0, "2147483647 / 100, 2147483647 safe", true},
+      {150, 0, "150 / 100, 150 safe", true},
+      {0, 0, "0 / 100, 0 safe", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    store.mutable_pvppointsh()->set_unrobpoint(c.unrob);
+    store.mutable_pvppointsh()->set_robpoint(c.rob);
+    FightRankLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    auto* box = map->getStorehouseBox();
+    ASSERT_NE(box, nullptr);
+    auto* text = dynamic_cast<engine::LabelTTF*>(box->getChildren().front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->getString(), c.text);
+    EXPECT_EQ(map->getMapNode()->getChildByTag(FightRankLayer::kGatherButtonTag) != nullptr, c.button);
+  }
+}
+
+// The map's refresh chain, reply by reply: each reply's effect (the hero's
+// rank, the heads, the storehouse boxes) and what it sends next; a refused
+// reply shows its hint (the storehouse's says nothing), changes nothing and
+// ends the chain.
+TEST_F(ArenaTest, EachReplyOfTheRefreshChainBooksItsEffectAndSendsTheNext) {
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes self, ranking, storehouse;
+    int heads;
+    bool ranked;  // the hero's rank taken from the reply
+    bool boxes;
+    std::vector<std::string> replies;
+    bool hint;
+  } cases[] = {
+      {"all answered",
+       DataContract::ERR_OK,
+       DataContract::ERR_OK,
+       DataContract::ERR_OK,
+       7,
+       true,
+       true,
+       {"GetSelfRanking", "GetRanking", "GetPvPPointSH"},
+       false},
+      {"own rank refused",
+       DataContract::ERR_UNKNOWN,
+       DataContract::ERR_OK,
+       DataContract::ERR_OK,
+       0,
+       false,
+       false,
+       {"GetSelfRanking"},
+       true},
+      {"ranking refused",
+       DataContract::ERR_OK,
+       DataContract::ERR_UNKNOWN,
+       DataContract::ERR_OK,
+       0,
+       true,
+       false,
+       {"GetSelfRanking", "GetRanking"},
+       true},
+      {"storehouse refused",
+       DataContract::ERR_OK,
+       DataContract::ERR_OK,
+       DataContract::ERR_UNKNOWN,
+       7,
+       true,
+       false,
+       {"GetSelfRanking", "GetRanking", "GetPvPPointSH"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.play.m_userInfo.mutable_heroinfo()->set_ranking(3000);
+    selfError = c.self;
+    list.set_error(c.ranking);
+    store.set_error(c.storehouse);
+    w.hints.clear();
+    FightRankScene* scene = FightRankScene::create(true);
+    ASSERT_NE(scene, nullptr);
+    w.replies.clear();
+    w.driver.director()->replaceScene(scene);
+    w.driver.frame();
+    ASSERT_TRUE(w.settled());
+    auto* map = dynamic_cast<FightRankLayer*>(scene->getTabLayer());
+    ASSERT_NE(map, nullptr);
+    std::vector<std::string> chain;
+    for (const std::string& r : w.replies)
+      if (r == "GetSelfRanking" || r == "GetRanking" || r == "GetPvPPointSH") chain.push_back(r);
+    EXPECT_EQ(chain, c.replies);
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().ranking(), c.ranked ? 40u : 3000u);
+    EXPECT_EQ(map->getHeadCount(), c.heads);
+    EXPECT_EQ(map->getRanking().info_size(), c.heads);
+    EXPECT_EQ(map->getStorehouseBox() != nullptr, c.boxes);
+    EXPECT_EQ(map->getOutputBox() != nullptr, c.boxes);
+    EXPECT_EQ(!w.hints.empty(), c.hint);
+  }
+}
+
+// The gathering's reply: the stones gathered are added and the button
+// turns off, and after the flight the storehouse is asked again; a refused
+// gathering adds nothing, keeps the button and asks nothing more.
+TEST_F(ArenaTest, EachGatheringReplyBooksItsWholeEffect) {
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes error;
+    int gained;
+    bool buttonEnabled;
+    std::vector<std::string> next;
+  } cases[] = {
+      {"gathered", DataContract::ERR_OK, 120, false, {"GetPvPPointSH"}},
+      {"refused", DataContract::ERR_UNKNOWN, 0, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.set_error(DataContract::ERR_OK);
+    store.mutable_pvppointsh()->set_unrobpoint(70);
+    store.mutable_pvppointsh()->set_robpoint(50);
+    FightRankLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    engine::Node* menu = map->getMapNode()->getChildByTag(FightRankLayer::kGatherButtonTag);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->getChildren().empty());
+    auto* button = dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
+    ASSERT_NE(button, nullptr);
+    store.set_error(c.error);
+    const int stones = getItemCount(7);
+    w.hints.clear();
+    w.replies.clear();
+    map->GatherLingshi(button);
+    ASSERT_TRUE(pump([&] { return !w.replies.empty(); }));
+    EXPECT_EQ(w.replies.front(), "GatherPvPPoint");
+    EXPECT_EQ(getItemCount(7) - stones, c.gained);
+    EXPECT_EQ(button->isEnabled(), c.buttonEnabled);
+    EXPECT_EQ(!w.hints.empty(), c.error != DataContract::ERR_OK);
+    // The flight takes its distance / 300 seconds; then the storehouse.
+    for (int n = 0; n < 300; ++n) w.driver.frame(0.05f);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(std::vector<std::string>(w.replies.begin() + 1, w.replies.end()), c.next);
+  }
 }
 
 TEST_F(ArenaTest, AGatheringAddsTheStonesAndCountsThemUp) {

@@ -227,6 +227,7 @@ bool FightResultFriendLayer::init() {
 }
 
 void FightResultFriendLayer::onEnter() {
+  setKeypadEnabled(true);
   engine::Layer::onEnter();
   if (m_built) return;
   m_built = true;
@@ -449,6 +450,8 @@ void FightResultFriendLayer::onMenuGoMain(engine::Object*) {
     director->replaceScene(navigator().scene(ScreenId::Hub));
   }
 }
+
+void FightResultFriendLayer::keyBackClicked() { onMenuGoMain(nullptr); }
 
 void FightResultFriendLayer::onExit() {
   if (!m_count.done() && m_count.toGain > 0) creditHearts();

@@ -74,6 +74,8 @@ public:
   bool init() override;
   void onEnter() override;
   void onExit() override;
+  // The back key leaves as the close button does.
+  void keyBackClicked() override;
 
 private:
   void build();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "AreaLinks.h"
 #include "AreaLinksTestSupport.h"
@@ -198,17 +199,25 @@ TEST_F(FriendResultTest, CloseLeadsBackWhereTheFightBegan) {
   gained({{kFern, 1}});
   // The activities area keeps the activity type in the game.
   linkstest::KeptActivityType activity;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    w.global.m_nReturnToTask = c.task;
-    areaLinks().setActivityType(c.activity);
-    FightResultFriendLayer* layer = show();
-    ASSERT_NE(layer, nullptr);
-    screenCalls().clear();
-    layer->onMenuGoMain(nullptr);
-    w.driver.frame();
-    EXPECT_TRUE(shown(c.screen)) << (screenCalls().empty() ? "" : screenCalls().back());
-  }
+  // The close button and the back key lead the same way.
+  for (bool backKey : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (backKey ? " by the back key" : " by the close button"));
+      w.global.m_nReturnToTask = c.task;
+      areaLinks().setActivityType(c.activity);
+      FightResultFriendLayer* layer = show();
+      ASSERT_NE(layer, nullptr);
+      engine::Node* menu = layer->getChildByTag(FightResultFriendLayer::kCloseMenuTag);
+      engine::Node* close = menu ? menu->getChildByTag(FightResultFriendLayer::kCloseTag) : nullptr;
+      ASSERT_NE(close, nullptr);
+      screenCalls().clear();
+      if (backKey)
+        EXPECT_TRUE(w.driver.pressBack());
+      else
+        w.driver.tapMiddleOf(close);
+      w.driver.frame();
+      EXPECT_TRUE(shown(c.screen)) << (screenCalls().empty() ? "" : screenCalls().back());
+    }
 }
 
 // While a new-player guide runs the companion's effigy shows nothing and

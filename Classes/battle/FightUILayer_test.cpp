@@ -4,10 +4,13 @@
 // counters; the fail menu's fight-again button and its back routing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AreaLinksTestSupport.h"
+#include "ConfigTables.h"
 #include "CoreTestSupport.h"
 #include "FightUILayer.h"
 #include "HintBox.h"
@@ -59,6 +62,33 @@ protected:
 };
 
 }  // namespace
+
+// The round panel as the package places it (configuration 1006) lies on the
+// window, and a finger on it gets the round hint.
+TEST_F(FightUITest, TheShippedRoundPanelLiesOnTheWindowAndATapShowsItsHint) {
+  std::ifstream in(std::string(GAME_RESOURCES_DIR) + "ConfigTable.csv", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string csv = text.str();
+  const tables::ConfigTable shipped(csv.data(), static_cast<unsigned>(csv.size()));
+  ASSERT_TRUE(shipped.errorText.empty()) << shipped.errorText;
+  auto row = shipped.records.find(1006);
+  ASSERT_NE(row, shipped.records.end());
+  w.setConfig({{5015, "10"}, {4029, "1"}, {1007, "20;20"}, {1006, row->second->Data}});
+  w.dictionary[1018] = "rounds";
+  FightUILayer* layer = hud();
+  w.driver.frame();
+  ASSERT_NE(layer->roundLabel, nullptr);
+  engine::Node* panel = layer->roundLabel->getParent();
+  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+  const engine::Rect box = panel->boundingBoxInWorld();
+  EXPECT_GE(box.getMinX(), 0);
+  EXPECT_GE(box.getMinY(), 0);
+  EXPECT_LE(box.getMaxX(), win.width);
+  EXPECT_LE(box.getMaxY(), win.height);
+  w.driver.tapMiddleOf(panel);
+  EXPECT_EQ(hint(), "rounds");
+}
 
 TEST_F(FightUITest, TheSpeedButtonCyclesByLevelVipAndConfiguration) {
   struct Case {

@@ -102,6 +102,7 @@ PvPResultLayer* PvPResultLayer::create(int win, int robbed, int oldRank, int new
 }
 
 void PvPResultLayer::onEnter() {
+  setKeypadEnabled(true);
   engine::Layer::onEnter();
   if (m_built) return;
   m_built = true;
@@ -123,6 +124,9 @@ void PvPResultLayer::createMenu() {
 }
 
 void PvPResultLayer::onMenuBack(engine::Object*) { navigator().replaceScene(ScreenId::FightRank, ScreenArgs{0}); }
+
+// The back key leaves as the close button does.
+void PvPResultLayer::keyBackClicked() { onMenuBack(nullptr); }
 
 void PvPResultLayer::createBG() {
   const engine::Size win = engine::Director::sharedDirector()->getWinSize();

@@ -5,7 +5,7 @@
 // Its close button returns to the arena without restarting its music.
 //
 // Game thread only. The layer (tag 1 in its scene) is built once as it
-// enters and leaves only through its close button (no back key).
+// enters and leaves through its close button; the back key does the same.
 #pragma once
 
 #include "DataContract1.pb.h"
@@ -28,6 +28,7 @@ public:
   static engine::Scene* scene(int win, int robbed, int oldRank, int newRank);
   static PvPResultLayer* create(int win, int robbed, int oldRank, int newRank);
   void onEnter() override;
+  void keyBackClicked() override;
 
   void createBG();
   void createMenu();

@@ -89,8 +89,20 @@ TEST_F(PvPResultTest, ALossHidesTheRankPartAndClosesToTheArena) {
   EXPECT_EQ(getItemCount(7), 500);
   ASSERT_NE(lost->getCloseItem(), nullptr);
   screenCalls().clear();
-  lost->getCloseItem()->activate();
+  w.driver.tapMiddleOf(lost->getCloseItem());
   EXPECT_EQ(screenCalls(), (std::vector<std::string>{"FightRankScene::create 0"}));
+}
+
+// The back key leaves as the close button does: to the arena, its music
+// going on.
+TEST_F(PvPResultTest, TheBackKeyLeavesToTheArenaAsTheCloseButtonDoes) {
+  for (int win : {0, 1}) {
+    SCOPED_TRACE(win);
+    ASSERT_NE(show(win, 0, win ? 9 : -1, win ? 3 : -1), nullptr);
+    screenCalls().clear();
+    EXPECT_TRUE(w.driver.pressBack());
+    EXPECT_EQ(screenCalls(), (std::vector<std::string>{"FightRankScene::create 0"}));
+  }
 }
 
 }  // namespace

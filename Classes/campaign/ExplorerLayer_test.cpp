@@ -10,6 +10,7 @@
 #include "BattleService.h"
 #include "CampaignTestSupport.h"
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
 #include "DataContract2.pb.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
@@ -178,6 +179,81 @@ TEST_F(ExplorerTest, AutomaticExploringNeedsItsLevelAndStopsWhenThePointsRunOutO
   layer->onExplore(layer->layout()->findControl("zhuangMore"));
   ASSERT_TRUE(pumpUntil([&] { return layer->mode() == ExplorerLayer::kIdle; }));
   EXPECT_EQ(layer->points(), 2) << "a failure keeps the points shown";
+}
+
+// One exploration reply's whole effect, reply in, effects out: the points
+// and the seconds to the next one (at least 1), the objects booked
+// (experience through the hero's level, the rest counted), the hero's data
+// marked stale only after a level gained, the pets marked stale, the cue
+// cleared, and the mode back to idle; a refused exploration books nothing.
+TEST_F(ExplorerTest, EachExplorationReplyBooksItsWholeEffect) {
+  // Level l needs 100 x l experience.
+  std::vector<campaigntest::Row> curve;
+  for (int l = 1; l <= 60; ++l) curve.push_back({{0, std::to_string(9 + l)}, {1, std::to_string(100 * l)}});
+  world.tables.curves = LoadRows<tables::CurveTable>(curve);
+  world.tables.playerExp = LoadRows<tables::PlayerExpTable>({{{0, "1"}, {3, "10"}, {4, "1"}, {5, "0"}}});
+  world.play.m_userInfo.mutable_heroinfo()->set_typeid_(1);
+  world.heroAttr(DataContract::Exp, 0);
+  world.setConfig({{7506, "2"}, {7507, "3"}, {7508, "1"}, {2017, "60"}});
+  // The level-up screen books a level gained; here it only counts.
+  int levelsShown = 0;
+  world.play.onLevelUp = [&levelsShown](int, int gained) { levelsShown += gained; };
+  coretest::CueCounts cues;
+  struct Case {
+    const char* name;
+    int error;
+    std::vector<std::pair<int, int>> items;
+    int recover;
+    // effects
+    int points, seconds;
+    int moss, exp;  // gained (experience that levels up goes to the level-up screen)
+    int levels;
+    bool userStale;
+  } cases[] = {
+      {"an item found", 0, {{20001, 2}}, 30, 2, 30, 2, 0, 0, false},
+      {"experience short of a level", 0, {{3, 199}}, 30, 2, 30, 0, 199, 0, false},
+      {"a recovery time of 0", 0, {{20001, 1}}, 0, 2, 1, 1, 0, 0, false},
+      {"refused", DataContract::ERR_UNKNOWN, {{20001, 2}}, 30, 3, 30, 0, 0, 0, false},
+      // Last: the hero's data it fetches again replaces the fixture's.
+      {"experience for a level", 0, {{3, 200}}, 30, 2, 30, 0, 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.play.m_userInfo.mutable_heroinfo()->set_level(2);
+    world.play.setuseInfoAttribute(DataContract::Exp, 0);
+    levelsShown = 0;
+    state.points = 3;
+    state.recover = 30;
+    state.error = 0;
+    ExplorerLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    state.items = c.items;
+    state.recover = c.recover;
+    state.error = c.error;
+    cues.counts[535] = 1;
+    global.m_nCacheMask = 0;
+    const int moss = getItemCount(20001);
+    const int explored = state.explorations;
+    engine::Node* once = layer->layout()->findControl("zhuangOnce");
+    once->setVisible(true);
+    driver.tapMiddleOf(once);
+    EXPECT_EQ(layer->mode(), ExplorerLayer::kOnce);
+    ASSERT_TRUE(pumpUntil([&] { return layer->mode() == ExplorerLayer::kIdle; }));
+    EXPECT_EQ(state.explorations, explored + 1);
+    EXPECT_EQ(layer->points(), c.points);
+    EXPECT_EQ(layer->secondsToNextPoint(), c.seconds);
+    EXPECT_EQ(getItemCount(20001) - moss, c.moss);
+    EXPECT_EQ(world.play.getuseInfoAttribute(DataContract::Exp), c.exp);
+    EXPECT_EQ(levelsShown, c.levels);
+    const bool booked = c.error == 0;
+    EXPECT_EQ(((global.m_nCacheMask >> DataContract::MASK_USER_INFO) & 1u) != 0, c.userStale);
+    EXPECT_EQ(((global.m_nCacheMask >> DataContract::MASK_ALL_PETS_INFO) & 1u) != 0, booked);
+    EXPECT_EQ(cues.counts.count(535), booked ? 0u : 1u);
+    if (ExplorAwardItemDialog* d = dialog()) d->removeFromParent();
+    layer->removeFromParent();
+    driver.frame();
+  }
+  world.play.onLevelUp = nullptr;
 }
 
 // The explorer's animations, with skeletons of known lengths: the figure

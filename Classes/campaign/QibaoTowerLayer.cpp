@@ -320,8 +320,8 @@ void QibaoTowerLayer::applyTowerData(const DataContract::TowerData& data, bool a
     return;
   }
   if (m_road) {
-    for (int row : {tower::roadRow(floor), tower::roadRow(floor) + 1})
-      m_road->updateCellAtIndex(static_cast<unsigned>(std::max(0, std::min(row, tower::kFloorCount - 1))));
+    for (long long next : {0LL, 1LL})
+      m_road->updateCellAtIndex(static_cast<unsigned>(tower::roadRowHeld(static_cast<long long>(floor) - next)));
   }
   scrollRoad(true);
   if (m_state == tower::kSweeping) startSweepTimer();
@@ -377,7 +377,7 @@ void QibaoTowerLayer::showFloorNumber() {
   engine::Node* holder = m_layout ? m_layout->findControl("currentLayerValue") : nullptr;
   if (!holder) return;
   holder->removeAllChildren();
-  const std::string number = std::to_string(m_data.currentfloor() + 1);
+  const std::string number = std::to_string(tower::shownFloorNumber(m_data.currentfloor()));
   if (engine::LabelAtlas* digits = engine::LabelAtlas::create(number.c_str(), "qibaotower/number.png", 50, 58, '0')) {
     digits->setAnchorPoint(engine::Point(0.5f, 0.5f));
     digits->setPosition(engine::Point(holder->getContentSize().width / 2, holder->getContentSize().height / 2));
@@ -393,7 +393,8 @@ void QibaoTowerLayer::showSweepRequirement(int floor) {
 
 void QibaoTowerLayer::updateFightFail() {
   const int limit = failLimit();
-  setLabel(m_layout, "failaresPrizeTxt", formatText("%d / %d", {m_data.challangefailnum(), limit}));
+  setLabel(m_layout, "failaresPrizeTxt",
+           formatText("%d / %d", {tower::shownCount(m_data.challangefailnum()), tower::shownCount(limit)}));
   if (m_data.challangefailnum() >= limit)
     gameCues().ClearCue(true, kFailCue);
   else
@@ -438,7 +439,8 @@ void QibaoTowerLayer::updateGuWuRequirement() {
         node->addChild(price);
       }
     }
-    const std::string result = formatText(text(b.resultText), {configInt(b.perBuffConfig) * b.bought, "%"});
+    const std::string result =
+        formatText(text(b.resultText), {tower::buffPercent(configInt(b.perBuffConfig), b.bought), "%"});
     setLabel(m_layout, b.result, result);
     if (!*b.flag) continue;
     *b.flag = false;
@@ -476,7 +478,7 @@ void QibaoTowerLayer::scrollRoad(bool afterSweep) {
   const float cell = cellSizeForTable("towerRoadTableView", m_road).height;
   const engine::Point to = tower::roadShowsTop(m_data.currentfloor(), afterSweep)
                                ? m_road->minContainerOffset()
-                               : engine::Point(0, -static_cast<float>(m_data.currentfloor()) * cell);
+                               : engine::Point(0, -static_cast<float>(tower::shownCount(m_data.currentfloor())) * cell);
   if (afterSweep)
     m_road->setContentOffsetInDuration(to, 0.5f);
   else

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,11 +11,13 @@
 #include "CampaignTestSupport.h"
 #include "ConfigurableNode.h"
 #include "GameQuonType.pb.h"
+#include "GainItemEffect.h"
 #include "GameResponder.h"
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
+#include "views/ScrollView.h"
 
 namespace {
 
@@ -32,6 +36,13 @@ struct TowerServer {
   std::vector<uint64_t> detailsAsked;
   std::vector<DataContract::RankingDataForClient> ranking;
   int selfRanking = -1;
+  // A sweep's awards when set (else two awards of the same objects), the
+  // buff purchase's error, the counts GetObjectCount answers and the types
+  // it was asked for.
+  std::vector<DataContract::Award> sweepAwards;
+  int buffError = 0;
+  std::map<uint32_t, int> objectCounts;
+  std::vector<uint32_t> countsAsked;
 };
 
 class TowerGame : public GameResponder {
@@ -50,7 +61,8 @@ public:
       r.set_error(s->sweepError);
       if (s->sweepError) return r;
       s->data.set_currentfloor(s->data.currentfloor() + 1);
-      for (int n = 0; n < 2; ++n) {  // two awards of the same objects
+      for (const DataContract::Award& a : s->sweepAwards) r.add_dropitems()->CopyFrom(a);
+      for (int n = 0; n < 2 && s->sweepAwards.empty(); ++n) {  // two awards of the same objects
         auto* award = r.add_dropitems();
         auto* item = award->add_items();
         item->set_objectid(20001);
@@ -62,8 +74,12 @@ public:
     Answer("BuyTowerBuff", [s](const DataContract::__RPC_Game_BuyTowerBuff_ARG_int32_sign__& arg) {
       s->buffSigns.push_back(arg.sign());
       DataContract::TowerDataMsg r;
-      r.set_error(0);
+      r.set_error(s->buffError);
       return r;
+    });
+    Answer("GetObjectCount", [s](const DataContract::__RPC_Game_GetObjectCount_ARG_uint32_type__& arg) {
+      s->countsAsked.push_back(arg.type());
+      return s->objectCounts[arg.type()];
     });
     Answer("GetTowerFriendList", [s] {
       ++s->friendRequests;
@@ -121,6 +137,7 @@ protected:
     world.tables.vip = LoadRows<tables::VipTable>({{{0, "0"}, {17, "22"}, {18, "3"}}});
     world.play.m_userInfo.mutable_heroinfo()->set_vip(0);
     world.heroAttr(DataContract::Power, 400);
+    for (auto code : {DataContract::Gold, DataContract::Diamond, DataContract::BindedDiamond}) world.heroAttr(code, 0);
     for (int id : {7171, 7172}) world.dictionary[id] = "text" + std::to_string(id) + " %d%s";
     for (int id : {7173, 7174, 7066}) world.dictionary[id] = "text" + std::to_string(id);
     setData(0, 0, 0);
@@ -194,6 +211,70 @@ TEST_F(TowerTest, TheTowerDataSetsTheButtonAndTheDropPanel) {
       ASSERT_EQ(tower->drops().size(), 1u);
       EXPECT_EQ(tower->drops()[0].objectId, 20000 + c.current);
     }
+  }
+}
+
+// The screen's controls and lists lie on the window as the package lays
+// them out, and a finger on the challenge button reaches the preparation.
+TEST_F(TowerTest, TheControlsAndListsLieOnTheWindowAndATapChallenges) {
+  setData(7, 7, 0);
+  QibaoTowerLayer* tower = openTower();
+  ASSERT_NE(tower, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return tower->towerData().currentfloor() == 7; }));
+  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+  auto onWindow = [&](const engine::Rect& r) {
+    return r.getMinX() >= 0 && r.getMinY() >= 0 && r.getMaxX() <= win.width && r.getMaxY() <= win.height;
+  };
+  for (const char* name : {"challengebotton", "introducebotton", "healthItem", "attackItem"}) {
+    engine::Node* control = tower->layout()->findControl(name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_TRUE(onWindow(control->boundingBoxInWorld())) << name;
+  }
+  for (const char* name : {"dropGridView", "towerRoadTableView"}) {
+    auto* view = tower->layout()->findControl<engine::ScrollView>(name);
+    ASSERT_NE(view, nullptr) << name;
+    const engine::Size size = view->getViewSize();
+    const engine::Point a = view->convertToWorldSpace(engine::Point(0, 0));
+    const engine::Point b = view->convertToWorldSpace(engine::Point(size.width, size.height));
+    EXPECT_TRUE(onWindow(engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y))) << name;
+  }
+  screenCalls().clear();
+  driver.tapMiddleOf(tower->layout()->findControl("challengebotton"));
+  EXPECT_TRUE(called("PrepareFightLayer::prepareBeforeFight 5 -1 -1"));
+}
+
+// The server's counters at their extremes through the screen: the fail
+// counter, the buff bonuses and the floor number are held where they show
+// (the floor number of the largest floor no longer overflows).
+TEST_F(TowerTest, ExtremeCountersShowHeldOnTheScreen) {
+  struct Case {
+    const char* name;
+    int current, fails, hpBuffs, apBuffs;
+    std::string floor, failText, hpText, apText;
+  } cases[] = {
+      {"negative counters", 3, -1, -1, INT_MIN, "4", "0 / 3", "text7171 0%", "text7172 0%"},
+      {"the largest values", INT_MAX, INT_MAX, INT_MAX, INT_MAX, "101", "2147483647 / 3", "text7171 2147483647%",
+       "text7172 2147483647%"},
+      {"no floor offered", -1, 0, 2, 1, "0", "0 / 3", "text7171 10%", "text7172 3%"},
+      {"the lowest floor", INT_MIN, 1, 0, 0, "0", "1 / 3", "text7171 0%", "text7172 0%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setData(c.current, c.current, c.fails);
+    state.data.set_buffnumhp(c.hpBuffs);
+    state.data.set_buffnumap(c.apBuffs);
+    QibaoTowerLayer* tower = openTower();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return tower->towerData().currentfloor() == c.current; }));
+    engine::Node* holder = tower->layout()->findControl("currentLayerValue");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    auto* number = dynamic_cast<engine::LabelAtlas*>(holder->getChildren().front());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(std::string(number->getString()), c.floor);
+    EXPECT_EQ(labelText(tower, "failaresPrizeTxt"), c.failText);
+    EXPECT_EQ(labelText(tower, "guwuHPResult"), c.hpText);
+    EXPECT_EQ(labelText(tower, "guwuAPResult"), c.apText);
   }
 }
 
@@ -313,6 +394,169 @@ TEST_F(TowerTest, ABoughtBuffCountsAndItsPriceMovesOn) {
   EXPECT_EQ(price("guwuHpCostNode"), "60");
   EXPECT_EQ(labelText(tower, "guwuHPResult"), "text7171 5%");
   EXPECT_EQ(price("guwuApCostNode"), "10");
+}
+
+// A sweep reply's whole effect, reply in, effects out: the objects booked
+// (items to the bag, gold, bound diamonds), the caches marked stale, one
+// banner per distinct object, and what is sent next; and the replies that
+// book nothing (stale data only refetched, a refusal back to challenge).
+TEST_F(TowerTest, EachSweepReplyBooksItsWholeEffect) {
+  auto award = [](std::vector<std::pair<int, int>> items, std::vector<int> pets, int money, int diamond) {
+    DataContract::Award a;
+    for (const auto& [id, count] : items) {
+      auto* item = a.add_items();
+      item->set_objectid(id);
+      item->set_count(count);
+    }
+    for (int id : pets) {
+      auto* pet = a.add_pets();
+      pet->set_objectid(id);
+      pet->set_count(1);
+    }
+    if (money) a.set_money(money);
+    if (diamond) a.set_diamond(diamond);
+    return a;
+  };
+  struct Case {
+    const char* name;
+    int error;
+    std::vector<DataContract::Award> awards;
+    int items, gold, bound;  // gained
+    int banners;
+    bool petsStale;
+    bool fetched;  // the tower data asked again
+    tower::ButtonState after;
+  } cases[] = {
+      {"items and gold of two awards",
+       0,
+       {award({{20001, 2}}, {}, 100, 0), award({{20001, 2}}, {}, 100, 0)},
+       4,
+       200,
+       0,
+       2,
+       false,
+       true,
+       tower::kChallenge},
+      {"a pet and bound diamonds", 0, {award({}, {50012}, 0, 3)}, 0, 0, 3, 2, true, true, tower::kChallenge},
+      {"an empty award", 0, {award({}, {}, 0, 0)}, 0, 0, 0, 0, false, true, tower::kChallenge},
+      {"stale tower data", DataContract::ERR_NEED_UPDATE_TOWER_DATA, {}, 0, 0, 0, 0, false, true, tower::kSweep},
+      {"refused", DataContract::ERR_UNKNOWN, {}, 0, 0, 0, 0, false, false, tower::kChallenge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Floor 2 of 3 reached: after one sweep the next floor is not sweepable.
+    setData(2, 3, 0);
+    state.sweepError = c.error;
+    state.sweepAwards = c.awards;
+    QibaoTowerLayer* tower = openTower();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return tower->buttonState() == tower::kSweep; }));
+    world.play.setuseInfoAttribute(DataContract::Gold, 0);
+    world.play.setuseInfoAttribute(DataContract::BindedDiamond, 0);
+    const int items = getItemCount(20001), gold = getItemCount(1);
+    const int bound = world.play.getuseInfoAttribute(DataContract::BindedDiamond);
+    global.m_nCacheMask = 0;
+    state.sweptFloors.clear();
+    const int asked = state.towerDataRequests;
+    driver.tapMiddleOf(tower->mainButton());
+    EXPECT_EQ(tower->buttonState(), tower::kSweeping);
+    for (int n = 0; n < 60 && state.sweptFloors.empty(); ++n) {
+      driver.frame(0.05f);
+      pumpUntil([] { return true; });
+    }
+    ASSERT_EQ(state.sweptFloors, std::vector<int>{2});
+    ASSERT_TRUE(pumpUntil([&] { return tower->buttonState() == c.after; }));
+    if (c.fetched) {
+      ASSERT_TRUE(pumpUntil([&] { return state.towerDataRequests == asked + 1; }));
+    }
+    int banners = 0;
+    for (engine::Node* child : driver.runningScene()->getChildren())
+      if (child->getZOrder() == GainItemEffect::kZOrder) ++banners;
+    EXPECT_EQ(banners, c.banners);
+    EXPECT_EQ(getItemCount(20001) - items, c.items);
+    EXPECT_EQ(getItemCount(1) - gold, c.gold);
+    EXPECT_EQ(world.play.getuseInfoAttribute(DataContract::BindedDiamond) - bound, c.bound);
+    const bool booked = c.error == 0;
+    EXPECT_EQ(((global.m_nCacheMask >> DataContract::MASK_BAG_INFO) & 1u) != 0, booked);
+    EXPECT_EQ(((global.m_nCacheMask >> DataContract::MASK_EQUIP_LIST) & 1u) != 0, booked);
+    if (c.petsStale) {
+      EXPECT_TRUE((global.m_nCacheMask >> DataContract::MASK_ALL_PETS_INFO) & 1u);
+    }
+    EXPECT_EQ(state.towerDataRequests - asked, c.fetched ? 1 : 0);
+  }
+}
+
+// A buff purchase's reply: the bought buff counts and shows its effect, the
+// hint, then the diamonds, the bound diamonds and the tower souls asked in
+// that order and booked; a refused purchase changes and asks nothing.
+TEST_F(TowerTest, EachBuffReplyBooksItsWholeEffect) {
+  struct Case {
+    const char* name;
+    const char* button;
+    int error;
+    int hp, ap;  // buffs after
+    std::vector<uint32_t> asked;
+    int diamonds, bound, souls;
+  } cases[] = {
+      {"health bought", "healthItem", 0, 1, 0, {2, 5, 15}, 40, 9, 12},
+      {"attack bought", "attackItem", 0, 0, 1, {2, 5, 15}, 40, 9, 12},
+      {"refused", "healthItem", DataContract::ERR_NOT_ENOUGH_DIAMOND, 0, 0, {}, 100, 50, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setData(2, 2, 0);
+    state.buffError = c.error;
+    state.objectCounts = {{2, 40}, {5, 9}, {15, 12}};
+    state.countsAsked.clear();
+    world.play.setuseInfoAttribute(DataContract::Diamond, 100);
+    world.play.setuseInfoAttribute(DataContract::BindedDiamond, 50);
+    changeItemCount(15, 3 - getItemCount(15));
+    QibaoTowerLayer* tower = openTower();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return tower->towerData().currentfloor() == 2; }));
+    HintBox::destroySelf();
+    const size_t bought = state.buffSigns.size();
+    driver.tapMiddleOf(tower->layout()->findControl(c.button));
+    ASSERT_TRUE(pumpUntil([&] { return state.buffSigns.size() == bought + 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return state.countsAsked.size() == c.asked.size(); }));
+    // The last count's booking has run once the souls show the server's.
+    if (!c.asked.empty()) {
+      ASSERT_TRUE(pumpUntil([&] { return getItemCount(15) == c.souls; }));
+    }
+    EXPECT_EQ(state.countsAsked, c.asked);
+    EXPECT_EQ(tower->towerData().buffnumhp(), c.hp);
+    EXPECT_EQ(tower->towerData().buffnumap(), c.ap);
+    EXPECT_EQ(world.play.getuseInfoAttribute(DataContract::Diamond), c.diamonds);
+    EXPECT_EQ(world.play.getuseInfoAttribute(DataContract::BindedDiamond), c.bound);
+    EXPECT_EQ(getItemCount(15), c.souls);
+    if (c.error == 0) {
+      EXPECT_EQ(hint(), "text7173");
+      const char* effect = c.hp ? "guwuHPResultEffect" : "guwuAPResultEffect";
+      EXPECT_TRUE(shown(tower, effect)) << effect;
+      EXPECT_EQ(labelText(tower, c.hp ? "guwuHPResult" : "guwuAPResult"), c.hp ? "text7171 5%" : "text7172 3%");
+    }
+  }
+}
+
+// A refused tower-data reply shows its hint, keeps the data and the button
+// as they were and asks for no friends.
+TEST_F(TowerTest, ARefusedTowerDataReplyKeepsTheScreenAndAsksNothingMore) {
+  setData(4, 9, 0);
+  QibaoTowerLayer* tower = openTower();
+  ASSERT_NE(tower, nullptr);
+  ASSERT_TRUE(pumpUntil([&] { return tower->buttonState() == tower::kSweep; }));
+  const int friends = state.friendRequests, fetched = state.towerDataRequests;
+  state.towerDataError = DataContract::ERR_UNKNOWN;
+  setData(7, 7, 2);
+  HintBox::destroySelf();
+  tower->refresh();
+  ASSERT_TRUE(pumpUntil([&] { return state.towerDataRequests == fetched + 1; }));
+  ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+  EXPECT_EQ(tower->towerData().currentfloor(), 4);
+  EXPECT_EQ(tower->towerData().challangefailnum(), 0);
+  EXPECT_EQ(tower->buttonState(), tower::kSweep);
+  EXPECT_EQ(state.friendRequests, friends);
+  EXPECT_FALSE(hint().empty());
 }
 
 TEST_F(TowerTest, TheRankingKeepsPlayerIdsWholeAndShowsAnUnrankedPlayer) {

@@ -1,6 +1,8 @@
 #include "TowerRules.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 
 #include "CampaignTables.h"
@@ -87,5 +89,18 @@ int battlePower(const DataContract::UserInfo& user) {
 }
 
 bool roadShowsTop(int currentFloor, bool afterSweep) { return currentFloor > (afterSweep ? 96 : 95); }
+
+int roadRowHeld(long long floor) {
+  return static_cast<int>(std::clamp(kFloorCount - 1 - floor, 0LL, kFloorCount - 1LL));
+}
+
+int shownFloorNumber(int currentFloor) {
+  return static_cast<int>(std::clamp(static_cast<long long>(currentFloor) + 1, 0LL, kFloorCount + 1LL));
+}
+
+int buffPercent(int perBuff, int bought) {
+  const long long percent = static_cast<long long>(perBuff) * shownCount(bought);
+  return static_cast<int>(std::clamp(percent, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
 
 }  // namespace tower

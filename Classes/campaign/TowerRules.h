@@ -76,5 +76,18 @@ bool roadShowsTop(int currentFloor, bool afterSweep);
 
 // The road's row of a floor (the road lists floor 99 first).
 inline int roadRow(int floor) { return kFloorCount - 1 - floor; }
+// The road row of any server floor, reckoned wide and held to the road's
+// rows 0 to 99.
+int roadRowHeld(long long floor);
+
+// The tower record's counters as the screen shows them. The server's int32
+// values are counts that cannot be below 0: a negative one shows as none.
+inline int shownCount(int value) { return value < 0 ? 0 : value; }
+// The current floor's number: CurrentFloor + 1, reckoned wide and held to
+// 0 (no floor) .. kFloorCount + 1 (the top reached).
+int shownFloorNumber(int currentFloor);
+// A buff's bonus in percent: the per-buff bonus times the buffs bought
+// (none below 0), reckoned wide and held within an int.
+int buffPercent(int perBuff, int bought);
 
 }  // namespace tower

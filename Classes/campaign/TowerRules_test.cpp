@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,44 @@ TEST(TowerRules, TheRoadScrollsToItsTopPastFloor95OrPast96AfterASweep) {
   EXPECT_TRUE(tower::roadShowsTop(96, false));
   EXPECT_FALSE(tower::roadShowsTop(96, true));
   EXPECT_TRUE(tower::roadShowsTop(97, true));
+}
+
+// The tower record's int32 counters at their extremes, as the screen shows
+// them: counts never below 0, the floor number within the climb, the buff
+// bonus within an int, the road row within the road; nothing overflows.
+TEST(TowerRules, ExtremeCountersAreHeldWhereTheScreenShowsThem) {
+  struct Case {
+    int value;
+    int shown, floorNumber, hpPercent, roadRow;
+  } cases[] = {
+      // value: count, floor number (value + 1), 5 % per buff, row of the floor
+      {0, 0, 1, 0, 99},
+      {7, 7, 8, 35, 92},
+      {99, 99, 100, 495, 0},
+      {100, 100, 101, 500, 0},
+      {-1, 0, 0, 0, 99},
+      {-2, 0, 0, 0, 99},
+      {INT_MAX, INT_MAX, 101, INT_MAX, 0},
+      {INT_MIN, 0, 0, 0, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(tower::shownCount(c.value), c.shown);
+    EXPECT_EQ(tower::shownFloorNumber(c.value), c.floorNumber);
+    EXPECT_EQ(tower::buffPercent(5, c.value), c.hpPercent);
+    EXPECT_EQ(tower::roadRowHeld(c.value), c.roadRow);
+  }
+  // The row after a sweep, one floor down, from the lowest floor.
+  EXPECT_EQ(tower::roadRowHeld(static_cast<long long>(INT_MIN) - 1), 99);
+  // A negative bonus per buff (a package value) keeps its sign, held too.
+  EXPECT_EQ(tower::buffPercent(-5, INT_MAX), INT_MIN);
+  EXPECT_EQ(tower::buffPercent(-5, 2), -10);
+  // The buff price past the end of the list, for any count bought.
+  EXPECT_EQ(tower::buffCost("15:5;0:30:60:90", INT_MAX).diamonds, 90);
+  EXPECT_EQ(tower::buffCost("15:5;0:30:60:90", INT_MIN).diamonds, 30);
+  // No floor power past the top or below the ground.
+  EXPECT_EQ(tower::floorPower("J1:101:100,1", INT_MAX), 0);
+  EXPECT_EQ(tower::floorPower("J1:101:100,1", INT_MIN), 0);
 }
 
 }  // namespace

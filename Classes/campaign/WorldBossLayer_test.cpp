@@ -40,6 +40,11 @@ struct BossServer {
   std::vector<uint32_t> encourageKinds;  // useMoney of each AddEncourage
   int coolDownPurchases = 0;
   DataContract::UserInfo user;
+  // The errors the encouragement and the cool-down purchase answer, and the
+  // user-info requests (the hero's data refreshed after a redraw).
+  DataContract::ErrorCodes encourageError = DataContract::ERR_OK;
+  DataContract::ErrorCodes coolDownError = DataContract::ERR_OK;
+  int userRequests = 0;
 };
 
 class BossGame : public GameResponder {
@@ -51,6 +56,7 @@ public:
       ++s->coolDownPurchases;
       DataContract::WorldBossInfoMsg r = s->state;
       r.mutable_info()->mutable_mydamage()->set_lasttime(0);
+      if (s->coolDownError != DataContract::ERR_OK) r.set_error(s->coolDownError);
       return r;
     });
     Answer("KillWorldBoss",
@@ -62,7 +68,7 @@ public:
       ++s->encouragements;
       s->encourageKinds.push_back(arg.usemoney());
       DataContract::EncourageMsg r;
-      r.set_error(DataContract::ERR_OK);
+      r.set_error(s->encourageError);
       r.set_diamondencourage(static_cast<int>(s->state.info().mydamage().diamondencourage()) +
                              (arg.usemoney() ? 0 : 1));
       r.set_moneyencourage(static_cast<int>(s->state.info().mydamage().moneyencourage()) + (arg.usemoney() ? 1 : 0));
@@ -70,6 +76,7 @@ public:
     });
     Answer("EnterWorldBoss", [] { return DataContract::ERR_OK; });
     Answer("GetUserInfo", [s] {
+      ++s->userRequests;
       DataContract::UserInfoMsg r;
       r.set_error(DataContract::ERR_OK);
       r.mutable_info()->CopyFrom(s->user);
@@ -390,6 +397,137 @@ TEST_F(WorldBossTest, ASingleFightsRecordWithAnErrorEndsItsLoadingScreen) {
   EXPECT_EQ(battle.failed, std::vector<engine::Scene*>{loading});
   EXPECT_FALSE(hint().empty());
   InstalledService<BattleService>::install(before);
+}
+
+// The refresh's reply, reply in, effects out: a state with hit points
+// replaces the cached one and redraws the panel (then the hero's data is
+// fetched again); "played today" is kept as well; a boss without hit points
+// ends on the finish layer; any other error shows its text and keeps the
+// state.
+TEST_F(WorldBossTest, EachRefreshReplyBooksItsWholeEffect) {
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes error;
+    uint32_t hp;
+    // effects
+    uint32_t cachedHp;
+    DataContract::ErrorCodes cachedError;
+    std::string blood;
+    int layer;
+    bool heroFetched, hinted;
+  } cases[] = {
+      {"a new state", DataContract::ERR_OK, 300, 300, DataContract::ERR_OK, "30%", worldboss::kMain, true, false},
+      {"played today", DataContract::ERR_PLAYED_TODAY, 250, 250, DataContract::ERR_PLAYED_TODAY, "25%",
+       worldboss::kMain, true, false},
+      // The finish layer asks for the hero's data itself.
+      {"the boss died", DataContract::ERR_OK, 0, 0, DataContract::ERR_OK, "40%", worldboss::kFinish, true, false},
+      {"refused", DataContract::ERR_UNKNOWN, 100, 400, DataContract::ERR_OK, "40%", worldboss::kMain, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setBoss(1000, 400, 1);
+    WorldBossMainLayer* main = openFightPanel();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    ConfigurableNode* layout = main->layout();
+    layout->retain();
+    state.state.set_error(c.error);
+    state.state.mutable_info()->set_hp(c.hp);
+    const int users = state.userRequests;
+    HintBox::destroySelf();
+    main->UpdateWorldBossData();
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    EXPECT_EQ(world.play.m_worldBoss.info().hp(), c.cachedHp);
+    EXPECT_EQ(world.play.m_worldBoss.error(), c.cachedError);
+    EXPECT_EQ(labelText(layout, "bossBloodText"), c.blood);
+    EXPECT_EQ(shown->shownSubLayer(), c.layer);
+    EXPECT_EQ(state.userRequests > users, c.heroFetched);
+    EXPECT_EQ(!hint().empty(), c.hinted);
+    layout->release();
+  }
+}
+
+// The purchases' replies: an encouragement stores both counts of the reply
+// and redraws its count and the bonus; a bought cool-down replaces the
+// state, shows the fight button and starts the next automatic fight when
+// automatic fighting is on; a refused purchase changes nothing.
+TEST_F(WorldBossTest, EachPurchaseReplyBooksItsWholeEffect) {
+  world.dictionary[22008] = "%d:%d";
+  world.dictionary[22012] = "+%d%%";
+  struct Encourage {
+    const char* name;
+    bool gold;
+    DataContract::ErrorCodes error;
+    uint32_t diamond, money;
+    std::string hintText, diamondText, moneyText;
+  } encouragements[] = {
+      {"diamonds", false, DataContract::ERR_OK, 3, 1, "text7173", "3/5", "1/5"},
+      {"gold", true, DataContract::ERR_OK, 2, 2, "text7173", "2/5", "2/5"},
+      {"refused", true, DataContract::ERR_NOT_ENOUGH_MONEY, 2, 1, "", "2/5", "1/5"},
+  };
+  for (const Encourage& c : encouragements) {
+    SCOPED_TRACE(c.name);
+    setBoss(1000, 400, 1);
+    world.play.m_worldBoss.mutable_info()->mutable_mydamage()->set_diamondencourage(2);
+    world.play.m_worldBoss.mutable_info()->mutable_mydamage()->set_moneyencourage(1);
+    state.state.CopyFrom(world.play.m_worldBoss);
+    state.encourageError = c.error;
+    WorldBossMainLayer* main = openFightPanel();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    HintBox::destroySelf();
+    const int sent = state.encouragements;
+    tapControl(main->layout(), c.gold ? "moneyBuff" : "diamondBuff");
+    ASSERT_TRUE(pumpUntil([&] { return state.encouragements == sent + 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    if (!c.hintText.empty()) {
+      EXPECT_EQ(hint(), c.hintText);
+    }
+    EXPECT_EQ(world.play.m_worldBoss.info().mydamage().diamondencourage(), c.diamond);
+    EXPECT_EQ(world.play.m_worldBoss.info().mydamage().moneyencourage(), c.money);
+    EXPECT_EQ(labelText(main->layout(), "diamondBuffCountText"), c.diamondText);
+    EXPECT_EQ(labelText(main->layout(), "moneyBuffCountText"), c.moneyText);
+  }
+
+  struct CoolDown {
+    const char* name;
+    DataContract::ErrorCodes error;
+    bool automatic;
+    // effects
+    uint64_t lastTime;
+    bool fightShown;
+    int kills;
+  } coolDowns[] = {
+      {"bought", DataContract::ERR_OK, false, 0, true, 0},
+      // The automatic fight's own refresh brings the server's state again.
+      {"bought while fighting automatically", DataContract::ERR_OK, true, kStart + 600, true, 1},
+      {"refused", DataContract::ERR_NOT_ENOUGH_DIAMOND, true, kStart + 600, false, 0},
+  };
+  for (const CoolDown& c : coolDowns) {
+    SCOPED_TRACE(c.name);
+    setBoss(1000, 400, 1);
+    world.play.m_worldBoss.mutable_info()->mutable_mydamage()->set_lasttime(static_cast<uint64_t>(kStart + 600));
+    state.state.CopyFrom(world.play.m_worldBoss);
+    state.coolDownError = c.error;
+    WorldBossMainLayer* main = openFightPanel();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    if (c.automatic) main->OnAutoFight(nullptr);
+    main->RefreshBossActivityRemainTime();
+    const int kills = state.kills, bought = state.coolDownPurchases;
+    HintBox::destroySelf();
+    tapControl(main->layout(), "relive");
+    ASSERT_TRUE(pumpUntil([&] { return state.coolDownPurchases == bought + 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    EXPECT_EQ(world.play.m_worldBoss.info().mydamage().lasttime(), c.lastTime);
+    EXPECT_EQ(main->layout()->findControl("fight")->isVisible(), c.fightShown);
+    EXPECT_EQ(main->layout()->findControl("relive")->isVisible(), !c.fightShown);
+    EXPECT_EQ(state.kills - kills, c.kills);
+    if (c.error == DataContract::ERR_OK) {
+      EXPECT_EQ(hint(), "text22017");
+      EXPECT_EQ(labelText(main->layout(), "rebornTimeText"), "0:0");
+    }
+  }
 }
 
 // The battle background: the default dungeon 12's pictures, each replaced by

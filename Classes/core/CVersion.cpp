@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "NoFollowFiles.h"
 #include "SplitFields.h"
 
 namespace {
@@ -56,11 +59,87 @@ void CVersion::initVer() {
   }
 }
 
+namespace {
+
+// The package's version files, which the updater never writes.
+const char* const kPackageVersionFiles[] = {"game.ver", "resource.ver"};
+constexpr std::size_t kMaxGameVersionBytes = 256;
+constexpr std::size_t kMaxResourceVersionBytes = 64;
+
+bool PlainVersionText(const std::string& text, std::size_t maxBytes) {
+  if (text.empty() || text.size() > maxBytes) return false;
+  for (unsigned char c : text)
+    if (c <= ' ' || c >= 0x7f || c == '/' || c == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
+bool CVersion::WellFormedGameVersion(const std::string& text) {
+  if (!PlainVersionText(text, kMaxGameVersionBytes)) return false;
+  const std::vector<std::string> parts = SplitFields(text, '.');
+  if (parts.size() < 3) return false;
+  for (std::size_t i = parts.size() - 3; i < parts.size(); ++i)
+    if (!AllDigits(parts[i])) return false;
+  return true;
+}
+
+bool CVersion::WellFormedResourceVersion(const std::string& text) {
+  return PlainVersionText(text, kMaxResourceVersionBytes);
+}
+
+void CVersion::RemoveDamagedVersionCopies() {
+  if (m_env.tempDir.empty()) return;
+  std::error_code ec;
+  std::vector<std::filesystem::path> damaged;
+  // Links are not followed: what they point to is not ours to judge.
+  for (auto it = std::filesystem::recursive_directory_iterator(m_env.tempDir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name != kPackageVersionFiles[0] && name != kPackageVersionFiles[1]) continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::string text(kMaxGameVersionBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    const bool read = !in.bad() && text.size() <= kMaxGameVersionBytes;
+    const bool sound = read && (name == kPackageVersionFiles[0] ? WellFormedGameVersion(PackageGameVersion(text))
+                                                                : WellFormedResourceVersion(text));
+    if (!sound) damaged.push_back(it->path());
+  }
+  for (const auto& path : damaged) {
+    Log("removing " + path.string() + ": it holds no version and would hide the package's");
+    std::filesystem::remove(path, ec);
+  }
+  if (!damaged.empty() && m_env.forgetFileLookups) m_env.forgetFileLookups();
+}
+
+bool CVersion::ReadPackageFile(const std::string& name, std::string& content) const {
+  if (m_env.readPackageFile) return m_env.readPackageFile(name, content);
+  return m_env.readFile && m_env.readFile(name, content);
+}
+
+std::string CVersion::PackageGameVersion(std::string text) {
+  const std::size_t star = text.find('*');
+  if (star != std::string::npos) text.replace(star, 1, "android");
+  const std::size_t dollar = text.find('$');
+  if (dollar != std::string::npos) text.replace(dollar, 1, kChannel);
+  return text;
+}
+
 void CVersion::RemoveTempRes() {
-  std::string written, package;
-  const bool haveWritten = m_env.readFile && m_env.readFile("game_tem.ver", written);
+  RemoveDamagedVersionCopies();
+  std::string written, package, writtenRes;
+  bool haveWritten = m_env.readFile && m_env.readFile("game_tem.ver", written);
   if (!m_env.readFile || !m_env.readFile("game.ver", package)) Log("game.ver cannot be read");
   m_Version = package;
+  const bool haveWrittenRes = m_env.readFile && m_env.readFile("resource_tem.ver", writtenRes);
+  if ((haveWritten && !WellFormedGameVersion(written)) || (haveWrittenRes && !WellFormedResourceVersion(writtenRes))) {
+    // Not a version the updater writes: neither the copy nor the resources
+    // it vouches for can be trusted; start again from the package.
+    Log("the written versions are damaged; the downloaded resources are removed");
+    if (m_env.wipeTempData) m_env.wipeTempData();
+    haveWritten = false;
+  }
   if (haveWritten) {
     const std::vector<std::string> w = SplitFields(written, '.');
     const std::vector<std::string> p = SplitFields(package, '.');
@@ -82,11 +161,31 @@ void CVersion::RemoveTempRes() {
       m_Version = written;
     }
   }
-  const std::size_t star = m_Version.find('*');
-  if (star != std::string::npos) m_Version.replace(star, 1, "android");
-  const std::size_t dollar = m_Version.find('$');
-  if (dollar != std::string::npos) m_Version.replace(dollar, 1, kChannel);
+  m_Version = PackageGameVersion(m_Version);
   if (m_Version.find("default") != std::string::npos) Log("Undefined distribution channel!");
+}
+
+bool CVersion::RepairRefusedGameVersion() {
+  if (CheckGameVersion()) return false;
+  std::string text;
+  if (!ReadPackageFile("game.ver", text)) return false;
+  CVersion package;
+  package.m_Version = PackageGameVersion(text);
+  package.m_RVersion = m_RVersion;
+  // Nothing of "tempData" stands in for the package's version, or the
+  // package is refused too (a new package is due): nothing to repair.
+  if (package.m_Version == m_Version || !package.CheckGameVersion()) return false;
+  Log("game version " + m_Version + " is refused and the package's " + package.m_Version +
+      " is not: the downloaded resources are removed");
+  if (m_env.wipeTempData) m_env.wipeTempData();
+  m_Version = package.m_Version;
+  if (ReadPackageFile("resource.ver", text)) {
+    m_LResVer = text;
+  } else {
+    m_LResVer.clear();
+    Log("resource.ver cannot be read");
+  }
+  return true;
 }
 
 int CVersion::CheckGameVersion() const {
@@ -120,17 +219,16 @@ int CVersion::CheckResVersion() const {
 std::string CVersion::GenMd5DiffListFileName() const { return "DiffMd5List_" + m_LResVer + "." + m_RResVer + ".csv"; }
 
 bool CVersion::SaveToTemDir(const char* name, const std::string& text) {
-  const std::string temp = m_env.tempDir + "Tem_" + name;
-  const std::string final = m_env.tempDir + name;
-  std::FILE* f = std::fopen(temp.c_str(), "w+");
-  if (!f) {
-    Log("cannot write " + temp);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), final.c_str()) != 0) {
-    std::remove(temp.c_str());
-    Log("cannot write " + final);
+  // "tempData" itself is opened without following a link, as the
+  // resources below it are (NoFollowFiles.h); it is the updater's to make.
+  std::string dir = m_env.tempDir;
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  const std::size_t slash = dir.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : dir.substr(0, slash + 1);
+  const std::string leaf = slash == std::string::npos ? dir : dir.substr(slash + 1);
+  const nofollow::Dir folder = nofollow::OpenFolders(parent, {leaf}, false);
+  if (leaf.empty() || !nofollow::ReplaceFile(folder, std::string("Tem_") + name, name, text.data(), text.size())) {
+    Log("cannot write " + m_env.tempDir + name);
     return false;
   }
   return true;

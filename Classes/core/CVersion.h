@@ -26,6 +26,12 @@ public:
     std::function<bool(const std::string& name, std::string& content)> readFile;
     // Empties "tempData" (the directory itself stays).
     std::function<void()> wipeTempData;
+    // Forgets the file lookups resolved so far, after a file of "tempData"
+    // was removed; may be empty.
+    std::function<void()> forgetFileLookups;
+    // Reads a file of the application package alone, never a copy in
+    // "tempData"; empty: readFile is used.
+    std::function<bool(const std::string& name, std::string& content)> readPackageFile;
     // The funnel report (step number). Called from whichever thread saves;
     // start-up makes it hand the report to the game thread.
     std::function<void(int step)> reportStep;
@@ -42,8 +48,27 @@ public:
   // else from the package's "resource.ver".
   void initVer();
   // Sets m_Version from the written copy or the package, wiping "tempData"
-  // when the written copy is older than the package.
+  // when the written copy is older than the package. A start repairs what
+  // only a damaged or hostile update leaves: a copy of "game.ver" or
+  // "resource.ver" inside "tempData" (which the search paths find before
+  // the package's) that holds no version is removed, and written copies
+  // that hold none (WellFormedGameVersion, WellFormedResourceVersion) wipe
+  // "tempData" as an older copy does.
   void RemoveTempRes();
+  // The remote game version is refused (CheckGameVersion 0) with the local
+  // version taken from "tempData" (the written copy or a copy of
+  // "game.ver") but accepted with the package's own: what "tempData" holds
+  // can never be used with this server, so it is emptied and the package's
+  // versions taken. True when it did; the caller checks again.
+  bool RepairRefusedGameVersion();
+
+  // A game version the updater could have written: at most 256 printable
+  // bytes without space or "/", at least three "."-separated parts, the
+  // last three decimal numbers.
+  static bool WellFormedGameVersion(const std::string& text);
+  // A resource version: 1 to 64 printable bytes without space or "/" (it
+  // becomes part of a file name and of the update's address).
+  static bool WellFormedResourceVersion(const std::string& text);
 
   // 1 when the remote game version differs from the local one at most in
   // its last part; else 0.
@@ -74,6 +99,12 @@ public:
 private:
   bool SaveToTemDir(const char* name, const std::string& text);
   void Log(const std::string& line) const;
+  // Removes copies of the package's version files in "tempData" that hold
+  // no version.
+  void RemoveDamagedVersionCopies();
+  bool ReadPackageFile(const std::string& name, std::string& content) const;
+  // m_Version from the package's text: "*" and "$" replaced.
+  static std::string PackageGameVersion(std::string text);
 
   Env m_env;
 };

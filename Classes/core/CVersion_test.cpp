@@ -1,5 +1,8 @@
 #include "CVersion.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,11 @@ struct VersionWorld {
         }
       }
       return false;
+    };
+    env.readPackageFile = [this](const std::string& name, std::string& out) {
+      if (!std::filesystem::exists(package + name)) return false;
+      out = ReadFile(package + name);
+      return true;
     };
     env.wipeTempData = [this] { ResourceManager::RemoveTemRes(temp); };
     env.reportStep = [this](int step) { reported.push_back(step); };
@@ -163,6 +171,107 @@ TEST(CVersionTest, SavingWritesTheRemoteVersionAndAdoptsIt) {
   EXPECT_FALSE(version.SaveResVerToTemDir());
   EXPECT_EQ(version.m_LResVer, "37");
   EXPECT_EQ(world.reported.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// What only a damaged or hostile update leaves in "tempData" no longer
+// locks the player out: each start repairs itself and goes on with the
+// package's versions, and a written version the server refuses where the
+// package's is accepted is given up for the package's.
+TEST(CVersionTest, AStartRepairsVersionsTheUpdaterCannotHaveWritten) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> temp;  // below "tempData"
+    std::string game, resource;               // the local versions after the start
+    bool downloadsKept;                       // "ui/a.png" still there
+  };
+  const Case cases[] = {
+      {"a copy of the package's game version that is none", {{"game.ver", "\x01\x02"}}, "1.2.5", "30", true},
+      {"an empty copy of the package's resource version", {{"resource.ver", ""}}, "1.2.5", "30", true},
+      {"copies below a searched folder",
+       {{"iphone/game.ver", "1.2"}, {"lang.zh_CN/resource.ver", "3 7"}},
+       "1.2.5",
+       "30",
+       true},
+      {"a written game version that is no version", {{"game_tem.ver", "\x01\x02garbage"}}, "1.2.5", "30", false},
+      {"a written game version with a word at its end", {{"game_tem.ver", "1.2.x"}}, "1.2.5", "30", false},
+      {"an empty written resource version",
+       {{"game_tem.ver", "1.2.6"}, {"resource_tem.ver", ""}},
+       "1.2.5",
+       "30",
+       false},
+      {"a written resource version with a line break",
+       {{"game_tem.ver", "1.2.6"}, {"resource_tem.ver", "37\n"}},
+       "1.2.5",
+       "30",
+       false},
+      {"sound written copies", {{"game_tem.ver", "1.2.6"}, {"resource_tem.ver", "37"}}, "1.2.6", "37", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VersionWorld world;
+    WriteFile(world.package + "game.ver", "1.2.5");
+    WriteFile(world.package + "resource.ver", "30");
+    WriteFile(world.temp + "ui/a.png", "downloaded");
+    for (const auto& f : c.temp) WriteFile(world.temp + f.first, f.second);
+    CVersion version = world.Make();
+    version.initVer();
+    EXPECT_EQ(version.m_Version, c.game);
+    EXPECT_EQ(version.m_LResVer, c.resource);
+    EXPECT_EQ(std::filesystem::exists(world.temp + "ui/a.png"), c.downloadsKept);
+    for (const auto& f : ListFiles(world.temp)) {
+      const std::string name = std::filesystem::path(f.first).filename().string();
+      EXPECT_NE(name, "game.ver") << f.first;
+      EXPECT_NE(name, "resource.ver") << f.first;
+    }
+  }
+
+  // A copy that holds a version stays (the developer build's test version
+  // is one); the server's verdict decides about it (below).
+  VersionWorld world;
+  WriteFile(world.package + "game.ver", "1.0.0.0.release.1.2.5");
+  WriteFile(world.temp + "game.ver", "1.0.0.0.test.1.2.5");
+  CVersion version = world.Make();
+  version.initVer();
+  EXPECT_EQ(version.m_Version, "1.0.0.0.test.1.2.5");
+  EXPECT_TRUE(std::filesystem::exists(world.temp + "game.ver"));
+}
+
+TEST(CVersionTest, AVersionFromTempDataTheServerRefusesGivesWayToThePackages) {
+  struct Case {
+    const char* name;  // the copy in "tempData" the local version comes from
+    const char* copy;
+    const char* remote;
+    bool repaired;
+    const char* version;  // after
+  };
+  const Case cases[] = {
+      {"game_tem.ver", "9.9.9", "1.2.7", true, "1.2.5"},  // only the package's is accepted
+      {"game.ver", "9.9.9", "1.2.7", true, "1.2.5"},
+      {"game_tem.ver", "1.2.6", "1.2.7", false, "1.2.6"},  // accepted as it is
+      {"game_tem.ver", "1.3.0", "1.4.0", false, "1.3.0"},  // the package's is refused too: a new package is due
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" ") + c.copy + " / " + c.remote);
+    VersionWorld world;
+    WriteFile(world.package + "game.ver", "1.2.5");
+    WriteFile(world.package + "resource.ver", "30");
+    WriteFile(world.temp + c.name, c.copy);
+    WriteFile(world.temp + "resource_tem.ver", "37");
+    CVersion version = world.Make();
+    version.initVer();
+    version.m_RVersion = c.remote;
+    EXPECT_EQ(version.RepairRefusedGameVersion(), c.repaired);
+    EXPECT_EQ(version.m_Version, c.version);
+    EXPECT_EQ(version.m_LResVer, c.repaired ? "30" : "37");
+    EXPECT_EQ(ListFiles(world.temp).empty(), c.repaired);
+    if (c.repaired) {
+      EXPECT_EQ(version.CheckGameVersion(), 1);
+    }
+  }
 }
 
 }  // namespace

@@ -178,6 +178,23 @@ void Global::configureVersions() {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(entry, ec);
     engine::FileUtils::sharedFileUtils()->purgeCachedEntries();
   };
+  env.forgetFileLookups = [] { engine::FileUtils::sharedFileUtils()->purgeCachedEntries(); };
+  // The search paths without those below the writable path: the package's
+  // own copy of a version file, whatever "tempData" holds.
+  env.readPackageFile = [](const std::string& name, std::string& content) {
+    engine::FileUtils* files = engine::FileUtils::sharedFileUtils();
+    const std::string writable = files->getWritablePath();
+    std::vector<std::string> bases;
+    for (const std::string& path : files->getSearchPaths())
+      bases.push_back(!path.empty() && path[0] == '/' ? path : files->getPackageRoot() + path);
+    bases.push_back(files->getPackageRoot());
+    for (std::string base : bases) {
+      if (!base.empty() && base.back() != '/') base += '/';
+      if (!writable.empty() && base.compare(0, writable.size(), writable) == 0) continue;
+      if (files->isFileExist(base + name)) return files->readFile(base + name, &content);
+    }
+    return false;
+  };
   // statBehavior hands a report from the update thread to the game thread.
   env.reportStep = [this](int step) { statBehavior(step); };
   env.log = [](const std::string& line) { engine::logMessage("%s", line.c_str()); };

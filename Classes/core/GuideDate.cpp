@@ -1,6 +1,7 @@
 #include "GuideDate.h"
 
 #include "node/Node.h"
+#include "views/TableView.h"
 
 namespace {
 
@@ -28,9 +29,21 @@ void GuideDate::clean() {
   dialogAlign = fresh.dialogAlign;
 }
 
+engine::Size guideTargetSize(engine::Node* node) {
+  if (!node) return engine::Size();
+  const engine::Size own = node->getContentSize();
+  auto* cell = dynamic_cast<engine::TableViewCell*>(node);
+  if (!cell || own.width > 0 || own.height > 0 || cell->getIdx() < 0) return own;
+  // A cell's parent is its table's container.
+  engine::Node* container = cell->getParent();
+  auto* table = container ? dynamic_cast<engine::TableView*>(container->getParent()) : nullptr;
+  if (!table || !table->getDataSource()) return own;
+  return table->getDataSource()->tableCellSizeForIndex(table, static_cast<unsigned int>(cell->getIdx()));
+}
+
 engine::Point ComputeArrowPos(engine::Node* node, const engine::Point& dir) {
   if (!node) return engine::Point(0, 0);
-  const engine::Size size = node->getContentSize();
+  const engine::Size size = guideTargetSize(node);
   engine::Point p = node->convertToWorldSpace(engine::Point(0, 0));
   p.x += size.width / 2;
   p.y += size.height / 2;

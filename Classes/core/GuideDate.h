@@ -47,6 +47,11 @@ struct GuideDate {
   void clean();
 };
 
+// The size a guide step's target covers on the screen: its content size,
+// or for a table cell left without one (a table places its cells by the
+// data source's cell size, not their own) the size its table gives its row.
+engine::Size guideTargetSize(engine::Node* node);
+
 // Where an arrow pointing along `dir` at `node` sits: the node's world centre
 // moved, on each axis whose direction component is not zero, 66 points off
 // the node's edge on the side opposite to where it points. (0, 0) for no

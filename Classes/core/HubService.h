@@ -11,7 +11,8 @@
 class StatusBarItems;
 namespace engine {
 class Node;
-}
+struct Color3B;
+}  // namespace engine
 
 class HubService {
 public:
@@ -31,6 +32,10 @@ public:
   // Switches a status bar's items on or off as `items` says, and redraws
   // it; nothing for null or a node that is no status bar.
   virtual void setStatusBarItems(engine::Node* /*bar*/, const StatusBarItems& /*items*/) {}
+  // Colours a status bar's gold figure (a cost beyond the gold shows red),
+  // until its next redraw; nothing for null or a node that is no status
+  // bar.
+  virtual void colourStatusBarGold(engine::Node* /*bar*/, const engine::Color3B& /*colour*/) {}
   // The arena's status bar of the player's resources, drawn with the
   // current values, for a screen to place (not yet added): spirit stones
   // and the PvP challenges left in place of the level, action points, gold

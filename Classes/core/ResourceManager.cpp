@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -12,12 +13,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "MD5.h"
+#include "NoFollowFiles.h"
 #include "SplitFields.h"
 #include "TableSupport.h"
 #include "base/FileUtils.h"
@@ -71,8 +74,12 @@ extern "C" int OnTransferProgress(void* user, curl_off_t expected, curl_off_t re
 
 // The updater's own files at the top of "tempData" (CVersion writes the
 // version files through a "Tem_" copy).
-const char* const kUpdaterFiles[] = {kSaveList, "game_tem.ver", "resource_tem.ver", "Tem_game_tem.ver",
-                                     "Tem_resource_tem.ver"};
+const char* const kUpdaterFiles[] = {kSaveList, "Tem_game_tem.ver", "Tem_resource_tem.ver"};
+// The files the version reader trusts. It finds them through the search
+// paths, which reach into folders of "tempData" too, so a resource of one of
+// these names at any depth could stand in for the package's version or the
+// written one.
+const char* const kVersionFiles[] = {"game.ver", "resource.ver", "game_tem.ver", "resource_tem.ver"};
 
 // Percent-escapes what is not an unreserved URL character, keeping "/".
 std::string EscapePath(const std::string& path) {
@@ -101,6 +108,38 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
+namespace {
+// One lock for every manager and delegate: it guards the pairing of the two
+// and is held while a report runs, so a delegate that detaches waits for
+// the report in progress. Recursive: a report may replace the delegate.
+std::recursive_mutex& DelegateLock() {
+  static std::recursive_mutex* lock = new std::recursive_mutex;  // used until exit
+  return *lock;
+}
+}  // namespace
+
+ResourceManagerDelegateProtocol::~ResourceManagerDelegateProtocol() { detachFromUpdates(); }
+
+void ResourceManagerDelegateProtocol::detachFromUpdates() {
+  std::lock_guard<std::recursive_mutex> lock(DelegateLock());
+  if (m_reportsFrom && m_reportsFrom->m_pDelegate == this) m_reportsFrom->m_pDelegate = nullptr;
+  m_reportsFrom = nullptr;
+}
+
+void ResourceManager::setDelegate(ResourceManagerDelegateProtocol* delegate) {
+  std::lock_guard<std::recursive_mutex> lock(DelegateLock());
+  if (m_pDelegate) m_pDelegate->m_reportsFrom = nullptr;
+  if (delegate && delegate->m_reportsFrom && delegate->m_reportsFrom != this)
+    delegate->m_reportsFrom->m_pDelegate = nullptr;  // one manager at a time
+  m_pDelegate = delegate;
+  if (delegate) delegate->m_reportsFrom = this;
+}
+
+ResourceManagerDelegateProtocol* ResourceManager::delegate() const {
+  std::lock_guard<std::recursive_mutex> lock(DelegateLock());
+  return m_pDelegate;
+}
+
 ResourceManager::Setup& ResourceManager::DefaultSetup() {
   static Setup setup;
   return setup;
@@ -125,6 +164,7 @@ ResourceManager::ResourceManager(std::string writablePath, CVersion& version, Ho
 ResourceManager::~ResourceManager() {
   WaitForUpdateThread();
   CleanupCurl();
+  setDelegate(nullptr);
 }
 
 void ResourceManager::CleanupCurl() {
@@ -147,6 +187,7 @@ void ResourceManager::LogLine(const std::string& line) {
 void ResourceManager::Log(const char* format, const std::string& a, const std::string& b) {
   if (!m_hooks.log) return;
   char line[1024];
+  // lint: format-checked (private; every caller passes a literal with two %s)
   std::snprintf(line, sizeof line, format, a.c_str(), b.c_str());
   m_hooks.log(line);
 }
@@ -159,7 +200,7 @@ bool ResourceManager::CreateDirectory(const std::string& path) {
   return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void ResourceManager::CreateTempDirectory() { CreateDirectory(m_strWritablePath + kTempDir); }
+void ResourceManager::CreateTempDirectory() { nofollow::OpenFolders(m_strWritablePath, {kTempDir}, true); }
 
 std::string ResourceManager::_GetLocalSaveMd5ListPath() const { return m_strWritablePath + kTempDir + "/" + kSaveList; }
 
@@ -181,6 +222,10 @@ std::string ResourceManager::VersionPath() const {
 bool ResourceManager::IsUpdaterFile(const std::string& name) {
   for (const char* own : kUpdaterFiles)
     if (name == own) return true;
+  const std::size_t slash = name.rfind('/');
+  const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  for (const char* version : kVersionFiles)
+    if (last == version) return true;
   return false;
 }
 
@@ -296,7 +341,11 @@ bool ResourceManager::DownloadRemoteFile(const std::string& url, const std::stri
     if (!m_pCurl) m_pCurl = curl_easy_init();
     CURL* curl = static_cast<CURL*>(m_pCurl);
     if (!curl) return false;
-    std::FILE* file = std::fopen(part.c_str(), "wb");
+    // Made afresh and never through a link of that name.
+    std::remove(part.c_str());
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (fd >= 0 && !file) ::close(fd);
     if (!file) {
       CleanupCurl();
       return false;
@@ -485,34 +534,30 @@ bool ResourceManager::_SaveResToTemDir(const std::string& data, int size, const 
     LogLine("unpacking " + name + " failed");
     return false;
   }
-  std::string dir = m_strWritablePath + kTempDir + "/";
+  // Every folder from "tempData" down is opened without following a link,
+  // so a link planted inside "tempData" cannot send the file elsewhere.
+  std::vector<std::string> folders{kTempDir};
   const std::vector<std::string> segments = SplitFields(name, '/');
-  for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
-    dir += segments[i];
-    if (!CreateDirectory(dir)) return false;
-    dir += "/";
+  folders.insert(folders.end(), segments.begin(), segments.end() - 1);
+  const nofollow::Dir dir = nofollow::OpenFolders(m_strWritablePath, folders, true);
+  if (!dir.ok()) {
+    LogLine("the folder of " + name + " cannot be made");
+    return false;
   }
-  const std::string temp = dir + "Tem_" + segments.back();
-  const std::string final = dir + segments.back();
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(unpacked.data(), 1, length, f) == length;
-  if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), final.c_str()) != 0) {
-    std::remove(temp.c_str());
-    LogLine("writing " + final + " failed");
+  if (!nofollow::ReplaceFile(dir, "Tem_" + segments.back(), segments.back(), unpacked.data(), length)) {
+    LogLine("writing " + name + " failed");
     return false;
   }
   return true;
 }
 
 bool ResourceManager::_WriteLocalSaveMd5List(const tables::Md5ListRecord& record) {
-  std::FILE* f = std::fopen(_GetLocalSaveMd5ListPath().c_str(), "ab+");
-  if (!f) return false;
   char line[512];  // names are at most 255 bytes, so a line always fits
   const int n = std::snprintf(line, sizeof line, "%d,%s,%s,%d\n", record.Id, record.Name.c_str(),
                               record.Md5.substr(0, 64).c_str(), record.FileSize);
-  const bool ok = n > 0 && n < int(sizeof line) && std::fwrite(line, 1, std::size_t(n), f) == std::size_t(n);
-  return std::fclose(f) == 0 && ok;
+  if (n <= 0 || n >= int(sizeof line)) return false;
+  const nofollow::Dir dir = nofollow::OpenFolders(m_strWritablePath, {kTempDir}, true);
+  return nofollow::AppendFile(dir, kSaveList, line, std::size_t(n));
 }
 
 bool ResourceManager::_UpdateAllFile() {
@@ -580,6 +625,7 @@ int ResourceManager::RemoveTemRes(const std::string& directory) {
 }
 
 void ResourceManager::_OnError(const std::string& text) {
+  std::lock_guard<std::recursive_mutex> lock(DelegateLock());
   if (m_pDelegate) m_pDelegate->onError(text.c_str());
 }
 
@@ -599,6 +645,7 @@ void ResourceManager::_OnFileProgress(std::int64_t received, std::int64_t expect
 
 void ResourceManager::_OnProgress(int percent) {
   m_file.lastPercent = percent;
+  std::lock_guard<std::recursive_mutex> lock(DelegateLock());
   if (m_pDelegate) m_pDelegate->onProgress(percent);
 }
 
@@ -616,5 +663,6 @@ void ResourceManager::_OnSuccess() {
   std::remove(_GetLocalSaveMd5ListPath().c_str());
   Log("_OnSuccess m_Version:%s m_LResVer:%s.......", m_version.m_Version, m_version.m_LResVer);
   if (m_hooks.setReplyTimeout) m_hooks.setReplyTimeout(10000);
+  std::lock_guard<std::recursive_mutex> lock(DelegateLock());
   if (m_pDelegate) m_pDelegate->onSuccess();
 }

@@ -48,12 +48,28 @@ class FileUtils;
 // The build switch for resource updates: 1 on, 0 off.
 extern "C" unsigned char E_ISUPDATERES;
 
+class ResourceManager;
+
+// What the update thread reports to. The reports run on the update thread
+// (under the managers' delegate lock) and must only store what they are
+// told. An object that is set as a delegate calls detachFromUpdates first in
+// its own destructor: from then on no report reaches it, and one in progress
+// has ended. The base destructor detaches too, as a last resort for a
+// delegate whose reports touch nothing of the derived part.
 class ResourceManagerDelegateProtocol {
 public:
-  virtual ~ResourceManagerDelegateProtocol() = default;
+  virtual ~ResourceManagerDelegateProtocol();
   virtual void onError(const char* /*text*/) {}
   virtual void onProgress(int /*percent*/) {}
   virtual void onSuccess() {}
+
+protected:
+  // Any thread; waits for a report in progress. Nothing when not attached.
+  void detachFromUpdates();
+
+private:
+  friend class ResourceManager;
+  ResourceManager* m_reportsFrom = nullptr;  // guarded by the delegate lock
 };
 
 // Bounds and time-outs of the resource update.
@@ -179,8 +195,10 @@ public:
   // leading "/", backslash or NUL, at most 255 bytes; and none of the
   // updater's own files at the top of "tempData" (IsUpdaterFile).
   static bool IsSafeResourceName(const std::string& name);
-  // The version files, their temporary copies and the resume list: a
-  // resource of that name would replace what the next start reads.
+  // The resume list and the version files' temporary copies at the top of
+  // "tempData", and the version files ("game.ver", "resource.ver" and their
+  // written copies) at any depth: a resource of that name would replace
+  // what the next start reads.
   static bool IsUpdaterFile(const std::string& name);
   // Why a difference list cannot be used, or empty when it can: an unsafe
   // name, a name another entry uses as a directory, a bad size.
@@ -188,10 +206,15 @@ public:
   // Adds the usable lines of a resume list ("%d,%s,%s,%d\n") to list.
   static void ParseSaveList(const std::string& text, tables::Md5List& list);
 
+  // The object the update thread reports to (not owned; null: none). It
+  // stays set until it is replaced, cleared, or the delegate detaches
+  // itself (see ResourceManagerDelegateProtocol). Any thread.
+  void setDelegate(ResourceManagerDelegateProtocol* delegate);
+  ResourceManagerDelegateProtocol* delegate() const;
+
   std::string m_strResServerUrl;
-  std::unique_ptr<tables::Md5List> m_pMd5List;             // files still to fetch
-  std::unique_ptr<tables::Md5List> m_pSaveMd5List;         // files completed
-  ResourceManagerDelegateProtocol* m_pDelegate = nullptr;  // not owned
+  std::unique_ptr<tables::Md5List> m_pMd5List;      // files still to fetch
+  std::unique_ptr<tables::Md5List> m_pSaveMd5List;  // files completed
 
 private:
   bool _DownloadMd5ListFile();
@@ -206,6 +229,9 @@ private:
   void Log(const char* format, const std::string& a, const std::string& b);
   void LogLine(const std::string& line);
   void CleanupCurl();
+
+  friend class ResourceManagerDelegateProtocol;
+  ResourceManagerDelegateProtocol* m_pDelegate = nullptr;  // guarded by the delegate lock
 
   std::string m_strWritablePath;
   CVersion& m_version;

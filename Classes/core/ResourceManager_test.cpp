@@ -52,6 +52,7 @@ const char kFileBase[] = "/_res/1.2/37/Resource_Zip/";
 
 // Records what the update thread reports; read after the thread has ended.
 struct Recorder : ResourceManagerDelegateProtocol {
+  ~Recorder() override { detachFromUpdates(); }
   std::mutex mutex;
   std::vector<std::string> errors;
   std::vector<int> progress;
@@ -144,7 +145,7 @@ struct World {
     };
     auto manager = std::make_unique<ResourceManager>(root.path, version, hooks, settings);
     manager->m_strResServerUrl = server.BaseUrl();
-    manager->m_pDelegate = &delegate;
+    manager->setDelegate(&delegate);
     return manager;
   }
 
@@ -597,12 +598,21 @@ TEST(ResourceManagerTest, SafeResourceNames) {
       // The updater's own files at the top of "tempData"; the same names
       // below a directory are plain resources.
       {"savemd5list.dat", false},
-      {"game_tem.ver", false},
-      {"resource_tem.ver", false},
       {"Tem_game_tem.ver", false},
       {"Tem_resource_tem.ver", false},
-      {"ui/game_tem.ver", true},
+      {"ui/savemd5list.dat", true},
       {"savemd5list.dat.png", true},
+      // The files the version reader trusts, at any depth: the search
+      // paths reach into folders of "tempData".
+      {"game.ver", false},
+      {"resource.ver", false},
+      {"game_tem.ver", false},
+      {"resource_tem.ver", false},
+      {"iphone/game.ver", false},
+      {"lang.zh_CN/iphone/resource.ver", false},
+      {"ui/game_tem.ver", false},
+      {"game.ver.png", true},
+      {"ui/xgame.ver", true},
   };
   for (const auto& c : cases) EXPECT_EQ(ResourceManager::IsSafeResourceName(c.first), c.second) << c.first;
 }
@@ -622,7 +632,10 @@ TEST(ResourceManagerTest, NamesThatWouldReplaceTheUpdatersOwnFiles) {
       {"the resource version", {"resource_tem.ver"}, "unsafe name: resource_tem.ver"},
       {"the game version", {"game_tem.ver", "a.txt"}, "unsafe name: game_tem.ver"},
       {"a version's temporary copy", {"Tem_resource_tem.ver"}, "unsafe name: Tem_resource_tem.ver"},
-      {"own names below a directory", {"ui/game_tem.ver", "ui/savemd5list.dat"}, ""},
+      {"the package's game version", {"a.txt", "game.ver"}, "unsafe name: game.ver"},
+      {"the package's resource version", {"resource.ver"}, "unsafe name: resource.ver"},
+      {"a version file in a searched folder", {"iphone/game.ver"}, "unsafe name: iphone/game.ver"},
+      {"the resume list below a directory", {"ui/savemd5list.dat", "ui/Tem_game_tem.ver"}, ""},
       {"a file that a later entry uses as a directory", {"ui", "ui/b.png"}, "name used as a directory: ui"},
       {"a directory that a later entry names as a file", {"ui/x/b.png", "ui/x"}, "name used as a directory: ui/x"},
       {"a file two levels above another", {"ui/x", "ui/x/y/c.png"}, "name used as a directory: ui/x"},
@@ -898,6 +911,98 @@ TEST(ResourceManagerTest, GetFileMd5ReadsThroughTheSearchPaths) {
   EXPECT_EQ(ResourceManager::GetFileMd5(files, "empty.txt"), "");
   EXPECT_EQ(ResourceManager::GetFileMd5(files, "missing.txt"), "");
   EXPECT_EQ(ResourceManager::GetFileMd5(files, ""), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A screen that is the update's delegate can go while the update thread
+// runs (the loading scene replaced): once it has detached, the thread's
+// later reports reach nobody instead of freed memory, and a delegate set
+// afterwards is the one told.
+TEST(ResourceManagerTest, ADelegateThatGoesMidUpdateIsToldNothingMore) {
+  World world;
+  world.settings.lowSpeedBytes = 1000;
+  world.settings.lowSpeedSeconds = 1;
+  world.settings.fileTimeMs = 1200;
+  world.Add("a.txt", "alpha");
+  world.Add("ui/big.bin", std::string(200000, 'q'));
+  world.PublishList();
+  Route stalling = world.FileRoute("ui/big.bin");
+  stalling.stallAfter = 0;
+  world.server.Set(World::FilePath("ui/big.bin"), stalling);
+  auto manager = world.Make();
+  auto screen = std::make_unique<Recorder>();
+  manager->setDelegate(screen.get());
+  manager->CreateTempDirectory();
+  ASSERT_EQ(manager->UpdateMd5List(), 1);
+  manager->StartUpdateAll();
+  ASSERT_TRUE(world.server.WaitForStall(std::chrono::seconds(20)));
+  {
+    std::lock_guard<std::mutex> lock(screen->mutex);
+    EXPECT_FALSE(screen->progress.empty()) << "the first file's report reached the screen";
+  }
+  screen.reset();  // the thread is inside the second file's transfer
+  EXPECT_EQ(manager->delegate(), nullptr);
+  manager->WaitForUpdateThread();
+  EXPECT_TRUE(world.delegate.errors.empty());
+
+  // The delegate set for the next run hears that run.
+  Recorder next;
+  manager->setDelegate(&next);
+  manager->UpdateMd5List();
+  manager->StartUpdateAll();
+  manager->WaitForUpdateThread();
+  EXPECT_EQ(next.errors, std::vector<std::string>{"download ui/big.bin failed!"});
+  manager->setDelegate(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Links planted inside "tempData" send no write elsewhere: each folder of a
+// path is opened without following a link (a link in a folder's place gives
+// way to a real folder), and files are made afresh, never through a link.
+TEST(ResourceManagerTest, LinksInsideTempDataAreNotFollowed) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // below the root -> below "outside/"
+  };
+  const Case cases[] = {
+      {"a folder", {{"tempData/ui", ""}}},
+      {"a folder two levels down", {{"tempData/ui", "deep"}}},
+      {"the temporary name of a file", {{"tempData/Tem_a.txt", "victim.txt"}}},
+      {"the resume list", {{"tempData/savemd5list.dat", "victim.txt"}}},
+      {"a version's temporary copy", {{"tempData/Tem_game_tem.ver", "victim.txt"}}},
+      {"tempData itself", {{"tempData", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    const std::string outside = world.root.path + "outside/";
+    WriteFile(outside + "victim.txt", "keep me");
+    WriteFile(outside + "deep/x/keep.txt", "keep me too");
+    const Files before = ListFiles(outside);
+    std::filesystem::create_directories(world.temp);
+    for (const auto& link : c.links) {
+      std::filesystem::remove_all(world.root.path + link.first);
+      std::filesystem::create_symlink(outside + link.second, world.root.path + link.first);
+    }
+    world.Add("a.txt", "alpha");
+    world.Add("ui/b.png", "beta");
+    world.Add("ui/x/c.png", "gamma");
+    world.PublishList();
+    auto manager = world.Make();
+    ASSERT_EQ(world.RunUpdate(*manager), 1);
+    EXPECT_TRUE(world.delegate.errors.empty()) << world.delegate.errors.front();
+    EXPECT_EQ(world.delegate.successes, 1);
+    EXPECT_EQ(ListFiles(outside), before);
+    EXPECT_FALSE(std::filesystem::is_symlink(world.root.path + "tempData"));
+    EXPECT_EQ(world.Landed(), world.contents);
+    EXPECT_EQ(ReadFile(world.temp + "game_tem.ver"), "1.2.5");
+  }
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ void append(std::string& out, const std::string& fmt, T value) {
   // Width and precision are at most 99, so a number fits in a small
   // buffer; a text is bounded by its own length plus the width.
   char buffer[512];
+  // lint: format-checked (fmt is one specifier the parser above built and checked)
   int n = std::snprintf(buffer, sizeof buffer, fmt.c_str(), value);
   if (n > 0) out.append(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
 }

@@ -11,6 +11,7 @@
 #include "Sound.h"
 #include "SpineAnimation.h"
 #include "GameTables.h"
+#include "Global.h"
 #include "VisualHelpers.h"
 
 #include "actions/ActionComposite.h"
@@ -172,4 +173,19 @@ void dressHeroFigure(SpineAnimation* animation, int heroType, bool showWeapons) 
     if (!row->RightWeapon2.empty()) animation->SetAttachment("other-weapon", row->RightWeapon2.c_str());
   }
   animation->SetAttachment("hat", row->Hat.c_str());
+}
+
+void mountHeroWeaponEffects(SpineAnimation* animation, int heroType) {
+  // Mount rows have ten entries; figures use the first nine.
+  constexpr int kMountsApplied = 9;
+  const auto* row = findRow(GameTables::current().playerExp, heroType);
+  Global* global = Global::sharedGlobal();
+  if (!row || !animation || row->EffectMount == -1 || !global || !global->m_pEffectMountTable) return;
+  const auto* mounts = tables::FindRecord(*global->m_pEffectMountTable, row->EffectMount);
+  if (!mounts) return;
+  for (int i = 0; i < kMountsApplied; ++i) {
+    const auto& m = mounts->Mount[i];
+    if (m.Name.empty()) continue;
+    animation->moveBone(m.Name, m.Parent, engine::Point(static_cast<float>(m.OffsetX), static_cast<float>(m.OffsetY)));
+  }
 }

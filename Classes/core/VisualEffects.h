@@ -52,6 +52,12 @@ CFaceAnimation* createFaceAnim(const std::string& faceName);
 // animation, changes nothing.
 void dressHeroFigure(SpineAnimation* animation, int heroType, bool showWeapons);
 
+// Moves the bones that a hero's weapon effects hang on to where the
+// EffectMount row of PlayerExpTable row `heroType` puts them (its first nine
+// mounts; unnamed ones skipped). A missing row, mount table or animation
+// changes nothing.
+void mountHeroWeaponEffects(SpineAnimation* animation, int heroType);
+
 // Child tag of the gem aura on a character's skeletal animation.
 constexpr int kGemAuraTag = 20002;
 // Puts the gem aura on `animation` (at its "#center#" bone, below it) when

@@ -19,7 +19,7 @@ SaleState initialSaleState(const tables::ItemTableRecord* row) {
   return row && row->SellWarn == 1 ? kSaleAsk : kSaleAtOnce;
 }
 
-SalePress salePress(SaleState state, int held) {
+SalePress salePress(SaleState state, int64_t held) {
   if (held <= 0) return SalePress::kNothingHeld;
   switch (state) {
     case kSaleAsk: return SalePress::kAsk;
@@ -27,6 +27,23 @@ SalePress salePress(SaleState state, int held) {
     case kSaleAtOnce: break;
   }
   return SalePress::kSell;
+}
+
+int64_t bagHeld(int typeId) {
+  const DataContract::ItemInfo* entry = findItemInList(typeId);
+  return entry ? static_cast<int64_t>(entry->count()) : 0;
+}
+
+int64_t addToBag(int typeId, int64_t delta) {
+  DataContract::ItemInfo* entry = findItemInList(typeId);
+  if (!entry) {
+    if (delta <= 0 || typeId < 0) return 0;
+    entry = CGamePlay::getInstance()->m_bag.add_items();
+    entry->set_typeid_(static_cast<uint32_t>(typeId));
+  }
+  const int64_t next = std::clamp(static_cast<int64_t>(entry->count()) + delta, int64_t{0}, kMaxBagCount);
+  entry->set_count(static_cast<uint32_t>(next));
+  return next;
 }
 
 std::vector<int> bagGroupsBottomUp() {

@@ -7,6 +7,7 @@
 // (CGamePlay::getInstance) and change nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -37,7 +38,17 @@ SaleState initialSaleState(const tables::ItemTableRecord* row);
 // pieces: nothing held shows the empty hint, the first warned press opens
 // the question, an open question ignores the press, else one piece sells.
 enum class SalePress { kNothingHeld, kAsk, kIgnore, kSell };
-SalePress salePress(SaleState state, int held);
+SalePress salePress(SaleState state, int64_t held);
+
+// Bag counts are the server's unsigned 32-bit counters: they are read in a
+// width that holds every one of them (a count of 2^31 or more is not a
+// negative count), and a change stays within 0 .. 2^32 - 1.
+constexpr int64_t kMaxBagCount = UINT32_MAX;
+// The count of the bag's first entry of `typeId`; 0 without one.
+int64_t bagHeld(int typeId);
+// Adds `delta` to that entry, clamped to 0 .. kMaxBagCount; a gain without
+// an entry adds one. Returns the new count.
+int64_t addToBag(int typeId, int64_t delta);
 
 // The groups that hold items (a non-zero count), highest group id first:
 // the order in which the grid stacks its sections from the bottom up.

@@ -78,6 +78,37 @@ TEST_F(BagRulesTest, OnlyGroupsWithHeldItemsHighestFirst) {
   EXPECT_EQ(bagGroupsBottomUp(), (std::vector<int>{6, 2, 0}));
 }
 
+// Bag counts change in their own width: never below 0 nor above 2^32 - 1,
+// a gain without an entry adds one, a loss without one adds none.
+TEST_F(BagRulesTest, BagCountsChangeWithinTheirUnsignedWidth) {
+  constexpr int kFresh = 9001;
+  const struct {
+    int id;
+    int64_t start;  // -1: no entry
+    int64_t delta;
+    int64_t after;
+  } cases[] = {{kFresh, -1, 3, 3},
+               {kFresh, -1, -3, 0},
+               {kFresh, 2, -3, 0},
+               {kFresh, 4294967295, 1, 4294967295},
+               {kFresh, 4294967294, 5, 4294967295},
+               {kFresh, 4294967295, -2, 4294967293},
+               {kFresh, 2147483647, 1, 2147483648}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.delta));
+    w.play.m_bag.Clear();
+    if (c.start >= 0) {
+      auto* entry = w.play.m_bag.add_items();
+      entry->set_typeid_(static_cast<uint32_t>(c.id));
+      entry->set_count(static_cast<uint32_t>(c.start));
+    }
+    EXPECT_EQ(bagHeld(c.id), c.start < 0 ? 0 : c.start);
+    EXPECT_EQ(addToBag(c.id, c.delta), c.after);
+    EXPECT_EQ(bagHeld(c.id), c.after);
+    EXPECT_EQ(w.play.m_bag.items_size(), c.start < 0 && c.delta <= 0 ? 0 : 1);
+  }
+}
+
 TEST(BagGridTest, ColumnsAndRows) {
   EXPECT_EQ(bagColumns(1084), 8);
   EXPECT_EQ(bagColumns(129), 1) << "at least one column";

@@ -132,6 +132,46 @@ TEST_F(MarketTest, TheFirstOfferIsBoughtWithinTheDiamondsAndOffersKeepTheirWhole
   EXPECT_TRUE(LackResLayer::alive());
 }
 
+// The buy reply, its whole effect: taken, the price leaves the diamonds,
+// the gold bought arrives and the list is read again; refused, a hint and
+// nothing else.
+TEST_F(MarketTest, TheBuyReplyInAndItsEffectsOut) {
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    bool taken;
+  } cases[] = {{"refused", DataContract::ERR_ARGUMNET_ERROR, false}, {"taken", DataContract::ERR_OK, true}};
+  CExchangeScene* scene = market();
+  ASSERT_NE(scene, nullptr);
+  exchange->OnBuyShow(scene);
+  ASSERT_TRUE(pump([&] { return !exchange->buyList().empty(); }));
+  ASSERT_TRUE(settled());
+  CExchangeBuyLayer* page = buyPage(scene);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.taken)
+      server.GamePeer(0)->Answer(
+          "BuyObjectInBourse",
+          [&c](const DataContract::__RPC_Game_BuyObjectInBourse_ARG_uint32_index__&) { return c.error; });
+    else
+      server.GamePeer(0)->Answer("BuyObjectInBourse",
+                                 [this](const DataContract::__RPC_Game_BuyObjectInBourse_ARG_uint32_index__& a) {
+                                   server.GetFixture().shop.offers.erase(a.index());
+                                   return DataContract::ERR_OK;
+                                 });
+    HintBox::destroySelf();
+    const int lists = calls("Game 1074");
+    const int bought = calls("Game 1075");
+    page->OnBuy(nullptr);
+    ASSERT_TRUE(pump([&] { return calls("Game 1075") == bought + 1; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(play.getuseInfoAttribute(DataContract::Diamond), c.taken ? 5 : 30);
+    EXPECT_EQ(play.getuseInfoAttribute(DataContract::Gold), c.taken ? 5000 : 3000);
+    EXPECT_EQ(calls("Game 1074"), lists + (c.taken ? 1 : 0));
+    EXPECT_EQ(HintBox::current() != nullptr, !c.taken);
+  }
+}
+
 TEST_F(MarketTest, TheRefreshRunsOneChainOnItsOwnTimerAndStopsOffTheMarket) {
   CExchangeScene* scene = market();
   int othersFired = 0;

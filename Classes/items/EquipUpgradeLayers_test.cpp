@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -221,9 +223,15 @@ TEST_F(EquipUpgradeTest, EvolutionAnimatesANewStageAndEnablesTheButtonAgainForTh
   });
   EquipEvolutionLayer* panel = EquipEvolutionLayer::create(piece(20001, 1), nullptr, true, false);
   w.scene->addChild(panel);
+  w.global.m_state.netMask = 0;
+  auto userReads = [&] {
+    return std::count(w.server.Calls().begin(), w.server.Calls().end(), std::string("Game 1000"));
+  };
+  const auto readsBefore = userReads();
   panel->onEvo(panel->confirmItem());
   EXPECT_FALSE(panel->confirmItem()->isEnabled());
   ASSERT_TRUE(w.settled());
+  EXPECT_EQ(userReads(), readsBefore + 1) << "the player is read again after the evolution";
   EXPECT_EQ(anims.size(), 1u);
   EXPECT_EQ(panel->equipment().typeid_(), 20002u);
   EXPECT_EQ(w.play.m_equipments.equips(0).typeid_(), 20002u);

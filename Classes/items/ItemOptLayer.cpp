@@ -1,5 +1,7 @@
 #include "ItemOptLayer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "AreaLinks.h"
@@ -181,7 +183,7 @@ void ItemOptLayer::build() {
   const engine::Point margin = kGlobalMargin;
 
   // The icon with the held count, the name and the texts below it.
-  m_nHeld = getItemCount(m_nTypeId);
+  m_nHeld = bagHeld(m_nTypeId);
   engine::Node* icon = createItemIcon(engine::Size(0, 0), m_nTypeId, 0, -1);
   if (!icon) icon = engine::Node::create();
   Layout(icon, kAnchorTopLeft, m_pPanel, kAnchorTopLeft, engine::Point(10, 10), true);
@@ -378,8 +380,7 @@ void ItemOptLayer::sell(float bannerX) {
         [] { return false; });
   }
   play->setuseInfoAttribute(DataContract::Gold, play->getuseInfoAttribute(DataContract::Gold) + rate);
-  --m_nHeld;
-  changeItemCount(m_nTypeId, -1);
+  m_nHeld = addToBag(m_nTypeId, -1);
   showCount();
   handleDataUpdated();
   banner(kGoldObject, rate, 0, bannerX);
@@ -408,16 +409,8 @@ void ItemOptLayer::onMenuGemCompose(engine::Object*) {
         [] { return false; });
   }
   play->setuseInfoAttribute(DataContract::Gold, gold - row->UpgradeCost);
-  m_nHeld -= row->UpgradeReqItemCount;
-  changeItemCount(m_nTypeId, -row->UpgradeReqItemCount);
-  const int next = play->getItemCountByDataIndex(row->NextId, kGemGroup);
-  if (next < 0) {
-    DataContract::ItemInfo* added = play->m_bag.add_items();
-    added->set_typeid_(static_cast<uint32_t>(row->NextId));
-    added->set_count(1);
-  } else {
-    play->setItemCountByDataIndex(row->NextId, next + 1, kGemGroup);
-  }
+  m_nHeld = addToBag(m_nTypeId, -row->UpgradeReqItemCount);
+  addToBag(row->NextId, 1);  // a new entry when the bag has none
   showCount();
   handleDataUpdated();
   banner(row->NextId, 1, 0, 0);
@@ -470,14 +463,16 @@ void ItemOptLayer::onMenuUseItem(engine::Object*) {
             engine::logMessage("item %d: use effect not evaluated: %s", type, error.what());
           }
         }
-        changeItemCount(type, -1);
+        const int64_t left = addToBag(type, -1);
         if (layer) {
-          --layer->m_nHeld;
+          layer->m_nHeld = left;
           layer->showCount();
         }
         for (int i = 0; i < reply.items_size(); ++i) {
-          banner(reply.items(i).objectid(), static_cast<int>(reply.items(i).count()), 0.5f * static_cast<float>(i), 0);
-          changeItemCount(reply.items(i).objectid(), static_cast<int>(reply.items(i).count()));
+          // A gain of 2^31 or more is a gain, not a loss.
+          const int count = static_cast<int>(std::min<uint32_t>(reply.items(i).count(), INT32_MAX));
+          banner(reply.items(i).objectid(), count, 0.5f * static_cast<float>(i), 0);
+          changeItemCount(reply.items(i).objectid(), count);
         }
         if (reply.items_size() == 0) {
           const bool named = used && used->MaterialGroup == kNamedUseGroup;

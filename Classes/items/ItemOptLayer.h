@@ -57,7 +57,7 @@ public:
   static void handleDataUpdated();
 
   int typeId() const { return m_nTypeId; }
-  int heldCount() const { return m_nHeld; }
+  int64_t heldCount() const { return m_nHeld; }
   SaleState saleState() const { return m_eSaleState; }
   engine::Node* panel() const { return m_pPanel; }
   CMenuStepper* saleStepper() const { return m_pSale; }
@@ -79,7 +79,7 @@ private:
   int m_nGroup = 0;
   int m_nIndex = -1;
   int m_nTypeId = 0;
-  int m_nHeld = 0;
+  int64_t m_nHeld = 0;  // the bag entry's unsigned 32-bit count
   SaleState m_eSaleState = kSaleAtOnce;
   engine::Node* m_pPanel = nullptr;  // children
   engine::Sprite* m_pBackdrop = nullptr;

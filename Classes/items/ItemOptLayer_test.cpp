@@ -14,6 +14,7 @@
 #include "CMenuStepper.h"
 #include "Dialog.h"
 #include "HintBox.h"
+#include "LackResLayer.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "menu/MenuItem.h"
@@ -85,6 +86,7 @@ protected:
   playtest::PlayServer w;
   std::vector<int> sales;
   std::vector<int> composed;
+  std::vector<int> uses;
   DataContract::ErrorCodes refusal = DataContract::ERR_OK;
 };
 
@@ -195,6 +197,133 @@ TEST_F(ItemOptTest, ARefusedSaleOrCompositionShowsTheErrorAndMarksTheCacheStale)
     EXPECT_TRUE(stale(DataContract::MASK_BAG_INFO));
     EXPECT_TRUE(stale(DataContract::MASK_USER_INFO));
     popup->removeFromParent();
+  }
+}
+
+// Counts the server sends in its unsigned 32-bit counters, up to the
+// largest: the pop-up holds and shows them as sent, composes from them
+// (sending the composition) and keeps the mirrored counts within 0 ..
+// 2^32 - 1, the next gem's entry included.
+TEST_F(ItemOptTest, CountsUpToTheLargestTheServerSendsAreHeldShownAndComposedFrom) {
+  const struct {
+    uint32_t held;
+    uint32_t nextHeld;  // 0: no entry of the next gem
+    bool composes;
+    int64_t heldAfter;
+    int64_t nextAfter;
+  } cases[] = {{1, 0, false, 1, 0},
+               {2, 0, true, 0, 1},
+               {2147483647u, 5, true, 2147483645, 6},
+               {2147483648u, 0, true, 2147483646, 1},
+               {4294967295u, 4294967294u, true, 4294967293, 4294967295},
+               {4294967295u, 4294967295u, true, 4294967293, 4294967295}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held) + " held, " + std::to_string(c.nextHeld) + " of the next");
+    w.play.m_bag.Clear();
+    w.bagItem(kRuby, 1);
+    w.play.m_bag.mutable_items(0)->set_count(c.held);
+    if (c.nextHeld) {
+      w.bagItem(kBigRuby, 1);
+      w.play.m_bag.mutable_items(1)->set_count(c.nextHeld);
+    }
+    w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+    composed.clear();
+    ItemOptLayer* popup = open(6, kRuby);
+    EXPECT_EQ(popup->heldCount(), static_cast<int64_t>(c.held));
+    ASSERT_NE(popup->countLabel(), nullptr);
+    EXPECT_EQ(popup->countLabel()->getString(), std::to_string(c.held));
+    press(popup->composeStepper());
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(composed, c.composes ? std::vector<int>{kRuby} : std::vector<int>{});
+    EXPECT_EQ(bagHeld(kRuby), c.heldAfter);
+    EXPECT_EQ(popup->heldCount(), c.heldAfter);
+    EXPECT_EQ(bagHeld(kBigRuby), c.nextAfter);
+    int nextEntries = 0;
+    for (const auto& entry : w.play.m_bag.items()) nextEntries += static_cast<int>(entry.typeid_()) == kBigRuby;
+    EXPECT_EQ(nextEntries, c.nextAfter > 0 ? 1 : 0);
+    popup->removeFromParent();
+  }
+}
+
+// The use reply, its whole effect. Taken: one piece goes from the bag and
+// the pop-up, the use effects run (DeleteItem takes its count), each gain
+// is added, and without gains a hint says so (with the name for group 3).
+// Refused for a lacking object with a redirect: the redirect shows and the
+// pop-up closes; refused otherwise: the error's hint. Refused changes
+// nothing held.
+TEST_F(ItemOptTest, TheUseReplyInAndItsEffectsOut) {
+  constexpr int kTonic = 303;   // group 0; its use deletes two keys
+  constexpr int kScroll = 310;  // group 3, says its name
+  constexpr int kKey = 304;
+  constexpr int kGem = 305;
+  Row tonic = item(kTonic, 1, 0, 1, 0, 0, 0, -1);
+  tonic[12] = "DeleteItem(304,2)";
+  Row scroll = item(kScroll, 1, 3, 1, 0, 0, 0, -1);
+  scroll[13] = "AddItem(1,1)";
+  w.tables.items = LoadRows<tables::ItemTable>({tonic, scroll, item(kKey, 1, 0, 1, 0, 0, 0, -1)});
+  w.tables.lackRes = LoadRows<tables::LackResRedirectTable>({{{0, "8212"}, {1, "ticket"}, {4, "1"}, {5, "0"}}});
+  w.dictionary[5069] = "used";
+  w.dictionary[5070] = "used: ";
+  DataContract::ItemRecievedMsg reply;
+  w.server.GamePeer(0)->Answer("UseObjectByTypeId",
+                               [&](const DataContract::__RPC_Game_UseObjectByTypeId_ARG_uint32_type__& a) {
+                                 uses.push_back(static_cast<int>(a.type()));
+                                 return reply;
+                               });
+  const struct {
+    const char* name;
+    int id;
+    int error;
+    int gains;  // of kGem
+    int64_t heldAfter;
+    int64_t keysAfter;
+    const char* hint;  // null: none
+    bool redirect;     // the redirect dialog shows and the pop-up closes
+    int errorHint;     // 0: none
+  } cases[] = {
+      {"taken with a gain", kTonic, 0, 4, 2, 3, nullptr, false, 0},
+      {"taken without gains", kTonic, 0, 0, 2, 3, "used", false, 0},
+      {"taken without gains, named", kScroll, 0, 0, 2, 5, "used: item310", false, 0},
+      {"refused, lacking a redirected object", kTonic, 1000000 + 8212, 0, 3, 5, nullptr, true, 0},
+      {"refused", kTonic, DataContract::ERR_ARGUMNET_ERROR, 0, 3, 5, nullptr, false, DataContract::ERR_ARGUMNET_ERROR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.play.m_bag.Clear();
+    w.bagItem(c.id, 3);
+    w.bagItem(kKey, 5);
+    reply.Clear();
+    reply.set_error(c.error);
+    for (int g = 0; g < (c.gains ? 1 : 0); ++g) {
+      auto* gain = reply.add_items();
+      gain->set_objectid(kGem);
+      gain->set_count(static_cast<uint32_t>(c.gains));
+    }
+    uses.clear();
+    HintBox::destroySelf();
+    ItemOptLayer* popup = open(c.id == kScroll ? 3 : 0, c.id);
+    popup->retain();
+    ASSERT_NE(popup->useButton(), nullptr);
+    w.driver.tap(middle(popup->useButton()));
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(uses, std::vector<int>{c.id});
+    EXPECT_EQ(bagHeld(c.id), c.heldAfter);
+    EXPECT_EQ(bagHeld(kKey), c.keysAfter);
+    EXPECT_EQ(bagHeld(kGem), c.gains);
+    if (c.errorHint) {
+      EXPECT_NE(HintBox::current(), nullptr) << "the error's hint";
+    } else {
+      EXPECT_EQ(hint(), c.hint ? c.hint : "");
+    }
+    auto* dialog = w.scene->getChildByTag(LackResDialog::kTag);
+    EXPECT_EQ(dialog != nullptr, c.redirect);
+    EXPECT_EQ(popup->getParent() == nullptr, c.redirect);
+    if (!c.redirect) {
+      EXPECT_EQ(popup->heldCount(), c.heldAfter);
+    }
+    if (dialog) dialog->removeFromParent();
+    popup->removeFromParent();
+    popup->release();
   }
 }
 

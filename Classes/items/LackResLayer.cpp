@@ -142,6 +142,7 @@ bool LackResLayer::init() { return engine::Layer::init(); }
 void LackResLayer::onEnter() {
   engine::Layer::onEnter();
   if (!m_bBuilt) build();
+  setKeypadEnabled(true);
   // The blocker comes after this layer's menus have taken their place in
   // the touch order, which serves equal priorities first come first.
   if (engine::Scene* scene = runningScene(); scene && !scene->getTemporaryBlockingLayer()) {
@@ -153,6 +154,7 @@ void LackResLayer::onEnter() {
 }
 
 void LackResLayer::onExit() {
+  setKeypadEnabled(false);
   BlockingLayerHelper().removeTemporaryBlockingLayer();
   engine::Layer::onExit();
 }
@@ -389,6 +391,8 @@ void LackResLayer::onBtnGo(engine::Object*) {
 }
 
 void LackResLayer::onBtnClose(engine::Object*) { removeFromParent(); }
+
+void LackResLayer::keyBackClicked() { onBtnClose(nullptr); }
 
 void LackResLayer::buyActionPoints() {
   MyServerProxy* server = Global::serverProxy();

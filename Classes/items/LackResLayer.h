@@ -62,6 +62,8 @@ public:
   bool init() override;
   void onEnter() override;
   void onExit() override;
+  // The back key closes the pop-up, as its close button does.
+  void keyBackClicked() override;
 
   void onBtnGo(engine::Object* sender);
   void onBtnClose(engine::Object* sender);

@@ -20,6 +20,7 @@
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
 #include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 
@@ -243,7 +244,20 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   EXPECT_EQ(marks, 1) << "the arena map's challenge mark is drawn again";
 }
 
+// Counts the notifications of one name while it lives.
+class NotificationCount : public engine::Object {
+public:
+  explicit NotificationCount(const char* name) {
+    engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(NotificationCount::seen), name, nullptr);
+  }
+  ~NotificationCount() override { engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+  void seen(engine::Object*) { ++count; }
+  int count = 0;
+};
+
 TEST_F(LackResTest, StageRunsAreChargedAtTheStagesPriceAndTheDungeonsAskedAgain) {
+  NotificationCount refreshed("refresh_stage_count");
   w.tables.stages = LoadRows<tables::StageTable>({{{0, "101"}, {8, "15;25"}}});
   w.global.m_nCurDungeonId = 1;
   w.global.m_nCurStageId = 101;
@@ -265,6 +279,7 @@ TEST_F(LackResTest, StageRunsAreChargedAtTheStagesPriceAndTheDungeonsAskedAgain)
   EXPECT_EQ(hero(DataContract::BindedDiamond), 25);
   EXPECT_FALSE(LackResLayer::alive());
   EXPECT_EQ(hintText(), "bought");
+  EXPECT_EQ(refreshed.count, 1) << "the dungeons read again and the stage screens told";
 }
 
 TEST_F(LackResTest, AnEmptyPriceListNamesNoPriceAndChargesNothing) {
@@ -334,6 +349,56 @@ TEST_F(LackResTest, APotionIsUsedWhileOneIsHeldAndAForcedHintSaysWhenNone) {
   EXPECT_EQ(getItemCount(8001), 1);
   EXPECT_EQ(getItemCount(6), before + 30);
   EXPECT_TRUE(LackResLayer::alive());
+}
+
+// The potion's use reply, its whole effect: taken, one potion goes, the
+// gains are added, the bag is marked stale (with or without gains), the label and the stage list
+// are redrawn and the layer stays; refused, a hint and nothing else.
+TEST_F(LackResTest, ThePotionsUseReplyInAndItsEffectsOut) {
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "8001"}, {1, "tonic"}}});
+  const struct {
+    const char* name;
+    int error;
+    bool taken;
+    uint32_t gain;  // of a bag item, 0 none (a gain's banner marks the bag stale by itself)
+  } cases[] = {{"taken with a gain", 0, true, 30},
+               {"taken without gains", 0, true, 0},
+               {"refused", DataContract::ERR_ARGUMNET_ERROR, false, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    priceAnswer(0);
+    w.server.GamePeer(0)->Answer("UseObjectByTypeId",
+                                 [&c](const DataContract::__RPC_Game_UseObjectByTypeId_ARG_uint32_type__&) {
+                                   DataContract::ItemRecievedMsg reply;
+                                   reply.set_error(c.error);
+                                   if (c.gain) {
+                                     auto* gain = reply.add_items();
+                                     gain->set_objectid(8002);
+                                     gain->set_count(c.gain);
+                                   }
+                                   return reply;
+                                 });
+    w.play.m_bag.Clear();
+    w.bagItem(8001, 2);
+    w.global.m_state.netMask = 0;  // the cached bag is read as it is
+    LackResLayer::show(lackres::kActionPoints, true, engine::Point(0, 0));
+    ASSERT_TRUE(w.settled());
+    HintBox::destroySelf();
+    int stageLists = 0;
+    areaLinks().refreshStageList = [&] { ++stageLists; };
+    layer()->onBtnUsePotion(nullptr);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(getItemCount(8001), c.taken ? 1 : 2);
+    EXPECT_EQ(layer()->potionCount(), c.taken ? 1 : 2);
+    EXPECT_STREQ(layer()->potionLabel()->getString(), c.taken ? "held 1" : "held 2");
+    EXPECT_EQ(getItemCount(8002), c.taken ? static_cast<int>(c.gain) : 0);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), c.taken);
+    EXPECT_EQ(stageLists, c.taken ? 1 : 0);
+    EXPECT_EQ(HintBox::current() != nullptr, !c.taken);
+    EXPECT_TRUE(LackResLayer::alive());
+    layer()->removeFromParent();
+    areaLinks().refreshStageList = [] {};
+  }
 }
 
 TEST_F(LackResTest, DialogPanelIsTallerForEachSourceAndShorterWithoutTheFrame) {
@@ -408,6 +473,18 @@ TEST_F(LackResTest, AFingerReachesTheLayersButtons) {
   EXPECT_FALSE(LackResLayer::alive());
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(purchases, 1);
+}
+
+// The back key closes the pop-up as its close button does, and takes its
+// blocker with it.
+TEST_F(LackResTest, TheBackKeyClosesTheLayer) {
+  LackResLayer::show(lackres::kNotice, true, engine::Point(0, 0));
+  w.driver.runFor(1);
+  ASSERT_TRUE(LackResLayer::alive());
+  EXPECT_TRUE(w.driver.pressBack());
+  w.driver.frame();
+  EXPECT_FALSE(LackResLayer::alive());
+  EXPECT_EQ(w.scene->getTemporaryBlockingLayer(), nullptr);
 }
 
 TEST_F(LackResTest, AFingerOnTheDialogsCloseButtonClosesIt) {

@@ -23,6 +23,7 @@
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
+#include "director/Director.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -127,6 +128,35 @@ TEST_F(LotteryLayerTest, TheStatusBarShowsTicketsAndHwaoPoints) {
   for (StatusItem on : {StatusItem::Item8212, StatusItem::Item14})
     EXPECT_TRUE(bar->statusItems.shown(on, false)) << static_cast<int>(on);
   EXPECT_TRUE(bar->statusItems.shown(StatusItem::AllDiamond, true));
+}
+
+// Each draw picture stands on its own button inside the window, and a
+// finger's tap at its middle draws that button's kind.
+TEST_F(LotteryLayerTest, EachDrawPictureStandsOnItsButtonAndATapThereDrawsItsKind) {
+  setItemCount(2, 3000);
+  items(201, 1, 1);
+  times = {0, 0, 0};
+  LotteryLayer* layer = open();
+  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+  for (int kind = 0; kind < 4; ++kind) {
+    ConfigurableNode* b = layer->buttons()->button(kind);
+    ASSERT_NE(b, nullptr) << kind;
+    auto* bg = dynamic_cast<engine::MenuItem*>(findControlIn(b, "bg"));
+    ASSERT_NE(bg, nullptr) << kind;
+    const engine::Rect picture = bg->boundingBoxInWorld();
+    const engine::Point mid(picture.getMidX(), picture.getMidY());
+    const engine::Point corner = b->convertToWorldSpace(engine::Point(0, 0));
+    const engine::Point far =
+        b->convertToWorldSpace(engine::Point(b->getContentSize().width, b->getContentSize().height));
+    EXPECT_TRUE(mid.x > corner.x && mid.x < far.x && mid.y > corner.y && mid.y < far.y)
+        << "button " << kind << ": picture middle (" << mid.x << ", " << mid.y << ") outside (" << corner.x << ", "
+        << corner.y << ") - (" << far.x << ", " << far.y << ")";
+    EXPECT_TRUE(picture.getMinX() >= 0 && picture.getMaxX() <= win.width) << "button " << kind;
+    w.driver.tapMiddleOf(bg);
+    EXPECT_TRUE(w.settled());
+    layer->onContinue(nullptr);
+  }
+  EXPECT_EQ(indexes, std::vector<int>({10, 11, 12, 3}));
 }
 
 TEST_F(LotteryLayerTest, FreeDrawCountdownsFollowTheServersTimesSecondBySecond) {

@@ -162,6 +162,34 @@ TEST_F(MysteriousShopTest, TheListsTimeArmsTheSharedTimerThatLightsTheShopsCue) 
   w.network.SetClock({});
 }
 
+// The list reply, its whole effect: taken, the offers are the server's and
+// the shop's pending cues are cleared; refused, a hint, no offers, and the
+// cues stay.
+TEST_F(MysteriousShopTest, TheListReplyInAndItsEffectsOut) {
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    bool taken;
+  } cases[] = {{"taken", DataContract::ERR_OK, true}, {"refused", DataContract::ERR_ARGUMNET_ERROR, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.taken)
+      w.server.GamePeer(0)->Answer("ExchangeList", [&c] {
+        DataContract::ExchangeItemListMsg reply;
+        reply.set_error(c.error);
+        return reply;
+      });
+    coretest::CueCounts cues;
+    cues.PushCue(false, 525, 1, -1, true);
+    HintBox::destroySelf();
+    MysteriousShop* shop = open();
+    EXPECT_EQ(shop->offers().empty(), !c.taken);
+    EXPECT_EQ(cues.counts.count(525), c.taken ? 0u : 1u);
+    EXPECT_EQ(HintBox::current() != nullptr, !c.taken);
+    shop->removeFromParent();
+  }
+}
+
 TEST_F(MysteriousShopTest, AListWithNoTimeLeftWaitsFiveSecondsThenRefreshesForFree) {
   w.server.GetFixture().items.shops.mysteryRestTime = 0;
   setItemCount(10, 2);

@@ -201,7 +201,7 @@ void PacketLayer::refreshPacket() {
     content->addChild(menu, 2);
     for (int i = 0; i < n; ++i) {
       const int id = static_cast<int>(held[static_cast<size_t>(i)]->typeid_());
-      const int count = static_cast<int>(held[static_cast<size_t>(i)]->count());
+      const uint32_t count = held[static_cast<size_t>(i)]->count();  // the server's unsigned counter
       const bool gem = group == kGemGroup;
       engine::MenuItemImage* button = createItemBtn(engine::Size(0, 0), id, gem ? kGemIconFlags : 0, -1);
       if (!button) continue;

@@ -168,4 +168,50 @@ TEST_F(AuctionTest, ABidBeyondBothDiamondsSendsNothingAndAHeldButtonSpeedsUp) {
   EXPECT_EQ(moved % 20, 0);
 }
 
+// The bid reply, its whole effect. Taken: the cost leaves the bound
+// diamonds first, the row becomes leading, the list is fetched again and
+// the bid is reported. Refused: the error's hint and nothing else.
+TEST_F(AuctionTest, TheBidReplyInAndItsEffectsOut) {
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    bool taken;
+  } cases[] = {{"taken", DataContract::ERR_OK, true}, {"refused", DataContract::ERR_ARGUMNET_ERROR, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.taken)
+      server.GamePeer(0)->Answer(
+          "AuctionBid",
+          [&c](const DataContract::__RPC_Game_AuctionBid_ARG_int32_index_uint32_bid__&) { return c.error; });
+    play.setuseInfoAttribute(DataContract::Diamond, 30);
+    play.setuseInfoAttribute(DataContract::BindedDiamond, 100);
+    clearVendorSdkCalls();
+    HintBox::destroySelf();
+    ShopAuctionLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    ShopAuctionCell* cell = row(layer, 0);
+    layer->tableCellTouched(layer->table(), cell);
+    settle();
+    const int lists = calls("Game 1039");
+    const int bids = calls("Game 1040");
+    cell->onBtnBid(nullptr);  // 110, the lowest raise
+    ASSERT_TRUE(pump([&] { return calls("Game 1040") == bids + 1; }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(play.getuseInfoAttribute(DataContract::BindedDiamond), c.taken ? 0 : 100);
+    EXPECT_EQ(play.getuseInfoAttribute(DataContract::Diamond), c.taken ? 20 : 30);
+    EXPECT_EQ(calls("Game 1039"), lists + (c.taken ? 1 : 0));
+    const auto& sdk = vendorSdkCalls();
+    EXPECT_EQ(
+        std::find(sdk.begin(), sdk.end(), "TDCCTalkingDataGA::onEvent blackmarket,name=ruby,price=110") != sdk.end(),
+        c.taken);
+    EXPECT_EQ(HintBox::current() != nullptr, !c.taken);
+    if (c.taken) {
+      driver.frame();
+      ASSERT_NE(row(layer, 0), nullptr);
+      EXPECT_EQ(row(layer, 0)->state(), ShopAuctionCell::kLeading);
+    }
+    layer->removeFromParent();
+  }
+}
+
 }  // namespace

@@ -60,6 +60,10 @@ constexpr int kMenuZ = 20;
 constexpr int kPageZFront = 11;
 constexpr int kPageZBack = 9;
 constexpr int kPanelPriority = -1000;
+// The page tabs' menus go ahead of the menus of a screen whose scene the
+// layer is added to (-128, and -129 for a side menu panel): the hub's
+// first-charge button lies under the charge tab.
+constexpr int kTabMenuPriority = -130;
 constexpr int kInfoDialog = 2;
 // The tab images' cap rectangle and height.
 const engine::Rect kTabCaps(20, 20, 65, 65);
@@ -265,6 +269,8 @@ bool ShopBuyDiamondLayer::init() {
   if (auto* close = m_pLayout->findControl<engine::MenuItem>("close"))
     close->setCallback([this](engine::Object* sender) { onBtnCloseFristChargeGuide(sender); });
   if (auto* menu = m_pLayout->findControl<engine::Menu>("fristMenu")) menu->setHandlerPriority(kPanelPriority);
+  for (const char* name : {"menucharge", "menuvip"})
+    if (auto* menu = m_pLayout->findControl<engine::Menu>(name)) menu->setHandlerPriority(kTabMenuPriority);
 
   if (MyServerProxy* server = Global::serverProxy()) installOrderCompletedHandler(*server);
   if (GuideService* guide = areaLinks().guide()) guide->SetGuideFinish(kTopUpGuide);

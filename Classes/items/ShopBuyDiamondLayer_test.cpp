@@ -268,6 +268,69 @@ TEST_F(TopUpTest, AFingerOnATabSwitchesThePageAndItsPictures) {
   EXPECT_EQ(picture("vipSp"), "vip_back.png");
 }
 
+// Added to the scene of a screen whose buttons lie under the tabs (the
+// hub's first-charge button, a side menu panel at -129), the tabs still
+// take the finger.
+TEST_F(TopUpTest, TheTabsTakeTheFingerOverTheButtonsOfTheScreenBelow) {
+  int belowTaps = 0;
+  engine::MenuItem* below = engine::MenuItem::create();
+  below->setContentSize(driver.director()->getWinSize());
+  below->setAnchorPoint(engine::Point(0, 0));
+  below->setCallback([&belowTaps](engine::Object*) { ++belowTaps; });
+  engine::Menu* menu = engine::Menu::create();
+  menu->setTouchPriority(-129);
+  menu->addChild(below);
+  scene->addChild(menu);
+  driver.frame();
+  ShopBuyDiamondLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  driver.tapMiddleOf(layer->layout()->findControl("vipbutton"));
+  driver.frame();
+  EXPECT_EQ(layer->getPage(), TablePageStats::kVip);
+  driver.tapMiddleOf(layer->layout()->findControl("chargebutton"));
+  driver.frame();
+  EXPECT_EQ(layer->getPage(), TablePageStats::kCharge);
+  EXPECT_EQ(belowTaps, 0);
+}
+
+// The completion's user-info reply, its whole effect: taken, the player is
+// the server's, every cached dataset is stale, the mail is asked again and
+// the confirmation shows; refused, nothing changes and nothing is sent.
+TEST_F(TopUpTest, TheCompletionsUserInfoReplyInAndItsEffectsOut) {
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    bool taken;
+  } cases[] = {{"taken", DataContract::ERR_OK, true}, {"refused", DataContract::ERR_ARGUMNET_ERROR, false}};
+  ASSERT_NE(open(), nullptr);  // installs the completion handler, which outlives the screen
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.GamePeer(0)->Answer("GetUserInfo", [this, &c] {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(c.error);
+      *reply.mutable_info() = server.GetFixture().user;
+      reply.mutable_info()->mutable_heroinfo()->set_vip(7);
+      return reply;
+    });
+    play.m_userInfo.mutable_heroinfo()->set_vip(1);
+    global.m_state.netMask = 0;
+    const int mailsBefore = calls("Game 1035");
+    const int usersBefore = calls("Game 1000");
+    pushCompletion("120,30");
+    ASSERT_TRUE(pump([&] { return calls("Game 1000") == usersBefore + 1; }));
+    if (c.taken) {
+      ASSERT_TRUE(pump([&] { return calls("Game 1035") == mailsBefore + 1; }));
+    }
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(play.m_userInfo.heroinfo().vip(), c.taken ? 7u : 1u);
+    EXPECT_EQ(global.m_state.netMask, c.taken ? 0xffffu : 0u);
+    EXPECT_EQ(calls("Game 1035"), mailsBefore + (c.taken ? 1 : 0));
+    EXPECT_EQ(hasLabel(scene, "120 bought, 30 held"), c.taken);
+    for (engine::Node* child : std::vector<engine::Node*>(scene->getChildren().begin(), scene->getChildren().end()))
+      child->removeFromParent();
+  }
+}
+
 TEST_F(TopUpTest, PagesAndTheVipBar) {
   engine::Scene* vipScene = ShopBuyDiamondLayer::scene(TablePageStats::kVip);
   auto* onVip = dynamic_cast<ShopBuyDiamondLayer*>(vipScene->getChildByTag(ShopBuyDiamondLayer::kSceneTag));

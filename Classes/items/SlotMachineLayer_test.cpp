@@ -21,6 +21,7 @@
 #include "Script.h"
 #include "base/UserDefault.h"
 #include "menu/MenuItem.h"
+#include "text/Label.h"
 
 namespace {
 
@@ -142,6 +143,69 @@ TEST_F(SlotMachineTest, APullSpinsOntoTheServersSymbolsAndLocksAreKeptReels) {
   EXPECT_EQ(machine->machineState(), kSlotIdle);
   EXPECT_FALSE(machine->locked(0));
   EXPECT_EQ(cues.polls, std::vector<std::string>{"pushYaoyaole"});
+}
+
+// The pull reply and the prize reply, their whole effect. A pull taken
+// opens the turn, spins and reads both diamond balances back from the
+// server (shown together); a refused one hints and reads nothing. A prize
+// taken closes the turn, reads the gold back and asks the cue again.
+TEST_F(SlotMachineTest, ThePullAndPrizeRepliesInAndTheirEffectsOut) {
+  std::vector<int> counted;
+  w.server.GamePeer(0)->Answer("GetObjectCount",
+                               [&counted](const DataContract::__RPC_Game_GetObjectCount_ARG_uint32_type__& a) {
+                                 counted.push_back(static_cast<int>(a.type()));
+                                 return a.type() == 2 ? 70 : a.type() == 5 ? 7 : a.type() == 1 ? 500 : 0;
+                               });
+  auto label = [&](SlotMachineLayer* machine, const char* name) {
+    auto* text = findControlIn<engine::LabelTTF>(machine->layout(), name);
+    return text ? std::string(text->getString()) : std::string();
+  };
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    bool taken;
+  } cases[] = {{"taken", DataContract::ERR_OK, true}, {"refused", DataContract::ERR_ARGUMNET_ERROR, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.server.GamePeer(0)->Answer(
+        "ShakeCoinResult", [this, &c](const DataContract::__RPC_Game_ShakeCoinResult_ARG_CShakeCoinMsg_shakeData__& a) {
+          sent.push_back(a.shakedata());
+          DataContract::SShakeCoinMsg reply = ShakeCoin(w.server.GetFixture(), a.shakedata());
+          reply.set_error(c.error);
+          return reply;
+        });
+    w.play.setuseInfoAttribute(DataContract::Diamond, 1);
+    w.play.setuseInfoAttribute(DataContract::BindedDiamond, 2);
+    counted.clear();
+    HintBox::destroySelf();
+    SlotMachineLayer* machine = open();
+    ASSERT_NE(machine, nullptr);
+    tap(machine, "laganNode");
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(machine->turnOpen(), c.taken);
+    EXPECT_EQ(machine->machineState(), c.taken ? kSlotSpinning : kSlotIdle);
+    EXPECT_EQ(counted, c.taken ? std::vector<int>({2, 5}) : std::vector<int>{});
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Diamond), c.taken ? 70 : 1);
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::BindedDiamond), c.taken ? 7 : 2);
+    if (c.taken) {
+      EXPECT_EQ(label(machine, "diamond1count"), "77");
+    } else {
+      EXPECT_NE(HintBox::current(), nullptr);
+    }
+    if (c.taken) {
+      spin();
+      coretest::CueCounts cues;
+      counted.clear();
+      tap(machine, "lingqu");
+      ASSERT_TRUE(w.settled());
+      EXPECT_FALSE(machine->turnOpen());
+      EXPECT_EQ(counted, std::vector<int>{1});
+      EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 500);
+      EXPECT_EQ(label(machine, "goldcount"), "500");
+      EXPECT_EQ(cues.polls, std::vector<std::string>{"pushYaoyaole"});
+    }
+    machine->removeFromParent();
+  }
 }
 
 TEST_F(SlotMachineTest, WithTheDaysPrizesTakenTheLeverDoesNothing) {

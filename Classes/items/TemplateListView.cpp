@@ -13,6 +13,7 @@
 #include "VisualEffects.h"
 #include "VisualHelpers.h"
 #include "director/Director.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
 #include "node/NodeHandle.h"
 #include "node/Scene.h"
@@ -36,6 +37,10 @@ constexpr int kEvolveGuide = 1011;
 constexpr int kEvolveGuideStep = 33;
 constexpr int kGuideEquipTypeParam = 5;
 constexpr int kGuideSlotParam = 6;
+// The close button's menu goes ahead of the menus of the screen the list is
+// laid over (-128, and -129 for its side menu panel, whose corner button
+// lies under the close button), so the list can always be left.
+constexpr int kCloseMenuPriority = -130;
 
 }  // namespace
 
@@ -74,6 +79,7 @@ bool TemplateListView::initList(const DataContract::CreatureBaseInfo* creature, 
   m_pListNode->setPosition(centre);
   addChild(m_pListNode);
   bindItemTap(m_pListNode->findControl<engine::MenuItem>("closeBtn"), this, &TemplateListView::CloseCallFuntion);
+  if (auto* menu = m_pListNode->findControl<engine::Menu>("menu")) menu->setTouchPriority(kCloseMenuPriority);
   m_pTableView = m_pListNode->findControl<engine::TableView>(kTableName);
 
   if (type == kChangePet || type == kChangeCompanion) {

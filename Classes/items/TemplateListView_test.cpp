@@ -19,7 +19,9 @@
 #include "Navigator.h"
 #include "PlayTestSupport.h"
 #include "ScreenCheck.h"
+#include "ScrollMenu.h"
 #include "base/FileUtils.h"
+#include "director/Director.h"
 #include "menu/MenuItem.h"
 #include "views/TableView.h"
 
@@ -182,6 +184,31 @@ TEST_F(TemplateListViewTest, ACellAlreadyAtItsRowIsKeptAndTheListClosesItself) {
   w.driver.tap(engine::Point(close.getMidX(), close.getMidY()));
   EXPECT_EQ(w.scene->getChildrenCount(), before - 1);
   EXPECT_EQ(TemplateListView::instance, nullptr);
+}
+
+// Laid over a screen whose side menu panel (a scroll menu at -129) has a
+// button under the list's corner, the close button still takes the tap.
+TEST_F(TemplateListViewTest, TheCloseButtonTakesTheTapOverTheSidePanelOfTheScreenBelow) {
+  int belowTaps = 0;
+  engine::MenuItem* below = engine::MenuItem::create();
+  below->setContentSize(engine::Director::sharedDirector()->getWinSize());
+  below->setAnchorPoint(engine::Point(0, 0));
+  below->setCallback([&belowTaps](engine::Object*) { ++belowTaps; });
+  ScrollMenu* side = ScrollMenu::create();
+  side->setTouchPriority(-129);
+  side->addChild(below);
+  w.scene->addChild(side);
+  w.driver.frame();
+
+  DataContract::CreatureBaseInfo naked;
+  TemplateListView* list = show(TemplateListView::create(&naked, TemplateListView::kEquipSlot0, false));
+  ASSERT_NE(list, nullptr);
+  w.driver.frames(60);  // the list's entrance
+  const unsigned int before = w.scene->getChildrenCount();
+  w.driver.tapMiddleOf(findControlIn(list->listNode(), "closeBtn"));
+  EXPECT_EQ(w.scene->getChildrenCount(), before - 1) << "the list is left";
+  EXPECT_EQ(TemplateListView::instance, nullptr);
+  EXPECT_EQ(belowTaps, 0);
 }
 
 TEST_F(TemplateListViewTest, TheNavigatorOpensBothKinds) {

@@ -131,6 +131,8 @@ void CLogoLayer::update(float) {
   }
 }
 
+CLogoLayer::~CLogoLayer() { detachFromUpdates(); }
+
 void CLogoLayer::onError(const char* text) {
   std::lock_guard<std::mutex> lock(m_errorLock);
   m_error = text ? text : "";

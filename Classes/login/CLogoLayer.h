@@ -52,6 +52,9 @@ public:
   static constexpr int kSceneTag = 1;
 
   static CLogoLayer* create();
+  // Detaches from the resource update before anything of the layer goes:
+  // the update thread may still run when the loading scene is replaced.
+  ~CLogoLayer() override;
   // The running scene's logo layer, else null.
   static CLogoLayer* running();
   bool init() override;

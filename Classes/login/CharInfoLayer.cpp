@@ -1,6 +1,8 @@
 #include "CharInfoLayer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -114,9 +116,13 @@ int attr(DataContract::AttributeCodes code) {
 const DataContract::CreatureBaseInfo& hero() { return CGamePlay::getInstance()->m_userInfo.heroinfo(); }
 
 // The experience the hero needs at its level; 0 without its table row.
+// The hero's level as the server sends it (unsigned 32 bits), held inside
+// int's range for the rules that take an int.
+int heroLevelInt() { return static_cast<int>(std::min<std::uint32_t>(hero().level(), INT_MAX)); }
+
 int experienceNeeded() {
   const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(hero().typeid_()));
-  return row ? playerExp(*row, static_cast<int>(hero().level())) : 0;
+  return row ? playerExp(*row, heroLevelInt()) : 0;
 }
 
 float ratio(double part, double whole) { return whole > 0 ? static_cast<float>(part / whole) : 0.f; }
@@ -287,12 +293,45 @@ void CharInfoLayer::buildPanel(Item item) {
 
 void CharInfoLayer::onEnter() {
   engine::Layer::onEnter();
+  // The touch dispatcher serves equal priorities in the order they were
+  // registered, so the bar already on screen would take every touch meant
+  // for the one entering over it.
+  if (instance && instance != this && instance->isRunning()) {
+    m_covered = instance;
+    instance->setCovered(true);
+  }
   instance = this;
 }
 
 void CharInfoLayer::onExit() {
-  if (instance == this) instance = nullptr;
+  CharInfoLayer* below = m_covered.get();
+  m_covered.reset();
+  if (below) below->setCovered(false);
+  if (instance == this) instance = below;
   engine::Layer::onExit();
+}
+
+namespace {
+void enabledMenusBelow(Node* node, std::vector<engine::NodeHandle<engine::Menu>>& out) {
+  for (Node* child : node->getChildren()) {
+    if (auto* menu = dynamic_cast<engine::Menu*>(child); menu && menu->isEnabled()) out.emplace_back(menu);
+    enabledMenusBelow(child, out);
+  }
+}
+}  // namespace
+
+void CharInfoLayer::setCovered(bool covered) {
+  if (covered == m_isCovered) return;
+  m_isCovered = covered;
+  if (covered) {
+    m_disabledMenus.clear();
+    enabledMenusBelow(this, m_disabledMenus);
+    for (const auto& menu : m_disabledMenus) menu.alive()->setEnabled(false);
+    return;
+  }
+  for (const auto& menu : m_disabledMenus)
+    if (engine::Menu* m = menu.alive()) m->setEnabled(true);
+  m_disabledMenus.clear();
 }
 
 void CharInfoLayer::setItems(const StatusBarItems& items) {
@@ -438,13 +477,17 @@ void CharInfoLayer::refresh() {
 
 int statusBarCount(int value) { return value < 0 ? 0 : value; }
 
+int shownLevel(std::uint32_t level) {
+  return static_cast<int>(std::min<std::uint32_t>(level, CharInfoLayer::kMaxShownLevel));
+}
+
 void CharInfoLayer::setCount(Item item, int value) {
   if (engine::LabelBMFont* label = m_slots[item].value) label->setString(std::to_string(statusBarCount(value)).c_str());
 }
 
 void CharInfoLayer::fillLevel() {
   Slot& slot = m_slots[kLevel];
-  const int level = static_cast<int>(hero().level());
+  const int level = shownLevel(hero().level());
   const int exp = attr(DataContract::Exp);
   if (m_levelNumber && slot.icon) {
     m_levelNumber->setString(std::to_string(level).c_str());
@@ -597,6 +640,7 @@ bool CharInfoLayer::touchTip(Item item) {
 }
 
 bool CharInfoLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
+  if (m_isCovered) return false;
   static const Item kOrder[] = {kLevel,    kAp,        kGold,     kAllDiamond,  kHeart,   kItem8212, kItem7,
                                 kPvpCount, kTaskMedal, kDiamond,  kBindDiamond, kItem15,  kAchPoint, kItem14,
                                 kItem8202, kItem9022,  kItem8204, kItem8203,    kItem8201};

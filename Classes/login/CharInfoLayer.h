@@ -14,10 +14,13 @@
 // Game thread only.
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "base/Geometry.h"
 #include "node/Layer.h"
+#include "node/NodeHandle.h"
 
 class CCProgerssBar;
 class StatusBarItems;
@@ -35,6 +38,9 @@ class Scale9Sprite;
 // not told yet (-1) shows as 0, so a sum of two such values never reads
 // negative.
 int statusBarCount(int value);
+// The level the badge shows: the server's unsigned level, held at
+// CharInfoLayer::kMaxShownLevel (never wrapped to a negative number).
+int shownLevel(std::uint32_t level);
 
 class CharInfoLayer : public engine::Layer {
 public:
@@ -65,6 +71,8 @@ public:
     kItemCount
   };
   static constexpr int kTouchPriority = -1;
+  // The level badge has room for three digits.
+  static constexpr std::uint32_t kMaxShownLevel = 999;
   static constexpr int kHelpMarkerTag = 1000;
   static constexpr int kIconTag = 1;
   // The menu of the settings button (on the bar) and the button in it, so
@@ -79,6 +87,12 @@ public:
   bool init() override;
   void onEnter() override;
   void onExit() override;
+
+  // A bar covered by another bar that entered over it (a screen opened over
+  // the hub, each with its own bar) serves no touch: its panels and buttons
+  // lie under the covering bar's, which take the touches from then on, until
+  // the covering bar leaves.
+  bool isCovered() const { return m_isCovered; }
 
   // Sets the item flags a screen chose (the others keep theirs); refresh()
   // shows them.
@@ -176,6 +190,8 @@ private:
   void onAddGold(engine::Object* sender);
   void onAddDiamond(engine::Object* sender);
   void onAddPvpCount(engine::Object* sender);
+  // Disables (or gives back) the bar's menus and its own touch tips.
+  void setCovered(bool covered);
 
   Slot m_slots[kItemCount];
   engine::MenuItemSprite* m_settingTapArea = nullptr;
@@ -185,4 +201,9 @@ private:
   engine::LabelBMFont* m_levelNumber = nullptr;
   engine::LabelTTF* m_pvpRankText = nullptr;
   bool m_tipHeld = false;
+  bool m_isCovered = false;
+  // The bar this one covers while it is on screen, and the menus that
+  // covering disabled (given back enabled when uncovered).
+  engine::NodeHandle<CharInfoLayer> m_covered;
+  std::vector<engine::NodeHandle<engine::Menu>> m_disabledMenus;
 };

@@ -213,6 +213,23 @@ TEST_F(StatusBarTest, PanelsShowTheHeroValues) {
   EXPECT_EQ(text(CharInfoLayer::kGold), "1");
 }
 
+// The level badge reads the server's unsigned level in its own width and
+// holds it at what the badge shows: never -1 for a level past int's range.
+TEST_F(StatusBarTest, TheLevelBadgeHoldsALevelTooLargeToShow) {
+  const struct {
+    std::uint32_t level;
+    const char* shown;
+  } cases[] = {{1, "1"}, {999, "999"}, {1000, "999"}, {2147483648u, "999"}, {4294967295u, "999"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    w.play.m_userInfo.mutable_heroinfo()->set_level(c.level);
+    CharInfoLayer* b = bar({CharInfoLayer::kLevel});
+    EXPECT_STREQ(b->levelNumber()->getString(), c.shown);
+    b->removeFromParent();
+  }
+  EXPECT_EQ(shownLevel(4294967295u), 999);
+}
+
 // A hero the server sent without diamonds, bound diamonds or an action-point
 // maximum: the panels show none held, never a negative count, and the tip
 // says the same.
@@ -325,6 +342,64 @@ TEST_F(StatusBarTest, PvpCountIsAskedAtEveryRefreshAndTaskMedalsOnlyUntilKnown) 
   w.play.m_nPvPCount = -1;
   ASSERT_TRUE(w.answered(4));
   EXPECT_EQ(w.play.m_nPvPCount, 5);
+}
+
+// A bar entering over another one still on screen (a screen opened over the
+// hub, each with its own bar) takes the touches on its buttons and panels,
+// though the bar below registered its handlers first; once the covering bar
+// leaves, the one below serves again.
+TEST_F(StatusBarTest, ABarOverAnotherTakesItsTouchesUntilItLeaves) {
+  // Both show the settings button at the same place; the upper bar's gold
+  // panel lies over the lower bar's action-point panel.
+  CharInfoLayer* below = bar({CharInfoLayer::kSetting, CharInfoLayer::kAp});
+  CharInfoLayer* above = bar({CharInfoLayer::kSetting, CharInfoLayer::kGold});
+  EXPECT_EQ(CharInfoLayer::getInstance(), above);
+  auto* belowSetting = dynamic_cast<engine::MenuItem*>(below->itemNode(CharInfoLayer::kSetting));
+  auto* aboveSetting = dynamic_cast<engine::MenuItem*>(above->itemNode(CharInfoLayer::kSetting));
+  ASSERT_NE(belowSetting, nullptr);
+  ASSERT_NE(aboveSetting, nullptr);
+  const engine::Point goldAt = worldCentre(above->itemNode(CharInfoLayer::kGold));
+  ASSERT_TRUE(below->itemNode(CharInfoLayer::kAp)->boundingBoxInWorld().containsPoint(goldAt));
+
+  // The settings button acts as the touch lands: the settings panel it
+  // opens goes again at once.
+  auto closeSettings = [&] {
+    const std::vector<engine::Node*> children = w.scene->getChildren();
+    for (engine::Node* child : children)
+      if (navigator().is(ScreenId::System, child)) child->removeFromParent();
+  };
+  // The settings menu's item under the finger (the button or its larger
+  // tap area over it).
+  auto settingSelected = [](CharInfoLayer* b) {
+    engine::Node* menu = b->getChildByTag(CharInfoLayer::kSettingMenuTag);
+    for (engine::Node* child : menu ? menu->getChildren() : std::vector<engine::Node*>{})
+      if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && item->isSelected()) return true;
+    return false;
+  };
+  int id = w.driver.touchBegin(worldCentre(aboveSetting));
+  EXPECT_TRUE(settingSelected(above));
+  EXPECT_FALSE(settingSelected(below));
+  w.driver.touchCancel(id);
+  closeSettings();
+  screenCalls().clear();
+  HintBox::destroySelf();
+  id = w.driver.touchBegin(goldAt);
+  ASSERT_FALSE(screenCalls().empty());
+  EXPECT_EQ(screenCalls().front(), "LackResDialog::Show 1 false");
+  EXPECT_EQ(hint(), "");
+  w.driver.touchCancel(id);
+
+  above->removeFromParent();
+  w.driver.frame();
+  EXPECT_EQ(CharInfoLayer::getInstance(), below);
+  id = w.driver.touchBegin(worldCentre(belowSetting));
+  EXPECT_TRUE(settingSelected(below));
+  w.driver.touchCancel(id);
+  closeSettings();
+  HintBox::destroySelf();
+  id = w.driver.touchBegin(goldAt);
+  EXPECT_EQ(hint(), "ap 45/90");
+  w.driver.touchEnd(id);
 }
 
 }  // namespace

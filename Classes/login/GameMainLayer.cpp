@@ -1,7 +1,9 @@
 #include "GameMainLayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +13,7 @@
 #include "AndroidInterface.h"
 #include "AreaLinks.h"
 #include "BattleService.h"
+#include "CCProgerssBar.h"
 #include "CGamePlay.h"
 #include "CheckedRequest.h"
 #include "ConfigTexts.h"
@@ -99,7 +102,11 @@ void replaceWith(engine::Scene* scene) {
 
 engine::Scene* runningScene() { return engine::Director::sharedDirector()->getRunningScene(); }
 
-int heroLevel() { return static_cast<int>(CGamePlay::getInstance()->m_userInfo.heroinfo().level()); }
+// The server's unsigned level held inside int's range: a level beyond it is
+// a high level, never a negative one.
+int heroLevel() {
+  return static_cast<int>(std::min<std::uint32_t>(CGamePlay::getInstance()->m_userInfo.heroinfo().level(), INT_MAX));
+}
 
 template <class T>
 T* control(ConfigurableNode* layout, const char* name) {
@@ -474,7 +481,8 @@ void GameMainLayer::onUserInfo() {
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 202, kStatusBarTag);
 
-    // The VIP badge under the status bar.
+    // The VIP badge hangs under the status bar's experience bar, left of the
+    // special-activity row.
     engine::Sprite* badge = engine::Sprite::create("GameMainLayer/vip.png");
     if (badge) {
       if (engine::Sprite* letters = engine::Sprite::create("GameMainLayer/vips.png")) {
@@ -491,10 +499,12 @@ void GameMainLayer::onUserInfo() {
       engine::MenuItemSprite* item = engine::MenuItemSprite::create(badge, nullptr);
       bindTap(item, this, &GameMainLayer::onVIP);
       item->setScale(0.9f);
-      Layout(item, kAnchorTop, bar, kAnchorBottom, engine::Point(-5, 0), true);
+      engine::Node* holder = bar->levelBar();
+      if (!holder) holder = bar;
+      Layout(item, kAnchorTop, holder, kAnchorBottom, engine::Point(-5, 0), true);
       engine::Menu* menu = engine::Menu::createWithItem(item);
       menu->setPosition(engine::Point(0, 0));
-      bar->addChild(menu);
+      holder->addChild(menu);
     }
   }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "ActivityService.h"
 #include "InstalledService.h"
@@ -12,6 +15,9 @@
 #include "SocialService.h"
 #include "ConfigurableNode.h"
 #include "BlockingLayer.h"
+#include "CCProgerssBar.h"
+#include "CharInfoLayer.h"
+#include "ConfigTables.h"
 #include "Dialog.h"
 #include "StringUtil.h"
 #include "GameService.h"
@@ -444,16 +450,37 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
   EXPECT_NE(chat, nullptr);
   EXPECT_EQ(chat, socialService().chatWindow());
   InstalledService<SocialService>::install(installed);
+}
 
-  // The VIP badge under the status bar: the diamond shop's VIP page.
-  engine::Node* bar = hub->getChildByTag(GameMainLayer::kStatusBarTag);
+// The VIP badge hangs under the status bar's experience bar, clear of the
+// special-activity row beside the bar: a finger on it opens the diamond
+// shop's VIP page.
+TEST_F(HubTest, TheVipBadgeUnderTheExperienceBarOpensTheVipPage) {
+  // The status bar's panels as the package sizes them.
+  std::ifstream in(std::string(GAME_RESOURCES_DIR) + "ConfigTable.csv", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string csv = text.str();
+  const tables::ConfigTable shipped(csv.data(), static_cast<unsigned>(csv.size()));
+  std::map<int, std::string> sizes;
+  for (int key : {2000, 2001, 2002, 2003}) {
+    auto row = shipped.records.find(key);
+    ASSERT_NE(row, shipped.records.end()) << key;
+    sizes[key] = row->second->Data;
+  }
+  setConfig(sizes);
+  GameMainLayer* hub = enterHub();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(settled());
+  auto* bar = dynamic_cast<CharInfoLayer*>(hub->getChildByTag(GameMainLayer::kStatusBarTag));
   ASSERT_NE(bar, nullptr);
-  engine::Menu* menu = childOf<engine::Menu>(bar);
+  ASSERT_NE(bar->levelBar(), nullptr);
+  engine::Menu* menu = childOf<engine::Menu>(bar->levelBar());
   ASSERT_NE(menu, nullptr);
   auto* badge = childOf<engine::MenuItemSprite>(menu);
   ASSERT_NE(badge, nullptr);
   screenCalls().clear();
-  badge->activate();
+  driver.tapMiddleOf(badge);
   EXPECT_TRUE(called("ShopBuyDiamondLayer::scene 1"));
 }
 

@@ -22,6 +22,7 @@
 #include "SceneState.h"
 #include "ScreenCalls.h"
 #include "Script.h"
+#include "TableLoad.h"
 #include "Session.h"
 #include "Sound.h"
 #include "SystemAnnouncementLayer.h"
@@ -284,7 +285,10 @@ void LoadingLayer::showAnnouncement() {
 
 void LoadingLayer::startUpdate() {
   Global* g = Global::sharedGlobal();
-  if (!CVersion::GetSingletonPtr()->CheckGameVersion()) {
+  CVersion* version = CVersion::GetSingletonPtr();
+  // A written version that this server refuses while it accepts the
+  // package's is given up rather than stop every start.
+  if (!version->CheckGameVersion() && !version->RepairRefusedGameVersion()) {
     unscheduleUpdate();
     HintBox::show(kNewVersionText, HintBox::kTextRed, false, false);
     return;
@@ -306,7 +310,7 @@ void LoadingLayer::startUpdate() {
   g->statBehavior(kUpdateStep);
   CLogoLayer* logo = CLogoLayer::running();
   if (logo) logo->SetProgressStatus(CLogoLayer::kUpdating);
-  manager.m_pDelegate = logo;
+  manager.setDelegate(logo);
   manager.StartUpdateAll();
   setState(SceneState::kWaiting);
   g->m_bNeedLoadTables = true;
@@ -340,7 +344,13 @@ void LoadingLayer::runMainScript() {
   Script& script = Script::Instance();
   script.PopState();
   script.PushState();
-  script.Run(text);
+  if (script.Run(text) == ScriptOutcome::kStopped) {
+    // A script that would hold the game (or the memory) for ever is data
+    // that cannot be used: the start stops with the damaged-data message.
+    setState(SceneState::kWaiting);
+    if (g->tableFailure) g->tableFailure(DescribeTableFailures({{"main.chai", script.LastFailure()}}));
+    return;
+  }
   engine::ScriptEngineManager::sharedManager()->setScriptEngine(new ChaiScriptEngine());
   // Login style 2 is stored by no flow; it opens the screen as style 0.
   setState(g->m_nLoginStyle == 1 ? SceneState::kOpenLoginScreenAccount : SceneState::kOpenLoginScreen);

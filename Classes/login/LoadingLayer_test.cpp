@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -25,6 +26,7 @@
 #include "SceneState.h"
 #include "SceneTestSupport.h"
 #include "UpdateTestSupport.h"
+#include "base/FileUtils.h"
 #include "director/Director.h"
 #include "director/Transition.h"
 #include "text/Label.h"
@@ -267,6 +269,94 @@ TEST_F(LoadingTest, AFailedUpdateShowsItsMessageAndARetryCompletes) {
   ResourceManager::setShared(nullptr);
   version->Configure(CVersion::Env());
   global.m_pSceneState->onChange = nullptr;
+}
+
+// The logo layer is the update's delegate; when it goes while the update
+// thread is inside a transfer (the scene replaced), the thread's failure
+// report reaches nobody instead of the freed layer.
+TEST_F(LoadingTest, TheLogoLayerGoingMidUpdateIsToldNothingMore) {
+  httpserve::HttpUpdateServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string content(100000, 'q');
+  const std::string packed = updatetest::Pack(content);
+  server.SetBody("/_res/1.2/37/Md5List/DiffMd5List/zh_CN/android/sorvi/DiffMd5List_36.37.csv",
+                 updatetest::DiffListCsv({{1, "a.txt", updatetest::Md5Hex(packed), (long long)content.size()}}));
+  httpserve::Route stalling;
+  stalling.body = packed;
+  stalling.stallAfter = 0;
+  server.Set("/_res/1.2/37/Resource_Zip/a.txt.dat", stalling);
+
+  CVersion* version = CVersion::GetSingletonPtr();
+  CVersion::Env env;
+  env.tempDir = driver.writablePath() + "tempData/";
+  version->Configure(env);
+  version->m_Version = "1.2.3";
+  version->m_RVersion = "1.2.5";
+  version->m_LResVer = "36";
+  version->m_RResVer = "37";
+  ResourceManager::Hooks hooks;
+  hooks.getNetStats = [] { return 1; };
+  ResourceManager::Settings settings;
+  settings.lowSpeedBytes = 1000;
+  settings.lowSpeedSeconds = 1;
+  settings.fileTimeMs = 1200;
+  ResourceManager manager(driver.writablePath(), *version, hooks, settings);
+  manager.m_strResServerUrl = server.BaseUrl();
+  ResourceManager::setShared(&manager);
+
+  CLogoLayer* logo = CLogoLayer::create();
+  scene->addChild(logo, 0, 1);
+  scene->addChild(LoadingLayer::create(), 1, 2);
+  global.m_pSceneState->setSceneState(scene, SceneState::kStartResourceUpdate);
+  driver.frame();
+  ASSERT_TRUE(server.WaitForStall(std::chrono::seconds(20)));
+  EXPECT_EQ(manager.delegate(), logo);
+  logo->removeFromParent();  // its last reference: the layer is freed here
+  EXPECT_EQ(manager.delegate(), nullptr);
+  manager.WaitForUpdateThread();
+  driver.frame();
+
+  ResourceManager::setShared(nullptr);
+  version->Configure(CVersion::Env());
+}
+
+// A "main.chai" put in front of the package's (in "tempData") whose data
+// sources nest without end no longer holds the start on the loading scene:
+// the bound stops it at once and the start fails with the damaged-data
+// message, whose confirm ends the game.
+TEST_F(LoadingTest, AMainScriptStoppedByABoundFailsTheStart) {
+  const std::string temp = driver.writablePath() + "tempData/";
+  updatetest::WriteFile(temp + "main.chai",
+                        "global source = CreateDataSource(\n"
+                        "  fun(t, i) { Size(100, 10) }, fun(t) { Size(100, 10) },\n"
+                        "  fun(t, i) {\n"
+                        "    var inner = TableView.create(t.getDataSource(), Size(100, 100))\n"
+                        "    inner.reloadData()\n"
+                        "    var cell = TableViewCell.create()\n"
+                        "    cell.addChild(inner)\n"
+                        "    cell\n"
+                        "  },\n"
+                        "  fun(t) { 10 })\n"
+                        "TableView.create(source, Size(100, 100)).reloadData()\n");
+  engine::FileUtils* files = engine::FileUtils::sharedFileUtils();
+  std::vector<std::string> paths = files->getSearchPaths();
+  paths.insert(paths.begin(), temp);
+  files->setSearchPaths(paths);
+
+  CLogoLayer* logo = CLogoLayer::create();
+  scene->addChild(logo, 0, 1);
+  scene->addChild(LoadingLayer::create(), 1, 2);
+  global.m_pSceneState->setSceneState(scene, SceneState::kTablesLoaded);
+  driver.frame();
+  EXPECT_EQ(state(), SceneState::kWaiting);
+  Dialog* message = logo->failureMessage();
+  ASSERT_NE(message, nullptr);
+  const std::string texts = labelTexts(message);
+  EXPECT_NE(texts.find("The game data is damaged"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("main.chai: "), std::string::npos) << texts;
+  EXPECT_NE(texts.find("nested more than"), std::string::npos) << texts;
+  driver.frame();
+  EXPECT_EQ(state(), SceneState::kWaiting) << "the script is not run again";
 }
 
 TEST_F(LoadingTest, TheSplashLogosLeadToTheLoadingScene) {

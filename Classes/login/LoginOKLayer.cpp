@@ -356,9 +356,9 @@ bool readPackaged(const std::string& name, std::string& bytes) {
 std::string tempFolder() { return engine::FileUtils::sharedFileUtils()->getWritablePath() + kTempFolder + "/"; }
 
 bool writeTemp(const std::string& name, const std::string& bytes) {
-  const mode_t old = umask(0);
-  mkdir(tempFolder().c_str(), 0777);
-  umask(old);
+  // The folder is the updater's, made with its mode (the user's only); the
+  // process's umask, which every thread's new files follow, is left alone.
+  ResourceManager::CreateDirectory(tempFolder());
   std::ofstream out(tempFolder() + name, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out << bytes;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,6 +82,25 @@ TEST_F(DeveloperTapsTest, TwentyTapsBackUpAndRestoreTheVersionFile) {
   write("game.ver", "1.0.0");
   screen->doBackupGameVer();
   EXPECT_EQ(hint(), "game.ver split by DOT not equal 8.");
+}
+
+// The backup makes "tempData" with the updater's mode (the user's only) and
+// never changes the process's umask, which every thread's new files follow.
+TEST_F(DeveloperTapsTest, TheBackupFolderIsTheUsersAndTheUmaskStays) {
+  const std::string package = driver.writablePath() + "package/";
+  std::filesystem::create_directories(package);
+  std::ofstream(package + "game.ver", std::ios::binary) << "1.0.0.0.release.1.2.3";
+  std::filesystem::remove_all(temp());
+  engine::FileUtils::sharedFileUtils()->addSearchPath(package);
+  engine::FileUtils::sharedFileUtils()->purgeCachedEntries();
+  const mode_t before = ::umask(022);
+  screen->doBackupGameVer();
+  const mode_t during = ::umask(before);
+  EXPECT_EQ(during, 022u);
+  struct stat st;
+  ASSERT_EQ(::stat(temp().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(read("game_ver_backup.ver"), "1.0.0.0.release.1.2.3");
 }
 
 // A tap on B between taps on A starts A's count again, and the reverse.

@@ -61,6 +61,10 @@ public:
       status->refresh();
     }
   }
+  void colourStatusBarGold(engine::Node* bar, const engine::Color3B& colour) override {
+    auto* status = dynamic_cast<CharInfoLayer*>(bar);
+    if (status && status->m_pGoldLabel) status->m_pGoldLabel->setColor(colour);
+  }
   engine::Node* createArenaStatusBar() override {
     CharInfoLayer* bar = CharInfoLayer::create();
     if (!bar) return nullptr;

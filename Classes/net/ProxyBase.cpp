@@ -33,7 +33,7 @@ void ProxyBase::Send(MessageQueue& message) {
 }
 
 void ProxyBase::OnRecieved(MessageQueue& message) {
-  if (message.size() < 2) return;
+  if (message.empty()) return;
   ServiceDesc header;
   try {
     // The header is the front frame; a missing required field fails it
@@ -42,13 +42,16 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
   } catch (const std::exception&) {
     return;
   }
+  // A header alone is routed only when it carries an error: the error is
+  // all such a reply has to say. Anything else needs its body.
+  const bool headerError = header.has_error() && header.error() != 0;
+  if (message.size() < 2 && !headerError) return;
   auto it = m_services.find(header.servicename());
   ServiceDispatcher* named = it == m_services.end() ? nullptr : it->second.get();
   if (!named || !named->Claims(header)) {
     // Packet ids are unique across services, so a reply that a sibling
     // dispatcher waits for names the wrong service for its call.
-    const bool error = header.has_error() && header.error() != 0;
-    if (!error && header.packetid() != 0) {
+    if (!headerError && header.packetid() != 0) {
       for (auto& entry : m_services) {
         if (entry.second.get() != named && entry.second->IsWaiting(header.packetid())) {
           entry.second->FailCall(header.packetid());

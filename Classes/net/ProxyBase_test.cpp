@@ -134,21 +134,53 @@ TEST_F(ProxyTest, UnroutableMessagesAreDropped) {
   EXPECT_TRUE(unavailable.empty());
 }
 
-// A header Error goes to the network-error hook and nowhere else; the call
-// keeps waiting and its time-out still reports it. Error 0 counts as absent.
-TEST_F(ProxyTest, HeaderErrorGoesToTheNetworkErrorHookOnly) {
+// A header Error goes to the network-error hook, and the call it answers
+// ends at once (with a body, an empty one, or the header alone): its
+// handler does not run, its time-out predicate runs after the hook, and no
+// service-unavailable report follows at the time-out. Error 0 counts as
+// absent; an error naming no waiting call only reaches the hook.
+TEST_F(ProxyTest, HeaderErrorFailsTheCallAtOnce) {
+  const struct {
+    const char* what;
+    Frames frames;
+  } cases[] = {
+      {"with a body", {ErrorHeader("Directory", 4000, 1, 1), "reply"}},
+      {"with an empty body", {ErrorHeader("Directory", 4000, 1, 1), ""}},
+      {"the header alone", {ErrorHeader("Directory", 4000, 1, 1)}},
+  };
+  std::vector<std::string> order;
+  manager.RegisterNetworkErrorCallback([&](unsigned code) {
+    errors.push_back(code);
+    order.push_back("hook");
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    errors.clear();
+    unavailable.clear();
+    order.clear();
+    std::vector<std::string> got;
+    Waiting(*dispatcher, 1, &got, [&] {
+      order.push_back("predicate");
+      return true;
+    });
+    Deliver(c.frames);
+    EXPECT_EQ(errors, std::vector<unsigned>{1});
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+    EXPECT_EQ(order, (std::vector<std::string>{"hook", "predicate"}));
+
+    clock.Advance(10001 * kMs);
+    manager.Run();
+    EXPECT_TRUE(unavailable.empty());
+    EXPECT_EQ(order.size(), 2u);
+  }
+
+  errors.clear();
   std::vector<std::string> got;
-  Waiting(*dispatcher, 1, &got);
-  Deliver({ErrorHeader("Directory", 4000, 1, 1), "reply"});
-  EXPECT_EQ(errors, std::vector<unsigned>{1});
-  EXPECT_TRUE(got.empty());
+  Waiting(*dispatcher, 2, &got);
+  Deliver({ErrorHeader("Directory", 4000, 7, 2), ""});
+  EXPECT_EQ(errors, std::vector<unsigned>{2});
   EXPECT_EQ(dispatcher->GetCallbackCount(), 1u);
-
-  clock.Advance(10001 * kMs);
-  manager.Run();
-  EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
-
-  dispatcher->RegisterCallback(2, Recorder(&got));
   Deliver({ErrorHeader("Directory", 4000, 2, 0), "fine"});
   EXPECT_EQ(got, std::vector<std::string>{"fine"});
   EXPECT_EQ(errors.size(), 1u);

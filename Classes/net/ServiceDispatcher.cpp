@@ -94,7 +94,20 @@ void ServiceDispatcher::RunGuarded(const Handler& handler, ServiceDesc& header, 
 
 bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
   if (header.has_error() && header.error() != 0) {
+    // The reply of a waiting call carries its failure in the header: the
+    // call ends now, not at its time-out (which would then report the
+    // service as unavailable on top of the error). Its handler does not
+    // run; its time-out predicate does, as for any failed call, after the
+    // network-error hook has had the code.
+    auto waiting = m_callbacks.find(header.packetid());
+    TimeoutPredicate predicate;
+    if (header.packetid() != 0 && waiting != m_callbacks.end()) {
+      predicate = std::move(waiting->second.predicate);
+      m_callbacks.erase(waiting);
+    }
+    std::weak_ptr<int> alive = m_alive;
     m_manager.NotifyNetworkError(header.error());
+    if (predicate && !alive.expired()) (void)predicate();
     return true;
   }
   // Handlers run as copies: one that clears or replaces its own entry (or

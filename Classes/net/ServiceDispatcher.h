@@ -8,7 +8,8 @@
 // pending time-outs find it gone and do nothing.
 //
 // A call ends exactly once: answered, given up by its time-out, failed (its
-// reply came but could not be read, or named another method), or cleared.
+// reply came but could not be read, named another method, or carried an
+// error in its header), or cleared.
 // A handler or callback that raises is logged (NetworkManager::ReportFault)
 // and counts as having run; the exception goes no further.
 #pragma once
@@ -60,7 +61,10 @@ public:
   // the predicate for FailCall.
   void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate);
 
-  // Routes one message of this service. Always returns true.
+  // Routes one message of this service. A header with a non-zero error goes
+  // to the network-error hook, and the call waiting under its packet id (if
+  // any) ends there: removed, its time-out predicate run after the hook,
+  // no service-unavailable report. Always returns true.
   bool Dispatch(ServiceDesc& header, MessageQueue& frames);
 
   // Whether a call waits under the packet id.

@@ -109,6 +109,14 @@ bool FormationUnit::init(engine::Node* home, const DataContract::CreatureBaseInf
     }
   }
   if (SpineAnimation* figure = createCreatureModel(static_cast<int>(creature.avatarid()), 1.0f)) {
+    if (type == DataContract::UT_PLAYER) {
+      // The hero's appearance: its weapon effects' mounts and its suit,
+      // then the aura its gems earn.
+      const int heroType = static_cast<int>(creature.typeid_());
+      mountHeroWeaponEffects(figure, heroType);
+      dressHeroFigure(figure, heroType, true);
+      updateCharacterEffect(figure, creature);
+    }
     Layout(figure, kAnchorBottom, this, kAnchorBottom, engine::Point(0, kFigureLift), true);
     addChild(figure);
   }

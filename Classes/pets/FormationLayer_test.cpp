@@ -12,6 +12,8 @@
 #include "ConfigurableNode.h"
 #include "FixtureWorld.h"
 #include "PlayTestSupport.h"
+#include "SpineAnimation.h"
+#include "VisualEffects.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 
@@ -200,6 +202,48 @@ TEST_F(FormationTest, UnplacedPetsTakeTheLowestFreeSlotAndNeverTheHeros) {
   for (int s = 0; s < formation::kSlots; ++s) full->setupUnitForPet(s, w.play.m_userInfo.petinfo(s % 2));
   full->setupUnitForPet(-1, wood);
   for (int s = 0; s < formation::kSlots; ++s) EXPECT_NE(full->unit(s)->creature().id(), kWood) << s;
+}
+
+// The hero's unit is dressed as its type's row says (suit, weapons, hat and
+// the bones its weapon effects hang on) and wears the aura its gems earn;
+// a pet's unit wears none of them.
+TEST_F(FormationTest, TheHerosUnitWearsItsSuitAndItsGemsAura) {
+  // Hero type 1: skin "2", a sword, a hat, weapon-effect mount row 1.
+  w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>(
+      {{{0, "1"}, {88, "weapon/sword1.png"}, {91, "hat/hat1.png"}, {92, "2"}, {94, "1"}}});
+  w.global.m_pEffectMountTable = tables::test::LoadRows<tables::EffectMountTable>(
+      {{{0, "1"}, {2, "blade"}, {3, "right-arm"}, {4, "30"}, {5, "0"}}});
+  // One worn piece, every socket holding a gem of level 3.
+  DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+  hero.clear_equip();
+  DataContract::EquipmentInfo* piece = hero.add_equip();
+  piece->set_id(7);
+  piece->set_typeid_(20001);
+  piece->add_diamonds(1003);
+  PetPartnerLayer* layer = openPartner();
+  ASSERT_NE(layer, nullptr);
+  auto figureOf = [](FormationUnit* unit) -> SpineAnimation* {
+    for (engine::Node* child : unit->getChildren())
+      if (auto* figure = dynamic_cast<SpineAnimation*>(child)) return figure;
+    return nullptr;
+  };
+  ASSERT_NE(layer->unit(0), nullptr);
+  SpineAnimation* figure = figureOf(layer->unit(0));
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->getSkinName(), "2");
+  EXPECT_EQ(figure->getAttachment("right-weapon"), "weapon/sword1.png");
+  EXPECT_EQ(figure->getAttachment("hat"), "hat/hat1.png");
+  engine::Point blade, arm;
+  ASSERT_TRUE(figure->getBonePosition("blade", &blade));
+  ASSERT_TRUE(figure->getBonePosition("right-arm", &arm));
+  EXPECT_EQ(blade, arm + engine::Point(30, 0));
+  EXPECT_NE(figure->getChildByTag(kGemAuraTag), nullptr);
+
+  ASSERT_NE(layer->unit(1), nullptr);
+  SpineAnimation* pet = figureOf(layer->unit(1));
+  ASSERT_NE(pet, nullptr);
+  EXPECT_EQ(pet->getAttachment("hat"), "");
+  EXPECT_EQ(pet->getChildByTag(kGemAuraTag), nullptr);
 }
 
 // The guide's preset: unchanged answers 0 at once, a missing entry or a

@@ -28,6 +28,7 @@
 #include "PetLineupLayer.h"
 #include "PetListTableViewCell.h"
 #include "PetViews.h"
+#include "VisualEffects.h"
 #include "RecordHelpers.h"
 #include "ScreenCalls.h"
 #include "SpineAnimation.h"
@@ -527,15 +528,24 @@ void PetEvolutionLayer::onMenuOk() {
                                                                   l->setChaVisible(false);
                                                               }),
                                                               nullptr));
-                    engine::Node* model = createCreatureModel(static_cast<int>(hero.avatarid()), kModelScale);
-                    if (!model) model = engine::Node::create();
+                    SpineAnimation* figure = createCreatureModel(hero, kModelScale);
+                    engine::Node* model = figure ? figure : engine::Node::create();
                     const DataContract::CreatureBaseInfo card = layer->m_newCard;
+                    // Halfway through, the hero takes its new card and the
+                    // figure the suit of its new type.
+                    engine::NodeHandle<SpineAnimation> dressed(figure);
                     EvolutionAnim* anim = EvolutionAnim::create(
                         model, heroType ? heroType->EvolutionTimes : 0, EvolutionAnim::kHero,
                         [self] {
                           if (PetEvolutionLayer* l = self.get()) l->heroEvolutionSuccess();
                         },
-                        [card] { CGamePlay::getInstance()->m_userInfo.mutable_heroinfo()->CopyFrom(card); });
+                        [card, dressed] {
+                          DataContract::CreatureBaseInfo& shown =
+                              *CGamePlay::getInstance()->m_userInfo.mutable_heroinfo();
+                          shown.CopyFrom(card);
+                          if (shown.creaturetype() == 0)
+                            dressHeroFigure(dressed.alive(), static_cast<int>(shown.typeid_()), true);
+                        });
                     if (anim) layer->addChild(anim, 10);
                   },
                   {});

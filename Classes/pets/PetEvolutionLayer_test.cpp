@@ -21,6 +21,7 @@
 #include "PetListTableViewCell.h"
 #include "PlayTestSupport.h"
 #include "ScreenCalls.h"
+#include "SpineAnimation.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
@@ -236,6 +237,46 @@ TEST_F(EvolutionTest, TheEvolutionGuidePointsHomeOnceTheHeroHasEvolved) {
   EXPECT_EQ(guide.resets[1].date.showKind, kGuideShowArrow);
   EXPECT_EQ(guide.resets[1].date.arrowDir, engine::Point(1, 0));
   EXPECT_EQ(w.play.m_userInfo.heroinfo().typeid_(), heroType + 1);
+}
+
+// The hero's break-through figure wears the suit of the hero's type; when
+// the hero takes its new card halfway through, the figure changes into the
+// new type's suit.
+TEST_F(EvolutionTest, TheHerosBreakThroughFigureChangesIntoTheNewTypesSuit) {
+  const uint32_t heroType = w.play.m_userInfo.heroinfo().typeid_();
+  Row hero{
+      {0, std::to_string(heroType)}, {2, "0"}, {41, std::to_string(heroType + 1)}, {91, "hat/hat1.png"}, {92, "01"}};
+  Row next{{0, std::to_string(heroType + 1)}, {2, "1"}, {41, "-1"}, {91, "hat/hat2.png"}, {92, "02"}};
+  for (int g = 0; g < 5; ++g) hero[15 + 2 * g] = next[15 + 2 * g] = "-1";
+  w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>({hero, next});
+  w.server.GamePeer(0)->Answer("Evolve", [&](const DataContract::__RPC_Game_Evolve_ARG_int32_placeholders__&) {
+    DataContract::UserInfoMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    reply.mutable_info()->CopyFrom(w.play.m_userInfo);
+    reply.mutable_info()->mutable_heroinfo()->set_typeid_(heroType + 1);
+    return reply;
+  });
+  PetEvolutionLayer* l = open(0);
+  ASSERT_NE(l, nullptr);
+  l->setEvoHero();
+  w.driver.tapMiddleOf(l->confirmButton());
+  ASSERT_TRUE(w.answered(1));
+  w.driver.frame();
+  SpineAnimation* figure = nullptr;
+  for (engine::Node* child : l->getChildren())
+    if (auto* anim = dynamic_cast<EvolutionAnim*>(child))
+      for (engine::Node* part : anim->getChildren())
+        if (!figure) figure = dynamic_cast<SpineAnimation*>(part);
+  ASSERT_NE(figure, nullptr);
+  figure->retain();  // the animation may end and drop it
+  EXPECT_EQ(figure->getSkinName(), "01");
+  EXPECT_EQ(figure->getAttachment("hat"), "hat/hat1.png");
+  // The card comes 1 s after the flash's second.
+  w.driver.runFor(2.2f, 0.05f);
+  EXPECT_EQ(w.play.m_userInfo.heroinfo().typeid_(), heroType + 1);
+  EXPECT_EQ(figure->getSkinName(), "02");
+  EXPECT_EQ(figure->getAttachment("hat"), "hat/hat2.png");
+  figure->release();
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void stuffInfoNode(ConfigurableNode* panel, const DataContract::CreatureBaseInfo
   SpineAnimation* model = nullptr;
   if (image) {
     image->removeAllChildren();
-    model = createCreatureModel(static_cast<int>(creature.avatarid()), infopanel::kModelScale);
+    model = createCreatureModel(creature, infopanel::kModelScale);
     if (model) {
       Layout(model, kAnchorBottom, image, kAnchorBottom, engine::Point(0, 0), true);
       image->addChild(model);

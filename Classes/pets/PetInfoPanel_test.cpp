@@ -107,4 +107,23 @@ TEST_F(InfoPanelTest, NotOwnIsASilhouetteAndThePlaceholderShowsNothingElse) {
   EXPECT_EQ(frame(), nullptr);
 }
 
+// The hero's model wears the suit, weapons and hat of its type; a pet's
+// model keeps the skin of its character row and wears nothing.
+TEST_F(InfoPanelTest, TheHerosModelWearsItsTypesSuit) {
+  w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>(
+      {{{0, "1"}, {88, "weapon/sword1.png"}, {91, "hat/hat1.png"}, {92, "2"}}});
+  DataContract::CreatureBaseInfo hero = pet(1);
+  hero.set_creaturetype(0);
+  stuffInfoNode(panel, hero, 0);
+  ASSERT_NE(model(), nullptr);
+  EXPECT_EQ(model()->getSkinName(), "2");
+  EXPECT_EQ(model()->getAttachment("right-weapon"), "weapon/sword1.png");
+  EXPECT_EQ(model()->getAttachment("hat"), "hat/hat1.png");
+
+  // A pet of the same type number is not dressed as the hero.
+  stuffInfoNode(panel, pet(1), 0);
+  ASSERT_NE(model(), nullptr);
+  EXPECT_EQ(model()->getAttachment("hat"), "");
+}
+
 }  // namespace

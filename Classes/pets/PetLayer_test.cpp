@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ protected:
     w.driver.frame();
     return layer;
   }
+  // Pumps until a reply to `method` has been handled.
+  bool answeredWith(const std::string& method) {
+    return servertest::PumpWithServer(
+        w.network, w.server, [&] { return std::find(w.replies.begin(), w.replies.end(), method) != w.replies.end(); });
+  }
   static PetCell* row(ListPetOrEquipLayer* list, unsigned int r) {
     return dynamic_cast<PetCell*>(list->tableView()->cellAtIndex(r));
   }
@@ -138,11 +144,14 @@ TEST_F(PetScreenTest, AFailedResortKeepsTheOrderAndShowsTheError) {
   open(kPetMenuList);
   ListPetOrEquipLayer* list = ListPetOrEquipLayer::m_pPetOrEquipList;
   ASSERT_NE(list, nullptr);
+  // The replies to the screen's opening calls all come in first.
+  ASSERT_TRUE(w.settled());
   const std::vector<int> before = list->petOrder();
   w.script.petsError = DataContract::ERR_CHAR_NOT_EXIST;
   w.global.resetNetMask(DataContract::MASK_ALL_PETS_INFO);
+  w.replies.clear();
   list->reloadData();
-  ASSERT_TRUE(w.answered(1));
+  ASSERT_TRUE(answeredWith("GetAllPetsInfo"));
   EXPECT_EQ(list->petOrder(), before);
   ASSERT_NE(HintBox::current(), nullptr);
   EXPECT_EQ(HintBox::current()->getHint(), "no such pet");
@@ -153,7 +162,7 @@ TEST_F(PetScreenTest, AFailedResortKeepsTheOrderAndShowsTheError) {
   w.server.GetFixture().pets.pop_back();  // the Wood Sprite is gone
   w.replies.clear();
   list->reloadData();
-  ASSERT_TRUE(w.answered(1));
+  ASSERT_TRUE(answeredWith("GetAllPetsInfo"));
   EXPECT_EQ(rowIds(list), (std::vector<uint64_t>{FixtureWorld::kHeroId, kFire, kWater}));
   EXPECT_FLOAT_EQ(list->tableView()->getContainer()->getContentSize().height, 3 * ListPetOrEquipLayer::kRowHeight);
 }

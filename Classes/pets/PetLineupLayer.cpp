@@ -52,6 +52,7 @@
 #include "menu/MenuItem.h"
 #include "node/NodeHandle.h"
 #include "sprite/Sprite.h"
+#include "touch/TouchDispatcher.h"
 #include "text/Label.h"
 #include "views/ScrollView.h"
 #include "views/TableView.h"
@@ -351,6 +352,7 @@ void PetLineupLayer::onEnter() {
 void PetLineupLayer::onExit() {
   unschedule(schedule_selector(PetLineupLayer::coverOwnControls));
   setTouchEnabled(false);
+  uncoverControlsBelow();
   engine::NotificationCenter::sharedNotificationCenter()->removeObserver(this, kTipButtonClicked);
   if (m_pZoomIn) {
     m_pZoomIn->release();
@@ -427,6 +429,7 @@ bool PetLineupLayer::popupOpen() const {
 }
 
 void PetLineupLayer::coverOwnControls(float) {
+  coverControlsBelow();
   if (!popupOpen()) {
     if (m_coveredMenus.empty() && m_coveredViews.empty()) return;
     for (const auto& menu : m_coveredMenus)
@@ -458,6 +461,41 @@ void PetLineupLayer::coverOwnControls(float) {
   }
 }
 
+void PetLineupLayer::coverControlsBelow() {
+  if (!isRunning() || !isTouchEnabled()) return;
+  engine::TouchDispatcher* dispatcher = engine::Director::sharedDirector()->getTouchDispatcher();
+  // Re-registered during a dispatch, the layer joins the list only when
+  // the dispatch ends; until then every handler would look to be before it.
+  if (!dispatcher || !dispatcher->isRegistered(this)) return;
+  for (engine::TouchDelegate* handler : dispatcher->handlers()) {
+    if (handler == this) break;
+    if (!dispatcher->isTargeted(handler) || dispatcher->priorityOf(handler) < kTouchPriority) continue;
+    auto* node = dynamic_cast<engine::Node*>(handler);
+    if (!node) continue;
+    bool own = false;
+    for (engine::Node* n = node; n && !own; n = n->getParent()) own = n == this;
+    if (own) continue;
+    if (auto* menu = dynamic_cast<engine::Menu*>(node)) {
+      if (!menu->isEnabled()) continue;
+      menu->setEnabled(false);
+      m_coveredMenusBelow.emplace_back(menu);
+    } else if (auto* layer = dynamic_cast<engine::Layer*>(node)) {
+      if (!layer->isTouchEnabled()) continue;
+      layer->setTouchEnabled(false);
+      m_coveredLayersBelow.emplace_back(layer);
+    }
+  }
+}
+
+void PetLineupLayer::uncoverControlsBelow() {
+  for (const auto& menu : m_coveredMenusBelow)
+    if (engine::Menu* m = menu.alive()) m->setEnabled(true);
+  for (const auto& layer : m_coveredLayersBelow)
+    if (engine::Layer* l = layer.alive()) l->setTouchEnabled(true);
+  m_coveredMenusBelow.clear();
+  m_coveredLayersBelow.clear();
+}
+
 void PetLineupLayer::keepTouchLast() {
   // The menus drawn again (the side panel, the detail panel) and the pick
   // lists claim touches at this layer's own priority, and of one priority
@@ -466,6 +504,7 @@ void PetLineupLayer::keepTouchLast() {
   if (!isTouchEnabled() || !isRunning()) return;
   setTouchEnabled(false);
   setTouchEnabled(true);
+  coverControlsBelow();
 }
 
 engine::MenuItem* PetLineupLayer::FormationBtn() const {

@@ -165,6 +165,16 @@ private:
   // Registers the layer's own touch handler again, behind the handlers of
   // its children at the same priority.
   void keepTouchLast();
+  // Opened over another screen (the hub's lineup button adds the layer to
+  // the running scene), the menus, scroll views and touch layers of that
+  // screen at the lineup's own priority registered before it and would be
+  // served first: their taps would go through the lineup. They take no
+  // touches while the lineup is on the stage (checked after each redraw
+  // and every frame, as the screen below may build new ones) and are given
+  // back when it leaves. Handlers of a lower priority value (dialogs,
+  // blockers, the guide) stay above the lineup.
+  void coverControlsBelow();
+  void uncoverControlsBelow();
   // The user info shown: CGamePlay's in mode 0, else the copy; null for the
   // creature variants.
   DataContract::UserInfo* user();
@@ -216,4 +226,8 @@ private:
   // given back when it goes; weak, as a redraw may replace them meanwhile.
   std::vector<engine::NodeHandle<engine::Menu>> m_coveredMenus;
   std::vector<engine::NodeHandle<engine::ScrollView>> m_coveredViews;
+  // The controls of the screen below switched off by coverControlsBelow;
+  // weak, as that screen may drop them meanwhile.
+  std::vector<engine::NodeHandle<engine::Menu>> m_coveredMenusBelow;
+  std::vector<engine::NodeHandle<engine::Layer>> m_coveredLayersBelow;
 };

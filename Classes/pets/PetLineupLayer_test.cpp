@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "DipectLayer.h"
 #include "FixtureWorld.h"
 #include "FormationLayer.h"
+#include "GainItemEffect.h"
+#include "GameState.h"
 #include "Global.h"
 #include "GuideTables.h"
 #include "GuideTestSupport.h"
@@ -38,6 +41,7 @@
 #include "menu/MenuItem.h"
 #include "testkit/LogCapture.h"
 #include "node/NodeHandle.h"
+#include "sprite/Sprite.h"
 #include "text/Label.h"
 #include "views/ScrollView.h"
 #include "views/TableView.h"
@@ -277,6 +281,87 @@ TEST_F(LineupTest, APopUpOverTheLineupTakesTheTapsOnItsControls) {
   w.driver.tap(foster);
   w.driver.frame();
   EXPECT_EQ(director->getSceneCount(), scenes + 1);
+}
+
+// The menu bar's lineup button adds the own lineup over the running screen
+// (z 10000). That screen's menus and touch layers at the lineup's priority
+// registered first; while the lineup is up its portraits, formation button
+// and side menu take the taps, and the screen below has them again once the
+// lineup has gone. Dialogs of a lower priority stay above the lineup.
+TEST_F(LineupTest, OverAnotherScreenTheLineupsControlsTakeTheTaps) {
+  setLevel(12);
+  const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+  int belowTaps = 0;
+  engine::MenuItem* everywhere = engine::MenuItem::create();
+  everywhere->setContentSize(win);
+  everywhere->setAnchorPoint(engine::Point(0, 0));
+  everywhere->setPosition(engine::Point(0, 0));
+  everywhere->setCallback([&belowTaps](engine::Object*) { ++belowTaps; });
+  engine::Menu* hubMenu = engine::Menu::create(everywhere, nullptr);
+  hubMenu->setPosition(engine::Point(0, 0));
+  w.scene->addChild(hubMenu);
+  struct Claimer : engine::Layer {
+    int touches = 0;
+    bool ccTouchBegan(engine::Touch*, engine::Event*) override { return ++touches > 0; }
+  };
+  auto* figure = new Claimer();
+  figure->init();
+  figure->autorelease();
+  figure->setTouchMode(engine::kTouchesOneByOne);
+  figure->setTouchPriority(PetLineupLayer::kTouchPriority);
+  figure->setTouchEnabled(true);
+  w.scene->addChild(figure);
+  w.driver.frame();
+
+  PetLineupLayer* l = PetLineupLayer::create(w.play.m_userInfo, 0, nullptr, lineup::kOwnLineup);
+  ASSERT_NE(l, nullptr);
+  w.scene->addChild(l, PetLineupLayer::kPopupZ);
+  w.driver.frame();
+  ASSERT_NE(bar(l, "effigy1"), nullptr);
+  w.driver.tapMiddleOf(bar(l, "effigy1"));
+  w.driver.frame();
+  EXPECT_EQ(l->selectedSlot(), 1);
+  ASSERT_NE(l->FormationBtn(), nullptr);
+  w.driver.tapMiddleOf(l->FormationBtn());
+  w.driver.frame();
+  engine::Node* partner = l->getChildByTag(PetLineupLayer::kPartnerTag);
+  ASSERT_NE(partner, nullptr);
+  partner->removeFromParent();
+  w.driver.frame();
+  auto* side = dynamic_cast<PetLineupMenuLayer*>(l->getChildByTag(PetLineupLayer::kMenuPanelTag));
+  ASSERT_NE(side, nullptr);
+  ASSERT_NE(side->fosterButton(), nullptr);
+  engine::Director* director = engine::Director::sharedDirector();
+  const size_t scenes = director->getSceneCount();
+  w.driver.tapMiddleOf(side->fosterButton());
+  w.driver.frame();
+  EXPECT_EQ(director->getSceneCount(), scenes + 1);
+  director->popScene();
+  w.driver.frame();
+  EXPECT_EQ(belowTaps, 0);
+  EXPECT_EQ(figure->touches, 0);
+
+  // A dialog of a lower priority value over the lineup keeps its taps.
+  int dialogTaps = 0;
+  engine::MenuItem* confirm = engine::MenuItem::create();
+  confirm->setContentSize(engine::Size(100, 100));
+  confirm->setCallback([&dialogTaps](engine::Object*) { ++dialogTaps; });
+  engine::Menu* dialog = engine::Menu::create(confirm, nullptr);
+  dialog->setTouchPriority(-1000);
+  dialog->setPosition(engine::Point(win.width / 2, win.height / 2));
+  w.scene->addChild(dialog, PetLineupLayer::kPopupZ + 1);
+  w.driver.frame();
+  w.driver.tapMiddleOf(confirm);
+  w.driver.frame();
+  EXPECT_EQ(dialogTaps, 1);
+  dialog->removeFromParent();
+
+  l->removeFromParent();
+  w.driver.frame();
+  w.driver.tap(engine::Point(win.width / 2, win.height / 2));
+  w.driver.frame();
+  EXPECT_EQ(belowTaps + figure->touches, 1) << "the screen below takes taps again";
+  EXPECT_EQ(belowTaps, 1);
 }
 
 // A detail view zooms in from the portrait onto the whole window: its close
@@ -628,6 +713,82 @@ TEST_F(LineupServerTest, LockingTogglesThePetAndTellsTheOtherScreensButNeverTheS
   EXPECT_TRUE(w.settled());
   EXPECT_TRUE(w.replies.empty());
   engine::NotificationCenter::sharedNotificationCenter()->removeObserver(&observer, "pet_lock_unlock_event");
+}
+
+// The RestorePet reply, in and out: an error shows its text and marks and
+// sends nothing; a success shows a banner for each returned object but the
+// ones of ObjectId -1 (one second apart, in order), marks the bag, the user
+// info and the pets stale and reads the user info again (and nothing else).
+TEST_F(LineupServerTest, TheRestoreRepliesEffectsWhole) {
+  w.tables.items = tables::test::LoadRows<tables::ItemTable>({{{0, "201"}, {1, "stone"}}, {{0, "8202"}, {1, "seal"}}});
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    std::vector<std::pair<int64_t, uint32_t>> items;  // object, count
+    std::vector<std::string> banners;                 // in the order they show
+  };
+  const Case cases[] = {
+      {"refused", DataContract::ERR_PET_NOT_EXIST, {{201, 2}}, {}},
+      {"nothing returned", DataContract::ERR_OK, {}, {}},
+      {"two objects and a blank", DataContract::ERR_OK, {{201, 2}, {-1, 5}, {8202, 1}}, {"stone", "seal"}},
+  };
+  PetLineupLayer* l = open(1);
+  ASSERT_NE(l, nullptr);
+  const int bits[] = {DataContract::MASK_BAG_INFO, DataContract::MASK_USER_INFO, DataContract::MASK_ALL_PETS_INFO};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.server.GamePeer(0)->Answer("RestorePet", [&c](const DataContract::__RPC_Game_RestorePet_ARG_IdList_ids__&) {
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(c.error);
+      for (const auto& [object, count] : c.items) {
+        auto* item = reply.add_items();
+        item->set_objectid(object);
+        item->set_count(count);
+      }
+      return reply;
+    });
+    for (int bit : bits) GameState::current().netMask &= ~(1u << bit);
+    w.hints.clear();
+    w.replies.clear();
+    engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+    std::vector<engine::Node*> before(running->getChildren().begin(), running->getChildren().end());
+    l->onPetRenascence(FixtureWorld::kFirstPetId);
+    l->RestorePet();
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    std::vector<engine::Sprite*> banners;
+    for (engine::Node* child : running->getChildren())
+      if (child->getZOrder() == GainItemEffect::kZOrder &&
+          std::find(before.begin(), before.end(), child) == before.end())
+        if (auto* banner = dynamic_cast<engine::Sprite*>(child)) banners.push_back(banner);
+    ASSERT_EQ(banners.size(), c.banners.size());
+    for (size_t i = 0; i < banners.size(); ++i) {
+      std::string text;
+      for (engine::Node* part : banners[i]->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(part)) text = label->getString();
+      EXPECT_EQ(text.rfind(c.banners[i], 0), 0u) << text;
+    }
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(w.replies, (std::vector<std::string>{"RestorePet"}));
+      for (int bit : bits) EXPECT_FALSE(GameState::current().isStale(bit)) << bit;
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"RestorePet", "GetUserInfo"}));
+    // The user info came back fresh; the bag and the pets wait for their
+    // next reads.
+    EXPECT_TRUE(GameState::current().isStale(DataContract::MASK_BAG_INFO));
+    EXPECT_TRUE(GameState::current().isStale(DataContract::MASK_ALL_PETS_INFO));
+    // One second apart: the first shows after 1 s, the second after 2 s.
+    if (banners.size() == 2) {
+      w.driver.runFor(1.1f, 0.05f);
+      EXPECT_TRUE(banners[0]->isVisible() || !banners[0]->getParent());
+      EXPECT_FALSE(banners[1]->isVisible());
+      w.driver.runFor(1.0f, 0.05f);
+      EXPECT_TRUE(banners[1]->isVisible() || !banners[1]->getParent());
+    }
+  }
 }
 
 TEST_F(LineupServerTest, ARestoreIsConfirmedFirstAndAFreshPetIsNotSent) {

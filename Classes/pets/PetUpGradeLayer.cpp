@@ -16,6 +16,7 @@
 #include "GuideDate.h"
 #include "GuideRow.h"
 #include "HintBox.h"
+#include "HubService.h"
 #include "Layout.h"
 #include "MenuPanel.h"
 #include "MyServerProxy.h"
@@ -67,6 +68,7 @@ constexpr int kGuideDoneDialog = 1;
 constexpr int kTapSound = 0;
 constexpr int kFontSize = 24;
 const engine::Color3B kTextColour(255, 224, 193);
+const engine::Color3B kGoldFigureColour(255, 255, 255);  // the status bar's, while the gold is enough
 const engine::Color3B kShortColour(255, 65, 54);
 const engine::Color3B kCapacityColour(222, 79, 20);
 const engine::Color3B kHintColour(255, 234, 0);
@@ -167,6 +169,7 @@ bool PetUpGradeLayer::init() {
     bar->ignoreAnchorPointForPosition(false);
     Layout(bar, kAnchorTopLeft, this, kAnchorTopLeft, engine::Point(0, 0), true);
     addChild(bar, 1);
+    m_pStatusBar = bar;
   }
 
   m_source.reloadData();
@@ -402,7 +405,7 @@ void PetUpGradeLayer::showPreview(const petupgrade::Walk& walk, bool statusBar) 
     m_pCost->setString(std::to_string(cost).c_str());
     m_pCost->setColor(cost > heroGold() ? kShortColour : kTextColour);
   }
-  (void)statusBar;  // the status bar is the login area's; it is refreshed after the upgrade
+  if (statusBar) hubService().colourStatusBarGold(m_pStatusBar, cost > heroGold() ? kShortColour : kGoldFigureColour);
 }
 
 void PetUpGradeLayer::tableCellTouched(engine::TableView*, engine::TableViewCell* cell) {

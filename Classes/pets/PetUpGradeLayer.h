@@ -129,6 +129,7 @@ private:
   engine::TableView* m_pTable = nullptr;
   engine::LabelTTF* m_pCapacity = nullptr;
   PetUpgradeMenuLayer* m_pMenu = nullptr;
+  engine::Node* m_pStatusBar = nullptr;    // a child
   DataContract::CreatureBaseInfo m_reply;  // the last reply's card
   int m_nSummedExp = 0;
   int m_nPreviewLevel = 0;

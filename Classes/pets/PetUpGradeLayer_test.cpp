@@ -8,20 +8,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "FixturePet.h"
 #include "FixtureWorld.h"
 #include "GuideTables.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
+#include "HubService.h"
 #include "NavigatorTestSupport.h"
 #include "PetListTableViewCell.h"
 #include "PetUpgradeAnimations.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
@@ -100,6 +108,7 @@ protected:
     }
     w.play.m_userInfo.CopyFrom(world.user);
     w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+    world.SetHeroValue(DataContract::Gold, 1000);  // the server charges the upgrades too
     for (const auto& pet : world.pets) *w.global.m_allPets.add_pets() = pet;
     w.global.m_allPets.add_currentpets(kTarget);
     w.global.m_allPets.add_currentpets(kTeamMate);
@@ -207,6 +216,64 @@ TEST_F(UpgradeTest, TouchingPreviewsTheLevelAndTheGoldAndTheCapRefusesMore) {
   EXPECT_EQ(std::string(l->leftPanel()->gainLabel()->getString()), "+50 Exp");
 }
 
+// While the cost exceeds the gold the cost and the status bar's gold figure
+// turn red; within the gold the cost is drawn in the text colour and the
+// figure white. The touch and the auto-select colour both; a lock
+// notification only the cost.
+TEST_F(UpgradeTest, TheCostAndTheStatusBarsGoldTurnRedWhileTheCostExceedsTheGold) {
+  struct GoldColours : HubService {
+    std::vector<engine::Node*> bars;
+    std::vector<engine::Color3B> colours;
+    void colourStatusBarGold(engine::Node* bar, const engine::Color3B& colour) override {
+      bars.push_back(bar);
+      colours.push_back(colour);
+    }
+  } hub;
+  installHubService(&hub);
+  navtest::StandInScreens stands;
+  w.play.setuseInfoAttribute(DataContract::Gold, 60);
+  w.global.m_allPets.mutable_pets(indexOf(kTarget))->set_level(10);
+  PetUpGradeLayer* l = open(kTarget);
+  const engine::Color3B red(255, 65, 54), white(255, 255, 255), text(255, 224, 193);
+  hub.colours.clear();
+  hub.bars.clear();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* cost;
+    engine::Color3B costColour;
+    std::vector<engine::Color3B> bar;
+  };
+  const Step steps[] = {
+      {"50 of 60", [&] { touch(l, kGreen[0]); }, "50", text, {white}},
+      {"100 of 60", [&] { touch(l, kGreen[1]); }, "100", red, {red}},
+      {"back to 50", [&] { touch(l, kGreen[1]); }, "50", text, {white}},
+      {"the auto-select", [&] { l->onSelection(nullptr); }, "200", red, {red}},
+      {"a lock notification",
+       [&] {
+         engine::String* id = engine::String::create(std::to_string(kGreen[0]));
+         engine::NotificationCenter::sharedNotificationCenter()->postNotification("pet_lock_unlock_event", id);
+       },
+       "150",
+       red,
+       {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(std::string(l->costLabel()->getString()), step.cost);
+    EXPECT_EQ(l->costLabel()->getColor(), step.costColour);
+    EXPECT_EQ(hub.colours, step.bar);
+    for (engine::Node* bar : hub.bars) {
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->getParent(), l);
+    }
+    hub.colours.clear();
+    hub.bars.clear();
+  }
+  installHubService(nullptr);
+}
+
 TEST_F(UpgradeTest, AutoSelectTicksFreeGreenPetsUpToTheCapAndOffRemovesThem) {
   w.global.m_allPets.mutable_pets(indexOf(kTarget))->set_level(15);
   PetUpGradeLayer* l = open(kTarget);
@@ -275,6 +342,155 @@ TEST_F(UpgradeTest, ConfirmChecksTheGoldAndTheAnimationsEndMirrorsTheResultByPet
 // material row of the guide's pet type, then at the confirm button once the
 // row is ticked; nothing shows while the server answers, and after the
 // animation the closing dialog waits for a touch that ends the guide.
+// With the package's pet, curve and configuration tables the screen's price
+// of an upgrade is the loopback server's: the server charges what the
+// screen showed, and once the level-up has played the client's gold is the
+// server's.
+TEST_F(UpgradeTest, WithThePackagesTablesTheClientAndTheServerChargeTheSameGold) {
+  auto load = [](auto& slot, const char* file) {
+    std::ifstream in(std::string(GAME_RESOURCES_DIR) + file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    using Table = typename std::remove_reference_t<decltype(slot)>::element_type;
+    slot = std::make_unique<Table>(bytes.data(), static_cast<unsigned>(bytes.size()));
+  };
+  load(w.tables.pets, "PetTable.csv");
+  load(w.tables.curves, "CurveTable.csv");
+  load(w.tables.config, "ConfigTable.csv");
+  FixtureWorld& world = w.server.GetFixture();
+  world.SetHeroValue(DataContract::Gold, 20000);
+  w.play.setuseInfoAttribute(DataContract::Gold, 20000);
+  // A grown material: level 20 gives more than the target takes up to
+  // its cap (level 10 to 17).
+  for (auto& pet : world.pets)
+    if (pet.id() == kGreen[0]) pet.set_level(20);
+  w.global.m_allPets.mutable_pets(indexOf(kGreen[0]))->set_level(20);
+  PetUpGradeLayer* l = open(kTarget);
+  touch(l, kGreen[0]);
+  const int cost = l->getCostGold();
+  EXPECT_GT(cost, 0);
+  std::vector<const DataContract::CreatureBaseInfo*> eaten;
+  const DataContract::CreatureBaseInfo* target = nullptr;
+  for (const auto& pet : world.pets) {
+    if (pet.id() == kGreen[0]) eaten.push_back(&pet);
+    if (pet.id() == kTarget) target = &pet;
+  }
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(static_cast<int>(UpgradeGoldCost(world, *target, eaten)), cost);
+
+  tapNode(confirm(l));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(world.HeroValue(DataContract::Gold), 20000 - cost);
+  PetUpgradeAnimation* animation = nullptr;
+  for (engine::Node* child : l->getChildren())
+    if (auto* a = dynamic_cast<PetUpgradeAnimation*>(child)) animation = a;
+  ASSERT_NE(animation, nullptr);
+  animation->ccTouchEnded(nullptr, nullptr);
+  EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 20000 - cost);
+
+  // Too little gold on the server's side: refused, nothing eaten or paid.
+  w.play.setuseInfoAttribute(DataContract::Gold, 20000);
+  world.SetHeroValue(DataContract::Gold, 1);
+  for (auto& pet : world.pets)
+    if (pet.id() == kGreen[1]) pet.set_level(20);
+  w.global.m_allPets.mutable_pets(indexOf(kGreen[1]))->set_level(20);
+  w.replies.clear();
+  touch(l, kGreen[1]);
+  ASSERT_GT(l->getCostGold(), 1);
+  tapNode(confirm(l));
+  ASSERT_TRUE(w.answered(1));
+  EXPECT_EQ(world.HeroValue(DataContract::Gold), 1);
+  EXPECT_NE(indexOf(kGreen[1]), -1);
+  bool kept = false;
+  for (const auto& pet : world.pets) kept = kept || pet.id() == kGreen[1];
+  EXPECT_TRUE(kept);
+}
+
+// The UpgradePet reply, in and out: an error shows its text and changes
+// nothing (the choice stays for another try); success plays the level-up
+// and changes nothing until it ends; then the gold is taken, the target's
+// card (cache and team) is the reply's, the eaten pets are gone, the choice
+// and cost are cleared, and nothing more is sent.
+TEST_F(UpgradeTest, TheUpgradeRepliesEffectsWholeAsTheScreenAppliesThem) {
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    uint32_t level;  // of the reply's card
+  };
+  const Case cases[] = {
+      {"not enough gold on the server", DataContract::ERR_NOT_ENOUGH_MONEY, 0},
+      {"a material the server refuses", DataContract::ERR_PET_EATEN_NOT_RIGHT, 0},
+      {"success, one level up", DataContract::ERR_OK, 11},
+      {"success, up to the cap", DataContract::ERR_OK, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.global.m_allPets.Clear();
+    for (const auto& pet : w.server.GetFixture().pets) *w.global.m_allPets.add_pets() = pet;
+    w.global.m_allPets.add_currentpets(kTarget);
+    w.global.m_allPets.add_currentpets(kTeamMate);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.setuseInfoAttribute(DataContract::Gold, 1000);
+    // The reply's card: the target's, renamed and at the case's level.
+    DataContract::CreatureBaseInfo upgraded = w.global.m_allPets.pets(indexOf(kTarget));
+    upgraded.set_name("upgraded");
+    upgraded.set_level(c.level);
+    w.server.GamePeer(0)->Answer(
+        "UpgradePet", [&c, upgraded](const DataContract::__RPC_Game_UpgradePet_ARG_uint64_petId_IdList_ids__&) {
+          DataContract::PetInfoMsg reply;
+          reply.set_error(c.error);
+          reply.mutable_info()->CopyFrom(upgraded);
+          return reply;
+        });
+    w.hints.clear();
+    PetUpGradeLayer* l = open(kTarget);
+    touch(l, kGreen[0]);
+    touch(l, kGreen[2]);
+    const int cost = l->getCostGold();
+    ASSERT_EQ(cost, 100);
+    const int pets = w.global.m_allPets.pets_size();
+    w.replies.clear();
+    tapNode(confirm(l));
+    ASSERT_TRUE(w.answered(1));
+    PetUpgradeAnimation* animation = nullptr;
+    for (engine::Node* child : l->getChildren())
+      if (auto* a = dynamic_cast<PetUpgradeAnimation*>(child)) animation = a;
+    // Until the level-up has played (or for an error, at all) nothing moves.
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 1000);
+    EXPECT_EQ(w.global.m_allPets.pets_size(), pets);
+    EXPECT_EQ(w.global.m_allPets.pets(indexOf(kTarget)).level(), 10u);
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(animation, nullptr);
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));  // the error's text, with its redirect
+      EXPECT_EQ(l->source().m_chosen.size(), 2u);
+      EXPECT_EQ(std::string(l->costLabel()->getString()), "100");
+      EXPECT_TRUE(w.settled());
+      EXPECT_EQ(w.replies.size(), 1u);
+      continue;
+    }
+    ASSERT_NE(animation, nullptr);
+    animation->ccTouchEnded(nullptr, nullptr);
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 1000 - cost);
+    EXPECT_EQ(w.global.m_allPets.pets_size(), pets - 2);
+    EXPECT_EQ(indexOf(kGreen[0]), -1);
+    EXPECT_EQ(indexOf(kGreen[2]), -1);
+    ASSERT_NE(indexOf(kTarget), -1);
+    EXPECT_EQ(w.global.m_allPets.pets(indexOf(kTarget)).level(), c.level);
+    EXPECT_EQ(w.global.m_allPets.pets(indexOf(kTarget)).name(), "upgraded");
+    bool mirrored = false;
+    for (const auto& card : w.play.m_userInfo.petinfo())
+      if (card.id() == kTarget) mirrored = card.level() == c.level;
+    EXPECT_TRUE(mirrored) << "the team's card follows";
+    EXPECT_TRUE(l->source().m_chosen.empty());
+    EXPECT_EQ(l->summedExp(), 0);
+    EXPECT_EQ(std::string(l->costLabel()->getString()), "0");
+    EXPECT_FALSE(l->autoSelect());
+    EXPECT_EQ(w.global.m_allPets.pets(l->source().m_nTarget).id(), kTarget);
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies.size(), 1u) << "nothing more is asked";
+  }
+}
+
 TEST_F(UpgradeTest, TheUpgradeGuideLeadsFromItsMaterialRowToTheConfirmAndEndsAfterTheUpgrade) {
   coretest::RecordingGuide guide;
   guideRow("50004");

@@ -1,8 +1,10 @@
 #include "PetViews.h"
 
+#include "DataContract1.pb.h"
 #include "DictionaryText.h"
 #include "GameTables.h"
 #include "SpineAnimation.h"
+#include "VisualEffects.h"
 
 namespace {
 
@@ -22,6 +24,12 @@ SpineAnimation* createCreatureModel(int avatarId, float scale) {
   if (!model) return nullptr;
   model->PlayAnimation("wait", true);
   model->setScale(row->ScalePercent * scale);
+  return model;
+}
+
+SpineAnimation* createCreatureModel(const DataContract::CreatureBaseInfo& creature, float scale) {
+  SpineAnimation* model = createCreatureModel(static_cast<int>(creature.avatarid()), scale);
+  if (model && creature.creaturetype() == 0) dressHeroFigure(model, static_cast<int>(creature.typeid_()), true);
   return model;
 }
 

@@ -10,11 +10,17 @@
 #include "node/NodeHandle.h"
 
 class SpineAnimation;
+namespace DataContract {
+class CreatureBaseInfo;
+}
 
 // The model of avatar `avatarId` (its CharacterTable skeleton, atlas and
 // skin) playing "wait" in a loop, scaled by the row's ScalePercent times
 // `scale`; null when the row is missing or its files do not load.
 SpineAnimation* createCreatureModel(int avatarId, float scale);
+// The same for `creature`'s AvatarId; the hero (CreatureType 0) wears the
+// suit, weapons and hat of its type (dressHeroFigure).
+SpineAnimation* createCreatureModel(const DataContract::CreatureBaseInfo& creature, float scale);
 
 // The picture of profession 0-5 (another value: profession 0's).
 const char* professionPicture(int profession);

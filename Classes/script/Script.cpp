@@ -117,8 +117,20 @@ bool Script::Guard(const char* where, const std::function<void()>& body) {
   }
 }
 
-void Script::Run(const std::string& text) {
-  Guard("Run", [&] { m_chai->eval(text, kEvalSource); });
+ScriptOutcome Script::Run(const std::string& text) {
+  try {
+    m_chai->eval(text, kEvalSource);
+    return ScriptOutcome::kDone;
+  } catch (const chai::EvalError& e) {
+    m_lastFailure = DescribeCurrentException();
+    engine::logMessage("script error in Run: %s", m_lastFailure.c_str());
+    const bool bound = e.kind() == chai::EvalError::Kind::OverBudget || e.kind() == chai::EvalError::Kind::TooDeep;
+    return bound ? ScriptOutcome::kStopped : ScriptOutcome::kFailed;
+  } catch (...) {
+    m_lastFailure = DescribeCurrentException();
+    engine::logMessage("script error in Run: %s", m_lastFailure.c_str());
+    return ScriptOutcome::kFailed;
+  }
 }
 
 void Script::Run(const std::string& text, int& result) {

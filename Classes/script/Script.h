@@ -53,6 +53,12 @@ struct ScriptRegistrationCounts {
   size_t total() const { return values + s1 + s2 + s3 + s4 + closing; }
 };
 
+// How a run of script text ended: it ran to its end, it failed (logged),
+// or a bound of the host stopped it (its budget, the evaluator's depth, the
+// nesting of data sources; ScriptHostBounds), which for the start's main
+// script means data that cannot be used.
+enum class ScriptOutcome { kDone, kFailed, kStopped };
+
 class Script {
 public:
   // The process-wide host, reading files with LoadFile.
@@ -65,8 +71,9 @@ public:
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
 
-  // Evaluates text under the source name "__EVAL__"; failures are logged.
-  void Run(const std::string& text);
+  // Evaluates text under the source name "__EVAL__"; failures are logged
+  // and their description kept (LastFailure).
+  ScriptOutcome Run(const std::string& text);
   // As Run; `result` is written only when the value is an integer.
   void Run(const std::string& text, int& result);
   // Reads the file through the loader and evaluates it like Run.
@@ -116,6 +123,8 @@ public:
   void Deliver(const MenuItemEventHandler& handler, engine::Node* item);
 
   const ScriptRegistrationCounts& RegistrationCounts() const { return m_counts; }
+  // What the last Run that did not end kDone raised.
+  const std::string& LastFailure() const { return m_lastFailure; }
   chai::Engine& Interpreter() { return *m_chai; }
 
 private:
@@ -140,6 +149,7 @@ private:
   std::unique_ptr<chai::Engine> m_chai;
   std::vector<chai::State> m_states;
   ScriptRegistrationCounts m_counts;
+  std::string m_lastFailure;
 };
 
 // Evaluates text and converts its value strictly to T into `result`; the

@@ -101,8 +101,11 @@ size_t Script::Init_s3() {
   b.fn("removeCellAtIndex", &TableView::removeCellAtIndex);
   b.fn("reloadData", &TableView::reloadData);
   b.fn("getDataSource", [](TableView& t) { return t.getDataSource(); });
-  b.fn("TableView.create",
-       [](TableViewDataSource* source, const Size& size) { return CreateScriptTableView(source, size); });
+  b.fn("TableView.create", [&e](TableViewDataSource* source, const Size& size) {
+    e.spend(ScriptHostBounds::kStepsPerTableView);
+    e.charge(ScriptHostBounds::kBytesPerTableView);
+    return CreateScriptTableView(source, size);
+  });
   b.base<TableView, ScrollView>();
   b.base<TableView, Layer>();
   b.base<TableView, Node>();
@@ -119,7 +122,10 @@ size_t Script::Init_s3() {
   b.fn("reset", &TableViewCell::reset);
   b.fn("setObjectID", &TableViewCell::setObjectID);
   b.fn("getObjectID", &TableViewCell::getObjectID);
-  b.fn("TableViewCell.create", [] { return CreateCCTableViewCell(); });
+  b.fn("TableViewCell.create", [&e] {
+    e.spend(ScriptHostBounds::kStepsPerCell);
+    return CreateCCTableViewCell();
+  });
   b.base<TableViewCell, Node>();
 
   b.fn("CreateDataSource", [&e](const chai::Value& sizeAtIndex, const chai::Value& cellSize,
@@ -127,7 +133,7 @@ size_t Script::Init_s3() {
     return CCTableViewCreateHelper::create(optionalFunction<Size, TableView*, unsigned int>(e, sizeAtIndex),
                                            optionalFunction<Size, TableView*>(e, cellSize),
                                            optionalFunction<TableViewCell*, TableView*, unsigned int>(e, cellAtIndex),
-                                           optionalFunction<unsigned int, TableView*>(e, count));
+                                           optionalFunction<unsigned int, TableView*>(e, count), &e);
   });
 
   using spine::Skeleton;

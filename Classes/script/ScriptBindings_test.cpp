@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Script.h"
+#include "ScriptHelpers.h"
 #include "ScriptTestSupport.h"
 #include "actions/Action.h"
 #include "base/FileUtils.h"
@@ -285,6 +286,57 @@ TEST_F(BindingsTest, DataSourceOperationsThatAreEmptyOrFail) {
   EXPECT_EQ(failing->tableCellAtIndex(nullptr, 0), nullptr);
   EXPECT_EQ(failing->numberOfCellsInTableView(nullptr), 0u) << "-4 clamps to an unsigned 0";
   EXPECT_EQ(log.size(), 2u);
+}
+
+// Cells that build table views of their own data source nest without end
+// unless the host bounds it: the run stops at the nesting bound, at once,
+// with a failure that says so (not a minute later with the memory spent);
+// the same source asked from a frame, outside any script, answers empty
+// instead of raising into the engine.
+TEST_F(BindingsTest, DataSourcesThatNestWithoutEndStopTheScript) {
+  ASSERT_EQ(script->Run("global made = 0\n"
+                        "global source = CreateDataSource(\n"
+                        "  fun(t, i) { Size(100, 10) }, fun(t) { Size(100, 10) },\n"
+                        "  fun(t, i) {\n"
+                        "    made = made + 1\n"
+                        "    var inner = TableView.create(t.getDataSource(), Size(100, 100))\n"
+                        "    inner.reloadData()\n"
+                        "    var cell = TableViewCell.create()\n"
+                        "    cell.addChild(inner)\n"
+                        "    cell\n"
+                        "  },\n"
+                        "  fun(t) { 10 })"),
+            ScriptOutcome::kDone);
+  EXPECT_EQ(script->Run("global top = TableView.create(source, Size(100, 100))\n"
+                        "top.reloadData()"),
+            ScriptOutcome::kStopped);
+  EXPECT_NE(script->LastFailure().find("data sources nested more than 8 deep"), std::string::npos)
+      << script->LastFailure();
+  const int made = evalInt("made");
+  EXPECT_GE(made, ScriptHostBounds::kMaxDataSourceNesting / 2);
+  EXPECT_LE(made, ScriptHostBounds::kMaxDataSourceNesting + 1) << "one path down, no siblings after the stop";
+
+  auto* source = global<TableViewDataSource>("source");
+  ASSERT_NE(source, nullptr);
+  log.clear();
+  TableView* view = CreateScriptTableView(source, Size(100, 100));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(source->tableCellAtIndex(view, 0), nullptr);
+  EXPECT_TRUE(logged("data sources nested more than 8 deep"));
+  EXPECT_EQ(script->Run("made = 0"), ScriptOutcome::kDone) << "the interpreter goes on";
+}
+
+// The host's work counts against a script's budget: a loop that only asks
+// the host to build table views ends as a loop of its own steps would.
+TEST_F(BindingsTest, HostWorkCountsAgainstTheBudget) {
+  chai::Budget budget;
+  budget.steps = 200000;
+  script->Interpreter().set_budget(budget);
+  ASSERT_EQ(script->Run("global source = CreateDataSource(0, 0, 0, fun(t) { 0 })"), ScriptOutcome::kDone);
+  EXPECT_EQ(script->Run("var i = 0\n"
+                        "while (i < 1000) { TableView.create(source, Size(10, 10)); i = i + 1 }"),
+            ScriptOutcome::kStopped);
+  EXPECT_NE(script->LastFailure().find("budget"), std::string::npos) << script->LastFailure();
 }
 
 TEST_F(BindingsTest, SequencesAndSpawnsOfOneToFiveActions) {

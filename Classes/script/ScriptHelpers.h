@@ -5,17 +5,40 @@
 // Game thread only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "actions/ActionComposite.h"
 #include "base/Object.h"
 #include "views/TableView.h"
 
+namespace chai {
+class Engine;
+}
+
+// What a script may make the host do for it, beyond its own steps: data
+// sources whose operations run while another's runs (a cell that builds a
+// table view of the same source) nest at most this deep, and each table
+// view, cell and data-source call made for a running script counts as that
+// many steps of its budget, so a script that makes the host build without
+// end runs out of budget as a loop does.
+struct ScriptHostBounds {
+  static constexpr int kMaxDataSourceNesting = 8;
+  static constexpr std::uint64_t kStepsPerDataSourceCall = 100;
+  static constexpr std::uint64_t kStepsPerTableView = 1000;
+  static constexpr std::uint64_t kStepsPerCell = 100;
+  static constexpr std::size_t kBytesPerTableView = 4096;
+};
+
 // A data source whose four operations call four callables, each possibly
 // empty. An engine object like the others a script makes: handed to the
 // end-of-frame pool at creation and kept alive by the table views made by
 // CreateScriptTableView and by the script values that hold it. Whatever a
-// callable raises is logged and the operation answers as if it were empty.
+// callable raises is logged and the operation answers as if it were empty,
+// except a bound of the script host (its budget, its depth, the nesting of
+// data sources) reached while a script runs: that ends the script's
+// evaluation, as it would inside the script itself.
 class CCTableViewCreateHelper : public engine::TableViewDataSource, public engine::Object {
 public:
   using CellSizeAtIndex = std::function<engine::Size(engine::TableView*, unsigned int)>;
@@ -24,8 +47,10 @@ public:
   using CellCount = std::function<unsigned int(engine::TableView*)>;
 
   // Logs "New CCTableViewCreateHelper".
+  // `engine`, when given, is the interpreter the callables run in (it
+  // must outlive the data source): the calls are charged to its budget.
   static engine::TableViewDataSource* create(CellSizeAtIndex sizeAtIndex, CellSize cellSize, CellAtIndex cellAtIndex,
-                                             CellCount count);
+                                             CellCount count, chai::Engine* engine = nullptr);
 
   // (0, 0) when the first callable is empty, whatever the second does.
   engine::Size tableCellSizeForIndex(engine::TableView* table, unsigned int idx) override;
@@ -36,7 +61,10 @@ public:
   unsigned int numberOfCellsInTableView(engine::TableView* table) override;
 
 private:
-  CCTableViewCreateHelper(CellSizeAtIndex a, CellSize b, CellAtIndex c, CellCount d);
+  CCTableViewCreateHelper(CellSizeAtIndex a, CellSize b, CellAtIndex c, CellCount d, chai::Engine* engine);
+  template <class R, class F, class... A>
+  R guarded(const F& f, R fallback, A... a);
+  chai::Engine* m_engine;
   CellSizeAtIndex m_sizeAtIndex;
   CellSize m_cellSize;
   CellAtIndex m_cellAtIndex;

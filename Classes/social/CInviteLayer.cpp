@@ -410,9 +410,12 @@ void InviteGiftListView::onMenuGainPrize(engine::Object* sender) {
                        if (row) banner(row->addId, row->Mark);
                        CInviteLayer::SetInviteInfo(reply.invitee());
                        if (InviteGiftListView* list = self.get()) reloadTableView(list->m_table);
-                       if (row && row->addId < kFirstPet) {
+                       if (row && row->addId <= kLastItem) {
                          changeItemCount(row->addId, row->Mark);
                          hubService().refreshStatusBar();
+                       } else if (row && row->addId < kFirstPet) {
+                         // Equipment is no bag entry: its list is read again instead.
+                         Global::sharedGlobal()->resetNetMask(DataContract::MASK_EQUIP_LIST);
                        } else if (row) {
                          Global::sharedGlobal()->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
                        }

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "ActivityTables.h"
@@ -17,6 +18,7 @@
 #include "HintBox.h"
 #include "InviteCode.h"
 #include "NavigatorTestSupport.h"
+#include "CueTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "SocialService.h"
@@ -26,6 +28,7 @@
 #include "base/FileUtils.h"
 #include "base/UserDefault.h"
 #include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
 #include "views/EditBox.h"
 
 namespace {
@@ -43,6 +46,13 @@ DataContract::InviteeInfo info(uint64_t inviter, uint64_t state, std::vector<int
     p->set_value(level);
   }
   return i;
+}
+
+// The item-gained banners on a scene: the plain sprites it holds.
+size_t banners(engine::Node* scene) {
+  size_t n = 0;
+  for (engine::Node* child : scene->getChildren()) n += typeid(*child) == typeid(engine::Sprite);
+  return n;
 }
 
 class InviteScreenTest : public ::testing::Test {
@@ -209,6 +219,97 @@ TEST_F(InviteScreenTest, AnInviterHidesTheEntryAndATakenGiftLeavesTheListFromThe
   EXPECT_EQ(InviteGiftListView::m_InviteState[0].index, 1);
   EXPECT_EQ(gifts->numberOfCellsInTableView(gifts->table()), 1u);
   EXPECT_EQ(CInviteLayer::m_IviteeInfo.state(), 1u);
+}
+
+// The welcome award of an accepted code, and a refusal: an accepted code
+// shows a banner for each object of configuration 4027, counts the items
+// (ids up to the last item id) and marks the equipment, the pets and the
+// user info stale; a refusal changes none of that.
+TEST_F(InviteScreenTest, AnAcceptedCodeBooksTheWelcomeAwardAndARefusalChangesNothing) {
+  w.setConfig({{4027, "10,30;19999,2;20000,1"}});
+  CInviteLayer::SetInviteInfo(info(0, 0, {}));
+  CInviteLayer* screen = open();
+  ASSERT_TRUE(screen && screen->codeBox());
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes answer;
+  } cases[] = {{"refused", DataContract::ERR_ALREADY_INVITEE}, {"accepted", DataContract::ERR_OK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    coretest::CueCounts cues;
+    w.global.m_state.netMask = 0;
+    w.play.m_bag.Clear();
+    inviteAnswer = c.answer;
+    engine::Scene* running = w.driver.director()->getRunningScene();
+    const size_t bannersBefore = banners(running);
+    screen->codeBox()->setText("A0");
+    screen->OnBtnInvite(nullptr);
+    ASSERT_TRUE(w.settled());
+    const bool ok = c.answer == DataContract::ERR_OK;
+    EXPECT_EQ(getItemCount(10), ok ? 30 : 0);
+    EXPECT_EQ(getItemCount(19999), ok ? 2 : 0);
+    EXPECT_EQ(getItemCount(20000), 0);  // equipment is not counted into the bag
+    EXPECT_EQ(banners(running) - bannersBefore, ok ? 3u : 0u);
+    for (auto mask : {DataContract::MASK_EQUIP_LIST, DataContract::MASK_ALL_PETS_INFO, DataContract::MASK_USER_INFO})
+      EXPECT_EQ(w.global.m_state.isStale(mask), ok) << mask;
+    EXPECT_TRUE(cues.counts.empty());
+    EXPECT_EQ(hintShown(), ok ? "" : "#11512");
+    clearHint();
+  }
+}
+
+// A taken invitation gift: the award booked by its kind, the gift list
+// recomputed from the reply, and cue 521 cleared, then pushed again only
+// while a remaining gift is complete; a refusal keeps the list and the cue.
+TEST_F(InviteScreenTest, ATakenGiftBooksItsAwardAndKeepsCue521OnlyWhileAnotherGiftIsComplete) {
+  const struct Case {
+    const char* name;
+    int gift;
+    DataContract::ErrorCodes error;
+    int items;  // item 10 after
+    bool equipmentStale, petsStale;
+    int cue;  // cue 521's count after
+    int giftsLeft;
+  } cases[] = {
+      {"refused", 0, DataContract::ERR_AWARD_HAS_TAKEN, 0, false, false, 1, 3},
+      // The reply leaves gifts 1 and 2, which no invitees complete.
+      {"the item gift: none complete is left", 0, DataContract::ERR_OK, 50, false, false, 0, 2},
+      // The reply leaves gifts 0 and 2; the two invitees complete gift 0.
+      {"the pet gift: a complete one is left", 1, DataContract::ERR_OK, 0, false, true, 1, 2},
+      {"the equipment gift: not counted into the bag", 2, DataContract::ERR_OK, 0, true, false, 1, 2},
+  };
+  // Gift 2: three invitees of level 30 bring a piece of equipment.
+  w.global.m_pInvitePresentTable = LoadRows<tables::InvitePresentTable>({
+      {{0, "0"}, {2, "2"}, {3, "10"}, {4, "10"}, {5, "50"}},
+      {{0, "1"}, {2, "1"}, {3, "20"}, {4, "50001"}, {5, "1"}},
+      {{0, "2"}, {2, "3"}, {3, "30"}, {4, "20001"}, {5, "1"}},
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CInviteLayer::SetInviteInfo(info(77, 0, {10, 12}));
+    CInviteLayer* screen = open();
+    ASSERT_NE(screen, nullptr);
+    auto* gifts = dynamic_cast<InviteGiftListView*>(screen->getChildByTag(CInviteLayer::kGiftListTag));
+    ASSERT_NE(gifts, nullptr);
+    coretest::CueCounts cues;
+    cues.counts[521] = 1;
+    w.global.m_state.netMask = 0;
+    w.play.m_bag.Clear();
+    clearHint();
+    awardError = c.error;
+    engine::Node* row = engine::Node::create();
+    row->setTag(c.gift);
+    gifts->onMenuGainPrize(row);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(getItemCount(10), c.items);
+    EXPECT_EQ(getItemCount(20001), 0);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_EQUIP_LIST), c.equipmentStale);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.petsStale);
+    EXPECT_EQ(cues.CensusCueNum(521, -1), c.cue);
+    EXPECT_EQ(InviteGiftListView::m_nCount, c.giftsLeft);
+    EXPECT_EQ(gifts->numberOfCellsInTableView(gifts->table()), static_cast<unsigned>(c.giftsLeft));
+    EXPECT_EQ(hintShown(), c.error == DataContract::ERR_OK ? "" : "#11513");
+  }
 }
 
 TEST_F(InviteScreenTest, TheListsLieInTheirPlacesAndAFingerTakesACompleteGift) {

@@ -50,7 +50,12 @@ private:
 
 class SelectFaceDialog : public DefaultConfigurableDataSource {
 public:
-  static constexpr int kPriority = -130;
+  // The picker takes every touch while it is up. The touch dispatcher
+  // serves equal priorities in the order they registered, so at the chat
+  // window's own -130 its buttons (the face button that opened the picker
+  // among them) would keep the touches it should close on; it stands above
+  // the window's topmost handler, the name pop-up's menu at -131.
+  static constexpr int kPriority = -132;
   // The grid's tag in the layout (its cells are tagged by index).
   static constexpr int kGridTag = 1;
   // The picker writing into `box` (not retained: the chat window owns

@@ -356,4 +356,51 @@ TEST_F(ChatWindowTest, AFaceTappedInThePickerGoesIntoTheMessageAndATapOutsideClo
   EXPECT_STREQ(window->messageBox()->getText(), "{ecry}");
 }
 
+// The picker takes every touch while it is up: a tap on a control of the
+// window below it (the face button that opened it among them) only closes
+// it, and the next tap on the face button opens it again.
+TEST_F(ChatWindowTest, ATapOnTheWindowsControlsWhileThePickerIsUpOnlyClosesIt) {
+  w.global.m_pFaceTable =
+      tables::test::LoadRows<tables::FaceTable>({{{0, "1"}, {1, "3"}, {2, "smile"}, {3, "cry"}}}, 32);
+  placeAsOnTheHub(window);
+  w.driver.frame();
+  engine::Node* menu = window->getChildByTag(ChatNode::kMenuTag);
+  ASSERT_NE(menu, nullptr);
+  engine::Node* faceButton = menu->getChildByTag(ChatNode::kFaceTag);
+  ASSERT_NE(faceButton, nullptr);
+  const struct {
+    const char* name;
+    int tag;  // of the window's menu item tapped
+  } cases[] = {{"the face button", ChatNode::kFaceTag},
+               {"the send button", ChatNode::kSendTag},
+               {"the channel selector", ChatNode::kSelectorTag}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->messageBox()->setText("hello");
+    socialtest::tap(w.driver, faceButton);
+    w.driver.frame();
+    ASSERT_NE(window->getChildByTag(ChatNode::kFacePickerTag), nullptr);
+    engine::Node* control = menu->getChildByTag(c.tag);
+    ASSERT_NE(control, nullptr);
+    socialtest::tap(w.driver, control);
+    w.driver.frame();
+    EXPECT_EQ(window->getChildByTag(ChatNode::kFacePickerTag), nullptr);
+    // Nothing of the window acted: the line is not sent, no pop-up is up.
+    EXPECT_STREQ(window->messageBox()->getText(), "hello");
+    engine::Node* popup = window->getChildByTag(ChatNode::kChannelPopupTag);
+    EXPECT_TRUE(!popup || !popup->isVisible());
+  }
+  // Opened again, a face tapped still goes into the message.
+  socialtest::tap(w.driver, faceButton);
+  w.driver.frame();
+  auto* picker = dynamic_cast<SelectFaceDialog*>(window->getChildByTag(ChatNode::kFacePickerTag));
+  ASSERT_NE(picker, nullptr);
+  auto* grid = picker->layout()->findControl<engine::TableView>("grid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->cellAtIndex(0), nullptr);
+  socialtest::tap(w.driver, grid->cellAtIndex(0));
+  w.driver.frame();
+  EXPECT_STREQ(window->messageBox()->getText(), "hello{esmile}");
+}
+
 }  // namespace

@@ -43,6 +43,8 @@ namespace {
 
 constexpr int kMatureConfig = 7200, kSlotsConfig = 7201, kAdvancedConfig = 7204, kBuffsConfig = 7210;
 constexpr int kKettle = 8102;
+// Object id ranges: items below, equipment, then pets.
+constexpr int kFirstEquipment = 20000, kFirstPet = 50000;
 constexpr int kLoveTreeGuide = 1026;
 constexpr int kWateringCue = 532, kGiftCue = 533, kLoveTreeButtonCue = 1015;
 constexpr int kTemporaryBlockerPriority = -999;
@@ -308,10 +310,13 @@ void LoveTreeLayer::PickLoveTreeGift(engine::Object* sender) {
         for (int k = 0; k < reply.items_size(); ++k) {
           const DataContract::KeyCountPair& got = reply.items(k);
           if (got.objectid() == -1) continue;
-          if (got.objectid() < 50000)
-            changeItemCount(got.objectid(), static_cast<int>(got.count()));
-          else
+          if (got.objectid() >= kFirstPet)
             Global::sharedGlobal()->resetNetMask(DataContract::MASK_ALL_PETS_INFO);
+          else if (got.objectid() >= kFirstEquipment)
+            // Equipment is no bag entry: its list is read again instead.
+            Global::sharedGlobal()->resetNetMask(DataContract::MASK_EQUIP_LIST);
+          else
+            changeItemCount(got.objectid(), static_cast<int>(got.count()));
           if (running)
             if (GainItemEffect* banner =
                     GainItemEffect::create(got.objectid(), static_cast<int>(got.count()), static_cast<float>(k), 0))

@@ -117,6 +117,7 @@ struct ObjectLook {
   std::string icon;
   std::string name;
   int itemType = 0;
+  bool described = false;  // a row of its range's table describes it
 };
 ObjectLook lookOf(int64_t id) {
   ObjectLook look;
@@ -126,16 +127,19 @@ ObjectLook lookOf(int64_t id) {
     if (t.pets && t.pets->records.count(key)) {
       look.icon = t.pets->records.at(key)->Icon;
       look.name = t.pets->records.at(key)->Name;
+      look.described = true;
     }
   } else if (id >= 20000) {
     if (t.equips && t.equips->records.count(key)) {
       look.icon = t.equips->records.at(key)->Icon;
       look.name = t.equips->records.at(key)->Name;
+      look.described = true;
     }
   } else if (t.items && t.items->records.count(key)) {
     look.icon = t.items->records.at(key)->Icon;
     look.name = t.items->records.at(key)->Name;
     look.itemType = t.items->records.at(key)->Type;
+    look.described = true;
   }
   return look;
 }
@@ -690,11 +694,20 @@ void MailRecvLayer::applyAttachments(uint64_t mailId) {
       if (GainItemEffect* banner =
               GainItemEffect::create(object.objectid(), static_cast<int>(object.count()), static_cast<float>(k), 0))
         running->addChild(banner);
-    switch (attachmentEffect(object.objectid(), lookOf(object.objectid()).itemType)) {
+    const ObjectLook look = lookOf(object.objectid());
+    switch (attachmentEffect(object.objectid(), look.itemType)) {
       case AttachmentEffect::Equipment: g->resetNetMask(DataContract::MASK_EQUIP_LIST); break;
       case AttachmentEffect::Pets: g->resetNetMask(DataContract::MASK_ALL_PETS_INFO); break;
       case AttachmentEffect::Bag: g->resetNetMask(DataContract::MASK_BAG_INFO); break;
       case AttachmentEffect::CountItem: changeItemCount(object.objectid(), static_cast<int>(object.count())); break;
+    }
+    // The server has booked an object this client's tables do not know
+    // wherever it keeps such things: the bag is read again too, so the
+    // object is not lost to the cache.
+    if (!look.described) {
+      engine::logMessage("mail %llu: attachment object %d has no table row; the bag is read again",
+                         static_cast<unsigned long long>(mailId), static_cast<int>(object.objectid()));
+      g->resetNetMask(DataContract::MASK_BAG_INFO);
     }
     hubService().refreshStatusBar();
     GuideService* guide = areaLinks().guide ? areaLinks().guide() : nullptr;

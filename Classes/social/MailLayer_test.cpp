@@ -1,6 +1,8 @@
 // The mail screen against the loopback server: the entry that keeps the box
 // and deletes the blacklisted senders' mails in one batch, opening marks a
-// mail read once, the mail opened after a deletion, taking attachments,
+// mail read once, the mail opened after a deletion, taking attachments
+// (what each kind and range of object books, an object no table describes
+// read back with the server's bag, the settled proposals' pictures),
 // answering a proposal (a refusal leaves the box whichever mail is shown by
 // then; the couple in their suits), and the writing panel's checks, limits
 // and kept texts.
@@ -9,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "BattleService.h"
+#include "CueTestSupport.h"
 #include "Dialog.h"
+#include "FixtureWorld.h"
 #include "DictionaryText.h"
 #include "HintBox.h"
 #include "MailWriteLayer.h"
@@ -26,6 +31,7 @@
 #include "SocialTestSupport.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
 #include "text/Label.h"
 
 namespace {
@@ -49,6 +55,13 @@ Email mail(uint64_t id, const char* sender, DataContract::MailType tag, int64_t 
     o->set_count(count);
   }
   return m;
+}
+
+// The item-gained banners on a scene: the plain sprites it holds.
+size_t banners(engine::Node* scene) {
+  size_t n = 0;
+  for (engine::Node* child : scene->getChildren()) n += typeid(*child) == typeid(engine::Sprite);
+  return n;
 }
 
 std::vector<uint64_t> keptIds(const DataContract::MailBox& box) {
@@ -85,7 +98,7 @@ protected:
     game->Answer("AcceptPropose",
                  [this](const DataContract::__RPC_Game_AcceptPropose_ARG_uint64_mailId_int32_accept__& a) {
                    answers.emplace_back(a.mailid(), a.accept());
-                   return DataContract::ERR_OK;
+                   return acceptError;
                  });
     game->Answer(
         "SendMailByUserName",
@@ -153,6 +166,7 @@ protected:
   std::vector<std::string> sent;
   DataContract::ErrorCodes processError = DataContract::ERR_OK;
   DataContract::ErrorCodes sendError = DataContract::ERR_OK;
+  DataContract::ErrorCodes acceptError = DataContract::ERR_OK;
 };
 
 TEST_F(MailScreenTest, EntryKeepsTheBoxDeletesBlacklistedSendersInOneCallAndOpensTheLastMail) {
@@ -235,6 +249,147 @@ TEST_F(MailScreenTest, TakingAttachmentsCountsThemOnceTheServerAgreesAndTurnsThe
   EXPECT_EQ(calls().back(), "2:1");
 }
 
+// What one successful "take the attachments" reply books, by the object's
+// kind and range: an item is counted into the bag (the banner marks the
+// bag stale too), an item of the bag-entry type only marks the bag stale,
+// equipment and pets mark their lists stale; an object no table row
+// describes also marks the bag stale, so the next read brings back what
+// the server booked. Every case: one banner, the kept mail's attachments
+// emptied, no cue, nothing sent after the one GetAttach.
+TEST_F(MailScreenTest, TakingAnAttachmentBooksItByItsKindAndRange) {
+  w.tables.items = tables::test::LoadRows<tables::ItemTable>(
+      {{{0, "8102"}, {2, "1"}}, {{0, "19999"}, {2, "1"}}, {{0, "8300"}, {2, "32"}}});
+  w.tables.equips = tables::test::LoadRows<tables::EquipTable>({{{0, "20000"}, {1, "a"}}, {{0, "49999"}, {1, "b"}}});
+  w.tables.pets = tables::test::LoadRows<tables::PetTable>({{{0, "50000"}}});
+  const struct Case {
+    const char* name;
+    int32_t object;
+    int counted;                // added to the bag's count of the object
+    bool bag, equipment, pets;  // stale after
+  } cases[] = {
+      {"an item", 8102, 3, true, false, false},
+      {"the last item id", 19999, 3, true, false, false},
+      {"an item of the bag-entry type", 8300, 0, true, false, false},
+      {"the first equipment id", 20000, 0, false, true, false},
+      {"the last equipment id", 49999, 0, false, true, false},
+      {"the first pet id", 50000, 0, false, false, true},
+      {"an item no row describes", 19001, 3, true, false, false},
+      {"equipment no row describes", 29999, 0, true, true, false},
+      {"a pet no row describes", 59999, 0, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    received.mutable_mails()->clear_mails();
+    *received.mutable_mails()->add_mails() = mail(1, "system", DataContract::MT_NORMAL, c.object, 3);
+    w.play.m_bag.Clear();
+    MailLayer* screen = open();
+    MailRecvLayer* mails = list(screen);
+    ASSERT_NE(mails, nullptr);
+    operations.clear();
+    w.global.m_state.netMask = 0;
+    coretest::CueCounts cues;
+    engine::Scene* running = w.driver.director()->getRunningScene();
+    const size_t bannersBefore = banners(running);
+    socialtest::tap(w.driver, mails->secondButton());
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(calls(), std::vector<std::string>{"3:1"});
+    EXPECT_EQ(getItemCount(c.object), c.counted);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), c.bag);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_EQUIP_LIST), c.equipment);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.pets);
+    EXPECT_FALSE(w.global.m_state.isStale(DataContract::MASK_USER_INFO));
+    EXPECT_EQ(banners(running), bannersBefore + 1);
+    EXPECT_TRUE(box().mails(0).has_attachments());
+    EXPECT_EQ(box().mails(0).attachments().objects_size(), 0);
+    EXPECT_TRUE(cues.counts.empty());
+    EXPECT_TRUE(w.hints.empty());
+  }
+}
+
+// The same reply refused, and the settled proposal mails: a refusal of the
+// server changes nothing; an accepted proposal's mail shows the couple, a
+// refused one the refusal picture and enables its second button.
+TEST_F(MailScreenTest, TakingAttachmentsOfAProposalsAnswerShowsItsPictureAndARefusalOfTheServerChangesNothing) {
+  const struct Case {
+    const char* name;
+    DataContract::MailType tag;
+    DataContract::ErrorCodes error;
+    int picture;  // the proposal picture's kind, -1 none
+  } cases[] = {
+      {"refused by the server", DataContract::MT_NORMAL, DataContract::ERR_INVALID_MESSAGE, -1},
+      {"an accepted proposal's mail", DataContract::MT_PROPOSE_ACCEPTED, DataContract::ERR_OK,
+       ProposeAnimNode::ANIM_SUCCESS},
+      {"a refused proposal's mail", DataContract::MT_PROPOSE_REFUSED, DataContract::ERR_OK,
+       ProposeAnimNode::ANIM_FAILED},
+  };
+  // The sender is a kept friend: the couple needs no question to the server.
+  DataContract::CreatureBaseInfo& fern = *SocialLayer::s_obFriendList.add_info()->mutable_heroinfo();
+  fern.set_id(1001);
+  fern.set_name("Fern");
+  fern.set_avatarid(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    received.mutable_mails()->clear_mails();
+    *received.mutable_mails()->add_mails() = mail(1, "Fern", c.tag, 8102, 2);
+    w.play.m_bag.Clear();
+    processError = DataContract::ERR_OK;
+    MailLayer* screen = open();
+    MailRecvLayer* mails = list(screen);
+    ASSERT_NE(mails, nullptr);
+    w.global.m_state.netMask = 0;
+    w.hints.clear();
+    processError = c.error;
+    mails->secondButton()->activate();
+    ASSERT_TRUE(w.settled());
+    const bool taken = c.error == DataContract::ERR_OK;
+    EXPECT_EQ(w.hints, taken ? std::vector<int>{} : std::vector<int>{c.error});
+    EXPECT_EQ(getItemCount(8102), taken ? 2 : 0);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), taken);
+    EXPECT_EQ(box().mails(0).attachments().objects_size(), taken ? 0 : 1);
+    ProposeAnimNode* anim = dynamic_cast<ProposeAnimNode*>(mails->getChildByTag(MailRecvLayer::kAnimationTag));
+    EXPECT_EQ(anim ? anim->kind() : -1, c.picture);
+    if (c.tag == DataContract::MT_PROPOSE_REFUSED) {
+      EXPECT_TRUE(mails->secondButton()->isEnabled());
+    }
+  }
+  processError = DataContract::ERR_OK;
+}
+
+// The loopback server books what a mail holds into its own store; an
+// attachment of an object this client's tables do not describe comes back
+// with the next read of the bag, which then holds what the server's does.
+TEST(MailAttachmentBooking, AnObjectNoTableDescribesIsReadBackWithTheServersBag) {
+  const struct Case {
+    const char* name;
+    int32_t object;
+  } cases[] = {{"an item", 19001}, {"equipment", 29999}, {"a pet", 59999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    playtest::PlayServer w;
+    installSocialServices();
+    engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+    FixtureWorld& world = w.server.GetFixture();
+    world.social.mails = {mail(9, "system", DataContract::MT_NORMAL, c.object, 2)};
+    w.play.m_bag = world.bag;
+    w.driver.director()->replaceScene(MailLayer::scene());
+    w.driver.frame();
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();  // the mail opens by itself
+    ASSERT_TRUE(w.settled());
+    auto* screen =
+        dynamic_cast<MailLayer*>(w.driver.director()->getRunningScene()->getChildByTag(MailLayer::kLayerTag));
+    ASSERT_TRUE(screen && screen->recvLayer() && screen->recvLayer()->secondButton());
+    socialtest::tap(w.driver, screen->recvLayer()->secondButton());
+    ASSERT_TRUE(w.settled());
+    bool read = false;
+    w.global.GetCachedBagInfo(0, [&read](const DataContract::BagMsg& reply) { read = reply.error() == 0; });
+    ASSERT_TRUE(w.settled());
+    EXPECT_TRUE(read);
+    EXPECT_EQ(w.play.m_bag.SerializeAsString(), world.bag.SerializeAsString());
+    installSocialService(nullptr);
+  }
+}
+
 // Figures that are plain nodes tagged with their character row, and the
 // dressing done to them: (row, hero type, weapons shown). The battle area's
 // Character stays opaque here: the pointer only comes back as the node.
@@ -309,6 +464,56 @@ TEST_F(MailScreenTest, AnAcceptedProposalMarriesTheSenderAndShowsTheCouple) {
   EXPECT_EQ(figures.dressed, (std::vector<DressedFigures::Dressing>{{2, 11, false}, {1, 12, false}}));
   // The reply button replaces the refusal.
   EXPECT_TRUE(mails->firstButton()->isEnabled());
+}
+
+// A proposal's answer the server refuses, accepted or refused by the
+// player: a hint, and the mail, its ring, the marriage and the friend's
+// card all stay as they were; nothing but the answer is sent.
+TEST_F(MailScreenTest, AProposalsAnswerTheServerRefusesChangesNothing) {
+  DataContract::UserInfo fern;
+  fern.mutable_heroinfo()->set_id(1003);
+  fern.mutable_heroinfo()->set_name("Fern");
+  DataContract::AttribItem* relation = fern.mutable_heroinfo()->add_attributes();
+  relation->set_key(DataContract::Relation);
+  relation->set_value(1);
+  *SocialLayer::s_obFriendList.add_info() = fern;
+  acceptError = DataContract::ERR_MARRY_SINGLE;
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "accepted" : "refused");
+    received.mutable_mails()->clear_mails();
+    *received.mutable_mails()->add_mails() = mail(3, "Fern", DataContract::MT_PROPOSE, 9001, 1);
+    MailLayer* screen = open();
+    MailRecvLayer* mails = list(screen);
+    ASSERT_NE(mails, nullptr);
+    answers.clear();
+    operations.clear();
+    w.hints.clear();
+    w.global.m_state.netMask = 0;
+    if (accept)
+      mails->onBtnProposeAccept(nullptr);
+    else
+      mails->onBtnProposeReject(nullptr);
+    Dialog* question = nullptr;
+    for (engine::Node* child : w.driver.director()->getRunningScene()->getChildren())
+      if (auto* d = dynamic_cast<Dialog*>(child)) question = d;
+    ASSERT_NE(question, nullptr);
+    question->m_pConfirmBtn->activate();
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(answers, (std::vector<std::pair<uint64_t, int32_t>>{{3, accept ? 1 : 0}}));
+    EXPECT_TRUE(operations.empty());
+    EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_MARRY_SINGLE});
+    EXPECT_EQ(keptIds(box()), std::vector<uint64_t>{3});
+    EXPECT_EQ(box().mails(0).attachments().objects_size(), 1);
+    EXPECT_FALSE(w.play.m_userInfo.heroinfo().has_partner());
+    const DataContract::CreatureBaseInfo& card = SocialLayer::s_obFriendList.info(0).heroinfo();
+    EXPECT_FALSE(card.has_partner());
+    EXPECT_FLOAT_EQ(getAttribute(card.attributes(), DataContract::Relation), 1);
+    EXPECT_EQ(getItemCount(9001), 0);
+    EXPECT_EQ(mails->getChildByTag(MailRecvLayer::kAnimationTag), nullptr);
+    // The friend list asked again before an acceptance is the only read.
+    EXPECT_FALSE(w.global.m_state.isStale(DataContract::MASK_BAG_INFO));
+  }
+  acceptError = DataContract::ERR_OK;
 }
 
 TEST_F(MailScreenTest, OpeningAnotherMailAfterOneWithTheGuideArrowTakesTheArrowAlong) {

@@ -39,6 +39,7 @@ public:
   bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
   void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
+  int kind() const { return m_kind; }
   // The couple's container (null until built) and the bubble's label.
   engine::Node* couple() const { return m_couple; }
   engine::LabelTTF* bubble() const { return m_bubble; }

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <deque>
 #include <memory>
 #include <string_view>
@@ -413,6 +415,22 @@ int ToInt(double v) {
   return static_cast<int>(v);
 }
 
+// A numeric attribute, refused (GameException naming it) when its whole
+// text is a number that is no finite float ("1e999", "inf", "nan"); other
+// texts keep pugixml's reading, as they always had.
+pugi::xml_attribute NumberAttr(const LayoutElement& e, int a) {
+  const pugi::xml_attribute attribute = e.attr(a);
+  const char* text = attribute.value();
+  if (!*text) return attribute;
+  char* stop = nullptr;
+  const double v = std::strtod(text, &stop);
+  while (stop && *stop == ' ') ++stop;
+  if (stop != text && stop && !*stop && (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()))
+    throw GameException(std::string("attribute ") + kAttrNames[a] + ": \"" + std::string(text).substr(0, 64) +
+                        "\" is not a finite number");
+  return attribute;
+}
+
 // Font sizes of a file, in points, held to what the engine's labels convert
 // safely (they turn sizes back and forth between int and float).
 constexpr int kMaxFontSize = 1 << 16;
@@ -421,17 +439,35 @@ int FontSize(double v) { return std::min(std::max(ToInt(v), 0), kMaxFontSize); }
 // An attribute's value through the document's compiled values (`parts`
 // ","-separated parts, 0 for one expression); the text-based functions
 // when the node has none.
+// What `read` returns; a value it refuses is raised again naming the
+// attribute (the builder's log line names the file and the element).
+template <class Read>
+auto OfAttribute(int a, Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const GameException& failure) {
+    throw GameException(std::string("attribute ") + kAttrNames[a] + ": " + failure.what());
+  }
+}
+
 engine::Size SizeOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return compiled ? ToCCSize(controls, e.compiled(*compiled, a, 2)) : ToCCSize(controls, e.text(a));
+  return OfAttribute(
+      a, [&] { return compiled ? ToCCSize(controls, e.compiled(*compiled, a, 2)) : ToCCSize(controls, e.text(a)); });
 }
 engine::Point PointOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return compiled ? ToCCPoint(controls, e.compiled(*compiled, a, 2)) : ToCCPoint(controls, e.text(a));
+  return OfAttribute(
+      a, [&] { return compiled ? ToCCPoint(controls, e.compiled(*compiled, a, 2)) : ToCCPoint(controls, e.text(a)); });
 }
 float NumberOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return compiled ? Eval(controls, e.compiled(*compiled, a, 0)) : Eval(controls, e.text(a));
+  return OfAttribute(
+      a, [&] { return compiled ? Eval(controls, e.compiled(*compiled, a, 0)) : Eval(controls, e.text(a)); });
 }
 engine::Color3B ColorOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return compiled ? ToColor3B(controls, e.compiled(*compiled, a, 3)) : ToColor3B(controls, e.text(a));
+  return OfAttribute(
+      a, [&] { return compiled ? ToColor3B(controls, e.compiled(*compiled, a, 3)) : ToColor3B(controls, e.text(a)); });
+}
+engine::Rect RectOf(const ControlMap& controls, const LayoutElement& e, int a) {
+  return OfAttribute(a, [&] { return ToRect(controls, e.text(a)); });
 }
 
 // "text" by number: "#..." as it stands (where allowed), below 0 nothing,
@@ -448,19 +484,19 @@ std::string TextByNumber(const LayoutElement& e, bool hashForm) {
 // engine knows.
 template <class Enum>
 Enum Alignment(const LayoutElement& e, Attr attribute, int fallback) {
-  const int v = e.attr(attribute).as_int(fallback);
+  const int v = NumberAttr(e, attribute).as_int(fallback);
   return static_cast<Enum>(v >= 0 && v <= 2 ? v : fallback);
 }
 
 engine::FontDefinition FontFrom(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e) {
   engine::FontDefinition def;
   def.m_fontName = e.has(a_font) ? e.text(a_font) : getDefaultFont();
-  def.m_fontSize = FontSize(e.attr(a_font_size).as_int(22));
+  def.m_fontSize = FontSize(NumberAttr(e, a_font_size).as_int(22));
   if (e.has(a_color)) def.m_fontFillColor = ColorOf(compiled, controls, e, a_color);
   if (e.has(a_stroke)) {
     def.m_stroke.m_strokeEnabled = true;
     def.m_stroke.m_strokeColor = ColorOf(compiled, controls, e, a_stroke);
-    def.m_stroke.m_strokeSize = static_cast<float>(e.attr(a_stroke_size).as_int(3));
+    def.m_stroke.m_strokeSize = static_cast<float>(NumberAttr(e, a_stroke_size).as_int(3));
   }
   def.m_alignment = Alignment<engine::TextAlignment>(e, a_alignment, engine::kTextAlignmentCenter);
   def.m_vertAlignment = Alignment<engine::VerticalTextAlignment>(e, a_alignment_v, engine::kVerticalTextAlignmentTop);
@@ -737,13 +773,13 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     def.m_vertAlignment = engine::kVerticalTextAlignmentTop;
     def.m_dimensions = Size();
     layout->m_stringUnit.setFontDefinition(def);
-    layout->m_limitType = e.attr(a_limit_type).as_int(LinearLayout::LIMIT_LINE_WIDTH);
+    layout->m_limitType = NumberAttr(e, a_limit_type).as_int(LinearLayout::LIMIT_LINE_WIDTH);
     if (layout->m_limitType == LinearLayout::LIMIT_LINE_WIDTH) {
       if (!e.has(a_line_width)) throw GameException("LinearLayout: line_width must be given with limit_type 1");
       layout->m_lineWidth = NumberOf(m_expressions, c, e, a_line_width);
     }
-    layout->m_alignment = e.attr(a_alignment).as_int(LinearLayout::ALIGN_LEFT);
-    layout->m_childAlignment = e.attr(a_child_alignment).as_int(LinearLayout::CHILD_ALIGN_MIDDLE);
+    layout->m_alignment = NumberAttr(e, a_alignment).as_int(LinearLayout::ALIGN_LEFT);
+    layout->m_childAlignment = NumberAttr(e, a_child_alignment).as_int(LinearLayout::CHILD_ALIGN_MIDDLE);
     // An absent "text" adds none.
     const int text = e.attr(a_text).as_int(-1);
     if (text >= 0) {
@@ -756,11 +792,11 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
   if (kind == LayoutKind::Sprite) {
     const char* image = e.attr(a_image).value();
     engine::Sprite* sprite = !*image         ? engine::Sprite::create()
-                             : e.has(a_rect) ? engine::Sprite::create(image, ToRect(c, e.text(a_rect)))
+                             : e.has(a_rect) ? engine::Sprite::create(image, RectOf(c, e, a_rect))
                                              : engine::Sprite::create(image);
     if (!sprite) return nullptr;
     if (e.has(a_color)) sprite->setColor(ColorOf(m_expressions, c, e, a_color));
-    if (e.has(a_rotation)) sprite->setRotation(e.attr(a_rotation).as_float());
+    if (e.has(a_rotation)) sprite->setRotation(NumberAttr(e, a_rotation).as_float());
     return sprite;
   }
   if (kind == LayoutKind::EditBox) {
@@ -773,7 +809,8 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     engine::EditBox* box =
         engine::EditBox::create(size, background(a_image), background(a_selected_image), background(a_disable_image));
     if (!box) return nullptr;
-    box->setFont(e.has(a_font) ? e.text(a_font).c_str() : getDefaultFont(), FontSize(e.attr(a_font_size).as_float(22)));
+    box->setFont(e.has(a_font) ? e.text(a_font).c_str() : getDefaultFont(),
+                 FontSize(NumberAttr(e, a_font_size).as_float(22)));
     box->setPlaceHolder(TextByNumber(e, false).c_str());
     box->setInputMode(engine::kEditBoxInputModeAny);
     return box;
@@ -830,9 +867,8 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
   }
   if (kind == LayoutKind::NineSliceSprite) {
     const char* image = e.attr(a_image).value();
-    engine::Scale9Sprite* sprite = e.has(a_cap_insets)
-                                       ? engine::Scale9Sprite::create(ToRect(c, e.text(a_cap_insets)), image)
-                                       : engine::Scale9Sprite::create(image);
+    engine::Scale9Sprite* sprite = e.has(a_cap_insets) ? engine::Scale9Sprite::create(RectOf(c, e, a_cap_insets), image)
+                                                       : engine::Scale9Sprite::create(image);
     if (!sprite) return nullptr;
     if (e.has(a_color)) sprite->setColor(ColorOf(m_expressions, c, e, a_color));
     return sprite;
@@ -844,12 +880,16 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
       throw GameException(std::string(e.tag()) + " without a data source (a list inside a cell template?)");
     const bool grid = kind == LayoutKind::GridView;
     const int defaultShape = grid ? 0 : 3;
-    const int count = e.attr(a_count).as_int(0);
+    const int count = NumberAttr(e, a_count).as_int(0);
     if (count > kMaxListCount)
       throw GameException("count " + std::to_string(count) + " is above " + std::to_string(kMaxListCount));
-    auto* adapter = new ConfigurableDataSource(
-        this, e.text(a_name), e.text(a_template), e.text(a_selected_template), SizeOf(m_expressions, c, e, a_cell_size),
-        count, e.attr(a_columns).as_int(defaultShape), e.attr(a_rows).as_int(defaultShape));
+    // A grid lays out columns cells per line; as many as a list may hold.
+    const int columns = NumberAttr(e, a_columns).as_int(defaultShape);
+    if (columns > kMaxListCount)
+      throw GameException("columns " + std::to_string(columns) + " is above " + std::to_string(kMaxListCount));
+    auto* adapter = new ConfigurableDataSource(this, e.text(a_name), e.text(a_template), e.text(a_selected_template),
+                                               SizeOf(m_expressions, c, e, a_cell_size), count, columns,
+                                               NumberAttr(e, a_rows).as_int(defaultShape));
     adapter->setVisible(false);
     addChild(adapter);
     adapter->release();
@@ -884,19 +924,20 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     clip->setAlphaThreshold(0.5f);
     return clip;
   }
-  if (kind == LayoutKind::ColorLayer) return engine::LayerColor::create(ToColor4B(c, e.text(a_color)));
-  if (kind == LayoutKind::BlockingLayer) return BlockingLayer::create(e.attr(a_priority).as_int(0), nullptr);
+  if (kind == LayoutKind::ColorLayer)
+    return engine::LayerColor::create(OfAttribute(a_color, [&] { return ToColor4B(c, e.text(a_color)); }));
+  if (kind == LayoutKind::BlockingLayer) return BlockingLayer::create(NumberAttr(e, a_priority).as_int(0), nullptr);
   if (kind == LayoutKind::CCProgressBar) {
     const Size size = SizeOf(m_expressions, c, e, a_size);
-    CCProgerssBar* bar = CCProgerssBar::create(e.text(a_image).c_str(),
-                                               static_cast<float>(e.attr(a_Irregular).as_int(0)), size.width, nullptr);
-    if (bar && e.has(a_percent)) bar->updatePercent(e.attr(a_percent).as_float());
+    CCProgerssBar* bar = CCProgerssBar::create(
+        e.text(a_image).c_str(), static_cast<float>(NumberAttr(e, a_Irregular).as_int(0)), size.width, nullptr);
+    if (bar && e.has(a_percent)) bar->updatePercent(NumberAttr(e, a_percent).as_float());
     return bar;
   }
   if (kind == LayoutKind::ScrollView) {
     engine::ScrollView* scroll = engine::ScrollView::create(SizeOf(m_expressions, c, e, a_size));
     if (!scroll) return nullptr;
-    const int direction = e.attr(a_direction).as_int(1);
+    const int direction = NumberAttr(e, a_direction).as_int(1);
     scroll->setDirection(direction >= 0 && direction <= 2 ? static_cast<engine::ScrollViewDirection>(direction)
                                                           : engine::kScrollViewDirectionVertical);
     if (e.has(a_content_size)) scroll->setContentSize(SizeOf(m_expressions, c, e, a_content_size));
@@ -953,7 +994,7 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
   if (e.has(a_anchor)) control->setAnchorPoint(GetAnchorPoint(e.anchor()));
   if (e.has(a_pos)) control->setPosition(PointOf(m_expressions, c, e, a_pos));
   if (e.has(a_z_order)) control->setZOrder(ToInt(NumberOf(m_expressions, c, e, a_z_order)));
-  if (e.has(a_tag)) control->setTag(e.attr(a_tag).as_int());
+  if (e.has(a_tag)) control->setTag(NumberAttr(e, a_tag).as_int());
   if (e.has(a_scale)) control->setScale(NumberOf(m_expressions, c, e, a_scale));
   if (e.has(a_scaleX)) control->setScaleX(NumberOf(m_expressions, c, e, a_scaleX));
   if (e.has(a_scaleY)) control->setScaleY(NumberOf(m_expressions, c, e, a_scaleY));
@@ -964,13 +1005,13 @@ void ConfigurableNode::applyCommonAttributes(Node* control, const LayoutElement&
     const bool colored = kind == LayoutKind::Label || kind == LayoutKind::Sprite || menuItem ||
                          kind == LayoutKind::NineSliceSprite || kind == LayoutKind::CCProgressBar;
     if (auto* rgba = dynamic_cast<engine::RGBAProtocol*>(control); rgba && colored)
-      rgba->setOpacity(static_cast<unsigned char>(e.attr(a_opacity).as_uint() & 0xFF));
+      rgba->setOpacity(static_cast<unsigned char>(NumberAttr(e, a_opacity).as_uint() & 0xFF));
   }
   if (e.has(a_touch_enabled) && layer) layer->setTouchEnabled(e.attr(a_touch_enabled).as_bool());
   // A blocking layer took its priority when it was made and registers
   // itself; enabling the layer's own touch handling would register twice.
   if (e.has(a_priority) && layer && kind != LayoutKind::BlockingLayer) {
-    layer->setTouchPriority(e.attr(a_priority).as_int());
+    layer->setTouchPriority(NumberAttr(e, a_priority).as_int());
     layer->setTouchEnabled(true);
   }
   if (e.has(a_orphan)) {

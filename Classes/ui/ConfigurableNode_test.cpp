@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -216,6 +219,30 @@ TEST_F(ConfigurableNodeTest, ABadElementStopsTheBuildThereAndIsLogged) {
        {"a"},
        {"g"},
        "count 10001 is above 10000"},
+      // So are a grid's columns: the view lays out that many cells a line.
+      {"<Node name='a'/><GridView name='g' template='cell.xml' cell_size='100,20' count='4' columns='2147483647' "
+       "size='100,60'/>",
+       {"a"},
+       {"g"},
+       "columns 2147483647 is above 10000"},
+      // A number that is no finite float would put the control out of reach:
+      // a layout error naming the attribute (the line names the file).
+      {"<Node name='a'/><Node name='b' pos='1e999,0'/>",
+       {"a", "b"},
+       {},
+       "attribute pos: \"1e999\" is not a finite number"},
+      {"<Node name='a'/><Node name='b' size='10,-1e999'/>",
+       {"a", "b"},
+       {},
+       "attribute size: \"-1e999\" is not a finite"},
+      {"<Node name='a' pos='3,4'/><Node name='b' pos='[a.x]*1e30*1e30,0'/>",
+       {"a", "b"},
+       {},
+       "attribute pos: \"[a.x]*1e30*1e30\" is not a finite number"},
+      {"<Node name='a'/><Node name='b' pos='1e39,0'/>", {"a", "b"}, {}, "is not a finite number"},
+      {"<Node name='a'/><Sprite name='s' image='x.png' rect='0,0,1e999,1'/>", {"a"}, {"s"}, "attribute rect: "},
+      {"<Node name='a'/><Label name='l' text='' font_size='1e999'/>", {"a"}, {"l"}, "attribute font_size: \"1e999\""},
+      {"<Node name='a'/><BlockingLayer name='k' priority='-1e999'/>", {"a"}, {"k"}, "attribute priority: "},
   };
   for (const Case& c : cases) {
     m_log.clear();
@@ -407,6 +434,29 @@ TEST_F(ConfigurableNodeTest, ScriptHandlersGoThroughTheInstalledHooks) {
   EXPECT_EQ(b->getScriptTapHandler(), 5);
   EXPECT_EQ(b->getScriptHandler(), 6);
   EXPECT_EQ(seen, (std::vector<std::string>{"tap onTap", "node onNode"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A real screen whose every number is written as 1e999 no longer builds
+// controls placed out of reach: its first number is a layout error, logged
+// with the file and the attribute.
+TEST_F(ConfigurableNodeTest, AScreenWithNumbersBeyondAFloatIsALayoutError) {
+  std::ifstream in("../../Resources/gameStage/stageInfo.xml", std::ios::binary);
+  ASSERT_TRUE(in) << "run from the source folder";
+  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::regex number("[0-9]+(\\.[0-9]+)?");
+  const std::string broken = std::regex_replace(original, number, "1e999");
+  ASSERT_NE(broken, original);
+  const std::string file = Write(broken, "stageInfo");
+  ConfigurableNode* ui = ConfigurableNode::create(Size(960, 640), file);
+  ASSERT_NE(ui, nullptr);
+  const std::vector<std::string> lines = LogLinesWith(file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("attribute "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("1e999\" is not a finite number"), std::string::npos) << lines[0];
 }
 
 }  // namespace

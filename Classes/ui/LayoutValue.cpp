@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -40,21 +41,39 @@ bool PlainNumber(const char* begin, const char* end, float* value) {
   char* stop = nullptr;
   const double v = std::strtod(digits.c_str(), &stop);
   if (stop != digits.c_str() + digits.size()) return false;
+  // Too long for a float: left to the evaluated path, which refuses it.
+  if (!(v <= std::numeric_limits<float>::max())) return false;
   *value = static_cast<float>(p == begin ? v : -v);
   return true;
 }
 
-float EvalPart(const ControlMap& controls, const char* begin, const char* end) {
+// A value as a float, or GameException when it is none: infinite, NaN, or
+// beyond a float's range. A control placed or sized by such a number would
+// be unreachable, so the value is a layout error, not a position.
+float Finite(double v, const std::string& text) {
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    throw GameException("\"" + text.substr(0, 64) + "\" is not a finite number");
+  return static_cast<float>(v);
+}
+
+// The evaluator's value of one expression, not checked.
+double EvalRaw(const ControlMap& controls, const std::string& expression);
+
+// `finite`: a value that is no finite float raises (sizes, points,
+// rectangles); colours clamp each part instead (ColorPart).
+float EvalPart(const ControlMap& controls, const char* begin, const char* end, bool finite) {
   float value;
   if (PlainNumber(begin, end, &value)) return value;
-  return Eval(controls, std::string(begin, end));
+  const std::string text(begin, end);
+  return finite ? Eval(controls, text) : static_cast<float>(EvalRaw(controls, text));
 }
 
 // The value's ","-separated parts evaluated, exactly `count` of them (a
 // trailing "," adds none, two in a row make an empty part); raises
 // `message` for another number of parts.
 template <size_t count>
-std::array<float, count> Parts(const ControlMap& controls, const std::string& value, const char* message) {
+std::array<float, count> Parts(const ControlMap& controls, const std::string& value, const char* message,
+                               bool finite = true) {
   size_t parts = 0;
   for (size_t start = 0; start < value.size(); ++parts) {
     const size_t comma = value.find(',', start);
@@ -70,7 +89,7 @@ std::array<float, count> Parts(const ControlMap& controls, const std::string& va
   const char* const end = p + value.size();
   for (size_t i = 0; i < count; ++i) {
     const char* comma = std::find(p, end, ',');
-    numbers[i] = EvalPart(controls, p, comma);
+    numbers[i] = EvalPart(controls, p, comma, finite);
     p = comma == end ? end : comma + 1;
   }
   return numbers;
@@ -158,12 +177,12 @@ engine::Rect ToRect(const ControlMap& controls, const std::string& value) {
 }
 
 engine::Color3B ToColor3B(const ControlMap& controls, const std::string& value) {
-  const auto p = Parts<3>(controls, value, "bad size argument.");
+  const auto p = Parts<3>(controls, value, "bad size argument.", false);
   return engine::Color3B(ColorPart(p[0]), ColorPart(p[1]), ColorPart(p[2]));
 }
 
 engine::Color4B ToColor4B(const ControlMap& controls, const std::string& value) {
-  const auto p = Parts<4>(controls, value, "bad color4b argument.");
+  const auto p = Parts<4>(controls, value, "bad color4b argument.", false);
   return engine::Color4B(ColorPart(p[0]), ColorPart(p[1]), ColorPart(p[2]), ColorPart(p[3]));
 }
 
@@ -184,12 +203,18 @@ void ChangeVar(const ControlMap& controls, std::string& expression) {
   }
 }
 
-float Eval(const ControlMap& controls, const std::string& expression) {
+namespace {
+double EvalRaw(const ControlMap& controls, const std::string& expression) {
   std::string text = expression;
   ChangeVar(controls, text);
   ExprEval& evaluator = LayoutEvaluator();
   evaluator.SetArgumentSeparator(':');
-  return static_cast<float>(evaluator.Eval(text.c_str()));
+  return evaluator.Eval(text.c_str());
+}
+}  // namespace
+
+float Eval(const ControlMap& controls, const std::string& expression) {
+  return Finite(EvalRaw(controls, expression), expression);
 }
 
 // The program form of a layout expression. It follows ExprEval's grammar
@@ -495,14 +520,15 @@ std::unique_ptr<CompiledLayoutValue::Part> CompilePart(const char* begin, const 
   return part;
 }
 
-float EvaluatePart(const ControlMap& controls, const CompiledLayoutValue::Part& part) {
+float EvaluatePart(const ControlMap& controls, const CompiledLayoutValue::Part& part, bool finite) {
   if (part.kind == CompiledLayoutValue::Part::kPlain) return part.plain;
   if (part.kind == CompiledLayoutValue::Part::kProgram) {
     double value = 0;
     bool zero = false;
-    if (part.run(controls, &value, &zero)) return zero ? 0.0f : static_cast<float>(value);
+    if (part.run(controls, &value, &zero))
+      return zero ? 0.0f : finite ? Finite(value, part.text) : static_cast<float>(value);
   }
-  return Eval(controls, part.text);
+  return finite ? Eval(controls, part.text) : static_cast<float>(EvalRaw(controls, part.text));
 }
 
 }  // namespace
@@ -541,13 +567,14 @@ CompiledLayoutValue::CompiledLayoutValue(const char* text, size_t parts) {
 
 CompiledLayoutValue::~CompiledLayoutValue() = default;
 
-void CompiledLayoutValue::evaluate(const ControlMap& controls, float* out, const char* countMessage) const {
+void CompiledLayoutValue::evaluate(const ControlMap& controls, float* out, const char* countMessage,
+                                   bool finite) const {
   if (!m_countMatches) throw GameException(countMessage);
   if (m_allPlain) {
     std::copy(m_plain, m_plain + m_values.size(), out);
     return;
   }
-  for (size_t i = 0; i < m_values.size(); ++i) out[i] = EvaluatePart(controls, *m_values[i]);
+  for (size_t i = 0; i < m_values.size(); ++i) out[i] = EvaluatePart(controls, *m_values[i], finite);
 }
 
 const CompiledLayoutValue& LayoutExpressions::get(const char* text, size_t parts) {
@@ -576,6 +603,6 @@ float Eval(const ControlMap& controls, const CompiledLayoutValue& value) {
 
 engine::Color3B ToColor3B(const ControlMap& controls, const CompiledLayoutValue& value) {
   float p[3];
-  value.evaluate(controls, p, "bad size argument.");
+  value.evaluate(controls, p, "bad size argument.", false);
   return engine::Color3B(ColorPart(p[0]), ColorPart(p[1]), ColorPart(p[2]));
 }

@@ -8,9 +8,11 @@
 // Expressions are evaluated by one process-wide ExprEval with ':' between
 // function arguments, so that "Max(1:2)" works inside a "w,h" value. Game
 // thread only (the evaluator and the controls are unguarded). Every parser
-// raises GameException on a malformed value; an expression whose arithmetic
-// is malformed gives the evaluator's value for it instead (0 for an error
-// found at its end).
+// raises GameException on a malformed value and on a size, point, rectangle
+// or number that is not a finite float ("1e999", an expression that
+// overflows; colours clamp each part instead); an
+// expression whose arithmetic is malformed gives the evaluator's value for
+// it instead (0 for an error found at its end).
 #pragma once
 
 #include <algorithm>
@@ -206,7 +208,9 @@ public:
 
   // The parts' values into `out` (as many as asked for at construction;
   // one for a whole expression); raises as the text-based functions do.
-  void evaluate(const ControlMap& controls, float* out, const char* countMessage) const;
+  // `finite`: a part that is no finite float raises (colours pass false
+  // and clamp instead).
+  void evaluate(const ControlMap& controls, float* out, const char* countMessage, bool finite = true) const;
 
   struct Part;
 

@@ -18,11 +18,13 @@ std::function<void(const std::string&)>& hook() {
 std::string formatText(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
+  // lint: format-checked (the format of logMessage, which the compiler checks)
   int n = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   std::string text;
   if (n > 0) {
     std::vector<char> buf(static_cast<size_t>(n) + 1);
+    // lint: format-checked (as above)
     std::vsnprintf(buf.data(), buf.size(), format, args);
     text.assign(buf.data(), static_cast<size_t>(n));
   }

@@ -316,6 +316,17 @@ public:
     allocated_ += bytes;
     if (allocated_ > budget_.memory) over_budget(true);
   }
+  // Counts work a host function does for the evaluation that called it
+  // (nodes made, cells laid out) as that many steps; nothing outside an
+  // evaluation. OverBudget past the bound, as step().
+  void spend(uint64_t steps) {
+    if (depth_ == 0) return;
+    steps_ += steps;
+    if (steps_ > budget_.steps) over_budget(false);
+  }
+  // True while script code runs (the host is inside eval, call or a
+  // callable made by function()).
+  bool evaluating() const { return depth_ > 0; }
 
   struct DepthGuard {
     Engine& e;
