@@ -25,6 +25,10 @@ struct PanelA : engine::Layer {
 struct PanelB : engine::Layer {
   static PanelB* make() { return engine::createAutoreleased<PanelB>(); }
 };
+// A message box: a node, no layer.
+struct MessageBox : engine::Node {
+  static MessageBox* make() { return engine::createAutoreleased<MessageBox>(); }
+};
 
 std::string readBack(std::FILE* file) {
   std::fflush(file);
@@ -152,6 +156,13 @@ TEST(TopScreenTest, ThePanelDrawnLastOverTheScreenElseTheScreen) {
   PanelB* over = PanelB::make();
   scene->addChild(over, 10);
   EXPECT_EQ(top().word, b);
+  // A node of a game class is a panel on the scene itself, a part below it.
+  scene->getChildByTag(1)->addChild(MessageBox::make(), 100);
+  EXPECT_EQ(top().word, b);
+  MessageBox* box = MessageBox::make();
+  scene->addChild(box, 20);
+  EXPECT_EQ(top().word, FlowDriver::className(box));
+  scene->removeChild(box, true);
   // Made before the screen came: a layer of the screen's own is part of it;
   // a layer the plain scene holds beside its screen is a dialog over it.
   EXPECT_EQ(topScreen(scene, nextObjectId(), 1044).word, b);

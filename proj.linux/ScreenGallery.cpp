@@ -158,6 +158,12 @@ bool byArea(const GalleryEntry& a, const GalleryEntry& b) {
   return a.word < b.word;
 }
 
+// How well a picture names its class: a numbered screen, a screen, a panel.
+int namingRank(const GalleryEntry& e) {
+  if (e.panel()) return 2;
+  return e.screen == kNoScreenNumber ? 1 : 0;
+}
+
 }  // namespace
 
 Gallery collectGallery(const std::vector<ScenarioRun>& runs, const std::vector<int>& knownScreens,
@@ -176,7 +182,13 @@ Gallery collectGallery(const std::vector<ScenarioRun>& runs, const std::vector<i
       const auto area = areas.find(entry.word);
       if (area != areas.end()) entry.area = area->second;
       if (entry.screen != kNoScreenNumber) reached.insert(entry.screen);
-      seen.emplace(entry.word, entry);
+      // A class some run numbered keeps that run's picture (the others saw
+      // it come without its number, or as a panel over another screen).
+      const auto kept = seen.find(entry.word);
+      if (kept == seen.end())
+        seen.emplace(entry.word, entry);
+      else if (namingRank(entry) < namingRank(kept->second))
+        kept->second = entry;
     }
   }
   for (auto& [word, entry] : seen) gallery.entries.push_back(entry);

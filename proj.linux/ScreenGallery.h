@@ -7,7 +7,7 @@
 // "NN-screen-<class>.png" for a screen that sets no number of its own,
 // "NN-<class>.png" for a panel or dialog over one (NN the order of
 // painting). The gallery keeps one picture per class, the first that any
-// run reached, grouped by the area of the game that holds the class, and
+// run reached (a numbered screen's first), grouped by the area of the game that holds the class, and
 // lists the numbered screens of the game that no picture shows.
 //
 // Pure functions over names and texts; any thread.
@@ -71,7 +71,8 @@ struct Gallery {
   std::vector<std::string> failed;    // runs that did not pass
 };
 // Runs in the order given; a class reached by several runs keeps the
-// first picture. Pictures whose names do not parse are skipped.
+// first picture, or the first that shows it as a numbered screen, else as
+// a screen. Pictures whose names do not parse are skipped.
 Gallery collectGallery(const std::vector<ScenarioRun>& runs, const std::vector<int>& knownScreens,
                        const std::map<std::string, std::string>& areas = {});
 

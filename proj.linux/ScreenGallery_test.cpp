@@ -116,17 +116,26 @@ TEST(ScreenGalleryTest, OnePicturePerClassTheFirstRunKeepsItGroupedByAreaAndMiss
   ScenarioRun sweep{"Sweep/PetSort",
                     true,
                     true,
-                    {{"01-1018-MailScene.png", "Sweep/Mail: opened"}, {"02-PetSortLayer.png", "Sweep/PetSort > x"}}};
+                    {{"01-1018-MailScene.png", "Sweep/Mail: opened"},
+                     {"02-PetSortLayer.png", "Sweep/PetSort > x"},
+                     {"03-screen-WorldMapScene.png", "Sweep/WorldMap: opened"}}};
+  // A screen another run saw without its number, or as a panel, keeps the
+  // picture that numbers it.
+  ScenarioRun early{
+      "early", true, true, {{"01-screen-LoadingScene.png", "start"}, {"02-WorldMapScene.png", "tap map"}}};
   const std::map<std::string, std::string> areas = {{"GameMainScene", "core"}, {"WorldMapScene", "campaign"},
                                                     {"MailScene", "social"},   {"ChatLayer", "social"},
                                                     {"PetSortLayer", "pets"},  {"LoadingScene", "login"}};
-  const Gallery g = collectGallery({road, mail, sweep}, {1010, 1018, 1035, 1044, 1052, 1044}, areas);
+  const Gallery g = collectGallery({early, road, mail, sweep}, {1010, 1018, 1035, 1044, 1052, 1044}, areas);
   std::vector<std::string> names;
   for (const GalleryEntry& e : g.entries) names.push_back(e.name());
   // By area in the game's order, screens before panels; unknown classes last.
   EXPECT_EQ(names, (std::vector<std::string>{"1012-LoadingScene.png", "1035-WorldMapScene.png", "PetSortLayer.png",
                                              "1018-MailScene.png", "ChatLayer.png", "1010-GameMainScene.png",
                                              "HintOver<script>.png"}));
+  EXPECT_EQ(g.entries[0].scenario, "main_road");
+  EXPECT_EQ(g.entries[1].scenario, "main_road");
+  EXPECT_EQ(g.entries[1].step, "tap map");
   EXPECT_EQ(g.entries[5].scenario, "main_road");
   EXPECT_EQ(g.entries[5].source, "02-1010-GameMainScene.png");
   EXPECT_EQ(g.entries[5].step, "until screen 1010");

@@ -36,8 +36,10 @@ std::vector<engine::Node*> inPaintOrder(engine::Node* node) {
   return children;
 }
 
+// A layer, or any node put straight on the scene (a message box).
 bool panelClass(engine::Node* node) {
-  if (!dynamic_cast<engine::Layer*>(node) || dynamic_cast<engine::Menu*>(node)) return false;
+  const bool onScene = node->getParent() && !node->getParent()->getParent();
+  if ((!dynamic_cast<engine::Layer*>(node) && !onScene) || dynamic_cast<engine::Menu*>(node)) return false;
   const std::string name = FlowDriver::className(node);
   return gameClass(name) && !overlay(name);
 }

@@ -2,7 +2,8 @@
 // screens names it (ScreenGallery.h): the screen itself, or the top-most
 // panel or dialog opened over it since it came.
 //
-// A panel is a layer of a game class (not a menu) that came after the
+// A panel is a layer of a game class (not a menu), or a node of a game
+// class put straight on the scene (a message box), that came after the
 // screen (its object id is at least the screen's first new id,
 // nextObjectId() when the screen came), shown, outside every scroll view (a
 // list's rows are no panels), and none of the overlays every scene gets
