@@ -69,10 +69,15 @@ extern "C" int OnTransferProgress(void* user, curl_off_t expected, curl_off_t re
   return 0;  // go on
 }
 
+// Every unpacked file is written here first, then renamed into place: a
+// name of the updater's own, so no resource can be written through another
+// resource, and short, so the longest resource name still has its copy.
+const char kUnpackCopy[] = "Tem_unpacked.part";
+
 // The updater's own files at the top of "tempData" (CVersion writes the
 // version files through a "Tem_" copy).
-const char* const kUpdaterFiles[] = {kSaveList, "game_tem.ver", "resource_tem.ver", "Tem_game_tem.ver",
-                                     "Tem_resource_tem.ver"};
+const char* const kUpdaterFiles[] = {kSaveList,          "game_tem.ver",         "resource_tem.ver",
+                                     "Tem_game_tem.ver", "Tem_resource_tem.ver", kUnpackCopy};
 
 // Percent-escapes what is not an unreserved URL character, keeping "/".
 std::string EscapePath(const std::string& path) {
@@ -185,7 +190,8 @@ bool ResourceManager::IsUpdaterFile(const std::string& name) {
 }
 
 bool ResourceManager::IsSafeResourceName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxNameBytes || IsUpdaterFile(name)) return false;
+  // A directory of an own file's name would stand in that file's way.
+  if (name.empty() || name.size() > kMaxNameBytes || IsUpdaterFile(name.substr(0, name.find('/')))) return false;
   for (const std::string& segment : SplitFields(name, '/')) {
     if (segment.empty() || segment == "." || segment == "..") return false;
     if (segment.find('\\') != std::string::npos || segment.find('\0') != std::string::npos) return false;
@@ -492,7 +498,7 @@ bool ResourceManager::_SaveResToTemDir(const std::string& data, int size, const 
     if (!CreateDirectory(dir)) return false;
     dir += "/";
   }
-  const std::string temp = dir + "Tem_" + segments.back();
+  const std::string temp = m_strWritablePath + kTempDir + "/" + kUnpackCopy;
   const std::string final = dir + segments.back();
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
