@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "Session.h"
 #include "base/FileUtils.h"
 #include "platform/PlatformLog.h"
 
@@ -58,12 +59,10 @@ bool probeConnect(const std::string& host, int port, std::chrono::milliseconds t
 }  // namespace
 
 std::string directoryHost(const std::string& endpoint) {
-  if (endpoint.compare(0, kSchemeLength, kScheme) != 0) return {};
-  size_t colon = endpoint.rfind(':');
-  if (colon == std::string::npos || colon <= kSchemeLength || colon + 1 >= endpoint.size()) return {};
-  for (size_t i = colon + 1; i < endpoint.size(); ++i)
-    if (endpoint[i] < '0' || endpoint[i] > '9') return {};
-  return endpoint.substr(kSchemeLength, colon - kSchemeLength);
+  // The network layer connects only to what isServerAddress accepts; a line
+  // it would refuse must not win the probe over a usable one.
+  if (!isServerAddress(endpoint)) return {};
+  return endpoint.substr(kSchemeLength, endpoint.rfind(':') - kSchemeLength);
 }
 
 std::vector<std::string> parseDirectoryList(const std::string& text) {

@@ -22,7 +22,9 @@
 // "tcp://host:port" are skipped (the latter logged).
 std::vector<std::string> parseDirectoryList(const std::string& text);
 
-// The host of a "tcp://host:port" endpoint; empty when it has no such form.
+// The host of a "tcp://host:port" endpoint; empty when it has no such form
+// (isServerAddress: a host of letters, digits, '.' and '-', a port from 1 to
+// 65535), which is all the network layer connects to.
 std::string directoryHost(const std::string& endpoint);
 
 class DirectoryProbe {

@@ -62,6 +62,11 @@ TEST(DirectoryList, LinesAreCleanedAndBadOnesSkipped) {
       {"  tcp://a.example:8888 \r\ntcp://b:8888", {"tcp://a.example:8888", "tcp://b:8888"}},
       {"tcp:// 10.0.0.1 :9999\r\n", {"tcp://10.0.0.1:9999"}},
       {"tcp://:8888\nhttp://x:8888\ntcp://x\ntcp://x:\ntcp://x:88a8\nx:8888\ntcp://ok:1", {"tcp://ok:1"}},
+      // Lines the network layer would refuse to connect to: a port out of
+      // range, a host of other characters.
+      {"tcp://x:0\ntcp://x:65536\ntcp://x:000000080\ntcp://h_st:80\ntcp://[::1]:80\ntcp://a:b:80\ntcp://"
+       "ok.example:65535",
+       {"tcp://ok.example:65535"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

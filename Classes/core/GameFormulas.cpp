@@ -60,10 +60,17 @@ int equipProvidedMoney(const tables::EquipTableRecord& r, int level) {
 }
 
 int petProvidedExp(int petTypeId, int level) {
-  const auto* row = findRow(GameTables::current().pets, petTypeId);
-  if (!row) return 0;
+  const GameTables& t = GameTables::current();
+  const auto* row = findRow(t.pets, petTypeId);
+  if (!row || !t.curves || t.curves->records.empty()) return 0;
+  // Level l reads curve row PetExpCurveId + l - 1; past the table's last row
+  // every level adds 0, so the sum stops there. A level from the server may
+  // be anything up to INT_MAX: summed level by level it would hold the
+  // screen for minutes.
+  const long long lastRow = t.curves->records.rbegin()->first;
+  const long long lastLevel = std::min<long long>(level - 1LL, lastRow - row->PetExpCurveId + 1);
   long long sum = 0;
-  for (int l = 1; l < level; ++l) sum += petExp(*row, l);
+  for (long long l = 1; l <= lastLevel; ++l) sum += petExp(*row, static_cast<int>(l));
   return truncToInt(static_cast<double>(sum));
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+
 #include "CoreTestSupport.h"
 #include "base/Log.h"
 
@@ -78,6 +81,16 @@ TEST_F(FormulaTest, PetProvidedExpSumsEarlierLevels) {
   exp->set_key(DataContract::Exp);
   exp->set_value(7.9f);
   EXPECT_EQ(petProvidedExp(creature), 37);
+  // A level from the server may be anything: the levels past the curve's
+  // last row add nothing, and the sum comes at once.
+  const auto started = std::chrono::steady_clock::now();
+  creature.set_level(4294967295u);  // read as -1: nothing summed
+  EXPECT_EQ(petProvidedExp(creature), 7);
+  creature.set_level(2147483647u);
+  EXPECT_EQ(petProvidedExp(creature), 10 + 20 + 30 + 40 + 50 + 7);
+  EXPECT_EQ(petProvidedExp(50001, 6), 10 + 20 + 30 + 40 + 50);
+  EXPECT_EQ(petProvidedExp(50001, INT_MAX), 10 + 20 + 30 + 40 + 50);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 TEST_F(FormulaTest, AttributeFormulasInTwoPasses) {

@@ -72,6 +72,12 @@ extern "C" int OnTransferProgress(void* user, curl_off_t expected, curl_off_t re
   return 0;  // go on
 }
 
+// Every unpacked file is written under this name in its folder first, then
+// renamed into place: a name of the updater's own, so no resource can be
+// written through another resource, and short, so the longest resource name
+// still has its copy.
+const char kUnpackCopy[] = "Tem_unpacked.part";
+
 // The updater's own files at the top of "tempData" (CVersion writes the
 // version files through a "Tem_" copy).
 const char* const kUpdaterFiles[] = {kSaveList, "Tem_game_tem.ver", "Tem_resource_tem.ver"};
@@ -226,11 +232,13 @@ bool ResourceManager::IsUpdaterFile(const std::string& name) {
   const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
   for (const char* version : kVersionFiles)
     if (last == version) return true;
-  return false;
+  // Each file is unpacked under this name in its own folder.
+  return last == kUnpackCopy;
 }
 
 bool ResourceManager::IsSafeResourceName(const std::string& name) {
-  if (name.empty() || name.size() > kMaxNameBytes || IsUpdaterFile(name)) return false;
+  // A directory of an own file's name would stand in that file's way.
+  if (name.empty() || name.size() > kMaxNameBytes || IsUpdaterFile(name.substr(0, name.find('/')))) return false;
   for (const std::string& segment : SplitFields(name, '/')) {
     if (segment.empty() || segment == "." || segment == "..") return false;
     if (segment.find('\\') != std::string::npos || segment.find('\0') != std::string::npos) return false;
@@ -544,7 +552,7 @@ bool ResourceManager::_SaveResToTemDir(const std::string& data, int size, const 
     LogLine("the folder of " + name + " cannot be made");
     return false;
   }
-  if (!nofollow::ReplaceFile(dir, "Tem_" + segments.back(), segments.back(), unpacked.data(), length)) {
+  if (!nofollow::ReplaceFile(dir, kUnpackCopy, segments.back(), unpacked.data(), length)) {
     LogLine("writing " + name + " failed");
     return false;
   }

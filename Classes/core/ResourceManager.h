@@ -173,8 +173,9 @@ public:
   static std::string GetFileMd5(engine::FileUtils& files, const std::string& fileName);
   // The same through the engine's file utilities.
   static std::string GetFileMd5(const std::string& fileName);
-  // Unpacks and stores one file below "tempData"; false when the data does
-  // not unpack within size + 256 KiB or cannot be written.
+  // Unpacks and stores one file below "tempData" (written to the updater's
+  // own copy first, then renamed into place); false when the data does not
+  // unpack within size + 256 KiB or cannot be written.
   bool _SaveResToTemDir(const std::string& data, int size, const std::string& name);
   bool _UpdateAllFile();
   // Update thread, from libcurl while a file arrives: moves the progress on
@@ -193,8 +194,9 @@ public:
   std::string VersionPath() const;
 
   // A relative path of plain segments: no "..", ".", empty segment,
-  // leading "/", backslash or NUL, at most 255 bytes; and none of the
-  // updater's own files at the top of "tempData" (IsUpdaterFile).
+  // leading "/", backslash or NUL, at most 255 bytes; and neither one of the
+  // updater's own files at the top of "tempData" (IsUpdaterFile) nor below a
+  // directory of such a name.
   static bool IsSafeResourceName(const std::string& name);
   // The resume list and the version files' temporary copies at the top of
   // "tempData", and the version files ("game.ver", "resource.ver" and their

@@ -613,6 +613,13 @@ TEST(ResourceManagerTest, SafeResourceNames) {
       {"ui/game_tem.ver", false},
       {"game.ver.png", true},
       {"ui/xgame.ver", true},
+      // Nor a directory of such a name, which the file would stand in the
+      // way of (or that would stand in the file's).
+      {"savemd5list.dat/x", false},
+      {"Tem_resource_tem.ver/a/b", false},
+      {"ui/savemd5list.dat/x", true},
+      {"Tem_unpacked.part", false},
+      {"ui/Tem_unpacked.part", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ResourceManager::IsSafeResourceName(c.first), c.second) << c.first;
 }
@@ -640,6 +647,12 @@ TEST(ResourceManagerTest, NamesThatWouldReplaceTheUpdatersOwnFiles) {
       {"a directory that a later entry names as a file", {"ui/x/b.png", "ui/x"}, "name used as a directory: ui/x"},
       {"a file two levels above another", {"ui/x", "ui/x/y/c.png"}, "name used as a directory: ui/x"},
       {"names that only begin alike", {"ui", "uix/b.png", "ui.png/c"}, ""},
+      // What is written under one name never stands on another resource
+      // or on a name too long for the file system.
+      {"a name and the copy it was written through", {"Tem_a", "a", "ui/Tem_b", "ui/b"}, ""},
+      {"the longest names", {std::string(255, 'n'), "d/" + std::string(253, 'm')}, ""},
+      {"a directory named as the resume list", {"savemd5list.dat/x"}, "unsafe name: savemd5list.dat/x"},
+      {"a directory named as a version file", {"a.txt", "game_tem.ver/y"}, "unsafe name: game_tem.ver/y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

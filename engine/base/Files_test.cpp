@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -278,6 +279,24 @@ TEST(UserDefaultTest, ValuesSurviveARestart) {
   EXPECT_EQ(u->getFilePath(), writable.path + "/UserDefault.txt");
   UserDefault::purgeSharedUserDefault();
   FileUtils::configure("./", "./");
+}
+
+// A damaged or hand-edited file may hold numbers beyond int: they read as
+// the nearest int, not as whatever their low bits make.
+TEST(UserDefaultTest, IntegersBeyondIntReadClamped) {
+  TempDir writable;
+  const std::string path = writable.path + "/UserDefault.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "big\t99999999999\nsmall\t-2147483649\nwrapped\t4294967297\nplain\t -42abc\nword\tfast\n";
+  }
+  UserDefault u(path);
+  const struct {
+    const char* key;
+    int value;
+  } cases[] = {{"big", INT_MAX}, {"small", INT_MIN}, {"wrapped", INT_MAX}, {"plain", -42}, {"word", 0}};
+  for (const auto& c : cases) EXPECT_EQ(u.getIntegerForKey(c.key, 7), c.value) << c.key;
+  EXPECT_EQ(u.getIntegerForKey("absent", 7), 7);
 }
 
 TEST(NotificationCenterTest, PostsReachObserversBySenderAndSurviveRemovalDuringAPost) {

@@ -1,5 +1,6 @@
 #include "base/UserDefault.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -109,7 +110,11 @@ bool UserDefault::getBoolForKey(const char* key, bool d) const {
 
 int UserDefault::getIntegerForKey(const char* key, int d) const {
   const std::string* v = find(key);
-  return v ? std::atoi(v->c_str()) : d;
+  if (!v) return d;
+  // A number beyond int (a damaged file) reads as the nearest int; strtoll
+  // saturates where atoi's overflow is undefined.
+  const long long wide = std::strtoll(v->c_str(), nullptr, 10);
+  return wide > INT_MAX ? INT_MAX : wide < INT_MIN ? INT_MIN : static_cast<int>(wide);
 }
 
 float UserDefault::getFloatForKey(const char* key, float d) const {
