@@ -237,8 +237,9 @@ bool ResourceManager::IsUpdaterFile(const std::string& name) {
 }
 
 bool ResourceManager::IsSafeResourceName(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameBytes || IsUpdaterFile(name)) return false;
   // A directory of an own file's name would stand in that file's way.
-  if (name.empty() || name.size() > kMaxNameBytes || IsUpdaterFile(name.substr(0, name.find('/')))) return false;
+  if (IsUpdaterFile(name.substr(0, name.find('/')))) return false;
   for (const std::string& segment : SplitFields(name, '/')) {
     if (segment.empty() || segment == "." || segment == "..") return false;
     if (segment.find('\\') != std::string::npos || segment.find('\0') != std::string::npos) return false;

@@ -986,7 +986,8 @@ TEST(ResourceManagerTest, LinksInsideTempDataAreNotFollowed) {
   const Case cases[] = {
       {"a folder", {{"tempData/ui", ""}}},
       {"a folder two levels down", {{"tempData/ui", "deep"}}},
-      {"the temporary name of a file", {{"tempData/Tem_a.txt", "victim.txt"}}},
+      {"the temporary name of a file", {{"tempData/Tem_unpacked.part", "victim.txt"}}},
+      {"the temporary name in a folder", {{"tempData/ui/Tem_unpacked.part", "victim.txt"}}},
       {"the resume list", {{"tempData/savemd5list.dat", "victim.txt"}}},
       {"a version's temporary copy", {{"tempData/Tem_game_tem.ver", "victim.txt"}}},
       {"tempData itself", {{"tempData", ""}}},
@@ -1001,6 +1002,7 @@ TEST(ResourceManagerTest, LinksInsideTempDataAreNotFollowed) {
     std::filesystem::create_directories(world.temp);
     for (const auto& link : c.links) {
       std::filesystem::remove_all(world.root.path + link.first);
+      std::filesystem::create_directories(std::filesystem::path(world.root.path + link.first).parent_path());
       std::filesystem::create_symlink(outside + link.second, world.root.path + link.first);
     }
     world.Add("a.txt", "alpha");
