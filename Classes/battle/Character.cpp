@@ -192,16 +192,7 @@ void Character::updateSuitGroup(int heroTypeId, bool showWeapons) {
 }
 
 void Character::updateWeaponEffectMount() {
-  const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(m_creatureInfo.typeid_()));
-  if (!row || !m_pAnimation) return;
-  const auto* mounts = mountRow(row->EffectMount);
-  if (!mounts) return;
-  for (int i = 0; i < kMountsApplied; ++i) {
-    const auto& m = mounts->Mount[i];
-    if (m.Name.empty()) continue;
-    m_pAnimation->moveBone(m.Name, m.Parent,
-                           engine::Point(static_cast<float>(m.OffsetX), static_cast<float>(m.OffsetY)));
-  }
+  mountHeroWeaponEffects(m_pAnimation, static_cast<int>(m_creatureInfo.typeid_()));
 }
 
 void Character::initAppearance() {

@@ -252,14 +252,7 @@ TEST_F(MysteriousShopTest, AReceivedCountBeyondTheIntRangeIsHeldClamped) {
   } cases[] = {{5, 5}, {2147483648u, 2147483647}, {4294967295u, 2147483647}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.received);
-    w.server.GamePeer(0)->Answer("ExchangeItem", [&c] {
-      DataContract::ItemRecievedMsg reply;
-      reply.set_error(DataContract::ERR_OK);
-      auto* pair = reply.add_items();
-      pair->set_objectid(8100);
-      pair->set_count(c.received);
-      return reply;
-    });
+    w.server.GamePeer(0)->Answer("ExchangeItem", [&c] { return shoptest::oneObjectReceived(8100, c.received); });
     setItemCount(8100, 0);
     MysteriousShop* shop = open();
     tapExchange(shop, 1);

@@ -5,13 +5,18 @@
 // button of its own cell (an icon, the exchange button), so every text can
 // be read. One line a fault, naming the cell's index and the two parts.
 //
+// Also the exchange reply that books one object, for the shops' reply
+// tables.
+//
 // Header-only; tests only; game thread; the grid's cells must be drawn.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "DataContract2.pb.h"
 #include "ScreenCheck.h"
 #include "menu/MenuItem.h"
 #include "sprite/Sprite.h"
@@ -19,6 +24,16 @@
 #include "views/TableView.h"
 
 namespace shoptest {
+
+// An exchange reply that took the purchase and books `count` of `objectId`.
+inline DataContract::ItemRecievedMsg oneObjectReceived(uint32_t objectId, uint32_t count) {
+  DataContract::ItemRecievedMsg reply;
+  reply.set_error(DataContract::ERR_OK);
+  auto* pair = reply.add_items();
+  pair->set_objectid(objectId);
+  pair->set_count(count);
+  return reply;
+}
 
 struct CellPart {
   const engine::Node* node;
