@@ -150,7 +150,7 @@ TEST_F(ActivityTaskTest, ARefusedCountKeepsTheCountsAndSaysWhy) {
   EXPECT_FALSE(layer->layout()->findControl("leftCountText")->isVisible());
   // The player still gets an answer to the button: nothing left to buy.
   const size_t before = screens.opened.size();
-  item(layer, "lootItem")->activate();
+  driver.tapMiddleOf(item(layer, "lootItem"));
   EXPECT_EQ(outcome(layer, before), "lack 100008");
 }
 
@@ -185,7 +185,7 @@ TEST_F(ActivityTaskTest, TheLootButtonUsesFreeAttemptsFirstThenSellsAtTheListedP
     ActivityTaskLayer* layer = open(ActivityTaskLayer::kLootEvent, c.reply);
     ASSERT_NE(layer, nullptr);
     size_t before = screens.opened.size();
-    item(layer, "lootItem")->activate();
+    driver.tapMiddleOf(item(layer, "lootItem"));
     EXPECT_EQ(outcome(layer, before), c.press);
     if (Dialog* dialog = dialogOf(layer)) {
       before = screens.opened.size();
@@ -225,12 +225,12 @@ TEST_F(ActivityTaskTest, PickingStagesAskTheirLevelThenPlayTheirOwnStage) {
   EXPECT_EQ(portraits, 3);
 
   size_t before = screens.opened.size();
-  item(layer, "stage3")->activate();
+  driver.tapMiddleOf(item(layer, "stage3"));
   EXPECT_EQ(hint(), "level:40") << "the hero is level 35";
   EXPECT_EQ(outcome(layer, before), "");
   EXPECT_EQ(layer->chosenStage(), 3);
 
-  item(layer, "stage2")->activate();
+  driver.tapMiddleOf(item(layer, "stage2"));
   EXPECT_EQ(outcome(layer, before), "battle 5002 5202") << "level 30 is enough";
   EXPECT_EQ(layer->chosenStage(), 2);
   layer->onClose(nullptr);
@@ -252,7 +252,7 @@ TEST_F(ActivityTaskTest, PickingStagesAskTheirLevelThenPlayTheirOwnStage) {
     layer = open(ActivityTaskLayer::kPickingEvent);
     ASSERT_NE(layer, nullptr);
     before = screens.opened.size();
-    item(layer, c.stage)->activate();
+    driver.tapMiddleOf(item(layer, c.stage));
     EXPECT_EQ(outcome(layer, before), c.press);
     if (Dialog* dialog = dialogOf(layer)) {
       before = screens.opened.size();

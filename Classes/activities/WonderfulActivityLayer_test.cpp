@@ -315,6 +315,8 @@ TEST_F(WonderfulTest, AwardRowsShowTheirOwnTraceAndAClaimGrantsEveryObject) {
 
   // Past its goal untaken: the recharge shortcut, not a claim.
   claims.clear();
+  // The button's handler, as the claims above: the row lies wherever the
+  // list was scrolled by the tests before it in one process.
   row(layer, 3, name, 2)->findControl<engine::MenuItem>("receiveAwardBtn")->activate();
   EXPECT_TRUE(screens.wasOpened(ScreenId::ShopBuyDiamond));
   EXPECT_TRUE(claims.empty());

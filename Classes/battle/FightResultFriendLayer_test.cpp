@@ -175,7 +175,7 @@ TEST_F(FriendResultTest, AFriendRequestGoesByTheFullId) {
   ASSERT_TRUE(stepUntil([&] { return layer->unit(0) != nullptr; }));
   engine::MenuItem* add = layer->unit(0)->addFriendButton();
   ASSERT_NE(add, nullptr);
-  add->activate();
+  w.driver.tapMiddleOf(add);
   EXPECT_FALSE(add->isEnabled());
   ASSERT_TRUE(w.settled());
   ASSERT_EQ(requested.size(), 1u);

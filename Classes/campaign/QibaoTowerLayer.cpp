@@ -46,6 +46,9 @@
 
 namespace {
 
+// The ranking pop-up takes every touch at the menus' priority.
+constexpr int kRankListPriority = engine::kMenuHandlerPriority;
+
 // Configuration entries.
 constexpr int kPowerRangesConfig = 6306;
 constexpr int kSweepSecondsConfig = 6307;
@@ -844,7 +847,7 @@ bool QibaoTowerRankList::init() {
 }
 
 void QibaoTowerRankList::registerWithTouchDispatcher() {
-  engine::Director::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, -128, true);
+  engine::Director::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kRankListPriority, true);
 }
 
 bool QibaoTowerRankList::ccTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -934,6 +937,9 @@ engine::TableViewCell* QibaoTowerRankList::tableCellAtIndex(const std::string& n
       portrait->setCallback([this](engine::Object* s) { onPortrait(s); });
       portrait->setPosition(engine::Point(icon->getContentSize().width / 2, icon->getContentSize().height / 2));
       engine::Menu* menu = engine::Menu::create();
+      // The list claims every touch at the menus' priority and registered
+      // first: its rows' portraits are served ahead of it.
+      menu->setHandlerPriority(kRankListPriority - 1);
       menu->setPosition(engine::Point(0, 0));
       menu->addChild(portrait);
       icon->addChild(menu);

@@ -576,7 +576,8 @@ TEST_F(TowerTest, TheRankingKeepsPlayerIdsWholeAndShowsAnUnrankedPlayer) {
   ASSERT_TRUE(pumpUntil([&] { return list->rows().size() == 1; }));
   engine::TableView* table = list->layout()->findControl<engine::TableView>("rankListTableView");
   ASSERT_NE(table, nullptr);
-  engine::TableViewCell* cell = list->tableCellAtIndex("rankListTableView", table, 0);
+  engine::TableViewCell* cell = table->cellAtIndex(0);
+  ASSERT_NE(cell, nullptr);
   auto* row = dynamic_cast<ConfigurableNode*>(cell->getChildren().empty() ? nullptr : cell->getChildren().front());
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(std::string(row->findControl<engine::LabelTTF>("maxFloorValue")->getString()), "42");
@@ -586,7 +587,7 @@ TEST_F(TowerTest, TheRankingKeepsPlayerIdsWholeAndShowsAnUnrankedPlayer) {
     for (engine::Node* item : menu->getChildren())
       if (auto* m = dynamic_cast<engine::MenuItem*>(item)) portrait = m;
   ASSERT_NE(portrait, nullptr);
-  portrait->activate();
+  driver.tapMiddleOf(portrait);
   ASSERT_TRUE(pumpUntil([&] { return !state.detailsAsked.empty(); }));
   EXPECT_EQ(state.detailsAsked.front(), 0x1234567890ULL);
   engine::Node* self = list->layout()->findControl("selfRankNode");

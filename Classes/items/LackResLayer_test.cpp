@@ -507,15 +507,15 @@ TEST_F(LackResTest, AJumpBelowTheSourcesLevelHintsAndStaysElseOpensItsScreen) {
   w.tables.lackRes = LoadRows<tables::LackResRedirectTable>({lackRow(8212, 2, 1)});
   w.play.m_userInfo.mutable_heroinfo()->set_level(9);
   ASSERT_TRUE(LackResDialog::Show(8212, false));
+  w.driver.frame();
   ASSERT_NE(dialog()->jumps().front(), nullptr);
   EXPECT_EQ(dialog()->jumps()[1], nullptr);  // a source without a screen
-  // The jump handler itself; its buttons take a finger in the tests above.
-  dialog()->jumps().front()->activate();
+  w.driver.tapMiddleOf(dialog()->jumps().front());
   EXPECT_EQ(hintText(), "from level 10");
   EXPECT_NE(dialog(), nullptr);
   screenCalls().clear();
   w.play.m_userInfo.mutable_heroinfo()->set_level(10);
-  dialog()->jumps().front()->activate();
+  w.driver.tapMiddleOf(dialog()->jumps().front());
   w.driver.frame();
   EXPECT_EQ(screenCalls(), (std::vector<std::string>{"PacketLayer::scene"}));
   EXPECT_NE(w.driver.director()->getRunningScene(), w.scene);

@@ -87,7 +87,7 @@ protected:
     ASSERT_NE(b, nullptr);
     auto* bg = dynamic_cast<engine::MenuItem*>(findControlIn(b, "bg"));
     ASSERT_NE(bg, nullptr);
-    bg->activate();
+    w.driver.tapMiddleOf(bg);
     EXPECT_TRUE(w.settled());
   }
   void items(int object, int count, int cards) {
@@ -241,7 +241,7 @@ TEST_F(LotteryLayerTest, ADrawAnsweredAfterThePlayerLeftIsBookedAndLeavesTheScre
   layer->retain();
   auto* bg = dynamic_cast<engine::MenuItem*>(findControlIn(layer->buttons()->button(0), "bg"));
   ASSERT_NE(bg, nullptr);
-  bg->activate();
+  w.driver.tapMiddleOf(bg);
   layer->removeFromParent();  // gone before the reply
   EXPECT_TRUE(w.settled());
   ASSERT_EQ(indexes, std::vector<int>({0}));
@@ -369,7 +369,7 @@ TEST_F(LotteryLayerTest, AgainOnTheTicketPanelDrawsOnceMoreWithoutWaits) {
   auto* again = dynamic_cast<engine::MenuItem*>(findControlIn(layer->ticketPanel(), "btn_again"));
   ASSERT_NE(again, nullptr);
   const size_t before = w.replies.size();
-  again->activate();
+  w.driver.tapMiddleOf(again);
   ASSERT_TRUE(w.answered(before + 1));
   EXPECT_EQ(indexes, std::vector<int>({0, 0}));
   EXPECT_EQ(getItemCount(8212), 3);
