@@ -44,11 +44,14 @@ protected:
       return DataContract::ERR_OK;
     });
   }
+  // Opens the fund and waits for its own two replies (the key and the
+  // milestones), not for replies counted before it opened.
   GrowFundLayer* open() {
+    const size_t before = replies.size();
     GrowFundLayer* fund = GrowFundLayer::create();
     if (fund) scene->addChild(fund, 0, 2);
     driver.frame();
-    EXPECT_TRUE(answered(2));
+    EXPECT_TRUE(answered(before + 2));
     return fund;
   }
   DataContract::AchievementTraceList milestones =
