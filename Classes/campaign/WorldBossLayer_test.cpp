@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
 #include "InstalledService.h"
+#include "MenuPanel.h"
 #include "NavigatorTestSupport.h"
 #include "WorldBossMainLayer.h"
 #include "WorldBossRules.h"
@@ -606,8 +608,10 @@ TEST_F(WorldBossTest, TheFinishSummaryNeedsAnAwardRuleAndClearsTheFightFlag) {
 }
 
 // The entry's reply: accepted, the hero is marked as in the boss fight;
-// refused, the hint shows and the mark stays off.
+// refused, the hint shows and the mark stays off. The screen's back button
+// clears the mark and leads to the hub.
 TEST_F(WorldBossTest, EachEntryReplyBooksItsWholeEffect) {
+  navtest::StandInScreens stands;
   struct Case {
     const char* name;
     DataContract::ErrorCodes error;
@@ -629,6 +633,17 @@ TEST_F(WorldBossTest, EachEntryReplyBooksItsWholeEffect) {
     ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
     EXPECT_EQ(world.play.m_userInfo.heroinfo().worldboss(), c.mark);
     EXPECT_EQ(!hint().empty(), c.hinted);
+    std::function<engine::Node*(engine::Node*)> back = [&](engine::Node* n) -> engine::Node* {
+      if (dynamic_cast<engine::MenuItem*>(n) && n->getTag() == kMenuPaneBack) return n;
+      for (engine::Node* child : n->getChildren())
+        if (engine::Node* found = back(child)) return found;
+      return nullptr;
+    };
+    engine::Node* backButton = back(shown->menuBar());
+    ASSERT_NE(backButton, nullptr);
+    driver.tapMiddleOf(backButton);
+    EXPECT_EQ(world.play.m_userInfo.heroinfo().worldboss(), 0u);
+    EXPECT_TRUE(stands.wasOpened(ScreenId::Hub));
   }
 }
 
