@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "SocialService.h"
 #include "SocialServices.h"
 #include "SocialCell.h"
+#include "ServerTestSupport.h"
 #include "SocialTestSupport.h"
 #include "VendorSdk.h"
 #include "GameService.h"
@@ -1024,6 +1026,92 @@ TEST_F(SocialScreenTest, TheTalkMenusDeleteAndDivorceChangeTheListsOnlyWhenTheSe
                   HintBox::current()->getType() == HintBox::kTextGreen,
               ok);
   }
+}
+
+// The chat window opened on the love-tree list, as the server pushes
+// lines: a line shows in the window the next frame; a world line while the
+// personal list shows marks the world tab until that tab is chosen; no
+// private mark while the window is open; once it is closed, a private line
+// raises the private mark and a world line the blink.
+TEST_F(SocialScreenTest, TheChatWindowOnTheSocialScreenShowsPushedLinesAndMarksTheWorldTab) {
+  DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+  hero.set_id(5);
+  hero.set_partner(1101);
+  *friends.add_info() = player(1101, "Fern", 1);
+  w.global.m_bLoginCompleted = true;
+  w.global.m_nServerTime = static_cast<int64_t>(std::time(nullptr));
+  SocialLayer* screen = open(-1);  // married: the love tree
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->getListId(), SocialLayer::LIST_LOVE_TREE);
+  ASSERT_NE(screen->chatButton(), nullptr);
+  socialtest::tap(w.driver, screen->chatButton());
+  w.driver.runFor(0.5f);  // the slide in
+  auto* window = dynamic_cast<ChatNode*>(screen->getChildByTag(SocialLayer::kChatTag));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ChatNode::Chat_opened);
+  ASSERT_EQ(window->getCurrentChannel(), 0);
+  EXPECT_FALSE(screen->chatButton()->isVisible());
+  auto pushWorld = [this](const char* text) {
+    const size_t before = w.global.m_worldChat.size();
+    w.server.PushChatLine(w.global.m_nServerTime, "Oskar", text);
+    ASSERT_TRUE(servertest::PumpWithServer(w.network, w.server, [&] { return w.global.m_worldChat.size() > before; }));
+    w.driver.frame();  // the screen's chat refresh
+  };
+  auto pushPrivate = [this](const char* text) {
+    const size_t before = w.global.m_personalChat.size();
+    w.server.PushPrivateLine(w.global.m_nServerTime, "Oskar", "Loopback", text);
+    ASSERT_TRUE(
+        servertest::PumpWithServer(w.network, w.server, [&] { return w.global.m_personalChat.size() > before; }));
+    w.driver.frame();
+  };
+  auto rows = [window] { return window->numberOfCellsInTableView(window->messageTable()); };
+  engine::Node* worldTab = window->tab(0);
+  ASSERT_NE(worldTab, nullptr);
+
+  pushWorld("one");
+  EXPECT_EQ(rows(), w.global.m_worldChat.size());
+  EXPECT_EQ(rows(), 1u);
+  EXPECT_FALSE(ChatNode::SetGameCue_Blink);
+  EXPECT_EQ(worldTab->getChildByTag(ChatNode::kWorldPromptTag), nullptr);
+
+  socialtest::tap(w.driver, window->tab(1));
+  w.driver.frame();
+  ASSERT_EQ(window->getCurrentChannel(), 1);
+  pushWorld("two");
+  EXPECT_EQ(rows(), 0u);  // the personal list holds none
+  EXPECT_TRUE(ChatNode::SetGameCue_Blink);
+  EXPECT_NE(worldTab->getChildByTag(ChatNode::kWorldPromptTag), nullptr);
+
+  socialtest::tap(w.driver, worldTab);
+  w.driver.frame();
+  EXPECT_EQ(rows(), 2u);
+  EXPECT_FALSE(ChatNode::SetGameCue_Blink);
+  EXPECT_EQ(worldTab->getChildByTag(ChatNode::kWorldPromptTag), nullptr);
+
+  pushPrivate("psst");
+  EXPECT_EQ(rows(), 3u);  // a private line is on the world list too
+  EXPECT_FALSE(ChatNode::SetGameCue_RedPoint);
+
+  // Closed, the window marks what it has not shown.
+  engine::Node* menu = window->getChildByTag(ChatNode::kMenuTag);
+  ASSERT_NE(menu, nullptr);
+  socialtest::tap(w.driver, menu->getChildByTag(ChatNode::kCloseTag));
+  w.driver.runFor(0.5f);
+  EXPECT_FALSE(ChatNode::Chat_opened);
+  EXPECT_TRUE(screen->chatButton()->isVisible());
+  pushPrivate("again");
+  EXPECT_TRUE(ChatNode::SetGameCue_RedPoint);
+  EXPECT_FALSE(ChatNode::SetGameCue_Blink);
+  pushWorld("three");
+  EXPECT_TRUE(ChatNode::SetGameCue_Blink);
+  // The chat button opens it again, the marks taken off.
+  socialtest::tap(w.driver, screen->chatButton());
+  w.driver.runFor(0.5f);
+  EXPECT_TRUE(ChatNode::Chat_opened);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(ChatNode::SetGameCue_RedPoint);
+  ChatNode::releaseSharedInstance();
+  ChatNode::Chat_opened = ChatNode::SetGameCue_Blink = ChatNode::SetGameCue_RedPoint = false;
 }
 
 class ArenaEnemiesTest : public SocialScreenTest {
