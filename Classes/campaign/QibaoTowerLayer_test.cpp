@@ -720,7 +720,8 @@ TEST_F(TowerTest, EachRankingReplyShowsItsWholeEffect) {
 // The friends-on-the-tower reply: the list is taken, the road gets its 100
 // floors and scrolls to the current floor (to the top from floor 96 on); a
 // tower friend who is a friend stands on the road with portrait and name, one
-// who is not is known by floor but not drawn; a refusal keeps the road empty.
+// who is not is known by floor but not drawn; a refusal shows its hint and
+// the floors without friends.
 TEST_F(TowerTest, EachFriendListReplyPlacesTheFriendsOnTheRoad) {
   constexpr uint64_t kFern = 0x500000003ULL;
   constexpr uint64_t kStranger = 0x600000004ULL;
@@ -740,7 +741,7 @@ TEST_F(TowerTest, EachFriendListReplyPlacesTheFriendsOnTheRoad) {
   } cases[] = {
       {"below floor 96", 95, 0, 100, false},
       {"from floor 96 on", 96, 0, 100, true},
-      {"refused", 95, DataContract::ERR_UNKNOWN, 0, false},
+      {"refused", 95, DataContract::ERR_UNKNOWN, 100, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -755,12 +756,9 @@ TEST_F(TowerTest, EachFriendListReplyPlacesTheFriendsOnTheRoad) {
     ASSERT_NE(road, nullptr);
     EXPECT_EQ(tower->numberOfCellsInTableView("towerRoadTableView", road), c.cells);
     EXPECT_EQ(!hint().empty(), c.error != 0);
-    if (c.error) {
-      EXPECT_EQ(tower->friendOnFloor(c.current - 2), 0u);
-      continue;
-    }
-    EXPECT_EQ(tower->friendOnFloor(c.current - 2), kFern);
-    EXPECT_EQ(tower->friendOnFloor(c.current - 1), kStranger);
+    const bool taken = c.error == 0;
+    EXPECT_EQ(tower->friendOnFloor(c.current - 2), taken ? kFern : 0u);
+    EXPECT_EQ(tower->friendOnFloor(c.current - 1), taken ? kStranger : 0u);
     EXPECT_EQ(tower->friendOnFloor(c.current), 0u);
     const float cell = tower->cellSizeForTable("towerRoadTableView", road).height;
     const engine::Point offset = c.top ? road->minContainerOffset() : engine::Point(0, -c.current * cell);
@@ -773,8 +771,8 @@ TEST_F(TowerTest, EachFriendListReplyPlacesTheFriendsOnTheRoad) {
     };
     ConfigurableNode* withFern = headOf(c.current - 2);
     ASSERT_NE(withFern, nullptr);
-    EXPECT_EQ(withFern->findControl("headIcon")->getChildrenCount(), 1u);
-    EXPECT_EQ(std::string(withFern->findControl<engine::LabelTTF>("name")->getString()), "Fern");
+    EXPECT_EQ(withFern->findControl("headIcon")->getChildrenCount(), taken ? 1u : 0u);
+    EXPECT_EQ(std::string(withFern->findControl<engine::LabelTTF>("name")->getString()) == "Fern", taken);
     ConfigurableNode* withStranger = headOf(c.current - 1);
     ASSERT_NE(withStranger, nullptr);
     EXPECT_EQ(withStranger->findControl("headIcon")->getChildrenCount(), 0u);

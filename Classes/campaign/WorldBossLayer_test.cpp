@@ -686,8 +686,8 @@ TEST_F(WorldBossTest, EachFightReplyBooksItsWholeEffect) {
     engine::Scene* panelScene = driver.runningScene();
     global.m_bFightSettled = false;  // as the fight call's send does
     if (c.automatic) {
-      main->OnAutoFight(nullptr);
-      main->RefreshBossActivityRemainTime();
+      tapControl(main->layout(), "autoFight");
+      main->RefreshBossActivityRemainTime();  // the 1-s refresh starts the fight
     } else {
       tapControl(main->layout(), "fight");
     }
