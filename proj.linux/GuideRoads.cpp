@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "FixturePet.h"
 #include "FixtureWorld.h"
 #include "FlowScenario.h"
 #include "GuideManager.h"
@@ -64,10 +65,18 @@ struct Road {
   int endScreen = 0;
   // The archive bit that tells the guide is done (-1: the type's own).
   int endBit = -1;
+  // A guide that no screen marks finished: it has done its work when it
+  // has ended and the account on the server no longer meets its due test
+  // (what that test wants, and whether the world still meets it).
+  const char* dueWhile = nullptr;
+  bool (*stillDue)(const FixtureWorld&) = nullptr;
 };
 
 // The stage fight's loading screen.
 constexpr int kFightLoadingScreen = 1006;
+
+// The pet type guide 3 puts into the team (its GuideTable GuideParam5).
+constexpr std::uint32_t kGuide3Pet = 50003;
 
 // The hero wears nothing in equipment slot `slot`; the piece stays owned.
 void takeOffSlot(FixtureWorld& world, int slot) {
@@ -108,16 +117,30 @@ void give(FixtureWorld& world, std::uint32_t id, std::uint32_t count) {
 const Road kRoads[] = {
     {1, "", "played by Flows/new_player_guide (an empty archive at level 1)", {}},
     {2, "", "played by Flows/new_player_guide (its second fight)", {}},
-    {3, "world level 10",
-     "the lineup refuses the guide's pet from the pick list (a lineup limit of its PetTable group), so step 2 never "
-     "moves on",
-     [](FixtureWorld& w) { keepPlaces(w, 1); }},
+    // Guide 3 ends at the lineup menu's home button and stores no bit: the
+    // guide's pet in the team makes it no longer due.
+    {3, "world level 10", "", [](FixtureWorld& w) { keepPlaces(w, 1); }, 0, -1,
+     "its pet (type 50003) is owned and not in the team",
+     [](const FixtureWorld& w) {
+       for (const auto& card : w.user.petinfo())
+         if (card.typeid_() == kGuide3Pet) return false;
+       return true;
+     }},
     {4, "world level 4", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, kFightLoadingScreen},
-    {5, "world level 5",
-     "the loopback server refuses every evolution (Evolve answers ERR_PET_CAN_NOT_EVOLVE), so step 6 never moves on",
+    // Guide 5 ends at the evolution screen's home button and stores no bit:
+    // the hero's evolved form makes it no longer due. The hero's step
+    // takes 5000 gold and five of object 201.
+    {5, "world level 5\nworld gold 6000", "",
      [](FixtureWorld& w) {
-       give(w, 201, 3);
+       give(w, 201, 5);
        give(w, 8201, 1);
+     },
+     0, -1, "the hero is in a first form (PlayerExpTable EvolutionTimes 0)",
+     [](const FixtureWorld& w) {
+       const std::uint32_t hero = w.user.heroinfo().typeid_();
+       for (const FixtureHeroEvolution& step : FixtureHeroEvolutions())
+         if (step.from == hero) return true;
+       return false;
      }},
     // Guide 6 ends the new-player guide: it stores that bit, not its own.
     {6, "world level 6", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, 0, kNewPlayerGuideEndBit},
@@ -235,7 +258,9 @@ public:
       : m_flow(flow),
         m_type(road.type),
         m_endScreen(road.endScreen),
-        m_endBit(road.endBit >= 0 ? road.endBit : road.type) {}
+        m_endBit(road.endBit >= 0 ? road.endBit : road.type),
+        m_dueWhile(road.dueWhile),
+        m_stillDue(road.stillDue) {}
 
   // Empty when the guide was played to its bit on the server.
   std::string play() {
@@ -268,6 +293,11 @@ public:
     if (m_endScreen) return "the guide ended before it led to screen " + std::to_string(m_endScreen);
     if (guide->getCurGuideType() == m_type) return "the guide still runs at " + stepText();
     settle();
+    if (m_stillDue) {
+      if (m_stillDue(m_flow.server().GetFixture()))
+        return std::string("the guide ended while the account still meets its due test: ") + m_dueWhile;
+      return "";
+    }
     const auto& words = m_flow.server().GetFixture().exData["guidArchive"];
     if (!bitSet(words, m_endBit)) return "the guide ended without bit " + std::to_string(m_endBit) + " on the server";
     return "";
@@ -308,6 +338,8 @@ private:
   int m_type;
   int m_endScreen;
   int m_endBit;
+  const char* m_dueWhile;
+  bool (*m_stillDue)(const FixtureWorld&);
   std::vector<std::string> m_trail;
 };
 
