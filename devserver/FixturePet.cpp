@@ -453,14 +453,17 @@ UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t e
 
 UserInfoMsg ChangePetEquip(FixtureWorld& world, std::uint64_t petId, std::uint32_t slot, std::uint64_t equipId) {
   if (slot >= kEquipSlots) return UserReply(world, ERR_ARGUMNET_ERROR);
-  CreatureBaseInfo* pet = FindPet(world, petId);
+  // The hero is one of the account's creatures: the equipment screens
+  // dress it through this call with its own id.
+  const bool hero = petId != 0 && petId == world.user.heroinfo().id();
+  CreatureBaseInfo* pet = hero ? world.user.mutable_heroinfo() : FindPet(world, petId);
   if (!pet) return UserReply(world, ERR_PET_NOT_EXIST);
   auto piece = std::find_if(world.equipment.begin(), world.equipment.end(),
                             [equipId](const EquipmentInfo& e) { return e.id() == equipId; });
   if (piece == world.equipment.end()) return UserReply(world, ERR_ITEM_DO_NOT_EXIST);
   TakeOff(world, equipId);
   PutOn(*pet, slot, *piece);
-  SyncTeamCard(world, *pet);
+  if (!hero) SyncTeamCard(world, *pet);
   return UserReply(world, ERR_OK);
 }
 

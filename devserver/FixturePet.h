@@ -109,8 +109,9 @@ DataContract::PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, con
 // the evolved hero.
 DataContract::UserInfoMsg Evolve(FixtureWorld& world);
 // A piece of the equipment list into slot 0-3 of the hero or of a pet (its
-// team card too); a piece worn elsewhere moves. ERR_ITEM_DO_NOT_EXIST,
-// ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR for a slot outside 0-3.
+// team card too); ChangePetEquip takes the hero's id for the hero. A piece
+// worn elsewhere moves. ERR_ITEM_DO_NOT_EXIST, ERR_PET_NOT_EXIST,
+// ERR_ARGUMNET_ERROR for a slot outside 0-3.
 DataContract::UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t equipId);
 // The pet types collected: those of the pets owned, each once, in the order
 // first owned.

@@ -374,6 +374,27 @@ TEST(FixturePetTest, RestoreAndEquipmentChanges) {
   EXPECT_EQ(SwapProfession(world).info().heroinfo().typeid_(), 2u);
 }
 
+// The equipment pick list dresses the hero through ChangePetEquip with the
+// hero's own id: the piece moves onto the hero, off the pet that wore it,
+// and no pet card takes the hero's place.
+TEST(FixturePetTest, ChangePetEquipDressesTheHeroByItsId) {
+  FixtureWorld world;
+  const std::uint64_t piece = FixtureWorld::kFirstEquipId;
+  ASSERT_EQ(ChangePetEquip(world, kDragon, 0, piece).error(), ERR_OK);
+  const size_t pets = world.pets.size();
+  const UserInfoMsg dressed = ChangePetEquip(world, FixtureWorld::kHeroId, 1, piece);
+  ASSERT_EQ(dressed.error(), ERR_OK);
+  ASSERT_TRUE(dressed.IsInitialized());
+  EXPECT_EQ(dressed.info().heroinfo().equip(1).id(), piece);
+  EXPECT_EQ(world.user.heroinfo().equip(1).id(), piece);
+  EXPECT_EQ(Pet(world, kDragon)->equip(0).typeid_(), 0u);
+  EXPECT_EQ(world.user.petinfo(0).equip(0).typeid_(), 0u);
+  EXPECT_EQ(world.pets.size(), pets);
+  for (const auto& card : world.user.petinfo()) EXPECT_NE(card.id(), FixtureWorld::kHeroId);
+  // An id that is neither the hero's nor a pet's is still refused.
+  EXPECT_EQ(ChangePetEquip(world, 0, 0, piece).error(), ERR_PET_NOT_EXIST);
+}
+
 }  // namespace
 
 TEST(FixturePetTest, DecompositionTakesOnlyFreePetsAndUnwornPiecesAndGivesAStoneEach) {

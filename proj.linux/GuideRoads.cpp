@@ -163,9 +163,7 @@ const Road kRoads[] = {
      "world level 11",
      "needs a finished group of the level-prize achievement list, which only the level-prize cue poller fills",
      {}},
-    {1001, "world level 14",
-     "the loopback server does not dress the hero: ChangePetEquip answers ERR_PET_NOT_EXIST for the hero's id",
-     [](FixtureWorld& w) { takeOffSlot(w, 0); }},
+    {1001, "world level 14", "", [](FixtureWorld& w) { takeOffSlot(w, 0); }},
     {1002, "world level 20", "", [](FixtureWorld& w) { keepPlaces(w, 2); }},
     {1003,
      "world level 13",
@@ -182,19 +180,10 @@ const Road kRoads[] = {
     {1013, "world level 18", "no equipment of the package has a gem socket and no bag item is a gem that fits one", {}},
     {1014, "world level 19", "", {}},
     {1015, "world level 25", "the fixture account has no elite difficulty open, so the map carries no step", {}},
-    {1016,
-     "world level 21",
-     "stalls now and then on the pet screen: the arrow's control at the foot of the screen (about 330, 55) takes its "
-     "touches and the guide does not move on in some runs (a timing of the screen against the server's answers, not "
-     "yet traced)",
-     {}},
+    {1016, "world level 21", "", {}},
     {1017, "world level 21", "", {}},
     {1018, "world level 22", "", {}},
-    {1019, "world level 22",
-     "stalls now and then on the pet screen: the arrow's control at the foot of the screen (about 330, 55) takes its "
-     "touches and the guide does not move on in some runs (a timing of the screen against the server's answers, not "
-     "yet traced)",
-     [](FixtureWorld& w) { give(w, 8202, 10); }},
+    {1019, "world level 22", "", [](FixtureWorld& w) { give(w, 8202, 10); }},
     {1020, "world level 13", "", {}},
     {1021, "world level 30", "", [](FixtureWorld& w) { keepPlaces(w, 3); }},
     {1022, "world level 23", "", {}},
@@ -213,10 +202,9 @@ const Road kRoads[] = {
      }},
     {1027, "world level 13", "", {}},
     {1028, "world level 27", "", {}},
-    {1029,
-     "world level 13",
-     "stalls at step 32 after the draw: the lottery's result screen carries no step of guide 1029",
-     {}},
+    // The lottery's home button leads the guide back to the hub's add-pet
+    // button of the free place.
+    {1029, "world level 13", "", [](FixtureWorld& w) { keepPlaces(w, 1); }},
     {1030, "world account growth.account\nworld gold 20000\nworld level 12", "", {}},
     {1032,
      "world level 28",
@@ -275,6 +263,21 @@ public:
       last = where;
       if (sameStep >= kStallTouches) return "the guide stalls at " + where;
       m_trail.push_back(where);
+      if (guide->getCurGuideDate().showKind == kGuideShowNothing) {
+        // A step that shows nothing waits for the screen (the overlay takes
+        // every touch meanwhile): a lottery's reveal, say, moves it on.
+        const GuideDate before = guide->getCurGuideDate();
+        m_flow.runUntil(
+            [&] {
+              const GuideDate& now = guide->getCurGuideDate();
+              return now.guideType != before.guideType || now.step != before.step || now.showKind != before.showKind;
+            },
+            kQuietStepSeconds);
+        if (guide->getCurGuideDate().showKind == kGuideShowNothing && guide->getCurGuideType() == m_type)
+          return "the guide stays on a step that shows nothing at " + where;
+        settle();
+        continue;
+      }
       engine::Node* target = guide->target();
       if (target) {
         const engine::Size size = guideTargetSize(target);
@@ -312,6 +315,8 @@ public:
 private:
   static constexpr int kMaxTouches = 40;
   static constexpr int kStallTouches = 4;
+  // How long a step that shows nothing may wait for its screen.
+  static constexpr float kQuietStepSeconds = 20;
 
   std::string stepText() const {
     GuideManager* guide = GuideManager::GetSingletonPtr();
