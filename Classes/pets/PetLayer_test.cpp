@@ -409,11 +409,12 @@ TEST_F(PetScreenTest, TheGuidesRowStepsFollowALateResortOntoTheNewRows) {
     ASSERT_TRUE(answeredWith("GetAllPetsInfo"));
     w.driver.frame();
     ASSERT_FALSE(guide.resets.empty());
+    // The recording guide holds no reference: an old row's control may be
+    // gone, so the target is only compared until it is the live one.
     engine::Node* target = guide.resets.back().target;
     ASSERT_NE(row(list, c.row), nullptr);
-    EXPECT_EQ(target, findControlIn(row(list, c.row)->layout(), c.control));
+    ASSERT_EQ(target, findControlIn(row(list, c.row)->layout(), c.control));
     ASSERT_NE(target, nullptr);
-    EXPECT_NE(target->getParent(), nullptr);
   }
   // The Water Spirit's portrait, where the arrow points, opens its detail.
   engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
