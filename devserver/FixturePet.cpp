@@ -338,6 +338,29 @@ std::uint32_t UpgradeCap(const FixtureWorld& world) {
   return std::min(world.user.heroinfo().level() + kLevelsAboveHero, kPetMaxLevel);
 }
 
+// What eating `eaten` gives: the experience of every level below each pet's
+// own plus its own experience.
+std::int64_t GivenExp(const std::vector<const CreatureBaseInfo*>& eaten) {
+  std::int64_t given = 0;
+  for (const CreatureBaseInfo* pet : eaten) {
+    for (std::uint32_t l = 1; l < pet->level(); ++l) given += PetLevelExp(l);
+    given += OwnExp(*pet);
+  }
+  return given;
+}
+
+void SetOwnExp(CreatureBaseInfo& card, std::int64_t exp) {
+  for (auto& a : *card.mutable_attributes())
+    if (a.key() == Exp) {
+      a.set_value(static_cast<float>(exp));
+      return;
+    }
+  if (exp == 0) return;
+  auto* a = card.add_attributes();
+  a->set_key(Exp);
+  a->set_value(static_cast<float>(exp));
+}
+
 }  // namespace
 
 std::int64_t PetLevelExp(std::uint32_t level) {
@@ -350,14 +373,19 @@ std::uint32_t UpgradeGoldCost(const FixtureWorld& world, const CreatureBaseInfo&
   if (eaten.empty()) return 0;
   std::int64_t needed = -OwnExp(target);
   for (std::uint32_t l = target.level(); l < UpgradeCap(world); ++l) needed += PetLevelExp(l);
-  std::int64_t given = 0;
-  for (const CreatureBaseInfo* pet : eaten) {
-    for (std::uint32_t l = 1; l < pet->level(); ++l) given += PetLevelExp(l);
-    given += OwnExp(*pet);
-  }
-  const std::int64_t fed = std::min(needed, given);
+  const std::int64_t fed = std::min(needed, GivenExp(eaten));
   const int cost = static_cast<int>(0.5f + static_cast<float>(fed) * kUpgradeGoldPerExp);
   return cost > 0 ? static_cast<std::uint32_t>(cost) : 0;
+}
+
+UpgradeWalk UpgradeLevel(const FixtureWorld& world, const CreatureBaseInfo& target,
+                         const std::vector<const CreatureBaseInfo*>& eaten) {
+  const std::uint32_t cap = UpgradeCap(world);
+  UpgradeWalk walk{target.level(), OwnExp(target) + GivenExp(eaten)};
+  while (walk.level < cap && walk.exp >= PetLevelExp(walk.level)) walk.exp -= PetLevelExp(walk.level++);
+  // At the cap the card keeps no experience: it could not grow on it.
+  if (walk.level >= cap) walk.exp = 0;
+  return walk;
 }
 
 PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, const IdList& eaten) {
@@ -370,12 +398,13 @@ PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, const IdList& ea
     food.push_back(FindPet(world, id));
   }
   if (gone.empty()) return PetReply(ERR_ARGUMNET_ERROR);
-  const std::uint32_t cap = world.user.heroinfo().level() + kLevelsAboveHero;
-  if (target->level() >= cap) return PetReply(ERR_PET_LEVEL_TOO_HIGH);
+  if (target->level() >= UpgradeCap(world)) return PetReply(ERR_PET_LEVEL_TOO_HIGH);
   const std::uint32_t cost = UpgradeGoldCost(world, *target, food);
   if (world.HeroValue(Gold) < static_cast<float>(cost)) return PetReply(ERR_NOT_ENOUGH_MONEY);
   world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(cost));
-  target->set_level(std::min<std::uint32_t>(cap, target->level() + static_cast<std::uint32_t>(gone.size())));
+  const UpgradeWalk walk = UpgradeLevel(world, *target, food);
+  target->set_level(walk.level);
+  SetOwnExp(*target, walk.exp);
   SyncTeamCard(world, *target);
   const CreatureBaseInfo upgraded = *target;
   DropPets(world, gone);

@@ -9,9 +9,9 @@
 // DismemberEquip) and fostering of a pet or the hero (GetPetFosterInfo,
 // FosterPet, SavePetFoster; GetFosterInfo, Foster, SaveFoster).
 //
-// The world's own rules, not the game's: an upgrade raises the target one
-// level per pet eaten up to the hero's level + kLevelsAboveHero, and costs
-// the gold the client shows for it (UpgradeGoldCost); a restore
+// The world's own rules, not the game's: an upgrade raises the target by
+// the experience the eaten pets give (UpgradeLevel) and costs the gold the
+// client shows for it (UpgradeGoldCost); a restore
 // takes a pet back to level 1; the evolution steps of pets and of the hero
 // are the demo tables' (FixtureEvolutions, FixtureHeroEvolutions); a
 // profession swap gives hero
@@ -75,6 +75,19 @@ std::int64_t PetLevelExp(std::uint32_t level);
 // kUpgradeGoldPerExp, rounded to the nearest whole number.
 std::uint32_t UpgradeGoldCost(const FixtureWorld& world, const DataContract::CreatureBaseInfo& target,
                               const std::vector<const DataContract::CreatureBaseInfo*>& eaten);
+
+// Where feeding `eaten` to `target` takes it, as the client's upgrade
+// screen previews it: the target's own experience plus what the eaten pets
+// give pays each level's PetLevelExp in turn (a pool that meets the need
+// exactly takes the level) up to the cap, min(the hero's level +
+// kLevelsAboveHero, kPetMaxLevel); what is left stays as the card's
+// experience, none at the cap.
+struct UpgradeWalk {
+  std::uint32_t level = 0;
+  std::int64_t exp = 0;
+};
+UpgradeWalk UpgradeLevel(const FixtureWorld& world, const DataContract::CreatureBaseInfo& target,
+                         const std::vector<const DataContract::CreatureBaseInfo*>& eaten);
 
 // The team's four places: each non-zero id an owned pet, none twice and no
 // companion (else ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR); a pet keeps the

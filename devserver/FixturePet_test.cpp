@@ -193,6 +193,91 @@ TEST(FixturePetTest, AnUpgradeCostsTheGoldTheClientShows) {
   EXPECT_EQ(Pet(world, 2200), nullptr);
 }
 
+// An upgrade gains the levels the food's experience pays for, as the
+// client's preview walks them: the target's own experience and the eaten
+// pets' pay each level's need in turn, an exact pool takes the level, the
+// rest stays on the card (the user info's team card too), and nothing is
+// kept at the cap, which is the hero's level + 5 but never past level 60.
+TEST(FixturePetTest, AnUpgradeGainsTheLevelsTheFoodsExperiencePaysFor) {
+  struct Case {
+    const char* what;
+    std::uint32_t hero;
+    std::uint32_t level;      // of the target
+    float ownExp;             // of the target
+    std::uint32_t foodLevel;  // of the one pet eaten
+    float foodExp;            // of the pet eaten
+    std::uint32_t after;      // the target's level after
+    std::int64_t expAfter;    // and its experience
+  };
+  // Level 10 needs 5000 points, 11 6050, ..., 16 12800; 10 to the cap of 17
+  // takes 60550.
+  const Case cases[] = {
+      {"a fresh pet gives nothing", 12, 10, 0, 1, 0, 10, 0},
+      {"a point short of the level", 12, 10, 0, 1, 4999, 10, 4999},
+      {"exactly the level's need", 12, 10, 0, 1, 5000, 11, 0},
+      {"a point over it", 12, 10, 0, 1, 5001, 11, 1},
+      {"the target's own experience counts", 12, 10, 4000, 1, 1000, 11, 0},
+      {"a grown pet's levels count", 12, 10, 0, 12, 0, 13, 7050},  // 25300 points
+      {"a point short of the cap", 12, 10, 0, 1, 60549, 16, 12799},
+      {"exactly to the cap", 12, 10, 0, 1, 60550, 17, 0},
+      {"past the cap", 12, 10, 0, 20, 0, 17, 0},
+      {"the highest level caps a high hero", 58, 59, 0, 30, 0, 60, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureWorld world;
+    world.user.mutable_heroinfo()->set_level(c.hero);
+    world.SetHeroValue(DataContract::Gold, 1e7f);
+    CreatureBaseInfo& target = world.pets[0];  // in the team
+    target.set_level(c.level);
+    target.clear_attributes();
+    if (c.ownExp > 0) {
+      auto* exp = target.add_attributes();
+      exp->set_key(DataContract::Exp);
+      exp->set_value(c.ownExp);
+    }
+    CreatureBaseInfo& food = AddPet(world, 2200, 50004, c.foodLevel);
+    if (c.foodExp > 0) {
+      auto* exp = food.add_attributes();
+      exp->set_key(DataContract::Exp);
+      exp->set_value(c.foodExp);
+    }
+    const PetInfoMsg up = UpgradePet(world, kDragon, Ids({2200}));
+    ASSERT_EQ(up.error(), ERR_OK);
+    auto expOf = [](const CreatureBaseInfo& card) {
+      for (const auto& a : card.attributes())
+        if (a.key() == DataContract::Exp) return static_cast<std::int64_t>(a.value());
+      return std::int64_t{0};
+    };
+    EXPECT_EQ(up.info().level(), c.after);
+    EXPECT_EQ(expOf(up.info()), c.expAfter);
+    EXPECT_EQ(Pet(world, kDragon)->level(), c.after);
+    EXPECT_EQ(expOf(*Pet(world, kDragon)), c.expAfter);
+    EXPECT_EQ(world.user.petinfo(0).level(), c.after);
+    EXPECT_EQ(expOf(world.user.petinfo(0)), c.expAfter);
+    EXPECT_EQ(Pet(world, 2200), nullptr);
+  }
+
+  // At the cap a pet takes nothing more; a level below it still may.
+  struct Bound {
+    std::uint32_t hero;
+    std::uint32_t level;
+    DataContract::ErrorCodes error;
+  };
+  const Bound bounds[] = {
+      {12, 16, ERR_OK}, {12, 17, ERR_PET_LEVEL_TOO_HIGH}, {58, 59, ERR_OK}, {58, 60, ERR_PET_LEVEL_TOO_HIGH}};
+  for (const Bound& b : bounds) {
+    SCOPED_TRACE(testing::Message() << "hero " << b.hero << ", pet " << b.level);
+    FixtureWorld world;
+    world.user.mutable_heroinfo()->set_level(b.hero);
+    world.SetHeroValue(DataContract::Gold, 1e7f);
+    world.pets[0].set_level(b.level);
+    AddPet(world, 2200, 50004, 3);
+    EXPECT_EQ(UpgradePet(world, kDragon, Ids({2200})).error(), b.error);
+    EXPECT_EQ(Pet(world, 2200) == nullptr, b.error == ERR_OK);
+  }
+}
+
 // The upgrade's price is the demo tables' (read from the source tree, the
 // tests' working directory): configuration 7401 and 3037, each pet type's
 // MaxLevel and experience curve, and the curve's rows.
@@ -238,12 +323,13 @@ TEST(FixturePetTest, TheUpgradePriceIsTheDemoTables) {
 }
 
 TEST(FixturePetTest, AnUpgradeEatsItsMaterialsUpToTheCapAndAnEvolutionPaysItsStep) {
-  FixtureWorld world;  // hero level 12: the cap is 17
-  AddPet(world, 2010, 50004);
-  AddPet(world, 2011, 50004);
+  FixtureWorld world;              // hero level 12: the cap is 17
+  AddPet(world, 2010, 50004, 5);   // 50 x (1 + 4 + 9 + 16) = 1500 points
+  AddPet(world, 2011, 50004, 10);  // 50 x (1 + ... + 81) = 14250 points
+  world.SetHeroValue(DataContract::Gold, 10000);
   const PetInfoMsg up = UpgradePet(world, kDragon, Ids({2010, 2011}));
   ASSERT_EQ(up.error(), ERR_OK);
-  EXPECT_EQ(up.info().level(), 12u);
+  EXPECT_EQ(up.info().level(), 12u);  // 15750 pays levels 10 and 11 (11050)
   EXPECT_EQ(world.user.petinfo(0).level(), 12u);
   EXPECT_EQ(Pet(world, 2010), nullptr);
   EXPECT_EQ(Pet(world, 2011), nullptr);

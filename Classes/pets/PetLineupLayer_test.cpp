@@ -1043,10 +1043,7 @@ TEST_F(LineupServerTest, TheCompanionRepliesEffectsWhole) {
 // is out and down after either reply; an error shows its text and keeps the
 // hero; success takes the reply's user info, shows the new hero and reports
 // the rope drag. A hero type without another profession sends nothing.
-// Off until the swap path stops leaking: after two swaps in one process,
-// the lineup screen a swap redrew is never freed (LeakSanitizer reports its
-// whole node tree at exit), so the program fails whatever the cases say.
-TEST_F(LineupServerTest, DISABLED_TheProfessionSwapRepliesEffectsWhole) {
+TEST_F(LineupServerTest, TheProfessionSwapRepliesEffectsWhole) {
   // Hero types 1 and 2 swap; type 3 has no other profession.
   w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>(
       {{{0, "1"}, {85, "2"}}, {{0, "2"}, {85, "1"}}, {{0, "3"}, {85, "-1"}}});
@@ -1095,6 +1092,12 @@ TEST_F(LineupServerTest, DISABLED_TheProfessionSwapRepliesEffectsWhole) {
                                     "TDCCTalkingDataGA::onEvent rope-drag") != screenCalls().end();
     EXPECT_EQ(reported, c.sent && c.error == DataContract::ERR_OK);
     EXPECT_EQ(w.hints, c.sent && c.error != DataContract::ERR_OK ? std::vector<int>{c.error} : std::vector<int>{});
+    // The rope the redraw hung on the hero's panel must not keep the
+    // lineup alive once its scene goes.
+    engine::NodeHandle<PetLineupLayer> lineup(l);
+    engine::Director::sharedDirector()->replaceScene(engine::Scene::create());
+    w.driver.frame();
+    EXPECT_EQ(lineup.alive(), nullptr);
   }
 }
 
