@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@
 #include "ChatRecord.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
+#include "GameService.h"
 #include "HintBox.h"
 #include "Layout.h"
 #include "PlayTestSupport.h"
 #include "SocialTestSupport.h"
+#include "VendorSdk.h"
 #include "base/FileUtils.h"
 #include "menu/ControlButton.h"
 #include "menu/Menu.h"
@@ -319,6 +322,69 @@ TEST_F(ChatWindowTest, APushedLineLiesInsideTheWindowAndItsNameAnswersATap) {
   engine::Node* popup = window->getChildByTag(ChatNode::kNamePopupTag);
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->isVisible());
+}
+
+// The name pop-up's friend request, tapped by a finger: a blacklisted
+// name is refused on the spot with the pop-up kept; another goes to the
+// server with the pop-up closed, and its answer shows the sent text in
+// green with the analytics event, or the refusal's hint.
+TEST_F(ChatWindowTest, ThePopUpsFriendRequestSendsTheLinesNameAndShowsTheAnswer) {
+  const struct Case {
+    const char* name;
+    const char* sender;
+    DataContract::ErrorCodes answer;
+    bool sent;
+    const char* hint;  // a dictionary hint, or null for the answer's error
+  } cases[] = {
+      {"blacklisted", "Grumble", DataContract::ERR_OK, false, "#6040"},
+      {"asked", "Oskar", DataContract::ERR_OK, true, "#2019"},
+      {"refused", "Oskar", DataContract::ERR_FRIEND_NUMBER_EXCEED, true, nullptr},
+  };
+  placeAsOnTheHub(window);
+  w.global.m_state.blackList.assign(1, UserInfo());
+  w.global.m_state.blackList[0].mutable_heroinfo()->set_name("Grumble");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> asked;
+    const DataContract::ErrorCodes answer = c.answer;
+    w.server.GamePeer(0)->Answer(
+        "SendFriendRequestByName",
+        [&asked, answer](const DataContract::__RPC_Game_SendFriendRequestByName_ARG_string_name__& a) {
+          asked.push_back(a.name());
+          return answer;
+        });
+    w.global.m_worldChat.add(ChatRecordUnit::create(0, c.sender, "", "{#VIP0}hi", true));
+    window->updateChat();
+    w.driver.frame();
+    engine::Node* cell = w.global.m_worldChat.at(w.global.m_worldChat.size() - 1)->m_pCell;
+    std::vector<engine::ControlButton*> names = nameButtons(cell);
+    ASSERT_EQ(names.size(), 1u);
+    socialtest::tap(w.driver, names[0]);
+    w.driver.frame();
+    engine::Node* popup = window->getChildByTag(ChatNode::kNamePopupTag);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_EQ(window->popupName(), c.sender);
+    if (HintBox* box = HintBox::current()) box->removeFromParent();
+    w.hints.clear();
+    clearVendorSdkCalls();
+    socialtest::tap(w.driver, popup->getChildByTag(1)->getChildByTag(1));  // add friend
+    ASSERT_TRUE(w.settled());
+    const bool ok = c.sent && c.answer == DataContract::ERR_OK;
+    EXPECT_EQ(asked, c.sent ? std::vector<std::string>{c.sender} : std::vector<std::string>{});
+    EXPECT_EQ(popup->isVisible(), !c.sent);
+    if (c.hint) {
+      ASSERT_NE(HintBox::current(), nullptr);
+      EXPECT_EQ(HintBox::current()->getHint(), c.hint);
+      EXPECT_EQ(HintBox::current()->getType(), ok ? HintBox::kTextGreen : HintBox::kTextRed);
+    } else {
+      EXPECT_EQ(w.hints, std::vector<int>{c.answer});
+    }
+    const bool evented = std::find(vendorSdkCalls().begin(), vendorSdkCalls().end(),
+                                   "TDCCTalkingDataGA::onEvent friend-invitation,source=1") != vendorSdkCalls().end();
+    EXPECT_EQ(evented, ok);
+    popup->setVisible(false);
+  }
 }
 
 TEST_F(ChatWindowTest, AFaceTappedInThePickerGoesIntoTheMessageAndATapOutsideClosesIt) {

@@ -15,6 +15,8 @@
 #include "ChatNode.h"
 #include "ConfigurableNode.h"
 #include "DictionaryText.h"
+#include "GameService.h"
+#include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "SocialTestSupport.h"
@@ -112,6 +114,51 @@ TEST_F(NearbyScreenTest, TalkOnARowOpensTheHubsChatAddressedToThatPlayer) {
   EXPECT_EQ(chatsOpened[0], hub->getChildByTag(kHubLayerTag));
   EXPECT_EQ(ChatNode::s_eAction, 2);
   EXPECT_EQ(ChatNode::s_strChatPersonName, "Rowan");
+}
+
+// A row's friend request: the row's own name goes to the server; taken,
+// the sent text in green, refused, the error's hint and no sent text.
+TEST_F(NearbyScreenTest, ARowsFriendRequestSendsItsPlayersNameAndShowsTheAnswer) {
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes answer;
+  } cases[] = {{"asked", DataContract::ERR_OK}, {"refused", DataContract::ERR_FRIEND_EXIST}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> asked;
+    const DataContract::ErrorCodes answer = c.answer;
+    w.server.GamePeer(0)->Answer(
+        "SendFriendRequestByName",
+        [&asked, answer](const DataContract::__RPC_Game_SendFriendRequestByName_ARG_string_name__& a) {
+          asked.push_back(a.name());
+          return answer;
+        });
+    LocationBasedServiceLayer* screen = open();
+    ASSERT_NE(screen, nullptr);
+    LocationBasedServiceLayer::s_NearPlayerList.Clear();
+    for (const char* name : {"Rowan", "Ivy"}) {
+      DataContract::GeoNearPlayer& near = *LocationBasedServiceLayer::s_NearPlayerList.add_gplist();
+      near.mutable_userinfo()->mutable_heroinfo()->set_name(name);
+      near.mutable_userinfo()->mutable_heroinfo()->set_avatarid(1);
+      near.set_dis(120);
+    }
+    screen->createPlayerList(nullptr);
+    w.driver.frame();
+    ASSERT_NE(screen->table(), nullptr);
+    engine::Node* row = screen->table()->cellAtIndex(1);
+    ASSERT_NE(row, nullptr);
+    engine::Node* buttons = row->getChildByTag(NearPlayerCell::kButtonsTag);
+    ASSERT_NE(buttons, nullptr);
+    if (HintBox* box = HintBox::current()) box->removeFromParent();
+    w.hints.clear();
+    socialtest::tap(w.driver, buttons->getChildByTag(NearPlayerCell::kAddTag));
+    ASSERT_TRUE(w.settled());
+    const bool ok = c.answer == DataContract::ERR_OK;
+    EXPECT_EQ(asked, std::vector<std::string>{"Ivy"});
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{c.answer});
+    HintBox* box = HintBox::current();
+    EXPECT_EQ(box != nullptr && box->getHint() == "#2019" && box->getType() == HintBox::kTextGreen, ok);
+  }
 }
 
 // The near-players reply and the push that follows it, while the screen

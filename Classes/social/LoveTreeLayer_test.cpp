@@ -241,6 +241,82 @@ TEST_F(LoveTreeTest, APickedGiftBooksItsObjectsByRangeAndLeavesTheTree) {
   EXPECT_EQ(blocker(), nullptr);
 }
 
+// The tree read again (on entry and on the server's stale mark): the
+// gifts the reply holds replace the shown ones, only the new ones grow in,
+// the intimacy bar and labels follow the couple's smaller share (full from
+// 120 on), the counters are counted again; a refusal keeps the panel.
+TEST_F(LoveTreeTest, TheTreesReadReplyRedrawsTheGiftsTheIntimacyAndTheCounters) {
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes error;
+    std::vector<std::pair<int, int>> gifts;  // slot, kind
+    int husband, wife;
+    int progress;
+    std::vector<int> shown;  // slots shown after
+    std::vector<int> grown;  // of them, the ones growing in
+    float fraction;          // the bar after
+  } cases[] = {
+      {"read: two gifts go, one comes",
+       DataContract::ERR_OK,
+       {{0, 1}, {4, 1}, {5, 2}},
+       119,
+       125,
+       7,
+       {0, 4, 5},
+       {5},
+       119.0f / 120},
+      {"refused: the panel as it was", DataContract::ERR_NOT_OPEN, {{1, 1}}, 10, 10, 1, {0, 4, 5}, {}, 119.0f / 120},
+      {"read: the bar full past 120",
+       DataContract::ERR_OK,
+       {{0, 1}, {4, 1}, {5, 2}},
+       121,
+       130,
+       12,
+       {0, 4, 5},
+       {},
+       1.0f},
+  };
+  holdKettles(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.hints.clear();
+    tree.set_error(c.error);
+    tree.mutable_data()->clear_giftdata();
+    for (const auto& [slot, kind] : c.gifts) *tree.mutable_data()->add_giftdata() = gift(slot, kind);
+    tree.mutable_data()->set_husbandintimacy(c.husband);
+    tree.mutable_data()->set_wifeintimacy(c.wife);
+    tree.mutable_data()->set_waterprogress(c.progress);
+    const std::string intimacyBefore = label("intimacyCountLabel");
+    panel->refreshLoveTreeByServerData(false);
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();
+    const bool ok = c.error == DataContract::ERR_OK;
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    std::vector<int> shown, grown, held;
+    for (int slot = 0; slot < 6; ++slot) {
+      engine::Node* item = panel->tree()->findControl("giftItem" + std::to_string(slot));
+      ASSERT_NE(item, nullptr);
+      if (!item->isVisible()) continue;
+      shown.push_back(slot);
+      if (item->getScale() < 1) grown.push_back(slot);
+    }
+    for (const DataContract::KeyValue& g : panel->gifts()) held.push_back(g.id());
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(grown, c.grown);
+    EXPECT_EQ(held, c.shown);
+    EXPECT_FLOAT_EQ(panel->shownFraction(), c.fraction);
+    const int couple = std::min(c.husband, c.wife);
+    EXPECT_EQ(label("intimacyCountLabel"), ok ? "#5084 " + std::to_string(couple) : intimacyBefore);
+    if (ok) {
+      EXPECT_EQ(panel->intimacy(), couple);
+      EXPECT_EQ(label("husbandintimacyLabel"), "#7164 " + std::to_string(c.husband));
+      EXPECT_EQ(label("wifeintimacyLabel"), "#7165 " + std::to_string(c.wife));
+      EXPECT_EQ(label("left_watering"), "#7192 3");
+    }
+    w.driver.runFor(1.5f);  // the new gifts grown in
+  }
+}
+
 // A divorce answered: the hero's partner and ring go with their presence,
 // the friend list is marked stale and read again at once; refused, the
 // marriage and the caches stay and nothing more is asked.

@@ -128,6 +128,15 @@ void dropRequest(uint64_t sender) {
   }
 }
 
+// A friend's relation 1; a request's card carries none, so it gets one.
+void markFriend(DataContract::CreatureBaseInfo& card) {
+  if (getAttribute(card.attributes(), DataContract::Relation) < 0) {
+    DataContract::AttribItem* relation = card.add_attributes();
+    relation->set_key(DataContract::Relation);
+  }
+  setAttribute(DataContract::Relation, kRelationFriend, card.mutable_attributes());
+}
+
 int relationOf(const DataContract::UserInfo& user) {
   return static_cast<int>(getAttribute(user.heroinfo().attributes(), DataContract::Relation));
 }
@@ -508,34 +517,33 @@ void SocialCell::answerRequest(bool accept) {
   if (!social || !p) return;
   const DataContract::UserInfo request = social->getUserInfo(m_row);
   const uint64_t sender = request.heroinfo().id();
-  p->AcceptFriendRequest(
-      sender, accept ? 1 : 0,
-      [request, sender, accept](const DataContract::ErrorCodes& code) {
-        if (code == kFriendsFull && accept) {
-          navigator().open(ScreenId::LackResDialog, ScreenArgs{kFriendSlotItem}.withFlag(true));
-          return;
-        }
-        if (code == kHisFriendsFull && accept) {
-          engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
-          const std::string text = formattedName(kHisListFullText, request.heroinfo().name());
-          if (Dialog* d =
-                  Dialog::createWithParams(6, text.c_str(), nullptr, nullptr, engine::Size(0, 0), nullptr, -1000))
-            if (scene) scene->addChild(d, 10004);
-          dropRequest(sender);
-          return;
-        }
-        if (code != DataContract::ERR_OK) return showReplyError(code);
-        const std::map<std::string, std::string> result{{"accepted", accept ? "1" : "0"}};
-        TDCCTalkingDataGA::onEvent("friend-invitation-result", &result);
-        if (accept) {
-          DataContract::UserInfo& added = *SocialLayer::s_obFriendList.add_info();
-          added = request;
-          added.mutable_heroinfo()->set_presentinfo(1);
-          setAttribute(DataContract::Relation, kRelationFriend, added.mutable_heroinfo()->mutable_attributes());
-        }
-        dropRequest(sender);
-      },
-      {});
+  p->AcceptFriendRequest(sender, accept ? 1 : 0,
+                         [request, sender, accept](const DataContract::ErrorCodes& code) {
+                           if (code == kFriendsFull && accept) {
+                             navigator().open(ScreenId::LackResDialog, ScreenArgs{kFriendSlotItem}.withFlag(true));
+                             return;
+                           }
+                           if (code == kHisFriendsFull && accept) {
+                             engine::Scene* scene = engine::Director::sharedDirector()->getRunningScene();
+                             const std::string text = formattedName(kHisListFullText, request.heroinfo().name());
+                             if (Dialog* d = Dialog::createWithParams(6, text.c_str(), nullptr, nullptr,
+                                                                      engine::Size(0, 0), nullptr, -1000))
+                               if (scene) scene->addChild(d, 10004);
+                             dropRequest(sender);
+                             return;
+                           }
+                           if (code != DataContract::ERR_OK) return showReplyError(code);
+                           const std::map<std::string, std::string> result{{"accepted", accept ? "1" : "0"}};
+                           TDCCTalkingDataGA::onEvent("friend-invitation-result", &result);
+                           if (accept) {
+                             DataContract::UserInfo& added = *SocialLayer::s_obFriendList.add_info();
+                             added = request;
+                             added.mutable_heroinfo()->set_presentinfo(1);
+                             markFriend(*added.mutable_heroinfo());
+                           }
+                           dropRequest(sender);
+                         },
+                         {});
 }
 
 void SocialCell::TalkCallFounction(TalkButtonMainLayer& menu) {

@@ -477,6 +477,8 @@ void SocialLayer::chatNodePushWorldChannelCue() {
 }
 
 void SocialLayer::showChatButton() {
+  // The tap that opened the window hid the button as well as its menu.
+  if (m_chatButton) m_chatButton->setVisible(true);
   if (m_chatMenu) m_chatMenu->setVisible(true);
 }
 

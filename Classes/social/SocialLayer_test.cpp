@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "ChatNode.h"
 #include "ChatRecord.h"
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
 #include "Dialog.h"
 #include "DictionaryText.h"
 #include "HintBox.h"
@@ -28,7 +30,10 @@
 #include "SocialService.h"
 #include "SocialServices.h"
 #include "SocialCell.h"
+#include "ServerTestSupport.h"
 #include "SocialTestSupport.h"
+#include "VendorSdk.h"
+#include "GameService.h"
 #include "ScreenCalls.h"
 #include "base/FileUtils.h"
 #include "director/Director.h"
@@ -230,7 +235,8 @@ TEST_F(SocialScreenTest, RequestsFromTheBlacklistAreRefusedAndAnAcceptedOneBecom
   EXPECT_EQ(SocialLayer::s_obInvitationList.info_size(), 0);
   ASSERT_EQ(friendNames(), std::vector<std::string>{"Ivy"});
   const DataContract::CreatureBaseInfo& ivy = SocialLayer::s_obFriendList.info(0).heroinfo();
-  EXPECT_EQ(ivy.presentinfo(), 1u);  // may be sent a gift, none waits
+  EXPECT_EQ(ivy.presentinfo(), 1u);                                            // may be sent a gift, none waits
+  EXPECT_FLOAT_EQ(getAttribute(ivy.attributes(), DataContract::Relation), 1);  // a friend, though the request had none
 }
 
 TEST_F(SocialScreenTest, TheDatingAgencyShowsSingleFriendsOfTheOtherGender) {
@@ -527,6 +533,585 @@ TEST_F(SocialScreenTest, TalkInAFriendsMenuOpensTheHubsChatToThatFriend) {
   EXPECT_EQ(ChatNode::s_strChatPersonName, "Fern");
   ChatNode::s_eAction = 0;
   ChatNode::s_strChatPersonName.clear();
+}
+
+// The add-by-name bar of the friends and of the blacklist, answered or
+// not: what is sent, the hint and its colour, whether the bar closes, the
+// blacklist read again, the analytics event.
+TEST_F(SocialScreenTest, TheNameBarSendsOnlyAnotherPlayersNameAndItsAnswerClosesTheBar) {
+  const struct Case {
+    const char* name;
+    SocialLayer::LIST_ID list;
+    const char* typed;
+    DataContract::ErrorCodes answer;
+    bool sent;
+    const char* hint;  // a dictionary hint, or null for the answer's error
+    bool green;
+    bool closed;  // the bar after the answer
+    size_t blacklistReads;
+    const char* event;  // the analytics line, or null
+  } cases[] = {
+      {"friends: no name", SocialLayer::LIST_FRIENDS, "", DataContract::ERR_OK, false, "#2021", false, false, 0,
+       nullptr},
+      {"friends: a blacklisted name", SocialLayer::LIST_FRIENDS, "Grumble", DataContract::ERR_OK, false, "#6040", false,
+       false, 0, nullptr},
+      {"friends: the own name", SocialLayer::LIST_FRIENDS, "Loopback", DataContract::ERR_OK, false, "#6031", true,
+       false, 0, nullptr},
+      {"friends: asked", SocialLayer::LIST_FRIENDS, "Ivy", DataContract::ERR_OK, true, "#2019", true, true, 0,
+       "TDCCTalkingDataGA::onEvent friend-invitation,source=2"},
+      {"friends: refused", SocialLayer::LIST_FRIENDS, "Ivy", DataContract::ERR_USR_NOT_EXIST, true, nullptr, false,
+       false, 0, nullptr},
+      {"blacklist: no name", SocialLayer::LIST_BLACKLIST, "", DataContract::ERR_OK, false, "#2021", false, false, 0,
+       nullptr},
+      {"blacklist: already on it", SocialLayer::LIST_BLACKLIST, "Grumble", DataContract::ERR_OK, false, "#6040", false,
+       false, 0, nullptr},
+      {"blacklist: the own name", SocialLayer::LIST_BLACKLIST, "Loopback", DataContract::ERR_OK, false, "#2173", true,
+       false, 0, nullptr},
+      {"blacklist: put on it", SocialLayer::LIST_BLACKLIST, "Ivy", DataContract::ERR_OK, true, "#2071", true, true, 1,
+       nullptr},
+      {"blacklist: refused", SocialLayer::LIST_BLACKLIST, "Ivy", DataContract::ERR_MARRY_CAN_NOT_BLACK_PARTNER, true,
+       nullptr, false, false, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SocialLayer::s_obBlackList->assign(1, player(1201, "Grumble", 1));
+    std::vector<std::string> asked, blacked;
+    size_t blacklistReads = 0;
+    const DataContract::ErrorCodes answer = c.answer;
+    GameService* game = w.server.GamePeer(0);
+    game->Answer("SendFriendRequestByName",
+                 [&asked, answer](const DataContract::__RPC_Game_SendFriendRequestByName_ARG_string_name__& a) {
+                   asked.push_back(a.name());
+                   return answer;
+                 });
+    game->Answer("MoveToBlackListByName",
+                 [&blacked, answer](const DataContract::__RPC_Game_MoveToBlackListByName_ARG_string_name__& a) {
+                   blacked.push_back(a.name());
+                   return answer;
+                 });
+    game->Answer("GetBlackList", [&blacklistReads] {
+      ++blacklistReads;
+      DataContract::FriendListMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      *reply.add_info() = player(1201, "Grumble", 1);
+      *reply.add_info() = player(1301, "Ivy", 1);
+      return reply;
+    });
+    SocialLayer* screen = open(c.list);
+    ASSERT_NE(screen, nullptr);
+    engine::Node* menu = screen->getChildByTag(SocialLayer::kPanelTag)->getChildByTag(SocialLayer::kMenuTag);
+    ASSERT_NE(menu, nullptr);
+    socialtest::tap(w.driver, menu->getChildByTag(SocialLayer::kTopButtonTag));
+    w.driver.frame();
+    ASSERT_TRUE(screen->editBox()->isVisible());
+    screen->editBox()->setText(c.typed);
+    if (HintBox* box = HintBox::current()) box->removeFromParent();
+    w.hints.clear();
+    clearVendorSdkCalls();
+    socialtest::tap(w.driver, menu->getChildByTag(SocialLayer::kConfirmTag));
+    ASSERT_TRUE(w.settled());
+    const std::vector<std::string> sent = c.sent ? std::vector<std::string>{c.typed} : std::vector<std::string>{};
+    EXPECT_EQ(asked, c.list == SocialLayer::LIST_FRIENDS ? sent : std::vector<std::string>{});
+    EXPECT_EQ(blacked, c.list == SocialLayer::LIST_BLACKLIST ? sent : std::vector<std::string>{});
+    if (c.hint) {
+      ASSERT_NE(HintBox::current(), nullptr);
+      EXPECT_EQ(HintBox::current()->getHint(), c.hint);
+      EXPECT_EQ(HintBox::current()->getType(), c.green ? HintBox::kTextGreen : HintBox::kTextRed);
+      EXPECT_TRUE(w.hints.empty());
+    } else {
+      EXPECT_EQ(w.hints, std::vector<int>{c.answer});
+    }
+    EXPECT_EQ(screen->editBox()->isVisible(), !c.closed);
+    EXPECT_EQ(blacklistReads, c.blacklistReads);
+    // Put on the blacklist, the player's list is the server's again.
+    EXPECT_EQ(SocialLayer::s_obBlackList->size(), c.blacklistReads ? 2u : 1u);
+    if (c.list == SocialLayer::LIST_BLACKLIST) {
+      EXPECT_EQ(screen->numberOfCellsInTableView(screen->table()), SocialLayer::s_obBlackList->size());
+    }
+    const bool evented =
+        std::find(vendorSdkCalls().begin(), vendorSdkCalls().end(), c.event ? c.event : "") != vendorSdkCalls().end();
+    EXPECT_EQ(evented, c.event != nullptr);
+    EXPECT_FALSE(w.global.m_state.isStale(DataContract::MASK_BLACKLIST));
+  }
+}
+
+// The enemies read again: an error empties the page, an answer replaces
+// it newest first by the whole 64-bit time, equal times in the server's
+// order.
+TEST_F(SocialScreenTest, TheEnemyListReplyReplacesTheEnemiesNewestFirstAndAnErrorEmptiesThem) {
+  auto enemy = [](uint64_t id, const char* name, uint64_t time) {
+    DataContract::RevengeInfo e;
+    e.set_enemyid(id);
+    e.set_battlerecordid(0);
+    *e.mutable_info() = player(2000 + id, name, 2);
+    e.set_robpvppoint(0);
+    e.set_time(time);
+    return e;
+  };
+  const uint64_t high = (uint64_t{1} << 32) + 1;  // after every 32-bit time
+  w.server.GetFixture().revenges = {enemy(1, "Old", 0xFFFFFFFFu), enemy(2, "Twin1", 100), enemy(3, "New", high),
+                                    enemy(4, "Twin2", 100)};
+  DataContract::ErrorCodes error = DataContract::ERR_OK;
+  w.server.GamePeer(0)->Answer("GetRevengeList", [this, &error] {
+    DataContract::RevengeListMsg reply = w.server.GetFixture().RevengeListReply();
+    reply.set_error(error);
+    if (error != DataContract::ERR_OK) reply.clear_items();
+    return reply;
+  });
+  SocialLayer::s_eAction = 2;
+  SocialLayer* screen = open(-1);
+  ASSERT_NE(screen, nullptr);
+  auto shown = [screen] {
+    std::vector<std::string> names;
+    for (unsigned int r = 0; r < screen->numberOfCellsInTableView(screen->table()); ++r)
+      names.push_back(screen->getUserInfo(static_cast<int>(r)).heroinfo().name());
+    return names;
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"New", "Old", "Twin1", "Twin2"}));
+  ASSERT_NE(row(3), nullptr);
+  EXPECT_EQ(screen->getRevengeInfo(0)->enemyid(), 3u);
+  // An enemy fewer at the next read.
+  w.server.GetFixture().revenges.erase(w.server.GetFixture().revenges.begin());
+  screen->getRevengeListFromServer();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(shown(), (std::vector<std::string>{"New", "Twin1", "Twin2"}));
+  EXPECT_EQ(row(3), nullptr);
+  EXPECT_TRUE(w.hints.empty());
+  // A refused read empties the page and says why.
+  error = DataContract::ERR_NOT_OPEN;
+  screen->getRevengeListFromServer();
+  ASSERT_TRUE(w.settled());
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(row(0), nullptr);
+  EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_NOT_OPEN});
+}
+
+// The dating agency's replies: joining it (a refusal says why), the
+// candidates asked by "make friends" (listed highest level first, each
+// still to be asked; a refusal keeps the mode menu), the refresh asking
+// again, and a candidate asked to be a friend (the row's button goes dark
+// for good only when the server took the request).
+TEST_F(SocialScreenTest, TheDatingAgencysRepliesListTheCandidatesAndAnAskedOneGoesDark) {
+  DataContract::ErrorCodes joinAnswer = DataContract::ERR_NOT_OPEN;
+  size_t joins = 0;
+  w.server.GamePeer(0)->Answer("AddInMatriMonyAgencyList", [&joins, &joinAnswer] {
+    ++joins;
+    return joinAnswer;
+  });
+  DataContract::PlayerListMsg candidates;
+  size_t wishes = 0;
+  w.server.GamePeer(0)->Answer("WishMarry", [&candidates, &wishes] {
+    ++wishes;
+    return candidates;
+  });
+  std::vector<uint64_t> asked;
+  DataContract::ErrorCodes askAnswer = DataContract::ERR_OK;
+  w.server.GamePeer(0)->Answer(
+      "SendFriendRequestByUUID",
+      [&asked, &askAnswer](const DataContract::__RPC_Game_SendFriendRequestByUUID_ARG_uint64_uuid__& a) {
+        asked.push_back(a.uuid());
+        return askAnswer;
+      });
+  SocialLayer* screen = open(-1);  // a single player: the agency
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(joins, 1u);
+  EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_NOT_OPEN});
+  joinAnswer = DataContract::ERR_OK;
+  w.hints.clear();
+  screen->setListId(SocialLayer::LIST_DATING);  // the agency again: joined, nothing said
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(joins, 2u);
+  EXPECT_TRUE(w.hints.empty());
+
+  engine::Node* background = screen->getChildByTag(SocialLayer::kPanelTag)->getChildByTag(SocialLayer::kMarriageTag);
+  ASSERT_NE(background, nullptr);
+  engine::Node* modes = background->getChildByTag(SocialLayer::kMarryMenuTag);
+  ASSERT_NE(modes, nullptr);
+  engine::Node* top = screen->getChildByTag(SocialLayer::kPanelTag)
+                          ->getChildByTag(SocialLayer::kMenuTag)
+                          ->getChildByTag(SocialLayer::kTopButtonTag);
+  auto shown = [screen] {
+    std::vector<std::string> names;
+    for (unsigned int r = 0; r < screen->numberOfCellsInTableView(screen->table()); ++r)
+      names.push_back(screen->getUserInfo(static_cast<int>(r)).heroinfo().name());
+    return names;
+  };
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes error;
+    std::vector<std::pair<const char*, uint32_t>> players;  // name, level
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"refused", DataContract::ERR_NOT_OPEN, {{"Ann", 9}}, {}},
+      {"three, the highest first, equal levels as sent",
+       DataContract::ERR_OK,
+       {{"Ann", 5}, {"Bea", 30}, {"Cat", 30}},
+       {"Bea", "Cat", "Ann"}},
+      {"none", DataContract::ERR_OK, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    candidates.Clear();
+    candidates.set_error(c.error);
+    uint64_t id = 3001;
+    for (const auto& [name, level] : c.players) {
+      UserInfo& u = *candidates.add_info() = player(id++, name, 1);
+      u.mutable_heroinfo()->set_level(level);
+    }
+    w.hints.clear();
+    wishes = 0;
+    socialtest::tap(w.driver, modes->getChildByTag(0));  // make friends
+    ASSERT_TRUE(w.settled());
+    const bool ok = c.error == DataContract::ERR_OK;
+    EXPECT_EQ(wishes, 1u);
+    EXPECT_EQ(screen->getDatingMode(), kDatingCandidates);
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    EXPECT_EQ(modes->isVisible(), !ok);
+    EXPECT_EQ(screen->table()->isVisible(), ok);
+    EXPECT_EQ(top->isVisible(), ok);
+    EXPECT_EQ(shown(), c.rows);
+    for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_TRUE(screen->datingRowEnabled(static_cast<int>(r)));
+    screen->setListId(SocialLayer::LIST_DATING);  // the mode menu again for the next case
+    ASSERT_TRUE(w.settled());
+  }
+  // The refresh asks again and lists the new candidates.
+  socialtest::tap(w.driver, modes->getChildByTag(0));
+  ASSERT_TRUE(w.settled());
+  candidates.Clear();
+  candidates.set_error(DataContract::ERR_OK);
+  *candidates.add_info() = player(3101, "Dot", 1);
+  *candidates.add_info() = player(3102, "Eve", 1);
+  wishes = 0;
+  socialtest::tap(w.driver, top);
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(wishes, 1u);
+  ASSERT_EQ(shown(), (std::vector<std::string>{"Dot", "Eve"}));
+
+  // Asking a candidate to be a friend.
+  const struct Ask {
+    const char* name;
+    int row;
+    DataContract::ErrorCodes answer;
+  } asks[] = {{"refused", 1, DataContract::ERR_FRIEND_REQUEST_SEND}, {"asked", 1, DataContract::ERR_OK}};
+  for (const Ask& a : asks) {
+    SCOPED_TRACE(a.name);
+    askAnswer = a.answer;
+    asked.clear();
+    w.hints.clear();
+    if (HintBox* box = HintBox::current()) box->removeFromParent();
+    clearVendorSdkCalls();
+    ASSERT_NE(row(a.row), nullptr);
+    ASSERT_TRUE(row(a.row)->rightButton()->isEnabled());
+    socialtest::tap(w.driver, row(a.row)->rightButton());
+    ASSERT_TRUE(w.settled());
+    const bool ok = a.answer == DataContract::ERR_OK;
+    EXPECT_EQ(asked, std::vector<uint64_t>{3102});
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{a.answer});
+    EXPECT_EQ(HintBox::current() != nullptr && HintBox::current()->getHint() == "#2019" &&
+                  HintBox::current()->getType() == HintBox::kTextGreen,
+              ok);
+    const bool evented = std::find(vendorSdkCalls().begin(), vendorSdkCalls().end(),
+                                   "TDCCTalkingDataGA::onEvent friend-invitation,source=0") != vendorSdkCalls().end();
+    EXPECT_EQ(evented, ok);
+    EXPECT_EQ(screen->datingRowEnabled(a.row), !ok);
+    EXPECT_EQ(row(a.row)->rightButton()->isEnabled(), !ok);
+    EXPECT_TRUE(screen->datingRowEnabled(0));
+    EXPECT_TRUE(row(0)->rightButton()->isEnabled());
+  }
+}
+
+// A friend row's gift buttons and a blacklist row's remove button, each
+// answered or refused: the action points, both halves of the player's and
+// the friend's gift state, the button, the gift cue, the hint, the row.
+TEST_F(SocialScreenTest, ARowsGiftOrRemovalIsBookedOnlyWhenTheServerTookIt) {
+  constexpr int kGiftCue = 534;
+  const struct Case {
+    const char* name;
+    SocialLayer::LIST_ID list;
+    int button;          // 0 left, 1 middle, 2 right
+    uint32_t ownBefore;  // receives left << 16 | sends left
+    DataContract::ErrorCodes answer;
+    size_t calls;
+    float points;        // ActionPoints after, of 60
+    uint32_t ownAfter;   // the player's halves after
+    uint32_t herAfter;   // the friend's halves after, of a gift waiting and one to send
+    const char* hint;    // a dictionary hint, or null for the answer's error
+    int giftCue;         // cue 534's count after
+    size_t blacklisted;  // rows on the blacklist after, of 2
+  } cases[] = {
+      {"receive", SocialLayer::LIST_FRIENDS, 0, 2u << 16 | 1, DataContract::ERR_OK, 1, 65, 1u << 16 | 1, 1, "#11026 5",
+       0, 2},
+      {"receive refused", SocialLayer::LIST_FRIENDS, 0, 2u << 16 | 1, DataContract::ERR_AP_FULL, 1, 60, 2u << 16 | 1,
+       1u << 16 | 1, nullptr, 1, 2},
+      {"no receive left", SocialLayer::LIST_FRIENDS, 0, 1, DataContract::ERR_OK, 0, 60, 1, 1u << 16 | 1, "#11028", 0,
+       2},
+      {"send", SocialLayer::LIST_FRIENDS, 1, 2u << 16 | 1, DataContract::ERR_OK, 1, 60, 2u << 16, 1u << 16, "+5", 1, 2},
+      {"send refused", SocialLayer::LIST_FRIENDS, 1, 2u << 16 | 1, DataContract::ERR_FIREND_DO_NOT_EXIST, 1, 60,
+       2u << 16 | 1, 1u << 16 | 1, nullptr, 1, 2},
+      {"unblock", SocialLayer::LIST_BLACKLIST, 2, 0, DataContract::ERR_OK, 1, 60, 0, 1u << 16 | 1, nullptr, 0, 1},
+      {"unblock refused", SocialLayer::LIST_BLACKLIST, 2, 0, DataContract::ERR_INVALID_MESSAGE, 1, 60, 0, 1u << 16 | 1,
+       nullptr, 0, 2},
+  };
+  size_t calls = 0;
+  DataContract::ErrorCodes answer = DataContract::ERR_OK;
+  GameService* game = w.server.GamePeer(0);
+  game->Answer("RecieveActionPoint",
+               [&calls, &answer](const DataContract::__RPC_Game_RecieveActionPoint_ARG_uint64_friendId__& a) {
+                 calls += a.friendid() == 1101;
+                 DataContract::ItemRecievedMsg reply;
+                 reply.set_error(answer);
+                 return reply;
+               });
+  game->Answer("SendActionPoint",
+               [&calls, &answer](const DataContract::__RPC_Game_SendActionPoint_ARG_uint64_friendId__& a) {
+                 calls += a.friendid() == 1101;
+                 return answer;
+               });
+  game->Answer("RemoveFromBlackList",
+               [&calls, &answer](const DataContract::__RPC_Game_RemoveFromBlackList_ARG_uint64_uuid__& a) {
+                 calls += a.uuid() == 1202;
+                 return answer;
+               });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    coretest::CueCounts cues;
+    DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+    hero.set_presentinfo(c.ownBefore);
+    hero.clear_attributes();
+    w.heroAttr(DataContract::ActionPoints, 60);
+    friends.clear_info();
+    *friends.add_info() = player(1101, "Ivy", 1, 1u << 16 | 1);
+    SocialLayer::s_obBlackList->assign({player(1201, "Grumble", 1), player(1202, "Sulk", 2)});
+    calls = 0;
+    answer = c.answer;
+    SocialLayer* screen = open(c.list);
+    ASSERT_NE(screen, nullptr);
+    const int rowOf = c.list == SocialLayer::LIST_BLACKLIST ? 1 : 0;
+    ASSERT_NE(row(rowOf), nullptr);
+    engine::MenuItemSprite* buttons[] = {row(rowOf)->leftButton(), row(rowOf)->middleButton(),
+                                         row(rowOf)->rightButton()};
+    engine::MenuItemSprite* button = buttons[c.button];
+    ASSERT_TRUE(button->isEnabled());
+    if (HintBox* box = HintBox::current()) box->removeFromParent();
+    w.hints.clear();
+    socialtest::tap(w.driver, button);
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();
+    const bool ok = c.answer == DataContract::ERR_OK && c.calls > 0;
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_FLOAT_EQ(w.heroValue(DataContract::ActionPoints), c.points);
+    EXPECT_EQ(hero.presentinfo(), c.ownAfter);
+    ASSERT_EQ(SocialLayer::s_obFriendList.info_size(), 1);
+    EXPECT_EQ(SocialLayer::s_obFriendList.info(0).heroinfo().presentinfo(), c.herAfter);
+    if (c.hint) {
+      ASSERT_NE(HintBox::current(), nullptr);
+      EXPECT_EQ(HintBox::current()->getHint(), c.hint);
+      EXPECT_EQ(HintBox::current()->getType(), ok ? HintBox::kTextGreen : HintBox::kTextRed);
+    } else {
+      EXPECT_EQ(w.hints, c.answer == DataContract::ERR_OK ? std::vector<int>{} : std::vector<int>{c.answer});
+    }
+    if (c.list == SocialLayer::LIST_FRIENDS) {
+      EXPECT_EQ(cues.CensusCueNum(kGiftCue, -1), c.giftCue);
+      // The row drawn after the answer: its button is dark once used.
+      ASSERT_NE(row(0), nullptr);
+      engine::MenuItemSprite* now[] = {row(0)->leftButton(), row(0)->middleButton()};
+      EXPECT_EQ(now[c.button]->isEnabled(), !ok);
+    }
+    EXPECT_EQ(SocialLayer::s_obBlackList->size(), c.blacklisted);
+    if (c.list == SocialLayer::LIST_BLACKLIST) {
+      EXPECT_EQ(screen->numberOfCellsInTableView(screen->table()), c.blacklisted);
+      EXPECT_EQ(SocialLayer::s_obBlackList->front().heroinfo().name(), "Grumble");
+    }
+  }
+}
+
+// The talk menu's questions answered or refused: a friend deleted leaves
+// the list, the count and the gift state, the last one takes the
+// receive-all button and the gift cue with him; a divorce clears both
+// cards and redraws the spouse's row; a refusal changes nothing.
+TEST_F(SocialScreenTest, TheTalkMenusDeleteAndDivorceChangeTheListsOnlyWhenTheServerAgrees) {
+  constexpr int kGiftCue = 534;
+  const struct Case {
+    const char* name;
+    bool married;
+    bool alone;  // Fern is the only friend
+    DataContract::ErrorCodes answer;
+    std::vector<std::string> friendsAfter;
+    const char* count;  // the count label after
+    bool receiveAll;    // shown after
+    int giftCue;
+  } cases[] = {
+      {"delete", false, false, DataContract::ERR_OK, {"Oskar"}, "1/20", true, 0},
+      {"delete refused", false, false, DataContract::ERR_FIREND_DO_NOT_EXIST, {"Fern", "Oskar"}, "2/20", true, 1},
+      {"delete the last friend", false, true, DataContract::ERR_OK, {}, "0/20", false, 0},
+      {"divorce refused", true, false, DataContract::ERR_MARRY_SINGLE, {"Fern", "Oskar"}, "2/20", true, 1},
+      {"divorce", true, false, DataContract::ERR_OK, {"Fern", "Oskar"}, "2/20", true, 1},
+  };
+  DataContract::ErrorCodes answer = DataContract::ERR_OK;
+  std::vector<uint64_t> deleted;
+  w.server.GamePeer(0)->Answer("Divorce", [&answer] { return answer; });
+  w.server.GamePeer(0)->Answer("DeleteFriend",
+                               [&answer, &deleted](const DataContract::__RPC_Game_DeleteFriend_ARG_uint64_uuid__& a) {
+                                 deleted.push_back(a.uuid());
+                                 return answer;
+                               });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    coretest::CueCounts cues;
+    answer = c.answer;
+    deleted.clear();
+    DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+    hero.set_id(5);
+    hero.clear_partner();
+    hero.clear_ringtype();
+    hero.set_presentinfo(1u << 16);  // a receive left
+    friends.clear_info();
+    UserInfo fern = player(1101, "Fern", 1, 1u << 16);  // her gift waits
+    auto relation = [](UserInfo& u, int value) {
+      DataContract::AttribItem* item = u.mutable_heroinfo()->add_attributes();
+      item->set_key(DataContract::Relation);
+      item->set_value(static_cast<float>(value));
+    };
+    relation(fern, c.married ? 2 : 1);
+    if (c.married) {
+      hero.set_partner(1101);
+      hero.set_ringtype(3);
+      fern.mutable_heroinfo()->set_partner(5);
+      fern.mutable_heroinfo()->set_ringtype(3);
+    }
+    *friends.add_info() = fern;
+    if (!c.alone) {
+      UserInfo oskar = player(1102, "Oskar", 2);
+      relation(oskar, 1);
+      *friends.add_info() = oskar;
+    }
+    SocialLayer* screen = open(SocialLayer::LIST_FRIENDS);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(friendNames()[0], "Fern");
+    EXPECT_EQ(cues.CensusCueNum(kGiftCue, -1), 1);
+    ASSERT_NE(row(0), nullptr);
+    socialtest::tap(w.driver, row(0)->rightButton());
+    w.driver.frame();
+    engine::Scene* scene = w.driver.director()->getRunningScene();
+    auto* menu = dynamic_cast<TalkButtonMainLayer*>(scene->getChildByTag(SocialCell::kTalkMenuTag));
+    ASSERT_NE(menu, nullptr);
+    auto* item = menu->layout()->findControl<engine::MenuItem>(c.married ? "menu3" : "menu4");
+    ASSERT_NE(item, nullptr);
+    socialtest::tap(w.driver, item);
+    w.driver.frame();
+    Dialog* question = shownDialog(scene);
+    ASSERT_NE(question, nullptr);
+    w.driver.runFor(0.5f);  // the question's entrance
+    if (HintBox* box = HintBox::current()) box->removeFromParent();
+    w.hints.clear();
+    socialtest::tap(w.driver, question->m_pConfirmBtn);
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();
+    const bool ok = c.answer == DataContract::ERR_OK;
+    EXPECT_EQ(deleted, c.married ? std::vector<uint64_t>{} : std::vector<uint64_t>{1101});
+    EXPECT_EQ(friendNames(), c.friendsAfter);
+    EXPECT_EQ(screen->numberOfCellsInTableView(screen->table()), c.friendsAfter.size());
+    EXPECT_EQ(screen->countLabel()->string(), c.count);
+    EXPECT_EQ(screen->receiveAllButton()->isVisible(), c.receiveAll);
+    EXPECT_EQ(cues.CensusCueNum(kGiftCue, -1), c.giftCue);
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{c.answer});
+    if (!c.married) continue;
+    EXPECT_EQ(hero.has_partner(), !ok);
+    EXPECT_EQ(hero.has_ringtype(), !ok);
+    const DataContract::CreatureBaseInfo& her = SocialLayer::s_obFriendList.info(0).heroinfo();
+    EXPECT_EQ(her.has_partner(), !ok);
+    EXPECT_EQ(her.has_ringtype(), !ok);
+    EXPECT_FLOAT_EQ(getAttribute(her.attributes(), DataContract::Relation), ok ? 1 : 2);
+    EXPECT_EQ(HintBox::current() != nullptr && HintBox::current()->getHint() == "#2147" &&
+                  HintBox::current()->getType() == HintBox::kTextGreen,
+              ok);
+  }
+}
+
+// The chat window opened on the love-tree list, as the server pushes
+// lines: a line shows in the window the next frame; a world line while the
+// personal list shows marks the world tab until that tab is chosen; no
+// private mark while the window is open; once it is closed, a private line
+// raises the private mark and a world line the blink.
+TEST_F(SocialScreenTest, TheChatWindowOnTheSocialScreenShowsPushedLinesAndMarksTheWorldTab) {
+  DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+  hero.set_id(5);
+  hero.set_partner(1101);
+  *friends.add_info() = player(1101, "Fern", 1);
+  w.global.m_bLoginCompleted = true;
+  w.global.m_nServerTime = static_cast<int64_t>(std::time(nullptr));
+  SocialLayer* screen = open(-1);  // married: the love tree
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->getListId(), SocialLayer::LIST_LOVE_TREE);
+  ASSERT_NE(screen->chatButton(), nullptr);
+  socialtest::tap(w.driver, screen->chatButton());
+  w.driver.runFor(0.5f);  // the slide in
+  auto* window = dynamic_cast<ChatNode*>(screen->getChildByTag(SocialLayer::kChatTag));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ChatNode::Chat_opened);
+  ASSERT_EQ(window->getCurrentChannel(), 0);
+  EXPECT_FALSE(screen->chatButton()->isVisible());
+  auto pushWorld = [this](const char* text) {
+    const size_t before = w.global.m_worldChat.size();
+    w.server.PushChatLine(w.global.m_nServerTime, "Oskar", text);
+    ASSERT_TRUE(servertest::PumpWithServer(w.network, w.server, [&] { return w.global.m_worldChat.size() > before; }));
+    w.driver.frame();  // the screen's chat refresh
+  };
+  auto pushPrivate = [this](const char* text) {
+    const size_t before = w.global.m_personalChat.size();
+    w.server.PushPrivateLine(w.global.m_nServerTime, "Oskar", "Loopback", text);
+    ASSERT_TRUE(
+        servertest::PumpWithServer(w.network, w.server, [&] { return w.global.m_personalChat.size() > before; }));
+    w.driver.frame();
+  };
+  auto rows = [window] { return window->numberOfCellsInTableView(window->messageTable()); };
+  engine::Node* worldTab = window->tab(0);
+  ASSERT_NE(worldTab, nullptr);
+
+  pushWorld("one");
+  EXPECT_EQ(rows(), w.global.m_worldChat.size());
+  EXPECT_EQ(rows(), 1u);
+  EXPECT_FALSE(ChatNode::SetGameCue_Blink);
+  EXPECT_EQ(worldTab->getChildByTag(ChatNode::kWorldPromptTag), nullptr);
+
+  socialtest::tap(w.driver, window->tab(1));
+  w.driver.frame();
+  ASSERT_EQ(window->getCurrentChannel(), 1);
+  pushWorld("two");
+  EXPECT_EQ(rows(), 0u);  // the personal list holds none
+  EXPECT_TRUE(ChatNode::SetGameCue_Blink);
+  EXPECT_NE(worldTab->getChildByTag(ChatNode::kWorldPromptTag), nullptr);
+
+  socialtest::tap(w.driver, worldTab);
+  w.driver.frame();
+  EXPECT_EQ(rows(), 2u);
+  EXPECT_FALSE(ChatNode::SetGameCue_Blink);
+  EXPECT_EQ(worldTab->getChildByTag(ChatNode::kWorldPromptTag), nullptr);
+
+  pushPrivate("psst");
+  EXPECT_EQ(rows(), 3u);  // a private line is on the world list too
+  EXPECT_FALSE(ChatNode::SetGameCue_RedPoint);
+
+  // Closed, the window marks what it has not shown.
+  engine::Node* menu = window->getChildByTag(ChatNode::kMenuTag);
+  ASSERT_NE(menu, nullptr);
+  socialtest::tap(w.driver, menu->getChildByTag(ChatNode::kCloseTag));
+  w.driver.runFor(0.5f);
+  EXPECT_FALSE(ChatNode::Chat_opened);
+  EXPECT_TRUE(screen->chatButton()->isVisible());
+  pushPrivate("again");
+  EXPECT_TRUE(ChatNode::SetGameCue_RedPoint);
+  EXPECT_FALSE(ChatNode::SetGameCue_Blink);
+  pushWorld("three");
+  EXPECT_TRUE(ChatNode::SetGameCue_Blink);
+  // The chat button opens it again, the marks taken off.
+  socialtest::tap(w.driver, screen->chatButton());
+  w.driver.runFor(0.5f);
+  EXPECT_TRUE(ChatNode::Chat_opened);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(ChatNode::SetGameCue_RedPoint);
+  ChatNode::releaseSharedInstance();
+  ChatNode::Chat_opened = ChatNode::SetGameCue_Blink = ChatNode::SetGameCue_RedPoint = false;
 }
 
 class ArenaEnemiesTest : public SocialScreenTest {
