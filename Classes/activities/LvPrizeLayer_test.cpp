@@ -171,4 +171,70 @@ TEST(LvPrizeGrid, TheClaimReplyGrantsBySlotKindAndRefreshesTheCue) {
   }
 }
 
+// The small panel's take, in and out: a finished prize's reply grants each
+// slot by its kind (an object into the bag, from 50000 a pet: the pets
+// marked stale, an empty slot nothing), takes it in the caller's list,
+// turns the button off and tells the map; a refusal is its error text and
+// leaves the prize open; an unfinished prize says so without a call, a
+// taken one does nothing.
+TEST_F(LitePrizeTest, ATakeBooksItsWholeEffectOrSaysWhyNot) {
+  achievements({acttest::achievementRow(1, 6, 10, {{1001, 3}, {50000, 1}, {-1, 4}})});
+  RefreshProbe probe;
+  engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+      &probe, static_cast<engine::SEL_CallFuncO>(&RefreshProbe::heard), "refresh_level_prize_on_maplayer", nullptr);
+  const struct {
+    const char* name;
+    DataContract::AchTraceItem prize;
+    DataContract::ErrorCodes error;
+    int calls;
+    bool taken, stale;
+    int objects;
+    std::vector<int> hinted;
+    const char* hintText;
+  } cases[] = {
+      {"finished", trace(1, 10, 10), DataContract::ERR_OK, 1, true, true, 3, {}, ""},
+      {"refused",
+       trace(1, 10, 10),
+       DataContract::ERR_AWARD_HAS_TAKEN,
+       1,
+       false,
+       false,
+       0,
+       {DataContract::ERR_AWARD_HAS_TAKEN},
+       ""},
+      {"one short", trace(1, 9, 10), DataContract::ERR_OK, 0, false, false, 0, {}, "#5335"},
+      {"taken", trace(1, 10, 10, true), DataContract::ERR_OK, 0, true, false, 0, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int calls = 0;
+    game().Answer("GetAchReward", [&calls, &c] {
+      ++calls;
+      return c.error;
+    });
+    list = traceList({c.prize});
+    hints.clear();
+    HintBox::destroySelf();
+    probe.count = 0;
+    global.m_state.netMask = 0;
+    const int objects = getItemCount(1001);
+    LvPrizeLayerLite* panel = LvPrizeLayerLite::create(list, 0);
+    ASSERT_NE(panel, nullptr);
+    scene->addChild(panel);
+    driver.frame();
+    panel->OnBtnTakeAward(nullptr);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(list.achlist(0).groupfinished(), c.taken);
+    EXPECT_EQ(global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.stale);
+    EXPECT_EQ(getItemCount(1001) - objects, c.objects);
+    EXPECT_EQ(hints, c.hinted);
+    EXPECT_EQ(hint(), c.hintText);
+    EXPECT_EQ(probe.count, c.error == DataContract::ERR_OK && c.calls ? 1 : 0);
+    EXPECT_EQ(panel->takeButton()->isEnabled(), c.name == std::string("refused"));
+    panel->removeFromParentAndCleanup(true);
+  }
+  engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(&probe);
+}
+
 }  // namespace
