@@ -237,4 +237,60 @@ TEST_F(LitePrizeTest, ATakeBooksItsWholeEffectOrSaysWhyNot) {
   engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(&probe);
 }
 
+// A finger on each kind of grid cell: a taken prize says so (text 6063), an
+// unfinished one names its first reward, neither asks the server; only a
+// finished, open prize is claimed. A refused list is its error text and
+// leaves the grid empty.
+TEST(LvPrizeGrid, ACellTouchClaimsOnlyAnOpenFinishedPrizeAndTheOthersSayWhy) {
+  acttest::ActivityServer world;
+  world.tables.items = acttest::LoadRows<tables::ItemTable>({{{0, "1001"}, {1, "Cloak"}}});
+  world.achievements({acttest::achievementRow(7, 6, 10, {{1001, 1}}), acttest::achievementRow(8, 6, 20, {{1001, 2}}),
+                      acttest::achievementRow(9, 6, 30, {{1001, 3}})});
+  std::vector<uint32_t> claims;
+  world.game().Answer("GetAchReward", [&claims](const DataContract::__RPC_Game_GetAchReward_ARG_uint32_achId__& a) {
+    claims.push_back(a.achid());
+    return DataContract::ERR_OK;
+  });
+  DataContract::ErrorCodes listError = DataContract::ERR_OK;
+  world.game().Answer("RequestAchievementListFromType", [&listError] {
+    DataContract::AchievementTraceList list = traceList({trace(7, 10, 10, true), trace(8, 9, 10), trace(9, 10, 10)});
+    list.set_error(listError);
+    return list;
+  });
+  LvPrizeLayer* grid = LvPrizeLayer::create();
+  ASSERT_NE(grid, nullptr);
+  const engine::Size win = world.driver.director()->getWinSize();
+  grid->setPosition(engine::Point(win.width / 2, win.height / 2));
+  world.scene->addChild(grid);
+  ASSERT_TRUE(world.settled());
+  world.driver.runFor(2);
+  auto* view = grid->layout()->findControl<engine::TableView>("itemGridView");
+  ASSERT_NE(view, nullptr);
+  const struct {
+    unsigned index;
+    const char* hint;
+    std::vector<uint32_t> claims;
+  } cells[] = {{0, "#6063", {}}, {1, "Cloak", {}}, {2, "", {9}}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.index);
+    HintBox::destroySelf();
+    claims.clear();
+    ASSERT_TRUE(world.tapOn(view->cellAtIndex(c.index)));
+    ASSERT_TRUE(world.settled());
+    EXPECT_EQ(world.hint(), c.hint);
+    EXPECT_EQ(claims, c.claims);
+  }
+  EXPECT_TRUE(world.hints.empty());
+  grid->removeFromParentAndCleanup(true);
+
+  listError = DataContract::ERR_INVALID_MESSAGE;
+  LvPrizeLayer* refused = LvPrizeLayer::create();
+  ASSERT_NE(refused, nullptr);
+  world.scene->addChild(refused);
+  ASSERT_TRUE(world.settled());
+  EXPECT_EQ(world.hints, std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
+  EXPECT_EQ(refused->prizes().achlist_size(), 0);
+  CGameCue::GetSingletonPtr()->ClearCue(false, 515);
+}
+
 }  // namespace
