@@ -243,7 +243,7 @@ TEST_F(LitePrizeTest, ATakeBooksItsWholeEffectOrSaysWhyNot) {
 // leaves the grid empty.
 TEST(LvPrizeGrid, ACellTouchClaimsOnlyAnOpenFinishedPrizeAndTheOthersSayWhy) {
   acttest::ActivityServer world;
-  world.tables.items = acttest::LoadRows<tables::ItemTable>({{{0, "1001"}, {1, "Cloak"}}});
+  world.tables.items = acttest::LoadRows<tables::ItemTable>({{{0, "1001"}, {1, "Cloak"}, {2, "1"}}}, 28);
   world.achievements({acttest::achievementRow(7, 6, 10, {{1001, 1}}), acttest::achievementRow(8, 6, 20, {{1001, 2}}),
                       acttest::achievementRow(9, 6, 30, {{1001, 3}})});
   std::vector<uint32_t> claims;
