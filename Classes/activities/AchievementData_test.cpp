@@ -169,4 +169,51 @@ TEST_F(AchievementTest, DelayedBannersPlayOneAfterTheOtherUnderOneBlock) {
   EXPECT_TRUE(effects.queued().empty());
 }
 
+// The claim reply by slot kind: the last object id into the bag, the first
+// pet id marks the pets stale and adds no bag item, achievement points
+// (object 12) into their count; then the list asked again, after which the
+// claimed achievement of type 2 is no longer claimable; a refusal books and
+// asks nothing.
+TEST_F(AchievementTest, AClaimGrantsEachSlotByItsKindAndAsksTheListAgain) {
+  achievements({achievementRow(1, 2, 5, {{49999, 2}, {50000, 1}, {-1, 0}, {12, 10}})});
+  heroAttr(DataContract::AchPoint, 0);
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+  } cases[] = {{"granted", DataContract::ERR_OK}, {"refused", DataContract::ERR_AWARD_HAS_TAKEN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool ok = c.error == DataContract::ERR_OK;
+    int lists = 0;
+    game().Answer("GetAchReward", [&c] { return c.error; });
+    game().Answer("RequestAchievementList", [&lists] {
+      ++lists;
+      return traceList({trace(1, 5, 5, lists > 1)});
+    });
+    hints.clear();
+    CAchievementScene* screen = CAchievementScene::create();
+    driver.director()->replaceScene(screen);
+    driver.frame();
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(lists, 1);
+    ASSERT_EQ(data().AchFinishNumByType(2), 1);
+    global.m_state.netMask = 0;
+    const int last = getItemCount(49999), pets = getItemCount(50000), points = getItemCount(12);
+    engine::Node* item = engine::Node::create();
+    item->setTag(1);
+    screen->controller()->onGetReward(item);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(getItemCount(49999) - last, ok ? 2 : 0);
+    EXPECT_EQ(getItemCount(50000), pets) << "a pet is no bag item";
+    EXPECT_EQ(getItemCount(12) - points, ok ? 10 : 0);
+    EXPECT_EQ(global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), ok);
+    EXPECT_EQ(lists, ok ? 2 : 1) << "the list asked again";
+    EXPECT_EQ(data().AchFinishNumByType(2), ok ? 0 : 1);
+    EXPECT_EQ(hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    driver.director()->replaceScene(engine::Scene::create());
+    driver.frame();
+    ASSERT_TRUE(settled());
+  }
+}
+
 }  // namespace

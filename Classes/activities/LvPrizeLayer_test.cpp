@@ -239,4 +239,126 @@ TEST(LvPrizeGrid, TheLevelPrizeGuideLeadsToTheFirstPrizeToTakeAndEndsOnIt) {
   }
 }
 
+// The small panel's take, in and out: a finished prize's reply grants each
+// slot by its kind (an object into the bag, from 50000 a pet: the pets
+// marked stale, an empty slot nothing), takes it in the caller's list,
+// turns the button off and tells the map; a refusal is its error text and
+// leaves the prize open; an unfinished prize says so without a call, a
+// taken one does nothing.
+TEST_F(LitePrizeTest, ATakeBooksItsWholeEffectOrSaysWhyNot) {
+  achievements({acttest::achievementRow(1, 6, 10, {{1001, 3}, {50000, 1}, {-1, 4}})});
+  RefreshProbe probe;
+  engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+      &probe, static_cast<engine::SEL_CallFuncO>(&RefreshProbe::heard), "refresh_level_prize_on_maplayer", nullptr);
+  const struct {
+    const char* name;
+    DataContract::AchTraceItem prize;
+    DataContract::ErrorCodes error;
+    int calls;
+    bool taken, stale;
+    int objects;
+    std::vector<int> hinted;
+    const char* hintText;
+  } cases[] = {
+      {"finished", trace(1, 10, 10), DataContract::ERR_OK, 1, true, true, 3, {}, ""},
+      {"refused",
+       trace(1, 10, 10),
+       DataContract::ERR_AWARD_HAS_TAKEN,
+       1,
+       false,
+       false,
+       0,
+       {DataContract::ERR_AWARD_HAS_TAKEN},
+       ""},
+      {"one short", trace(1, 9, 10), DataContract::ERR_OK, 0, false, false, 0, {}, "#5335"},
+      {"taken", trace(1, 10, 10, true), DataContract::ERR_OK, 0, true, false, 0, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int calls = 0;
+    game().Answer("GetAchReward", [&calls, &c] {
+      ++calls;
+      return c.error;
+    });
+    list = traceList({c.prize});
+    hints.clear();
+    HintBox::destroySelf();
+    probe.count = 0;
+    global.m_state.netMask = 0;
+    const int objects = getItemCount(1001);
+    LvPrizeLayerLite* panel = LvPrizeLayerLite::create(list, 0);
+    ASSERT_NE(panel, nullptr);
+    scene->addChild(panel);
+    driver.frame();
+    panel->OnBtnTakeAward(nullptr);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(list.achlist(0).groupfinished(), c.taken);
+    EXPECT_EQ(global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.stale);
+    EXPECT_EQ(getItemCount(1001) - objects, c.objects);
+    EXPECT_EQ(hints, c.hinted);
+    EXPECT_EQ(hint(), c.hintText);
+    EXPECT_EQ(probe.count, c.error == DataContract::ERR_OK && c.calls ? 1 : 0);
+    EXPECT_EQ(panel->takeButton()->isEnabled(), c.name == std::string("refused"));
+    panel->removeFromParentAndCleanup(true);
+  }
+  engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(&probe);
+}
+
+// A finger on each kind of grid cell: a taken prize says so (text 6063), an
+// unfinished one names its first reward, neither asks the server; only a
+// finished, open prize is claimed. A refused list is its error text and
+// leaves the grid empty.
+TEST(LvPrizeGrid, ACellTouchClaimsOnlyAnOpenFinishedPrizeAndTheOthersSayWhy) {
+  acttest::ActivityServer world;
+  world.tables.items = acttest::LoadRows<tables::ItemTable>({{{0, "1001"}, {1, "Cloak"}, {2, "1"}}}, 28);
+  world.achievements({acttest::achievementRow(7, 6, 10, {{1001, 1}}), acttest::achievementRow(8, 6, 20, {{1001, 2}}),
+                      acttest::achievementRow(9, 6, 30, {{1001, 3}})});
+  std::vector<uint32_t> claims;
+  world.game().Answer("GetAchReward", [&claims](const DataContract::__RPC_Game_GetAchReward_ARG_uint32_achId__& a) {
+    claims.push_back(a.achid());
+    return DataContract::ERR_OK;
+  });
+  DataContract::ErrorCodes listError = DataContract::ERR_OK;
+  world.game().Answer("RequestAchievementListFromType", [&listError] {
+    DataContract::AchievementTraceList list = traceList({trace(7, 10, 10, true), trace(8, 9, 10), trace(9, 10, 10)});
+    list.set_error(listError);
+    return list;
+  });
+  LvPrizeLayer* grid = LvPrizeLayer::create();
+  ASSERT_NE(grid, nullptr);
+  const engine::Size win = world.driver.director()->getWinSize();
+  grid->setPosition(engine::Point(win.width / 2, win.height / 2));
+  world.scene->addChild(grid);
+  ASSERT_TRUE(world.settled());
+  world.driver.runFor(2);
+  auto* view = grid->layout()->findControl<engine::TableView>("itemGridView");
+  ASSERT_NE(view, nullptr);
+  const struct {
+    unsigned index;
+    const char* hint;
+    std::vector<uint32_t> claims;
+  } cells[] = {{0, "#6063", {}}, {1, "Cloak", {}}, {2, "", {9}}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.index);
+    HintBox::destroySelf();
+    claims.clear();
+    ASSERT_TRUE(world.tapOn(view->cellAtIndex(c.index)));
+    ASSERT_TRUE(world.settled());
+    EXPECT_EQ(world.hint(), c.hint);
+    EXPECT_EQ(claims, c.claims);
+  }
+  EXPECT_TRUE(world.hints.empty());
+  grid->removeFromParentAndCleanup(true);
+
+  listError = DataContract::ERR_INVALID_MESSAGE;
+  LvPrizeLayer* refused = LvPrizeLayer::create();
+  ASSERT_NE(refused, nullptr);
+  world.scene->addChild(refused);
+  ASSERT_TRUE(world.settled());
+  EXPECT_EQ(world.hints, std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
+  EXPECT_EQ(refused->prizes().achlist_size(), 0);
+  CGameCue::GetSingletonPtr()->ClearCue(false, 515);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Layout.h"
 #include "LinearLayout.h"
 #include "NavigatorTestSupport.h"
+#include "ObjectRules.h"
 #include "menu/MenuItem.h"
 #include "sprite/ParticleSystem.h"
 #include "sprite/Texture2D.h"
@@ -458,6 +459,129 @@ TEST_F(WonderfulTest, AGambleNotStartedIsSilentAndKeepsTheDrawDisabled) {
   ConfigurableNode* pet = layer->content(2);
   EXPECT_FALSE(pet->findControl<engine::MenuItem>("petLotteryItem")->isEnabled());
   EXPECT_TRUE(hints.empty());
+  EXPECT_STREQ(pet->findControl<engine::LabelTTF>("myrankValue")->getString(), "none");
+}
+
+// The draw reply, whole: on success the two balances taken from the
+// object counts (bound diamonds from type 5, diamonds from type 2), the
+// ranking and the free draw asked again, the pets marked stale and the
+// free-draw cue cleared; a refused draw is its error text and nothing else.
+TEST_F(WonderfulTest, TheDrawReplyBooksTheBalancesAndAsksTheRankingAndTheFreeDrawAgain) {
+  addPet(kNow - 10, kNow + 100);
+  std::vector<uint32_t> counted;
+  game().Answer("GetObjectCount", [&counted](const __RPC_Game_GetObjectCount_ARG_uint32_type__& a) {
+    counted.push_back(a.type());
+    return int32_t{a.type() == 5 ? 123 : 456};
+  });
+  std::vector<int32_t> gambles;
+  game().Answer("ActiveGamblePetData",
+                [this, &gambles](const __RPC_Game_ActiveGamblePetData_ARG_int32_placeholder__& a) {
+                  gambles.push_back(a.placeholder());
+                  return gamble;
+                });
+  const struct {
+    const char* name;
+    int32_t error;
+  } cases[] = {{"granted", ERR_OK}, {"refused", ERR_INVALID_MESSAGE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool ok = c.error == ERR_OK;
+    WonderfulActivityLayer* layer = open(3);
+    ASSERT_NE(layer, nullptr);
+    drain();
+    play.m_userInfo.mutable_heroinfo()->clear_attributes();
+    heroAttr(Diamond, 10);
+    heroAttr(BindedDiamond, 20);
+    global.m_state.netMask = 0;
+    counted.clear();
+    gambles.clear();
+    rankings.clear();
+    HintBox::destroySelf();
+    CGameCue::GetSingletonPtr()->PushCue(false, 531, 1, -1, true);
+    drawReply.set_error(c.error);
+    layer->timedPetLottery(nullptr);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(counted, ok ? (std::vector<uint32_t>{5, 2, 5}) : std::vector<uint32_t>{})
+        << "both balances, then the bound ones after the ranking";
+    EXPECT_FLOAT_EQ(heroValue(BindedDiamond), ok ? 123 : 20);
+    EXPECT_FLOAT_EQ(heroValue(Diamond), ok ? 456 : 10);
+    EXPECT_EQ(rankings, ok ? std::vector<int32_t>{9} : std::vector<int32_t>{});
+    EXPECT_EQ(gambles, ok ? std::vector<int32_t>{70} : std::vector<int32_t>{});
+    EXPECT_EQ(global.m_state.isStale(MASK_ALL_PETS_INFO), ok);
+    EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(531), ok ? -1 : 1);
+    EXPECT_EQ(hint(), ok ? "" : errorString(c.error, false));
+    EXPECT_TRUE(hints.empty());
+    layer->removeFromParentAndCleanup(true);
+  }
+}
+
+// The tab's free-draw and ranking replies each side of their bounds: the
+// draw enabled while a whole second of the window is left; a refusal other
+// than "not started" is its error text; ranks up to 20 shown one-based,
+// past 20 or unranked as text 7066; a refused ranking keeps the rows.
+TEST_F(WonderfulTest, TheGambleAndRankingRepliesEachSideOfTheirBounds) {
+  const struct {
+    const char* name;
+    int64_t end;  // from now
+    ErrorCodes error;
+    bool enabled;
+    std::vector<int> hinted;
+  } gambleCases[] = {
+      {"a second left", 1, ERR_OK, true, {}},
+      {"no second left", 0, ERR_OK, false, {}},
+      {"refused", 100, ERR_INVALID_MESSAGE, false, {ERR_INVALID_MESSAGE}},
+  };
+  for (const auto& c : gambleCases) {
+    SCOPED_TRACE(c.name);
+    store.clear_items();
+    addPet(kNow - 10, kNow + c.end);
+    gamble.set_error(c.error);
+    hints.clear();
+    WonderfulActivityLayer* layer = open(3);
+    ASSERT_NE(layer, nullptr);
+    drain();
+    ConfigurableNode* pet = layer->content(2);
+    EXPECT_EQ(pet->findControl<engine::MenuItem>("petLotteryItem")->isEnabled(), c.enabled);
+    if (c.error == ERR_OK) {
+      EXPECT_TRUE(pet->findControl<engine::MenuItem>("instructionItem")->isEnabled());
+    }
+    EXPECT_EQ(hints, c.hinted);
+    layer->removeFromParentAndCleanup(true);
+  }
+
+  store.clear_items();
+  addPet(kNow - 10, kNow + 100);
+  gamble.set_error(ERR_OK);
+  WonderfulActivityLayer* layer = open(3);
+  ASSERT_NE(layer, nullptr);
+  drain();
+  ConfigurableNode* pet = layer->content(2);
+  const struct {
+    int32_t selfRank;
+    const char* shown;
+  } ranks[] = {{0, "1"}, {19, "20"}, {20, "21"}, {21, "none"}, {-1, "none"}};
+  for (const auto& r : ranks) {
+    ComRankingDataListMsg reply;
+    reply.set_error(ERR_OK);
+    reply.set_selfrank(r.selfRank);
+    reply.set_selfscore(5);
+    RankingDataForClient* row = reply.add_ranklist();
+    row->set_id(1);
+    row->set_name("a");
+    row->set_typeid_(0);
+    row->set_level(1);
+    row->set_value(3);
+    layer->applyRanking(reply);
+    EXPECT_STREQ(pet->findControl<engine::LabelTTF>("myrankValue")->getString(), r.shown) << r.selfRank;
+  }
+  hints.clear();
+  ComRankingDataListMsg refused;
+  refused.set_error(ERR_INVALID_MESSAGE);
+  refused.set_selfrank(0);
+  refused.set_selfscore(0);
+  layer->applyRanking(refused);
+  EXPECT_EQ(hints, std::vector<int>{ERR_INVALID_MESSAGE});
+  ASSERT_EQ(layer->rankItems().size(), 1u) << "the rows stay";
   EXPECT_STREQ(pet->findControl<engine::LabelTTF>("myrankValue")->getString(), "none");
 }
 

@@ -258,6 +258,7 @@ TEST_F(DecomposeTest, TheDecompositionRepliesEffectsWhole) {
       {"pets, nothing given", 1, DataContract::ERR_OK, {}, {1, 0, 0}, {"GetAllPetsInfo"}},
       {"pieces refused", 2, DataContract::ERR_ITEM_DO_NOT_EXIST, {{kStone, 1}}, {1, 0, 0}, {}},
       {"pieces", 2, DataContract::ERR_OK, {{kStone, 1}}, {2, 0, 0}, {"GetUserInfo"}},
+      {"pieces, nothing given", 2, DataContract::ERR_OK, {}, {1, 0, 0}, {"GetUserInfo"}},
   };
   const int bits[] = {DataContract::MASK_ALL_PETS_INFO, DataContract::MASK_USER_INFO, DataContract::MASK_BAG_INFO};
   const std::vector<DataContract::CreatureBaseInfo> serverPets = w.server.GetFixture().pets;

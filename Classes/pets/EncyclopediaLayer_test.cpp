@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "director/Director.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
 #include "text/Label.h"
 #include "views/ScrollView.h"
 
@@ -187,6 +189,67 @@ TEST_F(EncyclopediaTest, APreviewsCloseButtonClosesThePreviewOnly) {
   w.driver.frame();
   EXPECT_EQ(engine::Director::sharedDirector()->getRunningScene(), encyclopedia);
   EXPECT_EQ(preview(), nullptr);
+}
+
+// The GetPetGallery reply, in and out: an error shows its text and no list;
+// otherwise the screen keeps the collected types and draws every shown type,
+// in colour when collected and tinted when not. A collected type the screen
+// does not show gets no portrait.
+TEST_F(EncyclopediaTest, TheGalleryRepliesEffectsWhole) {
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    std::vector<uint32_t> collected;
+  };
+  const Case cases[] = {
+      {"refused", DataContract::ERR_ARGUMNET_ERROR, {50001}},
+      {"none collected", DataContract::ERR_OK, {}},
+      {"some collected, one not shown", DataContract::ERR_OK, {50001, 50004, 99999}},
+  };
+  // A picture tinted as a type not collected.
+  auto tinted = [](engine::Node* item) {
+    std::vector<engine::Node*> open{item};
+    while (!open.empty()) {
+      engine::Node* node = open.back();
+      open.pop_back();
+      if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
+        if (sprite->getColor() == engine::Color3B(1, 1, 1)) return true;
+      for (engine::Node* child : node->getChildren()) open.push_back(child);
+    }
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.server.GamePeer(0)->Answer("GetPetGallery", [&c] {
+      DataContract::PetGalleryMsg reply;
+      reply.set_error(c.error);
+      for (uint32_t type : c.collected) reply.add_pets(type);
+      return reply;
+    });
+    w.hints.clear();
+    w.replies.clear();
+    EncyclopediaLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    w.driver.frame();
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"GetPetGallery"}));
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(layer->scrollView(), nullptr);
+      EXPECT_TRUE(layer->gallery().empty());
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(layer->gallery(), c.collected);
+    for (int type : {50001, 50002, 50003, 50004}) {
+      engine::MenuItem* item = portrait(layer, type);
+      ASSERT_NE(item, nullptr) << type;
+      const bool collected = std::find(c.collected.begin(), c.collected.end(), type) != c.collected.end();
+      EXPECT_EQ(tinted(item), !collected) << type;
+    }
+    EXPECT_EQ(portrait(layer, 99999), nullptr);
+  }
 }
 
 TEST_F(EncyclopediaTest, AGalleryErrorLeavesAnEmptyPanelThatCloses) {

@@ -209,6 +209,16 @@ TEST_F(FosterTest, ARollAndASaveAnsweredAfterThePlayerLeftAreBookedAllTheSame) {
   EXPECT_EQ(getAttribute(cached(kDragon).fosterattr(), DataContract::MaxHp),
             getAttribute(served.fosterattr(), DataContract::MaxHp));
   EXPECT_NE(getAttribute(served.fosterattr(), DataContract::MaxHp), 0) << "the saved offer changed the health";
+
+  // The hero's roll too.
+  layer = open(w.play.m_userInfo.heroinfo());
+  ASSERT_TRUE(w.settled());
+  const uint32_t rolls = w.play.m_userInfo.heroinfo().fostercount();
+  layer->onBtnFoster(nullptr);
+  leave();
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(w.play.m_userInfo.heroinfo().fostercount(), rolls + 1);
+  EXPECT_EQ(w.play.m_userInfo.heroinfo().lastfosterattr_size(), 5) << "the offer waits in the hero's card";
 }
 
 TEST_F(FosterTest, ALackingCostObjectOpensItsDialogAndSendsNothing) {
