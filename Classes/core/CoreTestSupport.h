@@ -57,7 +57,15 @@ public:
   }
 
   // Adds a hero attribute.
+  // Sets the hero's attribute, replacing one the account already holds (a
+  // second entry of one key would never be read).
   void heroAttr(DataContract::AttributeCodes code, float value) {
+    for (auto& held : *play.m_userInfo.mutable_heroinfo()->mutable_attributes()) {
+      if (held.key() == code) {
+        held.set_value(value);
+        return;
+      }
+    }
     auto* a = play.m_userInfo.mutable_heroinfo()->add_attributes();
     a->set_key(code);
     a->set_value(value);
