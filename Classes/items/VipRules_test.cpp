@@ -10,6 +10,7 @@
 
 #include "CoreTestSupport.h"
 #include "GameCallbacks.h"
+#include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "ScreenCheck.h"
 #include "ShopTables.h"
@@ -107,7 +108,8 @@ TEST(VipPages, APagePlacesTheGiftsOfItsLevel) {
 
 // A finger on each gift of a page: pressing an item or an equipment gift
 // (ids up to 50000) shows its description, a pet gift's tap opens the
-// pet's preview over the scene and no other gift's tap does.
+// pet's preview over the scene and no other gift's tap does; lifting the
+// finger closes a held tip.
 TEST(VipPages, AFingerOnAGiftShowsItsDescriptionOrItsPetsPreview) {
   engine::TestDriver driver;
   engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
@@ -155,7 +157,11 @@ TEST(VipPages, AFingerOnAGiftShowsItsDescriptionOrItsPetsPreview) {
     }
     scene->removeChildByTag(InfoDialog::kTag, true);
     stands.opened.clear();
+    HintBox::show("held", HintBox::kTextGreen, true, true);
     driver.touchEnd(touch);
+    ASSERT_NE(HintBox::current(), nullptr);
+    EXPECT_TRUE(HintBox::current()->isClosing()) << "the release closes a held tip";
+    HintBox::destroySelf();
     const std::optional<ScreenArgs> preview = stands.lastOpened(ScreenId::PetDetails);
     EXPECT_EQ(preview.has_value(), c.preview);
     EXPECT_EQ(stands.opened.size(), c.preview ? 1u : 0u);
