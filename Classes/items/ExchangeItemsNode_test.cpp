@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
+#include "EquipLayer.h"
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
@@ -25,6 +27,7 @@
 #include "ShopExchange.h"
 #include "VendorSdk.h"
 #include "menu/MenuItem.h"
+#include "node/Scene.h"
 #include "text/Label.h"
 
 namespace {
@@ -311,6 +314,40 @@ TEST_F(ExchangeItemsTest, AnExchangesGainByKindInAndItsEffectsOut) {
     EXPECT_EQ(pets.asked - redPoints, c.redPoints);
     page->removeFromParent();
   }
+}
+
+// On the equipment screen's fragment tab, an exchanged piece asks the
+// screen to redraw its fragment red point, which still finds an offer to
+// pay (the cue is pushed again).
+TEST_F(ExchangeItemsTest, AnExchangedPieceRedrawsTheEquipmentScreensRedPoint) {
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>({offer(301, 20000, {{801, "1"}})});
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "801"}, {1, "helm shard"}}});
+  w.tables.equips = LoadRows<tables::EquipTable>({{{0, "20000"}, {1, "helm"}}});
+  w.global.m_state.shopExchanges[6] = {301};
+  w.bagItem(801, 2);
+  coretest::CueCounts cues;
+  engine::Scene* scene = EquipLayer::scene(EquipLayer::kFragment);
+  w.driver.director()->replaceScene(scene);
+  w.driver.frame();
+  auto* layer = dynamic_cast<EquipLayer*>(scene->getChildByTag(EquipLayer::kSceneTag));
+  ASSERT_NE(layer, nullptr);
+  auto* page = dynamic_cast<ShopExchange*>(layer->content());
+  ASSERT_NE(page, nullptr);
+  // The row as the table fills it, held by the running scene (the test's
+  // own scene went with the replacement).
+  engine::TableViewCell* cell = engine::TableViewCell::create();
+  page->grid()->CreateCellAtIndex(cell, 0);
+  scene->addChild(cell);
+  ASSERT_FALSE(cell->getChildren().empty());
+  auto* helm =
+      dynamic_cast<ConfigurableNode*>(cell->getChildren().front()->getChildByTag(ExchangeItemsNode::kLeftOffer));
+  auto* exchange = findControlIn<engine::MenuItem>(helm, "exchange");
+  ASSERT_NE(exchange, nullptr);
+  cues.counts.clear();
+  exchange->activate();
+  ASSERT_TRUE(w.settled());
+  ASSERT_EQ(asked, std::vector<int>{301});
+  EXPECT_EQ(cues.counts[1011], 1);
 }
 
 // A fragment held beyond the int range is shown whole and pays its offer.
