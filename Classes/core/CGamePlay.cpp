@@ -93,9 +93,9 @@ DataContract::ItemInfo* CGamePlay::getItemInfoByTypeId(int typeId, int) {
   return nullptr;
 }
 
-int CGamePlay::getItemCountByDataIndex(int typeId, int) const {
+int64_t CGamePlay::getItemCountByDataIndex(int typeId, int) const {
   for (const auto& item : m_bag.items())
-    if (static_cast<int64_t>(item.typeid_()) == typeId) return static_cast<int>(item.count());
+    if (static_cast<int64_t>(item.typeid_()) == typeId) return item.count();
   return -1;
 }
 
@@ -130,9 +130,9 @@ int CGamePlay::getDataIndexByIdx(int n, int section) const {
   return item ? static_cast<int>(item->typeid_()) : -1;
 }
 
-int CGamePlay::getItemCountByIdx(int n, int section) const {
+int64_t CGamePlay::getItemCountByIdx(int n, int section) const {
   auto* item = const_cast<CGamePlay*>(this)->getItemInfoByIndex(n, section);
-  return item ? static_cast<int>(item->count()) : 0;
+  return item ? static_cast<int64_t>(item->count()) : 0;
 }
 
 int64_t CGamePlay::getItemUUidByIdx(int n, int section) const {

@@ -45,12 +45,12 @@ public:
   // used); the by-index ones count the visible entries of the section:
   // entries with a non-zero Count whose item-table row is of that section.
   DataContract::ItemInfo* getItemInfoByTypeId(int typeId, int section);
-  int getItemCountByDataIndex(int typeId, int section) const;  // -1: none
+  int64_t getItemCountByDataIndex(int typeId, int section) const;  // -1: none
   void setItemCountByDataIndex(int typeId, int count, int section);
   int getItemCount(int section) const;
   DataContract::ItemInfo* getItemInfoByIndex(int n, int section);  // null: none
   int getDataIndexByIdx(int n, int section) const;                 // -1: none
-  int getItemCountByIdx(int n, int section) const;                 // 0: none
+  int64_t getItemCountByIdx(int n, int section) const;             // 0: none
   int64_t getItemUUidByIdx(int n, int section) const;              // -1: none
   void setItemCountByIdx(int n, int count, int section);
   // The visible entries of the section in order, found in one pass of the

@@ -73,10 +73,10 @@ public:
   float heroValue(DataContract::AttributeCodes code) const {
     return getAttribute(play.m_userInfo.heroinfo().attributes(), code);
   }
-  void bagItem(int typeId, int count) {
+  void bagItem(int typeId, uint32_t count) {
     auto* item = play.m_bag.add_items();
     item->set_typeid_(static_cast<uint32_t>(typeId));
-    item->set_count(static_cast<uint32_t>(count));
+    item->set_count(count);
   }
   DataContract::CreatureBaseInfo& addPet(uint64_t id, int typeId) { return addPetTo(state.allPets, id, typeId); }
   // A level-1 pet of `typeId` with no name or avatar, at position 0.

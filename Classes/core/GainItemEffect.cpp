@@ -1,5 +1,6 @@
 #include "GainItemEffect.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "DictionaryText.h"
@@ -26,7 +27,7 @@ using engine::Node;
 using engine::Point;
 using engine::Size;
 
-GainItemEffect* GainItemEffect::create(int64_t objectId, int count, float delay, float xOffset) {
+GainItemEffect* GainItemEffect::create(int64_t objectId, int64_t count, float delay, float xOffset) {
   auto* effect = new GainItemEffect();
   if (!effect->init()) {
     delete effect;
@@ -50,7 +51,9 @@ GainItemEffect* GainItemEffect::create(int64_t objectId, int count, float delay,
     GameState::current().resetNetMask(DataContract::MASK_BAG_INFO);
     if (const auto* row = findRow(t.items, id)) text = row->Name + dictionaryText(kGainedSuffixText);
   } else {
-    icon = createObjectIcon(size, id, count, false, false, nullptr, -1);
+    // The icon shows no count (showCount false); its count argument is an int.
+    icon = createObjectIcon(size, id, static_cast<int>(std::clamp<int64_t>(count, INT_MIN, INT_MAX)), false, false,
+                            nullptr, -1);
     GameState::current().resetNetMask(DataContract::MASK_EQUIP_LIST);
     if (const auto* row = findRow(t.equips, id)) text = row->Name + dictionaryText(kGainedSuffixText);
   }
@@ -58,7 +61,7 @@ GainItemEffect* GainItemEffect::create(int64_t objectId, int count, float delay,
   return effect;
 }
 
-GainItemEffect* GainItemEffect::create(Node* icon, const std::string& text, int count, float delay, float xOffset) {
+GainItemEffect* GainItemEffect::create(Node* icon, const std::string& text, int64_t count, float delay, float xOffset) {
   auto* effect = new GainItemEffect();
   if (!effect->init()) {
     delete effect;
@@ -69,7 +72,7 @@ GainItemEffect* GainItemEffect::create(Node* icon, const std::string& text, int 
   return effect;
 }
 
-void GainItemEffect::showBanner(Node* icon, const std::string& text, int count, float delay, float xOffset) {
+void GainItemEffect::showBanner(Node* icon, const std::string& text, int64_t count, float delay, float xOffset) {
   engine::Director* director = engine::Director::sharedDirector();
   engine::Scene* scene = director->getRunningScene();
   if (!scene) return;

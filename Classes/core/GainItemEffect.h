@@ -21,12 +21,13 @@ public:
   static constexpr float kIconSize = 80;
 
   // The banner of object `objectId` (item, equipment or pet) with `count`
-  // (pets show no count). Null when layer initialisation fails.
-  static GainItemEffect* create(int64_t objectId, int count, float delay, float xOffset);
+  // (pets show no count), the whole server count shown. Null when layer
+  // initialisation fails.
+  static GainItemEffect* create(int64_t objectId, int64_t count, float delay, float xOffset);
   // The same with a prepared icon and text; a count below 0 shows none.
-  static GainItemEffect* create(engine::Node* icon, const std::string& text, int count, float delay, float xOffset);
+  static GainItemEffect* create(engine::Node* icon, const std::string& text, int64_t count, float delay, float xOffset);
 
 private:
   // Adds the banner to the running scene.
-  static void showBanner(engine::Node* icon, const std::string& text, int count, float delay, float xOffset);
+  static void showBanner(engine::Node* icon, const std::string& text, int64_t count, float delay, float xOffset);
 };

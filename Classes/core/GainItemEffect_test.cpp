@@ -51,7 +51,7 @@ protected:
 TEST_F(GainItemEffectTest, EachKindShowsItsNameAndCountAndMarksItsCacheStale) {
   struct Case {
     int64_t id;
-    int count;
+    int64_t count;
     const char* text;
     int mask;
   };
@@ -60,6 +60,9 @@ TEST_F(GainItemEffectTest, EachKindShowsItsNameAndCountAndMarksItsCacheStale) {
       {20001, 1, "Sword x1", DataContract::MASK_EQUIP_LIST},
       {50001, 2, "Wolf", DataContract::MASK_ALL_PETS_INFO},  // pets show no count
       {1999, 2, "2", DataContract::MASK_BAG_INFO},           // no row: an empty frame, no name
+      // The server's counts are unsigned 32-bit: shown whole.
+      {1001, 2147483648, "Herb x2147483648", DataContract::MASK_BAG_INFO},
+      {1001, 4294967295, "Herb x4294967295", DataContract::MASK_BAG_INFO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

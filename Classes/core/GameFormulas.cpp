@@ -210,10 +210,10 @@ int calculateLotteryTimes(int index) {
   if (index < 0 || index >= static_cast<int>(prices.size())) return 0;
   const int count = prices[static_cast<size_t>(index)].second;
   if (count <= 0) return 0;  // a free or unreadable price is not payable
-  const int held = getItemCount(prices[static_cast<size_t>(index)].first);
+  const int64_t held = getItemCount(prices[static_cast<size_t>(index)].first);
   if (held <= 0) return 0;
-  const int times = held / count;
-  return times > 99 ? 99 : times;
+  const int64_t times = held / count;
+  return times > 99 ? 99 : static_cast<int>(times);
 }
 
 int getVipModifyConfig(int vipLevel, int type) {

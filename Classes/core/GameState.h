@@ -23,7 +23,7 @@ struct ExchangeableItem {
   int quality = 0;
   int aptitude = 0;
   int equipType = 0;  // 0 for pets
-  int held = 0;       // of the offer's first required object
+  int64_t held = 0;   // of the offer's first required object
   bool operator<(const ExchangeableItem& o) const {
     if (affordable != o.affordable) return affordable < o.affordable;
     if (aptitude != o.aptitude) return aptitude < o.aptitude;

@@ -111,7 +111,7 @@ void changeAttribute(AttributeCodes code, float delta, AttribList* list) {
   if (x < 0) setAttribute(DataContract::Diamond, static_cast<float>(truncToInt(diamonds + x)), list);
 }
 
-int getItemCount(int objectId) {
+int64_t getItemCount(int objectId) {
   AttributeCodes code;
   if (currencyAttribute(objectId, code)) {
     CGamePlay* play = CGamePlay::getInstance();
@@ -125,7 +125,7 @@ int getItemCount(int objectId) {
     return play->getuseInfoAttribute(code);
   }
   const DataContract::ItemInfo* entry = findItemInList(objectId);
-  return entry ? static_cast<int>(entry->count()) : 0;
+  return entry ? static_cast<int64_t>(entry->count()) : 0;
 }
 
 void setItemCount(int objectId, int count) {
@@ -144,7 +144,7 @@ void setItemCount(int objectId, int count) {
   added->set_count(static_cast<uint32_t>(count));
 }
 
-int changeItemCount(int objectId, int delta) {
+int64_t changeItemCount(int objectId, int delta) {
   AttributeCodes code;
   if (currencyAttribute(objectId, code)) {
     changeAttribute(code, static_cast<float>(delta), nullptr);
@@ -152,8 +152,7 @@ int changeItemCount(int objectId, int delta) {
     return 0;
   }
   if (DataContract::ItemInfo* entry = findItemInList(objectId)) {
-    const long long next = static_cast<long long>(entry->count()) + delta;
-    const int count = next < 0 ? 0 : next > 2147483647LL ? 2147483647 : static_cast<int>(next);
+    const int64_t count = std::clamp<int64_t>(static_cast<int64_t>(entry->count()) + delta, 0, UINT32_MAX);
     entry->set_count(static_cast<uint32_t>(count));
     return count;
   }

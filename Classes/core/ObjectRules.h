@@ -33,9 +33,12 @@ void setAttribute(DataContract::AttributeCodes code, float value, AttribList* li
 // them first and the rest from the diamonds.
 void changeAttribute(DataContract::AttributeCodes code, float delta, AttribList* list);
 
-int getItemCount(int objectId);
+// A bag item reads as the server's unsigned 32-bit count; a currency as its
+// hero attribute, within the int range.
+int64_t getItemCount(int objectId);
 void setItemCount(int objectId, int count);
-int changeItemCount(int objectId, int delta);
+// A bag item's count stays within 0 .. 2^32 - 1; returns the new count.
+int64_t changeItemCount(int objectId, int delta);
 DataContract::ItemInfo* findItemInList(int objectId);
 
 // Pet flags of getPetCount.

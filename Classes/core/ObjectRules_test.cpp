@@ -59,9 +59,13 @@ TEST(ObjectRules, ItemCountsByObjectId) {
   w.bagItem(10, 4);
   w.bagItem(9, 50);  // a later entry of the same type does not count
   w.bagItem(30001, 2);
-  const std::pair<int, int> cases[] = {
+  // A bag count is the server's unsigned 32-bit counter, beyond the int range too.
+  w.bagItem(13, 2147483647u);
+  w.bagItem(14, 2147483648u);
+  w.bagItem(15, 4294967295u);
+  const std::pair<int, int64_t> cases[] = {
       {5, 120}, {11, 120}, {2, 100}, {1, 1234},  {4, -1},  // a currency the hero lacks reads -1
-      {9, 3},   {10, 4},   {777, 0}, {30001, 2},
+      {9, 3},   {10, 4},   {777, 0}, {30001, 2}, {13, 2147483647u}, {14, 2147483648u}, {15, 4294967295u},
   };
   for (const auto& [id, count] : cases) EXPECT_EQ(getItemCount(id), count) << id;
 }
@@ -113,6 +117,29 @@ TEST(ObjectRules, SetAndChangeItemCounts) {
   EXPECT_EQ(changeItemCount(1, 25), 0);  // a currency
   EXPECT_EQ(w.heroValue(DataContract::Gold), 75);
   EXPECT_TRUE(w.state.isStale(DataContract::MASK_BAG_INFO));
+}
+
+// A held count changes within the server's unsigned width: it neither
+// wraps nor stops at the int range, and stays between 0 and 2^32 - 1.
+TEST(ObjectRules, BagCountsChangeWithinTheirUnsignedWidth) {
+  const struct {
+    uint32_t held;
+    int delta;
+    int64_t after;
+  } cases[] = {{2147483647u, 1, 2147483648},
+               {2147483648u, -1, 2147483647},
+               {4294967295u, -1, 4294967294},
+               {4294967294u, 5, 4294967295},
+               {4294967295u, 2147483647, 4294967295},
+               {3000000000u, -2147483647 - 1, 852516352},
+               {5, -6, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.held << " " << c.delta);
+    CoreWorld w;
+    w.bagItem(301, c.held);
+    EXPECT_EQ(changeItemCount(301, c.delta), c.after);
+    EXPECT_EQ(getItemCount(301), c.after);
+  }
 }
 
 TEST(ObjectRules, PetCountsAndFlags) {

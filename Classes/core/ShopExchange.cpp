@@ -1,6 +1,7 @@
 #include "ShopExchange.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "GameState.h"
@@ -51,7 +52,7 @@ void calculateShopExchangeAvailable(int shop) {
       if (cost.Id < 50000) {
         const int count = std::atoi(cost.Count.c_str());
         // A cost of 0 or less cannot be divided by: not payable.
-        possible = count > 0 ? std::max(0, getItemCount(cost.Id)) / count : 0;
+        possible = count > 0 ? static_cast<int>(std::min<int64_t>(getItemCount(cost.Id) / count, INT_MAX)) : 0;
       } else {
         possible = getPetCount(cost.Id, nullptr, {});
       }
@@ -61,7 +62,7 @@ void calculateShopExchangeAvailable(int shop) {
 
     if (!offers) continue;
     const auto& first = row->ExchangeConfig[0];
-    const int held = getItemCount(first.Id);
+    const int64_t held = getItemCount(first.Id);
     if (held < 1) continue;
     ExchangeableItem item;
     item.id = id;

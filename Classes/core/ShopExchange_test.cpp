@@ -93,6 +93,25 @@ TEST_F(ShopExchangeTest, PetOffersSortedWithAFillerAfterOddAffordable) {
   EXPECT_EQ(w.state.petExchangeAffordable, 2);
 }
 
+// Fragments held beyond the int range count whole: the offer is listed,
+// affordable (at most 99 times) and keeps its held count.
+TEST_F(ShopExchangeTest, FragmentsHeldBeyondTheIntRangeCountWhole) {
+  w.tables.pets = LoadRows<tables::PetTable>({Row{{0, "50001"}, {3, "1"}, {4, "5"}}});
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>({offer(11, 50001, {{401, "5"}})});
+  w.state.shopExchanges[5] = {11};
+  for (uint32_t held : {2147483648u, 4294967295u}) {
+    SCOPED_TRACE(held);
+    w.play.m_bag.Clear();
+    w.bagItem(401, held);
+    calculateShopExchangeAvailable(5);
+    ASSERT_EQ(w.state.petExchanges.size(), 2u) << "the offer and its filler";
+    EXPECT_EQ(w.state.petExchanges[0].id, 11);
+    EXPECT_EQ(w.state.petExchanges[0].held, held);
+    EXPECT_TRUE(w.state.petExchanges[0].affordable);
+    EXPECT_EQ(w.state.shopAffordable[5], (std::map<int, int>{{11, 99}}));
+  }
+}
+
 TEST(ExchangeableItem, OrderKeyByKey) {
   auto item = [](bool affordable, int aptitude, int held, int type, int id) {
     ExchangeableItem i;

@@ -122,7 +122,7 @@ void CExchange::applyOfferList(const DataContract::GoodsListMsg& reply) {
     return;
   }
   for (const DataContract::SellItem& item : reply.items())
-    m_buyList[item.index()] = {static_cast<int>(item.count()), static_cast<int>(item.price()), item.index()};
+    m_buyList[item.index()] = {item.count(), item.price(), item.index()};
 }
 
 void CExchange::OnSellShow(engine::Scene* scene) {
@@ -154,7 +154,7 @@ void CExchange::applyOwnList(const DataContract::GoodsListMsg& reply) {
   m_sellList.clear();
   int key = 0;
   for (const DataContract::SellItem& item : reply.items())
-    m_sellList[key++] = {static_cast<int>(item.count()), static_cast<int>(item.price()), item.index(),
+    m_sellList[key++] = {item.count(), item.price(), item.index(),
                          static_cast<int>(static_cast<uint32_t>(item.time()))};
 }
 
@@ -184,8 +184,8 @@ void CExchange::applyOfferUpdate(const DataContract::GoodsListMsg& reply, bool r
   for (const DataContract::SellItem& item : reply.items()) {
     auto it = m_buyList.find(item.index());
     if (it == m_buyList.end()) continue;
-    it->second.Count = static_cast<int>(item.count());
-    it->second.Price = static_cast<int>(item.price());
+    it->second.Count = item.count();
+    it->second.Price = item.price();
   }
   if (CExchangeBuyLayer* page = buyPage(market)) page->RefreshSystemSellList();
   if (rearm && market) market->BeginRefurbish();

@@ -34,14 +34,15 @@ StatusBarItems marketStatusItems();
 class CExchange : public engine::Node {
 public:
   struct GoldSellTable {
-    int Count = 0;       // gold
-    int Price = 0;       // diamonds for the whole sale
+    // The server's unsigned 32-bit amounts, held whole.
+    int64_t Count = 0;   // gold
+    int64_t Price = 0;   // diamonds for the whole sale
     uint64_t Index = 0;  // the sale's index on the server
     int Time = 0;        // posting time, server seconds (low 32 bits)
   };
   struct GoldSysSellTable {
-    int Count = 0;
-    int Price = 0;
+    int64_t Count = 0;
+    int64_t Price = 0;
     uint64_t Index = 0;
   };
   // The buy page's refresh timer, named for the market alone.

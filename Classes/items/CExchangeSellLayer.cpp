@@ -192,7 +192,7 @@ CScrollViewAct* CExchangeSellLayer::CreateSellListScroll(const engine::Size& siz
     if (!row) continue;
     row->setPreferredSize(engine::Size(size.width, kRowHeight));
     row->setTag(key);
-    const std::pair<int, int> lines[] = {{kRowGoldText, sale.Count}, {kRowPriceText, sale.Price}};
+    const std::pair<int, int64_t> lines[] = {{kRowGoldText, sale.Count}, {kRowPriceText, sale.Price}};
     for (int i = 0; i < 2; ++i) {
       engine::LabelTTF* caption = label(formatDictionaryText(lines[i].first, {lines[i].second}), 20, kFill, kOutline);
       if (!caption) continue;
@@ -422,7 +422,7 @@ void CExchangeSellLayer::OnCancelSell(engine::Object* sender) {
   const CExchange::GoldSellTable* sale = CExchange::GetSingletonPtr()->FindGodSellItem(key);
   MyServerProxy* server = Global::serverProxy();
   if (!sale || !server) return;
-  const int count = sale->Count;
+  const int64_t count = sale->Count;
   server->CancelSellInBourse(
       sale->Index,
       [key, count, page = engine::NodeHandle<CExchangeSellLayer>(this)](const DataContract::ErrorCodes& code) {

@@ -9,22 +9,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "CExchangeSellLayer.h"
 #include "CMenuStepper.h"
 #include "CScrollViewAct.h"
 #include "ConfigurableNode.h"
 #include "FixtureShop.h"
+#include "GainItemEffect.h"
+#include "ObjectRules.h"
 #include "HintBox.h"
 #include "LackResLayer.h"
 #include "NavigatorTestSupport.h"
 #include "PlayTestSupport.h"
 #include "base/Clock.h"
 #include "base/FileUtils.h"
+#include "director/Director.h"
 #include "text/Label.h"
 
 namespace {
@@ -203,6 +209,118 @@ TEST_F(MarketTest, TheRefreshRunsOneChainOnItsOwnTimerAndStopsOffTheMarket) {
     ASSERT_TRUE(settled());
   }
   EXPECT_EQ(calls("Game 1074"), 3) << "off the market the chain stops";
+}
+
+// The buy page's refreshes, their whole effect. A timed one taken updates
+// the listed sales only (a new sale is not added, a sale missing from the
+// reply stays), redraws and arms the next; refused, it hints, keeps the
+// sales and ends the chain. The one after a purchase arms nothing: the
+// next timed refresh keeps the time armed by the list.
+TEST_F(MarketTest, TheRefreshRepliesInAndTheirEffectsOut) {
+  const uint64_t kSecond = 0x100000005ull;
+  const struct {
+    const char* name;
+    bool afterPurchase;
+    DataContract::ErrorCodes error;
+    bool updated;
+    bool rearmed;
+  } cases[] = {{"timed, taken", false, DataContract::ERR_OK, true, true},
+               {"timed, refused", false, DataContract::ERR_ARGUMNET_ERROR, false, false},
+               {"after a purchase", true, DataContract::ERR_OK, true, false}};
+  CExchangeScene* scene = market();
+  ASSERT_NE(scene, nullptr);
+  CExchangeBuyLayer* page = buyPage(scene);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    network.ClearTimedEvent(CExchange::kRefreshTimer);
+    server.GamePeer(0)->Answer("GetGoodsListInBourse", [this] { return MarketOffers(server.GetFixture()); });
+    exchange->OnBuyShow(scene);
+    ASSERT_TRUE(pump([&] { return exchange->buyList().size() == 2; }));
+    ASSERT_TRUE(settled());
+    // The server's next list: sale 7 changed, sale 11 new, the second gone.
+    server.GamePeer(0)->Answer("GetGoodsListInBourse", [&c] {
+      DataContract::GoodsListMsg reply;
+      reply.set_error(c.error);
+      for (const auto& [index, count, price] : {std::tuple<uint64_t, uint32_t, uint32_t>{7, 1500, 21}, {11, 100, 1}}) {
+        DataContract::SellItem* item = reply.add_items();
+        item->set_objectid(1);
+        item->set_index(index);
+        item->set_count(count);
+        item->set_price(price);
+        item->set_time(0);
+      }
+      return reply;
+    });
+    HintBox::destroySelf();
+    const int lists = calls("Game 1074");
+    if (c.afterPurchase) {
+      later(20);
+      ASSERT_TRUE(settled());
+      page->OnBuy(nullptr);
+      ASSERT_TRUE(pump([&] { return calls("Game 1074") == lists + 1; }));
+      ASSERT_TRUE(settled());
+      later(11);  // 31 seconds after the list
+    } else {
+      later(31);
+    }
+    ASSERT_TRUE(pump([&] { return calls("Game 1074") >= lists + 1; }));
+    ASSERT_TRUE(settled());
+    const int afterFirst = calls("Game 1074");
+    EXPECT_EQ(HintBox::current() != nullptr, !c.updated);
+    EXPECT_EQ(exchange->buyList().at(7).Price, c.updated ? 21 : 25);
+    EXPECT_EQ(exchange->buyList().at(7).Count, c.updated ? 1500 : 2000);
+    EXPECT_EQ(exchange->buyList().count(11), 0u) << "a refresh adds no sales";
+    EXPECT_EQ(exchange->buyList().count(kSecond), 1u) << "nor removes one";
+    EXPECT_EQ(text(page, "gNum"), c.updated ? "1500" : "2000");
+    EXPECT_EQ(text(page, "prizeNumLb"), c.updated ? "21" : "25");
+    if (c.afterPurchase) {
+      EXPECT_EQ(afterFirst, lists + 2) << "the list's own timer fired on time";
+    } else {
+      later(31);
+      ASSERT_TRUE(settled());
+      EXPECT_EQ(calls("Game 1074"), afterFirst + (c.rearmed ? 1 : 0));
+    }
+  }
+}
+
+// Gold amounts and prices are the server's unsigned 32-bit numbers: a sale
+// beyond the int range is listed, shown and bought whole, on both pages.
+TEST_F(MarketTest, SalesBeyondTheIntRangeAreShownAndBoughtWhole) {
+  FixtureShop& shop = server.GetFixture().shop;
+  shop.offers.clear();
+  shop.offers[7] = {3000000000u, 25, 0};
+  shop.mySales[5] = {4294967295u, 2147483648u, static_cast<uint64_t>(kNow)};
+  CExchangeScene* scene = market();
+  ASSERT_NE(scene, nullptr);
+  exchange->OnBuyShow(scene);
+  ASSERT_TRUE(pump([&] { return exchange->buyList().size() == 1; }));
+  ASSERT_TRUE(settled());
+  CExchangeBuyLayer* page = buyPage(scene);
+  EXPECT_EQ(exchange->buyList().at(7).Count, 3000000000);
+  EXPECT_EQ(text(page, "gNum"), "3000000000");
+  page->OnBuy(nullptr);
+  ASSERT_TRUE(pump([&] { return calls("Game 1075") == 1; }));
+  ASSERT_TRUE(settled());
+  std::vector<std::string> announced;
+  for (engine::Node* child : engine::Director::sharedDirector()->getRunningScene()->getChildren())
+    if (child->getZOrder() == GainItemEffect::kZOrder)
+      for (engine::Node* piece : child->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(piece)) announced.push_back(label->getString());
+  EXPECT_EQ(announced, std::vector<std::string>{"3000000000"});
+  EXPECT_FLOAT_EQ(getAttribute(play.m_userInfo.heroinfo().attributes(), DataContract::Gold), 3000003000.0f);
+
+  exchange->OnSellShow(scene);
+  CExchangeSellLayer* sell = sellPage(scene);
+  ASSERT_TRUE(pump([&] { return exchange->sellList().size() == 1 && sell->list(); }));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(exchange->sellList().at(0).Count, 4294967295);
+  EXPECT_EQ(exchange->sellList().at(0).Price, 2147483648);
+  std::vector<std::string> row;
+  for (engine::Node* r : sell->list()->getContainer()->getChildren())
+    for (engine::Node* piece : r->getChildren())
+      if (auto* label = dynamic_cast<engine::LabelTTF*>(piece)) row.push_back(label->getString());
+  EXPECT_NE(std::find(row.begin(), row.end(), "4294967295"), row.end());
+  EXPECT_NE(std::find(row.begin(), row.end(), "2147483648"), row.end());
 }
 
 TEST_F(MarketTest, TotalsAndThePriceNoteFollowTheSteppers) {

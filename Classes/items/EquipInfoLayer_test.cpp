@@ -20,12 +20,15 @@
 #include "ObjectRules.h"
 #include "actions/ActionInstants.h"
 #include "text/Label.h"
+#include "GainItemEffect.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
 #include "views/TableView.h"
 
 namespace {
@@ -255,6 +258,78 @@ TEST_F(EquipInfoTest, ATappedSocketGivesItsGemBackUnlessItIsLockedOrRefused) {
   w.driver.frames(40);
   EXPECT_FALSE(panel->busy());
   ASSERT_EQ(panel->gemList()->rows().size(), 1u);  // the list took the gem back
+}
+
+// Counts the notifications of one name while it lives.
+class NotificationCount : public engine::Object {
+public:
+  explicit NotificationCount(const char* name) {
+    engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(NotificationCount::seen), name, nullptr);
+  }
+  ~NotificationCount() override { engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+  void seen(engine::Object*) { ++count; }
+  int count = 0;
+};
+
+// The mount and the removal replies, their whole effect: taken, the socket
+// (on the panel and in the equipment list) and the bag change by the gem, a
+// removal announces the gem back, and once the effect has played the gem
+// list hears of it, the player is read again and the panel is free; refused,
+// a hint, nothing changed, nothing read, the panel free at once.
+TEST_F(EquipInfoTest, TheMountAndRemovalRepliesInAndTheirEffectsOut) {
+  const struct {
+    const char* name;
+    bool mount;
+    DataContract::ErrorCodes error;
+  } cases[] = {{"mount, taken", true, DataContract::ERR_OK},
+               {"mount, refused", true, static_cast<DataContract::ErrorCodes>(7)},
+               {"removal, taken", false, DataContract::ERR_OK},
+               {"removal, refused", false, static_cast<DataContract::ErrorCodes>(7)}};
+  auto userReads = [this] { return std::count(w.server.Calls().begin(), w.server.Calls().end(), "Game 1000"); };
+  auto banners = [this] {
+    int n = 0;
+    for (engine::Node* child : w.scene->getChildren())
+      n += child->getZOrder() == GainItemEffect::kZOrder && dynamic_cast<engine::Sprite*>(child) != nullptr;
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool taken = c.error == DataContract::ERR_OK;
+    const int before = c.mount ? 0 : kRuby;
+    const int after = taken ? (c.mount ? kRuby : -1) : before;
+    w.play.m_bag.Clear();
+    w.bagItem(kRuby, 3);
+    w.play.m_equipments.Clear();
+    *w.play.m_equipments.add_equips() = piece({before, 17});
+    HintBox::destroySelf();
+    refusal = c.error;
+    EquipInfoLayer* panel = open(piece({before, 17}));
+    panel->onMountGem(nullptr);
+    w.driver.frame();
+    ASSERT_NE(panel->gemList(), nullptr);
+    NotificationCount mounted("gem_mount_event");
+    const auto reads = userReads();
+    const int shown = banners();
+    if (c.mount)
+      tapGem(panel, 0);
+    else
+      panel->onMountGem(sockets(panel)->getChildByTag(0));
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(HintBox::current() != nullptr, !taken);
+    EXPECT_EQ(equiprules::socketValue(panel->m_equipment.diamonds(0)), after);
+    EXPECT_EQ(equiprules::socketValue(listed(0)), after);
+    EXPECT_EQ(getItemCount(kRuby), taken ? (c.mount ? 2 : 4) : 3);
+    EXPECT_EQ(banners() - shown, taken && !c.mount ? 1 : 0);
+    EXPECT_EQ(panel->busy(), taken) << "busy until the effect has played";
+    w.driver.frames(40);
+    ASSERT_TRUE(w.settled());
+    EXPECT_FALSE(panel->busy());
+    EXPECT_EQ(mounted.count, taken ? 1 : 0);
+    EXPECT_EQ(userReads() - reads, taken ? 1 : 0);
+    ASSERT_EQ(panel->gemList()->rows().size(), 1u);
+    panel->removeFromParent();
+  }
 }
 
 TEST_F(EquipInfoTest, TheGemGuideLeadsFromTheFirstSocketToTheList) {

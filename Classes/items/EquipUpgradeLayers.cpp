@@ -80,7 +80,7 @@ void setText(ConfigurableNode* layout, const char* name, const std::string& text
 // when the gold does not cover it.
 void drawCost(ConfigurableNode* layout, int cost) {
   auto* label = findControlIn<engine::LabelTTF>(layout, "cost");
-  const int held = getItemCount(kGoldObject);
+  const int64_t held = getItemCount(kGoldObject);
   if (label) {
     label->setString(std::to_string(cost).c_str());
     if (held < cost) label->setColor(kShortColour);
@@ -201,7 +201,7 @@ int drawMaterials(ConfigurableNode* layout, const tables::EquipTableRecord* row)
     total->setAnchorPoint(engine::Point(1, 0));
     total->setPosition(engine::Point(size.width + kMaterialCountOffset.x, kMaterialCountOffset.y));
     button->addChild(total);
-    const int held = getItemCount(item);
+    const int64_t held = getItemCount(item);
     engine::LabelTTF* count =
         engine::LabelTTF::create(std::to_string(held).c_str(), getDefaultFont(), kMaterialFontSize);
     count->setAnchorPoint(engine::Point(1, 0));

@@ -188,6 +188,50 @@ TEST_F(EquipUpgradeTest, StoredStepsAreNotStoppedByGoldTheyWerePaidWithAndGoldSt
   EXPECT_TRUE(panel->itemsEnabled());
 }
 
+// A single enhancement's reply, its whole effect: taken, the piece and its
+// equipment list entry take the server's level, the gold is charged, the
+// bag is marked stale and the levels gained are animated (none for no
+// level); refused, a hint and nothing of these. Leaving the panel reads the
+// player again either way.
+TEST_F(EquipUpgradeTest, TheEnhancementReplyInAndItsEffectsOut) {
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    uint32_t level;  // the server's answer to a piece at level 1
+    std::vector<int> anims;
+  } cases[] = {{"refused", static_cast<DataContract::ErrorCodes>(7), 2, {}},
+               {"one level", DataContract::ERR_OK, 2, {1}},
+               {"three levels", DataContract::ERR_OK, 4, {3}},
+               {"no level", DataContract::ERR_OK, 1, {}}};
+  auto userReads = [this] { return std::count(w.server.Calls().begin(), w.server.Calls().end(), "Game 1000"); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool taken = c.error == DataContract::ERR_OK;
+    steps({c.level}, c.error);
+    w.play.setuseInfoAttribute(DataContract::Gold, 100);
+    w.play.m_equipments.mutable_equips(0)->set_level(1);
+    w.global.m_state.netMask = 0;
+    anims.clear();
+    HintBox::destroySelf();
+    EquipEnhanceLayer* panel = enhance(1);
+    ASSERT_NE(panel, nullptr);
+    panel->onEnhanceEquip(findControlIn<engine::MenuItem>(panel->layout(), "powerOne"));
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(HintBox::current() != nullptr, !taken);
+    EXPECT_EQ(panel->equipment().level(), taken ? c.level : 1u);
+    EXPECT_EQ(listedLevel(), taken ? c.level : 1u);
+    EXPECT_EQ(gold(), taken ? 90 : 100);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), taken);
+    EXPECT_EQ(anims, c.anims);
+    finishAnim();
+    EXPECT_TRUE(panel->itemsEnabled());
+    const auto reads = userReads();
+    panel->removeFromParent();
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(userReads() - reads, 1);
+  }
+}
+
 TEST_F(EquipUpgradeTest, CapsAndAServerErrorRefuseAndEnableTheItems) {
   steps({9}, static_cast<DataContract::ErrorCodes>(7));
   struct Case {

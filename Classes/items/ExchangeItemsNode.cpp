@@ -276,7 +276,7 @@ ConfigurableNode* ExchangeItemsNode::createOfferNode(engine::Node* row, int exch
   const auto* offer = findRow(GameTables::current().exchanges, exchangeId);
   if (!offer) return nullptr;
   const int fragment = offer->ExchangeConfig[0].Id;
-  const int held = getItemCount(fragment);
+  const int64_t held = getItemCount(fragment);
   if (held < 1) return nullptr;
   const int needed = std::atoi(offer->ExchangeConfig[0].Count.c_str());
   const engine::Size size(row->getContentSize().width / 2, row->getContentSize().height);

@@ -9,19 +9,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
+#include "EquipLayer.h"
 #include "HintBox.h"
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PetService.h"
 #include "PlayTestSupport.h"
 #include "ShopExchange.h"
+#include "VendorSdk.h"
 #include "menu/MenuItem.h"
+#include "node/Scene.h"
 #include "text/Label.h"
 
 namespace {
@@ -246,6 +252,118 @@ TEST_F(ExchangeItemsTest, OnlyAnExchangedPetAsksThePetScreenToRedrawItsRedPoint)
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(asked, (std::vector<int>{1, 1, 7}));
   EXPECT_EQ(pets.asked, 1) << "an equipment piece is the equipment screen's";
+}
+
+// An exchange's gain by its object's kind: a currency up to 3 is added to
+// the hero, anything else is left to the next read (the pets' or the
+// equipment list's stale mark); the analytics event names the kind and the
+// object; only a pet asks the pet screen's red point.
+TEST_F(ExchangeItemsTest, AnExchangesGainByKindInAndItsEffectsOut) {
+  const struct {
+    int object;
+    bool added;
+    int staleMask;  // -1: neither the pets nor the equipment list
+    const char* event;
+    int redPoints;
+  } cases[] = {{3, true, -1, "exchange-item,name=exp", 0},
+               {4, false, DataContract::MASK_EQUIP_LIST, "exchange-item,name=heart", 0},
+               {19999, false, DataContract::MASK_EQUIP_LIST, "exchange-item,name=scroll", 0},
+               {20000, false, DataContract::MASK_EQUIP_LIST, "exchange-equip,name=helm", 0},
+               {49999, false, DataContract::MASK_EQUIP_LIST, "exchange-equip,name=ring", 0},
+               {50000, false, DataContract::MASK_ALL_PETS_INFO, "exchange-pet,name=fox", 1}};
+  std::vector<Row> offers, items{{{0, "3"}, {1, "exp"}}, {{0, "4"}, {1, "heart"}}, {{0, "19999"}, {1, "scroll"}}};
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const int id = 101 + static_cast<int>(k);
+    Row r = offer(id, cases[k].object, {{500 + id, "1"}});
+    r[4] = "7";  // seven of the object
+    offers.push_back(r);
+    items.push_back({{0, std::to_string(500 + id)}, {1, "token"}});
+  }
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>(offers);
+  w.tables.items = LoadRows<tables::ItemTable>(items);
+  w.tables.equips = LoadRows<tables::EquipTable>({{{0, "20000"}, {1, "helm"}}, {{0, "49999"}, {1, "ring"}}});
+  w.tables.pets = LoadRows<tables::PetTable>({{{0, "50000"}, {1, "fox"}}});
+  w.heroAttr(DataContract::Exp, 10);
+  w.heroAttr(DataContract::Heart, 10);
+  RedPoints pets;
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const auto& c = cases[k];
+    SCOPED_TRACE(c.object);
+    const int id = 101 + static_cast<int>(k);
+    w.bagItem(500 + id, 1);
+    w.global.m_state.shopExchanges[5] = {id};
+    ShopExchange* page = open(5);
+    auto* exchange = findControlIn<engine::MenuItem>(offerAt(page, 0, ExchangeItemsNode::kLeftOffer), "exchange");
+    ASSERT_NE(exchange, nullptr);
+    w.global.m_state.netMask = 0;
+    clearVendorSdkCalls();
+    const float exp = w.heroValue(DataContract::Exp);
+    const float heart = w.heroValue(DataContract::Heart);
+    const int redPoints = pets.asked;
+    exchange->activate();
+    ASSERT_TRUE(w.settled());
+    ASSERT_FALSE(asked.empty());
+    ASSERT_EQ(asked.back(), id);
+    EXPECT_EQ(getItemCount(500 + id), 0) << "the fragment paid";
+    EXPECT_FLOAT_EQ(w.heroValue(DataContract::Exp), exp + (c.object == 3 ? 7 : 0));
+    EXPECT_FLOAT_EQ(w.heroValue(DataContract::Heart), heart);
+    for (int mask : {DataContract::MASK_EQUIP_LIST, DataContract::MASK_ALL_PETS_INFO})
+      EXPECT_EQ(w.global.m_state.isStale(mask), mask == c.staleMask) << mask;
+    const auto& sdk = vendorSdkCalls();
+    EXPECT_NE(std::find(sdk.begin(), sdk.end(), std::string("TDCCTalkingDataGA::onEvent ") + c.event), sdk.end());
+    EXPECT_EQ(pets.asked - redPoints, c.redPoints);
+    page->removeFromParent();
+  }
+}
+
+// On the equipment screen's fragment tab, an exchanged piece asks the
+// screen to redraw its fragment red point, which still finds an offer to
+// pay (the cue is pushed again).
+TEST_F(ExchangeItemsTest, AnExchangedPieceRedrawsTheEquipmentScreensRedPoint) {
+  w.tables.exchanges = LoadRows<tables::ExchangeTable>({offer(301, 20000, {{801, "1"}})});
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "801"}, {1, "helm shard"}}});
+  w.tables.equips = LoadRows<tables::EquipTable>({{{0, "20000"}, {1, "helm"}}});
+  w.global.m_state.shopExchanges[6] = {301};
+  w.bagItem(801, 2);
+  coretest::CueCounts cues;
+  engine::Scene* scene = EquipLayer::scene(EquipLayer::kFragment);
+  w.driver.director()->replaceScene(scene);
+  w.driver.frame();
+  auto* layer = dynamic_cast<EquipLayer*>(scene->getChildByTag(EquipLayer::kSceneTag));
+  ASSERT_NE(layer, nullptr);
+  auto* page = dynamic_cast<ShopExchange*>(layer->content());
+  ASSERT_NE(page, nullptr);
+  // The row as the table fills it, held by the running scene (the test's
+  // own scene went with the replacement).
+  engine::TableViewCell* cell = engine::TableViewCell::create();
+  page->grid()->CreateCellAtIndex(cell, 0);
+  scene->addChild(cell);
+  ASSERT_FALSE(cell->getChildren().empty());
+  auto* helm =
+      dynamic_cast<ConfigurableNode*>(cell->getChildren().front()->getChildByTag(ExchangeItemsNode::kLeftOffer));
+  auto* exchange = findControlIn<engine::MenuItem>(helm, "exchange");
+  ASSERT_NE(exchange, nullptr);
+  cues.counts.clear();
+  exchange->activate();
+  ASSERT_TRUE(w.settled());
+  ASSERT_EQ(asked, std::vector<int>{301});
+  EXPECT_EQ(cues.counts[1011], 1);
+}
+
+// A fragment held beyond the int range is shown whole and pays its offer.
+TEST_F(ExchangeItemsTest, AFragmentHeldBeyondTheIntRangeIsShownWhole) {
+  for (uint32_t held : {2147483648u, 4294967295u}) {
+    SCOPED_TRACE(held);
+    w.play.m_bag.Clear();
+    w.bagItem(kFirstFragment, held);
+    ShopExchange* page = open(5);
+    ConfigurableNode* shard = offerAt(page, 0, ExchangeItemsNode::kLeftOffer);
+    ASSERT_NE(shard, nullptr);
+    EXPECT_TRUE(shown(shard, "Count1"));
+    EXPECT_EQ(text(shard, "Count1"), std::to_string(held) + "/10");
+    EXPECT_TRUE(findControlIn<engine::MenuItem>(shard, "exchange")->isEnabled());
+    page->removeFromParent();
+  }
 }
 
 TEST_F(ExchangeItemsTest, AnExchangeDeductsItemAndPetCostsOnlyAndARefusalNothing) {

@@ -502,7 +502,7 @@ void LackResLayer::onBtnUsePotion(engine::Object*) {
         }
         changeItemCount(potion, -1);
         if (LackResLayer* layer = self.alive()) {
-          layer->m_nPotionCount = std::max(layer->m_nPotionCount - 1, 0);
+          layer->m_nPotionCount = std::max<int64_t>(layer->m_nPotionCount - 1, 0);
           if (layer->m_pPotionLabel)
             layer->m_pPotionLabel->setString(formatDictionaryText(kPotionCountText, {layer->m_nPotionCount}).c_str());
         }

@@ -70,7 +70,7 @@ public:
   void onBtnUsePotion(engine::Object* sender);
 
   bool busy() const { return m_bBusy; }
-  int potionCount() const { return m_nPotionCount; }
+  int64_t potionCount() const { return m_nPotionCount; }
   engine::MenuItemImage* actionButton() const { return m_pAction; }
   engine::MenuItemImage* potionButton() const { return m_pPotion; }
   engine::LabelTTF* priceLabel() const { return m_pPrice; }
@@ -97,7 +97,7 @@ private:
   int m_nDiamondCost = 0;
   std::string m_strVIPTitle;
   bool m_bBusy = false;
-  int m_nPotionCount = 0;
+  int64_t m_nPotionCount = 0;
   bool m_bBuilt = false;
   engine::Node* m_pPanel = nullptr;            // a child
   engine::Sprite* m_pPicture = nullptr;        // in the panel

@@ -16,6 +16,7 @@
 
 #include "AreaLinks.h"
 #include "ConfigurableNode.h"
+#include "CueTestSupport.h"
 #include "HintBox.h"
 #include "LackResRules.h"
 #include "Navigator.h"
@@ -158,6 +159,44 @@ TEST_F(LackResTest, ActionPointsAreBoughtOnlyAfterTheirPriceCame) {
   EXPECT_EQ(stageLists, 1) << "the running stage list shows the points bought";
 }
 
+// The price replies of the two purchases made in place, their whole
+// effect: taken, the price of today's next purchase (the list's last entry
+// once the purchases pass it) on the action button or in the body, and the
+// action button free; refused, no price shown and the action-point button
+// still waiting for its price.
+TEST_F(LackResTest, ThePriceRepliesInAndTheirEffectsOut) {
+  const struct {
+    int kind;
+    DataContract::ErrorCodes error;
+    uint32_t count;
+    bool busy;
+    const char* price;  // on the action button (points) or in the body (arena)
+  } cases[] = {
+      {lackres::kActionPoints, static_cast<DataContract::ErrorCodes>(7), 0, true, ""},
+      {lackres::kActionPoints, DataContract::ERR_OK, 0, false, "10"},
+      {lackres::kActionPoints, DataContract::ERR_OK, 2, false, "30"},
+      {lackres::kActionPoints, DataContract::ERR_OK, 3, false, "30"},
+      {lackres::kPvPCount, static_cast<DataContract::ErrorCodes>(7), 0, false, ""},
+      {lackres::kPvPCount, DataContract::ERR_OK, 0, false, "5 diamonds for 3"},
+      {lackres::kPvPCount, DataContract::ERR_OK, 1, false, "8 diamonds for 3"},
+      {lackres::kPvPCount, DataContract::ERR_OK, 2, false, "8 diamonds for 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.kind << " " << c.error << " " << c.count);
+    priceAnswer(c.count, c.error);
+    HintBox::destroySelf();
+    LackResLayer::show(c.kind, true, engine::Point(0, 0));
+    ASSERT_TRUE(w.settled());
+    LackResLayer* shown = layer();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->busy(), c.busy);
+    engine::LabelTTF* price = c.kind == lackres::kActionPoints ? shown->priceLabel() : shown->bodyLabel();
+    ASSERT_NE(price, nullptr);
+    EXPECT_STREQ(price->getString(), c.price);
+    shown->onBtnClose(nullptr);
+  }
+}
+
 TEST_F(LackResTest, PurchasesUsedUpTodayTurnIntoTheirRedirectsAndOtherErrorsIntoHints) {
   w.tables.lackRes = LoadRows<tables::LackResRedirectTable>({lackRow(100001, 1, 1), lackRow(100004, 1, 1)});
   struct Case {
@@ -222,6 +261,7 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   w.play.setuseInfoAttribute(DataContract::Diamond, 4);
   w.play.setuseInfoAttribute(DataContract::BindedDiamond, 3);
   w.play.m_nPvPMedal = 2;
+  coretest::CueCounts cues;
   int marks = 0;
   areaLinks().refreshArenaChallengeMark = [&] { ++marks; };
   LackResLayer::show(lackres::kPvPCount, true, engine::Point(0, 0));
@@ -243,6 +283,7 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
   EXPECT_EQ(purchases, 1);
   EXPECT_EQ(hero(DataContract::Diamond), -3);
   EXPECT_EQ(w.play.m_nPvPMedal, 5);
+  EXPECT_EQ(cues.counts[537], 5) << "the challenges' cue holds the new count";
   EXPECT_EQ(marks, 1) << "the arena map's challenge mark is drawn again";
 }
 

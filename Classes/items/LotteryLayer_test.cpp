@@ -282,6 +282,24 @@ TEST_F(LotteryLayerTest, ADrawThePlayerCannotPaySendsNothing) {
   EXPECT_EQ(getItemCount(11), 10);
 }
 
+// Tickets held beyond the int range (the bag's unsigned 32-bit counter) pay
+// a ticket draw, and the draw takes its ticket from the whole count.
+TEST_F(LotteryLayerTest, TicketsHeldBeyondTheIntRangePayADraw) {
+  times = {kNow + 100, kNow + 100, kNow + 100};
+  for (uint32_t held : {2147483648u, 4294967295u}) {
+    SCOPED_TRACE(held);
+    w.play.m_bag.Clear();
+    w.bagItem(8212, held);
+    indexes.clear();
+    LotteryLayer* layer = open();
+    tapButton(layer, 0);
+    EXPECT_EQ(indexes, std::vector<int>{0});
+    EXPECT_EQ(getItemCount(8212), static_cast<int64_t>(held) - 1);
+    EXPECT_EQ(w.scene->getChildByTag(LackResLayer::kTag), nullptr);
+    layer->removeFromParent();
+  }
+}
+
 TEST_F(LotteryLayerTest, ARefusedDrawShowsItsErrorAndChangesNothing) {
   next.set_error(DataContract::ERR_NOT_ENOUGH_DIAMOND);
   items(201, 1, 1);

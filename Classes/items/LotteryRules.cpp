@@ -24,7 +24,7 @@ Cost drawCost(int kind) {
 
 int hwaoFullMark() { return configInt(kHwaoFullConfig); }
 
-int effectiveKind(int kind, int hwaoHeld) {
+int effectiveKind(int kind, int64_t hwaoHeld) {
   const int full = hwaoFullMark();
   if (kind == kPerfectDraw && full > 0 && hwaoHeld >= full) return kHwaoDraw;
   return kind;
@@ -74,7 +74,7 @@ bool dealPetCard(bool evenBit, int pets, int petsDealt, int items, int itemsDeal
   return evenBit && petsDealt < pets - 1;
 }
 
-Shortage paidDrawShortage(const Cost& cost, int held) {
+Shortage paidDrawShortage(const Cost& cost, int64_t held) {
   if (held >= cost.count) return Shortage::kNone;
   return cost.objectId == kBoundDiamondObject ? Shortage::kDiamonds : Shortage::kTickets;
 }

@@ -52,7 +52,7 @@ Cost drawCost(int kind);
 int hwaoFullMark();
 // Kind 2 becomes the hwao draw while `hwaoHeld` reaches the full mark; a
 // full mark of 0 or less (no configuration) never turns it.
-int effectiveKind(int kind, int hwaoHeld);
+int effectiveKind(int kind, int64_t hwaoHeld);
 // The FreeDraw index of a draw.
 inline int drawIndex(int kind, bool free) { return kind + (free ? kFreeIndexOffset : 0); }
 // Kinds 0 to 2 draw for free while their countdown is 0 or less.
@@ -93,6 +93,6 @@ enum class Shortage {
   kDiamonds,  // bound diamonds: the top-up
   kTickets,   // anything else: the ticket's redirect
 };
-Shortage paidDrawShortage(const Cost& cost, int held);
+Shortage paidDrawShortage(const Cost& cost, int64_t held);
 
 }  // namespace lottery

@@ -17,6 +17,7 @@
 #include "AreaLinks.h"
 #include "ConfigurableNode.h"
 #include "ExchangeItemsNode.h"
+#include "FixtureItem.h"
 #include "HintBox.h"
 #include "HubService.h"
 #include "ItemsArea.h"
@@ -255,6 +256,65 @@ TEST_F(ShopTest, APetFromTheShopIsLeftToTheNextPetRead) {
   EXPECT_EQ(w.global.m_allPets.pets_size(), pets);
   EXPECT_TRUE(w.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO));
   EXPECT_EQ(getItemCount(2), 290);
+}
+
+// The list replies of the three shops. Refused: a hint, and no offers (the
+// general and PvP shops ask once, so theirs is the empty list they had; the
+// couple shop empties the list it had before asking again). Taken: the
+// server's offers, those the hero reaches first.
+TEST_F(ShopTest, TheListRepliesInAndTheirEffectsOut) {
+  FixtureWorld& world = w.server.GetFixture();
+  world.items.shops.lists[2] = world.items.shops.lists[4];
+  world.items.shops.lists[3] = world.items.shops.lists[4];
+  DataContract::ErrorCodes refusal = DataContract::ERR_OK;
+  w.server.GamePeer(0)->Answer("ExchangeList",
+                               [&](const DataContract::__RPC_Game_ExchangeList_ARG_int32_excgType__& a) {
+                                 DataContract::ExchangeItemListMsg reply = ShopList(world, a.excgtype());
+                                 if (refusal != DataContract::ERR_OK) {
+                                   reply.Clear();
+                                   reply.set_error(refusal);
+                                 }
+                                 return reply;
+                               });
+  const struct {
+    const char* name;
+    std::function<ShopBase*()> create;
+    bool listedFirst;  // a taken list before the refused one
+    DataContract::ErrorCodes error;
+  } cases[] = {
+      {"general, taken", [] { return GeneralShop::create(); }, false, DataContract::ERR_OK},
+      {"general, refused", [] { return GeneralShop::create(); }, false, DataContract::ERR_ARGUMNET_ERROR},
+      {"pvp, taken", [] { return PVPShop::create(); }, false, DataContract::ERR_OK},
+      {"pvp, refused", [] { return PVPShop::create(); }, false, DataContract::ERR_ARGUMNET_ERROR},
+      {"couple, taken", [] { return CoupleShop::create(); }, false, DataContract::ERR_OK},
+      {"couple, refused on coming back", [] { return CoupleShop::create(); }, true, DataContract::ERR_ARGUMNET_ERROR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HintBox::destroySelf();
+    refusal = c.listedFirst ? DataContract::ERR_OK : c.error;
+    ShopBase* shop = open(c.create());
+    ASSERT_NE(shop, nullptr);
+    if (c.listedFirst) {
+      ASSERT_EQ(shop->offers().size(), 3u);
+      shop->retain();
+      shop->removeFromParent();
+      refusal = c.error;
+      w.scene->addChild(shop);
+      shop->release();
+      ASSERT_TRUE(w.settled());
+    }
+    const bool taken = c.error == DataContract::ERR_OK;
+    EXPECT_EQ(HintBox::current() != nullptr, !taken);
+    ASSERT_EQ(shop->offers().size(), taken ? 3u : 0u);
+    EXPECT_EQ(shop->numberOfCellsInTableView("itemGridView", shop->grid()), taken ? 3u : 0u);
+    if (taken) {
+      std::vector<int> ids;
+      for (const auto& offer : shop->offers()) ids.push_back(offer.id());
+      EXPECT_EQ(ids, (std::vector<int>{1, 2, 3})) << "offer 3 needs level 10";
+    }
+    shop->removeFromParent();
+  }
 }
 
 TEST_F(ShopTest, AnUnmarriedHeroCannotDonateInTheCoupleShop) {

@@ -513,7 +513,8 @@ void SlotMachineLayer::onShakeCoin(const DataContract::SShakeCoinMsg& reply) {
                 CGamePlay::getInstance()->setuseInfoAttribute(DataContract::BindedDiamond, bound);
                 hubService().refreshStatusBar();
                 if (SlotMachineLayer* machine = self.get())
-                  setText(machine->m_pLayout, "diamond1count", std::to_string(diamonds + bound));
+                  setText(machine->m_pLayout, "diamond1count",
+                          std::to_string(static_cast<int64_t>(diamonds) + static_cast<int64_t>(bound)));
               },
               [] { return false; });
         },
@@ -635,8 +636,7 @@ void SlotMachineLayer::onAward(const DataContract::ItemRecievedMsg& reply) {
   updateReminder();
   updateDailyCount();
   for (int i = 0; i < reply.items_size(); ++i)
-    GainItemEffect::create(reply.items(i).objectid(), static_cast<int>(reply.items(i).count()), static_cast<float>(i),
-                           0);
+    GainItemEffect::create(reply.items(i).objectid(), reply.items(i).count(), static_cast<float>(i), 0);
   if (auto* lingqu = findControlIn<engine::MenuItem>(m_pLayout, "lingqu")) lingqu->setEnabled(false);
   m_locked = {};
   updateLockMenu(false, true);

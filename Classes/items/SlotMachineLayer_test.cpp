@@ -15,12 +15,14 @@
 #include "CueTestSupport.h"
 #include "Dialog.h"
 #include "FixtureSlotMachine.h"
+#include "GainItemEffect.h"
 #include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "PlayTestSupport.h"
 #include "Script.h"
 #include "base/UserDefault.h"
 #include "menu/MenuItem.h"
+#include "scheduler/Scheduler.h"
 #include "text/Label.h"
 
 namespace {
@@ -206,6 +208,188 @@ TEST_F(SlotMachineTest, ThePullAndPrizeRepliesInAndTheirEffectsOut) {
     }
     machine->removeFromParent();
   }
+}
+
+// The opening data, its whole effect by the reply's kind: refused, it hints
+// and sets nothing up; taken, the turn follows IsRecive, the day's prizes
+// are shown, the saved reels (a lock only for ExData 1) are shown with
+// their lock buttons, and without saved reels the prize and the locks go.
+TEST_F(SlotMachineTest, TheOpeningDataReplyInAndItsEffectsOut) {
+  w.dictionary[7148] = "F%d";
+  w.dictionary[7149] = "C%d";
+  struct Saved {
+    uint32_t symbol, exData;
+  };
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+    uint32_t isRecive;
+    int drawNum, pullNum;
+    std::vector<Saved> reels;  // reel i from entry i
+    bool turnOpen;
+    int state;
+    bool prizeEnabled, locksShown, lampsRun;  // the first two set by a taken reply only
+    std::vector<bool> locked;
+    const char* reminder;  // "": the start line instead
+  } cases[] = {
+      {"refused",
+       DataContract::ERR_ARGUMNET_ERROR,
+       0,
+       2,
+       1,
+       {{3, 1}},
+       false,
+       kSlotIdle,
+       true,
+       true,
+       false,
+       {false, false, false, false},
+       ""},
+      {"closed without reels",
+       DataContract::ERR_OK,
+       1,
+       2,
+       0,
+       {},
+       false,
+       kSlotIdle,
+       false,
+       false,
+       true,
+       {false, false, false, false},
+       ""},
+      {"closed with reels",
+       DataContract::ERR_OK,
+       1,
+       3,
+       0,
+       {{3, 1}, {1, 0}, {5, 0}, {0, 0}},
+       false,
+       kSlotIdle,
+       false,
+       true,
+       true,
+       {true, false, false, false},
+       ""},
+      {"open in the free re-pull",
+       DataContract::ERR_OK,
+       0,
+       0,
+       0,
+       {{4, 0}, {1, 0}, {5, 0}, {0, 0}},
+       true,
+       kSlotShown,
+       true,
+       true,
+       true,
+       {false, false, false, false},
+       "F1"},
+      // PullNum 1 uses the free re-pull: 10 for it and 5 for each of the two locks.
+      {"open past the free re-pull",
+       DataContract::ERR_OK,
+       0,
+       1,
+       1,
+       {{3, 1}, {1, 2}, {5, 0}, {0, 1}},
+       true,
+       kSlotShown,
+       true,
+       true,
+       true,
+       {true, false, false, true},
+       "C20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.server.GamePeer(0)->Answer("GetShakeData", [&c] {
+      DataContract::CShakeDataMsg reply;
+      reply.set_error(c.error);
+      reply.set_drawnum(c.drawNum);
+      reply.set_pullnum(c.pullNum);
+      reply.mutable_status()->set_isrecive(c.isRecive);
+      for (size_t r = 0; r < c.reels.size(); ++r) {
+        DataContract::KeyCountPair* saved = reply.mutable_status()->add_resultstatus();
+        saved->set_objectid(static_cast<int>(r));
+        saved->set_count(c.reels[r].symbol);
+        saved->set_exdata(c.reels[r].exData);
+      }
+      return reply;
+    });
+    HintBox::destroySelf();
+    SlotMachineLayer* machine = open();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(HintBox::current() != nullptr, c.error != DataContract::ERR_OK);
+    EXPECT_EQ(machine->turnOpen(), c.turnOpen);
+    EXPECT_EQ(machine->machineState(), c.state);
+    EXPECT_EQ(machine->getScheduler()->isScheduled(schedule_selector(SlotMachineLayer::updateLight), machine),
+              c.lampsRun);
+    auto* prize = findControlIn<engine::MenuItem>(machine->layout(), "lingqu");
+    ASSERT_NE(prize, nullptr);
+    if (c.error == DataContract::ERR_OK) {
+      EXPECT_EQ(prize->isEnabled(), c.prizeEnabled);
+    }
+    auto* daily = findControlIn<engine::LabelTTF>(machine->layout(), "daily_present_count");
+    ASSERT_NE(daily, nullptr);
+    if (c.error == DataContract::ERR_OK) {
+      EXPECT_EQ(std::string(daily->getString()), std::to_string(c.drawNum) + " / 3");
+    } else {
+      EXPECT_EQ(machine->drawNum(), 0);
+    }
+    for (int r = 0; r < kSlotReels; ++r) {
+      SCOPED_TRACE(r);
+      auto* lock = findControlIn<engine::MenuItem>(machine->layout(), "lock" + std::to_string(r));
+      ASSERT_NE(lock, nullptr);
+      if (c.error == DataContract::ERR_OK) {
+        EXPECT_EQ(lock->isVisible(), c.locksShown);
+        EXPECT_TRUE(lock->isEnabled());
+      }
+      EXPECT_EQ(machine->locked(r), c.locked[static_cast<size_t>(r)]);
+      const bool shown = c.error == DataContract::ERR_OK && !c.reels.empty();
+      const int symbol = shown ? static_cast<int>(c.reels[static_cast<size_t>(r)].symbol) : -1;
+      EXPECT_EQ(machine->result(r), symbol);
+      if (shown) {
+        EXPECT_FLOAT_EQ(machine->reel(r)->getContentOffset().y, -(215.0f * static_cast<float>(12 - symbol)));
+      }
+    }
+    engine::Node* start = findControlIn(machine->layout(), "start_word");
+    ASSERT_NE(start, nullptr);
+    std::string reminder;
+    if (engine::Node* line = findControlIn(machine->layout(), "linearLayout"))
+      for (engine::Node* child : line->getChildren())
+        for (engine::Node* piece : child->getChildren())
+          if (auto* label = dynamic_cast<engine::LabelTTF*>(piece)) reminder += label->getString();
+    EXPECT_EQ(reminder, c.reminder);
+    if (c.error == DataContract::ERR_OK) {
+      EXPECT_EQ(start->isVisible(), !c.turnOpen);
+    }
+    machine->removeFromParent();
+  }
+}
+
+// A prize is announced with the server's whole count, beyond the int range.
+TEST_F(SlotMachineTest, APrizeBeyondTheIntRangeIsAnnouncedWhole) {
+  w.server.GetFixture().items.slotMachine.turnOpen = true;
+  w.server.GetFixture().items.slotMachine.results = {{1, 2, 3, 4}};
+  w.server.GamePeer(0)->Answer("GetShakeAward", [] {
+    DataContract::ItemRecievedMsg reply;
+    reply.set_error(DataContract::ERR_OK);
+    for (uint32_t count : {2147483648u, 4294967295u}) {
+      DataContract::KeyCountPair* item = reply.add_items();
+      item->set_objectid(1);
+      item->set_count(count);
+    }
+    return reply;
+  });
+  SlotMachineLayer* machine = open();
+  ASSERT_NE(machine, nullptr);
+  tap(machine, "lingqu");
+  ASSERT_TRUE(w.settled());
+  std::vector<std::string> announced;
+  for (engine::Node* child : w.scene->getChildren())
+    if (child->getZOrder() == GainItemEffect::kZOrder)
+      for (engine::Node* piece : child->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(piece)) announced.push_back(label->getString());
+  EXPECT_EQ(announced, (std::vector<std::string>{"2147483648", "4294967295"}));
 }
 
 TEST_F(SlotMachineTest, WithTheDaysPrizesTakenTheLeverDoesNothing) {

@@ -6,12 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "CoreTestSupport.h"
+#include "GameCallbacks.h"
+#include "HintBox.h"
+#include "NavigatorTestSupport.h"
+#include "ScreenCheck.h"
 #include "ShopTables.h"
 #include "ScrollMenu.h"
 #include "ShopCouponLayer.h"
 #include "VipContentLayer.h"
 #include "base/FileUtils.h"
+#include "node/Scene.h"
 #include "testing/TestDriver.h"
 
 namespace {
@@ -97,6 +104,74 @@ TEST(VipPages, APagePlacesTheGiftsOfItsLevel) {
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->giftCount(), 0);
   driver.frame();
+}
+
+// A finger on each gift of a page: pressing an item or an equipment gift
+// (ids up to 50000) shows its description, a pet gift's tap opens the
+// pet's preview over the scene and no other gift's tap does; lifting the
+// finger closes a held tip.
+TEST(VipPages, AFingerOnAGiftShowsItsDescriptionOrItsPetsPreview) {
+  engine::TestDriver driver;
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
+  engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_RESOURCES_DIR);
+  coretest::CoreWorld w;
+  navtest::StandInScreens stands;
+  w.tables.vip =
+      LoadRows<tables::VipTable>({vipRow(3, {"Do('0,0,0,0,0,1,500,20001,1')", "Do('0,0,0,0,0,50000,1,50001,1')"})});
+  w.tables.items = LoadRows<tables::ItemTable>({{{0, "1"}, {1, "gold"}, {16, "coins"}}});
+  w.tables.equips = LoadRows<tables::EquipTable>({{{0, "20001"}, {1, "helm"}}, {{0, "50000"}, {1, "crown"}}});
+  w.tables.pets = LoadRows<tables::PetTable>({{{0, "50001"}, {1, "fox"}}});
+  engine::Scene* scene = engine::Scene::create();
+  driver.director()->runWithScene(scene);
+  driver.frame();
+  VipCommonUnit* page = VipCommonUnit::CreateWithLevel(3, engine::Size(800, 420));
+  ASSERT_NE(page, nullptr);
+  scene->addChild(page);
+  driver.frame();
+  const struct {
+    int gift;
+    std::optional<ScreenId> pressed;  // the details layer a press opens
+    bool dialog;                      // the description dialog a press shows
+    bool preview;                     // the pet preview a tap opens
+  } cases[] = {{1, std::nullopt, true, false},
+               {20001, ScreenId::EquipInfo, false, false},
+               {50000, ScreenId::PetDetails, false, false},  // an equipment gift: its description
+               {50001, std::nullopt, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gift);
+    engine::Node* gift = page->giftMenu()->getChildByTag(c.gift);
+    ASSERT_NE(gift, nullptr);
+    scene->removeChildByTag(InfoDialog::kTag, true);
+    stands.opened.clear();
+    const engine::Rect box = screenBox(gift);
+    const int touch = driver.touchBegin(engine::Point(box.getMidX(), box.getMidY()));
+    auto* dialog = dynamic_cast<InfoDialog*>(scene->getChildByTag(InfoDialog::kTag));
+    EXPECT_EQ(dialog != nullptr, c.dialog);
+    if (dialog) {
+      EXPECT_EQ(dialog->getObjectId(), c.gift);
+    }
+    if (c.pressed) {
+      EXPECT_TRUE(stands.wasOpened(*c.pressed));
+    } else {
+      EXPECT_TRUE(stands.opened.empty());
+    }
+    scene->removeChildByTag(InfoDialog::kTag, true);
+    stands.opened.clear();
+    HintBox::show("held", HintBox::kTextGreen, true, true);
+    driver.touchEnd(touch);
+    ASSERT_NE(HintBox::current(), nullptr);
+    EXPECT_TRUE(HintBox::current()->isClosing()) << "the release closes a held tip";
+    HintBox::destroySelf();
+    const std::optional<ScreenArgs> preview = stands.lastOpened(ScreenId::PetDetails);
+    EXPECT_EQ(preview.has_value(), c.preview);
+    EXPECT_EQ(stands.opened.size(), c.preview ? 1u : 0u);
+    if (preview) {
+      EXPECT_EQ(preview->number, c.gift);
+      EXPECT_EQ(preview->second, 0);
+      EXPECT_EQ(preview->third, 2);
+      EXPECT_EQ(preview->returnTo, gift);
+    }
+  }
 }
 
 TEST(VipPages, ThePrivilegeListRowsGrowWithTheirLinesAndKeepTheirHeightsUntilLogout) {

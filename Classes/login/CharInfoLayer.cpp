@@ -580,7 +580,7 @@ bool CharInfoLayer::hits(Item item, const Point& world) const {
   return slot.icon && slot.icon->boundingBoxInWorld().containsPoint(world);
 }
 
-void CharInfoLayer::holdHint(int textId, std::vector<int> values) {
+void CharInfoLayer::holdHint(int textId, std::vector<int64_t> values) {
   std::vector<FormatArg> args(values.begin(), values.end());
   HintBox::show(formatText(dictionaryText(textId), args), HintBox::kTextGreen, true, false);
   m_tipHeld = true;

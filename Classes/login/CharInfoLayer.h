@@ -182,7 +182,7 @@ private:
   bool hits(Item item, const engine::Point& world) const;
   bool touchTip(Item item);
   // The held hint of a dictionary format with the values.
-  void holdHint(int textId, std::vector<int> values);
+  void holdHint(int textId, std::vector<int64_t> values);
 
   void onHelp(engine::Object* sender);
   void onSetting(engine::Object* sender);
