@@ -1304,4 +1304,46 @@ TEST_F(ArenaEnemiesTest, ARevengeAndAFightVideoTellTheArenaTheyLeaveFromItsEnemi
   EXPECT_EQ(w.global.m_opponentInfo.heroinfo().name(), "Thief");
 }
 
+// The fight video's record answered or refused: answered, the fight is set
+// up from it (the dungeon of configuration 6313, one battle more) and the
+// fight loading opens from the arena's enemies; refused, the error's hint
+// and nothing set up.
+TEST_F(ArenaEnemiesTest, AFightVideosRecordSetsUpTheFightOnlyWhenAnswered) {
+  w.setConfig({{4110, "5"}, {6313, "7;9"}});
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes answer;
+  } cases[] = {{"refused", DataContract::ERR_BATTLE_NOT_EXIST}, {"answered", DataContract::ERR_OK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataContract::ErrorCodes answer = c.answer;
+    w.server.GamePeer(0)->Answer("GetBattleRecord", [answer] {
+      DataContract::BattleRecordMsg reply;
+      reply.set_error(answer);
+      if (answer == DataContract::ERR_OK) {
+        DataContract::BattleRecord& record = *reply.mutable_record();
+        record.set_name("Thief");
+        record.set_id(9);
+        record.set_time(1);
+      }
+      return reply;
+    });
+    ASSERT_NE(openInArena(), nullptr);
+    marked.clear();
+    w.hints.clear();
+    w.global.m_nCurDungeonId = 0;
+    const int battles = w.play.m_nBattleSeq;
+    ASSERT_NE(row(0), nullptr);
+    socialtest::tap(w.driver, row(0)->rightButton());
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();
+    const bool ok = c.answer == DataContract::ERR_OK;
+    EXPECT_EQ(screens.wasOpened(ScreenId::FightLoading), ok);
+    EXPECT_EQ(marked.size(), ok ? 1u : 0u);
+    EXPECT_EQ(w.play.m_nBattleSeq, battles + (ok ? 1 : 0));
+    EXPECT_EQ(w.global.m_nCurDungeonId, ok ? 7 : 0);
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{c.answer});
+  }
+}
+
 }  // namespace
