@@ -114,6 +114,13 @@ bool WinStageGroup(std::vector<DungeonInfo>& list, std::uint32_t stageId, std::i
   return false;
 }
 
+bool OpenDungeon(std::vector<DungeonInfo>& list, std::uint32_t dungeonId) {
+  const FixtureDungeon* design = FindFixtureDungeon(dungeonId);
+  if (!design) return false;
+  listDungeon(list, *design);
+  return true;
+}
+
 ItemRecievedMsg ClaimStarPrize(std::vector<DungeonInfo>& list, std::uint32_t dungeonId, std::int32_t index) {
   ItemRecievedMsg reply;
   DungeonInfo* dungeon = listed(list, dungeonId);

@@ -47,6 +47,12 @@ std::uint32_t StarsOfWin(std::uint32_t stageId, std::int32_t group);
 // their first stage. False, and nothing changed, for a stage no listed dungeon holds.
 bool WinStageGroup(std::vector<DataContract::DungeonInfo>& list, std::uint32_t stageId, std::int32_t group);
 
+// Lists a dungeon of the design that the player has not reached yet (an
+// elite dungeon, which no normal stage opens here), open with its first
+// stage never played. False, and nothing changed, for a dungeon the design
+// lacks; true and nothing changed for one already listed.
+bool OpenDungeon(std::vector<DataContract::DungeonInfo>& list, std::uint32_t dungeonId);
+
 // The claim of star prize `index` of the dungeon (GetAllStarAward): ERR_OK
 // with the prize's items, its bit set in Taken; ERR_DUNGEON_DO_NOT_EXIST for a
 // dungeon not listed, ERR_ARGUMNET_ERROR for a prize the dungeon lacks,

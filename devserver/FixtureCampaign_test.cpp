@@ -163,6 +163,25 @@ TEST(FixtureCampaign, AWonStageGroupOpensWhatComesNext) {
   }
 }
 
+TEST(FixtureCampaign, OpeningADungeonListsItWithItsFirstStageOnce) {
+  const struct {
+    const char* name;
+    std::vector<DungeonInfo> list;
+    std::uint32_t dungeon;
+    bool opened;
+    std::string after;
+  } cases[] = {
+      {"the elite dungeon", {Listed(1, 0, {{101, 1}})}, 1001, true, "1@0[101:1/1 ] 1001@0[1101:0/0 ] "},
+      {"one already listed keeps its record", {Listed(1001, 0, {{1101, 2}})}, 1001, true, "1001@0[1101:2/1 ] "},
+      {"a dungeon of no design", {Listed(1, 0, {{101, 0}})}, 4242, false, "1@0[101:0/0 ] "},
+  };
+  for (auto c : cases) {
+    EXPECT_EQ(OpenDungeon(c.list, c.dungeon), c.opened) << c.name;
+    EXPECT_EQ(Describe(c.list), c.after) << c.name;
+    for (const DungeonInfo& d : c.list) EXPECT_TRUE(d.IsInitialized()) << c.name;
+  }
+}
+
 TEST(FixtureCampaign, AStarPrizeIsClaimedOnceItsStarsAreReached) {
   // Dungeon 1's prizes need 3, 6 and 9 stars; it has 4.
   std::vector<DungeonInfo> list = {Listed(1, 2, {{101, 1}, {102, 3}, {103, 0}}, 0)};

@@ -11,6 +11,8 @@ namespace {
 constexpr int kLineupPlaces = 4;
 constexpr int kCompanionPlaces = 6;
 constexpr int kEquipSlots = 4;
+// The object id that stands for the hero's gold in a requirement.
+constexpr std::int32_t kGoldObject = 1;
 
 CreatureBaseInfo* FindPet(FixtureWorld& world, std::uint64_t id) {
   if (id == 0) return nullptr;
@@ -182,6 +184,12 @@ const std::vector<FixtureEvolution>& FixtureEvolutions() {
   return steps;
 }
 
+const std::vector<FixtureHeroEvolution>& FixtureHeroEvolutions() {
+  static const std::vector<FixtureHeroEvolution> steps = {{1, 2, 1, {{kGoldObject, 5000}, {201, 5}}},
+                                                          {1001, 1002, 2, {{kGoldObject, 5000}, {201, 5}}}};
+  return steps;
+}
+
 UserInfoMsg ChangePet(FixtureWorld& world, const IdList& ids) {
   if (ids.ids_size() > kLineupPlaces) return UserReply(world, ERR_ARGUMNET_ERROR);
   std::set<std::uint64_t> seen;
@@ -330,6 +338,29 @@ std::uint32_t UpgradeCap(const FixtureWorld& world) {
   return std::min(world.user.heroinfo().level() + kLevelsAboveHero, kPetMaxLevel);
 }
 
+// What eating `eaten` gives: the experience of every level below each pet's
+// own plus its own experience.
+std::int64_t GivenExp(const std::vector<const CreatureBaseInfo*>& eaten) {
+  std::int64_t given = 0;
+  for (const CreatureBaseInfo* pet : eaten) {
+    for (std::uint32_t l = 1; l < pet->level(); ++l) given += PetLevelExp(l);
+    given += OwnExp(*pet);
+  }
+  return given;
+}
+
+void SetOwnExp(CreatureBaseInfo& card, std::int64_t exp) {
+  for (auto& a : *card.mutable_attributes())
+    if (a.key() == Exp) {
+      a.set_value(static_cast<float>(exp));
+      return;
+    }
+  if (exp == 0) return;
+  auto* a = card.add_attributes();
+  a->set_key(Exp);
+  a->set_value(static_cast<float>(exp));
+}
+
 }  // namespace
 
 std::int64_t PetLevelExp(std::uint32_t level) {
@@ -342,14 +373,19 @@ std::uint32_t UpgradeGoldCost(const FixtureWorld& world, const CreatureBaseInfo&
   if (eaten.empty()) return 0;
   std::int64_t needed = -OwnExp(target);
   for (std::uint32_t l = target.level(); l < UpgradeCap(world); ++l) needed += PetLevelExp(l);
-  std::int64_t given = 0;
-  for (const CreatureBaseInfo* pet : eaten) {
-    for (std::uint32_t l = 1; l < pet->level(); ++l) given += PetLevelExp(l);
-    given += OwnExp(*pet);
-  }
-  const std::int64_t fed = std::min(needed, given);
+  const std::int64_t fed = std::min(needed, GivenExp(eaten));
   const int cost = static_cast<int>(0.5f + static_cast<float>(fed) * kUpgradeGoldPerExp);
   return cost > 0 ? static_cast<std::uint32_t>(cost) : 0;
+}
+
+UpgradeWalk UpgradeLevel(const FixtureWorld& world, const CreatureBaseInfo& target,
+                         const std::vector<const CreatureBaseInfo*>& eaten) {
+  const std::uint32_t cap = UpgradeCap(world);
+  UpgradeWalk walk{target.level(), OwnExp(target) + GivenExp(eaten)};
+  while (walk.level < cap && walk.exp >= PetLevelExp(walk.level)) walk.exp -= PetLevelExp(walk.level++);
+  // At the cap the card keeps no experience: it could not grow on it.
+  if (walk.level >= cap) walk.exp = 0;
+  return walk;
 }
 
 PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, const IdList& eaten) {
@@ -362,12 +398,13 @@ PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, const IdList& ea
     food.push_back(FindPet(world, id));
   }
   if (gone.empty()) return PetReply(ERR_ARGUMNET_ERROR);
-  const std::uint32_t cap = world.user.heroinfo().level() + kLevelsAboveHero;
-  if (target->level() >= cap) return PetReply(ERR_PET_LEVEL_TOO_HIGH);
+  if (target->level() >= UpgradeCap(world)) return PetReply(ERR_PET_LEVEL_TOO_HIGH);
   const std::uint32_t cost = UpgradeGoldCost(world, *target, food);
   if (world.HeroValue(Gold) < static_cast<float>(cost)) return PetReply(ERR_NOT_ENOUGH_MONEY);
   world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(cost));
-  target->set_level(std::min<std::uint32_t>(cap, target->level() + static_cast<std::uint32_t>(gone.size())));
+  const UpgradeWalk walk = UpgradeLevel(world, *target, food);
+  target->set_level(walk.level);
+  SetOwnExp(*target, walk.exp);
   SyncTeamCard(world, *target);
   const CreatureBaseInfo upgraded = *target;
   DropPets(world, gone);
@@ -408,7 +445,30 @@ PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, const IdList& eat
   return PetReply(ERR_OK, &evolved);
 }
 
-UserInfoMsg Evolve(FixtureWorld& world) { return UserReply(world, ERR_PET_CAN_NOT_EVOLVE); }
+UserInfoMsg Evolve(FixtureWorld& world) {
+  CreatureBaseInfo& hero = *world.user.mutable_heroinfo();
+  const auto& steps = FixtureHeroEvolutions();
+  auto step = std::find_if(steps.begin(), steps.end(),
+                           [&hero](const FixtureHeroEvolution& s) { return s.from == hero.typeid_(); });
+  if (step == steps.end()) return UserReply(world, ERR_PET_CAN_NOT_EVOLVE);
+  for (const auto& [object, count] : step->objects) {
+    if (object == kGoldObject) {
+      if (world.HeroValue(Gold) < static_cast<float>(count)) return UserReply(world, ERR_NOT_ENOUGH_MONEY);
+      continue;
+    }
+    const ItemInfo* held = BagItem(world, object);
+    if (!held || held->count() < count) return UserReply(world, ERR_ITEM_NOT_ENOUGH);
+  }
+  for (const auto& [object, count] : step->objects) {
+    if (object == kGoldObject)
+      world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(count));
+    else
+      BagItem(world, object)->set_count(BagItem(world, object)->count() - count);
+  }
+  hero.set_typeid_(step->to);
+  hero.set_avatarid(step->avatar);
+  return UserReply(world, ERR_OK);
+}
 
 UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t equipId) {
   if (slot >= kEquipSlots) return UserReply(world, ERR_ARGUMNET_ERROR);
@@ -422,14 +482,17 @@ UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t e
 
 UserInfoMsg ChangePetEquip(FixtureWorld& world, std::uint64_t petId, std::uint32_t slot, std::uint64_t equipId) {
   if (slot >= kEquipSlots) return UserReply(world, ERR_ARGUMNET_ERROR);
-  CreatureBaseInfo* pet = FindPet(world, petId);
+  // The hero is one of the account's creatures: the equipment screens
+  // dress it through this call with its own id.
+  const bool hero = petId != 0 && petId == world.user.heroinfo().id();
+  CreatureBaseInfo* pet = hero ? world.user.mutable_heroinfo() : FindPet(world, petId);
   if (!pet) return UserReply(world, ERR_PET_NOT_EXIST);
   auto piece = std::find_if(world.equipment.begin(), world.equipment.end(),
                             [equipId](const EquipmentInfo& e) { return e.id() == equipId; });
   if (piece == world.equipment.end()) return UserReply(world, ERR_ITEM_DO_NOT_EXIST);
   TakeOff(world, equipId);
   PutOn(*pet, slot, *piece);
-  SyncTeamCard(world, *pet);
+  if (!hero) SyncTeamCard(world, *pet);
   return UserReply(world, ERR_OK);
 }
 

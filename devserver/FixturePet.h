@@ -9,11 +9,12 @@
 // DismemberEquip) and fostering of a pet or the hero (GetPetFosterInfo,
 // FosterPet, SavePetFoster; GetFosterInfo, Foster, SaveFoster).
 //
-// The world's own rules, not the game's: an upgrade raises the target one
-// level per pet eaten up to the hero's level + kLevelsAboveHero, and costs
-// the gold the client shows for it (UpgradeGoldCost); a restore
-// takes a pet back to level 1; the evolution steps are the demo tables'
-// (FixtureEvolutions) and the hero has none; a profession swap gives hero
+// The world's own rules, not the game's: an upgrade raises the target by
+// the experience the eaten pets give (UpgradeLevel) and costs the gold the
+// client shows for it (UpgradeGoldCost); a restore
+// takes a pet back to level 1; the evolution steps of pets and of the hero
+// are the demo tables' (FixtureEvolutions, FixtureHeroEvolutions); a
+// profession swap gives hero
 // type 1 type 2 and back; each pet or piece decomposed gives one
 // evolution stone (kDismemberYield); a foster roll of level l costs
 // FosterCosts()[l] and offers FosterOffer(l), a save adds the offer to the
@@ -44,6 +45,18 @@ struct FixtureEvolution {
 // type 50004.
 const std::vector<FixtureEvolution>& FixtureEvolutions();
 
+// One step of the hero's evolution (PlayerExpTable): the hero type and
+// avatar it turns the hero into and the objects (id, count) it takes,
+// object 1 being the hero's gold.
+struct FixtureHeroEvolution {
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  std::uint32_t avatar = 0;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> objects;
+};
+// Hero types 1 into 2 and 1001 into 1002: 5000 gold and five of object 201.
+const std::vector<FixtureHeroEvolution>& FixtureHeroEvolutions();
+
 constexpr std::uint32_t kLevelsAboveHero = 5;  // the package's configuration 3037
 
 // The pet upgrade's price as the package's tables make it and the client
@@ -62,6 +75,19 @@ std::int64_t PetLevelExp(std::uint32_t level);
 // kUpgradeGoldPerExp, rounded to the nearest whole number.
 std::uint32_t UpgradeGoldCost(const FixtureWorld& world, const DataContract::CreatureBaseInfo& target,
                               const std::vector<const DataContract::CreatureBaseInfo*>& eaten);
+
+// Where feeding `eaten` to `target` takes it, as the client's upgrade
+// screen previews it: the target's own experience plus what the eaten pets
+// give pays each level's PetLevelExp in turn (a pool that meets the need
+// exactly takes the level) up to the cap, min(the hero's level +
+// kLevelsAboveHero, kPetMaxLevel); what is left stays as the card's
+// experience, none at the cap.
+struct UpgradeWalk {
+  std::uint32_t level = 0;
+  std::int64_t exp = 0;
+};
+UpgradeWalk UpgradeLevel(const FixtureWorld& world, const DataContract::CreatureBaseInfo& target,
+                         const std::vector<const DataContract::CreatureBaseInfo*>& eaten);
 
 // The team's four places: each non-zero id an owned pet, none twice and no
 // companion (else ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR); a pet keeps the
@@ -90,11 +116,15 @@ DataContract::PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, co
 // without a step, ERR_NOT_ENOUGH_MONEY, ERR_ITEM_NOT_ENOUGH,
 // ERR_PET_EATEN_NOT_RIGHT.
 DataContract::PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, const DataContract::IdList& eaten);
-// The hero has no further form: ERR_PET_CAN_NOT_EVOLVE.
+// The step of the hero's type, paid with its gold and objects:
+// ERR_PET_CAN_NOT_EVOLVE without a step (the last form),
+// ERR_NOT_ENOUGH_MONEY, ERR_ITEM_NOT_ENOUGH. The reply's user info carries
+// the evolved hero.
 DataContract::UserInfoMsg Evolve(FixtureWorld& world);
 // A piece of the equipment list into slot 0-3 of the hero or of a pet (its
-// team card too); a piece worn elsewhere moves. ERR_ITEM_DO_NOT_EXIST,
-// ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR for a slot outside 0-3.
+// team card too); ChangePetEquip takes the hero's id for the hero. A piece
+// worn elsewhere moves. ERR_ITEM_DO_NOT_EXIST, ERR_PET_NOT_EXIST,
+// ERR_ARGUMNET_ERROR for a slot outside 0-3.
 DataContract::UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t equipId);
 // The pet types collected: those of the pets owned, each once, in the order
 // first owned.

@@ -68,6 +68,7 @@ FixtureWorld::FixtureWorld() {
   AddAttribute(hero, Heart, 0);
   AddAttribute(hero, AchPoint, 0);
   AddAttribute(hero, PvpPoint, 0);
+  AddAttribute(hero, Ranking, 0);  // spirit stones, booked by the arena's gathering
   hero.set_vip(1);
 
   const std::uint32_t equipTypes[] = {20001, 21001, 22001};
@@ -272,7 +273,12 @@ ErrorCodes FixtureWorld::Rename(const std::string& name, std::size_t maxBytes) {
 }
 
 void FixtureWorld::Give(std::int32_t objectId, std::uint32_t count) {
-  const std::map<std::int32_t, AttributeCodes> currencies = {{1, Gold}, {2, Diamond}, {3, Exp}};
+  // The objects held as the hero's attributes, by the object ids the client
+  // books them under.
+  static const std::map<std::int32_t, AttributeCodes> currencies = {
+      {1, Gold},         {2, Diamond}, {3, Exp},      {4, Heart},          {5, BindedDiamond},
+      {6, ActionPoints}, {7, Ranking}, {8, PvpPoint}, {11, BindedDiamond}, {12, AchPoint},
+  };
   const auto currency = currencies.find(objectId);
   if (currency != currencies.end()) {
     CreatureBaseInfo& hero = *user.mutable_heroinfo();

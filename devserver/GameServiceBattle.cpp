@@ -2,9 +2,16 @@
 // and spirit-stone ranking, the battle records, sweeps, the fight friends and the minions' gold.
 #include "GameService.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "GameQuonType.pb.h"
 
 using namespace DataContract;
+
+namespace {
+constexpr std::int32_t kSpiritStoneObject = 7;
+}  // namespace
 
 void GameService::FileBattleAnswers() {
   // The hero's own storehouse (placeholders 0) and the arena's players';
@@ -14,7 +21,15 @@ void GameService::FileBattleAnswers() {
       return m_world.arena.StorehouseReply(arg.placeholders());
     return m_world.StorehouseReply(arg.placeholders());
   });
-  Answer("GatherPvPPoint", [this] { return m_world.arena.Gather(); });
+  // The gathered stones go into the hero's purse, as the client books them.
+  Answer("GatherPvPPoint", [this] {
+    PvPPointStorehouseMsg reply = m_world.arena.Gather();
+    if (reply.error() == ERR_OK) {
+      const std::uint64_t total = reply.pvppointsh().unrobpoint() + reply.pvppointsh().robpoint();
+      m_world.Give(kSpiritStoneObject, static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX)));
+    }
+    return reply;
+  });
   Answer("GetSelfRanking", [this] { return m_world.arena.SelfRankingReply(); });
   Answer("GetRanking", [this] { return m_world.arena.RankingReply(); });
   Answer("GetComRankingList", [this](const __RPC_Game_GetComRankingList_ARG_int32_id__& arg) {

@@ -198,6 +198,46 @@ TEST_F(GameLoop, MainRoadReadsOfTheWorld) {
 
 // A saved formation is the next read's; one without its active lists is
 // refused and changes nothing.
+TEST_F(GameLoop, GatheredSpiritStonesGoIntoTheHerosPurse) {
+  const float before = world.HeroValue(Ranking);
+  PvPPointStorehouseMsg gathered;
+  proxy->GatherPvPPoint(
+      0, [&](const PvPPointStorehouseMsg& m) { gathered = m; }, nullptr);
+  ASSERT_TRUE(Pump([&] { return gathered.has_error(); }));
+  const std::uint64_t total = gathered.pvppointsh().unrobpoint() + gathered.pvppointsh().robpoint();
+  ASSERT_GT(total, 0u);
+  EXPECT_FLOAT_EQ(world.HeroValue(Ranking), before + static_cast<float>(total));
+  // An empty storehouse books nothing more.
+  PvPPointStorehouseMsg again;
+  proxy->GatherPvPPoint(
+      0, [&](const PvPPointStorehouseMsg& m) { again = m; }, nullptr);
+  ASSERT_TRUE(Pump([&] { return again.has_error(); }));
+  EXPECT_FLOAT_EQ(world.HeroValue(Ranking), before + static_cast<float>(total));
+}
+
+// Objects held as the hero's attributes go there, by the ids the client books
+// them under; any other object goes into the bag.
+TEST(FixtureWorldGive, CurrenciesGoToTheHeroAndItemsToTheBag) {
+  const struct {
+    std::int32_t object;
+    AttributeCodes code;
+  } currencies[] = {{1, Gold},         {2, Diamond}, {3, Exp},      {4, Heart},          {5, BindedDiamond},
+                    {6, ActionPoints}, {7, Ranking}, {8, PvpPoint}, {11, BindedDiamond}, {12, AchPoint}};
+  for (const auto& c : currencies) {
+    SCOPED_TRACE(c.object);
+    FixtureWorld world;
+    const float before = world.HeroValue(c.code);
+    const int bagged = world.bag.items_size();
+    world.Give(c.object, 9);
+    EXPECT_FLOAT_EQ(world.HeroValue(c.code), before + 9);
+    EXPECT_EQ(world.bag.items_size(), bagged);
+  }
+  FixtureWorld world;
+  const int bagged = world.bag.items_size();
+  world.Give(13, 2);
+  EXPECT_EQ(world.bag.items_size(), bagged + 1);
+}
+
 TEST_F(GameLoop, SaveFormationKeepsAWholeRecord) {
   FormationInfo moved = FixtureWorld().formation;
   moved.mutable_info(0)->set_items(1, 6);

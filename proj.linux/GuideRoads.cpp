@@ -9,11 +9,12 @@
 //
 // A road logs in to the hub (the scenario runner, FlowScenario.h) with the
 // account's level and, unless the road names its own, an archive in which
-// every other guide is finished, so that the hub starts this one. Then it
-// follows the guide: while the guide runs it taps the middle of the control
-// the arrow points at (GuideManager's target) through the touch dispatcher,
-// or touches the middle of the window when the step shows only a dialog,
-// and lets the game and the server answer in between. It fails when the
+// every other guide is finished, so that the hub starts this one (or the
+// screen the road's first lines open, for a guide that starts past the
+// hub). Then it follows the guide: while the guide runs it taps the middle
+// of the control the arrow points at (GuideManager's target) through the
+// touch dispatcher, or touches the middle of the window when the step shows
+// only a dialog, and lets the game and the server answer in between. It fails when the
 // guide stalls (the same step for too many touches), when a target lies
 // outside the window, or when the guide ends without its bit on the server.
 //
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "FixturePet.h"
 #include "FixtureWorld.h"
 #include "FlowScenario.h"
 #include "GuideManager.h"
@@ -64,10 +66,21 @@ struct Road {
   int endScreen = 0;
   // The archive bit that tells the guide is done (-1: the type's own).
   int endBit = -1;
+  // Scenario lines played on the hub before the guide is followed, for a
+  // guide that a screen past the hub starts (may be empty).
+  const char* toStart = "";
+  // A guide that no screen marks finished: it has done its work when it
+  // has ended and the account on the server no longer meets its due test
+  // (what that test wants, and whether the world still meets it).
+  const char* dueWhile = nullptr;
+  bool (*stillDue)(const FixtureWorld&) = nullptr;
 };
 
 // The stage fight's loading screen.
 constexpr int kFightLoadingScreen = 1006;
+
+// The pet type guide 3 puts into the team (its GuideTable GuideParam5).
+constexpr std::uint32_t kGuide3Pet = 50003;
 
 // The hero wears nothing in equipment slot `slot`; the piece stays owned.
 void takeOffSlot(FixtureWorld& world, int slot) {
@@ -97,6 +110,17 @@ void openDungeonsUpTo(FixtureWorld& world, std::uint32_t lastId) {
                  dungeons.end());
 }
 
+// The hero's piece in equipment slot `slot` has one empty gem socket (its
+// EquipTable row has one), on the hero and in the equipment list.
+void emptySocket(FixtureWorld& world, int slot) {
+  auto* hero = world.user.mutable_heroinfo();
+  if (slot >= hero->equip_size()) return;
+  auto* worn = hero->mutable_equip(slot);
+  worn->add_diamonds(kEmptySocket);
+  for (auto& piece : world.equipment)
+    if (piece.id() == worn->id()) piece.add_diamonds(kEmptySocket);
+}
+
 // `count` more of object `id` in the bag.
 void give(FixtureWorld& world, std::uint32_t id, std::uint32_t count) {
   auto* item = world.bag.add_items();
@@ -104,20 +128,53 @@ void give(FixtureWorld& world, std::uint32_t id, std::uint32_t count) {
   item->set_count(count);
 }
 
+// The lowest gem of the package (ItemTable Type 256), which fits every
+// equipment kind, and the elite dungeon of the first map.
+constexpr std::uint32_t kFirstGem = 101;
+constexpr std::uint32_t kEliteDungeon = 1001;
+
+// The account's level-prize list (achievement type 6) holds the package's
+// one level prize (60001, level 15), reached; `taken`: its award claimed.
+void levelPrize(FixtureWorld& world, bool taken) {
+  constexpr std::uint32_t kLevelPrizeType = 6;
+  constexpr std::uint32_t kLevelPrize = 60001;
+  constexpr std::uint32_t kLevelPrizeLevel = 15;
+  DataContract::AchTraceItem item;
+  item.set_achid(kLevelPrize);
+  item.set_achrate(kLevelPrizeLevel);
+  item.set_achreachnum(kLevelPrizeLevel);
+  item.set_groupfinished(taken);
+  world.achievements[kLevelPrizeType] = {item};
+}
+
 // The feature guides' levels are those of their GuideTable rows.
 const Road kRoads[] = {
     {1, "", "played by Flows/new_player_guide (an empty archive at level 1)", {}},
     {2, "", "played by Flows/new_player_guide (its second fight)", {}},
-    {3, "world level 10",
-     "the lineup refuses the guide's pet from the pick list (a lineup limit of its PetTable group), so step 2 never "
-     "moves on",
-     [](FixtureWorld& w) { keepPlaces(w, 1); }},
+    // Guide 3 ends at the lineup menu's home button and stores no bit: the
+    // guide's pet in the team makes it no longer due.
+    {3, "world level 10", "", [](FixtureWorld& w) { keepPlaces(w, 1); }, 0, -1, "",
+     "its pet (type 50003) is owned and not in the team",
+     [](const FixtureWorld& w) {
+       for (const auto& card : w.user.petinfo())
+         if (card.typeid_() == kGuide3Pet) return false;
+       return true;
+     }},
     {4, "world level 4", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, kFightLoadingScreen},
-    {5, "world level 5",
-     "the loopback server refuses every evolution (Evolve answers ERR_PET_CAN_NOT_EVOLVE), so step 6 never moves on",
+    // Guide 5 ends at the evolution screen's home button and stores no bit:
+    // the hero's evolved form makes it no longer due. The hero's step
+    // takes 5000 gold and five of object 201.
+    {5, "world level 5\nworld gold 6000", "",
      [](FixtureWorld& w) {
-       give(w, 201, 3);
+       give(w, 201, 5);
        give(w, 8201, 1);
+     },
+     0, -1, "", "the hero is in a first form (PlayerExpTable EvolutionTimes 0)",
+     [](const FixtureWorld& w) {
+       const std::uint32_t hero = w.user.heroinfo().typeid_();
+       for (const FixtureHeroEvolution& step : FixtureHeroEvolutions())
+         if (step.from == hero) return true;
+       return false;
      }},
     // Guide 6 ends the new-player guide: it stores that bit, not its own.
     {6, "world level 6", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, 0, kNewPlayerGuideEndBit},
@@ -132,46 +189,51 @@ const Road kRoads[] = {
      "menu's panel (scene child 1002), which that panel never has (it is built without a back action; only the "
      "dungeon menu, child 1005, has one), so the arrow stays on the closed dialog",
      {}},
-    {10,
-     "world level 15",
-     "needs an entry of the level-prize achievement list, which only the level-prize cue poller fills",
-     {}},
-    {11,
-     "world level 11",
-     "needs a finished group of the level-prize achievement list, which only the level-prize cue poller fills",
-     {}},
-    {1001, "world level 14",
-     "the loopback server does not dress the hero: ChangePetEquip answers ERR_PET_NOT_EXIST for the hero's id",
-     [](FixtureWorld& w) { takeOffSlot(w, 0); }},
+    {10, "world level 15",
+     "stalls at step 24 on the level-prize screen: the activity hub's entry moves the arrow to step 24, the "
+     "level-prize screen carries steps 25 (after a take) and 26 (its close button), and no screen names the step "
+     "from 24 to 25, so the arrow stays on the hidden entry",
+     [](FixtureWorld& w) { levelPrize(w, false); }},
+    // Guide 11 ends the new-player guide: it stores that bit, not its own.
+    {11, "world level 11", "", [](FixtureWorld& w) { levelPrize(w, true); }, 0, kNewPlayerGuideEndBit},
+    {1001, "world level 14", "", [](FixtureWorld& w) { takeOffSlot(w, 0); }},
     {1002, "world level 20", "", [](FixtureWorld& w) { keepPlaces(w, 2); }},
     {1003,
      "world level 13",
-     "stalls on the activity screen's sign-in item: the sign-in screen carries no step of guide 1003",
+     "stalls on the activity hub's monthly sign-in entry (\"dengluItem\"): it opens the monthly sign-in panel over "
+     "the hub, which carries no step of guide 1003; the bit is stored at the first touch, and the guide ends only "
+     "when the activity hub closes (its close entry), at which no step points",
      {}},
     {1004, "world level 13", "", {}},
     {1005, "world level 12", "", {}},
-    {1006, "", "started by the fight preparation screen, never by the hub", {}},
+    // The fight preparation screen starts it on a stage that offers friends.
+    {1006,
+     "world level 15",
+     "",
+     {},
+     0,
+     -1,
+     "fight 1 101\nuntil node #1 PrepareFightLayer\nuntil call Game 1011\nuntil idle\n"},
     {1007, "world level 16", "", {}},
     {1008, "world level 16", "", {}},
     {1009, "world level 17", "", {}},
-    {1010, "world level 13", "the task screen draws Task/icon_arena.png, which the package lacks", {}},
+    {1010, "world level 13", "", {}},
     {1011, "world level 18", "", {}},
-    {1013, "world level 18", "no equipment of the package has a gem socket and no bag item is a gem that fits one", {}},
+    {1013, "world level 18", "",
+     [](FixtureWorld& w) {
+       emptySocket(w, 0);
+       give(w, kFirstGem, 1);
+     }},
     {1014, "world level 19", "", {}},
-    {1015, "world level 25", "the fixture account has no elite difficulty open, so the map carries no step", {}},
-    {1016,
-     "world level 21",
-     "stalls now and then on the pet screen: the arrow's control at the foot of the screen (about 330, 55) takes its "
-     "touches and the guide does not move on in some runs (a timing of the screen against the server's answers, not "
-     "yet traced)",
-     {}},
+    {1015, "world level 25",
+     "stalls on the fight preparation screen: the elite stage offers friends at this level, so the essence-stage "
+     "panel's challenge button opens the preparation screen, which carries no step of guide 1015 (its fight button "
+     "gets no arrow; the guide ends only with the fight request), and the arrow stays on the panel left behind",
+     [](FixtureWorld& w) { OpenDungeon(w.dungeons, kEliteDungeon); }},
+    {1016, "world level 21", "", {}},
     {1017, "world level 21", "", {}},
     {1018, "world level 22", "", {}},
-    {1019, "world level 22",
-     "stalls now and then on the pet screen: the arrow's control at the foot of the screen (about 330, 55) takes its "
-     "touches and the guide does not move on in some runs (a timing of the screen against the server's answers, not "
-     "yet traced)",
-     [](FixtureWorld& w) { give(w, 8202, 10); }},
+    {1019, "world level 22", "", [](FixtureWorld& w) { give(w, 8202, 10); }},
     {1020, "world level 13", "", {}},
     {1021, "world level 30", "", [](FixtureWorld& w) { keepPlaces(w, 3); }},
     {1022, "world level 23", "", {}},
@@ -190,18 +252,15 @@ const Road kRoads[] = {
      }},
     {1027, "world level 13", "", {}},
     {1028, "world level 27", "", {}},
-    {1029,
-     "world level 13",
-     "stalls at step 32 after the draw: the lottery's result screen carries no step of guide 1029",
-     {}},
+    // The lottery's home button leads the guide back to the hub's add-pet
+    // button of the free place.
+    {1029, "world level 13", "", [](FixtureWorld& w) { keepPlaces(w, 1); }},
     {1030, "world account growth.account\nworld gold 20000\nworld level 12", "", {}},
-    {1032,
-     "world level 28",
-     "the fixture account has no level-prize list, so the level-prize screen has no row for step 31 to point at",
-     {}},
+    {1032, "world level 28", "", [](FixtureWorld& w) { levelPrize(w, false); }},
     {1033, "world level 12", "", {}},
     {1034, "world level 29", "", [](FixtureWorld& w) { give(w, 8203, 10); }},
-    {1035, "world level 29", "no bag item of the package is a gem (ItemTable Type 256) that can be composed", {}},
+    // Three of the first gem compose into the next (its ItemTable row).
+    {1035, "world gold 5000\nworld level 29", "", [](FixtureWorld& w) { give(w, kFirstGem, 3); }},
 };
 
 std::vector<std::int64_t> archiveWithout(int type) {
@@ -235,13 +294,15 @@ public:
       : m_flow(flow),
         m_type(road.type),
         m_endScreen(road.endScreen),
-        m_endBit(road.endBit >= 0 ? road.endBit : road.type) {}
+        m_endBit(road.endBit >= 0 ? road.endBit : road.type),
+        m_dueWhile(road.dueWhile),
+        m_stillDue(road.stillDue) {}
 
   // Empty when the guide was played to its bit on the server.
   std::string play() {
     GuideManager* guide = GuideManager::GetSingletonPtr();
     m_flow.runUntil([&] { return guide->getCurGuideType() == m_type; }, 20);
-    if (guide->getCurGuideType() != m_type) return "the hub started no guide " + std::to_string(m_type);
+    if (guide->getCurGuideType() != m_type) return "no screen started guide " + std::to_string(m_type);
     int sameStep = 0;
     std::string last;
     for (int touches = 0; touches < kMaxTouches && guide->getCurGuideType() == m_type; ++touches) {
@@ -250,6 +311,21 @@ public:
       last = where;
       if (sameStep >= kStallTouches) return "the guide stalls at " + where;
       m_trail.push_back(where);
+      if (guide->getCurGuideDate().showKind == kGuideShowNothing) {
+        // A step that shows nothing waits for the screen (the overlay takes
+        // every touch meanwhile): a lottery's reveal, say, moves it on.
+        const GuideDate before = guide->getCurGuideDate();
+        m_flow.runUntil(
+            [&] {
+              const GuideDate& now = guide->getCurGuideDate();
+              return now.guideType != before.guideType || now.step != before.step || now.showKind != before.showKind;
+            },
+            kQuietStepSeconds);
+        if (guide->getCurGuideDate().showKind == kGuideShowNothing && guide->getCurGuideType() == m_type)
+          return "the guide stays on a step that shows nothing at " + where;
+        settle();
+        continue;
+      }
       engine::Node* target = guide->target();
       if (target) {
         const engine::Size size = guideTargetSize(target);
@@ -268,6 +344,11 @@ public:
     if (m_endScreen) return "the guide ended before it led to screen " + std::to_string(m_endScreen);
     if (guide->getCurGuideType() == m_type) return "the guide still runs at " + stepText();
     settle();
+    if (m_stillDue) {
+      if (m_stillDue(m_flow.server().GetFixture()))
+        return std::string("the guide ended while the account still meets its due test: ") + m_dueWhile;
+      return "";
+    }
     const auto& words = m_flow.server().GetFixture().exData["guidArchive"];
     if (!bitSet(words, m_endBit)) return "the guide ended without bit " + std::to_string(m_endBit) + " on the server";
     return "";
@@ -282,6 +363,8 @@ public:
 private:
   static constexpr int kMaxTouches = 40;
   static constexpr int kStallTouches = 4;
+  // How long a step that shows nothing may wait for its screen.
+  static constexpr float kQuietStepSeconds = 20;
 
   std::string stepText() const {
     GuideManager* guide = GuideManager::GetSingletonPtr();
@@ -308,6 +391,8 @@ private:
   int m_type;
   int m_endScreen;
   int m_endBit;
+  const char* m_dueWhile;
+  bool (*m_stillDue)(const FixtureWorld&);
   std::vector<std::string> m_trail;
 };
 
@@ -338,7 +423,7 @@ int playRoad(const Road& road, const char* treeFolder) {
     trail = follower.trail();
     if (!failure.empty()) failure += "\nsteps played:\n" + trail + flow.describe(treeFile);
   };
-  const std::string text = std::string(road.setup) + "\n" + kToHub;
+  const std::string text = std::string(road.setup) + "\n" + kToHub + road.toStart;
   const ScenarioResult result = runScenario("Guides/" + std::to_string(type), text, host);
   if (!result.passed) {
     std::fprintf(stderr, "%s\n", result.message.c_str());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -556,6 +557,332 @@ TEST_F(PollerTest, HubEntriesPollInTwoOrders) {
   EXPECT_EQ(replies.front(), "GetTodayQuonTask");
   EXPECT_EQ(std::find(replies.begin(), replies.end(), "GetTowerData"), replies.end());
   EXPECT_EQ(std::find(replies.begin(), replies.end(), "ExchangeList"), replies.end());
+}
+
+// Every push, delete and clear a poller makes, with its flags: refresh,
+// type, count, sub-id and whether the count replaces or adds.
+class RecordingCues : public CGameCue {
+public:
+  RecordingCues() : CGameCue(CGameCue::Sources{[] { return nullptr; }, [] { return nullptr; }}) {}
+  void PushCue(bool refresh, int type, int count, int subId, bool replace) override {
+    log.push_back(formatCall("push", refresh, type) + " " + std::to_string(count) + " " + std::to_string(subId) +
+                  (replace ? " set" : " add"));
+    CGameCue::PushCue(refresh, type, count, subId, replace);
+  }
+  void DeleteCue(bool refresh, int type, int count, int subId) override {
+    log.push_back(formatCall("delete", refresh, type) + " " + std::to_string(count) + " " + std::to_string(subId));
+    CGameCue::DeleteCue(refresh, type, count, subId);
+  }
+  void ClearCue(bool refresh, int type) override {
+    log.push_back(formatCall("clear", refresh, type));
+    CGameCue::ClearCue(refresh, type);
+  }
+  static std::string formatCall(const char* what, bool refresh, int type) {
+    return std::string(what) + (refresh ? " refreshed " : " ") + std::to_string(type);
+  }
+  std::vector<std::string> log;
+};
+
+// Each poller's reply, in and out: the cue calls it makes (type and flags),
+// with a case on each side of its bound; the level gates at and one below
+// their level.
+TEST_F(PollerTest, EachPollersReplyMakesItsCueCallsWithTheirFlags) {
+  RecordingCues rec;
+  tables.vip = acttest::LoadRows<tables::VipTable>({{{0, "3"}, {17, "7"}, {18, "0"}, {19, "22"}, {20, "2"}}});
+  play.m_userInfo.mutable_heroinfo()->set_vip(3);
+  setConfig({{4028, "30"}, {9201, "30"}, {4026, "30"}, {3218, "30"}, {7201, "9"}});
+  const std::string today = std::to_string(todayWeekday());
+  const std::string other = std::to_string((todayWeekday() + 1) % 7);
+  activityRows({{{0, "1000"}, {7, today}},
+                {{0, "1001"}, {7, other}},
+                {{0, "1005"}, {27, "5"}},
+                {{0, "1009"}, {11, "30"}, {13, "5"}}});
+  heroAttr(PvpPoint, 7);
+
+  // What the scripted answers hold; each case sets its own.
+  ErrorCodes error = ERR_OK;
+  uint32_t rate = 0;  // the traces' progress (goal 5)
+  uint32_t failures = 0, draws = 0, points = 0, freeGamble = 0;
+  int32_t water = 1, firstEvent = 0;
+  std::vector<int64_t> drawTimes;
+  std::vector<AchTraceItem> prizeList;
+  game().Answer("GetAchievmentProgress", [&] { return traces({acttest::trace(60001, rate, 5)}, error); });
+  game().Answer("GetNextFreeDrawTime", [&] {
+    NextFreeDrawTimeMsg reply;
+    reply.set_error(error);
+    for (int64_t t : drawTimes) reply.add_time(t);
+    return reply;
+  });
+  game().Answer("GetInviteeInfo", [&] {
+    InviteeInfoMsg reply;
+    reply.set_error(error);
+    return reply;
+  });
+  game().Answer("GetPeachState", [&] {
+    EatPeachStatus reply;
+    reply.set_error(error);
+    return reply;
+  });
+  game().Answer("RequestAchievementListFromType", [&] { return traces(prizeList, error); });
+  game().Answer("GetTowerData", [&] {
+    TowerDataMsg reply;
+    reply.set_error(error);
+    auto* data = reply.mutable_towerdata();
+    for (auto set : {&TowerData::set_currentfloor, &TowerData::set_challangemaxfloor, &TowerData::set_buffnumap,
+                     &TowerData::set_buffnumhp})
+      (data->*set)(0);
+    data->set_challangefailnum(failures);
+    return reply;
+  });
+  game().Answer("ActivityData", [&] {
+    ActivityDataMsg reply;
+    reply.set_error(error);
+    auto* pair = reply.add_data1();
+    pair->set_objectid(firstEvent);
+    pair->set_count(0);
+    return reply;
+  });
+  game().Answer("GetShakeData", [&] {
+    CShakeDataMsg reply;
+    reply.set_error(error);
+    reply.mutable_status()->set_isrecive(0);
+    reply.set_drawnum(draws);
+    reply.set_pullnum(0);
+    return reply;
+  });
+  game().Answer("IsNotWaterAsToday", [&] {
+    Int32ValueMsg reply;
+    reply.set_error(error);
+    reply.set_value(water);
+    return reply;
+  });
+  game().Answer("GetBumpintoBogyData", [&] {
+    BumpintoBogyDataMsg reply;
+    reply.set_error(error);
+    reply.set_bumpintobogypoint(points);
+    return reply;
+  });
+  ActivityInfoMsg store;
+  store.set_error(ERR_OK);
+  ActivityData* pet = store.add_items();
+  pet->set_id(77);
+  pet->set_name("");
+  pet->set_type(TimeLimitedPet);
+  pet->set_starttime(kNow - 10);
+  pet->set_endtime(kNow + 10);
+  game().Answer("ActiveGamblePetData", [&] {
+    ActiveGamblePetMsg reply;
+    reply.set_error(error);
+    reply.set_timefreegamble(freeGamble);
+    return reply;
+  });
+  game().Answer("AchievmentsProgress", [&] { return traces(prizeList, error); });
+  ActivityInfoMsg charges;
+  charges.set_error(ERR_OK);
+  ActivityData* charge = charges.add_items();
+  charge->set_id(5);
+  charge->set_name("");
+  charge->set_type(AccCharge);
+  charge->set_starttime(kNow - 10);
+  charge->set_endtime(kNow + 10);
+  for (int ach : {11, 12, 13}) charge->add_award()->set_achid(ach);
+  game().Answer("GetTodayQuonTask", [&] {
+    TaskListMsg reply;
+    reply.set_error(error);
+    reply.set_refreshprice(0);
+    reply.set_maxtaskcount(5);
+    reply.set_completedtasks(5);
+    return reply;
+  });
+  // Seventeen level prizes: only the first sixteen are looked at.
+  const auto prizes = [](int claimableAt) {
+    std::vector<AchTraceItem> list;
+    for (int i = 0; i < 17; ++i) list.push_back(acttest::trace(100 + i, i == claimableAt ? 4 : 3, 4));
+    return list;
+  };
+
+  const struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    std::function<void(CGameCue&)> poll;
+    size_t calls;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"arena at its level, a trace short of its goal",
+       [&] { rate = 4; },
+       [](CGameCue& c) { c.PushAllPvPCue(); },
+       1,
+       {"push 537 7 -1 set", "push 506 1 -1 set"}},
+      {"arena, the trace at its goal",
+       [&] { rate = 5; },
+       [](CGameCue& c) { c.PushAllPvPCue(); },
+       1,
+       {"push 537 7 -1 set"}},
+      {"arena a level below",
+       [&] { play.m_userInfo.mutable_heroinfo()->set_level(29); },
+       [](CGameCue& c) { c.PushAllPvPCue(); },
+       0,
+       {"clear 506", "clear 537"}},
+      {"lotteries: due, a second ahead, past",
+       [&] {
+         drawTimes = {kNow, kNow + 1, kNow - 1};
+       },
+       [](CGameCue& c) { c.PushAllLotteryCue(true); },
+       1,
+       {"push refreshed 509 1 -1 set", "clear refreshed 510", "push refreshed 511 1 -1 set"}},
+      {"lotteries a level below",
+       [&] { play.m_userInfo.mutable_heroinfo()->set_level(29); },
+       [](CGameCue& c) { c.PushAllLotteryCue(true); },
+       0,
+       {"clear refreshed 509", "clear refreshed 510", "clear refreshed 511"}},
+      {"one lottery, due",
+       [&] {
+         drawTimes = {kNow + 9, kNow, kNow + 9};
+       },
+       [](CGameCue& c) { c.PushLotteryCue(CGameCue::kCueLottery1, true); },
+       1,
+       {"push refreshed 510 1 -1 set"}},
+      {"invitation refused: cleared",
+       [&] { error = ERR_INVALID_MESSAGE; },
+       [](CGameCue& c) { c.PushInviteCue(); },
+       1,
+       {"clear 521"}},
+      {"peach refused: cleared",
+       [&] { error = ERR_INVALID_MESSAGE; },
+       [](CGameCue& c) { c.PushPeachCue(); },
+       1,
+       {"clear 501"}},
+      {"level prize claimable in row 16",
+       [&] { prizeList = prizes(15); },
+       [](CGameCue& c) { c.PushLevelPrizeCue(false); },
+       1,
+       {"push refreshed 515 1 -1 set"}},
+      {"level prize claimable in row 17 only",
+       [&] { prizeList = prizes(16); },
+       [](CGameCue& c) { c.PushLevelPrizeCue(false); },
+       1,
+       {"clear refreshed 515"}},
+      {"level prizes refused",
+       [&] { error = ERR_INVALID_MESSAGE; },
+       [](CGameCue& c) { c.PushLevelPrizeCue(false); },
+       1,
+       {}},
+      {"tower, one failure below the allowance",
+       [&] { failures = 1; },
+       [](CGameCue& c) { c.PushQiBaoTaCue(); },
+       1,
+       {"push 517 1 -1 set"}},
+      {"tower at the allowance", [&] { failures = 2; }, [](CGameCue& c) { c.PushQiBaoTaCue(); }, 1, {"clear 517"}},
+      {"tower refused", [&] { error = ERR_INVALID_MESSAGE; }, [](CGameCue& c) { c.PushQiBaoTaCue(); }, 1, {}},
+      {"loot event today, first value 1",
+       [&] { firstEvent = 1; },
+       [](CGameCue& c) { c.pushHuangMeiGuaiCue(); },
+       1,
+       {"push refreshed 518 1 -1 set"}},
+      {"loot event today, first value 0",
+       [&] { firstEvent = 0; },
+       [](CGameCue& c) { c.pushHuangMeiGuaiCue(); },
+       1,
+       {"clear refreshed 518"}},
+      {"picking event not today", [] {}, [](CGameCue& c) { c.pushRenShenGuoCue(); }, 0, {"clear refreshed 519"}},
+      {"slot machine, one draw left",
+       [&] { draws = 4; },
+       [](CGameCue& c) { c.pushYaoyaole(); },
+       1,
+       {"push refreshed 527 1 -1 set"}},
+      {"slot machine, none left",
+       [&] { draws = 5; },
+       [](CGameCue& c) { c.pushYaoyaole(); },
+       1,
+       {"clear refreshed 527"}},
+      {"slot machine a level below",
+       [&] { play.m_userInfo.mutable_heroinfo()->set_level(29); },
+       [](CGameCue& c) { c.pushYaoyaole(); },
+       0,
+       {"clear refreshed 527"}},
+      {"timed pet, free draw",
+       [&] { WonderfulActivityLayer::setActivityData(store); },
+       [](CGameCue& c) { c.PushLimitPet(); },
+       1,
+       {"push 531 1 -1 set"}},
+      {"timed pet, no free draw",
+       [&] {
+         WonderfulActivityLayer::setActivityData(store);
+         freeGamble = 1;
+       },
+       [](CGameCue& c) { c.PushLimitPet(); },
+       1,
+       {"clear 531"}},
+      {"watering wanted without the item",
+       [&] { water = 1; },
+       [](CGameCue& c) { c.PushLoveTreeWater(); },
+       1,
+       {"clear 532"}},
+      {"watering wanted with the item",
+       [&] {
+         water = 1;
+         bagItem(8102, 1);
+       },
+       [](CGameCue& c) { c.PushLoveTreeWater(); },
+       1,
+       {"push 532 1 -1 set"}},
+      {"growth fund: two claimable add",
+       [&] {
+         prizeList = {acttest::trace(1, 2, 2), acttest::trace(2, 3, 3)};
+       },
+       [](CGameCue& c) { c.PushGrowFund(); },
+       1,
+       {"clear 522", "push 522 1 -1 add", "push 522 1 -1 add"}},
+      {"growth fund refused: kept", [&] { error = ERR_INVALID_MESSAGE; }, [](CGameCue& c) { c.PushGrowFund(); }, 1, {}},
+      {"exploration at its level and full",
+       [&] { points = 5; },
+       [](CGameCue& c) { c.PushBumpintoBogy(); },
+       1,
+       {"push 535 1 -1 set"}},
+      {"exploration a point short", [&] { points = 4; }, [](CGameCue& c) { c.PushBumpintoBogy(); }, 1, {"clear 535"}},
+      {"exploration a level below",
+       [&] { play.m_userInfo.mutable_heroinfo()->set_level(29); },
+       [](CGameCue& c) { c.PushBumpintoBogy(); },
+       0,
+       {"clear 535"}},
+      {"event tiers: two claimable add",
+       [&] {
+         WonderfulActivityLayer::setActivityData(charges);
+         prizeList = {acttest::trace(11, 2, 2), acttest::trace(12, 1, 2), acttest::trace(13, 4, 4)};
+       },
+       [](CGameCue& c) { c.PushWonderful(); },
+       1,
+       {"clear 529", "clear 530", "clear 528", "push 529 1 -1 add", "push 529 1 -1 add"}},
+      {"tasks all handed in", [] {}, [](CGameCue& c) { c.pushAllTaskCue(); }, 1, {"push refreshed 504 0 -1 set"}},
+      {"achievements", [] {}, [](CGameCue& c) { c.PushAllAchCue(false); }, 0, {"clear 508"}},
+      {"fights outside the dungeons",
+       [] {},
+       [](CGameCue& c) {
+         c.CheckFightResult(0);
+         c.CheckFightResult(1000);
+       },
+       0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    error = ERR_OK;
+    rate = failures = draws = points = freeGamble = 0;
+    water = 1;
+    firstEvent = 0;
+    prizeList.clear();
+    play.m_userInfo.mutable_heroinfo()->set_level(30);
+    play.m_bag.clear_items();
+    play.m_achievements = traces({acttest::trace(1, 0, 1)});
+    WonderfulActivityLayer::setActivityData(ActivityInfoMsg());
+    c.setUp();
+    rec.log.clear();
+    poll([&] { c.poll(rec); }, c.calls);
+    EXPECT_EQ(rec.log, c.log);
+    if (std::string(c.name).rfind("level prize", 0) == 0) {
+      EXPECT_EQ(play.m_achievements.achlist_size(), error == ERR_OK ? 17 : 1) << "the copied list";
+    }
+  }
 }
 
 }  // namespace

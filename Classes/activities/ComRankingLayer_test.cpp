@@ -9,6 +9,7 @@
 #include "ActivitiesTestSupport.h"
 #include "ConfigurableNode.h"
 #include "Navigator.h"
+#include "ObjectIcons.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 #include "views/TableView.h"
@@ -122,6 +123,55 @@ TEST_F(ComRankingTest, TheNavigatorShowsTheListOverTheRunningScene) {
   EXPECT_TRUE(nav.is(ScreenId::ComRanking, shown));
   EXPECT_EQ(nav.calls(), std::vector<std::string>{"ComRankingLayer::create 0"});
   ASSERT_TRUE(answered(1));
+}
+
+// The reply's whole effect: the list asked with argument 0, every row's
+// portrait built from its own player (a type with a player row shows the
+// row's level; one without shows a bare frame), and a later reply's rows in
+// place of the earlier ones.
+TEST_F(ComRankingTest, TheRankingReplyBuildsEachPortraitFromItsOwnPlayer) {
+  auto exp = std::make_unique<tables::PlayerExpTable>(nullptr, 0u);
+  auto record = std::make_unique<tables::PlayerExpTableRecord>();
+  record->Id = 1;
+  exp->records[1] = std::move(record);
+  tables.playerExp = std::move(exp);
+  std::vector<int> placeholders;
+  game().Answer("GetPvPRankingList",
+                [this, &placeholders](const DataContract::__RPC_Game_GetPvPRankingList_ARG_int32_placeholder__& a) {
+                  placeholders.push_back(a.placeholder());
+                  DataContract::ComRankingDataListMsg reply;
+                  reply.set_error(DataContract::ERR_OK);
+                  for (const auto& entry : server.GetFixture().activity.pvpRanking) *reply.add_ranklist() = entry;
+                  return reply;
+                });
+  ComRankingLayer* layer = open(ComRankingLayer::kPvPRanking);
+  ASSERT_TRUE(answered(1));
+  EXPECT_EQ(placeholders, std::vector<int>{0});
+  // Fixture rows: types 1, 2, 1, 2 at levels 42, 40, 37, 35.
+  const char* levels[] = {"Lv.42", nullptr, "Lv.37", nullptr};
+  for (unsigned int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    auto* icon = dynamic_cast<engine::MenuItemSprite*>(row(layer, i)->findControl("icon"));
+    ASSERT_NE(icon, nullptr);
+    auto* portrait = dynamic_cast<engine::MenuItemSprite*>(icon->getNormalImage());
+    ASSERT_NE(portrait, nullptr);
+    engine::Node* frame = portrait->getNormalImage();
+    ASSERT_NE(frame, nullptr);
+    auto* level = dynamic_cast<engine::LabelBMFont*>(frame->getChildByTag(kIconLevelTag));
+    if (levels[i]) {
+      ASSERT_NE(level, nullptr);
+      EXPECT_STREQ(level->getString(), levels[i]);
+    } else {
+      EXPECT_EQ(level, nullptr);
+    }
+  }
+
+  server.GetFixture().activity.pvpRanking.resize(1);
+  layer->GetRankingDataFromServer();
+  ASSERT_TRUE(answered(2));
+  EXPECT_EQ(layer->ranking().ranklist_size(), 1);
+  ASSERT_NE(row(layer, 0), nullptr);
+  EXPECT_EQ(row(layer, 1), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "ActivitiesTestSupport.h"
 #include "ConfigurableNode.h"
 #include "GameCues.h"
+#include "ObjectRules.h"
+#include "text/Label.h"
 #include "views/TableView.h"
 
 namespace {
@@ -44,11 +46,14 @@ protected:
       return DataContract::ERR_OK;
     });
   }
+  // Opens the fund and waits for its own two replies (the key and the
+  // milestones), not for replies counted before it opened.
   GrowFundLayer* open() {
+    const size_t before = replies.size();
     GrowFundLayer* fund = GrowFundLayer::create();
     if (fund) scene->addChild(fund, 0, 2);
     driver.frame();
-    EXPECT_TRUE(answered(2));
+    EXPECT_TRUE(answered(before + 2));
     return fund;
   }
   DataContract::AchievementTraceList milestones =
@@ -175,6 +180,71 @@ TEST_F(FundTest, ThePurchaseReplySpendsBoundDiamondsFirstOrRedirects) {
     EXPECT_EQ(hints, ok || c.redirect ? std::vector<int>{} : std::vector<int>{c.error});
     fund->removeFromParentAndCleanup(true);
     HintBox::destroySelf();
+  }
+}
+
+// The fund state reply: only a value above 0 means bought, which gives the
+// buy button's bought look, the second title and the bought text.
+TEST_F(FundTest, TheFundStateReplyGivesTheBoughtLookAboveZeroOnly) {
+  dictionary[5326] = "bought";
+  dictionary[5336] = "not bought";
+  for (int32_t value : {-1, 0, 1}) {
+    SCOPED_TRACE(value);
+    game().Answer("GetAchKeyParam", [value] { return value; });
+    GrowFundLayer* fund = open();
+    ASSERT_NE(fund, nullptr);
+    ASSERT_TRUE(settled());
+    const bool bought = value > 0;
+    EXPECT_EQ(fund->layout()->findControl("title_img2")->isVisible(), bought);
+    EXPECT_EQ(fund->layout()->findControl("title_img")->isVisible(), !bought);
+    auto* text = fund->layout()->findControl<engine::LabelTTF>("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(std::string(text->getString()), bought ? "bought" : "not bought");
+    fund->removeFromParentAndCleanup(true);
+  }
+}
+
+// The claim reply, whole: each filled slot by its kind (an object below
+// 50000 into the bag, a pet marks the pets stale, an empty slot nothing),
+// the milestones asked again and the fund's cue counted from them; a
+// refused claim is its error text and books nothing.
+TEST_F(FundTest, TheClaimReplyGrantsEachSlotByItsKindAndRecountsTheCue) {
+  achievements({acttest::achievementRow(2, 5, 10, {{1001, 3}, {49999, 2}, {50000, 1}, {-1, 5}})});
+  const struct {
+    const char* name;
+    DataContract::ErrorCodes error;
+  } cases[] = {{"granted", DataContract::ERR_OK}, {"refused", DataContract::ERR_AWARD_HAS_TAKEN}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool ok = c.error == DataContract::ERR_OK;
+    int lists = 0;
+    game().Answer("RequestAchievementListFromType", [&] {
+      ++lists;
+      // After a granted claim the milestone is taken; two others are claimable.
+      return lists > 1 ? traceList({trace(2, 10, 10, true), trace(3, 4, 4), trace(4, 1, 1)})
+                       : traceList({trace(2, 10, 10)});
+    });
+    game().Answer("GetAchReward", [&c] { return c.error; });
+    hints.clear();
+    GrowFundLayer* fund = open();
+    ASSERT_NE(fund, nullptr);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(gameCues().CensusCueNum(522, -1), 1);
+    global.m_state.netMask = 0;
+    const int objects = getItemCount(1001), last = getItemCount(49999), pets = getItemCount(50000);
+    engine::Node* cell = engine::Node::create();
+    cell->setTag(0);
+    fund->btnAchieve(cell);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(getItemCount(1001) - objects, ok ? 3 : 0);
+    EXPECT_EQ(getItemCount(49999) - last, ok ? 2 : 0);
+    EXPECT_EQ(getItemCount(50000), pets) << "a pet is no bag item";
+    EXPECT_EQ(global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), ok);
+    EXPECT_EQ(lists, ok ? 2 : 1) << "the milestones asked again";
+    EXPECT_EQ(gameCues().CensusCueNum(522, -1), ok ? 2 : 1) << "counted from the list asked again";
+    EXPECT_EQ(hints, ok ? std::vector<int>{} : std::vector<int>{c.error});
+    fund->removeFromParentAndCleanup(true);
   }
 }
 

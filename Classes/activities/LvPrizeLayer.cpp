@@ -175,7 +175,10 @@ void LvPrizeLayer::scrollGridView() {
   auto* grid = m_layout->findControl<engine::TableView>(kGrid);
   if (!grid) return;
   int target = -1;
-  const int row = scrollRow(m_list, static_cast<int>(columnsInGridView(kGrid, grid)), &target);
+  // The grid lays out as many cells per row as the data source's
+  // rowsInGridView gives (its layout file's "columns"); columnsInGridView
+  // is the file's "rows", which a vertical grid leaves 0.
+  const int row = scrollRow(m_list, static_cast<int>(rowsInGridView(kGrid, grid)), &target);
   if (row < 0) return;
   const float height = cellSizeForTable(kGrid, grid).height;
   grid->setContentOffset(m_offset + engine::Point(0, static_cast<float>(row) * height), false);

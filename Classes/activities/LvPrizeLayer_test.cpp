@@ -13,6 +13,7 @@
 #include "ActivitiesTestSupport.h"
 #include "CGameCue.h"
 #include "ConfigurableNode.h"
+#include "GuideManager.h"
 #include "ObjectRules.h"
 #include "views/TableView.h"
 
@@ -168,6 +169,73 @@ TEST(LvPrizeGrid, TheClaimReplyGrantsBySlotKindAndRefreshesTheCue) {
     EXPECT_EQ(lists, ok ? 2 : 1) << "the cue asks the list again after a claim";
     EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(515) > 0, ok && c.stillClaimable);
     CGameCue::GetSingletonPtr()->ClearCue(false, 515);
+  }
+}
+
+// The level-prize guide's step on the grid: the arrow moves from the hub's
+// button (step 31) to the cell of the first prize to take, in the grid's
+// rows of three, and the finger on that cell takes the prize, ends the
+// guide and marks it done. With nothing left to take or reach, the guide
+// stays where it was.
+TEST(LvPrizeGrid, TheLevelPrizeGuideLeadsToTheFirstPrizeToTakeAndEndsOnIt) {
+  const struct {
+    const char* name;
+    std::vector<bool> taken;  // one prize each, all reached
+    int arrowAt;              // -1: the guide does not move
+  } cases[] = {
+      {"the first prize", {false, false}, 0},
+      {"on the second row", {true, true, true, true, false, false, false}, 4},
+      {"all taken", {true, true}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    acttest::ActivityServer world;
+    world.achievements({acttest::achievementRow(7, 6, 10, {{1001, 1}})});
+    std::vector<DataContract::AchTraceItem> prizes;
+    for (bool taken : c.taken) prizes.push_back(acttest::trace(7, 10, 10, taken));
+    world.game().Answer("RequestAchievementListFromType", [&] { return acttest::traceList(prizes); });
+    int claims = 0;
+    world.game().Answer("GetAchReward", [&] {
+      ++claims;
+      return DataContract::ERR_OK;
+    });
+    GuideManager* guide = GuideManager::GetSingletonPtr();
+    guide->resetForTest();
+    guide->startDialog = [](engine::Node*, int, int, int) -> engine::Layer* { return nullptr; };
+    engine::Node* button = engine::Node::create();
+    world.scene->addChild(button);
+    GuideDate first;
+    first.guideType = 1032;
+    first.showKind = kGuideShowDialogAndArrow;
+    first.step = 31;
+    guide->GuideStart(world.scene, button, first, true);
+
+    LvPrizeLayer* grid = LvPrizeLayer::create();
+    ASSERT_NE(grid, nullptr);
+    const engine::Size win = world.driver.director()->getWinSize();
+    grid->setPosition(engine::Point(win.width / 2, win.height / 2));
+    world.scene->addChild(grid);
+    ASSERT_TRUE(world.settled());
+    auto* view = grid->layout()->findControl<engine::TableView>("itemGridView");
+    ASSERT_NE(view, nullptr);
+    if (c.arrowAt < 0) {
+      EXPECT_EQ(guide->getCurGuideStep(), 31);
+      EXPECT_EQ(guide->target(), button);
+      guide->resetForTest();
+      continue;
+    }
+    engine::TableViewCell* cell = view->cellAtIndex(static_cast<unsigned int>(c.arrowAt));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(guide->getCurGuideType(), 1032);
+    EXPECT_EQ(guide->getCurGuideStep(), 32);
+    EXPECT_EQ(guide->target(), cell);
+    ASSERT_TRUE(world.tapOn(cell));
+    ASSERT_TRUE(world.settled());
+    EXPECT_EQ(claims, 1);
+    EXPECT_EQ(guide->getCurGuideType(), -1) << "the take ends the guide";
+    EXPECT_TRUE(world.global.testArchive(kGuideArchive, 1032));
+    EXPECT_TRUE(grid->prizes().achlist(c.arrowAt).groupfinished());
+    guide->resetForTest();
   }
 }
 

@@ -253,4 +253,69 @@ TEST_F(OpeningWindowTest, AFingerChoosesAGoalOpensAnAwardAndClosesTheWindow) {
   EXPECT_TRUE(onScene<OpenServerActivityLayer>().empty());
 }
 
+// Each reply of the window's chain, in and out: what is asked next (with its
+// argument), the dates, the chosen goal and its labels. An opening time of 0
+// or below -1 is a time like any other; only -1 means none is known.
+TEST_F(OpeningWindowTest, EachReplyOfTheChainLeavesItsWholeEffect) {
+  const struct {
+    const char* name;
+    int64_t openingTime;
+    bool progressRefused;
+    const char *dates, *count;  // nullptr: as the layout left it
+    bool chosen, complete;
+  } cases[] = {
+      {"an opening time", 1700000000, false, "2023.11.14 22 - 2023.11.21 22", "10 / 10", true, true},
+      {"the epoch itself", 0, false, "1970.1.1 0 - 1970.1.8 0", "10 / 10", true, true},
+      {"a second before the epoch", -2, false, "1969.12.31 23 - 1970.1.7 23", "10 / 10", true, true},
+      {"no opening time", -1, false, nullptr, nullptr, false, false},
+      {"the progress refused", 1700000000, true, "2023.11.14 22 - 2023.11.21 22", nullptr, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> asked;
+    game().Answer("ActivityData", [&asked](const DataContract::__RPC_Game_ActivityData_ARG_int32_activityType__& a) {
+      asked.push_back("ActivityData " + std::to_string(a.activitytype()));
+      DataContract::ActivityDataMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      auto* pair = reply.add_data1();
+      pair->set_objectid(10001);
+      pair->set_count(10);
+      return reply;
+    });
+    game().Answer("GetOpenServeiceTime",
+                  [&asked, &c](const DataContract::__RPC_Game_GetOpenServeiceTime_ARG_int32_placeholder__& a) {
+                    asked.push_back("GetOpenServeiceTime " + std::to_string(a.placeholder()));
+                    return c.openingTime;
+                  });
+    game().Answer("GetAchievmentProgress",
+                  [&asked, &c](const DataContract::__RPC_Game_GetAchievmentProgress_ARG_uint32_achId__& a) {
+                    asked.push_back("GetAchievmentProgress " + std::to_string(a.achid()));
+                    DataContract::AchievementTraceList reply = traceList({trace(a.achid(), 10, 10, true)});
+                    if (c.progressRefused) reply.set_error(DataContract::ERR_INVALID_MESSAGE);
+                    return reply;
+                  });
+    replies.clear();
+    hints.clear();
+    OpenServerActivityLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    const std::string dates = text(layer, "requiredata"), count = text(layer, "countnumber"),
+                      remark = text(layer, "requiretext");
+    ASSERT_TRUE(answered(2));
+    driver.frames(8);  // the goal is chosen 0.1 s after the opening time
+    ASSERT_TRUE(answered(c.chosen ? 3 : 2));
+    EXPECT_TRUE(settled());
+    std::vector<std::string> expected = {"ActivityData 1004", "GetOpenServeiceTime 1"};
+    if (c.chosen) expected.push_back("GetAchievmentProgress 10001");
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(text(layer, "requiredata"), c.dates ? c.dates : dates);
+    EXPECT_EQ(text(layer, "countnumber"), c.count ? c.count : count);
+    EXPECT_EQ(text(layer, "requiretext"), c.chosen ? "reach 10" : remark);
+    EXPECT_EQ(goalButton(layer, 10001)->isSelected(), c.chosen);
+    EXPECT_EQ(shown(layer, "activity_states_complete"), c.complete);
+    EXPECT_FALSE(shown(layer, "activity_states_finish"));
+    EXPECT_TRUE(hints.empty()) << "a refused progress says nothing";
+    layer->onMenuClose(nullptr);
+  }
+}
+
 }  // namespace

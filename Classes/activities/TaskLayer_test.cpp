@@ -378,4 +378,61 @@ TEST_F(TaskScreenTest, ABoxExchangeReplyGrantsByKindAndOpensTheBox) {
   }
 }
 
+// The day's task reply, in and out: the counts kept, the tasks listed (done
+// first, in reply order otherwise) or none once the day is done, the award
+// count shown; a refused reply says why and leaves the list and the counts.
+TEST_F(TaskScreenTest, TheDaysTaskReplyKeepsItsCountsAndListsTheTasksDoneFirst) {
+  bagItem(9, 7);
+  DataContract::TaskListMsg refused = taskReply({task(5, 0, 3, 5, 40)}, 1, 5);
+  refused.set_error(DataContract::ERR_INVALID_MESSAGE);
+  const struct {
+    const char* name;
+    DataContract::TaskListMsg reply;
+    std::vector<uint32_t> listed;
+    uint32_t completed, max, price;
+    bool panel;
+  } cases[] = {
+      {"tasks left",
+       taskReply({task(1, 0, 3, 5, 40), task(2, 3, 3, 5, 40), task(3, 5, 4, 5, 40)}, 2, 5),
+       {2, 3, 1},
+       2,
+       5,
+       10,
+       true},
+      {"one short of the day", taskReply({task(4, 0, 3, 5, 40)}, 4, 5), {4}, 4, 5, 10, true},
+      {"the day done", taskReply({task(4, 3, 3, 5, 40)}, 5, 5), {}, 5, 5, 10, true},
+      {"refused", refused, {99}, 0, 0, 0, false},
+  };
+  std::vector<uint32_t> asked;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    game().Answer("GetTodayQuonTask",
+                  [&asked, reply = c.reply](const DataContract::__RPC_Game_GetTodayQuonTask_ARG_uint32_err__& a) {
+                    asked.push_back(a.err());
+                    return reply;
+                  });
+    play.m_tasks = {task(99, 0, 1, 1, 1)};
+    hints.clear();
+    asked.clear();
+    TaskLayer* screen = open();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(asked, std::vector<uint32_t>{0xFFFFFFFFu});
+    std::vector<uint32_t> listed;
+    for (const auto& t : play.m_tasks) listed.push_back(t.taskid());
+    EXPECT_EQ(listed, c.listed);
+    DailyTaskLayer* daily = screen->dailyPanel();
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(daily->completedCount(), c.completed);
+    EXPECT_EQ(daily->maxTaskCount(), c.max);
+    EXPECT_EQ(daily->refreshPrice(), c.price);
+    EXPECT_EQ(daily->listView() != nullptr, c.panel);
+    EXPECT_EQ(daily->getChildByTag(DailyTaskLayer::kDoneMarkTag) != nullptr, c.panel);
+    ASSERT_EQ(daily->countLabel() != nullptr, c.panel);
+    if (c.panel) {
+      EXPECT_EQ(std::string(daily->countLabel()->getString()), "held 7");
+    }
+    EXPECT_EQ(hints, c.panel ? std::vector<int>{} : std::vector<int>{DataContract::ERR_INVALID_MESSAGE});
+  }
+}
+
 }  // namespace

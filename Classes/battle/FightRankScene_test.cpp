@@ -24,6 +24,7 @@
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
 #include "PrepareFightLayer.h"
+#include "StringUtil.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 #include "views/TableView.h"
@@ -567,6 +568,77 @@ TEST_F(ArenaTest, TheStoneRankingListsAtMostFiftyRows) {
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(first->getTag(), 50000);
   EXPECT_FALSE(third->isVisible());
+}
+
+// The spirit-stone ranking's reply, reply in, effects out: the rows listed
+// (each side of the 50-row bound), the own score and rank (unranked, first,
+// beyond), each row's place, name and stones in the monospace font; a
+// refused reply shows its hint and lists nothing.
+TEST_F(ArenaTest, EachStoneRankingReplyShowsItsWholeEffect) {
+  w.global.m_pComRankingTable = LoadRows<tables::ComRankingTable>({{{0, "1"}, {7, "100"}, {12, "J1:2:20001,1"}}});
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes error;
+    int rows, selfRank;
+    uint32_t score;
+    // effects
+    unsigned listed;
+    std::string rank, scoreText;
+    bool hinted;
+  } cases[] = {
+      {"49 rows, unranked", DataContract::ERR_OK, 49, -1, 0, 49, "unranked", "0", false},
+      {"50 rows, first", DataContract::ERR_OK, 50, 0, 4294967295u, 50, "1", "4294967295", false},
+      {"51 rows, 51st", DataContract::ERR_OK, 51, 50, 3, 50, "51", "3", false},
+      {"refused", DataContract::ERR_UNKNOWN, 5, 2, 9, 0, "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataContract::ComRankingDataListMsg reply;
+    reply.set_error(c.error);
+    for (int i = 0; i < c.rows; ++i) {
+      DataContract::RankingDataForClient* row = reply.add_ranklist();
+      row->set_id(kOtherBase + static_cast<uint64_t>(i));
+      row->set_name("R" + std::to_string(i));
+      row->set_typeid_(1);
+      row->set_level(3);
+      row->set_value(0x100000000ULL + static_cast<uint64_t>(900 - i));
+    }
+    reply.set_selfrank(c.selfRank);
+    reply.set_selfscore(c.score);
+    int asked = 0;
+    w.server.GamePeer(0)->Answer("GetComRankingList",
+                                 [&](const DataContract::__RPC_Game_GetComRankingList_ARG_int32_id__&) {
+                                   ++asked;
+                                   return reply;
+                                 });
+    w.driver.director()->replaceScene(engine::Scene::create());
+    w.driver.frame();
+    w.hints.clear();
+    LingshiRankLayer* tab = LingshiRankLayer::create();
+    ASSERT_NE(tab, nullptr);
+    running()->addChild(tab);
+    w.replies.clear();
+    ASSERT_TRUE(pump([&] { return !w.replies.empty(); }));
+    EXPECT_EQ(asked, 1);
+    auto* table = findControlIn<engine::TableView>(tab->getLayout(), "rankListTableView");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(tab->numberOfCellsInTableView("rankListTableView", table), c.listed);
+    EXPECT_EQ(std::string(findControlIn<engine::LabelTTF>(tab->getLayout(), "myrankValue")->getString()), c.rank);
+    EXPECT_EQ(std::string(findControlIn<engine::LabelTTF>(tab->getLayout(), "myscoreValue")->getString()), c.scoreText);
+    EXPECT_EQ(w.hints, c.hinted ? std::vector<int>{DataContract::ERR_UNKNOWN} : std::vector<int>{});
+    for (unsigned i : {0u, c.listed - 1}) {
+      if (c.listed == 0) break;
+      SCOPED_TRACE(i);
+      engine::TableViewCell* cell = tab->tableCellAtIndex("rankListTableView", table, i);
+      auto* layout = cell ? dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100)) : nullptr;
+      ASSERT_NE(layout, nullptr);
+      EXPECT_EQ(std::string(findControlIn<engine::LabelTTF>(layout, "ranking")->getString()), std::to_string(i + 1));
+      EXPECT_EQ(std::string(findControlIn<engine::LabelTTF>(layout, "name")->getString()), "R" + std::to_string(i));
+      auto* stones = findControlIn<engine::LabelTTF>(layout, "integral");
+      EXPECT_EQ(std::string(stones->getString()), std::to_string(0x100000000ULL + 900 - i));
+      EXPECT_EQ(std::string(stones->getFontName()), getMonospaceFont());
+    }
+  }
 }
 
 }  // namespace

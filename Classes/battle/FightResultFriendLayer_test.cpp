@@ -16,6 +16,7 @@
 #include "AreaLinksTestSupport.h"
 #include "HintBox.h"
 #include "PlayTestSupport.h"
+#include "VendorSdk.h"
 #include "base/FileUtils.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
@@ -45,7 +46,7 @@ protected:
     w.server.GamePeer(0)->Answer("SendFriendRequestByUUID",
                                  [this](const DataContract::__RPC_Game_SendFriendRequestByUUID_ARG_uint64_uuid__& a) {
                                    requested.push_back(a.uuid());
-                                   return DataContract::ERR_OK;
+                                   return requestError;
                                  });
   }
   ~FriendResultTest() override { areaLinks().setActivityType(-1); }
@@ -88,6 +89,7 @@ protected:
 
   playtest::PlayServer w;
   std::vector<uint64_t> requested;
+  DataContract::ErrorCodes requestError = DataContract::ERR_OK;
 };
 
 TEST_F(FriendResultTest, HeartsCountUpToTheCap) {
@@ -253,6 +255,49 @@ TEST_F(FriendResultTest, ANewPlayerGuideLocksTheEffigyAndPointsAtClose) {
     layer->unit(0)->onEffigyClicked(nullptr);
     ASSERT_TRUE(w.settled());
     EXPECT_EQ(asked, c.locked ? std::vector<uint64_t>{} : std::vector<uint64_t>{static_cast<uint64_t>(kFern)});
+  }
+}
+
+// The friend request's reply, reply in, effects out: accepted, the hint of
+// colour type 1 and the invitation counted from this screen (source 0);
+// refused, the error's hint and no invitation counted. Either way the
+// button stays off: one request per visit.
+TEST_F(FriendResultTest, EachFriendRequestReplyBooksItsWholeEffect) {
+  w.dictionary[2019] = "request sent";
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes error;
+    bool sentHint;
+    bool counted;
+  } cases[] = {
+      {"accepted", DataContract::ERR_OK, true, true},
+      {"refused", DataContract::ERR_UNKNOWN, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    requestError = c.error;
+    requested.clear();
+    vendorSdkCalls().clear();
+    HintBox::destroySelf();
+    w.hints.clear();
+    gained({{kFern, 2}});
+    FightResultFriendLayer* layer = show();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return layer->unit(0) != nullptr; }));
+    engine::MenuItem* add = layer->unit(0)->addFriendButton();
+    ASSERT_NE(add, nullptr);
+    w.driver.tapMiddleOf(add);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(requested, std::vector<uint64_t>{static_cast<uint64_t>(kFern)});
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(HintBox::current() && HintBox::current()->getHint() == "request sent", c.sentHint);
+    if (c.sentHint) {
+      EXPECT_EQ(HintBox::current()->getType(), 1);
+    }
+    EXPECT_EQ(w.hints, c.sentHint ? std::vector<int>{} : std::vector<int>{DataContract::ERR_UNKNOWN});
+    const auto& sdk = vendorSdkCalls();
+    EXPECT_EQ(std::count(sdk.begin(), sdk.end(), "TDCCTalkingDataGA::onEvent friend-invitation,source=0"),
+              c.counted ? 1 : 0);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "AreaLinksTestSupport.h"
 #include "BlockingLayer.h"
 #include "GameResponder.h"
+#include "HintBox.h"
 #include "LevelUpLayer.h"
 #include "PlayTestSupport.h"
 #include "base/FileUtils.h"
@@ -47,8 +48,12 @@ protected:
     w.server.GamePeer(0)->Answer("GetDungeonInfo", [this] {
       DataContract::DungeonInfoMsg reply;
       reply.set_error(dungeonError);
+      if (dungeonError == DataContract::ERR_OK) reply.add_info()->set_id(5);
       return reply;
     });
+    w.server.GamePeer(0)->Answer(
+        "GetObjectCount",
+        [](const DataContract::__RPC_Game_GetObjectCount_ARG_uint32_type__& a) { return a.type() == 8201 ? 42 : 0; });
   }
   ~ResultTest() override {
     FightResultLayer::PLAYER_LEVEL_BEFORE_FIGHT = 0;
@@ -93,6 +98,17 @@ protected:
   void closePanel() { w.driver.tap(engine::Point(480, 320)); }
   bool shown(const char* call) const {
     return std::find(screenCalls().begin(), screenCalls().end(), call) != screenCalls().end();
+  }
+  bool replied(const char* method) const {
+    return std::find(w.replies.begin(), w.replies.end(), std::string(method)) != w.replies.end();
+  }
+  // Frames and both ends pumped until the stone count, the dungeons and the
+  // pets were answered.
+  bool leaveRepliesCame() {
+    return servertest::PumpWithServer(w.network, w.server, [&] {
+      w.driver.frame(FightResultLayer::kTick);
+      return replied("GetObjectCount") && replied("GetDungeonInfo") && replied("GetAllPetsInfo");
+    });
   }
 
   playtest::PlayServer w;
@@ -307,6 +323,118 @@ TEST_F(ResultTest, LeavingWhenTheRestReachesTheNextLevelShowsThePanelFirst) {
   closePanel();
   w.driver.frame();
   EXPECT_TRUE(shown("WorldMapScene::create"));
+}
+
+// The award's accounting marks stale only the caches it changed: the bag for
+// items, the pets for pets, the equipment for an object above 20000.
+TEST_F(ResultTest, TheAwardMarksStaleOnlyTheCachesItChanged) {
+  struct Case {
+    const char* name;
+    std::vector<int> items, pets;
+    bool bag, petsStale, equipment;
+  } cases[] = {
+      {"nothing", {}, {}, false, false, false},
+      {"an item of id 20000", {20000}, {}, true, false, false},
+      {"an equipment of id 20001", {20001}, {}, true, false, true},
+      {"a pet", {}, {50001}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    before(2, 0, 0);
+    DataContract::Award* a = w.play.m_currentBattle.mutable_stageinfo()->mutable_award();
+    a->Clear();
+    for (int id : c.items) {
+      DataContract::KeyCountPair* item = a->add_items();
+      item->set_objectid(id);
+      item->set_count(1);
+    }
+    for (int id : c.pets) {
+      DataContract::KeyCountPair* pet = a->add_pets();
+      pet->set_objectid(id);
+      pet->set_count(1);
+    }
+    w.global.m_state.netMask = 0;
+    FightResultLayer::create();
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_BAG_INFO), c.bag);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_ALL_PETS_INFO), c.petsStale);
+    EXPECT_EQ(w.global.m_state.isStale(DataContract::MASK_EQUIP_LIST), c.equipment);
+  }
+}
+
+// Back to the campaign, the replies' whole effect: the stone count set from
+// the server's, the pets fetched again (marked stale), the dungeon list
+// cached when answered; a refusal shows its hint, caches nothing and still
+// goes to the map; a due guide sends the player to the hub instead.
+TEST_F(ResultTest, EachCampaignReturnReplyBooksItsWholeEffect) {
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes dungeons;
+    bool guide;
+    // effects
+    bool cached, hinted;
+    const char* screen;
+  } cases[] = {
+      {"answered", DataContract::ERR_OK, false, true, false, "WorldMapScene::create"},
+      {"answered, a guide due", DataContract::ERR_OK, true, true, false, "GameMainLayer::scene"},
+      {"refused", DataContract::ERR_UNKNOWN, false, false, true, "WorldMapScene::create"},
+      {"refused, a guide due", DataContract::ERR_UNKNOWN, true, false, true, "WorldMapScene::create"},
+  };
+  award(0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dungeonError = c.dungeons;
+    activityFrom.type = -1;
+    if (c.guide) guide.startGuide(20);
+    FightResultLayer* layer = show();
+    ASSERT_TRUE(stepUntil([&] { return layer->continueItem()->isVisible(); }));
+    ASSERT_TRUE(w.settled());
+    setItemCount(8201, 0);
+    dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+    w.global.m_state.netMask = 0;
+    w.hints.clear();
+    screenCalls().clear();
+    w.replies.clear();
+    w.driver.tapMiddleOf(layer->continueItem());
+    ASSERT_TRUE(leaveRepliesCame());
+    EXPECT_EQ(getItemCount(8201), 42);
+    EXPECT_EQ(dezi::dungeonInfoCache.filled, c.cached);
+    EXPECT_EQ(dezi::dungeonInfoCache.info.info_size(), c.cached ? 1 : 0);
+    EXPECT_EQ(w.hints, c.hinted ? std::vector<int>{DataContract::ERR_UNKNOWN} : std::vector<int>{});
+    EXPECT_TRUE(shown(c.screen)) << (screenCalls().empty() ? "" : screenCalls().back());
+    guide.GuideEnd();
+  }
+}
+
+// The level-up panel's refresh when it has popped up: the stone count set,
+// the pets fetched again, the dungeon list cached, or on a refusal its hint.
+TEST_F(ResultTest, EachLevelUpPanelReplyBooksItsWholeEffect) {
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes dungeons;
+    bool cached, hinted;
+  } cases[] = {
+      {"answered", DataContract::ERR_OK, true, false},
+      {"refused", DataContract::ERR_UNKNOWN, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dungeonError = c.dungeons;
+    before(2, 0, 100);
+    award(250, 0);
+    setItemCount(8201, 0);
+    dezi::dungeonInfoCache = dezi::DungeonInfoCache();
+    w.global.m_state.netMask = 0;
+    w.hints.clear();
+    w.replies.clear();
+    FightResultLayer* layer = show();
+    ASSERT_TRUE(stepUntil([&] { return panel(layer) != nullptr; }));
+    ASSERT_TRUE(leaveRepliesCame());
+    EXPECT_EQ(getItemCount(8201), 42);
+    EXPECT_EQ(dezi::dungeonInfoCache.filled, c.cached);
+    EXPECT_EQ(dezi::dungeonInfoCache.info.info_size(), c.cached ? 1 : 0);
+    EXPECT_EQ(w.hints, c.hinted ? std::vector<int>{DataContract::ERR_UNKNOWN} : std::vector<int>{});
+    closePanel();
+  }
 }
 
 }  // namespace

@@ -31,14 +31,17 @@ struct ExploreServer {
   std::vector<std::pair<int, int>> items;  // what the next exploration finds
   int explorations = 0;
   int error = 0;
+  int dataError = 0;  // the opening data's
+  int dataRequests = 0;
 };
 
 class ExploreGame : public GameResponder {
 public:
   explicit ExploreGame(ExploreServer* s) {
     Answer("GetBumpintoBogyData", [s] {
+      ++s->dataRequests;
       DataContract::BumpintoBogyDataMsg r;
-      r.set_error(DataContract::ERR_OK);
+      r.set_error(static_cast<DataContract::ErrorCodes>(s->dataError));
       r.set_bumpintobogypoint(s->points);
       r.set_recovertime(s->recover);
       return r;
@@ -254,6 +257,53 @@ TEST_F(ExplorerTest, EachExplorationReplyBooksItsWholeEffect) {
     driver.frame();
   }
   world.play.onLevelUp = nullptr;
+}
+
+// The opening data's reply, reply in, effects out: the points and the
+// seconds to the next point taken (at least 1), the texts, the recovery
+// time shown and counting only below the maximum (each side of it); a
+// refused reply shows its hint and takes nothing.
+TEST_F(ExplorerTest, EachDataReplyShowsItsWholeEffect) {
+  struct Case {
+    const char* name;
+    int error, points, recover;
+    // effects
+    int shownPoints, seconds;
+    std::string count;
+    bool recovering;  // the recovery time shown and counting down
+  } cases[] = {
+      {"one below the maximum", 0, 4, 30, 4, 30, "4/5", true},
+      {"at the maximum", 0, 5, 30, 5, 30, "5/5", false},
+      {"a recovery time of 0", 0, 0, 0, 0, 1, "0/5", true},
+      {"refused: as created", DataContract::ERR_UNKNOWN, 4, 30, 0, 1, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.dataError = c.error;
+    state.points = c.points;
+    state.recover = c.recover;
+    HintBox::destroySelf();
+    const int asked = state.dataRequests;
+    ExplorerLayer* layer = ExplorerLayer::create();
+    ASSERT_NE(layer, nullptr);
+    driver.runningScene()->addChild(layer);
+    driver.frame();
+    ASSERT_TRUE(pumpUntil([&] { return state.dataRequests == asked + 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    EXPECT_EQ(layer->points(), c.shownPoints);
+    EXPECT_EQ(layer->secondsToNextPoint(), c.seconds);
+    EXPECT_EQ(!hint().empty(), c.error != 0);
+    if (c.error == 0) {
+      EXPECT_EQ(labelText(layer, "countLeftValue"), c.count);
+      EXPECT_EQ(layer->layout()->findControl("recoverTime")->isVisible(), c.recovering);
+      if (c.seconds > 1) {
+        driver.frames(70, 1.0f / 60);
+        EXPECT_EQ(layer->secondsToNextPoint(), c.recovering ? c.seconds - 1 : c.seconds);
+      }
+    }
+    layer->removeFromParent();
+    driver.frame();
+  }
 }
 
 // The explorer's animations, with skeletons of known lengths: the figure

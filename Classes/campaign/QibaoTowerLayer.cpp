@@ -37,6 +37,7 @@
 #include "director/Director.h"
 #include "menu/Menu.h"
 #include "menu/MenuItem.h"
+#include "node/NodeHandle.h"
 #include "node/Scene.h"
 #include "sprite/ClippingNode.h"
 #include "sprite/Scale9Sprite.h"
@@ -464,16 +465,22 @@ void QibaoTowerLayer::updateGuWuRequirement() {
 void QibaoTowerLayer::showPlayerOnTower() {
   MyServerProxy* p = Global::serverProxy();
   if (!p) return;
-  p->GetTowerFriendList(0,
-                        checkedReply(this,
-                                     [](QibaoTowerLayer* self, const DataContract::TowerFriendList& reply) {
-                                       self->m_friends.assign(reply.flist().begin(), reply.flist().end());
-                                       self->m_roadCells = tower::kFloorCount;
-                                       if (!self->m_road) return;
-                                       self->m_road->reloadData();
-                                       self->scrollRoad(false);
-                                     }),
-                        {});
+  p->GetTowerFriendList(
+      0,
+      [handle = engine::NodeHandle<QibaoTowerLayer>(this)](const DataContract::TowerFriendList& reply) {
+        // The road's floors do not depend on the friends: a
+        // refused list shows its error and the floors without
+        // friends, not an empty road.
+        if (reply.error() != DataContract::ERR_OK) showReplyError(reply.error());
+        QibaoTowerLayer* self = handle.get();
+        if (!self) return;
+        if (reply.error() == DataContract::ERR_OK) self->m_friends.assign(reply.flist().begin(), reply.flist().end());
+        self->m_roadCells = tower::kFloorCount;
+        if (!self->m_road) return;
+        self->m_road->reloadData();
+        self->scrollRoad(false);
+      },
+      {});
 }
 
 void QibaoTowerLayer::scrollRoad(bool afterSweep) {

@@ -15,6 +15,7 @@
 #include "GameResponder.h"
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
+#include "SocialService.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 #include "views/ScrollView.h"
@@ -43,6 +44,15 @@ struct TowerServer {
   int buffError = 0;
   std::map<uint32_t, int> objectCounts;
   std::vector<uint32_t> countsAsked;
+  // The friends standing on the tower and the list's error; the ranking
+  // calls in the order they came, with the row id each carried, the list's
+  // and the own ranks' errors and yesterday's own rank.
+  std::vector<std::pair<uint64_t, int>> towerFriends;
+  int friendError = 0;
+  std::vector<std::pair<std::string, int>> rankingCalls;
+  int rankingError = 0;
+  int selfError = 0;
+  int lastSelfRanking = -1;
 };
 
 class TowerGame : public GameResponder {
@@ -84,22 +94,41 @@ public:
     Answer("GetTowerFriendList", [s] {
       ++s->friendRequests;
       DataContract::TowerFriendList r;
-      r.set_error(0);
+      r.set_error(s->friendError);
+      for (const auto& [id, floor] : s->towerFriends) {
+        auto* f = r.add_flist();
+        f->set_friendid(id);
+        f->set_towerstorey(floor);
+      }
       return r;
     });
-    Answer("GetComRankingList", [s](const DataContract::__RPC_Game_GetComRankingList_ARG_int32_id__&) {
+    auto list = [s](const char* call, int id) {
+      s->rankingCalls.emplace_back(call, id);
       DataContract::ComRankingDataListMsg r;
-      r.set_error(DataContract::ERR_OK);
+      r.set_error(static_cast<DataContract::ErrorCodes>(s->rankingError));
       for (const auto& e : s->ranking) r.add_ranklist()->CopyFrom(e);
       return r;
-    });
-    Answer("GetSelfRanking", [s](const DataContract::__RPC_Game_GetSelfRanking_ARG_int32_rankType__&) {
+    };
+    auto self = [s](const char* call, int id, int ranking) {
+      s->rankingCalls.emplace_back(call, id);
       DataContract::SelfRankingMsg r;
-      r.set_error(DataContract::ERR_OK);
+      r.set_error(static_cast<DataContract::ErrorCodes>(s->selfError));
       r.mutable_rankdata()->set_id(1);
-      r.mutable_rankdata()->set_ranking(s->selfRanking);
+      r.mutable_rankdata()->set_ranking(ranking);
       r.mutable_rankdata()->set_value(0);
       return r;
+    };
+    Answer("GetComRankingList", [list](const DataContract::__RPC_Game_GetComRankingList_ARG_int32_id__& a) {
+      return list("GetComRankingList", a.id());
+    });
+    Answer("GetLastComRankingList", [list](const DataContract::__RPC_Game_GetLastComRankingList_ARG_int32_id__& a) {
+      return list("GetLastComRankingList", a.id());
+    });
+    Answer("GetSelfRanking", [s, self](const DataContract::__RPC_Game_GetSelfRanking_ARG_int32_rankType__& a) {
+      return self("GetSelfRanking", a.ranktype(), s->selfRanking);
+    });
+    Answer("GetLastSelfRanking", [s, self](const DataContract::__RPC_Game_GetLastSelfRanking_ARG_int32_rankType__& a) {
+      return self("GetLastSelfRanking", a.ranktype(), s->lastSelfRanking);
     });
     Answer("GetUserDetailInfo", [s](const DataContract::__RPC_Game_GetUserDetailInfo_ARG_uint64_uuid__& arg) {
       s->detailsAsked.push_back(arg.uuid());
@@ -132,6 +161,7 @@ protected:
                      {6308, std::to_string(kTowerDungeon)},
                      {6311, "15:5;0:10:20"},
                      {6312, "15:5;0:30:60:90"},
+                     {7011, "4"},
                      {7211, "5"},
                      {7212, "3"}});
     world.tables.vip = LoadRows<tables::VipTable>({{{0, "0"}, {17, "22"}, {18, "3"}}});
@@ -593,6 +623,161 @@ TEST_F(TowerTest, TheRankingKeepsPlayerIdsWholeAndShowsAnUnrankedPlayer) {
   engine::Node* self = list->layout()->findControl("selfRankNode");
   ASSERT_TRUE(pumpUntil([&] { return self->getChildByTag(1) != nullptr; }));
   EXPECT_EQ(std::string(dynamic_cast<engine::LabelTTF*>(self->getChildByTag(1))->getString()), "text7066");
+}
+
+// The ranking overlay's replies, reply in, effects out: which list is asked
+// (today's or yesterday's) and that both own ranks are asked with the
+// ranking row's id; the rows with their rank styles (the first three
+// places), floors and award icons (each side of a range's end); the own
+// ranks, unranked or counted from one; a refused list or own rank shows
+// nothing of it.
+TEST_F(TowerTest, EachRankingReplyShowsItsWholeEffect) {
+  world.dictionary[2027] = "Lv.%d";
+  // Places 1-3 win three objects (two shown), places 4-10 one.
+  global.m_pComRankingTable =
+      LoadRows<tables::ComRankingTable>({{{0, "4"}, {7, "100"}, {12, "J1:4:20001,1:20002,2:20003,3;4:11:20004,5"}}});
+  std::vector<DataContract::RankingDataForClient> rows;
+  for (int i = 0; i < 4; ++i) {
+    DataContract::RankingDataForClient e;
+    e.set_id(0x100000000ULL + static_cast<uint64_t>(i));
+    e.set_name("P" + std::to_string(i));
+    e.set_typeid_(1);
+    e.set_level(30 + i);
+    e.set_value(static_cast<uint64_t>(60 - i));
+    rows.push_back(e);
+  }
+  struct Case {
+    const char* name;
+    int type;
+    int listError, selfError;
+    int today, yesterday;  // own ranks the server answers
+    // effects
+    const char* listCall;
+    size_t rows;
+    std::string todayText, yesterdayText;  // "" for none shown
+    bool tip;
+  } cases[] = {
+      {"today's, ranked first", 0, 0, 0, 0, -1, "GetComRankingList", 4, "1", "text7066", true},
+      {"yesterday's, ranked 42nd", 1, 0, 0, -1, 41, "GetLastComRankingList", 4, "text7066", "42", false},
+      {"a refused list", 0, DataContract::ERR_UNKNOWN, 0, 5, 6, "GetComRankingList", 0, "6", "7", true},
+      {"refused own ranks", 1, 0, DataContract::ERR_UNKNOWN, 5, 6, "GetLastComRankingList", 4, "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.ranking = rows;
+    state.rankingError = c.listError;
+    state.selfError = c.selfError;
+    state.selfRanking = c.today;
+    state.lastSelfRanking = c.yesterday;
+    state.rankingCalls.clear();
+    QibaoTowerLayer* tower = openTower();
+    ASSERT_NE(tower, nullptr);
+    HintBox::destroySelf();
+    QibaoTowerRankList::ShowRankList(c.type);
+    driver.frame();
+    auto* list = dynamic_cast<QibaoTowerRankList*>(driver.runningScene()->getChildByTag(QibaoTowerRankList::kTag));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return state.rankingCalls.size() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    const std::vector<std::pair<std::string, int>> calls = {
+        {c.listCall, 4}, {"GetSelfRanking", 4}, {"GetLastSelfRanking", 4}};
+    EXPECT_EQ(state.rankingCalls, calls);
+    EXPECT_EQ(list->rows().size(), c.rows);
+    EXPECT_EQ(!hint().empty(), c.listError != 0 || c.selfError != 0);
+    EXPECT_EQ(list->layout()->findControl("tip")->isVisible(), c.tip);
+    engine::Node* self = list->layout()->findControl("selfRankNode");
+    auto ownRank = [&](int tag) {
+      auto* l = dynamic_cast<engine::LabelTTF*>(self->getChildByTag(tag));
+      return l ? std::string(l->getString()) : std::string();
+    };
+    EXPECT_EQ(ownRank(1), c.todayText);
+    EXPECT_EQ(ownRank(2), c.yesterdayText);
+    engine::TableView* table = list->layout()->findControl<engine::TableView>("rankListTableView");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(list->numberOfCellsInTableView("rankListTableView", table), c.rows);
+    if (c.rows == 0) continue;
+    // Rank text, its style (font sizes 30, 28, 26, then the cell's own 24),
+    // the floor reached, the level and the award icons of each row.
+    const float fontSizes[] = {30, 28, 26, 24};
+    const size_t icons[] = {2, 2, 2, 1};
+    for (unsigned i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      engine::TableViewCell* cell = list->tableCellAtIndex("rankListTableView", table, i);
+      ASSERT_NE(cell, nullptr);
+      auto* row = dynamic_cast<ConfigurableNode*>(cell->getChildren().empty() ? nullptr : cell->getChildren().front());
+      ASSERT_NE(row, nullptr);
+      auto* rank = row->findControl<engine::LabelTTF>("ranking");
+      EXPECT_EQ(std::string(rank->getString()), "text5084 " + std::to_string(i + 1));
+      EXPECT_FLOAT_EQ(rank->getFontSize(), fontSizes[i]);
+      EXPECT_EQ(std::string(row->findControl<engine::LabelTTF>("maxFloorValue")->getString()), std::to_string(61 - i));
+      EXPECT_EQ(std::string(row->findControl<engine::LabelTTF>("level")->getString()), "Lv." + std::to_string(30 + i));
+      EXPECT_EQ(std::string(row->findControl<engine::LabelTTF>("name")->getString()), "P" + std::to_string(i));
+      EXPECT_EQ(row->findControl("awardTxt")->getChildrenCount(), icons[i]);
+    }
+  }
+}
+
+// The friends-on-the-tower reply: the list is taken, the road gets its 100
+// floors and scrolls to the current floor (to the top from floor 96 on); a
+// tower friend who is a friend stands on the road with portrait and name, one
+// who is not is known by floor but not drawn; a refusal shows its hint and
+// the floors without friends.
+TEST_F(TowerTest, EachFriendListReplyPlacesTheFriendsOnTheRoad) {
+  constexpr uint64_t kFern = 0x500000003ULL;
+  constexpr uint64_t kStranger = 0x600000004ULL;
+  auto& friends = socialService().friendList();
+  friends.Clear();
+  auto* fern = friends.add_info()->mutable_heroinfo();
+  fern->set_id(kFern);
+  fern->set_name("Fern");
+  fern->set_typeid_(1);
+  struct Case {
+    const char* name;
+    int current;
+    int error;
+    // effects
+    unsigned cells;
+    bool top;  // scrolled to the top, else to the current floor
+  } cases[] = {
+      {"below floor 96", 95, 0, 100, false},
+      {"from floor 96 on", 96, 0, 100, true},
+      {"refused", 95, DataContract::ERR_UNKNOWN, 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setData(c.current, c.current, 0);
+    state.towerFriends = {{kFern, c.current - 2}, {kStranger, c.current - 1}};
+    state.friendError = c.error;
+    HintBox::destroySelf();
+    QibaoTowerLayer* tower = openTower();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    auto* road = tower->layout()->findControl<engine::TableView>("towerRoadTableView");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(tower->numberOfCellsInTableView("towerRoadTableView", road), c.cells);
+    EXPECT_EQ(!hint().empty(), c.error != 0);
+    const bool taken = c.error == 0;
+    EXPECT_EQ(tower->friendOnFloor(c.current - 2), taken ? kFern : 0u);
+    EXPECT_EQ(tower->friendOnFloor(c.current - 1), taken ? kStranger : 0u);
+    EXPECT_EQ(tower->friendOnFloor(c.current), 0u);
+    const float cell = tower->cellSizeForTable("towerRoadTableView", road).height;
+    const engine::Point offset = c.top ? road->minContainerOffset() : engine::Point(0, -c.current * cell);
+    EXPECT_FLOAT_EQ(road->getContentOffset().x, offset.x);
+    EXPECT_FLOAT_EQ(road->getContentOffset().y, offset.y);
+    auto headOf = [&](int floor) {
+      engine::TableViewCell* row = tower->tableCellAtIndex("towerRoadTableView", road, tower::roadRow(floor));
+      auto* layout = dynamic_cast<ConfigurableNode*>(row->getChildren().empty() ? nullptr : row->getChildren().front());
+      return layout;
+    };
+    ConfigurableNode* withFern = headOf(c.current - 2);
+    ASSERT_NE(withFern, nullptr);
+    EXPECT_EQ(withFern->findControl("headIcon")->getChildrenCount(), taken ? 1u : 0u);
+    EXPECT_EQ(std::string(withFern->findControl<engine::LabelTTF>("name")->getString()) == "Fern", taken);
+    ConfigurableNode* withStranger = headOf(c.current - 1);
+    ASSERT_NE(withStranger, nullptr);
+    EXPECT_EQ(withStranger->findControl("headIcon")->getChildrenCount(), 0u);
+  }
+  friends.Clear();
 }
 
 }  // namespace

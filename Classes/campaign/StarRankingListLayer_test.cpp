@@ -9,6 +9,7 @@
 #include "ConfigurableNode.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
+#include "StringUtil.h"
 #include "menu/MenuItem.h"
 #include "text/Label.h"
 
@@ -43,6 +44,7 @@ struct RankingServer {
   int error = 0;
   std::vector<DataContract::RankingDataForClient> list;
   int selfRank = -1;
+  uint32_t selfScore = 77;
   std::vector<int> kinds;
   std::vector<uint64_t> detailsAsked;
 };
@@ -57,7 +59,7 @@ public:
       if (s->error) return r;
       for (const auto& e : s->list) r.add_ranklist()->CopyFrom(e);
       r.set_selfrank(s->selfRank);
-      r.set_selfscore(77);
+      r.set_selfscore(s->selfScore);
       return r;
     });
     Answer("GetUserDetailInfo", [s](const DataContract::__RPC_Game_GetUserDetailInfo_ARG_uint64_uuid__& arg) {
@@ -115,6 +117,62 @@ TEST_F(StarRankingTest, ARefusedRequestLeavesTheListEmptyAndTheLabelsAsLaidOut) 
   ASSERT_TRUE(pumpUntil([&] { return !state.kinds.empty() && !hint().empty(); }));
   EXPECT_TRUE(layer->entries().empty());
   EXPECT_EQ(text(layer->layout(), "ranking"), "");
+}
+
+// The reply, reply in, effects out: the own rank (unranked, first, and
+// beyond), the own score in the monospace font, the rows sorted by stars,
+// each with its rank in the style of its place (the first three places
+// take their own), level and star total; one request per opening.
+TEST_F(StarRankingTest, EachReplyShowsItsWholeEffect) {
+  world.dictionary[2027] = "Lv.%d";
+  struct Case {
+    const char* name;
+    int selfRank;
+    uint32_t score;
+    std::string rankText, scoreText;
+  } cases[] = {
+      {"unranked", -1, 0, "Rank:", " 0"},
+      {"first", 0, 4294967295u, "Rank: 1", " 4294967295"},
+      {"forty-second", 41, 12, "Rank: 42", " 12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.list = {entry(1, "a", 5), entry(2, "b", 40), entry(3, "c", 0x100000000ULL), entry(4, "d", 40),
+                  entry(5, "e", 7)};
+    state.selfRank = c.selfRank;
+    state.selfScore = c.score;
+    state.kinds.clear();
+    StarRankingListLayer* layer = open();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return layer->entries().size() == 5; }));
+    EXPECT_EQ(state.kinds, std::vector<int>{3});
+    EXPECT_EQ(text(layer->layout(), "ranking"), c.rankText);
+    auto* score = layer->layout()->findControl<engine::LabelTTF>("starCurent");
+    EXPECT_EQ(std::string(score->getString()), c.scoreText);
+    EXPECT_EQ(std::string(score->getFontName()), getMonospaceFont());
+    engine::TableView* table = layer->layout()->findControl<engine::TableView>("rankListTableView");
+    EXPECT_EQ(layer->numberOfCellsInTableView("rankListTableView", table), 5u);
+    struct Row {
+      const char* name;
+      std::string stars;
+      float fontSize;
+    } rows[] = {{"c", " 4294967296", 30}, {"b", " 40", 28}, {"d", " 40", 26}, {"e", " 7", 24}, {"a", " 5", 24}};
+    for (unsigned i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      auto* cell = dynamic_cast<StarRankingCell*>(layer->tableCellAtIndex("rankListTableView", table, i));
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(text(cell->layout(), "name"), rows[i].name);
+      auto* rank = cell->layout()->findControl<engine::LabelTTF>("ranking");
+      EXPECT_EQ(std::string(rank->getString()), "No." + std::to_string(i + 1));
+      EXPECT_TRUE(rank->isVisible());
+      EXPECT_FLOAT_EQ(rank->getFontSize(), rows[i].fontSize);
+      EXPECT_EQ(text(cell->layout(), "level"), "Lv.20");
+      auto* stars = cell->layout()->findControl<engine::LabelTTF>("starCurent");
+      EXPECT_EQ(std::string(stars->getString()), rows[i].stars);
+      EXPECT_EQ(std::string(stars->getFontName()), getMonospaceFont());
+    }
+    layer->removeFromParent();
+  }
 }
 
 }  // namespace

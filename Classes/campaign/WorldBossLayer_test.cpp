@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "BattleService.h"
+#include "BlockingLayer.h"
 #include "CampaignTestSupport.h"
 #include "ConfigurableNode.h"
 #include "GameQuonType.pb.h"
 #include "GameResponder.h"
 #include "InstalledService.h"
+#include "MenuPanel.h"
 #include "NavigatorTestSupport.h"
 #include "WorldBossMainLayer.h"
 #include "WorldBossRules.h"
@@ -45,13 +48,23 @@ struct BossServer {
   DataContract::ErrorCodes encourageError = DataContract::ERR_OK;
   DataContract::ErrorCodes coolDownError = DataContract::ERR_OK;
   int userRequests = 0;
+  // The entry's and the fight's errors, the entries, the state refreshes
+  // and the action-point prices asked, and what the last fight carried.
+  DataContract::ErrorCodes enterError = DataContract::ERR_OK;
+  DataContract::ErrorCodes killError = DataContract::ERR_OK;
+  int entries = 0;
+  int refreshes = 0;
+  int actionPointPrices = 0;
+  DataContract::__RPC_Game_KillWorldBoss_ARG_int32_id_FightUnitInfoMsg_info_int32_money_int32_t__ lastKill;
 };
 
 class BossGame : public GameResponder {
 public:
   explicit BossGame(BossServer* s) {
-    Answer("GetWorldBossInfo",
-           [s](const DataContract::__RPC_Game_GetWorldBossInfo_ARG_int32_id__&) { return s->state; });
+    Answer("GetWorldBossInfo", [s](const DataContract::__RPC_Game_GetWorldBossInfo_ARG_int32_id__&) {
+      ++s->refreshes;
+      return s->state;
+    });
     Answer("BuyWorldBossFightCD", [s] {
       ++s->coolDownPurchases;
       DataContract::WorldBossInfoMsg r = s->state;
@@ -59,11 +72,13 @@ public:
       if (s->coolDownError != DataContract::ERR_OK) r.set_error(s->coolDownError);
       return r;
     });
-    Answer("KillWorldBoss",
-           [s](const DataContract::__RPC_Game_KillWorldBoss_ARG_int32_id_FightUnitInfoMsg_info_int32_money_int32_t__&) {
-             ++s->kills;
-             return DataContract::ERR_OK;
-           });
+    Answer(
+        "KillWorldBoss",
+        [s](const DataContract::__RPC_Game_KillWorldBoss_ARG_int32_id_FightUnitInfoMsg_info_int32_money_int32_t__& a) {
+          ++s->kills;
+          s->lastKill.CopyFrom(a);
+          return s->killError;
+        });
     Answer("AddEncourage", [s](const DataContract::__RPC_Game_AddEncourage_ARG_uint32_useMoney__& arg) {
       ++s->encouragements;
       s->encourageKinds.push_back(arg.usemoney());
@@ -74,7 +89,18 @@ public:
       r.set_moneyencourage(static_cast<int>(s->state.info().mydamage().moneyencourage()) + (arg.usemoney() ? 1 : 0));
       return r;
     });
-    Answer("EnterWorldBoss", [] { return DataContract::ERR_OK; });
+    Answer("EnterWorldBoss", [s] {
+      ++s->entries;
+      return s->enterError;
+    });
+    Answer("UpdateActionPointsInfo",
+           [s](const DataContract::__RPC_Game_UpdateActionPointsInfo_ARG_int32_placeholders__&) {
+             ++s->actionPointPrices;
+             DataContract::BuyAPMsg r;
+             r.set_error(DataContract::ERR_OK);
+             FillRequiredDefaults(r);
+             return r;
+           });
     Answer("GetUserInfo", [s] {
       ++s->userRequests;
       DataContract::UserInfoMsg r;
@@ -578,6 +604,139 @@ TEST_F(WorldBossTest, TheFinishSummaryNeedsAnAwardRuleAndClearsTheFightFlag) {
     driver.frames(10);
     const bool shown = std::string(rule) == "1000;0;5;40";
     EXPECT_EQ(global.m_bWorldBossFought, !shown);
+  }
+}
+
+// The entry's reply: accepted, the hero is marked as in the boss fight;
+// refused, the hint shows and the mark stays off. The screen's back button
+// clears the mark and leads to the hub.
+TEST_F(WorldBossTest, EachEntryReplyBooksItsWholeEffect) {
+  navtest::StandInScreens stands;
+  struct Case {
+    const char* name;
+    DataContract::ErrorCodes error;
+    uint32_t mark;
+    bool hinted;
+  } cases[] = {
+      {"entered", DataContract::ERR_OK, 1, false},
+      {"refused", DataContract::ERR_UNKNOWN, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.play.m_userInfo.mutable_heroinfo()->set_worldboss(0);
+    state.enterError = c.error;
+    HintBox::destroySelf();
+    const int entered = state.entries;
+    WorldBossMainLayer* main = openFightPanel();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return state.entries == entered + 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    EXPECT_EQ(world.play.m_userInfo.heroinfo().worldboss(), c.mark);
+    EXPECT_EQ(!hint().empty(), c.hinted);
+    std::function<engine::Node*(engine::Node*)> back = [&](engine::Node* n) -> engine::Node* {
+      if (dynamic_cast<engine::MenuItem*>(n) && n->getTag() == kMenuPaneBack) return n;
+      for (engine::Node* child : n->getChildren())
+        if (engine::Node* found = back(child)) return found;
+      return nullptr;
+    };
+    engine::Node* backButton = back(shown->menuBar());
+    ASSERT_NE(backButton, nullptr);
+    driver.tapMiddleOf(backButton);
+    EXPECT_EQ(world.play.m_userInfo.heroinfo().worldboss(), 0u);
+    EXPECT_TRUE(stands.wasOpened(ScreenId::Hub));
+  }
+}
+
+// The fight's reply, single and automatic, reply in, effects out: what it
+// marks (the boss fought), what it opens or asks next (the loading screen
+// and the boss stage, the action-point purchase, the state refresh), the
+// blocker and the hint, the time-out armed; then the pushed record: a
+// single fight's counts as the battle to play, an automatic fight's adds
+// one fight and shows its award without a battle.
+TEST_F(WorldBossTest, EachFightReplyBooksItsWholeEffect) {
+  struct Case {
+    const char* name;
+    bool automatic;
+    DataContract::ErrorCodes error;
+    // effects of the reply
+    bool fought, loading, hinted;
+    int pricesAsked, refreshes;
+  } cases[] = {
+      {"a single fight", false, DataContract::ERR_OK, true, true, false, 0, 0},
+      {"a single fight short of action points", false, DataContract::ERR_NOT_ENOUGH_ACTION_POINTS, false, false, false,
+       1, 0},
+      {"a single fight refused", false, DataContract::ERR_UNKNOWN, false, false, true, 0, 0},
+      {"an automatic fight", true, DataContract::ERR_OK, true, false, false, 0, 1},
+      {"an automatic fight short of action points", true, DataContract::ERR_NOT_ENOUGH_ACTION_POINTS, false, false,
+       true, 0, 0},
+      {"an automatic fight refused", true, DataContract::ERR_UNKNOWN, false, false, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setBoss(1000, 400, 1);
+    state.killError = c.error;
+    WorldBossMainLayer* main = openFightPanel();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }));
+    global.m_bWorldBossFought = false;
+    global.m_nCurDungeonId = -1;
+    global.m_nCurStageId = -1;
+    HintBox::destroySelf();
+    const int kills = state.kills, prices = state.actionPointPrices, refreshes = state.refreshes;
+    engine::Scene* panelScene = driver.runningScene();
+    global.m_bFightSettled = false;  // as the fight call's send does
+    if (c.automatic) {
+      tapControl(main->layout(), "autoFight");
+      main->RefreshBossActivityRemainTime();  // the 1-s refresh starts the fight
+    } else {
+      tapControl(main->layout(), "fight");
+    }
+    ASSERT_TRUE(pumpUntil([&] { return state.kills == kills + 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return global.m_pServerProxy->GetWaitingCallbackCount() == 0; }))
+        << global.m_pServerProxy->GetWaitingCallbackCount();
+    // The panel and its scene go once the loading screen has replaced them.
+    const bool fighting = main->fightInProgress();
+    const bool blocked = panelScene->getTemporaryBlockingLayer() != nullptr;
+    driver.frame();
+    EXPECT_EQ(state.lastKill.id(), kBossId);
+    EXPECT_EQ(state.lastKill.money(), 1);
+    EXPECT_EQ(state.lastKill.t(), 0);
+    ASSERT_EQ(state.lastKill.info().info_size(), 1);
+    EXPECT_EQ(state.lastKill.info().info(0).type(), DataContract::UT_PLAYER);
+    EXPECT_EQ(state.lastKill.info().info(0).position(), 0u);
+    EXPECT_EQ(global.m_bWorldBossFought, c.fought);
+    EXPECT_EQ(navigator().is(ScreenId::FightLoading, driver.runningScene()), c.loading);
+    EXPECT_EQ(global.m_nCurDungeonId, c.loading ? 1 : -1);
+    EXPECT_EQ(global.m_nCurStageId, c.loading ? 900002 : -1);
+    EXPECT_EQ(state.actionPointPrices - prices, c.pricesAsked);
+    EXPECT_EQ(state.refreshes - refreshes, c.refreshes);
+    EXPECT_EQ(!hint().empty(), c.hinted);
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_FALSE(blocked);
+      EXPECT_FALSE(global.m_bFightSettled) << "no time-out armed";
+      continue;
+    }
+    EXPECT_EQ(fighting, c.automatic);
+    // The time-out (configuration 4034, none here) settles a fight no
+    // record reached.
+    ASSERT_TRUE(pumpUntil([&] { return global.m_bFightSettled; })) << "the time-out was not armed";
+    // A record that comes in time settles the fight and lifts the blocker.
+    global.m_bFightSettled = false;
+    BlockingLayerHelper::addTemporaryBlockingLayer();
+    HintBox::destroySelf();
+    DataContract::BattleMsg record;
+    record.set_error(DataContract::ERR_OK);
+    record.set_totaldamage(6000);
+    const int seq = world.play.m_nBattleSeq;
+    const uint32_t count = world.play.m_worldBoss.info().mydamage().count();
+    peers.front()->FightResult(record);
+    ASSERT_TRUE(pumpUntil([&] { return global.m_bFightSettled; }));
+    EXPECT_EQ(world.play.m_currentBattle.totaldamage(), 6000u);
+    EXPECT_EQ(world.play.m_nBattleSeq - seq, c.automatic ? 0 : 1);
+    EXPECT_EQ(world.play.m_worldBoss.info().mydamage().count() - count, c.automatic ? 1u : 0u);
+    EXPECT_EQ(hint(), c.automatic ? "text22028 6000 30" : "");
+    EXPECT_EQ(driver.runningScene()->getTemporaryBlockingLayer(), nullptr);
+    global.m_bFightSettled = true;
   }
 }
 

@@ -1,7 +1,8 @@
 // What the benchmark programs share (engine and game side; BenchReport.h
 // holds the reporting): the thread's CPU clock, node counts, draws per
 // frame, a scene's game updates switched off, the plain load of package
-// tables, and design tables built from rows in memory. Header-only; benchmarks only; the
+// tables, design tables built from rows in memory, the package's preload
+// list read ahead, and log lines kept off the console. Header-only; benchmarks only; the
 // thread that runs the benchmark.
 #pragma once
 
@@ -17,7 +18,12 @@
 #include <vector>
 
 #include "CsvTestWriter.h"
+#include "LayoutDocuments.h"
+#include "MultiThreadLoader.h"
+#include "PreloadList.h"
 #include "TableLoad.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
 #include "base/Object.h"
 #include "director/Director.h"
 #include "node/Node.h"
@@ -127,6 +133,43 @@ private:
 
   engine::Scheduler* m_scheduler;
   std::vector<engine::Node*> m_paused;
+};
+
+// The package's preload list, read through the file utilities' search
+// paths into the process-wide caches as the game's table thread reads it at
+// start, its loaders joined: a screen opened afterwards finds the skeleton
+// files there, as it does in the game. Nothing when there is no list.
+inline void readPreloadListAhead() {
+  engine::FileUtils* files = engine::FileUtils::sharedFileUtils();
+  std::string list;
+  if (!files->readFile("preload.list", &list)) return;
+  LoaderList loaders;
+  PreloadTargets targets{loaders,
+                         LayoutDocumentCache::shared(),
+                         SpineAnimation::sAtlasFileCache,
+                         SpineAnimation::sSkeletonFileCache,
+                         [files](const std::string& name, std::string* bytes) { return files->readFile(name, bytes); },
+                         [](const std::string&) {}};
+  preloadFromList(list, targets);
+  loaders.joinAll();
+}
+
+// While it lives, the engine's log lines are counted instead of written:
+// a screen that logs (a cached read with no server to ask, in a world
+// without one) would otherwise time the console's write, which on a device
+// is a request sent instead. The lines still cost their formatting.
+class LogLinesCounted {
+public:
+  LogLinesCounted() {
+    engine::setLogHook([this](const std::string&) { ++m_lines; });
+  }
+  ~LogLinesCounted() { engine::setLogHook(nullptr); }
+  LogLinesCounted(const LogLinesCounted&) = delete;
+  LogLinesCounted& operator=(const LogLinesCounted&) = delete;
+  long lines() const { return m_lines; }
+
+private:
+  long m_lines = 0;
 };
 
 // The whole file at `path`; false when it cannot be opened.

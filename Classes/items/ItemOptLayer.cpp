@@ -301,9 +301,17 @@ void ItemOptLayer::runGuide() {
   if (!g || !m_pCompose) return;
   const GuideDate& running = g->getCurGuideDate();
   if (running.guideType != kComposeGuide || running.step != kComposeGuidePopupStep) return;
-  GuideDate next = guideArrowStep(running, m_pCompose->getPlusItem(), engine::Point(0, 1));
+  engine::MenuItem* compose = m_pCompose->getPlusItem();
+  // The guide's overlay activates the item it points at itself, past the
+  // stepper that calls the composition otherwise. The manager keeps the
+  // item for the step, so the call goes through a handle of the pop-up.
+  engine::NodeHandle<ItemOptLayer> self(this);
+  compose->setCallback([self](engine::Object* sender) {
+    if (ItemOptLayer* layer = self.get()) layer->onMenuGemCompose(sender);
+  });
+  GuideDate next = guideArrowStep(running, compose, engine::Point(0, 1));
   next.step = kComposeGuidePopupStep + 1;
-  g->GuideReset(runningScene(), m_pCompose->getPlusItem(), next, false);
+  g->GuideReset(runningScene(), compose, next, false);
 }
 
 void ItemOptLayer::showCount() {
@@ -417,7 +425,8 @@ void ItemOptLayer::onMenuGemCompose(engine::Object*) {
   if (GuideService* g = guide()) {
     if (g->getCurGuideType() == kComposeGuide) {
       g->GuideEnd();
-      if (m_pCompose) m_pCompose->setEnabled(false);
+      // The stepper composes again; the item's own handler was the guide's.
+      if (m_pCompose) m_pCompose->getPlusItem()->setCallback(nullptr);
     }
     g->SetGuideFinish(kComposeGuide);
   }

@@ -13,6 +13,7 @@
 
 #include "CMenuStepper.h"
 #include "Dialog.h"
+#include "GuideTestSupport.h"
 #include "HintBox.h"
 #include "LackResLayer.h"
 #include "ObjectRules.h"
@@ -174,6 +175,38 @@ TEST_F(ItemOptTest, ComposingChecksCountAndGoldThenPaysAndAddsTheNextGem) {
   EXPECT_EQ(getItemCount(kBigRuby), 2) << "a new bag entry, then one more";
   EXPECT_EQ(popup->heldCount(), 1);
   EXPECT_FALSE(stale(DataContract::MASK_USER_INFO));
+}
+
+// The gem composition guide's step on the pop-up: at step 32 the arrow moves
+// to the compose button (step 33). The guide's overlay activates the item it
+// points at itself, not through the stepper, so the item composes: one
+// composition, the guide ended and marked finished, and afterwards the
+// stepper composes as before. Another guide's step is left alone.
+TEST_F(ItemOptTest, TheCompositionGuidePointsAtTheComposeButtonWhichComposesOnce) {
+  coretest::RecordingGuide guide;
+  w.bagItem(kRuby, 4);
+  guide.run(1035, 32);
+  ItemOptLayer* popup = open(6, kRuby);
+  ASSERT_NE(popup->composeStepper(), nullptr);
+  engine::MenuItem* compose = popup->composeStepper()->getPlusItem();
+  ASSERT_EQ(guide.resets.size(), 1u);
+  EXPECT_EQ(guide.resets[0].target, compose);
+  EXPECT_EQ(guide.resets[0].date.step, 33);
+  EXPECT_EQ(guide.resets[0].date.arrowDir, engine::Point(0, 1));
+  compose->activate();  // as the overlay's touch filter does
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(composed, (std::vector<int>{kRuby}));
+  EXPECT_EQ(getItemCount(kBigRuby), 1);
+  EXPECT_EQ(guide.ended, 1);
+  EXPECT_EQ(guide.finished, (std::vector<int>{1035}));
+  press(popup->composeStepper());
+  ASSERT_TRUE(w.settled());
+  EXPECT_EQ(composed, (std::vector<int>{kRuby, kRuby})) << "one composition per press after the guide";
+
+  popup->removeFromParent();
+  guide.run(1034, 32);
+  open(6, kRuby);
+  EXPECT_EQ(guide.resets.size(), 1u);
 }
 
 TEST_F(ItemOptTest, ARefusedSaleOrCompositionShowsTheErrorAndMarksTheCacheStale) {

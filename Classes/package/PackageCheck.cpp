@@ -652,6 +652,194 @@ void gatherFiles(const fs::path& resources, const Code& code, const std::map<std
   }
 }
 
+// -- the guides
+
+// The guide types the code registers: the keys of GuideFun's start
+// functions (`m_StartFun[7] = ...`, or `s[7] = ...` through a reference
+// `auto& s = m_StartFun;`), each with where it is registered.
+std::vector<Need> registeredGuides(const Code& code) {
+  static const std::regex alias(R"(auto\s*&\s*(\w+)\s*=\s*m_StartFun\s*;)");
+  std::vector<Need> types;
+  for (const Source& s : code.sources) {
+    if (s.text.find("m_StartFun") == std::string::npos) continue;
+    std::vector<std::string> names{"m_StartFun"};
+    for (std::sregex_iterator it(s.text.begin(), s.text.end(), alias), end; it != end; ++it) names.push_back((*it)[1]);
+    for (const std::string& name : names) {
+      const std::regex key("(?:^|[^\\w.>])" + name + R"(\[\s*(\d+)\s*\]\s*=[^=])");
+      for (std::sregex_iterator it(s.text.begin(), s.text.end(), key), end; it != end; ++it)
+        types.push_back({std::atoi((*it)[1].str().c_str()), at(s, static_cast<size_t>(it->position(1)))});
+    }
+  }
+  return types;
+}
+
+// What a guide's parameter holds, as the guide's functions read it.
+enum class GuideParam { Number, Stage, ObjectCount, ObjectRange, Object, Achievement, Pet, Dungeon };
+
+struct GuideParamUse {
+  int column;  // GuideParam<column>.param
+  GuideParam kind;
+  std::vector<int> types;  // empty: every type
+};
+
+// The new-player guides (1 to 11) test a stage played and one not played
+// yet; so does 1001 (its stage test).
+const GuideParamUse kGuideParams[] = {
+    {0, GuideParam::Number, {}},
+    {1, GuideParam::Stage, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1001}},
+    {2, GuideParam::Stage, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1001}},
+    {1, GuideParam::ObjectCount, {1023, 1034}},
+    {1, GuideParam::ObjectRange, {1013, 1035}},
+    {1, GuideParam::Object, {1011}},
+    {2, GuideParam::Object, {1011, 1026}},
+    {3, GuideParam::Number, {1011}},
+    {4, GuideParam::Achievement, {1011, 1016, 1019}},
+    {5, GuideParam::Pet, {3, 7}},
+    {5, GuideParam::Dungeon, {9}},
+    {5, GuideParam::ObjectCount, {5}},
+    {6, GuideParam::ObjectCount, {5}},
+    {6, GuideParam::Pet, {7}},
+    {6, GuideParam::Number, {10, 11, 1001, 1011, 1013}},
+    {7, GuideParam::Number, {}},
+};
+
+// The interlude trigger a guide's dialogs are looked up with: the
+// new-player guides' and the pet-compose guide's, else the feature guides'.
+int guideDialogTrigger(int type) { return type <= 11 || type == 1034 ? 5 : 6; }
+
+bool isWholeNumber(const std::string& text) {
+  static const std::regex integer(R"(\s*-?\d+\s*)");
+  return std::regex_match(text, integer);
+}
+
+void checkGuides(const Code& code, const std::map<std::string, Table>& tables, std::vector<Gap>& gaps,
+                 Gathered& gathered) {
+  const auto guides = tables.find("GuideTable.csv");
+  const std::vector<Need> registered = registeredGuides(code);
+  gathered.guides = registered.size();
+  if (guides == tables.end()) {
+    if (!registered.empty()) gaps.push_back({"row", registered.front().where, "GuideTable.csv is not in the package"});
+    return;
+  }
+  const Table& t = guides->second;
+  auto column = [&t](const std::string& name) -> long {
+    const auto c = std::find(t.header.begin(), t.header.end(), name);
+    return c == t.header.end() ? -1 : static_cast<long>(c - t.header.begin());
+  };
+  auto cell = [](const std::vector<std::string>& row, long c) {
+    return c >= 0 && static_cast<size_t>(c) < row.size() ? trimmed(row[static_cast<size_t>(c)]) : std::string();
+  };
+  const long typeColumn = column("Type");
+  std::set<int> rowTypes;
+  for (const auto& row : t.rows)
+    if (!row.empty() && !trimmed(row[0]).empty()) rowTypes.insert(std::atoi(cell(row, typeColumn).c_str()));
+  std::set<int> types;
+  for (const Need& need : registered) {
+    types.insert(need.id);
+    if (!rowTypes.count(need.id))
+      gaps.push_back({"row", need.where, "GuideTable.csv has no row of Type " + std::to_string(need.id)});
+  }
+  if (types.empty()) return;
+
+  auto hasRow = [&tables](const char* file, int id) {
+    const auto table = tables.find(file);
+    return table != tables.end() && table->second.has(id);
+  };
+  // Interlude trigger and condition pairs.
+  std::set<std::pair<int, int>> dialogs;
+  if (const auto interludes = tables.find("InterludeTable.csv"); interludes != tables.end()) {
+    const Table& it = interludes->second;
+    const auto trigger = std::find(it.header.begin(), it.header.end(), "TriggerType");
+    const auto condition = std::find(it.header.begin(), it.header.end(), "Condition");
+    if (trigger != it.header.end() && condition != it.header.end())
+      for (const auto& row : it.rows)
+        dialogs.insert({std::atoi(cell(row, trigger - it.header.begin()).c_str()),
+                        std::atoi(cell(row, condition - it.header.begin()).c_str())});
+  }
+
+  for (const auto& row : t.rows) {
+    if (row.empty() || trimmed(row[0]).empty()) continue;
+    const std::string where = "GuideTable.csv row " + trimmed(row[0]);
+    const int type = std::atoi(cell(row, typeColumn).c_str());
+    if (!types.count(type)) {
+      gaps.push_back({"row", where + " Type", "no guide of type " + std::to_string(type) + " is registered"});
+      continue;
+    }
+    for (const GuideParamUse& use : kGuideParams) {
+      if (!use.types.empty() && std::find(use.types.begin(), use.types.end(), type) == use.types.end()) continue;
+      const std::string name = "GuideParam" + std::to_string(use.column) + ".param";
+      const std::string value = cell(row, column(name));
+      const std::string here = where + " " + name;
+      // An empty parameter skips its test (a stage test, a dialog-less card).
+      if (value.empty()) continue;
+      const std::vector<std::string> parts = splitAny(value, ";");
+      auto numbers = [&parts](size_t count) {
+        if (parts.size() != count) return false;
+        return std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return isWholeNumber(p); });
+      };
+      auto need = [&](const char* file, int id) {
+        if (!hasRow(file, id)) gaps.push_back({"row", here, std::string(file) + " has no row " + std::to_string(id)});
+      };
+      switch (use.kind) {
+        case GuideParam::Number:
+          if (!isWholeNumber(value)) gaps.push_back({"value", here, "\"" + value + "\" is not a whole number"});
+          break;
+        case GuideParam::Stage:
+          if (!numbers(2)) {
+            gaps.push_back({"value", here, "\"" + value + "\" is not \"dungeon;stage\""});
+            break;
+          }
+          need("DungeonTable.csv", std::atoi(parts[0].c_str()));
+          need("StageTable.csv", std::atoi(parts[1].c_str()));
+          break;
+        case GuideParam::ObjectCount:
+        case GuideParam::ObjectRange:
+          if (!numbers(2)) {
+            gaps.push_back({"value", here,
+                            "\"" + value + "\" is not \"" +
+                                (use.kind == GuideParam::ObjectCount ? "object;count" : "lowest;highest") + "\""});
+            break;
+          }
+          need("ItemTable.csv", std::atoi(parts[0].c_str()));
+          if (use.kind == GuideParam::ObjectRange) need("ItemTable.csv", std::atoi(parts[1].c_str()));
+          break;
+        case GuideParam::Object:
+        case GuideParam::Achievement:
+        case GuideParam::Pet:
+        case GuideParam::Dungeon: {
+          if (!isWholeNumber(value)) {
+            gaps.push_back({"value", here, "\"" + value + "\" is not a whole number"});
+            break;
+          }
+          const int id = std::atoi(value.c_str());
+          if (use.kind == GuideParam::Achievement && id == -1) break;
+          need(use.kind == GuideParam::Object        ? "ItemTable.csv"
+               : use.kind == GuideParam::Achievement ? "AchievementTable.csv"
+               : use.kind == GuideParam::Pet         ? "PetTable.csv"
+                                                     : "DungeonTable.csv",
+               id);
+          break;
+        }
+      }
+    }
+    // A dialog's condition names the interlude it shows (0: none).
+    for (int k = 0; k < 8; ++k) {
+      const std::string name = "DialogDes" + std::to_string(k);
+      const std::string value = cell(row, column(name));
+      if (value.empty() || value == "0") continue;
+      if (!isWholeNumber(value)) {
+        gaps.push_back({"value", where + " " + name, "\"" + value + "\" is not a whole number"});
+        continue;
+      }
+      const int trigger = guideDialogTrigger(type);
+      if (!dialogs.count({trigger, std::atoi(value.c_str())}))
+        gaps.push_back(
+            {"row", where + " " + name,
+             "InterludeTable.csv has no row of trigger " + std::to_string(trigger) + " and condition " + value});
+    }
+  }
+}
+
 // -- the check
 
 // Table columns a screen shows as they stand: a conversion there reaches
@@ -779,6 +967,10 @@ std::vector<Gap> checkPackage(const fs::path& resources, const fs::path& sources
                         "configuration " + std::to_string(read.id) + " \"" + value + "\" is not " + nameOf(read.kind)});
     }
   }
+
+  // Every guide the code registers has its row, and the rows' parameters
+  // read as their guides read them and name rows that exist.
+  checkGuides(code, tables, gaps, counts);
 
   // Files named exist in the package, pictures and sounds in their manifests.
   gatherFiles(resources, code, tables, named);

@@ -10,6 +10,10 @@
 //   k...Stage a stage, k...Interlude an interlude, k...ExchangeIds an
 //   exchange row (a constant may be one number or a braced list of
 //   numbers);
+// - the guide types GuideFun registers (the keys of its start functions):
+//   each needs its GuideTable row, whose parameters read as that guide reads
+//   them and name rows that exist (stages, objects, pets, achievements, and
+//   the interludes of its dialogs under the guide's trigger);
 // - every call that formats a dictionary text (formatDictionaryText(id,
 //   {args}) and formatText(<reader>(id), {args})), with the kind of each
 //   argument as far as its expression tells (a name or a text call is a
@@ -49,7 +53,7 @@ struct Gap {
 // What the check found in the sources, for the check's own test (a broken
 // pattern must not pass on nothing).
 struct Gathered {
-  size_t texts = 0, values = 0, cues = 0, formats = 0, files = 0, configReads = 0;
+  size_t texts = 0, values = 0, cues = 0, formats = 0, files = 0, configReads = 0, guides = 0;
 };
 
 // `resources`: the package root (Resources/); `sources`: the game's code

@@ -43,6 +43,7 @@ TEST(PackageCheck, TheGameSourcesYieldWhatTheCheckLooksFor) {
   EXPECT_GT(gathered.formats, 120u);
   EXPECT_GT(gathered.configReads, 60u);
   EXPECT_GT(gathered.files, 800u);
+  EXPECT_GT(gathered.guides, 40u);
 }
 
 // -- planted gaps
@@ -60,6 +61,14 @@ const std::map<std::string, std::string> kFixture = {
     {"Resources/screen/layout.xml",
      "<Sprite name=\"frame\" image=\"ui/frame.png\"/>\n<Label name=\"t\" text=\"2003\"/>\n"},
     {"Resources/main.chai", "// script\n"},
+    {"Resources/GuideTable.csv",
+     "Id,Type,GuideParam0.param,GuideParam1.param,GuideParam4.param,DialogDes0\n1,1,1,1;101,,1\n1011,1011,18,201,-1,"
+     "10110\n"},
+    {"Resources/DungeonTable.csv", "Id,Name\n1,Forest\n"},
+    {"Resources/StageTable.csv", "Id,Name\n101,01.Gate\n"},
+    {"Resources/ItemTable.csv", "Id,Name\n201,Stone\n"},
+    {"Resources/InterludeTable.csv", "Id,TriggerType,Condition\n0,5,1\n1,6,10110\n"},
+    {"Classes/guide/GuideFun.cpp", "void init() {\n  auto& s = m_StartFun;\n  s[1] = [] {};\n  s[1011] = [] {};\n}\n"},
     {"Resources/preload.list", ""},
     {"Classes/screen/Screen.cpp",
      "constexpr int kCountText = 2001;\n"
@@ -118,6 +127,22 @@ const Planted kPlanted[] = {
      "file: ExchangeTable.csv row 203 Icon: item/crate.png is not in images.manifest"},
     {"a sound the code plays is not listed", "Resources/sounds.manifest", "sound/click.mp3", "sound/clack.mp3",
      "file: screen/Screen.cpp:13: sound/click.mp3 is not in sounds.manifest"},
+    {"a guide the code registers has no row", "Classes/guide/GuideFun.cpp", "  s[1011] = [] {};\n",
+     "  s[1011] = [] {};\n  s[1002] = [] {};\n", "row: guide/GuideFun.cpp:5: GuideTable.csv has no row of Type 1002"},
+    {"a guide row of a type no guide has", "Resources/GuideTable.csv", "1011,1011,", "1012,1012,",
+     "row: GuideTable.csv row 1012 Type: no guide of type 1012 is registered"},
+    {"a guide's level that is no number", "Resources/GuideTable.csv", "1,1,1,1;101", "1,1,one,1;101",
+     "value: GuideTable.csv row 1 GuideParam0.param: \"one\" is not a whole number"},
+    {"a guide's stage without its dungeon", "Resources/GuideTable.csv", "1;101", "101",
+     "value: GuideTable.csv row 1 GuideParam1.param: \"101\" is not \"dungeon;stage\""},
+    {"a guide's stage no table has", "Resources/GuideTable.csv", "1;101", "1;109",
+     "row: GuideTable.csv row 1 GuideParam1.param: StageTable.csv has no row 109"},
+    {"a guide's object no table has", "Resources/GuideTable.csv", "18,201,", "18,299,",
+     "row: GuideTable.csv row 1011 GuideParam1.param: ItemTable.csv has no row 299"},
+    {"a guide's dialog no interlude shows", "Resources/GuideTable.csv", "-1,10110", "-1,10111",
+     "row: GuideTable.csv row 1011 DialogDes0: InterludeTable.csv has no row of trigger 6 and condition 10111"},
+    {"a new-player guide's dialog under the feature guides' trigger", "Resources/InterludeTable.csv", "0,5,1", "0,6,1",
+     "row: GuideTable.csv row 1 DialogDes0: InterludeTable.csv has no row of trigger 5 and condition 1"},
     {"an id twice in a table", "Resources/DictionaryTable.csv", "", "2003,Title again\n",
      "table: DictionaryTable.csv: id 2003 appears twice"},
     {"a text with an unquoted comma", "Resources/DictionaryTable.csv", "Title", "Title, more",

@@ -230,6 +230,120 @@ TEST_F(DecomposeTest, APetDecompositionShowsItsBannersMirrorsTheObjectsAndReadsT
   EXPECT_FALSE(layer->confirmButton()->isEnabled());
 }
 
+// The DismemberPet and DismemberEquip replies, in and out: an error shows
+// its text and keeps the selection, the count and the caches; success plays
+// the burst, and at its end shows a banner per object, books the bag's
+// objects (ids up to 19999; a higher id is no bag object), clears the
+// selection and reads the list again: the pets by marking them stale, the
+// pieces by dropping the sent ones, reading the user info again and
+// leaving the bag stale.
+TEST_F(DecomposeTest, TheDecompositionRepliesEffectsWhole) {
+  constexpr uint64_t kSparePiece = FixtureWorld::kFirstEquipId + 4;
+  struct Case {
+    const char* what;
+    int kind;  // 1 pets, 2 pieces
+    DataContract::ErrorCodes error;
+    std::vector<std::pair<int64_t, uint32_t>> items;  // object, count
+    std::vector<int> booked;                          // 201, 19999 and 20000 held after
+    std::vector<std::string> reads;                   // sent after the reply
+  };
+  const Case cases[] = {
+      {"pets refused", 1, DataContract::ERR_PET_NOT_EXIST, {{kStone, 2}}, {1, 0, 0}, {}},
+      {"pets, objects each side of the bag's last id",
+       1,
+       DataContract::ERR_OK,
+       {{kStone, 2}, {19999, 1}, {20000, 1}},
+       {3, 1, 0},
+       {"GetAllPetsInfo"}},
+      {"pets, nothing given", 1, DataContract::ERR_OK, {}, {1, 0, 0}, {"GetAllPetsInfo"}},
+      {"pieces refused", 2, DataContract::ERR_ITEM_DO_NOT_EXIST, {{kStone, 1}}, {1, 0, 0}, {}},
+      {"pieces", 2, DataContract::ERR_OK, {{kStone, 1}}, {2, 0, 0}, {"GetUserInfo"}},
+  };
+  const int bits[] = {DataContract::MASK_ALL_PETS_INFO, DataContract::MASK_USER_INFO, DataContract::MASK_BAG_INFO};
+  const std::vector<DataContract::CreatureBaseInfo> serverPets = w.server.GetFixture().pets;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.server.GetFixture().pets = serverPets;
+    auto answer = [&c] {
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(c.error);
+      for (const auto& [object, count] : c.items) {
+        auto* item = reply.add_items();
+        item->set_objectid(object);
+        item->set_count(count);
+      }
+      return reply;
+    };
+    w.server.GamePeer(0)->Answer("DismemberPet", answer);
+    w.server.GamePeer(0)->Answer("DismemberEquip", answer);
+    w.global.m_allPets = w.server.GetFixture().PetListReply().info();
+    w.play.m_equipments = w.server.GetFixture().EquipmentReply();
+    w.play.m_bag.clear_items();
+    w.bagItem(kStone, 1);
+    for (int bit : bits) GameState::current().netMask &= ~(1u << bit);
+    // The banner of a gained piece marks the pieces stale.
+    GameState::current().netMask &= ~(1u << DataContract::MASK_EQUIP_LIST);
+    for (engine::Node* child : std::vector<engine::Node*>(w.scene->getChildren().begin(), w.scene->getChildren().end()))
+      child->removeFromParentAndCleanup(true);
+    DecomposeDataLayer* layer = open(c.kind);
+    ASSERT_NE(layer, nullptr);
+    if (c.kind == 1) {
+      tap(layer, kGreen);
+      tap(layer, kPurple);
+    } else {
+      tap(layer, kSparePiece);
+    }
+    const std::vector<uint64_t> chosen = selectedIds(layer);
+    const size_t listedBefore = listed(layer).size();
+    // The server's own list no longer holds what it took.
+    if (c.error == DataContract::ERR_OK && c.kind == 1) {
+      auto& pets = w.server.GetFixture().pets;
+      pets.erase(std::remove_if(pets.begin(), pets.end(),
+                                [&chosen](const DataContract::CreatureBaseInfo& p) {
+                                  return std::find(chosen.begin(), chosen.end(), p.id()) != chosen.end();
+                                }),
+                 pets.end());
+    }
+    w.hints.clear();
+    w.replies.clear();
+    w.driver.tapMiddleOf(layer->confirmButton());
+    ASSERT_TRUE(w.answered(1));
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_TRUE(w.settled());
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(anim(layer), nullptr);
+      EXPECT_EQ(selectedIds(layer), chosen);
+      EXPECT_TRUE(layer->confirmButton()->isEnabled());
+      EXPECT_EQ(listed(layer).size(), listedBefore);
+      EXPECT_EQ(w.replies.size(), 1u);
+      for (int bit : bits) EXPECT_FALSE(GameState::current().isStale(bit)) << bit;
+    } else {
+      ASSERT_NE(anim(layer), nullptr);
+      EXPECT_EQ(banners(), 0) << "the banners wait for the burst";
+      EXPECT_EQ(getItemCount(kStone), 1);
+      anim(layer)->ccTouchEnded(nullptr, nullptr);
+      EXPECT_TRUE(w.settled());
+      EXPECT_TRUE(w.hints.empty());
+      EXPECT_EQ(banners(), static_cast<int>(c.items.size()));
+      EXPECT_TRUE(layer->source().m_selection.empty());
+      EXPECT_FALSE(layer->confirmButton()->isEnabled());
+      std::vector<std::string> sent(w.replies.begin() + 1, w.replies.end());
+      EXPECT_EQ(sent, c.reads);
+      EXPECT_FALSE(GameState::current().isStale(DataContract::MASK_ALL_PETS_INFO));
+      EXPECT_FALSE(GameState::current().isStale(DataContract::MASK_USER_INFO));
+      // A banner marks its object's bag stale too.
+      EXPECT_EQ(GameState::current().isStale(DataContract::MASK_BAG_INFO), c.kind == 2 || !c.items.empty());
+      for (uint64_t id : chosen) {
+        const std::vector<uint64_t> now = listed(layer);
+        EXPECT_EQ(std::find(now.begin(), now.end(), id), now.end()) << id << " is still listed";
+      }
+    }
+    EXPECT_EQ(getItemCount(kStone), c.booked[0]);
+    EXPECT_EQ(getItemCount(19999), c.booked[1]);
+    EXPECT_EQ(getItemCount(20000), c.booked[2]);
+  }
+}
+
 // A finger on a row's check box ticks the row, and again unticks it, as a
 // touch on the row does.
 TEST_F(DecomposeTest, ATapOnARowsCheckBoxTicksTheRow) {

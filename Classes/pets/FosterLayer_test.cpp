@@ -18,6 +18,7 @@
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "PlayTestSupport.h"
+#include "RecordHelpers.h"
 #include "ScreenCalls.h"
 #include "base/FileUtils.h"
 #include "Navigator.h"
@@ -236,6 +237,142 @@ TEST_F(FosterTest, ARefusedSaveShowsTheErrorAndGivesTheButtonBack) {
   EXPECT_EQ(w.hints, (std::vector<int>{DataContract::ERR_ARGUMNET_ERROR}));
   EXPECT_TRUE(save(layer)->isEnabled()) << "the roll still waits to be saved";
   EXPECT_EQ(layer->creature().lastfosterattr_size(), 5);
+}
+
+// The fostering replies, in and out, for a pet and for the hero: the
+// state's read, the roll and the save. A refusal shows its text and changes
+// nothing (no cost taken, no result, the save button as it was). A read
+// shows and books the reply's card. A roll takes the sent level's cost from the
+// bag, books the reply's card (the pet list's entry; the hero's own card)
+// and offers its result. A save books the reply's card (for a pet in the
+// pet list and the team's copy alike) and leaves no result pending.
+TEST_F(FosterTest, TheFosterRepliesEffectsWhole) {
+  enum Call { kRead, kRoll, kSave };
+  struct Case {
+    const char* what;
+    bool hero;
+    Call call;
+    DataContract::ErrorCodes error;
+  };
+  const Case cases[] = {
+      {"pet read refused", false, kRead, DataContract::ERR_PET_NOT_EXIST},
+      {"pet read", false, kRead, DataContract::ERR_OK},
+      {"pet roll refused", false, kRoll, DataContract::ERR_ITEM_NOT_ENOUGH},
+      {"pet roll", false, kRoll, DataContract::ERR_OK},
+      {"pet save refused", false, kSave, DataContract::ERR_ARGUMNET_ERROR},
+      {"pet save", false, kSave, DataContract::ERR_OK},
+      {"hero read refused", true, kRead, DataContract::ERR_CHAR_NOT_EXIST},
+      {"hero read", true, kRead, DataContract::ERR_OK},
+      {"hero roll refused", true, kRoll, DataContract::ERR_ITEM_NOT_ENOUGH},
+      {"hero roll", true, kRoll, DataContract::ERR_OK},
+      {"hero save refused", true, kSave, DataContract::ERR_ARGUMNET_ERROR},
+      {"hero save", true, kSave, DataContract::ERR_OK},
+  };
+  auto attrs = [](google::protobuf::RepeatedPtrField<DataContract::AttribItem>* list, float health) {
+    list->Clear();
+    for (DataContract::AttributeCodes code :
+         {DataContract::MaxHp, DataContract::PhyAttack, DataContract::PhyDefence, DataContract::MgkDefence}) {
+      auto* a = list->Add();
+      a->set_key(code);
+      a->set_value(code == DataContract::MaxHp ? health : 0);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.global.m_allPets.clear_pets();
+    for (const auto& pet : w.server.GetFixture().pets) *w.global.m_allPets.add_pets() = pet;
+    setItemCount(kStone, 3);
+    // The creature as the screen opens on it: no state for a read, a
+    // stored state for a roll, a pending result too for a save.
+    DataContract::CreatureBaseInfo shown = c.hero ? w.play.m_userInfo.heroinfo() : cached(kDragon);
+    if (c.call != kRead) attrs(shown.mutable_fosterattr(), 5);
+    if (c.call == kSave) attrs(shown.mutable_lastfosterattr(), 9);
+    if (c.hero)
+      w.play.m_userInfo.mutable_heroinfo()->CopyFrom(shown);
+    else
+      syncMyPetInfo(shown);
+    // The reply's card: a roll offers +9 health, a save holds it.
+    DataContract::CreatureBaseInfo answer = shown;
+    answer.set_fostercount(7);
+    attrs(answer.mutable_fosterattr(), c.call == kSave ? 14 : 5);
+    if (c.call == kRoll)
+      attrs(answer.mutable_lastfosterattr(), 9);
+    else
+      answer.clear_lastfosterattr();
+    DataContract::UserInfo heroAnswer = w.play.m_userInfo;
+    heroAnswer.mutable_heroinfo()->CopyFrom(answer);
+    auto pet = [&c, answer] {
+      DataContract::PetInfoMsg reply;
+      reply.set_error(c.error);
+      reply.mutable_info()->CopyFrom(answer);
+      return reply;
+    };
+    auto hero = [&c, heroAnswer] {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(c.error);
+      reply.mutable_info()->CopyFrom(heroAnswer);
+      return reply;
+    };
+    for (const char* method : {"GetPetFosterInfo", "FosterPet", "SavePetFoster"})
+      w.server.GamePeer(0)->Answer(method, pet);
+    for (const char* method : {"GetFosterInfo", "Foster", "SaveFoster"}) w.server.GamePeer(0)->Answer(method, hero);
+    const DataContract::UserInfo userBefore = w.play.m_userInfo;
+    const DataContract::PetList petsBefore = w.global.m_allPets;
+    w.hints.clear();
+    w.replies.clear();
+    screenCalls().clear();
+    FosterLayer* layer = open(shown);
+    ASSERT_NE(layer, nullptr);
+    if (c.call != kRead) {
+      ASSERT_TRUE(w.settled());
+      EXPECT_TRUE(w.replies.empty()) << "a stored state is not asked for";
+      w.driver.tapMiddleOf(control(layer, c.call == kRoll ? "petFoster.btnFoster" : "petFoster.btnSave"));
+    }
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    const char* sent[3][2] = {
+        {"GetPetFosterInfo", "GetFosterInfo"}, {"FosterPet", "Foster"}, {"SavePetFoster", "SaveFoster"}};
+    EXPECT_EQ(w.replies, (std::vector<std::string>{sent[c.call][c.hero]}));
+    const bool animated = std::find(screenCalls().begin(), screenCalls().end(), "FosterLayer::startFosterEffectAnim") !=
+                          screenCalls().end();
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(layer->creature().SerializeAsString(), shown.SerializeAsString());
+      EXPECT_EQ(w.play.m_userInfo.SerializeAsString(), userBefore.SerializeAsString());
+      EXPECT_EQ(w.global.m_allPets.SerializeAsString(), petsBefore.SerializeAsString());
+      EXPECT_EQ(getItemCount(kStone), 3);
+      EXPECT_FALSE(animated);
+      if (c.call != kRead) {
+        EXPECT_EQ(save(layer)->isEnabled(), c.call == kSave) << "a refused save may be tried again";
+      }
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(layer->creature().SerializeAsString(), answer.SerializeAsString());
+    EXPECT_EQ(getItemCount(kStone), c.call == kRoll ? 2 : 3) << "level 0 costs one stone";
+    EXPECT_EQ(animated, c.call == kRoll);
+    if (c.call == kRead) {
+      // The state read is booked as the server's newest card.
+      EXPECT_EQ((c.hero ? w.play.m_userInfo.heroinfo() : cached(kDragon)).SerializeAsString(),
+                answer.SerializeAsString());
+      continue;
+    }
+    EXPECT_EQ(save(layer)->isEnabled(), c.call == kRoll);
+    if (c.hero) {
+      EXPECT_EQ(w.play.m_userInfo.heroinfo().SerializeAsString(), answer.SerializeAsString());
+      continue;
+    }
+    EXPECT_EQ(cached(kDragon).fostercount(), 7u);
+    EXPECT_EQ(cached(kDragon).lastfosterattr_size(), c.call == kRoll ? 4 : 0);
+    if (c.call == kSave) {
+      EXPECT_EQ(getAttribute(cached(kDragon).fosterattr(), DataContract::MaxHp), 14);
+      bool mirrored = false;
+      for (const auto& card : w.play.m_userInfo.petinfo())
+        if (card.id() == kDragon) mirrored = getAttribute(card.fosterattr(), DataContract::MaxHp) == 14;
+      EXPECT_TRUE(mirrored) << "the team's copy follows the save";
+    }
+  }
 }
 
 TEST_F(FosterTest, TheHeroUsesItsOwnCallsAndItsRecordFollows) {

@@ -168,6 +168,162 @@ TEST_F(EvolutionTest, AnEvolutionEatsTheLowestFreePetAndTheNewLayerOpensOnTheEvo
   EXPECT_FALSE(fresh->confirmButton()->isVisible());
 }
 
+// The EvolvePet reply, in and out: an error shows its text and changes
+// nothing; success plays the break-through and changes nothing until it
+// ends; then the gold and the stones are paid, the cached card and the
+// team's copy are the reply's, the eaten pet is gone (the team list kept),
+// and the evolution is reported by the new card's name. Only a companion's
+// evolution marks the user info stale and reads it again.
+TEST_F(EvolutionTest, TheEvolvePetRepliesEffectsWhole) {
+  struct Case {
+    const char* what;
+    DataContract::ErrorCodes error;
+    bool companion;  // the target is one of the user info's companions
+  };
+  const Case cases[] = {
+      {"refused", DataContract::ERR_PET_CAN_NOT_EVOLVE, false},
+      {"evolved", DataContract::ERR_OK, false},
+      {"a companion evolved", DataContract::ERR_OK, true},
+  };
+  const std::vector<DataContract::CreatureBaseInfo> fixturePets = w.server.GetFixture().pets;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.server.GetFixture().pets = fixturePets;
+    DataContract::CreatureBaseInfo evolved = w.server.GetFixture().pets[0];
+    evolved.set_typeid_(50002);
+    evolved.set_level(33);
+    evolved.set_name("Evolved");
+    w.server.GamePeer(0)->Answer("EvolvePet", [&c, evolved] {
+      DataContract::PetInfoMsg reply;
+      reply.set_error(c.error);
+      reply.mutable_info()->CopyFrom(evolved);
+      return reply;
+    });
+    // Each case starts from the fixture's pets, 6000 gold and 4 stones.
+    w.global.m_allPets.clear_pets();
+    for (const auto& pet : w.server.GetFixture().pets) *w.global.m_allPets.add_pets() = pet;
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    w.play.m_userInfo.clear_companion();
+    if (c.companion) w.play.m_userInfo.add_companion(kDragon);
+    gold(6000);
+    w.play.m_bag.clear_items();
+    w.bagItem(201, 4);
+    give(kSpare, 2);
+    GameState::current().netMask &= ~(1u << DataContract::MASK_USER_INFO);
+    const DataContract::PetList before = w.global.m_allPets;
+    PetEvolutionLayer* l = open(kDragon);
+    ASSERT_NE(l, nullptr);
+    w.hints.clear();
+    w.replies.clear();
+    screenCalls().clear();
+    w.driver.tapMiddleOf(l->confirmButton());
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EvolutionAnim* anim = nullptr;
+    for (engine::Node* child : l->getChildren())
+      if (auto* a = dynamic_cast<EvolutionAnim*>(child)) anim = a;
+    const bool reported = std::find(screenCalls().begin(), screenCalls().end(),
+                                    "TDCCTalkingDataGA::onEvent pet-breakthough name=Evolved") != screenCalls().end();
+    if (c.error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{c.error}));
+      EXPECT_EQ(anim, nullptr);
+      EXPECT_FALSE(reported);
+      EXPECT_EQ(w.replies, (std::vector<std::string>{"EvolvePet"}));
+      EXPECT_EQ(w.global.m_allPets.SerializeAsString(), before.SerializeAsString());
+      EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 6000);
+      EXPECT_EQ(getItemCount(201), 4);
+      EXPECT_FALSE(GameState::current().isStale(DataContract::MASK_USER_INFO));
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(w.replies, c.companion ? (std::vector<std::string>{"EvolvePet", "GetUserInfo"})
+                                     : std::vector<std::string>{"EvolvePet"});
+    if (!c.companion) {
+      EXPECT_FALSE(GameState::current().isStale(DataContract::MASK_USER_INFO));
+    }
+    // Nothing is mirrored while the break-through plays.
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(w.global.m_allPets.SerializeAsString(), before.SerializeAsString());
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 6000);
+    EXPECT_EQ(getItemCount(201), 4);
+    const int team = w.global.m_allPets.currentpets_size();
+    anim->ccTouchEnded(nullptr, nullptr);
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 1000);
+    EXPECT_EQ(getItemCount(201), 1);
+    ASSERT_NE(indexOf(kDragon), -1);
+    EXPECT_EQ(w.global.m_allPets.pets(indexOf(kDragon)).SerializeAsString(), evolved.SerializeAsString());
+    bool mirrored = false;
+    for (const auto& card : w.play.m_userInfo.petinfo())
+      if (card.id() == kDragon) mirrored = card.typeid_() == 50002 && card.level() == 33;
+    EXPECT_TRUE(mirrored) << "the team's card follows";
+    EXPECT_EQ(indexOf(kSpare), -1);
+    EXPECT_EQ(w.global.m_allPets.pets_size(), before.pets_size() - 1);
+    EXPECT_EQ(w.global.m_allPets.currentpets_size(), team);
+  }
+}
+
+// The Evolve reply of the hero, in and out: an error shows its text and
+// changes nothing; success pays the hero row's requirements at once (the
+// gold entry, object 1, lowers the gold), and the hero takes the reply's
+// card by the end of the break-through. Nothing more is sent.
+TEST_F(EvolutionTest, TheHeroEvolveRepliesEffectsWhole) {
+  const uint32_t heroType = w.play.m_userInfo.heroinfo().typeid_();
+  // Two stones and 300 gold.
+  Row hero{{0, std::to_string(heroType)},
+           {2, "0"},
+           {41, std::to_string(heroType + 1)},
+           {15, "201"},
+           {16, "2"},
+           {17, "1"},
+           {18, "300"}};
+  for (int g = 2; g < 5; ++g) hero[15 + 2 * g] = "-1";
+  w.tables.playerExp = tables::test::LoadRows<tables::PlayerExpTable>({hero});
+  const DataContract::ErrorCodes cases[] = {DataContract::ERR_ITEM_NOT_ENOUGH, DataContract::ERR_OK};
+  for (DataContract::ErrorCodes error : cases) {
+    SCOPED_TRACE(error);
+    w.play.m_userInfo.CopyFrom(w.server.GetFixture().user);
+    gold(1000);
+    w.play.m_bag.clear_items();
+    w.bagItem(201, 5);
+    DataContract::UserInfo answer = w.play.m_userInfo;
+    answer.mutable_heroinfo()->set_typeid_(heroType + 1);
+    answer.mutable_heroinfo()->set_level(44);
+    w.server.GamePeer(0)->Answer("Evolve", [error, answer] {
+      DataContract::UserInfoMsg reply;
+      reply.set_error(error);
+      reply.mutable_info()->CopyFrom(answer);
+      return reply;
+    });
+    PetEvolutionLayer* l = open(0);
+    ASSERT_NE(l, nullptr);
+    l->setEvoHero();
+    w.hints.clear();
+    w.replies.clear();
+    w.driver.tapMiddleOf(l->confirmButton());
+    ASSERT_TRUE(w.answered(1));
+    EXPECT_TRUE(w.settled());
+    EXPECT_EQ(w.replies, (std::vector<std::string>{"Evolve"}));
+    EvolutionAnim* anim = nullptr;
+    for (engine::Node* child : l->getChildren())
+      if (auto* a = dynamic_cast<EvolutionAnim*>(child)) anim = a;
+    if (error != DataContract::ERR_OK) {
+      EXPECT_EQ(w.hints, (std::vector<int>{error}));
+      EXPECT_EQ(anim, nullptr);
+      EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 1000);
+      EXPECT_EQ(getItemCount(201), 5);
+      EXPECT_EQ(w.play.m_userInfo.heroinfo().typeid_(), heroType);
+      continue;
+    }
+    EXPECT_TRUE(w.hints.empty());
+    EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 700);
+    EXPECT_EQ(getItemCount(201), 3);
+    ASSERT_NE(anim, nullptr);
+    anim->ccTouchEnded(nullptr, nullptr);
+    EXPECT_EQ(w.play.m_userInfo.heroinfo().SerializeAsString(), answer.heroinfo().SerializeAsString());
+  }
+}
+
 // The hero's break-through: the darkening begins 0.6 s in, during the
 // flash; the card is refreshed 1 s after the flash's second.
 TEST_F(EvolutionTest, TheBreakThroughDarkensDuringTheFlashAndRefreshesAfterIt) {

@@ -113,7 +113,10 @@ void PetLineupMenuLayer::refreshMenuPanel() {
     bindTap(m_pFoster, this, &PetLineupMenuLayer::onFoster);
     const auto* row = findRow(GameTables::current().playerExp, static_cast<int>(m_pLineup->shownCreature().typeid_()));
     if (row && row->OtherProfessionId != -1) {
-      m_pRope = MenuItemRope::create(m_pLineup, menu_selector(PetLineupLayer::onChangeSuit));
+      // The rope hangs in the lineup's own tree: a target it retained would
+      // keep the lineup (and so itself) alive for ever once the screen goes.
+      m_pRope = MenuItemRope::create();
+      bindTap(m_pRope, m_pLineup, &PetLineupLayer::onChangeSuit);
       if (m_pRope) {
         m_pRope->setZOrder(-1);
         if (m_pLineup->layout()) m_pRope->setRenderTarget(m_pLineup->layout()->findControl("infoBg"));

@@ -18,6 +18,8 @@
 #include "base/FileUtils.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
+#include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ protected:
     for (const auto& pet : fixture.pets) *w.global.m_allPets.add_pets() = pet;
     setStuntmanRequester([this](uint64_t id, std::function<void(int)> reply) {
       asked.push_back(id);
-      reply(0);
+      reply(answer);
     });
   }
   ~LineupMenuTest() override { PetLineupLayer::m_pPetLineupLayer = nullptr; }
@@ -65,6 +67,7 @@ protected:
   playtest::PlayWorld w;
   PetLineupLayer* lineup = nullptr;
   std::vector<uint64_t> asked;
+  int answer = 0;  // the stuntman requests' reply code
 };
 
 TEST_F(LineupMenuTest, EachSlotGetsItsButtons) {
@@ -140,6 +143,83 @@ TEST_F(LineupMenuTest, TheStuntmanIsClearedAtOnceAndGivenOnlyAfterAsking) {
   EXPECT_EQ(w.play.m_nStuntman, 0u);
   for (engine::Node* child : engine::Director::sharedDirector()->getRunningScene()->getChildren())
     EXPECT_EQ(dynamic_cast<Dialog*>(child), nullptr);
+}
+
+// The stuntman reply, in and out, from the button of the shown pet (the
+// first team pet, A): a pet that is not the stuntman is given the role
+// after the dialog, the stuntman loses it at once. Success names the pet in
+// the player state and the user info, locks it and remembers its own lock;
+// the pet that loses the role gets its own lock back. The button then
+// offers the other action. A refusal changes nothing.
+TEST_F(LineupMenuTest, TheStuntmanRepliesEffectsWhole) {
+  const uint64_t a = FixtureWorld::kFirstPetId, b = FixtureWorld::kFirstPetId + 1;
+  struct Case {
+    const char* what;
+    uint64_t before;   // the stuntman before, 0 for none
+    uint32_t ownLock;  // the stuntman's own lock remembered before
+    uint32_t aLocked;  // A's cached lock before
+    int error;
+    uint64_t sent;
+    uint64_t after;
+    uint32_t aAfter, bAfter;  // the cached locks after
+  };
+  const Case cases[] = {
+      {"given", 0, 0, 0, 0, a, a, 1, 0},
+      {"given to a locked pet", 0, 0, 1, 0, a, a, 1, 0},
+      {"moved from another pet", b, 0, 0, 0, a, a, 1, 0},
+      {"taken back from a pet locked before", a, 1, 1, 0, 0, 0, 1, 0},
+      {"taken back from a pet unlocked before", a, 0, 1, 0, 0, 0, 0, 0},
+      {"giving refused", b, 0, 0, DataContract::ERR_ARGUMNET_ERROR, a, b, 0, 1},
+      {"taking back refused", a, 0, 1, DataContract::ERR_ARGUMNET_ERROR, 0, a, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.play.m_userInfo.CopyFrom(fixture.user);
+    w.global.m_allPets.clear_pets();
+    for (const auto& pet : fixture.pets) *w.global.m_allPets.add_pets() = pet;
+    auto lockOf = [this](uint64_t id) -> DataContract::CreatureBaseInfo& {
+      for (auto& pet : *w.global.m_allPets.mutable_pets())
+        if (pet.id() == id) return pet;
+      return *w.global.m_allPets.mutable_pets(0);
+    };
+    lockOf(a).set_locked(c.aLocked);
+    lockOf(b).set_locked(c.before == b ? 1 : 0);
+    w.play.m_nStuntman = c.before;
+    w.play.m_nStuntmanLock = static_cast<int>(c.ownLock);
+    if (c.before != 0)
+      w.play.m_userInfo.set_stuntman(c.before);
+    else
+      w.play.m_userInfo.clear_stuntman();
+    answer = c.error;
+    asked.clear();
+    PetLineupMenuLayer* menu = open(1);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(lineup->shownCreature().id(), a);
+    ASSERT_NE(menu->stuntmanButton(), nullptr);
+    w.driver.tapMiddleOf(menu->stuntmanButton());
+    Dialog* dialog = nullptr;
+    for (engine::Node* child : engine::Director::sharedDirector()->getRunningScene()->getChildren())
+      if (auto* d = dynamic_cast<Dialog*>(child)) dialog = d;
+    EXPECT_EQ(dialog != nullptr, c.before != a) << "only giving the role asks first";
+    // The dialog builds no confirm button without its layout, which the
+    // tests' package lacks: its handler stands for the tap.
+    if (dialog) {
+      dialog->onBtnConfirm(nullptr);
+      w.driver.runFor(1.0f, 0.05f);
+    }
+    EXPECT_EQ(asked, (std::vector<uint64_t>{c.sent}));
+    EXPECT_EQ(w.play.m_nStuntman, c.after);
+    EXPECT_EQ(w.play.m_userInfo.has_stuntman() ? w.play.m_userInfo.stuntman() : 0u, c.after);
+    EXPECT_EQ(lockOf(a).locked(), c.aAfter);
+    EXPECT_EQ(lockOf(b).locked(), c.bAfter);
+    if (c.after == a) {
+      EXPECT_EQ(w.play.m_nStuntmanLock, static_cast<int>(c.error == 0 ? c.aLocked : c.ownLock));
+    }
+    auto* normal = dynamic_cast<engine::Sprite*>(menu->stuntmanButton()->getNormalImage());
+    ASSERT_TRUE(normal && normal->getTexture());
+    const bool offersUnset = normal->getTexture()->getFile().find("unset_stuntman") != std::string::npos;
+    EXPECT_EQ(offersUnset, c.after == a);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // info panel, model and detail panel, built on the hero; beside the same
 // node tree made again from bare engine nodes with its numbers worked out
 // beforehand (BenchReplica.h), in the same run, both timed in the thread's
-// CPU time. Goal: at most 2x.
+// CPU time. The world is the game's after its start: the preload list read
+// ahead. Goal: at most 1.8x.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,11 +22,15 @@ namespace {
 
 constexpr int kTeamPets = 4;
 constexpr int kCollection = 100;
+constexpr double kGoal = 1.8;
 
 struct LineupBenchWorld {
   LineupBenchWorld() {
     engine::FileUtils::sharedFileUtils()->addSearchPath(GAME_BUILD_RESOURCES_DIR);
     w.figureRows({0, 10, 11, 12, 13});
+    // The start's table thread has read the preload list's skeletons by
+    // the time the player opens a lineup.
+    benchsupport::readPreloadListAhead();
     w.setConfig({{2031, "5"}, {2032, "10"}, {2033, "20"}, {2034, "30"}, {2042, "50004"}, {1041, "1"}});
     std::vector<tables::test::Row> pets;
     for (int type = 50001; type <= 50010; ++type)
@@ -85,10 +90,15 @@ void BM_LineupBesideHandBuiltControls(benchmark::State& state) {
       return;
     }
   }
+  // The lineup asks the server for the pet and equipment lists again; with
+  // no server here each ask logs instead, counted and not written.
+  benchsupport::LogLinesCounted log;
   const benchsupport::PairedTimes times = benchsupport::timeBeside(
       state, [&] { return OpenLineup(); }, [&] { return benchreplica::build(recipe); });
   times.finish(state, "lineup", "hand", "us", &lineupOpen, &handBuild);
   state.counters["nodes"] = lineupNodes;
+  state.counters["log_lines_per_open"] =
+      state.iterations() > 0 ? static_cast<double>(log.lines()) / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_LineupBesideHandBuiltControls)->Unit(benchmark::kMicrosecond);
 
@@ -99,8 +109,9 @@ int main(int argc, char** argv) {
     const double ratio = handBuild > 0 ? lineupOpen / handBuild : 0;
     std::printf(
         "lineup with a team of %d pets and %d pets owned (%d nodes): opened %.3f ms, the same controls by hand "
-        "%.3f ms, ratio %.2f (goal: at most 2)\n",
-        kTeamPets, kCollection, lineupNodes, lineupOpen * 1e3, handBuild * 1e3, ratio);
-    std::printf("%s", benchreport::ratioLine("PetLineup (lineup opened / same controls by hand)", ratio, 2).c_str());
+        "%.3f ms, ratio %.2f (goal: at most %.1f)\n",
+        kTeamPets, kCollection, lineupNodes, lineupOpen * 1e3, handBuild * 1e3, ratio, kGoal);
+    std::printf("%s",
+                benchreport::ratioLine("PetLineup (lineup opened / same controls by hand)", ratio, kGoal).c_str());
   });
 }

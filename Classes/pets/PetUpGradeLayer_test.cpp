@@ -155,6 +155,19 @@ protected:
   void guideRow(const std::string& type) {
     w.global.m_pGuideTable = tables::test::LoadRows<tables::GuideTable>({{{0, "30"}, {2, "1030"}, {13, type}}});
   }
+  // The package's pet, curve and configuration tables in place of the
+  // fixture's.
+  void loadPackageTables() {
+    auto load = [](auto& slot, const char* file) {
+      std::ifstream in(std::string(GAME_RESOURCES_DIR) + file, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      using Table = typename std::remove_reference_t<decltype(slot)>::element_type;
+      slot = std::make_unique<Table>(bytes.data(), static_cast<unsigned>(bytes.size()));
+    };
+    load(w.tables.pets, "PetTable.csv");
+    load(w.tables.curves, "CurveTable.csv");
+    load(w.tables.config, "ConfigTable.csv");
+  }
   engine::Node* confirm(PetUpGradeLayer* l) const {
     engine::Node* menu = l->getChildByTag(PetUpGradeLayer::kConfirmMenuTag);
     return menu ? menu->getChildByTag(PetUpGradeLayer::kConfirmTag) : nullptr;
@@ -347,15 +360,7 @@ TEST_F(UpgradeTest, ConfirmChecksTheGoldAndTheAnimationsEndMirrorsTheResultByPet
 // screen showed, and once the level-up has played the client's gold is the
 // server's.
 TEST_F(UpgradeTest, WithThePackagesTablesTheClientAndTheServerChargeTheSameGold) {
-  auto load = [](auto& slot, const char* file) {
-    std::ifstream in(std::string(GAME_RESOURCES_DIR) + file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    using Table = typename std::remove_reference_t<decltype(slot)>::element_type;
-    slot = std::make_unique<Table>(bytes.data(), static_cast<unsigned>(bytes.size()));
-  };
-  load(w.tables.pets, "PetTable.csv");
-  load(w.tables.curves, "CurveTable.csv");
-  load(w.tables.config, "ConfigTable.csv");
+  loadPackageTables();
   FixtureWorld& world = w.server.GetFixture();
   world.SetHeroValue(DataContract::Gold, 20000);
   w.play.setuseInfoAttribute(DataContract::Gold, 20000);
@@ -388,12 +393,17 @@ TEST_F(UpgradeTest, WithThePackagesTablesTheClientAndTheServerChargeTheSameGold)
   EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 20000 - cost);
 
   // Too little gold on the server's side: refused, nothing eaten or paid.
+  // The target is back below its cap, which the first upgrade reached.
   w.play.setuseInfoAttribute(DataContract::Gold, 20000);
   world.SetHeroValue(DataContract::Gold, 1);
-  for (auto& pet : world.pets)
+  for (auto& pet : world.pets) {
     if (pet.id() == kGreen[1]) pet.set_level(20);
+    if (pet.id() == kTarget) pet.set_level(10);
+  }
   w.global.m_allPets.mutable_pets(indexOf(kGreen[1]))->set_level(20);
+  w.global.m_allPets.mutable_pets(indexOf(kTarget))->set_level(10);
   w.replies.clear();
+  l = open(kTarget);
   touch(l, kGreen[1]);
   ASSERT_GT(l->getCostGold(), 1);
   tapNode(confirm(l));
@@ -403,6 +413,64 @@ TEST_F(UpgradeTest, WithThePackagesTablesTheClientAndTheServerChargeTheSameGold)
   bool kept = false;
   for (const auto& pet : world.pets) kept = kept || pet.id() == kGreen[1];
   EXPECT_TRUE(kept);
+}
+
+// With the package's tables the loopback server's card comes back at the
+// level the screen previewed, with the experience the preview leaves over
+// in it (none at the cap), and the client keeps that card.
+TEST_F(UpgradeTest, WithThePackagesTablesTheServersCardReachesThePreviewedLevel) {
+  loadPackageTables();
+  struct Case {
+    const char* what;
+    uint32_t materialLevel;
+    float targetExp;  // of the level-10 target
+    uint32_t level;   // previewed and answered
+    float exp;        // left on the card
+  };
+  // Hero level 12, cap 17. A level-12 material gives 25300 points; levels
+  // 10 to 13 need 5000, 6050, 7200 and 8450.
+  const Case cases[] = {
+      {"between two levels", 12, 0, 13, 7050},
+      {"the target's own experience counts", 12, 2000, 14, 600},
+      {"up to the cap", 20, 0, 17, 0},
+  };
+  FixtureWorld& world = w.server.GetFixture();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const uint64_t material = kGreen[i];
+    auto setUp = [&c, material](DataContract::CreatureBaseInfo& pet) {
+      if (pet.id() == material) pet.set_level(c.materialLevel);
+      if (pet.id() != kTarget) return;
+      pet.set_level(10);
+      for (auto& a : *pet.mutable_attributes())
+        if (a.key() == DataContract::Exp) a.set_value(c.targetExp);
+    };
+    for (auto& pet : world.pets) setUp(pet);
+    for (auto& pet : *w.global.m_allPets.mutable_pets()) setUp(pet);
+    world.SetHeroValue(DataContract::Gold, 20000);
+    w.play.setuseInfoAttribute(DataContract::Gold, 20000);
+    w.replies.clear();
+    PetUpGradeLayer* l = open(kTarget);
+    touch(l, material);
+    EXPECT_EQ(l->previewLevel(), static_cast<int>(c.level));
+    tapNode(confirm(l));
+    ASSERT_TRUE(w.answered(1));
+    const DataContract::CreatureBaseInfo* answered = nullptr;
+    for (const auto& pet : world.pets)
+      if (pet.id() == kTarget) answered = &pet;
+    ASSERT_NE(answered, nullptr);
+    EXPECT_EQ(answered->level(), c.level);
+    EXPECT_EQ(getAttribute(answered->attributes(), DataContract::Exp), c.exp);
+    PetUpgradeAnimation* animation = nullptr;
+    for (engine::Node* child : l->getChildren())
+      if (auto* a = dynamic_cast<PetUpgradeAnimation*>(child)) animation = a;
+    ASSERT_NE(animation, nullptr);
+    animation->ccTouchEnded(nullptr, nullptr);
+    const DataContract::CreatureBaseInfo& kept = w.global.m_allPets.pets(indexOf(kTarget));
+    EXPECT_EQ(kept.level(), c.level);
+    EXPECT_EQ(getAttribute(kept.attributes(), DataContract::Exp), c.exp);
+  }
 }
 
 // The UpgradePet reply, in and out: an error shows its text and changes

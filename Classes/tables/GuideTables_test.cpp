@@ -109,9 +109,10 @@ TEST(GuideTables, DemoDataHangsTogether) {
     }
   }
   // Each dialogue of a guide is an interlude of trigger 5 (new-player
-  // guides) or 6 (feature guides) under that condition.
+  // guides, and the fragment guide 1034, whose dialog is shown as theirs) or
+  // 6 (the other feature guides) under that condition.
   for (const auto& [id, guide] : guides->records) {
-    const int trigger = guide->Type <= 11 ? 5 : 6;
+    const int trigger = guide->Type <= 11 || guide->Type == 1034 ? 5 : 6;
     for (int dialogue : guide->DialogDes) {
       if (dialogue == 0) continue;
       bool found = false;
