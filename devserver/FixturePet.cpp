@@ -11,6 +11,8 @@ namespace {
 constexpr int kLineupPlaces = 4;
 constexpr int kCompanionPlaces = 6;
 constexpr int kEquipSlots = 4;
+// The object id that stands for the hero's gold in a requirement.
+constexpr std::int32_t kGoldObject = 1;
 
 CreatureBaseInfo* FindPet(FixtureWorld& world, std::uint64_t id) {
   if (id == 0) return nullptr;
@@ -179,6 +181,12 @@ void PutOn(CreatureBaseInfo& creature, std::uint32_t slot, const EquipmentInfo& 
 
 const std::vector<FixtureEvolution>& FixtureEvolutions() {
   static const std::vector<FixtureEvolution> steps = {{50001, 50002, 5000, {{201, 3}}, {{50004, 1}}}};
+  return steps;
+}
+
+const std::vector<FixtureHeroEvolution>& FixtureHeroEvolutions() {
+  static const std::vector<FixtureHeroEvolution> steps = {{1, 2, 1, {{kGoldObject, 5000}, {201, 5}}},
+                                                          {1001, 1002, 2, {{kGoldObject, 5000}, {201, 5}}}};
   return steps;
 }
 
@@ -437,7 +445,30 @@ PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, const IdList& eat
   return PetReply(ERR_OK, &evolved);
 }
 
-UserInfoMsg Evolve(FixtureWorld& world) { return UserReply(world, ERR_PET_CAN_NOT_EVOLVE); }
+UserInfoMsg Evolve(FixtureWorld& world) {
+  CreatureBaseInfo& hero = *world.user.mutable_heroinfo();
+  const auto& steps = FixtureHeroEvolutions();
+  auto step = std::find_if(steps.begin(), steps.end(),
+                           [&hero](const FixtureHeroEvolution& s) { return s.from == hero.typeid_(); });
+  if (step == steps.end()) return UserReply(world, ERR_PET_CAN_NOT_EVOLVE);
+  for (const auto& [object, count] : step->objects) {
+    if (object == kGoldObject) {
+      if (world.HeroValue(Gold) < static_cast<float>(count)) return UserReply(world, ERR_NOT_ENOUGH_MONEY);
+      continue;
+    }
+    const ItemInfo* held = BagItem(world, object);
+    if (!held || held->count() < count) return UserReply(world, ERR_ITEM_NOT_ENOUGH);
+  }
+  for (const auto& [object, count] : step->objects) {
+    if (object == kGoldObject)
+      world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(count));
+    else
+      BagItem(world, object)->set_count(BagItem(world, object)->count() - count);
+  }
+  hero.set_typeid_(step->to);
+  hero.set_avatarid(step->avatar);
+  return UserReply(world, ERR_OK);
+}
 
 UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t equipId) {
   if (slot >= kEquipSlots) return UserReply(world, ERR_ARGUMNET_ERROR);
@@ -451,14 +482,17 @@ UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t e
 
 UserInfoMsg ChangePetEquip(FixtureWorld& world, std::uint64_t petId, std::uint32_t slot, std::uint64_t equipId) {
   if (slot >= kEquipSlots) return UserReply(world, ERR_ARGUMNET_ERROR);
-  CreatureBaseInfo* pet = FindPet(world, petId);
+  // The hero is one of the account's creatures: the equipment screens
+  // dress it through this call with its own id.
+  const bool hero = petId != 0 && petId == world.user.heroinfo().id();
+  CreatureBaseInfo* pet = hero ? world.user.mutable_heroinfo() : FindPet(world, petId);
   if (!pet) return UserReply(world, ERR_PET_NOT_EXIST);
   auto piece = std::find_if(world.equipment.begin(), world.equipment.end(),
                             [equipId](const EquipmentInfo& e) { return e.id() == equipId; });
   if (piece == world.equipment.end()) return UserReply(world, ERR_ITEM_DO_NOT_EXIST);
   TakeOff(world, equipId);
   PutOn(*pet, slot, *piece);
-  SyncTeamCard(world, *pet);
+  if (!hero) SyncTeamCard(world, *pet);
   return UserReply(world, ERR_OK);
 }
 

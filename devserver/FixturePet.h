@@ -12,8 +12,9 @@
 // The world's own rules, not the game's: an upgrade raises the target by
 // the experience the eaten pets give (UpgradeLevel) and costs the gold the
 // client shows for it (UpgradeGoldCost); a restore
-// takes a pet back to level 1; the evolution steps are the demo tables'
-// (FixtureEvolutions) and the hero has none; a profession swap gives hero
+// takes a pet back to level 1; the evolution steps of pets and of the hero
+// are the demo tables' (FixtureEvolutions, FixtureHeroEvolutions); a
+// profession swap gives hero
 // type 1 type 2 and back; each pet or piece decomposed gives one
 // evolution stone (kDismemberYield); a foster roll of level l costs
 // FosterCosts()[l] and offers FosterOffer(l), a save adds the offer to the
@@ -43,6 +44,18 @@ struct FixtureEvolution {
 // Pet type 50001 into 50002: 5000 gold, three of object 201 and one pet of
 // type 50004.
 const std::vector<FixtureEvolution>& FixtureEvolutions();
+
+// One step of the hero's evolution (PlayerExpTable): the hero type and
+// avatar it turns the hero into and the objects (id, count) it takes,
+// object 1 being the hero's gold.
+struct FixtureHeroEvolution {
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  std::uint32_t avatar = 0;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> objects;
+};
+// Hero types 1 into 2 and 1001 into 1002: 5000 gold and five of object 201.
+const std::vector<FixtureHeroEvolution>& FixtureHeroEvolutions();
 
 constexpr std::uint32_t kLevelsAboveHero = 5;  // the package's configuration 3037
 
@@ -103,11 +116,15 @@ DataContract::PetInfoMsg UpgradePet(FixtureWorld& world, std::uint64_t petId, co
 // without a step, ERR_NOT_ENOUGH_MONEY, ERR_ITEM_NOT_ENOUGH,
 // ERR_PET_EATEN_NOT_RIGHT.
 DataContract::PetInfoMsg EvolvePet(FixtureWorld& world, std::uint64_t petId, const DataContract::IdList& eaten);
-// The hero has no further form: ERR_PET_CAN_NOT_EVOLVE.
+// The step of the hero's type, paid with its gold and objects:
+// ERR_PET_CAN_NOT_EVOLVE without a step (the last form),
+// ERR_NOT_ENOUGH_MONEY, ERR_ITEM_NOT_ENOUGH. The reply's user info carries
+// the evolved hero.
 DataContract::UserInfoMsg Evolve(FixtureWorld& world);
 // A piece of the equipment list into slot 0-3 of the hero or of a pet (its
-// team card too); a piece worn elsewhere moves. ERR_ITEM_DO_NOT_EXIST,
-// ERR_PET_NOT_EXIST, ERR_ARGUMNET_ERROR for a slot outside 0-3.
+// team card too); ChangePetEquip takes the hero's id for the hero. A piece
+// worn elsewhere moves. ERR_ITEM_DO_NOT_EXIST, ERR_PET_NOT_EXIST,
+// ERR_ARGUMNET_ERROR for a slot outside 0-3.
 DataContract::UserInfoMsg ChangeEquip(FixtureWorld& world, std::uint32_t slot, std::uint64_t equipId);
 // The pet types collected: those of the pets owned, each once, in the order
 // first owned.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -111,7 +112,7 @@ TEST(FixturePetTest, RefusedCallsAnswerTheirCodeAndChangeNothing) {
   EXPECT_EQ(UpgradePet(world, kDragon, Ids({})).error(), ERR_ARGUMNET_ERROR);
   EXPECT_EQ(EvolvePet(world, kSpirit, Ids({})).error(), ERR_PET_CAN_NOT_EVOLVE);
   EXPECT_EQ(EvolvePet(world, kDragon, Ids({})).error(), ERR_NOT_ENOUGH_MONEY);
-  EXPECT_EQ(Evolve(world).error(), ERR_PET_CAN_NOT_EVOLVE);
+  EXPECT_EQ(Evolve(world).error(), ERR_NOT_ENOUGH_MONEY);  // the hero holds no gold
   EXPECT_EQ(ChangeEquip(world, 4, FixtureWorld::kFirstEquipId).error(), ERR_ARGUMNET_ERROR);
   EXPECT_EQ(ChangePetEquip(world, kDragon, 0, 9999).error(), ERR_ITEM_DO_NOT_EXIST);
   EXPECT_EQ(world.user.SerializeAsString(), before);
@@ -280,19 +281,23 @@ TEST(FixturePetTest, AnUpgradeGainsTheLevelsTheFoodsExperiencePaysFor) {
 // The upgrade's price is the demo tables' (read from the source tree, the
 // tests' working directory): configuration 7401 and 3037, each pet type's
 // MaxLevel and experience curve, and the curve's rows.
+// The data rows (those that start with a number) of a demo table, read
+// from the source tree, the tests' working directory.
+std::vector<std::vector<std::string>> ReadDemoTable(const char* file) {
+  std::ifstream in(std::string("../Resources/") + file, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+    if (!fields.empty() && std::isdigit(static_cast<unsigned char>(fields[0][0]))) rows.push_back(fields);
+  }
+  return rows;
+}
+
 TEST(FixturePetTest, TheUpgradePriceIsTheDemoTables) {
-  auto read = [](const char* file) {
-    std::ifstream in(std::string("../Resources/") + file, std::ios::binary);
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::vector<std::string> fields;
-      std::stringstream split(line);
-      for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
-      if (!fields.empty() && std::isdigit(static_cast<unsigned char>(fields[0][0]))) rows.push_back(fields);
-    }
-    return rows;
-  };
+  auto read = ReadDemoTable;
   const auto config = read("ConfigTable.csv");
   ASSERT_FALSE(config.empty());
   std::map<std::string, std::string> data;
@@ -351,6 +356,87 @@ TEST(FixturePetTest, AnUpgradeEatsItsMaterialsUpToTheCapAndAnEvolutionPaysItsSte
   EXPECT_NE(Pet(world, 2012), nullptr);
 }
 
+// The hero's steps are the demo PlayerExpTable's: every row with a NextId
+// has one, to that type and its AvatarId, taking the row's PlayerEvolveReq
+// objects; a row without one has none.
+TEST(FixturePetTest, TheHeroEvolutionsAreTheDemoTables) {
+  const auto rows = ReadDemoTable("PlayerExpTable.csv");
+  ASSERT_FALSE(rows.empty());
+  constexpr size_t kFirstReq = 15, kReqSlots = 5, kNextId = 41, kAvatarId = 86;
+  std::map<std::uint32_t, std::uint32_t> avatars;
+  for (const auto& row : rows) avatars[std::stoul(row.at(0))] = std::stoul(row.at(kAvatarId));
+  size_t withNext = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.at(0));
+    const std::uint32_t id = std::stoul(row.at(0));
+    const auto& steps = FixtureHeroEvolutions();
+    auto step = std::find_if(steps.begin(), steps.end(), [id](const FixtureHeroEvolution& s) { return s.from == id; });
+    if (std::stoi(row.at(kNextId)) < 0) {
+      EXPECT_EQ(step, steps.end());
+      continue;
+    }
+    ++withNext;
+    ASSERT_NE(step, steps.end());
+    EXPECT_EQ(step->to, std::stoul(row.at(kNextId)));
+    EXPECT_EQ(step->avatar, avatars.at(step->to));
+    std::vector<std::pair<std::int32_t, std::uint32_t>> objects;
+    for (size_t k = 0; k < kReqSlots; ++k)
+      if (const int object = std::stoi(row.at(kFirstReq + 2 * k)); object != -1)
+        objects.emplace_back(object, std::stoul(row.at(kFirstReq + 2 * k + 1)));
+    EXPECT_EQ(step->objects, objects);
+  }
+  EXPECT_EQ(FixtureHeroEvolutions().size(), withNext);
+}
+
+// The hero's evolution pays its gold and objects and answers the evolved
+// hero; each missing requirement refuses it with its own code and changes
+// nothing, and the last form cannot evolve.
+TEST(FixturePetTest, TheHeroEvolutionPaysItsStepOrChangesNothing) {
+  struct Case {
+    const char* name;
+    std::uint32_t heroType;
+    float gold;
+    std::uint32_t stones;
+    ErrorCodes error;
+  } const cases[] = {
+      {"one gold short", 1, 4999, 5, ERR_NOT_ENOUGH_MONEY},
+      {"one stone short", 1, 5000, 4, ERR_ITEM_NOT_ENOUGH},
+      {"no stones at all", 1001, 9000, 0, ERR_ITEM_NOT_ENOUGH},
+      {"the last form", 2, 9000, 9, ERR_PET_CAN_NOT_EVOLVE},
+      {"the warrior", 1, 5000, 5, ERR_OK},
+      {"the mage", 1001, 6200, 7, ERR_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixtureWorld world;
+    world.user.mutable_heroinfo()->set_typeid_(c.heroType);
+    world.SetHeroValue(DataContract::Gold, c.gold);
+    if (c.stones) {
+      ItemInfo* stones = world.bag.add_items();
+      stones->set_typeid_(201);
+      stones->set_count(c.stones);
+    }
+    const std::string before = world.user.SerializeAsString() + world.bag.SerializeAsString();
+    const UserInfoMsg reply = Evolve(world);
+    ASSERT_EQ(reply.error(), c.error);
+    if (c.error != ERR_OK) {
+      EXPECT_EQ(world.user.SerializeAsString() + world.bag.SerializeAsString(), before);
+      continue;
+    }
+    const std::uint32_t next = c.heroType == 1 ? 2 : 1002;
+    EXPECT_EQ(reply.info().heroinfo().typeid_(), next);
+    EXPECT_EQ(reply.info().heroinfo().avatarid(), c.heroType == 1 ? 1u : 2u);
+    EXPECT_EQ(world.user.heroinfo().typeid_(), next);
+    EXPECT_FLOAT_EQ(world.HeroValue(DataContract::Gold), c.gold - 5000);
+    for (const auto& item : world.bag.items()) {
+      if (item.typeid_() == 201) {
+        EXPECT_EQ(item.count(), c.stones - 5);
+      }
+    }
+    EXPECT_EQ(Evolve(world).error(), ERR_PET_CAN_NOT_EVOLVE);  // the evolved form is the last
+  }
+}
+
 TEST(FixturePetTest, RestoreAndEquipmentChanges) {
   FixtureWorld world;
   ASSERT_EQ(RestorePet(world, Ids({kDragon})).error(), ERR_OK);
@@ -372,6 +458,27 @@ TEST(FixturePetTest, RestoreAndEquipmentChanges) {
   EXPECT_EQ(world.user.heroinfo().equip(3).id(), FixtureWorld::kFirstEquipId);
   EXPECT_EQ(Pet(world, kDragon)->equip(0).typeid_(), 0u);
   EXPECT_EQ(SwapProfession(world).info().heroinfo().typeid_(), 2u);
+}
+
+// The equipment pick list dresses the hero through ChangePetEquip with the
+// hero's own id: the piece moves onto the hero, off the pet that wore it,
+// and no pet card takes the hero's place.
+TEST(FixturePetTest, ChangePetEquipDressesTheHeroByItsId) {
+  FixtureWorld world;
+  const std::uint64_t piece = FixtureWorld::kFirstEquipId;
+  ASSERT_EQ(ChangePetEquip(world, kDragon, 0, piece).error(), ERR_OK);
+  const size_t pets = world.pets.size();
+  const UserInfoMsg dressed = ChangePetEquip(world, FixtureWorld::kHeroId, 1, piece);
+  ASSERT_EQ(dressed.error(), ERR_OK);
+  ASSERT_TRUE(dressed.IsInitialized());
+  EXPECT_EQ(dressed.info().heroinfo().equip(1).id(), piece);
+  EXPECT_EQ(world.user.heroinfo().equip(1).id(), piece);
+  EXPECT_EQ(Pet(world, kDragon)->equip(0).typeid_(), 0u);
+  EXPECT_EQ(world.user.petinfo(0).equip(0).typeid_(), 0u);
+  EXPECT_EQ(world.pets.size(), pets);
+  for (const auto& card : world.user.petinfo()) EXPECT_NE(card.id(), FixtureWorld::kHeroId);
+  // An id that is neither the hero's nor a pet's is still refused.
+  EXPECT_EQ(ChangePetEquip(world, 0, 0, piece).error(), ERR_PET_NOT_EXIST);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "FixtureAccount.h"
+#include "FixturePet.h"
 #include "FixtureWorld.h"
 #include "FlowScenario.h"
 #include "Global.h"
@@ -75,10 +76,18 @@ struct Road {
   // Scenario lines played on the hub before the guide is followed, for a
   // guide that a screen past the hub starts (may be empty).
   const char* toStart = "";
+  // A guide that no screen marks finished: it has done its work when it
+  // has ended and the account on the server no longer meets its due test
+  // (what that test wants, and whether the world still meets it).
+  const char* dueWhile = nullptr;
+  bool (*stillDue)(const FixtureWorld&) = nullptr;
 };
 
 // The stage fight's loading screen.
 constexpr int kFightLoadingScreen = 1006;
+
+// The pet type guide 3 puts into the team (its GuideTable GuideParam5).
+constexpr std::uint32_t kGuide3Pet = 50003;
 
 // The hero wears nothing in equipment slot `slot`; the piece stays owned.
 void takeOffSlot(FixtureWorld& world, int slot) {
@@ -149,16 +158,30 @@ void levelPrize(FixtureWorld& world, bool taken) {
 const Road kRoads[] = {
     {1, "", "played by Flows/new_player_guide (an empty archive at level 1)", {}},
     {2, "", "played by Flows/new_player_guide (its second fight)", {}},
-    {3, "world level 10",
-     "the lineup refuses the guide's pet from the pick list (a lineup limit of its PetTable group), so step 2 never "
-     "moves on",
-     [](FixtureWorld& w) { keepPlaces(w, 1); }},
+    // Guide 3 ends at the lineup menu's home button and stores no bit: the
+    // guide's pet in the team makes it no longer due.
+    {3, "world level 10", "", [](FixtureWorld& w) { keepPlaces(w, 1); }, 0, -1, "",
+     "its pet (type 50003) is owned and not in the team",
+     [](const FixtureWorld& w) {
+       for (const auto& card : w.user.petinfo())
+         if (card.typeid_() == kGuide3Pet) return false;
+       return true;
+     }},
     {4, "world level 4", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, kFightLoadingScreen},
-    {5, "world level 5",
-     "the loopback server refuses every evolution (Evolve answers ERR_PET_CAN_NOT_EVOLVE), so step 6 never moves on",
+    // Guide 5 ends at the evolution screen's home button and stores no bit:
+    // the hero's evolved form makes it no longer due. The hero's step
+    // takes 5000 gold and five of object 201.
+    {5, "world level 5\nworld gold 6000", "",
      [](FixtureWorld& w) {
-       give(w, 201, 3);
+       give(w, 201, 5);
        give(w, 8201, 1);
+     },
+     0, -1, "", "the hero is in a first form (PlayerExpTable EvolutionTimes 0)",
+     [](const FixtureWorld& w) {
+       const std::uint32_t hero = w.user.heroinfo().typeid_();
+       for (const FixtureHeroEvolution& step : FixtureHeroEvolutions())
+         if (step.from == hero) return true;
+       return false;
      }},
     // Guide 6 ends the new-player guide: it stores that bit, not its own.
     {6, "world level 6", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, 0, kNewPlayerGuideEndBit},
@@ -180,9 +203,7 @@ const Road kRoads[] = {
      [](FixtureWorld& w) { levelPrize(w, false); }},
     // Guide 11 ends the new-player guide: it stores that bit, not its own.
     {11, "world level 11", "", [](FixtureWorld& w) { levelPrize(w, true); }, 0, kNewPlayerGuideEndBit},
-    {1001, "world level 14",
-     "the loopback server does not dress the hero: ChangePetEquip answers ERR_PET_NOT_EXIST for the hero's id",
-     [](FixtureWorld& w) { takeOffSlot(w, 0); }},
+    {1001, "world level 14", "", [](FixtureWorld& w) { takeOffSlot(w, 0); }},
     {1002, "world level 20", "", [](FixtureWorld& w) { keepPlaces(w, 2); }},
     {1003,
      "world level 13",
@@ -216,19 +237,10 @@ const Road kRoads[] = {
      "panel's challenge button opens the preparation screen, which carries no step of guide 1015 (its fight button "
      "gets no arrow; the guide ends only with the fight request), and the arrow stays on the panel left behind",
      [](FixtureWorld& w) { OpenDungeon(w.dungeons, kEliteDungeon); }},
-    {1016,
-     "world level 21",
-     "stalls now and then on the pet screen: the arrow's control at the foot of the screen (about 330, 55) takes its "
-     "touches and the guide does not move on in some runs (a timing of the screen against the server's answers, not "
-     "yet traced)",
-     {}},
+    {1016, "world level 21", "", {}},
     {1017, "world level 21", "", {}},
     {1018, "world level 22", "", {}},
-    {1019, "world level 22",
-     "stalls now and then on the pet screen: the arrow's control at the foot of the screen (about 330, 55) takes its "
-     "touches and the guide does not move on in some runs (a timing of the screen against the server's answers, not "
-     "yet traced)",
-     [](FixtureWorld& w) { give(w, 8202, 10); }},
+    {1019, "world level 22", "", [](FixtureWorld& w) { give(w, 8202, 10); }},
     {1020, "world level 13", "", {}},
     {1021, "world level 30", "", [](FixtureWorld& w) { keepPlaces(w, 3); }},
     {1022, "world level 23", "", {}},
@@ -247,10 +259,9 @@ const Road kRoads[] = {
      }},
     {1027, "world level 13", "", {}},
     {1028, "world level 27", "", {}},
-    {1029,
-     "world level 13",
-     "stalls at step 32 after the draw: the lottery's result screen carries no step of guide 1029",
-     {}},
+    // The lottery's home button leads the guide back to the hub's add-pet
+    // button of the free place.
+    {1029, "world level 13", "", [](FixtureWorld& w) { keepPlaces(w, 1); }},
     {1030, "world account growth.account\nworld gold 20000\nworld level 12", "", {}},
     {1032, "world level 28", "", [](FixtureWorld& w) { levelPrize(w, false); }},
     {1033, "world level 12", "", {}},
@@ -291,6 +302,8 @@ public:
         m_type(road.type),
         m_endScreen(road.endScreen),
         m_endBit(road.endBit >= 0 ? road.endBit : road.type),
+        m_dueWhile(road.dueWhile),
+        m_stillDue(road.stillDue),
         m_screensBefore(flow.screenTrace().size()) {}
 
   // Empty when the guide was played to its bit on the server.
@@ -306,6 +319,21 @@ public:
       last = where;
       if (sameStep >= kStallTouches) return "the guide stalls at " + where;
       m_trail.push_back(where);
+      if (guide->getCurGuideDate().showKind == kGuideShowNothing) {
+        // A step that shows nothing waits for the screen (the overlay takes
+        // every touch meanwhile): a lottery's reveal, say, moves it on.
+        const GuideDate before = guide->getCurGuideDate();
+        m_flow.runUntil(
+            [&] {
+              const GuideDate& now = guide->getCurGuideDate();
+              return now.guideType != before.guideType || now.step != before.step || now.showKind != before.showKind;
+            },
+            kQuietStepSeconds);
+        if (guide->getCurGuideDate().showKind == kGuideShowNothing && guide->getCurGuideType() == m_type)
+          return "the guide stays on a step that shows nothing at " + where;
+        settle();
+        continue;
+      }
       engine::Node* target = guide->target();
       if (target) {
         const engine::Size size = guideTargetSize(target);
@@ -324,6 +352,11 @@ public:
     if (m_endScreen) return "the guide ended before it led to screen " + std::to_string(m_endScreen);
     if (guide->getCurGuideType() == m_type) return "the guide still runs at " + stepText();
     settle();
+    if (m_stillDue) {
+      if (m_stillDue(m_flow.server().GetFixture()))
+        return std::string("the guide ended while the account still meets its due test: ") + m_dueWhile;
+      return "";
+    }
     const auto& words = m_flow.server().GetFixture().exData["guidArchive"];
     if (!bitSet(words, m_endBit)) return "the guide ended without bit " + std::to_string(m_endBit) + " on the server";
     return "";
@@ -338,6 +371,8 @@ public:
 private:
   static constexpr int kMaxTouches = 40;
   static constexpr int kStallTouches = 4;
+  // How long a step that shows nothing may wait for its screen.
+  static constexpr float kQuietStepSeconds = 20;
 
   std::string stepText() const {
     GuideManager* guide = GuideManager::GetSingletonPtr();
@@ -364,6 +399,8 @@ private:
   int m_type;
   int m_endScreen;
   int m_endBit;
+  const char* m_dueWhile;
+  bool (*m_stillDue)(const FixtureWorld&);
   // The screens shown before (a road of several guides shows the fight's
   // loading before this one leads there).
   size_t m_screensBefore;

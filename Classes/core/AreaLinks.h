@@ -189,8 +189,8 @@ struct AreaLinks {
   // Remembers the pet whose lineup place (`place` 0) or companion place (1)
   // a pick list changes, which its rows mark (pets; default: nothing).
   std::function<void(int place, int64_t petId)> setChangedPet;
-  // Redraws the open lineup and answers it, null when none is open (pets;
-  // default: null).
+  // Redraws the open lineup, its shown creature taken again from the user
+  // info, and answers it, null when none is open (pets; default: null).
   std::function<engine::Node*()> refreshLineup;
   // The restore button of the lack-of-resource layer: the open lineup
   // restores the pet it shows (pets; default: nothing).

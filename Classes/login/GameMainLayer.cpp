@@ -71,6 +71,14 @@ namespace {
 
 using HubHandle = engine::NodeHandle<GameMainLayer>;
 
+// The lottery guide comes back to the hub through the lottery's home
+// button at this step and goes on at the next one, on an add-pet item.
+constexpr int kLotteryGuide = 1029;
+constexpr int kLotteryGuideHomeStep = 34;
+// The add-pet items of the pet menu: tag 6 + the line-up slot.
+constexpr int kFirstAddPetTag = 6;
+constexpr int kLastAddPetTag = 9;
+
 // The change label over the fight-power counter.
 constexpr int kChangeLabelTag = 30001;
 constexpr int kQuitQuestionText = 1021;
@@ -846,6 +854,19 @@ void GameMainLayer::onMonthSignIn(int error, int day) {
 bool GameMainLayer::GameMainLayerGuideByOnEnter() {
   GuideService* guide = areaLinks().guide();
   if (guide->getCurGuideId() == -1) return guide->TryGuideStart();
+  const GuideDate& running = guide->getCurGuideDate();
+  if (running.guideType != kLotteryGuide || running.step != kLotteryGuideHomeStep) return true;
+  // Only the item of an open slot takes a tap: a locked slot's item has no
+  // action, and an arrow on it would hold the player under the overlay.
+  engine::Node* menu = getChildByTag(kPetMenuTag);
+  const int openSlots = CGamePlay::getInstance()->m_nUnlockedPartners;
+  const int last = std::min(kLastAddPetTag, kFirstAddPetTag + openSlots - 1);
+  engine::Node* item = nullptr;
+  for (int tag = kFirstAddPetTag; menu && !item && tag <= last; ++tag) item = menu->getChildByTag(tag);
+  if (!item) return false;
+  GuideDate step = guideArrowStep(running, item, engine::Point(1, 0));
+  step.step = kLotteryGuideHomeStep + 1;
+  guide->GuideStart(this, item, step, true);
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "Dialog.h"
 #include "StringUtil.h"
 #include "GameService.h"
+#include "GuideTestSupport.h"
 #include "HubTestSupport.h"
 #include "LabelAtlas.h"
 #include "LayoutSweepTestSupport.h"
@@ -222,6 +223,56 @@ TEST_F(HubTest, IdleGuidePointsAtTheDungeonButtonUntilATouch) {
   hub = enterHub();
   driver.runFor(20.0f, 0.5f);
   EXPECT_EQ(hub->arrow(), nullptr) << "no idle guide from level 10";
+}
+
+// The lottery guide's home button brings it back to the hub at step 34: the
+// hub goes on at the add-pet item of the first open slot (step 35), where a
+// finger opens the line-up on that slot. A locked slot's item takes no tap,
+// so with every open slot taken the hub leaves the step as it is.
+TEST_F(HubTest, TheLotteryGuideGoesOnAtTheAddPetItemOfTheFirstOpenSlot) {
+  coretest::RecordingGuide guide;
+  const struct {
+    const char* name;
+    int pets;
+    int tag;  // of the item the step points at, -1 for none
+  } cases[] = {{"the second slot open and free", 1, 7}, {"both open slots taken", 2, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    guide.starts.clear();
+    guide.run(1029, 34);
+    DataContract::UserInfo& user = server.GetFixture().user;  // hero level 12: two open slots
+    user.mutable_petinfo()->Clear();
+    for (int i = 0; i < c.pets; ++i) *user.add_petinfo() = server.GetFixture().pets[static_cast<size_t>(i)];
+    play.m_userInfo.CopyFrom(user);
+    GameMainLayer* hub = enterHub();
+    ASSERT_NE(hub, nullptr);
+    replies.clear();
+    driver.runFor(0.25f);  // the sign-in check, which runs the hub's guide hook
+    ASSERT_TRUE(replyTo("GetSignInInfo"));
+    if (c.tag < 0) {
+      EXPECT_TRUE(guide.starts.empty());
+      EXPECT_EQ(guide.current.step, 34);
+      continue;
+    }
+    ASSERT_EQ(guide.starts.size(), 1u);
+    const auto& start = guide.starts[0];
+    engine::Node* item = hub->getChildByTag(GameMainLayer::kPetMenuTag)->getChildByTag(c.tag);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(start.target, item);
+    EXPECT_EQ(start.parent, hub);
+    EXPECT_TRUE(start.dim);
+    EXPECT_EQ(start.date.step, 35);
+    EXPECT_EQ(start.date.showKind, kGuideShowArrow);
+    EXPECT_EQ(start.date.arrowDir, engine::Point(1, 0));
+    EXPECT_EQ(start.date.arrowPos, ComputeArrowPos(item, engine::Point(1, 0)));
+    // The test hub's figure row stands in front of the bottom bar, which
+    // is toggled away (in the game the overlay passes the touch on).
+    hub->onBtnFightPower(nullptr);
+    screenCalls().clear();
+    driver.tapMiddleOf(item);
+    EXPECT_TRUE(called("PetLineupLayer::scene 2 0")) << (screenCalls().empty() ? "" : screenCalls().back());
+    hub->onBtnFightPower(nullptr);
+  }
 }
 
 TEST_F(HubTest, BackKeyShowsOneQuitDialog) {

@@ -315,8 +315,12 @@ void ListPetOrEquipLayer::PetSort() {
     list->m_petOrder = petlist::petOrder(GameState::current().allPets.pets(), CGamePlay::getInstance()->m_userInfo,
                                          petlist::materialPetTypes());
     // A reply that came after reloadData returned: the table shows the old
-    // order, so it reloads here.
-    if (!list->m_bReloading && list->m_pTableView) list->m_pTableView->reloadData();
+    // order, so it reloads here, and a guide step on one of the old rows
+    // moves to the new one (the old cell leaves the table).
+    if (!list->m_bReloading && list->m_pTableView) {
+      list->m_pTableView->reloadData();
+      list->ListPetOrEquipLayerGuideFromReloadData();
+    }
   });
 }
 

@@ -385,4 +385,44 @@ TEST_F(PetScreenTest, GuideHooksPointAtTheirControls) {
   EXPECT_EQ(guide.ended, 1);
 }
 
+// The list's pets can come after a reload has returned (the cached list was
+// stale): the table then reloads again and its old cells go. The guides'
+// row steps follow onto the new rows, so a finger on the arrow's control
+// reaches a row of the table.
+TEST_F(PetScreenTest, TheGuidesRowStepsFollowALateResortOntoTheNewRows) {
+  coretest::RecordingGuide guide;
+  open(kPetMenuList);
+  ListPetOrEquipLayer* list = ListPetOrEquipLayer::m_pPetOrEquipList;
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(w.settled());
+  struct Case {
+    int guide;
+    unsigned int row;
+    const char* control;
+  } const cases[] = {{1019, 0, "button1"}, {1016, 2, "icon"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guide);
+    guide.run(c.guide);
+    w.global.resetNetMask(DataContract::MASK_ALL_PETS_INFO);
+    w.replies.clear();
+    list->reloadData();
+    ASSERT_TRUE(answeredWith("GetAllPetsInfo"));
+    w.driver.frame();
+    ASSERT_FALSE(guide.resets.empty());
+    // The recording guide holds no reference: an old row's control may be
+    // gone, so the target is only compared until it is the live one.
+    engine::Node* target = guide.resets.back().target;
+    ASSERT_NE(row(list, c.row), nullptr);
+    ASSERT_EQ(target, findControlIn(row(list, c.row)->layout(), c.control));
+    ASSERT_NE(target, nullptr);
+  }
+  // The Water Spirit's portrait, where the arrow points, opens its detail.
+  engine::Scene* running = engine::Director::sharedDirector()->getRunningScene();
+  w.driver.tapMiddleOf(guide.resets.back().target);
+  w.driver.frame();
+  auto* detail = dynamic_cast<PetLineupLayer*>(running->getChildren().back());
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->shownCreature().id(), kWater);
+}
+
 }  // namespace

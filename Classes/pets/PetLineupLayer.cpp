@@ -424,6 +424,11 @@ void PetLineupLayer::refresh() {
   keepTouchLast();
 }
 
+void PetLineupLayer::refreshShownCreature() {
+  if (m_nMode == lineup::kOwnLineup && user()) chooseShownCreature();
+  refresh();
+}
+
 bool PetLineupLayer::popupOpen() const {
   return getChildByTag(kPickListTag) || getChildByTag(kPartnerTag) || getChildByTag(kEquipTabTag);
 }

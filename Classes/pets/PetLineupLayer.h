@@ -76,6 +76,10 @@ public:
 
   // Redraws the lineup bar, the main panel and the menu panel.
   void refresh();
+  // The player's cached user info changed under the shown creature (a piece
+  // put on or enhanced): in the own lineup the creature of the selected slot
+  // is taken again from it, then the layer is redrawn.
+  void refreshShownCreature();
   // Selects slot `slot` (LineupRules' selectSlot decides).
   void setId(int slot);
   // Points the tutorial pointer at the button of a NextAction code (0 to

@@ -563,6 +563,37 @@ TEST_F(LineupTest, AHubTipsPointerGoesToItsControlAndCarriesOnIntoTheEquipmentPa
   EXPECT_EQ(l->pointer(), nullptr);
 }
 
+// A piece put on from the pick list comes back in the cached user info
+// (the equipment cell's answer) and the lineup is redrawn through its link:
+// the shown creature wears it, so a finger on the slot opens the piece's
+// panel, not the pick list again.
+TEST_F(LineupTest, APiecePutOnThroughThePickListShowsInItsSlotAndOpensItsPanel) {
+  w.tables.equips = tables::test::LoadRows<tables::EquipTable>({{{0, "20001"}, {10, "1"}}});
+  auto* hero = w.play.m_userInfo.mutable_heroinfo();
+  const DataContract::EquipmentInfo piece = hero->equip(0);
+  hero->mutable_equip(0)->set_typeid_(0);
+  hero->mutable_equip(0)->set_id(0);
+  PetLineupLayer* l = open(0);
+  ASSERT_NE(l, nullptr);
+  engine::MenuItem* slot = l->layout()->findControl<ConfigurableNode>("equip")->findControl<engine::MenuItem>("equip1");
+  ASSERT_NE(slot, nullptr);
+  w.driver.tapMiddleOf(slot);
+  auto* list = dynamic_cast<navtest::StandInLayer*>(l->getChildByTag(45));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->id, ScreenId::TemplateList);
+
+  // The server's answer, as the pick list's cell mirrors it, then the list goes.
+  *w.play.m_userInfo.mutable_heroinfo()->mutable_equip(0) = piece;
+  EXPECT_EQ(areaLinks().refreshLineup(), l);
+  EXPECT_EQ(l->shownCreature().equip(0).id(), piece.id());
+  list->removeFromParent();
+  w.driver.frame();
+  w.driver.tapMiddleOf(slot);
+  auto* panel = dynamic_cast<navtest::StandInLayer*>(l->getChildByTag(47));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->id, ScreenId::EquipTab);
+}
+
 // The lineup's operations against the loopback server: the fixture's
 // player, its two team pets and the companion, and a fourth pet of a type
 // of its own limit group.

@@ -59,7 +59,7 @@ void registerPetsArea(Navigator& nav) {
   };
   areaLinks().refreshLineup = []() -> engine::Node* {
     PetLineupLayer* lineup = PetLineupLayer::m_pPetLineupLayer;
-    if (lineup) lineup->refresh();
+    if (lineup) lineup->refreshShownCreature();
     return lineup;
   };
   areaLinks().restoreLineupPet = [] {
