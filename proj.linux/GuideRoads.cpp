@@ -4,8 +4,10 @@
 // server. Usage: guide_roads <type> [<folder>]; the test "Guides/<type>"
 // runs it, and "guide_roads list" prints the types with their roads (a type
 // that cannot be played here prints its reason instead; "--play" before the
-// type plays it all the same). Exit status 0 when the road passed or the
-// type is listed as not playable.
+// type plays it all the same). "guide_roads new_player" (the test
+// "Guides/new_player") plays the new-player guide from its start as one
+// road on one account (NewPlayerRoad below). Exit status 0 when the road
+// passed or the type is listed as not playable.
 //
 // A road logs in to the hub (the scenario runner, FlowScenario.h) with the
 // account's level and, unless the road names its own, an archive in which
@@ -24,16 +26,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FixtureAccount.h"
 #include "FixturePet.h"
 #include "FixtureWorld.h"
 #include "FlowScenario.h"
+#include "Global.h"
+#include "GuideFun.h"
 #include "GuideManager.h"
+#include "GuideTables.h"
 #include "director/Director.h"
 #include "node/Node.h"
 
@@ -296,7 +303,8 @@ public:
         m_endScreen(road.endScreen),
         m_endBit(road.endBit >= 0 ? road.endBit : road.type),
         m_dueWhile(road.dueWhile),
-        m_stillDue(road.stillDue) {}
+        m_stillDue(road.stillDue),
+        m_screensBefore(flow.screenTrace().size()) {}
 
   // Empty when the guide was played to its bit on the server.
   std::string play() {
@@ -375,10 +383,10 @@ private:
     if (guide->target()) out << " tag " << guide->target()->getTag();
     return out.str();
   }
-  // Whether the game has shown `screen` since the road began.
+  // Whether the game has shown `screen` since the guide was followed.
   bool reached(int screen) const {
     const std::vector<int>& seen = m_flow.screenTrace();
-    return std::find(seen.begin(), seen.end(), screen) != seen.end();
+    return std::find(seen.begin() + static_cast<std::ptrdiff_t>(m_screensBefore), seen.end(), screen) != seen.end();
   }
   // Lets the screens and the server answer, and animations run out.
   void settle() {
@@ -393,6 +401,9 @@ private:
   int m_endBit;
   const char* m_dueWhile;
   bool (*m_stillDue)(const FixtureWorld&);
+  // The screens shown before (a road of several guides shows the fight's
+  // loading before this one leads there).
+  size_t m_screensBefore;
   std::vector<std::string> m_trail;
 };
 
@@ -437,6 +448,242 @@ int playRoad(const Road& road, const char* treeFolder) {
   return 0;
 }
 
+// ---- the new-player guide as one road --------------------------------------
+
+// The hub's screen number, and the game time a fight of the road may take.
+constexpr int kHubScreen = 1010;
+constexpr float kFightSeconds = 600;
+
+// The hero's level on the loopback server, as the guides read it (the
+// Level attribute).
+std::uint32_t serverLevel(FlowDriver& flow) {
+  const auto& hero = flow.server().GetFixture().user.heroinfo();
+  for (const auto& a : hero.attributes())
+    if (a.key() == DataContract::Level) return static_cast<std::uint32_t>(a.value());
+  return hero.level();
+}
+
+// The level at which the package's GuideTable makes `type` due (-1 when the
+// type has no row).
+int guideLevel(int type) {
+  const tables::GuideTableRecord* row = GuideFun::guideRow(type);
+  return row ? std::atoi(row->GuideParam[0].param.c_str()) : -1;
+}
+
+// The new-player guide types after the start (1 and 2), in the order the
+// game makes them due: by the level of their GuideTable row, and the lower
+// row first among the same level (the hub tries the rows in Id order).
+std::vector<int> newPlayerOrder() {
+  std::vector<int> types;
+  for (int t = 3; t <= kLastNewPlayerGuide; ++t) types.push_back(t);
+  std::stable_sort(types.begin(), types.end(), [](int a, int b) { return guideLevel(a) < guideLevel(b); });
+  return types;
+}
+
+// A guide the game starts on the new player's way that this package does
+// not let pass, so the one road ends there: the stall the road must see
+// (a part of the follower's failure) and why.
+struct NewPlayerStop {
+  int type;
+  const char* stalls;
+  const char* reason;
+};
+const NewPlayerStop kNewPlayerStops[] = {
+    {1005, "the guide stalls at guide 1005 step -1 kind 2 target engine::MenuItemImage tag 114",
+     "the arena guide is due at any level (its GuideTable level is -1), so the hub starts it right after the second "
+     "fight at level 2; its arrow points at the arena button (bottom button 114), which refuses the hero below the "
+     "arena's level (configuration 4028, 12) with a hint, and the overlay lets no other touch through, so no later "
+     "guide can start on this account"},
+    // Seen with the arena open at level 2: the guide's arrow leads onto the
+    // stage fight, whose result alone ends a new-player guide.
+    {4, "after its fight began",
+     "the stage fight the guide leads to does not end within 600 s of game time; the guide runs on into it, its "
+     "arrow still on the stage screen's challenge button left behind, and only the fight's result ends a new-player "
+     "guide"},
+};
+
+// One account from an empty archive at level 1: the new player's start as
+// scenarios/new_player_guide.flow plays it (guides 1 and 2), then every
+// new-player guide in the order the game starts them, each followed by
+// touch as a road of its own, and every guide the game starts in between
+// (the arena guide after the second fight) followed the same way. Between
+// two guides the road only raises the hero's level on the loopback server
+// to the next guide's level (no fight of the package gives that much
+// experience), lays the next guide's own account needs over the world (its
+// row's `adjust`), tells the game its user info changed (UpdateValue) and
+// comes back to the hub with the back key, where the hub starts the guide.
+// The road stops at the first type listed as not playable, with its reason,
+// or when the new-player guide's end bit makes no further type due.
+class NewPlayerRoad {
+public:
+  explicit NewPlayerRoad(FlowDriver& flow) : m_flow(flow) {}
+
+  // Empty when every leg up to the road's stop passed.
+  std::string play() {
+    note("guides 1 and 2: the new player's start (empty archive, level 1), as in new_player_guide.flow");
+    if (std::string failure = followGameStarted(); !failure.empty() || m_stopped) return failure;
+    for (int type : newPlayerOrder()) {
+      const Road* road = findRoad(type);
+      if (bitSet(archive(), kNewPlayerGuideEndBit)) return stopAt(type, endedText());
+      if (!road) return "guide " + std::to_string(type) + " has no road";
+      if (*road->notPlayable) return stopAt(type, road->notPlayable);
+      const int level = guideLevel(type);
+      const std::uint32_t now = serverLevel(m_flow);
+      if (level < 0 || now > static_cast<std::uint32_t>(level))
+        return "the hero is at level " + std::to_string(now) + ", past guide " + std::to_string(type) + "'s level " +
+               std::to_string(level);
+      FixtureWorld& world = m_flow.server().GetFixture();
+      if (now < static_cast<std::uint32_t>(level)) {
+        SetHeroLevel(world, static_cast<std::uint32_t>(level));
+        note("guide " + std::to_string(type) + ": the hero's level raised from " + std::to_string(now) + " to " +
+             std::to_string(level) + " through the loopback world");
+      }
+      if (road->adjust) {
+        road->adjust(world);
+        note("guide " + std::to_string(type) + ": its road's account needs laid over the loopback world");
+      }
+      for (auto mask : {DataContract::MASK_USER_INFO, DataContract::MASK_BAG_INFO, DataContract::MASK_ALL_PETS_INFO})
+        m_flow.server().PushUpdateValue(static_cast<std::uint32_t>(mask));
+      settle();
+      if (std::string failure = backToHub(); !failure.empty()) return failure;
+      if (std::string failure = follow(*road); !failure.empty() || m_stopped) return failure;
+      if (std::string failure = followGameStarted(); !failure.empty() || m_stopped) return failure;
+    }
+    note("every new-player guide type passed");
+    return "";
+  }
+
+  std::string text() const { return m_text; }
+  std::string trail() const { return m_trail; }
+
+private:
+  void note(const std::string& line) { m_text += line + "\n"; }
+
+  const std::vector<std::int64_t>& archive() { return m_flow.server().GetFixture().exData["guidArchive"]; }
+
+  std::string stopAt(int type, const std::string& reason, const char* where = "before") {
+    note("the road stops " + std::string(where) + " guide " + std::to_string(type) + ": " + reason);
+    return "";
+  }
+
+  // The types the end bit leaves undue, and who stored it.
+  std::string endedText() const {
+    return "guide " + std::to_string(m_endedBy) + " stored the new-player guide's end (bit " +
+           std::to_string(kNewPlayerGuideEndBit) +
+           "), and no new-player guide is due once it is set, so the later types never start on this account (their "
+           "separate roads play them)";
+  }
+
+  // Follows `road`'s guide; one listed in kNewPlayerStops must stall as
+  // listed, and the road stops there.
+  std::string follow(const Road& road) {
+    Follower follower(m_flow, road);
+    std::string failure = follower.play();
+    m_trail += follower.trail();
+    if (failure.empty() && road.endScreen) failure = finishFight(road.type);
+    for (const NewPlayerStop& stop : kNewPlayerStops) {
+      if (stop.type != road.type) continue;
+      if (failure.find(stop.stalls) == std::string::npos)
+        return "guide " + std::to_string(road.type) + " was listed to stall (" + stop.stalls + ") but " +
+               (failure.empty() ? std::string("passed") : failure) + "; the listed stop no longer holds";
+      m_stopped = true;
+      return stopAt(road.type, std::string(stop.reason) + " (" + failure.substr(0, failure.find('\n')) + ")", "at");
+    }
+    if (!failure.empty()) return "guide " + std::to_string(road.type) + ": " + failure;
+    note("guide " + std::to_string(road.type) + ": passed");
+    if (road.endBit == kNewPlayerGuideEndBit) m_endedBy = road.type;
+    return "";
+  }
+
+  // A guide the game started by itself (a feature guide due at any level).
+  std::string followGameStarted() {
+    settle();
+    const int running = GuideManager::GetSingletonPtr()->getCurGuideType();
+    if (running == -1) return "";
+    const Road* road = findRoad(running);
+    if (!road) return "guide " + std::to_string(running) + " runs and has no road";
+    if (*road->notPlayable) return stopAt(running, road->notPlayable);
+    note("guide " + std::to_string(running) + ": started by the game on the way");
+    return follow(*road);
+  }
+
+  // A guide that has led onto a stage fight's loading stays on (its arrow
+  // on the control left behind) until the fight's result ends it: the
+  // fight plays out untouched.
+  std::string finishFight(int type) {
+    GuideManager* guide = GuideManager::GetSingletonPtr();
+    const FlowDriver::Outcome fought = m_flow.runUntil([&] { return guide->getCurGuideType() != type; }, kFightSeconds);
+    if (!fought.reached)
+      return "guide " + std::to_string(type) + " still runs " + std::to_string(fought.frames) +
+             " frames after its fight began";
+    settle();
+    return "";
+  }
+
+  // Back key until the hub is entered anew (its entry tries the next guide).
+  std::string backToHub() {
+    const size_t mark = m_flow.screenTrace().size();
+    for (int presses = 0; presses < kBackPresses; ++presses) {
+      if (hubSince(mark)) return "";
+      if (!m_flow.back()) break;
+      settle();
+    }
+    if (hubSince(mark)) return "";
+    return "the back key does not lead to the hub from screen " + std::to_string(m_flow.global().m_nScreenId);
+  }
+
+  bool hubSince(size_t mark) const {
+    const std::vector<int>& seen = m_flow.screenTrace();
+    return seen.size() > mark && seen.back() == kHubScreen && m_flow.global().m_nScreenId == kHubScreen;
+  }
+
+  void settle() {
+    m_flow.runUntil([&] { return !m_flow.awaitingReply(); }, 30);
+    m_flow.runFor(1.5f);
+    m_flow.runUntil([&] { return !m_flow.awaitingReply(); }, 30);
+  }
+
+  static constexpr int kBackPresses = 4;
+
+  FlowDriver& m_flow;
+  std::string m_text;
+  std::string m_trail;
+  int m_endedBy = 0;
+  bool m_stopped = false;
+};
+
+int playNewPlayerRoad(const char* treeFolder) {
+  std::ifstream file(GUIDE_NEW_PLAYER_FLOW);
+  std::stringstream start;
+  start << file.rdbuf();
+  if (!file || start.str().empty()) {
+    std::fprintf(stderr, "Guides/new_player: cannot read %s\n", GUIDE_NEW_PLAYER_FLOW);
+    return 1;
+  }
+  std::string failure;
+  std::string text;
+  ScenarioHost host;
+  if (treeFolder) host.treeFolder = treeFolder;
+  const std::string treeFile = treeFolder ? std::string(treeFolder) + "/guide-new_player.tree" : "";
+  host.finished = [&](FlowDriver& flow) {
+    NewPlayerRoad road(flow);
+    failure = road.play();
+    text = road.text();
+    if (!failure.empty()) failure += "\nso far:\n" + text + "steps played:\n" + road.trail() + flow.describe(treeFile);
+  };
+  const ScenarioResult result = runScenario("Guides/new_player", start.str(), host);
+  if (!result.passed) {
+    std::fprintf(stderr, "%s\n", result.message.c_str());
+    return 1;
+  }
+  if (!failure.empty()) {
+    std::fprintf(stderr, "Guides/new_player: %s\n", failure.c_str());
+    return 1;
+  }
+  std::printf("Guides/new_player: passed\n%s", text.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -448,7 +695,7 @@ int main(int argc, char** argv) {
     ++argv;
   }
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s [--play] <guide type>|list [<folder for long scene trees>]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--play] <guide type>|new_player|list [<folder for long scene trees>]\n", argv[0]);
     return 2;
   }
   if (std::strcmp(argv[1], "list") == 0) {
@@ -458,6 +705,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (std::strcmp(argv[1], "new_player") == 0) return playNewPlayerRoad(argc == 3 ? argv[2] : nullptr);
   const int type = std::atoi(argv[1]);
   const Road* road = findRoad(type);
   if (!road) {

@@ -1068,9 +1068,12 @@ TEST_F(SocialScreenTest, TheChatWindowOnTheSocialScreenShowsPushedLinesAndMarksT
   engine::Node* worldTab = window->tab(0);
   ASSERT_NE(worldTab, nullptr);
 
+  // The table's own cells, loaded again for the new line.
+  auto newestShown = [window, rows] { return window->messageTable()->cellAtIndex(rows() - 1) != nullptr; };
   pushWorld("one");
   EXPECT_EQ(rows(), w.global.m_worldChat.size());
   EXPECT_EQ(rows(), 1u);
+  EXPECT_TRUE(newestShown());
   EXPECT_FALSE(ChatNode::SetGameCue_Blink);
   EXPECT_EQ(worldTab->getChildByTag(ChatNode::kWorldPromptTag), nullptr);
 
@@ -1090,6 +1093,7 @@ TEST_F(SocialScreenTest, TheChatWindowOnTheSocialScreenShowsPushedLinesAndMarksT
 
   pushPrivate("psst");
   EXPECT_EQ(rows(), 3u);  // a private line is on the world list too
+  EXPECT_TRUE(newestShown());
   EXPECT_FALSE(ChatNode::SetGameCue_RedPoint);
 
   // Closed, the window marks what it has not shown.
@@ -1112,6 +1116,114 @@ TEST_F(SocialScreenTest, TheChatWindowOnTheSocialScreenShowsPushedLinesAndMarksT
   EXPECT_FALSE(ChatNode::SetGameCue_RedPoint);
   ChatNode::releaseSharedInstance();
   ChatNode::Chat_opened = ChatNode::SetGameCue_Blink = ChatNode::SetGameCue_RedPoint = false;
+}
+
+// Receive-all with a send left: each gift taken is answered by one sent
+// back to the same friend; the send-back's answer books the friend's and
+// the player's send halves (an award already taken is silent, another
+// error says why); with no send left nothing is sent back.
+TEST_F(SocialScreenTest, ReceiveAllSendsAGiftBackWhileASendIsLeft) {
+  const struct Case {
+    const char* name;
+    uint32_t sends;  // left before
+    DataContract::ErrorCodes back;
+    size_t sentBack;
+    uint32_t sendsAfter;
+    uint32_t herAfter;  // the friend's halves after, of a gift waiting and one to send
+    std::vector<int> hints;
+  } cases[] = {
+      {"sent back", 1, DataContract::ERR_OK, 1, 0, 0, {}},
+      {"already taken: silent", 1, DataContract::ERR_AWARD_HAS_TAKEN, 1, 1, 1, {}},
+      {"refused", 1, DataContract::ERR_FIREND_DO_NOT_EXIST, 1, 1, 1, {DataContract::ERR_FIREND_DO_NOT_EXIST}},
+      {"no send left", 0, DataContract::ERR_OK, 0, 0, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataContract::CreatureBaseInfo& hero = *w.play.m_userInfo.mutable_heroinfo();
+    hero.set_presentinfo(1u << 16 | c.sends);
+    friends.clear_info();
+    *friends.add_info() = player(11, "f11", 2, 1u << 16 | 1);
+    size_t sentBack = 0;
+    const DataContract::ErrorCodes back = c.back;
+    w.server.GamePeer(0)->Answer("RecieveActionPoint", [] {
+      DataContract::ItemRecievedMsg reply;
+      reply.set_error(DataContract::ERR_OK);
+      return reply;
+    });
+    w.server.GamePeer(0)->Answer(
+        "SendActionPoint", [&sentBack, back](const DataContract::__RPC_Game_SendActionPoint_ARG_uint64_friendId__& a) {
+          sentBack += a.friendid() == 11;
+          return back;
+        });
+    SocialLayer* screen = open(SocialLayer::LIST_FRIENDS);
+    ASSERT_NE(screen, nullptr);
+    w.hints.clear();
+    socialtest::tap(w.driver, screen->receiveAllButton());
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(sentBack, c.sentBack);
+    EXPECT_EQ(hero.presentinfo(), c.sendsAfter);  // the one receive used
+    EXPECT_EQ(SocialLayer::s_obFriendList.info(0).heroinfo().presentinfo(), c.herAfter);
+    EXPECT_EQ(w.hints, c.hints);
+  }
+}
+
+// The requests read: a refusal empties them with its hint.
+TEST_F(SocialScreenTest, ARefusedRequestListEmptiesTheRequests) {
+  *SocialLayer::s_obInvitationList.add_info() = player(1301, "Ivy", 1);
+  w.server.GamePeer(0)->Answer("GetFriendRequestList", [] {
+    DataContract::FriendListMsg reply;
+    reply.set_error(DataContract::ERR_NOT_LOGIN);
+    *reply.add_info() = player(1302, "Kit", 1);
+    return reply;
+  });
+  SocialLayer* screen = open(SocialLayer::LIST_INVITATION);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(SocialLayer::s_obInvitationList.info_size(), 0);
+  EXPECT_EQ(screen->numberOfCellsInTableView(screen->table()), 0u);
+  EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_NOT_LOGIN});
+}
+
+// An enemy row asks his storehouse by the low 32 bits of his id; the
+// answer names its points, a refusal shows its hint and no points.
+TEST_F(SocialScreenTest, AnEnemyRowsStorehouseIsAskedByTheLowBitsAndARefusalShowsNoPoints) {
+  setDictionaryLookup([](int id) { return id == 7113 ? std::string("7113:%d") : "#" + std::to_string(id); });
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes answer;
+  } cases[] = {{"answered", DataContract::ERR_OK}, {"refused", DataContract::ERR_NOT_OPEN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataContract::RevengeInfo robber;
+    robber.set_enemyid(2);
+    robber.set_battlerecordid(0);
+    *robber.mutable_info() = player((uint64_t{1} << 32) + 2002, "Thief", 1);
+    robber.set_robpvppoint(30);
+    robber.set_time(1);
+    w.server.GetFixture().revenges.assign(1, robber);
+    std::vector<uint32_t> asked;
+    const DataContract::ErrorCodes answer = c.answer;
+    w.server.GamePeer(0)->Answer(
+        "GetPvPPointSH", [&asked, answer](const DataContract::__RPC_Game_GetPvPPointSH_ARG_uint32_placeholders__& a) {
+          asked.push_back(a.placeholders());
+          DataContract::PvPPointStorehouseMsg reply;
+          reply.set_error(answer);
+          reply.mutable_pvppointsh()->set_robpoint(12);
+          return reply;
+        });
+    w.hints.clear();
+    SocialLayer::s_eAction = 2;
+    SocialLayer* screen = open(-1);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(row(0), nullptr);
+    ASSERT_TRUE(w.settled());
+    EXPECT_EQ(asked, std::vector<uint32_t>{2002});
+    const bool ok = c.answer == DataContract::ERR_OK;
+    EXPECT_EQ(row(0)->storehouseLabel() != nullptr, ok);
+    if (ok) {
+      EXPECT_EQ(row(0)->storehouseLabel()->string(), "7113:12");
+    }
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{c.answer});
+  }
 }
 
 class ArenaEnemiesTest : public SocialScreenTest {
@@ -1190,6 +1302,48 @@ TEST_F(ArenaEnemiesTest, ARevengeAndAFightVideoTellTheArenaTheyLeaveFromItsEnemi
   EXPECT_EQ(prepared->number, DataContract::BT_PVP);
   EXPECT_EQ(prepared->second, 0);
   EXPECT_EQ(w.global.m_opponentInfo.heroinfo().name(), "Thief");
+}
+
+// The fight video's record answered or refused: answered, the fight is set
+// up from it (the dungeon of configuration 6313, one battle more) and the
+// fight loading opens from the arena's enemies; refused, the error's hint
+// and nothing set up.
+TEST_F(ArenaEnemiesTest, AFightVideosRecordSetsUpTheFightOnlyWhenAnswered) {
+  w.setConfig({{4110, "5"}, {6313, "7;9"}});
+  const struct Case {
+    const char* name;
+    DataContract::ErrorCodes answer;
+  } cases[] = {{"refused", DataContract::ERR_BATTLE_NOT_EXIST}, {"answered", DataContract::ERR_OK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataContract::ErrorCodes answer = c.answer;
+    w.server.GamePeer(0)->Answer("GetBattleRecord", [answer] {
+      DataContract::BattleRecordMsg reply;
+      reply.set_error(answer);
+      if (answer == DataContract::ERR_OK) {
+        DataContract::BattleRecord& record = *reply.mutable_record();
+        record.set_name("Thief");
+        record.set_id(9);
+        record.set_time(1);
+      }
+      return reply;
+    });
+    ASSERT_NE(openInArena(), nullptr);
+    marked.clear();
+    w.hints.clear();
+    w.global.m_nCurDungeonId = 0;
+    const int battles = w.play.m_nBattleSeq;
+    ASSERT_NE(row(0), nullptr);
+    socialtest::tap(w.driver, row(0)->rightButton());
+    ASSERT_TRUE(w.settled());
+    w.driver.frame();
+    const bool ok = c.answer == DataContract::ERR_OK;
+    EXPECT_EQ(screens.wasOpened(ScreenId::FightLoading), ok);
+    EXPECT_EQ(marked.size(), ok ? 1u : 0u);
+    EXPECT_EQ(w.play.m_nBattleSeq, battles + (ok ? 1 : 0));
+    EXPECT_EQ(w.global.m_nCurDungeonId, ok ? 7 : 0);
+    EXPECT_EQ(w.hints, ok ? std::vector<int>{} : std::vector<int>{c.answer});
+  }
 }
 
 }  // namespace
