@@ -30,8 +30,12 @@ TEST(CGamePlay, HeroAttributes) {
   EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), -1);
   w.play.setuseInfoAttribute(DataContract::Gold, 5);  // cannot be set while absent
   EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), -1);
-  w.heroAttr(DataContract::Gold, 10.9f);
-  w.heroAttr(DataContract::Gold, 3);
+  // Two entries of one code, as a damaged record may carry: the first is read.
+  for (float value : {10.9f, 3.0f}) {
+    auto* entry = w.play.m_userInfo.mutable_heroinfo()->add_attributes();
+    entry->set_key(DataContract::Gold);
+    entry->set_value(value);
+  }
   EXPECT_EQ(w.play.getuseInfoAttribute(DataContract::Gold), 10);
   w.play.setuseInfoAttribute(DataContract::Gold, 7);  // every item of the code
   EXPECT_EQ(w.play.m_userInfo.heroinfo().attributes(0).value(), 7);
