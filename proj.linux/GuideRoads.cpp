@@ -489,11 +489,6 @@ struct NewPlayerStop {
   const char* reason;
 };
 const NewPlayerStop kNewPlayerStops[] = {
-    {1005, "the guide stalls at guide 1005 step -1 kind 2 target engine::MenuItemImage tag 114",
-     "the arena guide is due at any level (its GuideTable level is -1), so the hub starts it right after the second "
-     "fight at level 2; its arrow points at the arena button (bottom button 114), which refuses the hero below the "
-     "arena's level (configuration 4028, 12) with a hint, and the overlay lets no other touch through, so no later "
-     "guide can start on this account"},
     // Seen with the arena open at level 2: the guide's arrow leads onto the
     // stage fight, whose result alone ends a new-player guide.
     {4, "after its fight began",
