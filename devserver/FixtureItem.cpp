@@ -8,6 +8,8 @@ using namespace DataContract;
 
 namespace {
 
+constexpr std::int32_t kGoldObject = 1;
+
 // Object ids the purchases move.
 constexpr std::int32_t kActionPointsObject = 6;
 // User attribute 34: the arena challenges left.
@@ -111,16 +113,10 @@ EquipmentInfoMsg EvolveEquip(FixtureWorld& world, std::uint64_t equipId) {
   for (const FixtureEquipEvolution& s : FixtureEquipEvolutions())
     if (s.from == piece->typeid_()) step = &s;
   if (!step) return EquipReply(ERR_ARGUMNET_ERROR);
-  if (world.HeroValue(Gold) < static_cast<float>(step->gold)) return EquipReply(ERR_NOT_ENOUGH_MONEY);
-  for (const auto& [object, count] : step->objects) {
-    const ItemInfo* held = BagItem(world, object);
-    if (!held || held->count() < count) return EquipReply(ERR_ITEM_NOT_ENOUGH);
-  }
-  world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(step->gold));
-  for (const auto& [object, count] : step->objects) {
-    ItemInfo* held = BagItem(world, object);
-    held->set_count(held->count() - count);
-  }
+  std::vector<std::pair<std::int32_t, std::uint32_t>> cost = {{kGoldObject, step->gold}};
+  cost.insert(cost.end(), step->objects.begin(), step->objects.end());
+  const ErrorCodes paid = PayObjects(world, cost);
+  if (paid != ERR_OK) return EquipReply(paid);
   piece->set_typeid_(step->to);
   SyncWorn(world, *piece);
   EquipmentInfoMsg reply = EquipReply(ERR_OK);
@@ -196,7 +192,6 @@ ItemRecievedMsg UseObjectByTypeId(FixtureWorld& world, std::uint32_t type) {
 
 namespace {
 
-constexpr std::int32_t kGoldObject = 1;
 constexpr std::int32_t kDiamondObject = 2;
 constexpr std::int32_t kBoundDiamondCount = 5;
 constexpr std::int32_t kHwaoObject = 14;
@@ -265,6 +260,13 @@ FixtureShopOffer Offer(std::int32_t id, std::int32_t objectId, std::uint32_t cou
 }
 
 }  // namespace
+
+ErrorCodes PayObjects(FixtureWorld& world, const std::vector<std::pair<std::int32_t, std::uint32_t>>& objects) {
+  for (const auto& [object, count] : objects)
+    if (Held(world, object) < count) return Lacking(object);
+  for (const auto& [object, count] : objects) Take(world, object, count);
+  return ERR_OK;
+}
 
 FixtureShops DefaultFixtureShops() {
   FixtureShops shops;

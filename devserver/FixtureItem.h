@@ -137,6 +137,13 @@ DataContract::EquipmentInfoMsg UpgradeEquip(FixtureWorld& world, std::uint64_t e
 // ERR_ITEM_NOT_ENOUGH. The piece keeps its level and gems.
 DataContract::EquipmentInfoMsg EvolveEquip(FixtureWorld& world, std::uint64_t equipId);
 
+// Takes a cost of objects (id, count: 1 the hero's gold, 2 diamonds, bound
+// ones first, any other a bag item) when the account holds every one of
+// them; else nothing is taken and the answer is the first one short
+// (ERR_NOT_ENOUGH_MONEY, ERR_NOT_ENOUGH_DIAMOND, ERR_ITEM_NOT_ENOUGH).
+DataContract::ErrorCodes PayObjects(FixtureWorld& world,
+                                    const std::vector<std::pair<std::int32_t, std::uint32_t>>& objects);
+
 // The price query of the pop-ups: placeholders 2 counts the arena
 // purchases of today, anything else the action-point purchases.
 DataContract::BuyAPMsg PurchaseInfo(const FixtureWorld& world, std::int32_t placeholders);

@@ -451,20 +451,8 @@ UserInfoMsg Evolve(FixtureWorld& world) {
   auto step = std::find_if(steps.begin(), steps.end(),
                            [&hero](const FixtureHeroEvolution& s) { return s.from == hero.typeid_(); });
   if (step == steps.end()) return UserReply(world, ERR_PET_CAN_NOT_EVOLVE);
-  for (const auto& [object, count] : step->objects) {
-    if (object == kGoldObject) {
-      if (world.HeroValue(Gold) < static_cast<float>(count)) return UserReply(world, ERR_NOT_ENOUGH_MONEY);
-      continue;
-    }
-    const ItemInfo* held = BagItem(world, object);
-    if (!held || held->count() < count) return UserReply(world, ERR_ITEM_NOT_ENOUGH);
-  }
-  for (const auto& [object, count] : step->objects) {
-    if (object == kGoldObject)
-      world.SetHeroValue(Gold, world.HeroValue(Gold) - static_cast<float>(count));
-    else
-      BagItem(world, object)->set_count(BagItem(world, object)->count() - count);
-  }
+  const ErrorCodes paid = PayObjects(world, step->objects);
+  if (paid != ERR_OK) return UserReply(world, paid);
   hero.set_typeid_(step->to);
   hero.set_avatarid(step->avatar);
   return UserReply(world, ERR_OK);
