@@ -28,11 +28,24 @@
 #include "ScreenCalls.h"
 #include "ServerTestSupport.h"
 #include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "node/Scene.h"
 #include "testing/TestDriver.h"
 
 namespace playtest {
+
+// Counts the posts of one notification while it lives.
+class NotificationCount : public engine::Object {
+public:
+  explicit NotificationCount(const char* name) {
+    engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(NotificationCount::seen), name, nullptr);
+  }
+  ~NotificationCount() override { engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+  void seen(engine::Object*) { ++count; }
+  int count = 0;
+};
 
 class PlayWorld : public coretest::CoreWorld {
 public:

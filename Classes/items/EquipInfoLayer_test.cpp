@@ -261,16 +261,7 @@ TEST_F(EquipInfoTest, ATappedSocketGivesItsGemBackUnlessItIsLockedOrRefused) {
 }
 
 // Counts the notifications of one name while it lives.
-class NotificationCount : public engine::Object {
-public:
-  explicit NotificationCount(const char* name) {
-    engine::NotificationCenter::sharedNotificationCenter()->addObserver(
-        this, callfuncO_selector(NotificationCount::seen), name, nullptr);
-  }
-  ~NotificationCount() override { engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-  void seen(engine::Object*) { ++count; }
-  int count = 0;
-};
+using playtest::NotificationCount;
 
 // The mount and the removal replies, their whole effect: taken, the socket
 // (on the panel and in the equipment list) and the bag change by the gem, a

@@ -288,16 +288,7 @@ TEST_F(LackResTest, ArenaChallengesAreBoughtWithinTheDiamondsHeld) {
 }
 
 // Counts the notifications of one name while it lives.
-class NotificationCount : public engine::Object {
-public:
-  explicit NotificationCount(const char* name) {
-    engine::NotificationCenter::sharedNotificationCenter()->addObserver(
-        this, callfuncO_selector(NotificationCount::seen), name, nullptr);
-  }
-  ~NotificationCount() override { engine::NotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-  void seen(engine::Object*) { ++count; }
-  int count = 0;
-};
+using playtest::NotificationCount;
 
 TEST_F(LackResTest, StageRunsAreChargedAtTheStagesPriceAndTheDungeonsAskedAgain) {
   NotificationCount refreshed("refresh_stage_count");
