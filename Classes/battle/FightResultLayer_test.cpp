@@ -292,7 +292,7 @@ TEST_F(ResultTest, ContinueLeadsBackToWhereTheFightBegan) {
     ASSERT_TRUE(stepUntil([&] { return layer->continueItem()->isVisible(); }));
     screenCalls().clear();
     w.replies.clear();
-    layer->continueItem()->activate();
+    w.driver.tapMiddleOf(layer->continueItem());
     if (c.task == 0 && c.activity == -1 && !c.friends) {
       // 8201, then the dungeons; replies to an earlier case's screens
       // (the hub's entry calls) may come in between.

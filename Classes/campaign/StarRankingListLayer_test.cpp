@@ -101,11 +101,11 @@ TEST_F(StarRankingTest, TheListShowsTheOwnRankAndEachRowKeepsItsWholeId) {
   EXPECT_EQ(text(layer->layout(), "starCurent"), " 77");
   EXPECT_EQ(layer->entries()[0].name(), "Moss");
   engine::TableView* table = layer->layout()->findControl<engine::TableView>("rankListTableView");
-  auto* cell = dynamic_cast<StarRankingCell*>(layer->tableCellAtIndex("rankListTableView", table, 1));
+  auto* cell = dynamic_cast<StarRankingCell*>(table->cellAtIndex(1));
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(text(cell->layout(), "ranking"), "No.2");
   EXPECT_EQ(text(cell->layout(), "name"), "Fern");
-  cell->layout()->findControl<engine::MenuItem>("icon")->activate();
+  driver.tapMiddleOf(cell->layout()->findControl<engine::MenuItem>("icon"));
   ASSERT_TRUE(pumpUntil([&] { return !state.detailsAsked.empty(); }));
   EXPECT_EQ(state.detailsAsked.front(), 0x100000002ULL);
 }

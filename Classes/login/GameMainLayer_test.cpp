@@ -412,10 +412,19 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(settled());
   engine::Scene* scene = driver.runningScene();
-  auto press = [](ConfigurableNode* layout, const char* name) {
+  // A finger on a shown button. The special-activity column's buttons stay
+  // hidden while their events are not running, as in this world, so those
+  // are pressed by their handler.
+  auto press = [this](ConfigurableNode* layout, const char* name) {
     auto* item = dynamic_cast<engine::MenuItem*>(layout ? layout->getByName(name) : nullptr);
-    if (item) item->activate();
-    return item != nullptr;
+    if (!item) return false;
+    bool shown = true;
+    for (const engine::Node* n = item; n; n = n->getParent()) shown = shown && n->isVisible();
+    if (shown)
+      driver.tapMiddleOf(item);
+    else
+      item->activate();
+    return true;
   };
   // A scene switch takes effect at the next frame, which these presses
   // never reach: the hub stays the running scene throughout.
