@@ -25,6 +25,17 @@ void AddAttribute(CreatureBaseInfo& card, AttributeCodes key, float value) {
   item->set_value(value);
 }
 
+// Adds `delta` to the card's attribute, adding the attribute when missing.
+void AddToAttribute(CreatureBaseInfo& card, AttributeCodes key, float delta) {
+  for (AttribItem& item : *card.mutable_attributes()) {
+    if (item.key() == key) {
+      item.set_value(item.value() + delta);
+      return;
+    }
+  }
+  AddAttribute(card, key, delta);
+}
+
 // Another player as the friend and black lists show him: a hero card only.
 // The hero card's Relation attribute: what the player is to the hero
 // (1 a friend; a card without it reads as a stranger).
@@ -281,14 +292,7 @@ void FixtureWorld::Give(std::int32_t objectId, std::uint32_t count) {
   };
   const auto currency = currencies.find(objectId);
   if (currency != currencies.end()) {
-    CreatureBaseInfo& hero = *user.mutable_heroinfo();
-    for (AttribItem& item : *hero.mutable_attributes()) {
-      if (item.key() == currency->second) {
-        item.set_value(item.value() + static_cast<float>(count));
-        return;
-      }
-    }
-    AddAttribute(hero, currency->second, static_cast<float>(count));
+    AddToAttribute(*user.mutable_heroinfo(), currency->second, static_cast<float>(count));
     return;
   }
   for (ItemInfo& held : *bag.mutable_items()) {
@@ -526,17 +530,6 @@ void AddDrop(google::protobuf::RepeatedPtrField<KeyCountPair>* list, std::int32_
   pair->set_objectid(objectId);
   pair->set_count(count);
   pair->set_exdata(0);
-}
-
-// Adds `delta` to the hero attribute, adding the attribute when missing.
-void AddToAttribute(CreatureBaseInfo& card, AttributeCodes key, float delta) {
-  for (AttribItem& item : *card.mutable_attributes()) {
-    if (item.key() == key) {
-      item.set_value(item.value() + delta);
-      return;
-    }
-  }
-  AddAttribute(card, key, delta);
 }
 
 // What one level adds to the fixture hero: the level-up panel shows the

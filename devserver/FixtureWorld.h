@@ -133,8 +133,10 @@ struct FixtureWorld {
   // ERR_ITEM_DO_NOT_EXIST.
   DataContract::ErrorCodes ExtraAwardInfo(std::int32_t eventType, const std::vector<std::string>& args) const;
 
-  // Hands an object to the player: a currency (1 gold, 2 diamonds, 3
-  // experience) to the hero's attribute, anything else to the bag.
+  // Hands an object to the player: one the client holds as a hero
+  // attribute (1 gold, 2 diamonds, 3 experience, 4 hearts, 5 and 11 bound
+  // diamonds, 6 action points, 7 spirit stones, 8 arena points, 12
+  // achievement points) to that attribute, anything else to the bag.
   void Give(std::int32_t objectId, std::uint32_t count);
   // The star-prize claim (GetAllStarAward), answered from `dungeons` by
   // FixtureCampaign's rule; on ERR_OK the prize's items are given.
