@@ -119,6 +119,14 @@ private:
   int m_replies = 0;
 };
 
+// A message serialised straight into a frame of its size (no string in
+// between).
+zmq::message_t Serialised(const google::protobuf::MessageLite& message) {
+  zmq::message_t frame(message.ByteSizeLong());
+  message.SerializeWithCachedSizesToArray(static_cast<std::uint8_t*>(frame.data()));
+  return frame;
+}
+
 // The raw side: the same messages over a bare DEALER.
 class RawSide {
 public:
@@ -136,9 +144,7 @@ public:
       header.set_packetid(++m_packetId);
       DataContract::__RPC_Directory_GetVersion_ARG_string_str__ arg;
       arg.set_str(kVersion);
-      const std::string headerBytes = header.SerializeAsString(), argBytes = arg.SerializeAsString();
-      zmq::message_t first(headerBytes.data(), headerBytes.size());
-      zmq::message_t second(argBytes.data(), argBytes.size());
+      zmq::message_t first = Serialised(header), second = Serialised(arg);
       (void)m_dealer.send(first, zmq::send_flags::dontwait | zmq::send_flags::sndmore);
       (void)m_dealer.send(second, zmq::send_flags::dontwait);
     }
