@@ -503,14 +503,9 @@ struct NewPlayerStop {
   const char* stalls;
   const char* reason;
 };
-const NewPlayerStop kNewPlayerStops[] = {
-    // Guide 4's fight wins the first dungeon's last stage, which opens the
-    // second dungeon on the map.
-    {6, "stalls at guide 6 step -1 kind 2 target DungeonFlag tag 2",
-     "the map's guide hook puts the arrow on the last flag, the second dungeon (opened once guide 4's fight won the "
-     "first dungeon's last stage), whose entry asks hero level 10 (hint \"需要英雄等级10\") while guide 6 is due at "
-     "level 6 only; the overlay lets no other touch through"},
-};
+// None today: every new-player guide the game starts on this account
+// passes, up to the guide that stores the new-player guide's end.
+const std::vector<NewPlayerStop> kNewPlayerStops = {};
 
 // One account from an empty archive at level 1: the new player's start as
 // scenarios/new_player_guide.flow plays it (guides 1 and 2), then every
