@@ -217,7 +217,7 @@ const Road kRoads[] = {
      "from 24 to 25, so the arrow stays on the hidden entry",
      [](FixtureWorld& w) { levelPrize(w, false); }},
     // Guide 11 ends the new-player guide: it stores that bit, not its own.
-    {11, "world level 11", "", [](FixtureWorld& w) { levelPrize(w, true); }, 0, kNewPlayerGuideEndBit},
+    {11, "world level 15", "", [](FixtureWorld& w) { levelPrize(w, true); }, 0, kNewPlayerGuideEndBit},
     {1001, "world level 14", "", [](FixtureWorld& w) { takeOffSlot(w, 0); }},
     {1002, "world level 20", "", [](FixtureWorld& w) { keepPlaces(w, 2); }},
     {1003,
