@@ -316,11 +316,20 @@ ItemRecievedMsg RestorePet(FixtureWorld& world, const IdList& ids) {
   return reply;
 }
 
+const std::vector<FixtureHeroProfession>& FixtureHeroProfessions() {
+  static const std::vector<FixtureHeroProfession> professions = {
+      {1, 1001, 2}, {2, 1002, 2}, {1001, 1, 1}, {1002, 2, 1}};
+  return professions;
+}
+
 UserInfoMsg SwapProfession(FixtureWorld& world) {
   CreatureBaseInfo& hero = *world.user.mutable_heroinfo();
-  const std::uint32_t type = hero.typeid_() == 1 ? 2 : 1;
-  hero.set_typeid_(type);
-  hero.set_avatarid(type);
+  const auto& professions = FixtureHeroProfessions();
+  auto other = std::find_if(professions.begin(), professions.end(),
+                            [&hero](const FixtureHeroProfession& p) { return p.from == hero.typeid_(); });
+  if (other == professions.end()) return UserReply(world, ERR_ARGUMNET_ERROR);
+  hero.set_typeid_(other->to);
+  hero.set_avatarid(other->avatar);
   return UserReply(world, ERR_OK);
 }
 

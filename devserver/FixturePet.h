@@ -14,8 +14,8 @@
 // client shows for it (UpgradeGoldCost); a restore
 // takes a pet back to level 1; the evolution steps of pets and of the hero
 // are the demo tables' (FixtureEvolutions, FixtureHeroEvolutions); a
-// profession swap gives hero
-// type 1 type 2 and back; each pet or piece decomposed gives one
+// profession swap gives the
+// hero its other profession (FixtureHeroProfessions); each pet or piece decomposed gives one
 // evolution stone (kDismemberYield); a foster roll of level l costs
 // FosterCosts()[l] and offers FosterOffer(l), a save adds the offer to the
 // bonus, kept between 0 and kFosterLimit. A refused call changes nothing.
@@ -56,6 +56,16 @@ struct FixtureHeroEvolution {
 };
 // Hero types 1 into 2 and 1001 into 1002: 5000 gold and five of object 201.
 const std::vector<FixtureHeroEvolution>& FixtureHeroEvolutions();
+
+// The hero's other profession (PlayerExpTable OtherProfessionId): the hero
+// type a profession swap turns `from` into, and that type's avatar. The
+// form is kept: 1 and 1001 are first forms, 2 and 1002 their evolved ones.
+struct FixtureHeroProfession {
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  std::uint32_t avatar = 0;
+};
+const std::vector<FixtureHeroProfession>& FixtureHeroProfessions();
 
 constexpr std::uint32_t kLevelsAboveHero = 5;  // the package's configuration 3037
 
@@ -105,6 +115,8 @@ DataContract::ErrorCodes LockPet(FixtureWorld& world, const DataContract::IdList
 DataContract::ErrorCodes SetStuntman(FixtureWorld& world, std::uint64_t petId);
 // Level 1, no experience, no fostering; returns nothing to the bag.
 DataContract::ItemRecievedMsg RestorePet(FixtureWorld& world, const DataContract::IdList& ids);
+// The hero turns into its other profession (FixtureHeroProfessions); a
+// hero type without one is refused (ERR_ARGUMNET_ERROR).
 DataContract::UserInfoMsg SwapProfession(FixtureWorld& world);
 // Eats `eaten` (owned, not the target, not locked, not in the team, not
 // companions, not the stuntman: else ERR_PET_EATEN_NOT_RIGHT); the target

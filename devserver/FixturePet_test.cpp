@@ -457,7 +457,37 @@ TEST(FixturePetTest, RestoreAndEquipmentChanges) {
   EXPECT_EQ(world.user.heroinfo().equip_size(), 4);
   EXPECT_EQ(world.user.heroinfo().equip(3).id(), FixtureWorld::kFirstEquipId);
   EXPECT_EQ(Pet(world, kDragon)->equip(0).typeid_(), 0u);
-  EXPECT_EQ(SwapProfession(world).info().heroinfo().typeid_(), 2u);
+}
+
+// The profession swap follows the demo PlayerExpTable: every row's hero
+// turns into its OtherProfessionId with that type's AvatarId and keeps its
+// form (evolution count); swapping again gives the row's type back. A type
+// the table lacks is refused and stays.
+TEST(FixturePetTest, TheProfessionSwapIsTheDemoTablesOtherProfession) {
+  const auto rows = ReadDemoTable("PlayerExpTable.csv");
+  ASSERT_FALSE(rows.empty());
+  constexpr size_t kEvolutionTimes = 2, kOtherProfession = 85, kAvatarId = 86;
+  std::map<std::uint32_t, const std::vector<std::string>*> byId;
+  for (const auto& row : rows) byId[std::stoul(row.at(0))] = &row;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.at(0));
+    FixtureWorld world;
+    world.user.mutable_heroinfo()->set_typeid_(std::stoul(row.at(0)));
+    const UserInfoMsg swapped = SwapProfession(world);
+    ASSERT_EQ(swapped.error(), ERR_OK);
+    ASSERT_TRUE(swapped.IsInitialized());
+    const std::uint32_t other = std::stoul(row.at(kOtherProfession));
+    ASSERT_EQ(swapped.info().heroinfo().typeid_(), other);
+    ASSERT_EQ(byId.count(other), 1u);
+    EXPECT_EQ(swapped.info().heroinfo().avatarid(), std::stoul(byId.at(other)->at(kAvatarId)));
+    EXPECT_EQ(byId.at(other)->at(kEvolutionTimes), row.at(kEvolutionTimes));
+    EXPECT_EQ(SwapProfession(world).info().heroinfo().typeid_(), std::stoul(row.at(0)));
+  }
+  EXPECT_EQ(FixtureHeroProfessions().size(), rows.size());
+  FixtureWorld world;
+  world.user.mutable_heroinfo()->set_typeid_(77);
+  EXPECT_EQ(SwapProfession(world).error(), ERR_ARGUMNET_ERROR);
+  EXPECT_EQ(world.user.heroinfo().typeid_(), 77u);
 }
 
 // The equipment pick list dresses the hero through ChangePetEquip with the

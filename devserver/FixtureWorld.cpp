@@ -578,7 +578,7 @@ BattleMsg FixtureWorld::Battle(std::uint32_t, std::uint32_t stageId, const Fight
       pet->set_typeid_(card.typeid_());
     }
   }
-  const bool lost = stageId == kLostStage;
+  const bool lost = lostStage != 0 && stageId == lostStage;
   auto wave = stageWaves.find(stageId);
   const bool firstOfTwo = stageId == kTwoWaveStage && (wave == stageWaves.end() || wave->second < 2);
   const std::uint32_t striker = battle.info(0).position();

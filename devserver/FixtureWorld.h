@@ -174,7 +174,7 @@ struct FixtureWorld {
   bool HasStage(std::uint32_t dungeonId, std::uint32_t stageId) const;
   // The battle record of the stage's next wave: the fighters sent (or the
   // formation's when none were), one monster, one round. Won stages: the
-  // first fighter strikes the monster dead; the lost stage: the monster
+  // first fighter strikes the monster dead; the lost stage (lostStage): the monster
   // strikes the first fighter dead. The first wave of the two-wave stage
   // ends BR_BATTLE_WIN with a chest (gold and experience); every other won
   // record ends BR_STAGE_WIN with its award (gold, experience, an item; on
@@ -232,4 +232,8 @@ struct FixtureWorld {
   // 0 at the end of the same pass; negative, never (the client's battle
   // time-out then settles the request).
   double battlePushDelay = 0;
+  // The stage whose fights are lost (its record's monster strikes the
+  // first fighter dead); 0: every stage is won. A road that leads a new
+  // player onto the newest stage of the first dungeon wins it.
+  std::uint32_t lostStage = kLostStage;
 };

@@ -348,6 +348,7 @@ TEST(FixtureBattles, EachStageEndsItsOwnWay) {
     // The stage's record afterwards, "stars/runs today/runs ever", then
     // the dungeon's LastStage and its number of stage records.
     std::string kept;
+    std::uint32_t lostStage = FixtureWorld::kLostStage;  // the world's
   };
   const Case cases[] = {
       {FixtureWorld::kDungeonId, FixtureWorld::kWonStage, 0, {BR_STAGE_WIN}, 100, false, 1, "1/2/3 @2 of 3"},
@@ -368,10 +369,14 @@ TEST(FixtureBattles, EachStageEndsItsOwnWay) {
        0,
        "0/0/0 @2 of 3"},
       {FixtureWorld::kSecondDungeonId, FixtureWorld::kLevelUpStage, 0, {BR_STAGE_WIN}, 12000, true, 1, "1/1/1 @1 of 2"},
+      // With no lost stage, the newest stage of the first dungeon is won
+      // and that win completes the dungeon.
+      {FixtureWorld::kDungeonId, FixtureWorld::kLostStage, 0, {BR_STAGE_WIN}, 100, false, 1, "1/1/1 @3 of 3", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     FixtureWorld world;
+    world.lostStage = c.lostStage;
     ASSERT_TRUE(world.HasStage(c.dungeon, c.stage));
     const std::uint32_t level = world.user.heroinfo().level();
     BattleMsg battle;

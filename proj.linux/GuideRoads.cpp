@@ -34,6 +34,9 @@
 #include <vector>
 
 #include "FixtureAccount.h"
+#include "FightLayer.h"
+#include "FightResultLayer.h"
+#include "FightUILayer.h"
 #include "FixturePet.h"
 #include "FixtureWorld.h"
 #include "FlowScenario.h"
@@ -41,7 +44,10 @@
 #include "GuideFun.h"
 #include "GuideManager.h"
 #include "GuideTables.h"
+#include "InterludeLayer.h"
+#include "MenuPanel.h"
 #include "director/Director.h"
+#include "menu/MenuItem.h"
 #include "node/Node.h"
 
 namespace {
@@ -117,6 +123,13 @@ void openDungeonsUpTo(FixtureWorld& world, std::uint32_t lastId) {
                  dungeons.end());
 }
 
+// The map as a guide to the first dungeon's newest stage finds it: only the
+// first dungeon, and that stage's fight won (the guide ends at its result).
+void toNewestStage(FixtureWorld& world) {
+  openDungeonsUpTo(world, 1);
+  world.lostStage = 0;
+}
+
 // The hero's piece in equipment slot `slot` has one empty gem socket (its
 // EquipTable row has one), on the hero and in the equipment list.
 void emptySocket(FixtureWorld& world, int slot) {
@@ -167,12 +180,14 @@ const Road kRoads[] = {
          if (card.typeid_() == kGuide3Pet) return false;
        return true;
      }},
-    {4, "world level 4", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, kFightLoadingScreen},
+    {4, "world level 4", "", toNewestStage, kFightLoadingScreen},
     // Guide 5 ends at the evolution screen's home button and stores no bit:
     // the hero's evolved form makes it no longer due. The hero's step
-    // takes 5000 gold and five of object 201.
-    {5, "world level 5\nworld gold 6000", "",
+    // takes 5000 gold and five of object 201 (in the adjust, so that the
+    // one new-player road has them too).
+    {5, "world level 5", "",
      [](FixtureWorld& w) {
+       SetHeroGold(w, 6000);
        give(w, 201, 5);
        give(w, 8201, 1);
      },
@@ -189,7 +204,7 @@ const Road kRoads[] = {
      "stalls at step 9 on the last pet figure: no screen names a step 9 of guide 7 (the lineup and its menu carry "
      "other guides)",
      [](FixtureWorld& w) { w.user.mutable_petinfo(1)->set_level(1); }},
-    {8, "world level 8", "", [](FixtureWorld& w) { openDungeonsUpTo(w, 1); }, kFightLoadingScreen},
+    {8, "world level 8", "", toNewestStage, kFightLoadingScreen},
     {9,
      "world level 9",
      "stalls at step 21: closing the dungeon prize dialog moves the arrow to the back button (tag 120) of the map "
@@ -202,7 +217,7 @@ const Road kRoads[] = {
      "from 24 to 25, so the arrow stays on the hidden entry",
      [](FixtureWorld& w) { levelPrize(w, false); }},
     // Guide 11 ends the new-player guide: it stores that bit, not its own.
-    {11, "world level 11", "", [](FixtureWorld& w) { levelPrize(w, true); }, 0, kNewPlayerGuideEndBit},
+    {11, "world level 15", "", [](FixtureWorld& w) { levelPrize(w, true); }, 0, kNewPlayerGuideEndBit},
     {1001, "world level 14", "", [](FixtureWorld& w) { takeOffSlot(w, 0); }},
     {1002, "world level 20", "", [](FixtureWorld& w) { keepPlaces(w, 2); }},
     {1003,
@@ -488,14 +503,9 @@ struct NewPlayerStop {
   const char* stalls;
   const char* reason;
 };
-const NewPlayerStop kNewPlayerStops[] = {
-    // Seen with the arena open at level 2: the guide's arrow leads onto the
-    // stage fight, whose result alone ends a new-player guide.
-    {4, "after its fight began",
-     "the stage fight the guide leads to does not end within 600 s of game time; the guide runs on into it, its "
-     "arrow still on the stage screen's challenge button left behind, and only the fight's result ends a new-player "
-     "guide"},
-};
+// None today: every new-player guide the game starts on this account
+// passes, up to the guide that stores the new-player guide's end.
+const std::vector<NewPlayerStop> kNewPlayerStops = {};
 
 // One account from an empty archive at level 1: the new player's start as
 // scenarios/new_player_guide.flow plays it (guides 1 and 2), then every
@@ -506,9 +516,13 @@ const NewPlayerStop kNewPlayerStops[] = {
 // to the next guide's level (no fight of the package gives that much
 // experience), lays the next guide's own account needs over the world (its
 // row's `adjust`), tells the game its user info changed (UpdateValue) and
-// comes back to the hub with the back key, where the hub starts the guide.
-// The road stops at the first type listed as not playable, with its reason,
-// or when the new-player guide's end bit makes no further type due.
+// comes back to the hub with the back key (leaving the hub for the map
+// first when it is there already), where the hub starts the guide. A guide
+// that leads onto a stage fight is followed through the fight to its
+// result screen, which ends it, and off that screen by its continue
+// button. The road stops at the first type listed as not playable, with
+// its reason, at a listed stop, or when the new-player guide's end bit
+// makes no further type due.
 class NewPlayerRoad {
 public:
   explicit NewPlayerRoad(FlowDriver& flow) : m_flow(flow) {}
@@ -603,21 +617,107 @@ private:
   }
 
   // A guide that has led onto a stage fight's loading stays on (its arrow
-  // on the control left behind) until the fight's result ends it: the
-  // fight plays out untouched.
+  // on the control left behind) until the fight's result ends it. The road
+  // plays the fight as a player does: it touches the story dialogs the
+  // fight shows before and after its rounds, takes the award of a main
+  // task the win accomplishes, and leaves the rest to the playback. A lost
+  // fight shows the HUD's fail menu, at which no guide step goes on.
   std::string finishFight(int type) {
     GuideManager* guide = GuideManager::GetSingletonPtr();
-    const FlowDriver::Outcome fought = m_flow.runUntil([&] { return guide->getCurGuideType() != type; }, kFightSeconds);
-    if (!fought.reached)
-      return "guide " + std::to_string(type) + " still runs " + std::to_string(fought.frames) +
-             " frames after its fight began";
+    const std::string name = "guide " + std::to_string(type);
+    float spent = 0;
+    auto run = [&](const std::function<bool()>& done, float seconds) {
+      const FlowDriver::Outcome outcome = m_flow.runUntil(done, std::min(seconds, kFightSeconds - spent));
+      spent += static_cast<float>(outcome.frames) / 60;
+      return outcome.reached;
+    };
+    while (guide->getCurGuideType() == type) {
+      if (!run([&] { return guide->getCurGuideType() != type || storyShown() || fightLost() || awardButton(); },
+               kFightSeconds))
+        return name + " still runs " + std::to_string(static_cast<int>(spent * 60)) + " frames after its fight began";
+      if (guide->getCurGuideType() != type) break;
+      if (fightLost()) return name + "'s fight was lost: the HUD's fail menu shows and the guide stays on";
+      if (engine::Node* award = awardButton()) {
+        // The pop-up flies in under a blocker; its button serves once it has.
+        const engine::Size size = award->getContentSize();
+        const engine::Point at = award->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+        run([&] { return m_flow.probe(award, at).empty(); }, kPopUpSeconds);
+        if (!m_flow.tap(kAwardButton)) return name + "'s fight: " + m_flow.error();
+        run([&] { return m_flow.control(kAwardButton) == nullptr; }, kPopUpSeconds);
+        continue;
+      }
+      const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+      m_flow.tapAt(engine::Point(win.width / 2, win.height / 2));
+      run([] { return false; }, kStoryTouchSeconds);
+    }
     settle();
-    return "";
+    return leaveResult(name);
+  }
+
+  // The result screen is left as a player leaves it: its continue button
+  // (a level-up panel over it first takes a touch); the back key does
+  // nothing there.
+  std::string leaveResult(const std::string& name) {
+    const std::vector<int> continueItem{FightResultLayer::kTag, FightResultLayer::kMenuTag, kResultContinueTag};
+    const std::vector<int> levelUp{FightResultLayer::kTag, FightResultLayer::kLevelUpTag};
+    for (int touches = 0; touches < kBackPresses; ++touches) {
+      if (m_flow.global().m_nScreenId != FightResultLayer::kScreenId) return "";
+      m_flow.runUntil(
+          [&] {
+            engine::Node* item = m_flow.nodeAt(continueItem);
+            return (item && item->isVisible()) || m_flow.nodeAt(levelUp);
+          },
+          kPopUpSeconds);
+      if (m_flow.nodeAt(levelUp)) {
+        const engine::Size win = engine::Director::sharedDirector()->getWinSize();
+        m_flow.tapAt(engine::Point(win.width / 2, win.height / 2));
+      } else if (!m_flow.tapPath(continueItem)) {
+        return name + ": the result screen cannot be left: " + m_flow.error();
+      }
+      settle();
+    }
+    if (m_flow.global().m_nScreenId != FightResultLayer::kScreenId) return "";
+    return name + ": the result screen stays after " + std::to_string(kBackPresses) + " touches";
+  }
+
+  // The award button of the accomplished main task's pop-up, while it can
+  // be taken.
+  engine::MenuItem* awardButton() const {
+    auto* button = dynamic_cast<engine::MenuItem*>(m_flow.control(kAwardButton));
+    return button && button->isEnabled() ? button : nullptr;
+  }
+
+  // A story dialog is up in the running scene (on the battle layer or the
+  // scene itself).
+  bool storyShown() const {
+    engine::Scene* scene = m_flow.runningScene();
+    if (!scene) return false;
+    std::vector<engine::Node*> open{scene};
+    while (!open.empty()) {
+      engine::Node* node = open.back();
+      open.pop_back();
+      if (dynamic_cast<InterludeLayer*>(node) && node->isVisible()) return true;
+      if (node == scene || dynamic_cast<FightLayer*>(node))
+        open.insert(open.end(), node->getChildren().begin(), node->getChildren().end());
+    }
+    return false;
+  }
+
+  bool fightLost() const {
+    return m_flow.nodeAt({FightLayer::kTag, FightUILayer::kTag, FightUILayer::kFailMenuTag}) != nullptr;
   }
 
   // Back key until the hub is entered anew (its entry tries the next guide).
+  // A road already on the hub leaves it for the map first, through the
+  // hub's dungeon button.
   std::string backToHub() {
     const size_t mark = m_flow.screenTrace().size();
+    if (m_flow.global().m_nScreenId == kHubScreen) {
+      engine::Node* dungeon = taggedMenuItem(m_flow.runningScene(), kMenuPaneDungeon);
+      if (!dungeon || !m_flow.tapNode(dungeon, "the hub's dungeon button"))
+        return "the hub cannot be left for the map: " + (dungeon ? m_flow.error() : std::string("no dungeon button"));
+      settle();
+    }
     for (int presses = 0; presses < kBackPresses; ++presses) {
       if (hubSince(mark)) return "";
       if (!m_flow.back()) break;
@@ -625,6 +725,15 @@ private:
     }
     if (hubSince(mark)) return "";
     return "the back key does not lead to the hub from screen " + std::to_string(m_flow.global().m_nScreenId);
+  }
+
+  // The first menu item with `tag` below `root`, in drawing order.
+  static engine::Node* taggedMenuItem(engine::Node* root, int tag) {
+    if (!root) return nullptr;
+    if (root->getTag() == tag && dynamic_cast<engine::MenuItem*>(root)) return root;
+    for (engine::Node* child : root->getChildren())
+      if (engine::Node* found = taggedMenuItem(child, tag)) return found;
+    return nullptr;
   }
 
   bool hubSince(size_t mark) const {
@@ -639,6 +748,15 @@ private:
   }
 
   static constexpr int kBackPresses = 4;
+  // The result screen's continue item in its menu.
+  static constexpr int kResultContinueTag = 5;
+  // The button of the accomplished main task's panel that the fight's
+  // win shows.
+  static constexpr const char* kAwardButton = "getAwardBtn";
+  // Game time a story dialog's line is given after a touch, and a pop-up
+  // to fly in or out.
+  static constexpr float kStoryTouchSeconds = 0.5f;
+  static constexpr float kPopUpSeconds = 10;
 
   FlowDriver& m_flow;
   std::string m_text;

@@ -166,11 +166,15 @@ void DungeonFlag::hideNewMarkWhileOpen(float) {
   if (m_newMark) m_newMark->setVisible(!(scene && scene->getCurrentState() == WorldMapScene::kDungeonOpen));
 }
 
-void DungeonFlag::onTouched(engine::Object*) {
+bool DungeonFlag::opensAtHeroLevel() const {
   const auto* row = findRow(GameTables::current().dungeons, m_dungeonId);
-  const int level = CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Level);
-  if (row && level < row->Level) {
-    showCampaignHint(kLevelNeededText, row->Level);
+  return !row || CGamePlay::getInstance()->getuseInfoAttribute(DataContract::Level) >= row->Level;
+}
+
+void DungeonFlag::onTouched(engine::Object*) {
+  if (!opensAtHeroLevel()) {
+    if (const auto* row = findRow(GameTables::current().dungeons, m_dungeonId))
+      showCampaignHint(kLevelNeededText, row->Level);
     return;
   }
   dezi::lastStageOffset = dezi::kNoPosition;
@@ -320,7 +324,15 @@ void MapLayer::mapGuideHook() {
     case 6:
     case 8:
     case 11:
-    case 1015: flag = m_flags.back(); break;
+    case 1015: {
+      // The newest flag the hero's level opens: a locked one only shows a
+      // hint when touched, and the overlay would hold the player on it.
+      auto open =
+          std::find_if(m_flags.rbegin(), m_flags.rend(), [](const DungeonFlag* f) { return f->opensAtHeroLevel(); });
+      if (open == m_flags.rend()) return;
+      flag = *open;
+      break;
+    }
     case kStarPrizeGuide:
       flag = m_flags.front();
       date.step = kStarPrizeGuideSteps[0];

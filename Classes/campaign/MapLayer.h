@@ -34,6 +34,8 @@ public:
   int getDifficulty() const { return m_difficulty; }
   // 0 ordinary, 1 new (newest stage unplayed), 2 complete (all stars).
   int getLook() const { return m_look; }
+  // The hero's level reaches the dungeon's (a dungeon without a row opens).
+  bool opensAtHeroLevel() const;
   void onTouched(engine::Object* sender);
 
 private:

@@ -222,4 +222,44 @@ TEST_F(MapLayerTest, TheGuideArrowPointsAtTheNewestFlagOrForTheStarPrizesAtTheFi
   }
 }
 
+// The guides that point at the newest flag pass over a dungeon the hero's
+// level does not open yet: its flag only shows a hint, and the overlay
+// would hold the player on it. The open flag the arrow points at is
+// entered by a touch, which ends guide 6; with no open flag no step shows.
+TEST_F(MapLayerTest, TheGuideArrowPassesOverAFlagAboveTheHerosLevel) {
+  setHero(DataContract::Level, 6);
+  listDungeon(1, 3, {{101, 1, 3, 1}, {102, 1, 2, 1}, {103, 1, 1, 1}});
+  listDungeon(2, 0, {{201, 0, 0, 0}});
+  for (int type : {4, 6, 8, 11, 1015}) {
+    SCOPED_TRACE(type);
+    coretest::RecordingGuide guide;
+    guide.run(type);
+    WorldMapScene* scene = openWorldMap();
+    MapLayer* map = mapOf(scene);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getDungeonCount(), 2);
+    ASSERT_FALSE(map->getFlagArray().back()->opensAtHeroLevel());
+    ASSERT_FALSE(guide.resets.empty());
+    DungeonFlag* first = map->getFlagArray().front();
+    EXPECT_EQ(guide.resets[0].target, first);
+    if (type != 6) continue;
+    driver.runFor(0.5f);
+    driver.tapMiddleOf(first);
+    driver.runFor(0.5f);
+    EXPECT_EQ(scene->getCurrentState(), WorldMapScene::kDungeonOpen);
+    EXPECT_EQ(scene->getCurrentDungeon(), 1);
+    EXPECT_EQ(guide.ended, 1);
+    EXPECT_EQ(hint(), "");
+  }
+  setHero(DataContract::Level, 1);
+  dezi::dungeonInfoCache.info.clear_info();
+  listDungeon(2, 0, {{201, 0, 0, 0}});
+  coretest::RecordingGuide guide;
+  guide.run(6);
+  MapLayer* map = mapOf(openWorldMap());
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->getDungeonCount(), 1);
+  EXPECT_TRUE(guide.resets.empty());
+}
+
 }  // namespace
