@@ -38,8 +38,9 @@ if "$scenario" stuck.flow trees >stuck.out 2>&1; then fail "a stuck scenario pas
 ls sweep/*-*.png >/dev/null 2>&1 || fail "no picture in sweep/"
 
 # The checkout's build trees are other builds' (one may be building now):
-# only this one's is looked at.
-touched=$( (find "$checkout" -path "$checkout/build" -prune -o -newer stamp -print
+# only this one's is looked at. Its .git is shared with the checkout's
+# worktrees, whose commits land there meanwhile.
+touched=$( (find "$checkout" \( -path "$checkout/build" -o -path "$checkout/.git" \) -prune -o -newer stamp -print
   find "$build" -path "$build/Testing" -prune -o -newer stamp -print) 2>/dev/null | head -20)
 [ -z "$touched" ] || fail "the runs wrote into the checkout or its build:
 $touched"
