@@ -17,6 +17,7 @@
 #include "ScreenCheck.h"
 #include "Layout.h"
 #include "LinearLayout.h"
+#include "MenuPanel.h"
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
 #include "TableDragTestSupport.h"
@@ -395,6 +396,16 @@ TEST_F(WonderfulTest, RemainingTimeBeforeWithinAndAfterTheWindow) {
   add(3, AccConsume, kNow - 200, kNow - 1, {{21, {}}});
   add(4, SingleCharge, kNow - 10, kNow + 2, {{31, {}}});
   WonderfulActivityLayer* layer = open();
+  // Both lines lie on the window, clear of the menu bar's column.
+  const engine::Rect bar(driver.director()->getWinSize().width - kMenuPanelWidth, 0, kMenuPanelWidth,
+                         driver.director()->getWinSize().height);
+  for (int tab : {3, 4, 5})
+    for (const char* name : {"time", "remainTime"}) {
+      engine::Node* line = layer->content(tab)->findControl(name);
+      ASSERT_NE(line, nullptr);
+      EXPECT_TRUE(onWindow(line)) << tab << " " << name;
+      EXPECT_FALSE(boxesOverlap(screenBox(line), bar)) << tab << " " << name;
+    }
   EXPECT_EQ(lineText(layer->content(3), "remainTime"), "left soon");
   // The first tick shows the time left until the end.
   layer->refreshTimedRechargeRemainTime(1);
