@@ -17,8 +17,10 @@
 #include "ScreenCheck.h"
 #include "Layout.h"
 #include "LinearLayout.h"
+#include "MenuPanel.h"
 #include "NavigatorTestSupport.h"
 #include "ObjectRules.h"
+#include "TableDragTestSupport.h"
 #include "menu/MenuItem.h"
 #include "sprite/ParticleSystem.h"
 #include "sprite/Texture2D.h"
@@ -136,8 +138,11 @@ protected:
   static engine::TableView* list(WonderfulActivityLayer* layer, int tab, const char* name) {
     return layer->content(tab)->findControl<engine::TableView>(name);
   }
-  static ConfigurableNode* row(WonderfulActivityLayer* layer, int tab, const char* name, unsigned index) {
-    engine::TableViewCell* cell = layer->tableCellAtIndex(name, list(layer, tab, name), index);
+  // The row the list shows at `index`, the list dragged by a finger until
+  // the row is in view.
+  ConfigurableNode* row(WonderfulActivityLayer* layer, int tab, const char* name, unsigned index) {
+    engine::TableViewCell* cell = uitest::dragIntoView(driver, list(layer, tab, name), index);
+    EXPECT_NE(cell, nullptr) << "row " << index << " of " << name << " cannot be brought into view";
     return cell ? dynamic_cast<ConfigurableNode*>(cell->getChildByTag(100)) : nullptr;
   }
 
@@ -176,14 +181,16 @@ TEST_F(WonderfulTest, TabsComeFromTheStoreTheClockAndTheProgressReply) {
   EXPECT_EQ(layer->content(2), nullptr);
   EXPECT_NE(layer->content(5), nullptr);
   // A second tap on the selected tab changes nothing; the arrows step.
-  layer->TabChanged(layer->tabButtons()[0]);
+  ASSERT_TRUE(tapOn(layer->tabButtons()[0]));
   EXPECT_EQ(layer->currentTab(), 3);
-  layer->onLeftClick(nullptr);
+  engine::Node* left = layer->mainUI()->findControl("Left");
+  engine::Node* right = layer->mainUI()->findControl("Right");
+  ASSERT_TRUE(tapOn(left));
   EXPECT_EQ(layer->currentTab(), 3);
-  layer->onRightClick(nullptr);
+  ASSERT_TRUE(tapOn(right));
   EXPECT_EQ(layer->currentTab(), 5);
   EXPECT_TRUE(layer->tabButtons()[0]->isEnabled());
-  layer->onRightClick(nullptr);
+  ASSERT_TRUE(tapOn(right));
   EXPECT_EQ(layer->currentTab(), 5);
   // The gamble tab asked for while it is not running: a hint, no change.
   layer->refreshTab(2);
@@ -212,7 +219,7 @@ TEST_F(WonderfulTest, TheStripsTabsTakeTheirTapsOverTheGambleTab) {
   const int tabs[] = {2, 3};
   for (float y : {strip.getMidY(), strip.getMinY() + 5})
     for (float x = strip.getMinX() + 10; x < strip.getMaxX(); x += 40) {
-      layer->TabChanged(layer->tabButtons()[0]);
+      ASSERT_TRUE(tapOn(layer->tabButtons()[0]));
       driver.tap(engine::Point(x, y));
       driver.frame();
       const int cell = static_cast<int>((x - strip.getMinX()) / 220);
@@ -287,16 +294,26 @@ TEST_F(WonderfulTest, AwardRowsShowTheirOwnTraceAndAClaimGrantsEveryObject) {
     EXPECT_EQ(button->getChildByTag(1001) != nullptr, e.taken) << e.index;
   }
   // Five objects: four icons shown.
-  engine::TableViewCell* shown = list(layer, 3, name)->cellAtIndex(1);
-  ASSERT_NE(shown, nullptr);
-  auto* many = dynamic_cast<ConfigurableNode*>(shown->getChildByTag(100));
+  ConfigurableNode* many = row(layer, 3, name, 1);
   ASSERT_NE(many, nullptr);
   EXPECT_TRUE(many->findControl("awardItem4")->isVisible());
   EXPECT_EQ(many->findControl("awardItem4")->getTag(), 1004);
 
+  // A refused claim changes nothing and leaves the tier to claim.
   auto* claim = many->findControl<engine::MenuItem>("receiveAwardBtn");
   drain();
-  layer->onReceiveAwardClick(claim);
+  claimError = ERR_AWARD_HAS_TAKEN;
+  ASSERT_TRUE(tapOn(claim));
+  ASSERT_TRUE(answer());
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.back(), ERR_AWARD_HAS_TAKEN);
+  for (int id : {1001, 1002, 1003, 1004, 1005}) EXPECT_EQ(getItemCount(id), 1) << id;
+  EXPECT_TRUE(claim->isEnabled());
+  EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(529), 2);
+
+  claimError = ERR_OK;
+  claims.clear();
+  ASSERT_TRUE(tapOn(claim));
   ASSERT_TRUE(answer());
   EXPECT_EQ(claims, std::vector<uint32_t>{12});
   for (int id : {1001, 1002, 1003, 1004, 1005}) EXPECT_EQ(getItemCount(id), id - 995) << id;
@@ -304,21 +321,14 @@ TEST_F(WonderfulTest, AwardRowsShowTheirOwnTraceAndAClaimGrantsEveryObject) {
   EXPECT_NE(claim->getChildByTag(1001), nullptr);
   EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(529), 1);
   // The row drawn again shows the tier taken.
+  list(layer, 3, name)->updateCellAtIndex(1);
   EXPECT_NE(row(layer, 3, name, 1)->findControl("receiveAwardBtn")->getChildByTag(1001), nullptr);
-
-  // A refused claim changes nothing.
-  claimError = ERR_AWARD_HAS_TAKEN;
-  layer->onReceiveAwardClick(claim);
-  ASSERT_TRUE(answer());
-  ASSERT_FALSE(hints.empty());
-  EXPECT_EQ(hints.back(), ERR_AWARD_HAS_TAKEN);
-  EXPECT_EQ(getItemCount(1001), 6);
 
   // Past its goal untaken: the recharge shortcut, not a claim.
   claims.clear();
-  // The button's handler, as the claims above: the row lies wherever the
-  // list was scrolled by the tests before it in one process.
-  row(layer, 3, name, 2)->findControl<engine::MenuItem>("receiveAwardBtn")->activate();
+  ConfigurableNode* past = row(layer, 3, name, 2);
+  ASSERT_NE(past, nullptr);
+  ASSERT_TRUE(tapOn(past->findControl<engine::MenuItem>("receiveAwardBtn")));
   EXPECT_TRUE(screens.wasOpened(ScreenId::ShopBuyDiamond));
   EXPECT_TRUE(claims.empty());
 }
@@ -386,6 +396,16 @@ TEST_F(WonderfulTest, RemainingTimeBeforeWithinAndAfterTheWindow) {
   add(3, AccConsume, kNow - 200, kNow - 1, {{21, {}}});
   add(4, SingleCharge, kNow - 10, kNow + 2, {{31, {}}});
   WonderfulActivityLayer* layer = open();
+  // Both lines lie on the window, clear of the menu bar's column.
+  const engine::Rect bar(driver.director()->getWinSize().width - kMenuPanelWidth, 0, kMenuPanelWidth,
+                         driver.director()->getWinSize().height);
+  for (int tab : {3, 4, 5})
+    for (const char* name : {"time", "remainTime"}) {
+      engine::Node* line = layer->content(tab)->findControl(name);
+      ASSERT_NE(line, nullptr);
+      EXPECT_TRUE(onWindow(line)) << tab << " " << name;
+      EXPECT_FALSE(boxesOverlap(screenBox(line), bar)) << tab << " " << name;
+    }
   EXPECT_EQ(lineText(layer->content(3), "remainTime"), "left soon");
   // The first tick shows the time left until the end.
   layer->refreshTimedRechargeRemainTime(1);
@@ -436,7 +456,7 @@ TEST_F(WonderfulTest, TheGambleShowsTheFreeDrawAndItsCountdown) {
   // A draw clears the cue and asks for the ranking and the free draw again.
   gamble.set_timefreegamble(0);
   drain();
-  layer->timedPetLottery(nullptr);
+  ASSERT_TRUE(tapOn(pet->findControl("petLotteryItem")));
   ASSERT_TRUE(answer());
   EXPECT_EQ(draws, 1);
   EXPECT_EQ(CGameCue::GetSingletonPtr()->pendingCount(531), -1);
@@ -499,7 +519,7 @@ TEST_F(WonderfulTest, TheDrawReplyBooksTheBalancesAndAsksTheRankingAndTheFreeDra
     HintBox::destroySelf();
     CGameCue::GetSingletonPtr()->PushCue(false, 531, 1, -1, true);
     drawReply.set_error(c.error);
-    layer->timedPetLottery(nullptr);
+    ASSERT_TRUE(tapOn(layer->content(2)->findControl("petLotteryItem")));
     ASSERT_TRUE(settled());
     EXPECT_EQ(counted, ok ? (std::vector<uint32_t>{5, 2, 5}) : std::vector<uint32_t>{})
         << "both balances, then the bound ones after the ranking";

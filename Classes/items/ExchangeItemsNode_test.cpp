@@ -25,6 +25,7 @@
 #include "PetService.h"
 #include "PlayTestSupport.h"
 #include "ShopExchange.h"
+#include "TableDragTestSupport.h"
 #include "VendorSdk.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
@@ -115,14 +116,22 @@ protected:
     if (page) w.scene->addChild(page);
     return page;
   }
+  // The offer the page's table shows in the row, the table dragged by a
+  // finger until the row is in view; null for an empty side.
   ConfigurableNode* offerAt(ShopExchange* page, unsigned row, int side) {
-    // The row as the table fills it, whether or not it is in view.
-    engine::TableViewCell* cell = engine::TableViewCell::create();
-    page->grid()->CreateCellAtIndex(cell, row);
-    w.scene->addChild(cell);
-    if (cell->getChildren().empty()) return nullptr;
+    engine::TableViewCell* cell = page ? uitest::dragIntoView(w.driver, page->grid()->table(), row) : nullptr;
+    EXPECT_NE(cell, nullptr) << "row " << row << " cannot be brought into view";
+    if (!cell || cell->getChildren().empty()) return nullptr;
     engine::Node* node = cell->getChildren().front();
     return dynamic_cast<ConfigurableNode*>(node->getChildByTag(side));
+  }
+  // A finger on the exchange button of the row's left offer, as shown now;
+  // false when there is none to press.
+  bool pressExchange(ShopExchange* page, unsigned row = 0) {
+    auto* button = findControlIn<engine::MenuItem>(offerAt(page, row, ExchangeItemsNode::kLeftOffer), "exchange");
+    if (!button) return false;
+    w.driver.tapMiddleOf(button);
+    return true;
   }
   static bool shown(ConfigurableNode* node, const char* name) {
     engine::Node* control = findControlIn(node, name);
@@ -234,21 +243,18 @@ TEST_F(ExchangeItemsTest, OnlyAnExchangedPetAsksThePetScreenToRedrawItsRedPoint)
   w.addPet(9001, 50001);
   RedPoints pets;
   ShopExchange* fragments = open(5);
-  auto* exchange = findControlIn<engine::MenuItem>(offerAt(fragments, 0, ExchangeItemsNode::kLeftOffer), "exchange");
-  ASSERT_NE(exchange, nullptr);
   refusal = DataContract::ERR_ITEM_NOT_ENOUGH;
-  exchange->activate();
+  ASSERT_TRUE(pressExchange(fragments));
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(pets.asked, 0) << "refused";
   refusal = 0;
-  exchange->activate();
+  ASSERT_TRUE(pressExchange(fragments));
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(pets.asked, 1);
+  fragments->removeFromParent();
 
   ShopExchange* equipment = open(6);
-  auto* blade = findControlIn<engine::MenuItem>(offerAt(equipment, 0, ExchangeItemsNode::kLeftOffer), "exchange");
-  ASSERT_NE(blade, nullptr);
-  blade->activate();
+  ASSERT_TRUE(pressExchange(equipment));
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(asked, (std::vector<int>{1, 1, 7}));
   EXPECT_EQ(pets.asked, 1) << "an equipment piece is the equipment screen's";
@@ -293,14 +299,13 @@ TEST_F(ExchangeItemsTest, AnExchangesGainByKindInAndItsEffectsOut) {
     w.bagItem(500 + id, 1);
     w.global.m_state.shopExchanges[5] = {id};
     ShopExchange* page = open(5);
-    auto* exchange = findControlIn<engine::MenuItem>(offerAt(page, 0, ExchangeItemsNode::kLeftOffer), "exchange");
-    ASSERT_NE(exchange, nullptr);
+    ASSERT_NE(offerAt(page, 0, ExchangeItemsNode::kLeftOffer), nullptr);
     w.global.m_state.netMask = 0;
     clearVendorSdkCalls();
     const float exp = w.heroValue(DataContract::Exp);
     const float heart = w.heroValue(DataContract::Heart);
     const int redPoints = pets.asked;
-    exchange->activate();
+    ASSERT_TRUE(pressExchange(page));
     ASSERT_TRUE(w.settled());
     ASSERT_FALSE(asked.empty());
     ASSERT_EQ(asked.back(), id);
@@ -326,6 +331,8 @@ TEST_F(ExchangeItemsTest, AnExchangedPieceRedrawsTheEquipmentScreensRedPoint) {
   w.global.m_state.shopExchanges[6] = {301};
   w.bagItem(801, 2);
   coretest::CueCounts cues;
+  // The lists as the bag's fetch leaves them, before the screen opens.
+  calculateShopExchangeAvailable(ShopExchange::kEquipExchange);
   engine::Scene* scene = EquipLayer::scene(EquipLayer::kFragment);
   w.driver.director()->replaceScene(scene);
   w.driver.frame();
@@ -333,18 +340,8 @@ TEST_F(ExchangeItemsTest, AnExchangedPieceRedrawsTheEquipmentScreensRedPoint) {
   ASSERT_NE(layer, nullptr);
   auto* page = dynamic_cast<ShopExchange*>(layer->content());
   ASSERT_NE(page, nullptr);
-  // The row as the table fills it, held by the running scene (the test's
-  // own scene went with the replacement).
-  engine::TableViewCell* cell = engine::TableViewCell::create();
-  page->grid()->CreateCellAtIndex(cell, 0);
-  scene->addChild(cell);
-  ASSERT_FALSE(cell->getChildren().empty());
-  auto* helm =
-      dynamic_cast<ConfigurableNode*>(cell->getChildren().front()->getChildByTag(ExchangeItemsNode::kLeftOffer));
-  auto* exchange = findControlIn<engine::MenuItem>(helm, "exchange");
-  ASSERT_NE(exchange, nullptr);
   cues.counts.clear();
-  exchange->activate();
+  ASSERT_TRUE(pressExchange(page));
   ASSERT_TRUE(w.settled());
   ASSERT_EQ(asked, std::vector<int>{301});
   EXPECT_EQ(cues.counts[1011], 1);
@@ -372,12 +369,9 @@ TEST_F(ExchangeItemsTest, AnExchangeDeductsItemAndPetCostsOnlyAndARefusalNothing
   w.addPet(9001, 50001);
   w.addPet(9002, 50001);
   ShopExchange* page = open(6);
-  ConfigurableNode* blade = offerAt(page, 0, ExchangeItemsNode::kLeftOffer);
-  ASSERT_NE(blade, nullptr);
-  auto* exchange = findControlIn<engine::MenuItem>(blade, "exchange");
 
   refusal = DataContract::ERR_ITEM_NOT_ENOUGH;
-  exchange->activate();
+  ASSERT_TRUE(pressExchange(page));
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(asked, (std::vector<int>{7}));
   EXPECT_EQ(getItemCount(407), 5);
@@ -386,7 +380,7 @@ TEST_F(ExchangeItemsTest, AnExchangeDeductsItemAndPetCostsOnlyAndARefusalNothing
 
   refusal = 0;
   w.global.m_state.netMask = 0;
-  exchange->activate();
+  ASSERT_TRUE(pressExchange(page));
   ASSERT_TRUE(w.settled());
   EXPECT_EQ(getItemCount(407), 3);
   EXPECT_EQ(getItemCount(kGem), 1);
