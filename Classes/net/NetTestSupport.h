@@ -193,21 +193,34 @@ inline bool PumpUntil(NetworkManager& manager, const std::function<bool()>& done
   }
 }
 
+// This thread's poll(2) system calls while `work` runs (the net test
+// program stands in for the C library's poll to count them).
+int PollCallsDuring(const std::function<void()>& work);
+
+// The most the two Runs below may poll: one to take in the burst's arrival,
+// one for the read that finds the socket empty, one spare; never one a
+// message.
+constexpr int kPollsForTwoRuns = 3;
+
 // Sends a burst of fifteen messages (send(i) sends the i-th) from an
 // in-process peer (RawPeer on the manager's context), so all of them wait at
 // the manager's socket when the burst is sent, then runs the manager twice.
-// Returns how many had been handled (handled()) after each of the two Runs.
+// Returns how many had been handled (handled()) after each of the two Runs;
+// `polls`, when given, is what the two Runs polled.
 inline std::vector<std::size_t> HandledPerRunOfFifteen(NetworkManager& manager, const std::function<void(int)>& send,
-                                                       const std::function<std::size_t()>& handled) {
+                                                       const std::function<std::size_t()>& handled,
+                                                       int* polls = nullptr) {
   const std::size_t before = handled();
   for (int i = 0; i < 15; ++i) {
     send(i);
   }
   std::vector<std::size_t> counts;
+  int runPolls = 0;
   for (int run = 0; run < 2; ++run) {
-    manager.Run();
+    runPolls += PollCallsDuring([&] { manager.Run(); });
     counts.push_back(handled() - before);
   }
+  if (polls) *polls = runPolls;
   return counts;
 }
 

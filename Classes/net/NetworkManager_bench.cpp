@@ -7,27 +7,29 @@
 // the Directory dispatcher to the generated reply handler, which parses the
 // return wrapper and calls the caller's function. The raw side: the same
 // header and argument serialised with protobuf, sent over a bare DEALER,
-// and each reply's header and return wrapper parsed. A loopback ROUTER on
-// its own thread echoes both (the argument wrapper and the return wrapper
-// have the same shape, so the echo is a valid answer).
+// and each reply's header and return wrapper parsed. A ROUTER echoes both
+// (the argument wrapper and the return wrapper have the same shape, so the
+// echo is a valid answer).
 //
-// Only the calling thread's CPU time counts: it waits, blocked, until the
-// echo has sent back the whole batch and only then reads the replies, so
-// neither side is charged for how often it polls while the replies are on
-// their way (the round-trip latency is a matter of the peer and the
-// loopback, not of the framework). The two sides run in pairs, one after
-// the other, and the ratio is the median of the pairs' ratios, which a
-// busy machine moves far less than two runs timed apart. Goal: at most 1.3x.
+// Everything runs on the calling thread and only its CPU time counts. Each
+// side's DEALER and its echoing ROUTER share a ZeroMQ context and talk over
+// inproc, where a send puts the message straight into the peer's queue: the
+// ROUTER echoes the whole batch between the timed send and the timed
+// receive, untimed, so each side reads a queue that already holds every
+// reply (as the game's frame finds the replies that came in meanwhile).
+// Neither side waits, spins or wakes another thread while timed; over TCP
+// both would poll for replies the I/O threads had not delivered yet, and
+// that polling, not the framework, set the ratio under load. The two sides
+// run in pairs, one after the other, and the ratio is the median of the
+// pairs' ratios. Goal: at most 1.3x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <zmq.hpp>
@@ -49,56 +51,31 @@ double threadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The ROUTER end of one side, bound in that side's context.
 class EchoPeer {
 public:
-  EchoPeer() : m_context(1), m_router(m_context, ZMQ_ROUTER) {
+  EchoPeer(zmq::context_t& context, const std::string& endpoint) : m_router(context, ZMQ_ROUTER), m_endpoint(endpoint) {
     m_router.set(zmq::sockopt::linger, 0);
-    m_router.bind("tcp://127.0.0.1:*");
-    m_endpoint = m_router.get(zmq::sockopt::last_endpoint);
-    m_thread = std::thread([this] { Loop(); });
-  }
-  ~EchoPeer() {
-    m_stop = true;
-    m_thread.join();
+    m_router.bind(m_endpoint);
   }
   const std::string& Endpoint() const { return m_endpoint; }
 
-  // Blocks until `count` messages in all have been echoed since the peer
-  // started.
-  void WaitEchoed(long count) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_echoed >= count; });
-  }
-
-private:
-  void Loop() {
-    while (!m_stop) {
-      zmq::pollitem_t item{m_router.handle(), 0, ZMQ_POLLIN, 0};
-      if (zmq::poll(&item, 1, std::chrono::milliseconds(20)) <= 0) continue;
-      zmq::message_t frame;
-      while (m_router.recv(frame, zmq::recv_flags::dontwait)) {
-        bool more = frame.more();
+  // Sends back the next `count` messages, which are queued already.
+  void Echo(int count) {
+    zmq::message_t frame;
+    for (int i = 0; i < count; ++i) {
+      bool more = true;
+      while (more) {
+        if (!m_router.recv(frame, zmq::recv_flags::none)) std::abort();
+        more = frame.more();
         (void)m_router.send(frame, more ? zmq::send_flags::sndmore : zmq::send_flags::none);
-        while (more) {
-          (void)m_router.recv(frame, zmq::recv_flags::none);
-          more = frame.more();
-          (void)m_router.send(frame, more ? zmq::send_flags::sndmore : zmq::send_flags::none);
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_echoed;
-        m_changed.notify_all();
       }
     }
   }
 
-  zmq::context_t m_context;
+private:
   zmq::socket_t m_router;
   std::string m_endpoint;
-  std::atomic<bool> m_stop{false};
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  long m_echoed = 0;
-  std::thread m_thread;
 };
 
 // GetVersion's argument: a 64-byte version string.
@@ -116,37 +93,50 @@ public:
       benchmark::DoNotOptimize(version.data());
       ++m_replies;
     };
-    batch(1);  // the TCP connection is up before timing starts
+    batch(1);
   }
-  void batch(int calls) {
+  // The calling thread's CPU seconds for `calls` calls and their replies.
+  double batch(int calls) {
     m_replies = 0;
+    double t0 = threadSeconds();
     for (int i = 0; i < calls; ++i) m_proxy->GetVersion(kVersion, m_onReply, nullptr);
-    m_sent += calls;
-    m_echo.WaitEchoed(m_sent);
+    double cpu = threadSeconds() - t0;
+    m_echo.Echo(calls);
+    t0 = threadSeconds();
     while (m_replies < calls) m_manager.Run();
+    cpu += threadSeconds() - t0;
+    return cpu;
   }
   // Every call armed a reply time-out; they find nothing when they fire.
   // Untimed.
   void clearTimeouts() { m_manager.ClearAllTimedEvent(); }
 
 private:
-  EchoPeer m_echo;
   NetworkManager m_manager;
+  EchoPeer m_echo{m_manager.GetContext(), "inproc://net_bench.framework"};
   std::unique_ptr<DirectoryProxy> m_proxy;
   std::function<void(const std::string&)> m_onReply;
   int m_replies = 0;
-  long m_sent = 0;
 };
+
+// A message serialised straight into a frame of its size (no string in
+// between).
+zmq::message_t Serialised(const google::protobuf::MessageLite& message) {
+  zmq::message_t frame(message.ByteSizeLong());
+  message.SerializeWithCachedSizesToArray(static_cast<std::uint8_t*>(frame.data()));
+  return frame;
+}
 
 // The raw side: the same messages over a bare DEALER.
 class RawSide {
 public:
-  RawSide() : m_context(1), m_dealer(m_context, ZMQ_DEALER) {
+  RawSide() : m_context(1), m_echo(m_context, "inproc://net_bench.raw"), m_dealer(m_context, ZMQ_DEALER) {
     m_dealer.set(zmq::sockopt::linger, 0);
     m_dealer.connect(m_echo.Endpoint());
     batch(1);
   }
-  void batch(int calls) {
+  double batch(int calls) {
+    double t0 = threadSeconds();
     for (int i = 0; i < calls; ++i) {
       ServiceDesc header;
       header.set_servicename("Directory");
@@ -154,19 +144,18 @@ public:
       header.set_packetid(++m_packetId);
       DataContract::__RPC_Directory_GetVersion_ARG_string_str__ arg;
       arg.set_str(kVersion);
-      const std::string headerBytes = header.SerializeAsString(), argBytes = arg.SerializeAsString();
-      zmq::message_t first(headerBytes.data(), headerBytes.size());
-      zmq::message_t second(argBytes.data(), argBytes.size());
+      zmq::message_t first = Serialised(header), second = Serialised(arg);
       (void)m_dealer.send(first, zmq::send_flags::dontwait | zmq::send_flags::sndmore);
       (void)m_dealer.send(second, zmq::send_flags::dontwait);
     }
-    m_sent += calls;
-    m_echo.WaitEchoed(m_sent);
+    double cpu = threadSeconds() - t0;
+    m_echo.Echo(calls);
+    t0 = threadSeconds();
     for (int i = 0; i < calls; ++i) {
       zmq::message_t first, second;
-      while (!m_dealer.recv(first, zmq::recv_flags::dontwait)) {
-      }
-      (void)m_dealer.recv(second, zmq::recv_flags::none);
+      // Every reply is queued already.
+      if (!m_dealer.recv(first, zmq::recv_flags::dontwait) || !m_dealer.recv(second, zmq::recv_flags::dontwait))
+        std::abort();
       ServiceDesc header;
       DataContract::__RPC_Directory_GetVersion_ARG_string_str__ reply;
       if (!header.ParseFromArray(first.data(), static_cast<int>(first.size())) ||
@@ -174,13 +163,14 @@ public:
         std::abort();
       benchmark::DoNotOptimize(reply.str().data());
     }
+    cpu += threadSeconds() - t0;
+    return cpu;
   }
 
 private:
-  EchoPeer m_echo;
   zmq::context_t m_context;
+  EchoPeer m_echo;
   zmq::socket_t m_dealer;
-  long m_sent = 0;
   std::uint32_t m_packetId = 0;
 };
 
@@ -188,7 +178,7 @@ private:
 // load from elsewhere on the machine falls on both sides of the pair alike;
 // the ratio reported is the median of the pairs' ratios.
 constexpr int kBatchesPerPair = 10;
-constexpr int kPairs = 15;
+constexpr int kPairs = 31;
 
 struct PairResult {
   double framework = 0, raw = 0;  // CPU seconds per message
@@ -204,15 +194,9 @@ void BM_FrameworkBesideRawPairs(benchmark::State& state) {
     // the machine.
     double frameworkCpu = 0, rawCpu = 0;
     for (int b = 0; b < kBatchesPerPair; ++b) {
-      double t0 = threadSeconds();
-      framework.batch(kInFlight);
-      frameworkCpu += threadSeconds() - t0;
-      state.PauseTiming();
+      frameworkCpu += framework.batch(kInFlight);
       framework.clearTimeouts();
-      state.ResumeTiming();
-      t0 = threadSeconds();
-      raw.batch(kInFlight);
-      rawCpu += threadSeconds() - t0;
+      rawCpu += raw.batch(kInFlight);
     }
     pairs.push_back({frameworkCpu / kBatchesPerPair / kInFlight, rawCpu / kBatchesPerPair / kInFlight});
   }

@@ -1,11 +1,12 @@
 #include "ProxyBase.h"
 
+#include <climits>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "Connection.h"
 #include "NetworkManager.h"
-#include "ServiceStub.h"
 
 ProxyBase::ProxyBase(Connection* connection) : ProxyBase(connection, NetworkManager::Instance()) {}
 
@@ -36,16 +37,25 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
   if (message.empty()) return;
   ServiceDesc header;
   try {
-    // The header is the front frame; a missing required field fails it
-    // as a bad parse does.
-    if (!ServiceStub::ParseBody(message, header)) return;
+    // Read as far as it goes: a header that lacks a required field is
+    // unusable, but the packet id it does carry still names the call it
+    // answers.
+    const zmq::message_t& front = message.front();
+    if (front.size() > static_cast<std::size_t>(INT_MAX)) return;
+    if (!header.ParsePartialFromArray(front.data(), static_cast<int>(front.size()))) return;
   } catch (const std::exception&) {
     return;
   }
   // A header alone is routed only when it carries an error: the error is
   // all such a reply has to say. Anything else needs its body.
-  const bool headerError = header.has_error() && header.error() != 0;
-  if (message.size() < 2 && !headerError) return;
+  const bool headerError = header.IsInitialized() && header.has_error() && header.error() != 0;
+  if (!header.IsInitialized() || (message.size() < 2 && !headerError)) {
+    // The server answered but the answer cannot be read: the call it names
+    // fails now instead of waiting out its time-out. A message naming no
+    // waiting call is dropped.
+    FailWaiting(header);
+    return;
+  }
   auto it = m_services.find(header.servicename());
   ServiceDispatcher* named = it == m_services.end() ? nullptr : it->second.get();
   if (!named || !named->Claims(header)) {
@@ -63,6 +73,24 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
   }
   message.pop_front();
   named->Dispatch(header, message);
+}
+
+void ProxyBase::FailWaiting(const ServiceDesc& header) {
+  if (!header.has_packetid() || header.packetid() == 0) return;
+  const std::uint32_t packetId = header.packetid();
+  ServiceDispatcher* named = header.has_servicename() ? GetService(header.servicename()) : nullptr;
+  if (named && named->IsWaiting(packetId)) {
+    named->FailCall(packetId);
+    return;
+  }
+  // Packet ids are unique across services: a header whose name is missing
+  // or wrong still answers the one call waiting under its id.
+  for (auto& entry : m_services) {
+    if (entry.second->IsWaiting(packetId)) {
+      entry.second->FailCall(packetId);
+      return;
+    }
+  }
 }
 
 void ProxyBase::AddService(ServiceDispatcher* dispatcher) {

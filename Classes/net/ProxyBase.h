@@ -50,7 +50,10 @@ public:
   void Send(MessageQueue& message);
   // Routes one incoming message (already unscrambled). A reply under a
   // packet id that another service of this proxy is waiting for answers
-  // the wrong call: that call fails (ServiceDispatcher::FailCall).
+  // the wrong call: that call fails (ServiceDispatcher::FailCall). So does
+  // the call named by a reply that cannot be read: a header lacking a
+  // required field, or a header without error and without a body. Frames
+  // that do not parse as a header at all name no call and are dropped.
   void OnRecieved(MessageQueue& message);
 
   // Takes ownership and files the dispatcher under its name, replacing (and
@@ -66,6 +69,10 @@ public:
   NetworkManager& GetManager() const { return m_manager; }
 
 private:
+  // Fails the call waiting under the header's packet id, in whichever of
+  // this proxy's services waits for it; nothing when none does.
+  void FailWaiting(const ServiceDesc& header);
+
   Connection* m_connection;
   std::weak_ptr<const void> m_connectionLifetime;
   NetworkManager& m_manager;

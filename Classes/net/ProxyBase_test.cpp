@@ -106,8 +106,8 @@ TEST_F(ProxyTest, RepliesRouteByPacketIdOnce) {
   EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
 }
 
-// Messages that cannot be routed are dropped without a report and without
-// touching the waiting call.
+// Messages that name no waiting call are dropped without a report and
+// without touching the waiting call.
 TEST_F(ProxyTest, UnroutableMessagesAreDropped) {
   ServiceDesc noId;
   noId.set_servicename("Directory");
@@ -115,7 +115,7 @@ TEST_F(ProxyTest, UnroutableMessagesAreDropped) {
     const char* what;
     Frames frames;
   } cases[] = {
-      {"header only", {Header("Directory", 4000, 1)}},
+      {"header only, of no call", {Header("Directory", 4000, 7)}},
       {"header not a ServiceDesc", {"\xff\xff\xff", "body"}},
       {"required Id missing", {noId.SerializePartialAsString(), "body"}},
       {"service without dispatcher", {Header("Chat", 4000, 0), "body"}},

@@ -46,10 +46,11 @@ void ZeroMQQuonClientSideSocket::RearmDeadlines() {
 
 void ZeroMQQuonClientSideSocket::Dispatch() {
   // At most kPollsPerDispatch messages a pass; the pass ends at the first
-  // poll that finds none (each poll is a system call, and this runs every
-  // frame for every connection).
+  // read that finds none. The read itself is the check: a queued message
+  // is taken without a system call, where asking the socket's events first
+  // would make one (a poll of its mailbox) for every message.
   for (int i = 0; i < kPollsPerDispatch; ++i) {
-    if (!Connected() || !PollReadable()) {
+    if (!Connected()) {
       break;
     }
     MessageQueue message;

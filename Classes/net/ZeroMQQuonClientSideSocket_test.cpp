@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -16,6 +17,38 @@
 #include "ZeroMQQuonClientSideSocket.h"
 
 using namespace nettest;
+
+namespace {
+
+// This thread's poll(2) calls while counting; ZeroMQ looks at a socket's
+// mailbox with poll, so these are the system calls made to find messages.
+thread_local bool countingPolls = false;
+thread_local int pollCalls = 0;
+
+}  // namespace
+
+// Stands in for the C library's poll in this program (the asm label names
+// the symbol without clashing with a fortified inline poll) and passes
+// every call on to the next one.
+extern "C" int CountingPoll(void* fds, unsigned long count, int timeout) __asm__("poll");
+extern "C" int CountingPoll(void* fds, unsigned long count, int timeout) {
+  using Poll = int (*)(void*, unsigned long, int);
+  static const Poll next = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "poll"));
+  if (countingPolls) ++pollCalls;
+  return next(fds, count, timeout);
+}
+
+namespace nettest {
+
+int PollCallsDuring(const std::function<void()>& work) {
+  pollCalls = 0;
+  countingPolls = true;
+  work();
+  countingPolls = false;
+  return pollCalls;
+}
+
+}  // namespace nettest
 
 namespace {
 
@@ -148,20 +181,24 @@ TEST_F(ClientSocketTest, ScrambledBytesOnTheWire) {
   EXPECT_EQ(Hex(received[0][1]), "0A 03 31 2E 30");
 }
 
-// Fifteen waiting messages: ten are handled in one Run, five in the next.
+// Fifteen waiting messages: ten are handled in one Run, five in the next,
+// and a waiting message is read without a system call of its own (a frame
+// with many replies must not pay a poll for each).
 TEST_F(ClientSocketTest, AtMostTenMessagesPerRun) {
   RawPeer local(manager.GetContext(), ZMQ_ROUTER);
   endpoint = local.Bind("inproc://at-most-ten");
   manager.Connect("Login&Game", endpoint, ZMQ_DEALER, false, "");
   identity = LearnIdentity(manager, *manager.GetSocket("Login&Game")->GetConnection(), local);
   ASSERT_FALSE(identity.empty());
+  int polls = 0;
   const std::vector<std::size_t> counts = HandledPerRunOfFifteen(
       manager,
       [&](int i) {
         local.Send({identity, Header("Game", 1082, 0), std::to_string(i)});
       },
-      [&] { return received.size(); });
+      [&] { return received.size(); }, &polls);
   EXPECT_EQ(counts, (std::vector<std::size_t>{10, 15}));
+  EXPECT_LE(polls, kPollsForTwoRuns);
   ASSERT_EQ(received.size(), 15u);
   for (int i = 0; i < 15; ++i) {
     EXPECT_EQ(received[i][1], std::to_string(i));

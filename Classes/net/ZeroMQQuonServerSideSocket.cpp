@@ -23,10 +23,10 @@ ZeroMQQuonServerSideSocket::ZeroMQQuonServerSideSocket(NetworkManager& manager, 
 ZeroMQQuonServerSideSocket::~ZeroMQQuonServerSideSocket() { m_peers.clear(); }
 
 void ZeroMQQuonServerSideSocket::Dispatch() {
-  // At most kPollsPerDispatch messages a pass, ending at the first poll
-  // that finds none.
+  // At most kPollsPerDispatch messages a pass, ending at the first read
+  // that finds none (the read is the check, as on the client side).
   for (int i = 0; i < kPollsPerDispatch; ++i) {
-    if (!Connected() || !PollReadable()) {
+    if (!Connected()) {
       break;
     }
     MessageQueue message;

@@ -95,20 +95,23 @@ TEST_F(ServerSocketTest, PeersWithEnvelopeAreKeyedByRoutingIdentity) {
   EXPECT_EQ(second.Receive(), (Frames{Header("Auth", 5000, 1), "for two"}));
 }
 
-// Fifteen waiting requests: ten are handled in one Run, five in the next.
+// Fifteen waiting requests: ten are handled in one Run, five in the next,
+// none with a system call of its own.
 TEST_F(ServerSocketTest, AtMostTenMessagesPerRun) {
   Start("", "inproc://at-most-ten");
   RawPeer peer(manager.GetContext(), ZMQ_DEALER);
   peer.Connect(endpoint);
   peer.Send({Header("Game", 1000, 1), "hello"});
   ASSERT_TRUE(PumpUntilHeard(1));
+  int polls = 0;
   const std::vector<std::size_t> counts = HandledPerRunOfFifteen(
       manager,
       [&](int i) {
         peer.Send({Header("Game", 1000, 2), std::to_string(i)});
       },
-      [&] { return heard.size(); });
+      [&] { return heard.size(); }, &polls);
   EXPECT_EQ(counts, (std::vector<std::size_t>{10, 15}));
+  EXPECT_LE(polls, kPollsForTwoRuns);
   ASSERT_EQ(heard.size(), 16u);
   for (int i = 0; i < 15; ++i) {
     EXPECT_EQ(heard[i + 1].second[1], std::to_string(i));

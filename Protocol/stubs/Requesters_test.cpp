@@ -158,7 +158,8 @@ TEST_F(RequesterTest, ReturnValues) {
   EXPECT_EQ(got, (std::vector<std::string>{"0", "[]", "code 0", "code 3", "code 1000011", "code 149"}));
 }
 
-// A reply that cannot be used fails its call at once, as an expired
+// A reply that cannot be used (its body, or its header: a required field
+// missing, or nothing after it) fails its call at once, as an expired
 // time-out gives a call up: the time-out function runs (its "keep waiting"
 // counts for nothing, the reply has come and gone), the service-unavailable
 // hook names the call's service, no reply function and no received hook
@@ -185,25 +186,36 @@ TEST_F(RequesterTest, UnusableReplyFailsTheCall) {
       return Header(service, id, d.packetid());
     };
   };
+  // The request's header without one of its required fields.
+  const auto lacking = [](void (ServiceDesc::*clear)()) {
+    return [clear](const std::string& h) {
+      ServiceDesc d;
+      d.ParseFromString(h);
+      (d.*clear)();
+      return d.SerializePartialAsString();
+    };
+  };
+  const auto same = [](const std::string& h) { return h; };
   const struct {
     const char* what;
     std::function<void(std::function<bool()>)> call;
     std::function<std::string(const std::string& requestHeader)> header;
     std::string body;
     const char* service;
+    bool withBody = true;  // false: the header is the whole message
   } cases[] = {
       {"body does not parse",
        [&](auto t) {
          proxy->GetServerList(
              "", [&](const ServerList&) { ++replies; }, t);
        },
-       [](const std::string& h) { return h; }, badState, "Directory"},
+       same, badState, "Directory"},
       {"body lacks a required field",
        [&](auto t) {
          proxy->GetFile(
              0, 1, [&](const ResourceContentMsg&) { ++replies; }, t);
        },
-       [](const std::string& h) { return h; }, noError.SerializePartialAsString(), "Resource"},
+       same, noError.SerializePartialAsString(), "Resource"},
       // A server always writes a wrapper's value: an empty body answers
       // nothing, though every field of it is optional.
       {"return wrapper without its code",
@@ -211,25 +223,25 @@ TEST_F(RequesterTest, UnusableReplyFailsTheCall) {
          proxy->Hi(
              0, [&](const ErrorCodes&) { ++replies; }, t);
        },
-       [](const std::string& h) { return h; }, "", "Fight"},
+       same, "", "Fight"},
       {"return wrapper without its number",
        [&](auto t) {
          proxy->GetUniqueNumber(
              0, [&](const uint64_t&) { ++replies; }, t);
        },
-       [](const std::string& h) { return h; }, "", "Directory"},
+       same, "", "Directory"},
       {"return wrapper without its text",
        [&](auto t) {
          proxy->GetVersion(
              "", [&](const std::string&) { ++replies; }, t);
        },
-       [](const std::string& h) { return h; }, "", "Directory"},
+       same, "", "Directory"},
       {"return code of the wrong wire type",
        [&](auto t) {
          proxy->Hi(
              0, [&](const ErrorCodes&) { ++replies; }, t);
        },
-       [](const std::string& h) { return h; }, std::string("\x0A\x01\x03", 3), "Fight"},
+       same, std::string("\x0A\x01\x03", 3), "Fight"},
       {"header names another method",
        [&](auto t) {
          proxy->GetVersion(
@@ -248,6 +260,24 @@ TEST_F(RequesterTest, UnusableReplyFailsTheCall) {
              "", [&](const std::string&) { ++replies; }, t);
        },
        renamed("Game", 4002), version.SerializeAsString(), "Directory"},
+      {"header lacks its service name",
+       [&](auto t) {
+         proxy->GetVersion(
+             "", [&](const std::string&) { ++replies; }, t);
+       },
+       lacking(&ServiceDesc::clear_servicename), version.SerializeAsString(), "Directory"},
+      {"header lacks its method number",
+       [&](auto t) {
+         proxy->GetFile(
+             0, 1, [&](const ResourceContentMsg&) { ++replies; }, t);
+       },
+       lacking(&ServiceDesc::clear_id), "", "Resource"},
+      {"header without a body",
+       [&](auto t) {
+         proxy->GetServerList(
+             "", [&](const ServerList&) { ++replies; }, t);
+       },
+       same, "", "Directory", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,7 +289,13 @@ TEST_F(RequesterTest, UnusableReplyFailsTheCall) {
     const Frames request = Served();
     ASSERT_EQ(request.size(), 2u);
     events.clear();
-    Answer(c.header(request[0]), c.body);
+    if (c.withBody) {
+      Answer(c.header(request[0]), c.body);
+    } else {
+      router.Send({identity, c.header(request[0])});
+      PumpUntil(
+          manager, [&] { return !events.empty(); }, answerLimit);
+    }
     EXPECT_EQ(events, std::vector<std::string>{std::string("unavailable ") + c.service});
     EXPECT_EQ(timeOuts, 1);
     EXPECT_EQ(replies, 0);
