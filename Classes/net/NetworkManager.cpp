@@ -244,20 +244,21 @@ void NetworkManager::RunEndTickCallbacks() {
   }
 }
 
+// The callback is filed, not copied: each call arms one, and a copy would
+// copy everything its closure holds.
 void NetworkManager::RegisterTimedEvent(std::chrono::duration<std::int64_t, std::milli> delay,
-                                        const std::function<void()>& callback, const std::string& name) {
-  RegisterTimedEvent(DueAfter(Now(), delay.count(), 1000000), callback, name);
+                                        std::function<void()> callback, const std::string& name) {
+  RegisterTimedEvent(DueAfter(Now(), delay.count(), 1000000), std::move(callback), name);
 }
 
-void NetworkManager::RegisterTimedEvent(std::chrono::duration<std::int64_t> delay,
-                                        const std::function<void()>& callback, const std::string& name) {
-  RegisterTimedEvent(DueAfter(Now(), delay.count(), 1000000000), callback, name);
-}
-
-void NetworkManager::RegisterTimedEvent(std::int64_t due, const std::function<void()>& callback,
+void NetworkManager::RegisterTimedEvent(std::chrono::duration<std::int64_t> delay, std::function<void()> callback,
                                         const std::string& name) {
+  RegisterTimedEvent(DueAfter(Now(), delay.count(), 1000000000), std::move(callback), name);
+}
+
+void NetworkManager::RegisterTimedEvent(std::int64_t due, std::function<void()> callback, const std::string& name) {
   std::vector<TimedEvent>& heap = m_timedEvents[name];
-  heap.push_back(TimedEvent{due, callback});
+  heap.push_back(TimedEvent{due, std::move(callback)});
   std::push_heap(heap.begin(), heap.end(), LaterFirst);
 }
 

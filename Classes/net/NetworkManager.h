@@ -150,12 +150,12 @@ public:
   // Timed events fire in Run once the clock is strictly past their due
   // time. Any string is a timer name; clearing a name drops all its events.
   // A callback may register or clear any name, its own included.
-  void RegisterTimedEvent(std::chrono::duration<std::int64_t, std::milli> delay, const std::function<void()>& callback,
+  void RegisterTimedEvent(std::chrono::duration<std::int64_t, std::milli> delay, std::function<void()> callback,
                           const std::string& name);
-  void RegisterTimedEvent(std::chrono::duration<std::int64_t> delay, const std::function<void()>& callback,
+  void RegisterTimedEvent(std::chrono::duration<std::int64_t> delay, std::function<void()> callback,
                           const std::string& name);
   // due: wall-clock nanoseconds since 1970.
-  void RegisterTimedEvent(std::int64_t due, const std::function<void()>& callback, const std::string& name);
+  void RegisterTimedEvent(std::int64_t due, std::function<void()> callback, const std::string& name);
   void ClearTimedEvent(const std::string& name);
   void ClearAllTimedEvent();
 

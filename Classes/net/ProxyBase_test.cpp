@@ -15,6 +15,7 @@
 #include "NetworkManager.h"
 #include "ProxyBase.h"
 #include "ServiceDispatcher.h"
+#include "ServiceStub.h"
 
 using namespace nettest;
 
@@ -91,6 +92,38 @@ protected:
 };
 
 }  // namespace
+
+// A call's reply handler and time-out predicate are filed without copies
+// on the way in (a frame sending many calls would copy each closure and
+// all it holds); the predicate is kept twice by design, by the waiting call
+// for FailCall and by the armed time-out. The reply still reaches the
+// handler.
+TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
+  struct Counted {
+    int* copies;
+    std::vector<std::string>* got;
+    Counted(int* c, std::vector<std::string>* g) : copies(c), got(g) {}
+    Counted(const Counted& other) : copies(other.copies), got(other.got) { ++*copies; }
+    Counted(Counted&&) = default;
+    void operator()(ServiceDesc&, MessageQueue& frames) const { got->push_back(Bytes(frames.front())); }
+    bool operator()() const { return true; }
+  };
+  int handlerCopies = 0, predicateCopies = 0;
+  std::vector<std::string> got;
+  ServiceDesc arg;  // any complete message will do as the argument
+  arg.set_servicename("x");
+  arg.set_id(1);
+  arg.set_packetid(1);
+  ServiceStub::Outgoing out = ServiceStub::Request(*proxy, "Directory", 4002, arg);
+  ASSERT_TRUE(out.complete);
+  const std::uint32_t packetId = out.packetId;
+  ServiceStub::Call(*proxy, std::move(out), "Directory", "GetVersion", Counted(&handlerCopies, &got),
+                    Counted(&predicateCopies, nullptr));
+  EXPECT_EQ(handlerCopies, 0);
+  EXPECT_EQ(predicateCopies, 1);
+  Deliver({Header("Directory", 4002, packetId), "reply"});
+  EXPECT_EQ(got, (std::vector<std::string>{"reply"}));
+}
 
 // Replies find their callback by packet id alone; a repeated or unknown id
 // is dropped, also when the method has a call waiting under another id.

@@ -19,12 +19,12 @@ ServiceDispatcher::~ServiceDispatcher() = default;
 
 void ServiceDispatcher::RegisterFunction(std::uint32_t id, const Handler& handler) { m_functions[id] = handler; }
 
-void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, const Handler& callback) {
-  m_callbacks[packetId] = Waiting{callback, m_nextSerial++, true, 0, {}};
+void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, Handler callback) {
+  m_callbacks[packetId] = Waiting{std::move(callback), m_nextSerial++, true, 0, {}};
 }
 
-void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, const Handler& callback) {
-  m_callbacks[packetId] = Waiting{callback, m_nextSerial++, false, methodId, {}};
+void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, Handler callback) {
+  m_callbacks[packetId] = Waiting{std::move(callback), m_nextSerial++, false, methodId, {}};
 }
 
 void ServiceDispatcher::RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate) {

@@ -50,10 +50,10 @@ public:
   void RegisterFunction(std::uint32_t id, const Handler& handler);
   // Replaces the waiting callback of the packet id; a reply of any method
   // of this service reaches it.
-  void RegisterCallback(std::uint32_t packetId, const Handler& callback);
+  void RegisterCallback(std::uint32_t packetId, Handler callback);
   // The same, for a call of the method number: a reply under the packet id
   // that names another method fails the call instead.
-  void RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, const Handler& callback);
+  void RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, Handler callback);
   // Arms the reply time-out of the packet id, ReplyTimeout ms from now.
   // An empty predicate gives the call up when it expires; a set one is asked
   // then, and keeps the call waiting (with no further time-out) by

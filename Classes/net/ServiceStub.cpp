@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "NetworkManager.h"
 #include "ProxyBase.h"
@@ -69,8 +70,8 @@ Outgoing Notice(const char* service, std::uint32_t id, const google::protobuf::M
   return Build(service, id, 0, arg);
 }
 
-void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* method,
-          const ServiceDispatcher::Handler& onReply, std::function<bool()> onTimeout) {
+void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* method, ServiceDispatcher::Handler onReply,
+          std::function<bool()> onTimeout) {
   ServiceDispatcher& dispatcher = DispatcherOf(proxy, service);
   if (out.complete) {
     proxy.GetManager().NotifySend(true, service, method);
@@ -79,7 +80,7 @@ void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* metho
   } else {
     LogLine(proxy, method, " not sent: a required field is missing.");
   }
-  dispatcher.RegisterCallback(out.packetId, out.id, onReply);
+  dispatcher.RegisterCallback(out.packetId, out.id, std::move(onReply));
   dispatcher.RegisterTimeout(out.packetId, std::move(onTimeout));
 }
 

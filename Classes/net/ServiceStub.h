@@ -53,8 +53,8 @@ Outgoing Notice(const char* service, std::uint32_t id, const google::protobuf::M
 // so the call ends the way a lost one does. Only a reply that names the
 // request's method reaches the handler. Throws std::logic_error when the
 // service has no dispatcher (the stub's Init has not run).
-void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* method,
-          const ServiceDispatcher::Handler& onReply, std::function<bool()> onTimeout);
+void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* method, ServiceDispatcher::Handler onReply,
+          std::function<bool()> onTimeout);
 // Sends a one-way call or a push; an incomplete one is not sent.
 void Post(ProxyBase& proxy, Outgoing out, const char* service, const char* method);
 // Answers a request: its header serialised again unchanged, then the result.
