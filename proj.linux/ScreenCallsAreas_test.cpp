@@ -295,7 +295,8 @@ TEST_F(StandInScreenTest, LayersKeepWhatTheirCallersHandThem) {
   user.mutable_heroinfo()->set_name("a");
   PetLineupLayer* lineup = PetLineupLayer::create(user, 0, nullptr, 1);
   ASSERT_NE(lineup, nullptr);
-  EXPECT_EQ(lineup->m_user.heroinfo().name(), "a");
+  ASSERT_NE(lineup->m_user, nullptr);
+  EXPECT_EQ(lineup->m_user->heroinfo().name(), "a");
   lineup->resetTouchPriority();
   lineup->resetTouchPriority();  // one blocker
   auto* blocker = dynamic_cast<engine::Layer*>(lineup->getChildByTag(PetLineupLayer::kBlockerTag));

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <typeinfo>
 #include <map>
@@ -61,9 +62,21 @@ struct PairedTimes {
   }
 };
 
+// The allocator leaves part of the work of a burst of frees for later:
+// glibc merges the small chunks freed since at its next request of a
+// large-bin size (1 KiB and above). One such request, under the size
+// whose free would trim the heap, takes that work where it is called.
+inline void settleFrees() {
+  constexpr size_t kLargeRequest = 4096;
+  void* block = std::malloc(kLargeRequest);
+  benchmark::DoNotOptimize(block);
+  std::free(block);
+}
+
 // Times `subject` beside `baseline` on the thread's clock, one call of each
 // per iteration; the autoreleased nodes they made go between iterations,
-// untimed.
+// untimed, with the allocator's deferred work of freeing them, so that
+// neither side of the next pair pays for this pair's destruction.
 template <class Subject, class Baseline>
 PairedTimes timeBeside(benchmark::State& state, Subject subject, Baseline baseline) {
   PairedTimes times;
@@ -76,6 +89,7 @@ PairedTimes timeBeside(benchmark::State& state, Subject subject, Baseline baseli
     times.subject += t1 - t0;
     times.baseline += t2 - t1;
     engine::AutoreleasePool::clear();
+    settleFrees();
   }
   return times;
 }

@@ -26,9 +26,11 @@
 #include "director/Director.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
+#include "base/NotificationCenter.h"
 #include "render/RenderTexture.h"
 #include "sprite/Scale9Sprite.h"
 #include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
 #include "text/Label.h"
 #include "touch/TouchDispatcher.h"
 
@@ -112,17 +114,87 @@ void addMailDot(engine::MenuItem* item) {
   dot->addChild(count, 0, kRedDotCountTag);
 }
 
+constexpr const char* kBackgroundPicture = "CommonRes/MenuBackground.png";
+constexpr const char* kForegroundEvent = "event_come_to_foreground";
+
+// The baked background of the panels. Every screen with a side menu builds
+// a panel, and the bake comes out the same from the same picture at the
+// same window height, so the baked texture is kept and shared. It stands
+// while the picture's texture is the one it was baked from (a resource
+// update that brings a new picture gives a new texture; both are retained,
+// so an address is never reused meanwhile), the window is as high and no
+// GL context was made again since: render textures lose their pixels with
+// the context, and the platform posts "event_come_to_foreground" once it
+// has reloaded the textures. Lives for the process; game thread only.
+class BakedBackground : public engine::Object {
+public:
+  static BakedBackground& shared() {
+    static BakedBackground* baked = new BakedBackground;
+    return *baked;
+  }
+  // The kept bake of `picture` at `height`, or null.
+  engine::Texture2D* find(const engine::Texture2D* picture, float height) {
+    if (!m_baked) return nullptr;
+    // Observing since the bake was kept, unless the notification centre
+    // was made again meanwhile (a test driver does): a post may have
+    // been missed, so the bake goes.
+    engine::NotificationCenter* centre = engine::NotificationCenter::sharedNotificationCenter();
+    if (centre->removeAllObservers(this) == 0) {
+      forget();
+      return nullptr;
+    }
+    observe();
+    return picture == m_picture && height == m_height ? m_baked : nullptr;
+  }
+  void keep(engine::Texture2D* picture, float height, engine::Texture2D* baked) {
+    picture->retain();
+    baked->retain();
+    forget();
+    m_picture = picture;
+    m_baked = baked;
+    m_height = height;
+    observe();
+  }
+  void forget(engine::Object* = nullptr) {
+    if (m_baked) m_baked->release();
+    if (m_picture) m_picture->release();
+    m_baked = m_picture = nullptr;
+  }
+
+private:
+  BakedBackground() = default;
+  void observe() {
+    engine::NotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(BakedBackground::forget), kForegroundEvent, nullptr);
+  }
+  engine::Texture2D* m_picture = nullptr;  // retained
+  engine::Texture2D* m_baked = nullptr;    // retained
+  float m_height = 0;
+};
+
+engine::Sprite* backgroundOf(engine::Texture2D* baked) {
+  engine::Sprite* sprite = engine::Sprite::createWithTexture(baked);
+  if (sprite) sprite->setFlipY(true);
+  return sprite;
+}
+
 // The background of a new panel, 136 points wide and the window's height.
 engine::Sprite* makeBackground() {
   const float height = director()->getWinSize().height;
+  BakedBackground& kept = BakedBackground::shared();
+  engine::Texture2D* picture = engine::TextureCache::sharedTextureCache()->addImage(kBackgroundPicture);
+  if (engine::Texture2D* baked = kept.find(picture, height))
+    if (engine::Sprite* sprite = backgroundOf(baked)) return sprite;
   engine::Scale9Sprite* frame =
-      engine::Scale9Sprite::create(engine::Rect(0, 50, 136, 100), "CommonRes/MenuBackground.png");
+      picture ? engine::Scale9Sprite::create(engine::Rect(0, 50, 136, 100), kBackgroundPicture) : nullptr;
   if (frame) {
     frame->setPreferredSize(Size(kMenuPanelWidth, height));
     if (engine::RenderTexture* texture = getRenderTexture(frame, -1, -1)) {
-      engine::Sprite* sprite = engine::Sprite::createWithTexture(texture->getSprite()->getTexture());
-      sprite->setFlipY(true);
-      return sprite;
+      engine::Texture2D* baked = texture->getSprite()->getTexture();
+      if (engine::Sprite* sprite = backgroundOf(baked)) {
+        if (baked) kept.keep(picture, height, baked);
+        return sprite;
+      }
     }
   }
   // Without its picture the panel is still a panel: an empty sprite of the
@@ -130,6 +202,37 @@ engine::Sprite* makeBackground() {
   engine::Sprite* sprite = engine::Sprite::create();
   sprite->setContentSize(Size(kMenuPanelWidth, height));
   return sprite;
+}
+
+constexpr const char* kGlowSkeleton = "fubenbutton.json";
+constexpr const char* kGlowAtlas = "actor/fubenbutton.atlas";
+
+// The dungeon button's glow. Every screen with a side menu shows one, so
+// its skeleton is read once into a kept animation that each panel clones
+// (sharing its skeleton data and atlas, counted) instead of being parsed
+// again per screen. The kept one stands only for what create() would make
+// now: the preloaded skeleton text it was read from, unchanged, and the
+// atlas cache still holding its atlas (the low-memory release empties it);
+// otherwise it is let go and read again. Without a preloaded text create()
+// reads the file, which a resource update may replace: then nothing is
+// kept. Game thread only.
+SpineAnimation* makeDungeonGlow() {
+  static SpineAnimation* kept = nullptr;
+  static std::string keptText;
+  auto preloaded = SpineAnimation::sSkeletonFileCache.find(kGlowSkeleton);
+  const bool current = kept && preloaded != SpineAnimation::sSkeletonFileCache.end() && preloaded->second == keptText &&
+                       SpineAnimation::sAtlasCache.find(kGlowAtlas) == kept->getAtlas();
+  if (!current) {
+    if (kept) kept->release();
+    kept = nullptr;
+    keptText.clear();
+    SpineAnimation* made = SpineAnimation::create(kGlowSkeleton, kGlowAtlas, nullptr);
+    if (!made || preloaded == SpineAnimation::sSkeletonFileCache.end()) return made;
+    kept = made;
+    kept->retain();
+    keptText = preloaded->second;
+  }
+  return kept->clone();
 }
 
 }  // namespace
@@ -214,7 +317,7 @@ engine::Sprite* buildMenuPanel(const MenuPanelConfig& config, engine::Array* ext
       areaLinks().refreshMailMark(item);
     }
     if (b.tag == kMenuPaneDungeon) {
-      if (SpineAnimation* glow = SpineAnimation::create("fubenbutton.json", "actor/fubenbutton.atlas", nullptr)) {
+      if (SpineAnimation* glow = makeDungeonGlow()) {
         Layout(glow, kAnchorCenter, item, kAnchorCenter, Point(0, 0), true);
         item->addChild(glow);
         glow->PlayAnimation("animation", true);

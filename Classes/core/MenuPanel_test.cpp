@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@
 #include "ScreenCalls.h"
 #include "SceneTestSupport.h"
 #include "ScrollMenu.h"
+#include "SpineAnimation.h"
 #include "VendorSdk.h"
 #include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
 #include "director/Director.h"
 #include "menu/MenuItem.h"
 #include "node/Scene.h"
 #include "sprite/Sprite.h"
+#include "sprite/Texture2D.h"
 #include "testing/TestDriver.h"
 #include "text/Label.h"
 #include "touch/TouchDispatcher.h"
@@ -381,6 +385,82 @@ TEST_F(MenuPanelTest, LevelChecksShowAHintOrOpenTheScreen) {
     EXPECT_EQ(global.m_nReturnToTask, c.handler == &MenuPanelCallback::onTask && c.screen ? 1 : 0);
     driver.frame();
   }
+}
+
+// Panels share one bake of the background, made again once the picture's
+// texture is a new one (a resource update brought it) or the platform
+// reports a re-created GL context: each bake is the 136-point strip of the
+// window's height.
+TEST_F(MenuPanelTest, TheBakedBackgroundIsSharedUntilThePictureOrTheContextChanges) {
+  auto bakeOf = [&] {
+    engine::Sprite* panel = buildMenuPanel(defaults(), nullptr, false, false);
+    scene->addChild(panel);
+    EXPECT_EQ(panel->getContentSize(), Size(kMenuPanelWidth, 640));
+    EXPECT_TRUE(panel->isFlipY());
+    return panel->getTexture();
+  };
+  engine::Texture2D* first = bakeOf();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(bakeOf(), first);
+
+  engine::TextureCache::sharedTextureCache()->removeTextureForKey("CommonRes/MenuBackground.png");
+  engine::Texture2D* afterUpdate = bakeOf();
+  EXPECT_NE(afterUpdate, first);
+  EXPECT_EQ(bakeOf(), afterUpdate);
+
+  engine::NotificationCenter::sharedNotificationCenter()->postNotification("event_come_to_foreground");
+  engine::Texture2D* afterContext = bakeOf();
+  EXPECT_NE(afterContext, afterUpdate);
+  EXPECT_EQ(bakeOf(), afterContext);
+}
+
+// The dungeon button's glow: panels share the skeleton read from the
+// preloaded text while that text stays; a changed text is read again, and
+// so is the atlas once the low-memory release has let it go.
+TEST_F(MenuPanelTest, TheDungeonGlowFollowsItsPreloadedSkeletonAndAtlas) {
+  const std::string file = "fubenbutton.json";
+  std::string text;
+  ASSERT_TRUE(engine::FileUtils::sharedFileUtils()->readFile(file, &text));
+  std::map<std::string, std::string>& preloaded = SpineAnimation::sSkeletonFileCache;
+  struct Restore {
+    std::map<std::string, std::string>& cache;
+    ~Restore() { cache.erase("fubenbutton.json"); }
+  } restore{preloaded};
+  preloaded[file] = text;
+  auto glowOf = [&]() -> SpineAnimation* {
+    engine::Sprite* panel = buildMenuPanel(defaults(), nullptr, false, false);
+    scene->addChild(panel);
+    engine::MenuItem* dungeon = button(panel, kMenuPaneDungeon);
+    for (Node* child : dungeon->getChildren())
+      if (auto* glow = dynamic_cast<SpineAnimation*>(child)) {
+        EXPECT_EQ(glow->getAnimationName(), "animation");
+        return glow;
+      }
+    ADD_FAILURE() << "no glow on the dungeon button";
+    return nullptr;
+  };
+  SpineAnimation* first = glowOf();
+  SpineAnimation* second = glowOf();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second->getSkeletonData(), first->getSkeletonData());
+  EXPECT_EQ(first->getAllBones(), std::vector<std::string>{"root"});
+
+  std::string changed = text;
+  changed.replace(changed.find("[{\"name\": \"root\"}]"), 18,
+                  "[{\"name\": \"root\"}, {\"name\": \"ray\", \"parent\": \"root\"}]");
+  preloaded[file] = changed;
+  SpineAnimation* updated = glowOf();
+  ASSERT_NE(updated, nullptr);
+  EXPECT_NE(updated->getSkeletonData(), first->getSkeletonData());
+  EXPECT_EQ(updated->getAllBones(), (std::vector<std::string>{"root", "ray"}));
+
+  SpineAnimation::Dispose();
+  SpineAnimation* afterRelease = glowOf();
+  ASSERT_NE(afterRelease, nullptr);
+  EXPECT_NE(SpineAnimation::sAtlasCache.find("actor/fubenbutton.atlas"), nullptr);
+  EXPECT_EQ(afterRelease->getAtlas(), SpineAnimation::sAtlasCache.find("actor/fubenbutton.atlas"));
+  EXPECT_EQ(afterRelease->getAllBones(), (std::vector<std::string>{"root", "ray"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PetLineupLayer.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,7 +190,7 @@ bool PetLineupLayer::initWithUser(const DataContract::UserInfo& user, int slot, 
   if (!engine::Layer::init()) return false;
   // The player's own lineup reads and writes the player state: its copy
   // would never be read.
-  if (mode != lineup::kOwnLineup) m_user = user;
+  if (mode != lineup::kOwnLineup) m_user = std::make_unique<DataContract::UserInfo>(user);
   m_bHasUser = true;
   m_nMode = mode;
   m_pReturnTo = returnTo;
@@ -205,7 +206,7 @@ bool PetLineupLayer::initWithCreature(const DataContract::CreatureBaseInfo& crea
                                       int mode) {
   if (!engine::Layer::init()) return false;
   m_nSelected = 1;
-  m_preview.CopyFrom(creature);
+  preview().CopyFrom(creature);
   m_shown.CopyFrom(creature);
   m_nFlags = flags;
   m_nKind = flags;
@@ -214,9 +215,14 @@ bool PetLineupLayer::initWithCreature(const DataContract::CreatureBaseInfo& crea
   return build();
 }
 
+DataContract::CreatureBaseInfo& PetLineupLayer::preview() {
+  if (!m_preview) m_preview = std::make_unique<DataContract::CreatureBaseInfo>();
+  return *m_preview;
+}
+
 DataContract::UserInfo* PetLineupLayer::user() {
   if (!m_bHasUser) return nullptr;
-  return m_nMode == lineup::kOwnLineup ? &CGamePlay::getInstance()->m_userInfo : &m_user;
+  return m_nMode == lineup::kOwnLineup ? &CGamePlay::getInstance()->m_userInfo : m_user.get();
 }
 
 const DataContract::UserInfo* PetLineupLayer::user() const { return const_cast<PetLineupLayer*>(this)->user(); }
@@ -386,9 +392,10 @@ void PetLineupLayer::chooseShownCreature() {
     m_shown.CopyFrom(shown->petinfo(m_nSelected - 1));
     return;
   }
-  m_preview.Clear();
-  stuffCreatureBaseInfo(m_preview, lineup::configInt(lineup::kPlaceholderPetConfig), 1);
-  m_shown.CopyFrom(m_preview);
+  DataContract::CreatureBaseInfo& placeholder = preview();
+  placeholder.Clear();
+  stuffCreatureBaseInfo(placeholder, lineup::configInt(lineup::kPlaceholderPetConfig), 1);
+  m_shown.CopyFrom(placeholder);
   m_nFlags |= lineup::kPlaceholderFlags;
   m_nKind = m_nFlags;
 }

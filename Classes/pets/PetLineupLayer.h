@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,10 @@ public:
   // The menu of the close (and add-friend) button; null in mode 0.
   engine::Menu* closeMenu() const { return m_pCloseMenu; }
 
-  DataContract::UserInfo m_user;  // a copy; mode 0 reads and writes CGamePlay's
+  // The shown user info's copy, made in the other modes only: mode 0 reads
+  // and writes CGamePlay's. Held apart, as the preview below, so that the
+  // layer itself stays a small allocation.
+  std::unique_ptr<DataContract::UserInfo> m_user;
   int m_nPetTypeId = -1;
   int m_nMode = 0;
   int m_nKind = 0;                      // the creature flags
@@ -207,8 +211,10 @@ private:
   void deferredNextAction(float dt);
 
   bool m_bHasUser = false;
-  DataContract::CreatureBaseInfo m_shown;    // the creature on display
-  DataContract::CreatureBaseInfo m_preview;  // a pet-type preview or a placeholder
+  DataContract::CreatureBaseInfo m_shown;  // the creature on display
+  // A pet-type preview or a placeholder; made on first use.
+  std::unique_ptr<DataContract::CreatureBaseInfo> m_preview;
+  DataContract::CreatureBaseInfo& preview();
   int m_nSelected = lineup::kNoSlot;
   int m_nOpenSlots = 0;
   int m_nFlags = 0;

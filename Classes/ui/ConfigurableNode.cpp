@@ -280,6 +280,7 @@ public:
     }
     m_kind = KindOf(node.name());
     m_name = attr(a_name).value();
+    m_isRoot = m_name == "root";
     m_nameHash = ControlMap::hashOf(m_name);
     m_anchor = AnchorCode(attr(a_anchor).value());
     m_reAnchor = AnchorCode(attr(a_re_anchor).value());
@@ -294,6 +295,12 @@ public:
   // control map.
   const std::string& name() const { return m_name; }
   size_t nameHash() const { return m_nameHash; }
+  // Named "root": the layout node's own size, no control of its own.
+  bool isRoot() const { return m_isRoot; }
+  // Whether attribute `a`'s text has passed NumberAttr's check: the text
+  // stays as it is while the document lives, so once is enough.
+  bool numberChecked(int a) const { return (m_numbersChecked >> a) & 1; }
+  void setNumberChecked(int a) const { m_numbersChecked |= uint64_t{1} << a; }
   // The element children of this element, in document order, once the
   // document's table has listed them (ElementTable::children).
   std::vector<const LayoutElement*>& children() const { return m_children; }
@@ -338,6 +345,8 @@ private:
   uint64_t m_present = 0;
   LayoutKind m_kind;
   std::string m_name;
+  bool m_isRoot = false;
+  mutable uint64_t m_numbersChecked = 0;
   size_t m_nameHash = 0;
   int m_anchor = -1, m_reAnchor = -1;
   // Filled on first use, a few per element; the values belong to the
@@ -420,6 +429,7 @@ int ToInt(double v) {
 // texts keep pugixml's reading, as they always had.
 pugi::xml_attribute NumberAttr(const LayoutElement& e, int a) {
   const pugi::xml_attribute attribute = e.attr(a);
+  if (e.numberChecked(a)) return attribute;
   const char* text = attribute.value();
   if (!*text) return attribute;
   char* stop = nullptr;
@@ -428,6 +438,7 @@ pugi::xml_attribute NumberAttr(const LayoutElement& e, int a) {
   if (stop != text && stop && !*stop && (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()))
     throw GameException(std::string("attribute ") + kAttrNames[a] + ": \"" + std::string(text).substr(0, 64) +
                         "\" is not a finite number");
+  e.setNumberChecked(a);
   return attribute;
 }
 
@@ -660,6 +671,7 @@ void ConfigurableNode::logFailure(const char* reason) const {
 void ConfigurableNode::createUI() {
   if (m_file.empty()) return;  // an absent cell template: no controls
   m_current = pugi::xml_node();
+  m_menuImageFactorySet = false;
   try {
     const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
     if (m_expressions && m_expressions->builderData()) {
@@ -735,7 +747,7 @@ void ConfigurableNode::createControllers(const pugi::xml_node& parent, const Lay
     const pugi::xml_node& node = e.node();
     m_current = node;
     const std::string& name = e.name();
-    if (name == "root") {
+    if (e.isRoot()) {
       setContentSize(SizeOf(m_expressions, m_controls, e, a_size));
       continue;
     }
@@ -819,7 +831,10 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     Node* normal = freeControl(e, a_normal_item);
     engine::MenuItemImage* item = nullptr;
     if (e.has(a_image)) {
-      engine::Sprite::installMenuImageFactory();
+      if (!m_menuImageFactorySet) {
+        engine::Sprite::installMenuImageFactory();
+        m_menuImageFactorySet = true;
+      }
       item = engine::MenuItemImage::create(e.attr(a_image).value(), e.attr(a_selected_image).value(),
                                            e.attr(a_disable_image).value());
     } else if (normal) {
@@ -1040,7 +1055,15 @@ void ConfigurableNode::buildHierarchy(const pugi::xml_node& element, const Layou
     // An element that made no control is passed over with its children.
     if (!c) continue;
 
-    if (child.has(a_size)) {
+    // A size of plain numbers was applied as the control was made, and
+    // nothing since has changed what applying it sets, unless a scale
+    // attribute came after it or the control is a scroll view (whose view
+    // size creation leaves to this pass).
+    const bool sizeSettled = child.has(a_size) && !refresh && m_vars.empty() && m_expressions && !child.has(a_scale) &&
+                             !child.has(a_scaleX) && !child.has(a_scaleY) &&
+                             child.compiled(*m_expressions, a_size, 2).plain() &&
+                             !(MayBeScrollView(child.kind()) && asScrollView(c));
+    if (child.has(a_size) && !sizeSettled) {
       auto var = m_vars.empty() ? m_vars.end() : m_vars.find(name + ".size");
       applySize(
           c, child.kind(),

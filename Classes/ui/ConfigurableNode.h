@@ -191,6 +191,9 @@ private:
   LayoutExpressions* m_expressions = nullptr;
   // The element being built or laid out, for the failure log line.
   pugi::xml_node m_current;
+  // Whether this build has installed the sprite factory of image menu
+  // items (once is enough: nothing changes it while a file builds).
+  bool m_menuImageFactorySet = false;
 };
 
 // findControl on a layout that may be null (its build failed).

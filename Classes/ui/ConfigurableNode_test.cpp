@@ -320,6 +320,29 @@ TEST_F(ConfigurableNodeTest, ImportSizeComesFromItsRootUnlessGiven) {
   EXPECT_EQ(ui->getByName("given")->getContentSize(), Size(5, 6));
 }
 
+// A size is applied as its control is made and again by the layout pass,
+// which has the last word: over the element's own scale attributes, and
+// with every control a size names made by then.
+TEST_F(ConfigurableNodeTest, TheLayoutPassHasTheLastWordOnSizes) {
+  ConfigurableNode* ui = Build(
+      "<Sprite name='plain' image='x.png' size='40,10'/>"
+      "<Sprite name='scaled' image='x.png' size='40,10' scale='3'/>"
+      "<Sprite name='stretched' image='x.png' size='40,10' scaleX='3' scaleY='0.5'/>"
+      "<Node name='early' size='[late.width],5'/>"
+      "<Node name='late' size='20,30'/>");
+  for (const char* name : {"plain", "scaled", "stretched"}) {
+    SCOPED_TRACE(name);
+    Node* sprite = ui->getByName(name);
+    const Size content = sprite->getContentSize();
+    ASSERT_GT(content.width, 0);
+    ASSERT_GT(content.height, 0);
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 40 / content.width);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 10 / content.height);
+  }
+  EXPECT_EQ(ui->getByName("early")->getContentSize(), Size(20, 5));
+  EXPECT_EQ(ui->getByName("late")->getContentSize(), Size(20, 30));
+}
+
 TEST_F(ConfigurableNodeTest, RefreshReappliesVariablesAndMovesOnlyThatControl) {
   ConfigurableNode* ui = Build(
       "<Node name='panel' size='200,100' relation='root' anchor='BottomLeft' re_anchor='BottomLeft'>"

@@ -211,6 +211,9 @@ public:
   // `finite`: a part that is no finite float raises (colours pass false
   // and clamp instead).
   void evaluate(const ControlMap& controls, float* out, const char* countMessage, bool finite = true) const;
+  // Plain numbers only, as many as asked for: the same value whatever the
+  // controls are.
+  bool plain() const { return m_countMatches && m_allPlain; }
 
   struct Part;
 
