@@ -98,7 +98,7 @@ public:
     // Where "preload.list" goes (read through `read`); null: no preloading.
     PreloadTargets* preload = nullptr;
     // The tables the game holds already (LoadCommonTables); may be null.
-    std::shared_ptr<const TablesInUse> inUse;
+    std::shared_ptr<const TablesInUse> inUse = nullptr;
   };
 
   TableThread() = default;

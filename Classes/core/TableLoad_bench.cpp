@@ -91,7 +91,7 @@ void BM_ThreadLoad(benchmark::State& state) {
                     finished = true;
                     changed.notify_one();
                   },
-                  nullptr, nullptr});
+                  nullptr});
     {
       std::unique_lock<std::mutex> lock(mutex);
       changed.wait(lock, [&] { return finished; });

@@ -114,7 +114,7 @@ TEST(TableThread, BrokenTablesAreListedWithTheirLineAndReason) {
                      {"ConfigTable.csv", garbage},
                      {"BuffTable.csv", ""}};
   TableThread thread;
-  thread.start({[&](const std::string& n, std::string* b) { return reader(n, b); }, nullptr, nullptr, nullptr});
+  thread.start({[&](const std::string& n, std::string* b) { return reader(n, b); }, nullptr, nullptr});
   std::unique_ptr<LoadedTables> loaded = loadAll(thread);
   ASSERT_NE(loaded, nullptr);
 
@@ -172,7 +172,7 @@ TEST(TableThread, ProgressRunsFromZeroThroughEachTableToOne) {
   TableThread thread;
   EXPECT_EQ(thread.take(), nullptr);
   thread.start({[&](const std::string& n, std::string* b) { return reader(n, b); },
-                [&](float p) { steps.push_back(p); }, nullptr, nullptr});
+                [&](float p) { steps.push_back(p); }, nullptr});
   std::unique_ptr<LoadedTables> loaded = loadAll(thread);
   ASSERT_NE(loaded, nullptr);
 
@@ -256,7 +256,7 @@ TEST(TableThread, RunsThePreloadListAfterTheTables) {
                          },
                          [&](const std::string& n) { images.push_back(n); }};
   TableThread thread;
-  thread.start({[&](const std::string& n, std::string* b) { return reader(n, b); }, nullptr, &targets, nullptr});
+  thread.start({[&](const std::string& n, std::string* b) { return reader(n, b); }, nullptr, &targets});
   ASSERT_NE(loadAll(thread), nullptr);
   EXPECT_EQ(images, (std::vector<std::string>{"a.png"}));
   while (!loaders.empty())
