@@ -4,6 +4,7 @@
 #include "DirectoryProbe.h"
 #include "Global.h"
 #include "NetworkHooks.h"
+#include "PlayerSwitches.h"
 #include "ShareApp.h"
 #include "VendorSdk.h"
 #include "audio/SimpleAudioEngine.h"
@@ -126,8 +127,7 @@ void GameApp::applicationDidEnterBackground() {
 }
 
 void GameApp::applicationWillEnterForeground() {
-  if (engine::UserDefault::sharedUserDefault()->getBoolForKey("SoundMusicOn"))
-    engine::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+  if (playerswitches::isOn(playerswitches::kMusic)) engine::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
   engine::Director::sharedDirector()->resume();
   // Connected again as the loading scene does it; the peer-connected hook
   // then checks the server status, since the game was in the background.

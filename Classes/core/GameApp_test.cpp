@@ -9,6 +9,7 @@
 #include "Global.h"
 #include "MyDirectoryProxy.h"
 #include "NetworkManager.h"
+#include "PlayerSwitches.h"
 #include "ScreenCalls.h"
 #include "VendorSdk.h"
 #include "audio/SimpleAudioEngine.h"
@@ -216,19 +217,36 @@ TEST_F(StartupTest, FirstRunWritesTheDefaultsOnceAndPlaysTheFilm) {
   launch();
   m_global.m_bSdkReady = true;
   m_global.Init();
-  EXPECT_TRUE(defaults().getBoolForKey("SoundMusicOn"));
-  EXPECT_TRUE(defaults().getBoolForKey("SoundEffectOn"));
-  EXPECT_TRUE(defaults().getBoolForKey("PlayFilm"));
+  // A fresh install: every switch reads on without a write for each.
+  for (const char* key : playerswitches::kAll) {
+    EXPECT_TRUE(playerswitches::isOn(key)) << key;
+    EXPECT_FALSE(defaults().hasKey(key)) << key;
+  }
   // The film plays: no scene until it ends.
   EXPECT_EQ(engine::Director::sharedDirector()->getRunningScene(), nullptr);
   m_global.HandleVideoPlayFinished();
   EXPECT_TRUE(defaults().getBoolForKey("FirstLogin"));
   EXPECT_EQ(screenCalls(), std::vector<std::string>{"LogoLayer1::scene"});
+  // After a restart the film is marked seen and the switches are still on.
+  engine::UserDefault::purgeSharedUserDefault();
+  EXPECT_TRUE(defaults().getBoolForKey("FirstLogin"));
+  for (const char* key : playerswitches::kAll) EXPECT_TRUE(playerswitches::isOn(key)) << key;
   // A second Init (a second SDK report) runs nothing again.
   defaults().setBoolForKey("SoundMusicOn", false);
   m_global.Init();
   EXPECT_FALSE(defaults().getBoolForKey("SoundMusicOn"));
   EXPECT_EQ(screenCalls().size(), 1u);
+}
+
+TEST_F(StartupTest, UntilTheFilmIsSeenEachStartTurnsTheSwitchesOnAgain) {
+  for (const char* key : playerswitches::kAll) defaults().setBoolForKey(key, false);
+  engine::UserDefault::purgeSharedUserDefault();
+  launch();
+  m_global.m_bSdkReady = true;
+  m_global.Init();
+  for (const char* key : playerswitches::kAll) EXPECT_TRUE(defaults().getBoolForKey(key)) << key;
+  // The film plays again: no scene until it ends.
+  EXPECT_EQ(engine::Director::sharedDirector()->getRunningScene(), nullptr);
 }
 
 TEST_F(StartupTest, LaterRunsKeepTheSwitchesAndASkippedFilmIsNotPlayedAgain) {

@@ -29,6 +29,7 @@
 #include "NetworkManager.h"
 #include "NoTouchLayer.h"
 #include "ObjectRules.h"
+#include "PlayerSwitches.h"
 #include "SceneState.h"
 #include "SocialService.h"
 #include "Sound.h"
@@ -144,17 +145,17 @@ void Global::Init() {
   // that set its own keeps it.
   if (!showErrorHint) showErrorHint = [](int code) { HintBox::show(errorString(code, true), false, false); };
 
-  // Each set writes the defaults' file; no flush after them.
-  if (!defaults().getBoolForKey("FirstLogin")) {
-    defaults().setBoolForKey("SoundMusicOn", true);
-    defaults().setBoolForKey("SoundEffectOn", true);
-    defaults().setBoolForKey("PlayFilm", true);
-  }
+  // Until the film has been seen once, the three switches start on. A
+  // switch not stored reads as on already; only one stored off is set
+  // (each set rewrites the defaults' file).
+  if (!defaults().getBoolForKey("FirstLogin"))
+    for (const char* key : playerswitches::kAll)
+      if (!playerswitches::isOn(defaults(), key)) defaults().setBoolForKey(key, true);
   m_pFaceTexture = engine::TextureCache::sharedTextureCache()->addImage("Face/res.png");
   m_pFaceTexture->retain();
   engine::SpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("Face/res.plist");
 
-  if (!defaults().getBoolForKey("PlayFilm")) {
+  if (!playerswitches::isOn(defaults(), playerswitches::kFilm)) {
     PrepareRunScene();
     return;
   }
@@ -230,7 +231,7 @@ void Global::HandleVideoPlayFinished() {
   PrepareRunScene();
 }
 
-void Global::HandleVideoSkipped() { defaults().setBoolForKey("PlayFilm", false); }
+void Global::HandleVideoSkipped() { defaults().setBoolForKey(playerswitches::kFilm, false); }
 
 void Global::HandleEditTextFinished(const std::string& text, int code) {
   if (code != 0) return;
@@ -251,12 +252,15 @@ void Global::statBehavior(int step) {
   if (std::this_thread::get_id() != g_gameThread) {
     std::lock_guard<std::mutex> lock(m_pendingMutex);
     m_pendingSteps.push_back(step);
+    m_reportsPending.store(true, std::memory_order_release);
     return;
   }
   sendFunnelReport(step);
 }
 
 void Global::flushPendingReports() {
+  // Most frames nothing is queued: no lock then.
+  if (!m_reportsPending.exchange(false, std::memory_order_acquire)) return;
   std::vector<int> steps;
   {
     std::lock_guard<std::mutex> lock(m_pendingMutex);
@@ -334,10 +338,22 @@ bool readGameFile(const std::string& name, std::string* bytes) {
   return engine::FileUtils::sharedFileUtils()->readFile(name, bytes);
 }
 
+// The table of `T`'s file; its bytes go into `bytesOut` when it was built
+// without an error.
 template <class T>
-std::unique_ptr<T> loadGameTable() {
+std::unique_ptr<T> loadGameTable(TablesInUse& bytesOut) {
   std::string bytes;
   if (!readGameFile(T::Filename(), &bytes)) return std::make_unique<T>(nullptr, 0u);
+  auto table = std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
+  if (!bytes.empty() && table->errorText.empty()) bytesOut[T::Filename()] = std::move(bytes);
+  return table;
+}
+
+// The table `held` when it is still the one built at start-up (`built`),
+// else one built again from `bytes`.
+template <class T>
+std::unique_ptr<T> startTable(std::unique_ptr<T>& held, const void* built, const std::string& bytes) {
+  if (held && held.get() == built) return std::move(held);
   return std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
@@ -348,8 +364,12 @@ constexpr int kTableLoadingStatus = 2;
 }  // namespace
 
 void Global::PreLoadTable() {
-  m_pConfigTable = loadGameTable<tables::ConfigTable>();
-  m_pDictionaryTable = loadGameTable<tables::DictionaryTable>();
+  auto bytes = std::make_shared<TablesInUse>();
+  m_pConfigTable = loadGameTable<tables::ConfigTable>(*bytes);
+  m_pDictionaryTable = loadGameTable<tables::DictionaryTable>(*bytes);
+  m_startTables.bytes = std::move(bytes);
+  m_startTables.built = {{tables::ConfigTable::Filename(), m_pConfigTable.get()},
+                         {tables::DictionaryTable::Filename(), m_pDictionaryTable.get()}};
   // The table thread loads both again and stops the start when they are
   // broken; here the log says so early.
   for (const std::string* error : {&m_pConfigTable->errorText, &m_pDictionaryTable->errorText})
@@ -382,6 +402,8 @@ int Global::CreateLoadTablesThread() {
   TableThread::Options options;
   options.read = readGameFile;
   options.preload = m_preloadTargets.get();
+  m_startTablesForThread = m_startTables;
+  options.inUse = m_startTablesForThread.bytes;
   // Progress 1 is the game thread's, once the set is published.
   options.progress = [this](float value) {
     if (value >= 1) return;
@@ -395,16 +417,23 @@ int Global::CreateLoadTablesThread() {
 bool Global::tableThreadDone() const { return m_tableThread && m_tableThread->done(); }
 
 void Global::pollTableLoad() {
-  if (!m_tableThread) return;
-  std::vector<float> progress;
-  {
-    std::lock_guard<std::mutex> lock(m_progressMutex);
-    progress.swap(m_progressQueue);
-  }
-  for (float value : progress)
-    if (tableProgress) tableProgress(value);
+  if (!m_tableThread || m_tablesTaken) return;
+  const auto showProgress = [this] {
+    std::vector<float> progress;
+    {
+      std::lock_guard<std::mutex> lock(m_progressMutex);
+      progress.swap(m_progressQueue);
+    }
+    for (float value : progress)
+      if (tableProgress) tableProgress(value);
+  };
+  showProgress();
   std::unique_ptr<LoadedTables> loaded = m_tableThread->take();
   if (!loaded) return;
+  // The thread has ended: what it reported after the look above comes
+  // first, and no frame needs to look again.
+  m_tablesTaken = true;
+  showProgress();
   for (const std::string& file : loaded->missing)
     engine::logMessage("table %s is missing; it stays empty", file.c_str());
   if (!loaded->failures.empty()) {
@@ -415,10 +444,27 @@ void Global::pollTableLoad() {
     if (tableFailure) tableFailure(DescribeTableFailures(loaded->failures));
     return;
   }
+  keepStartTables(*loaded);
   publishTables(*loaded);
   if (tableProgress) tableProgress(1);
   statBehavior(kTablesLoadedStep);
   m_nShadeOpacity = std::atoi(m_tables.configText(kShadeOpacityConfig).c_str());
+}
+
+void Global::keepStartTables(LoadedTables& loaded) {
+  const StartTables& given = m_startTablesForThread;
+  for (const std::string& file : loaded.unchanged) {
+    if (!given.bytes) break;
+    const auto bytes = given.bytes->find(file);
+    const auto built = given.built.find(file);
+    if (bytes == given.bytes->end() || built == given.built.end()) continue;
+    if (file == tables::ConfigTable::Filename())
+      loaded.m_pConfigTable = startTable(m_pConfigTable, built->second, bytes->second);
+    else if (file == tables::DictionaryTable::Filename())
+      loaded.m_pDictionaryTable = startTable(m_pDictionaryTable, built->second, bytes->second);
+  }
+  m_startTablesForThread = StartTables();
+  m_startTables = StartTables();
 }
 
 void Global::publishTables(LoadedTables& loaded) {

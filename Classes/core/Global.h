@@ -17,6 +17,7 @@
 // The members are public: the screens read and write them directly.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -426,16 +427,31 @@ private:
   float m_fCharacterScale = 0;
   std::mutex m_pendingMutex;
   std::vector<int> m_pendingSteps;  // funnel steps raised off the game thread
+  // Set after a step is queued: the frame's flush looks at it before the lock.
+  std::atomic<bool> m_reportsPending{false};
   // Game thread: delivers queued progress and publishes a finished load.
   void pollTableLoad();
   void publishTables(LoadedTables& loaded);
+  // Fills the slots the table thread left empty (LoadedTables::unchanged)
+  // with the start-up tables the game holds, or builds them again from
+  // their bytes when the game holds others by now.
+  void keepStartTables(LoadedTables& loaded);
 
   LoaderList m_loaders;
   ApCounter* m_pApCounter = nullptr;                 // one reference; made on first use
   std::unique_ptr<PreloadTargets> m_preloadTargets;  // outlives the loaders
   std::unique_ptr<TableThread> m_tableThread;
+  // The bytes the start-up tables were built from, by file, and the tables
+  // they built: the table thread does not build those again. The set the
+  // thread was given is kept until its tables are in.
+  struct StartTables {
+    std::shared_ptr<const TablesInUse> bytes;
+    std::map<std::string, const void*> built;
+  };
+  StartTables m_startTables, m_startTablesForThread;
   std::mutex m_progressMutex;
   std::vector<float> m_progressQueue;  // written by the table thread
+  bool m_tablesTaken = false;          // the table thread's set is in; nothing more comes
 };
 
 // The back-key action of the screens that have one: pop a pushed screen,

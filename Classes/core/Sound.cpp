@@ -1,5 +1,6 @@
 #include "Sound.h"
 
+#include "PlayerSwitches.h"
 #include "SoundEffect.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/UserDefault.h"
@@ -80,7 +81,7 @@ engine::UserDefault& SoundPlayer::defaults() const {
 }
 
 unsigned SoundPlayer::playEffect(const char* file, bool loop) {
-  if (!file || !defaults().getBoolForKey("SoundEffectOn")) return 0;
+  if (!file || !playerswitches::isOn(defaults(), playerswitches::kSoundEffect)) return 0;
   if (m_playing.count(file)) stopEffect(file, false);
   unsigned id = audio().playEffect(file, loop);
   if (id != engine::SimpleAudioEngine::kInvalidEffectId) m_playing[file] = id;
@@ -108,7 +109,7 @@ void SoundPlayer::stopEffect(int number, bool unload) {
 
 void SoundPlayer::playBgMusic(int number, bool loop) {
   if (number < kFirstMusicSound || number > kLastSound) return;
-  if (!defaults().getBoolForKey("SoundMusicOn")) return;
+  if (!playerswitches::isOn(defaults(), playerswitches::kMusic)) return;
   audio().playBackgroundMusic(getSndEffectFilePath(number), loop);
 }
 

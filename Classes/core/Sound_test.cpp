@@ -149,6 +149,7 @@ TEST_F(SoundTest, APlayerOfItsOwnKeepsItsOwnInstances) {
   UserDefault own(m_driver.writablePath() + "own.txt");
   SimpleAudioEngine ownAudio;
   SoundPlayer player(&ownAudio, &own);
+  own.setBoolForKey("SoundEffectOn", false);
   EXPECT_EQ(player.playEffect("audio/1_normal_btn.ogg", false), 0u);  // off in its own defaults
   own.setBoolForKey("SoundEffectOn", true);
   EXPECT_NE(player.playEffect("audio/1_normal_btn.ogg", false), 0u);

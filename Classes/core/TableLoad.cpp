@@ -30,11 +30,18 @@ void LoadedTables::moveInto(GameTables& holder) {
 namespace {
 
 template <class T>
-std::unique_ptr<T> loadOne(const TableReader& read, LoadedTables& out) {
+std::unique_ptr<T> loadOne(const TableReader& read, LoadedTables& out, const TablesInUse* inUse) {
   std::string bytes;
   if (!read || !read(T::Filename(), &bytes)) {
     out.missing.push_back(T::Filename());
     return std::make_unique<T>(nullptr, 0u);
+  }
+  if (inUse) {
+    const auto held = inUse->find(T::Filename());
+    if (held != inUse->end() && held->second == bytes) {
+      out.unchanged.push_back(T::Filename());
+      return nullptr;
+    }
   }
   auto table = std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
   if (bytes.empty()) {
@@ -50,13 +57,15 @@ std::unique_ptr<T> loadOne(const TableReader& read, LoadedTables& out) {
 
 }  // namespace
 
-void LoadCommonTables(LoadedTables& out, const TableReader& read, const std::function<void(float)>& progress) {
+void LoadCommonTables(LoadedTables& out, const TableReader& read, const std::function<void(float)>& progress,
+                      const TablesInUse* inUse) {
   int k = 0;
   out.failures.clear();
   out.missing.clear();
-#define GAME_TABLE_LOAD(T)                    \
-  out.m_p##T = loadOne<tables::T>(read, out); \
-  ++k;                                        \
+  out.unchanged.clear();
+#define GAME_TABLE_LOAD(T)                           \
+  out.m_p##T = loadOne<tables::T>(read, out, inUse); \
+  ++k;                                               \
   if (progress) progress(static_cast<float>(k) / kTableProgressSteps);
   GAME_TABLE_LIST(GAME_TABLE_LOAD)
 #undef GAME_TABLE_LOAD
@@ -80,7 +89,7 @@ void TableThread::start(Options options) {
 
 void TableThread::run(Options options) {
   if (options.progress) options.progress(0);
-  LoadCommonTables(*m_tables, options.read, options.progress);
+  LoadCommonTables(*m_tables, options.read, options.progress, options.inUse.get());
   std::string list;
   if (options.preload && options.read && options.read("preload.list", &list)) preloadFromList(list, *options.preload);
   if (options.progress) options.progress(1);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -59,6 +60,9 @@ struct LoadedTables {
   std::vector<TableLoadFailure> failures;
   // The files that could not be read at all; their tables are empty.
   std::vector<std::string> missing;
+  // The files read with the bytes of a table the game holds already
+  // (TablesInUse): their slots stay empty, the game keeps its own table.
+  std::vector<std::string> unchanged;
 
   // Moves the tables the core's rules read into `holder` (the rest stay).
   void moveInto(GameTables& holder);
@@ -69,11 +73,18 @@ constexpr int kTableProgressSteps = 56;
 
 using TableReader = std::function<bool(const std::string& name, std::string* bytes)>;
 
+// The bytes each table the game holds was built from, by file name; only
+// tables built without an error. The same bytes give the same table.
+using TablesInUse = std::map<std::string, std::string>;
+
 // Loads every table through `read` into `out`, calling `progress` with
 // k / 56 after table k. A file that cannot be read gives a table with no
 // records and its error text and is listed in `missing`; one that is read
 // but does not parse is listed in `failures`; loading goes on either way.
-void LoadCommonTables(LoadedTables& out, const TableReader& read, const std::function<void(float)>& progress);
+// A file whose bytes are those `inUse` has for it is not parsed again: it is
+// listed in `unchanged` and its slot stays empty.
+void LoadCommonTables(LoadedTables& out, const TableReader& read, const std::function<void(float)>& progress,
+                      const TablesInUse* inUse = nullptr);
 
 // The player's message for tables that cannot be used: each file with its
 // reason.
@@ -86,6 +97,8 @@ public:
     std::function<void(float)> progress;
     // Where "preload.list" goes (read through `read`); null: no preloading.
     PreloadTargets* preload = nullptr;
+    // The tables the game holds already (LoadCommonTables); may be null.
+    std::shared_ptr<const TablesInUse> inUse = nullptr;
   };
 
   TableThread() = default;

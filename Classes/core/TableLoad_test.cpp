@@ -146,6 +146,25 @@ TEST(TableThread, BrokenTablesAreListedWithTheirLineAndReason) {
   for (const Expected& e : expected) EXPECT_NE(message.find(std::string(e.file) + ": "), std::string::npos) << message;
 }
 
+// Tables the game holds are not built again from the same bytes; other
+// bytes for one of them give a new table.
+TEST(TableThread, AFileWithTheBytesOfATableInUseIsNotBuiltAgain) {
+  DemoReader reader;
+  auto inUse = std::make_shared<TablesInUse>();
+  (*inUse)["ConfigTable.csv"] = demoFile("ConfigTable.csv");
+  (*inUse)["DictionaryTable.csv"] = "Id,Text\n1,an older text\n";
+  TableThread thread;
+  thread.start({[&](const std::string& n, std::string* b) { return reader(n, b); }, nullptr, nullptr, inUse});
+  std::unique_ptr<LoadedTables> loaded = loadAll(thread);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->unchanged, std::vector<std::string>{"ConfigTable.csv"});
+  EXPECT_EQ(loaded->m_pConfigTable, nullptr);
+  ASSERT_NE(loaded->m_pDictionaryTable, nullptr);
+  EXPECT_FALSE(loaded->m_pDictionaryTable->records.empty());
+  ASSERT_NE(loaded->m_pSkillTable, nullptr);
+  EXPECT_TRUE(loaded->failures.empty());
+}
+
 TEST(TableThread, ProgressRunsFromZeroThroughEachTableToOne) {
   DemoReader reader;
   reader.missing = {"FaceTable.csv"};
@@ -351,6 +370,41 @@ TEST_F(GlobalTableLoadTest, ProgressStepsThenTheTablesArePublishedOnTheGameThrea
                   static_cast<float>(m_global.m_mapSkillDelay.at(delay.CharID + delay.ActionName)) / 1000);
   EXPECT_FLOAT_EQ(m_global.getSkillDelay("hero_warrior.json", "attack"), 0.3f);
   EXPECT_EQ(m_global.getSkillDelay("nobody.json", "attack"), 0.0f);
+}
+
+TEST_F(GlobalTableLoadTest, TheStartTablesStayWhenTheirFilesAreUnchanged) {
+  m_global.m_bSdkReady = true;
+  m_global.Init();
+  const tables::ConfigTable* config = m_global.m_pConfigTable.get();
+  const tables::DictionaryTable* dictionary = m_global.m_pDictionaryTable.get();
+  ASSERT_NE(config, nullptr);
+  ASSERT_NE(dictionary, nullptr);
+  ASSERT_EQ(m_global.CreateLoadTablesThread(), 0);
+  finishLoad();
+  EXPECT_EQ(m_global.m_pConfigTable.get(), config);
+  EXPECT_EQ(m_global.m_pDictionaryTable.get(), dictionary);
+  EXPECT_EQ(m_global.m_tables.configText(1037), "160");
+  EXPECT_EQ(m_global.m_nShadeOpacity, 160);
+  ASSERT_NE(m_global.m_pSkillTable, nullptr);
+  EXPECT_EQ(m_progress.back(), 1);
+}
+
+// The game holds another dictionary by the time the set comes: the start's
+// one is built again from its bytes, never left empty.
+TEST_F(GlobalTableLoadTest, AStartTableReplacedMeanwhileIsBuiltAgainFromItsBytes) {
+  m_global.m_bSdkReady = true;
+  m_global.Init();
+  const std::size_t rows = m_global.m_pDictionaryTable->records.size();
+  ASSERT_GT(rows, 0u);
+  ASSERT_EQ(m_global.CreateLoadTablesThread(), 0);
+  const std::string other = "Id,Text\n1,other\n";
+  m_global.m_pDictionaryTable =
+      std::make_unique<tables::DictionaryTable>(other.data(), static_cast<unsigned>(other.size()));
+  const tables::DictionaryTable* replaced = m_global.m_pDictionaryTable.get();
+  finishLoad();
+  ASSERT_NE(m_global.m_pDictionaryTable, nullptr);
+  EXPECT_NE(m_global.m_pDictionaryTable.get(), replaced);
+  EXPECT_EQ(m_global.m_pDictionaryTable->records.size(), rows);
 }
 
 TEST_F(GlobalTableLoadTest, PreloadKindsAndAFailingLine) {

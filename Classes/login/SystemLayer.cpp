@@ -17,6 +17,7 @@
 #include "Navigator.h"
 #include "NetworkManager.h"
 #include "ObjectRules.h"
+#include "PlayerSwitches.h"
 #include "Sound.h"
 #include "VisualEffects.h"
 #include "VisualHelpers.h"
@@ -87,7 +88,7 @@ const Switch kSwitches[] = {
 // Reads the switch, writes and flushes its opposite; returns the new state.
 bool toggle(const char* key) {
   engine::UserDefault* store = defaults();
-  const bool on = !store->getBoolForKey(key);
+  const bool on = !playerswitches::isOn(*store, key);
   store->setBoolForKey(key, on);
   store->flush();
   return on;
@@ -163,7 +164,7 @@ bool SystemLayer::init() {
     bind(m_layout, "help", this, menu_selector(SystemLayer::onHelp));
     m_layout->getByName("bindAccount")->setVisible(false);
     m_layout->getByName("accountCenter")->setVisible(true);
-    for (const Switch& s : kSwitches) showSwitch(s.key, defaults()->getBoolForKey(s.key));
+    for (const Switch& s : kSwitches) showSwitch(s.key, playerswitches::isOn(*defaults(), s.key));
   } catch (const GameException&) {
     return false;
   }

@@ -64,24 +64,27 @@ protected:
   playtest::PlayServer w;
 };
 
+struct SwitchCase {
+  const char* control;
+  const char* key;
+  const char* on;
+  const char* off;
+};
+const SwitchCase kSwitchCases[] = {
+    {"soundEffect", "SoundEffectOn", "system/sound_on.png", "system/sound_off.png"},
+    {"bgMusic", "SoundMusicOn", "system/music_on.png", "system/music_off.png"},
+    {"film", "PlayFilm", "system/film_on.png", "system/filem_off.png"},
+};
+
 TEST_F(SystemPanelTest, SwitchesWriteAndFlushTheirSettingAndShowIt) {
-  struct Case {
-    const char* control;
-    const char* key;
-    const char* on;
-    const char* off;
-  } cases[] = {
-      {"soundEffect", "SoundEffectOn", "system/sound_on.png", "system/sound_off.png"},
-      {"bgMusic", "SoundMusicOn", "system/music_on.png", "system/music_off.png"},
-      {"film", "PlayFilm", "system/film_on.png", "system/filem_off.png"},
-  };
+  const auto& cases = kSwitchCases;
   engine::UserDefault::sharedUserDefault()->setBoolForKey("SoundEffectOn", true);
   engine::UserDefault::sharedUserDefault()->setBoolForKey("SoundMusicOn", false);
   engine::UserDefault::sharedUserDefault()->setBoolForKey("PlayFilm", true);
   SystemLayer::ShowSystemLayer();
   SystemLayer* settings = panel<SystemLayer>(SystemLayer::kTag);
   ASSERT_NE(settings, nullptr);
-  for (const Case& c : cases) {
+  for (const SwitchCase& c : cases) {
     SCOPED_TRACE(c.control);
     const bool before = engine::UserDefault::sharedUserDefault()->getBoolForKey(c.key);
     EXPECT_EQ(picture(item(settings, c.control)->getNormalImage()), before ? c.on : c.off);
@@ -91,6 +94,23 @@ TEST_F(SystemPanelTest, SwitchesWriteAndFlushTheirSettingAndShowIt) {
     item(settings, c.control)->activate();
     EXPECT_EQ(stored(c.key), before);
     EXPECT_EQ(picture(item(settings, c.control)->getNormalImage()), before ? c.on : c.off);
+  }
+}
+
+// A fresh install stores no switch: each shows on, and the first tap
+// stores it off.
+TEST_F(SystemPanelTest, OnAFreshInstallEverySwitchShowsOnAndTheFirstTapTurnsItOff) {
+  SystemLayer::ShowSystemLayer();
+  SystemLayer* settings = panel<SystemLayer>(SystemLayer::kTag);
+  ASSERT_NE(settings, nullptr);
+  for (const SwitchCase& c : kSwitchCases) {
+    SCOPED_TRACE(c.control);
+    ASSERT_FALSE(engine::UserDefault::sharedUserDefault()->hasKey(c.key));
+    EXPECT_EQ(picture(item(settings, c.control)->getNormalImage()), c.on);
+    w.driver.tapMiddleOf(item(settings, c.control));
+    EXPECT_EQ(picture(item(settings, c.control)->getNormalImage()), c.off);
+    ASSERT_TRUE(engine::UserDefault::sharedUserDefault()->hasKey(c.key));
+    EXPECT_FALSE(stored(c.key));
   }
 }
 

@@ -283,7 +283,13 @@ void NetworkManager::ClearAllTimedEvent() {
 // looks each queue up again before every event. Queues made during the walk
 // are visited in the next pass.
 void NetworkManager::FireTimedEvents() {
-  // Most frames nothing is due: look before copying the names.
+  // Most frames nothing is due, and often nothing waits at all: look before
+  // reading the clock, then before copying the names.
+  const bool anyWaiting =
+      std::any_of(m_timedEvents.begin(), m_timedEvents.end(), [](const auto& entry) { return !entry.second.empty(); });
+  if (!anyWaiting) {
+    return;
+  }
   const std::int64_t now = Now();
   const bool anyDue = std::any_of(m_timedEvents.begin(), m_timedEvents.end(), [now](const auto& entry) {
     return !entry.second.empty() && entry.second.front().due < now;
