@@ -8,8 +8,9 @@
 // built from a fresh document cache) and the frames the two logos and the
 // fade between them must be drawn for, at their bare cost (the same scenes
 // made again from bare engine nodes, drawn through the director for as many
-// frames of game time, in a fresh engine of the start's process once the
-// start is over; each must draw as the start's frames of that screen drew).
+// frames of game time, paced as the start's, in a fresh engine of the
+// start's process once the start is over; each must draw as the start's
+// frames of that screen drew).
 //
 // The start's frames are paced as a display paces them: at most one per
 // 1/60 s of wall clock, the game thread asleep in between (as it blocks on
@@ -231,9 +232,12 @@ engine::Scene* sceneOf(const benchreplica::Recipe& recipe) {
 // again from bare engine nodes (BenchReplica.h: the same nodes, kinds and
 // pictures), the fade the engine's own between those two scenes, drawn
 // through the director's frame for as many frames of game time as the start
-// drew of each. The thread's CPU seconds, scene making included (reading
-// the draw log is not the frame's work, but it is a few entries a frame).
-// `mismatch` names a screen whose frame draws otherwise than the start's.
+// drew of each, paced as the start's frames are (one a display frame, the
+// thread asleep in between, so each frame finds its caches as cold as the
+// start's). The thread's CPU seconds in the frames and the scene making;
+// the pacing's sleeps and the draw log's reading are not counted, as the
+// start's side counts only its frames. `mismatch` names a screen whose
+// frame draws otherwise than the start's.
 double bareRequiredFrames(const std::vector<Phase>& phases, const engine::Size& frameSize,
                           const engine::Size& designSize, const std::vector<std::string>& searchPaths, int* framesDrawn,
                           std::string* mismatch) {
@@ -245,7 +249,9 @@ double bareRequiredFrames(const std::vector<Phase>& phases, const engine::Size& 
   engine::FileUtils::sharedFileUtils()->setSearchPaths(searchPaths);
   engine::Director* director = driver.director();
   *framesDrawn = 0;
-  const double t0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+  double cpu = 0;
+  double t0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+  auto nextFrame = std::chrono::steady_clock::now();
   engine::Scene* entered = nullptr;  // the scene a fade brought in
   for (size_t i = 0; i < phases.size(); ++i) {
     const Phase& phase = phases[i];
@@ -266,7 +272,12 @@ double bareRequiredFrames(const std::vector<Phase>& phases, const engine::Size& 
     }
     long mark = 0;
     for (int f = 0; f < phase.timedFrames; ++f) {
+      cpu += clockSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+      std::this_thread::sleep_until(nextFrame);
+      nextFrame = std::max(nextFrame + kDisplayFrame, std::chrono::steady_clock::now());
+      t0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
       driver.frame(1.0f / 60);
+      cpu += clockSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
       // The same draws as the start's frame of this screen, or the
       // baseline is not the same scene.
       const long logged = static_cast<long>(engine::DrawLog::shared()->entries().size());
@@ -275,10 +286,11 @@ double bareRequiredFrames(const std::vector<Phase>& phases, const engine::Size& 
                     std::to_string(phase.draws);
       }
       mark = logged;
+      t0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
     }
     *framesDrawn += phase.timedFrames;
   }
-  const double cpu = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+  cpu += clockSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
   engine::AutoreleasePool::clear();
   return cpu;
 }
