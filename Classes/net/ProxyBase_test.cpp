@@ -96,8 +96,8 @@ protected:
 // A call's reply handler and time-out predicate are filed without copies
 // on the way in (a frame sending many calls would copy each closure and
 // all it holds); the predicate is kept twice by design, by the waiting call
-// for FailCall and by the armed time-out. The reply still reaches the
-// handler.
+// for FailCall and by the armed time-out. The reply reaches the handler,
+// and runs it without a copy either.
 TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   struct Counted {
     int* copies;
@@ -123,6 +123,23 @@ TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   EXPECT_EQ(predicateCopies, 1);
   Deliver({Header("Directory", 4002, packetId), "reply"});
   EXPECT_EQ(got, (std::vector<std::string>{"reply"}));
+  EXPECT_EQ(handlerCopies, 0);  // the reply runs the filed handler itself
+}
+
+// A second reply under the packet id that arrives while the first one's
+// handler runs (a nested pump) is dropped: the call is answered once, and
+// ends with the handler.
+TEST_F(ProxyTest, AReplyDuringItsCallsHandlerIsDropped) {
+  std::vector<std::string> got;
+  dispatcher->RegisterCallback(1, [&](ServiceDesc&, MessageQueue& frames) {
+    got.push_back(Bytes(frames.front()));
+    if (got.size() > 1) return;
+    MessageQueue again = ToQueue({Header("Directory", 4000, 1), "again"});
+    proxy->OnRecieved(again);
+  });
+  Deliver({Header("Directory", 4000, 1), "one"});
+  EXPECT_EQ(got, (std::vector<std::string>{"one"}));
+  EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
 }
 
 // Replies find their callback by packet id alone; a repeated or unknown id
