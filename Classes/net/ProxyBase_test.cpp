@@ -126,6 +126,32 @@ TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   EXPECT_EQ(handlerCopies, 0);  // the reply runs the filed handler itself
 }
 
+// Whether a reply carries its return field, asked about different types
+// and numbers in turn: every answer is the asked message's own, never the
+// one remembered from the message asked before it.
+TEST(HasReturnTest, EachAnswerIsTheAskedMessages) {
+  ServiceDesc withPacket;
+  withPacket.set_packetid(5);
+  ServiceDesc bare;
+  DBString text;
+  text.set_value("v");
+  ServerList list;  // a repeated field is never a return value
+  list.add_servers();
+  const struct Case {
+    const google::protobuf::Message* reply;
+    int number;
+    bool has;
+  } cases[] = {
+      {&withPacket, 3, true}, {&withPacket, 4, false},  {&bare, 3, false},
+      {&withPacket, 3, true}, {&withPacket, 99, false}, {&text, 1, true},
+      {&list, 1, false},      {&bare, 1, false},        {&withPacket, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply->GetTypeName() + " field " + std::to_string(c.number));
+    EXPECT_EQ(ServiceStub::HasReturn(*c.reply, c.number), c.has);
+  }
+}
+
 // A second reply under the packet id that arrives while the first one's
 // handler runs (a nested pump) is dropped: the call is answered once, and
 // ends with the handler.
