@@ -96,8 +96,8 @@ protected:
 // A call's reply handler and time-out predicate are filed without copies
 // on the way in (a frame sending many calls would copy each closure and
 // all it holds); the predicate is kept twice by design, by the waiting call
-// for FailCall and by the armed time-out. The reply still reaches the
-// handler.
+// for FailCall and by the armed time-out. The reply reaches the handler,
+// and runs it without a copy either.
 TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   struct Counted {
     int* copies;
@@ -123,6 +123,49 @@ TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   EXPECT_EQ(predicateCopies, 1);
   Deliver({Header("Directory", 4002, packetId), "reply"});
   EXPECT_EQ(got, (std::vector<std::string>{"reply"}));
+  EXPECT_EQ(handlerCopies, 0);  // the reply runs the filed handler itself
+}
+
+// Whether a reply carries its return field, asked about different types
+// and numbers in turn: every answer is the asked message's own, never the
+// one remembered from the message asked before it.
+TEST(HasReturnTest, EachAnswerIsTheAskedMessages) {
+  ServiceDesc withPacket;
+  withPacket.set_packetid(5);
+  ServiceDesc bare;
+  DBString text;
+  text.set_value("v");
+  ServerList list;  // a repeated field is never a return value
+  list.add_servers();
+  const struct Case {
+    const google::protobuf::Message* reply;
+    int number;
+    bool has;
+  } cases[] = {
+      {&withPacket, 3, true}, {&withPacket, 4, false},  {&bare, 3, false},
+      {&withPacket, 3, true}, {&withPacket, 99, false}, {&text, 1, true},
+      {&list, 1, false},      {&bare, 1, false},        {&withPacket, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply->GetTypeName() + " field " + std::to_string(c.number));
+    EXPECT_EQ(ServiceStub::HasReturn(*c.reply, c.number), c.has);
+  }
+}
+
+// A second reply under the packet id that arrives while the first one's
+// handler runs (a nested pump) is dropped: the call is answered once, and
+// ends with the handler.
+TEST_F(ProxyTest, AReplyDuringItsCallsHandlerIsDropped) {
+  std::vector<std::string> got;
+  dispatcher->RegisterCallback(1, [&](ServiceDesc&, MessageQueue& frames) {
+    got.push_back(Bytes(frames.front()));
+    if (got.size() > 1) return;
+    MessageQueue again = ToQueue({Header("Directory", 4000, 1), "again"});
+    proxy->OnRecieved(again);
+  });
+  Deliver({Header("Directory", 4000, 1), "one"});
+  EXPECT_EQ(got, (std::vector<std::string>{"one"}));
+  EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
 }
 
 // Replies find their callback by packet id alone; a repeated or unknown id

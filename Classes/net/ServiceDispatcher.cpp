@@ -110,8 +110,8 @@ bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
     if (predicate && !alive.expired()) (void)predicate();
     return true;
   }
-  // Handlers run as copies: one that clears or replaces its own entry (or
-  // the whole dispatcher) does not destroy the function that is running.
+  // Push handlers run as copies: one that clears or replaces its own entry
+  // (or the whole dispatcher) does not destroy the function that is running.
   auto push = m_functions.find(header.id());
   if (push != m_functions.end()) {
     Handler handler = push->second;
@@ -125,7 +125,13 @@ bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
     FailCall(packetId);  // the answer of some other call
     return true;
   }
-  Handler callback = waiting->second.callback;
+  // A second reply that arrives while the first one's handler runs (from
+  // a nested Run) is dropped: the call is being answered, and ends once.
+  if (waiting->second.answering) return true;
+  // The callback is moved out to run, not copied: the entry that stays is
+  // erased after it runs unless the handler filed a new call under the id.
+  Handler callback = std::move(waiting->second.callback);
+  waiting->second.answering = true;
   const std::uint64_t serial = waiting->second.serial;
   std::weak_ptr<int> alive = m_alive;
   // The entry stays while the callback runs, so the received hook raised

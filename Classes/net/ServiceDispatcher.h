@@ -90,6 +90,7 @@ private:
     bool anyMethod = true;
     std::uint32_t methodId = 0;  // the method a reply must name, unless anyMethod
     TimeoutPredicate predicate;
+    bool answering = false;  // its callback was moved out and is running
   };
 
   void TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate);

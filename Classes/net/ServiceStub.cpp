@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <google/protobuf/descriptor.h>
+
 #include "NetworkManager.h"
 #include "ProxyBase.h"
 
@@ -115,8 +117,30 @@ bool ParseBody(const Frames& frames, google::protobuf::Message& into) {
   return into.ParsePartialFromArray(body.data(), static_cast<int>(body.size())) && into.IsInitialized();
 }
 
+namespace {
+
+// The return field of the reply type last asked about on this thread: a
+// generated requester asks about the same type and number for every reply,
+// and the lookup by number is a hash search in the type's pool. Only types
+// of the generated pool are kept, which live as long as the process, so a
+// kept descriptor is never one that has gone.
+const google::protobuf::FieldDescriptor* ReturnField(const google::protobuf::Descriptor* type, int number) {
+  struct Last {
+    const google::protobuf::Descriptor* type = nullptr;
+    int number = 0;
+    const google::protobuf::FieldDescriptor* field = nullptr;
+  };
+  thread_local Last last;
+  if (last.type == type && last.number == number) return last.field;
+  const google::protobuf::FieldDescriptor* field = type->FindFieldByNumber(number);
+  if (type->file()->pool() == google::protobuf::DescriptorPool::generated_pool()) last = Last{type, number, field};
+  return field;
+}
+
+}  // namespace
+
 bool HasReturn(const google::protobuf::Message& reply, int number) {
-  const google::protobuf::FieldDescriptor* field = reply.GetDescriptor()->FindFieldByNumber(number);
+  const google::protobuf::FieldDescriptor* field = ReturnField(reply.GetDescriptor(), number);
   if (!field || field->is_repeated()) return false;
   if (reply.GetReflection()->HasField(reply, field)) return true;
   // Only an enum's undeclared number counts; a value of the wrong wire

@@ -49,11 +49,15 @@ void ZeroMQQuonClientSideSocket::Dispatch() {
   // read that finds none. The read itself is the check: a queued message
   // is taken without a system call, where asking the socket's events first
   // would make one (a poll of its mailbox) for every message.
+  // The deadlines are rearmed once after the pass, from one clock read:
+  // only Tick reads them, and it runs after the pass.
+  bool heard = false;
+  MessageQueue message;  // one buffer for the pass's messages
   for (int i = 0; i < kPollsPerDispatch; ++i) {
     if (!Connected()) {
       break;
     }
-    MessageQueue message;
+    message.clear();
     if (!ReceiveMessage(message)) {
       break;
     }
@@ -62,8 +66,9 @@ void ZeroMQQuonClientSideSocket::Dispatch() {
       m_manager.NotifyConnected(GetName(), m_connection.get());
     }
     m_connection->Recieve(message);
-    RearmDeadlines();
+    heard = true;
   }
+  if (heard) RearmDeadlines();
   Tick();
 }
 

@@ -25,11 +25,12 @@ ZeroMQQuonServerSideSocket::~ZeroMQQuonServerSideSocket() { m_peers.clear(); }
 void ZeroMQQuonServerSideSocket::Dispatch() {
   // At most kPollsPerDispatch messages a pass, ending at the first read
   // that finds none (the read is the check, as on the client side).
+  MessageQueue message;  // one buffer for the pass's messages
   for (int i = 0; i < kPollsPerDispatch; ++i) {
     if (!Connected()) {
       break;
     }
-    MessageQueue message;
+    message.clear();
     if (!ReceiveMessage(message)) {
       break;
     }
