@@ -12,6 +12,7 @@
 #include "AndroidInterface.h"
 #include "DevServer.h"
 #include "MyServerProxy.h"
+#include "PlayerSwitches.h"
 #include "NetworkManager.h"
 #include "SceneState.h"
 #include "GameJni.h"
@@ -75,6 +76,11 @@ JNIEXPORT jint JNICALL Java_com_zarn_test_NativeProbe_notifications(JNIEnv*, jcl
 
 JNIEXPORT jboolean JNICALL Java_com_zarn_test_NativeProbe_boolDefault(JNIEnv* env, jclass, jstring key) {
   return engine::UserDefault::sharedUserDefault()->getBoolForKey(text(env, key).c_str()) ? JNI_TRUE : JNI_FALSE;
+}
+
+// A player switch as the game reads it (on while not stored).
+JNIEXPORT jboolean JNICALL Java_com_zarn_test_NativeProbe_switchOn(JNIEnv* env, jclass, jstring key) {
+  return playerswitches::isOn(text(env, key).c_str()) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jstring JNICALL Java_com_zarn_test_NativeProbe_screenCalls(JNIEnv* env, jclass) {

@@ -8,6 +8,7 @@ public final class NativeProbe {
     public static native long application();
     public static native int notifications(String name);
     public static native boolean boolDefault(String key);
+    public static native boolean switchOn(String key);
     public static native String screenCalls();
     public static native int messageBoxes();
     public static native String logLines();

@@ -60,11 +60,11 @@ public final class TestRunner {
         check(app != 0, "the first init creates the application");
         check(Calls.log.contains("tdinit appid-text ANDROID.sorvi"), "analytics start on the Java side: " + Calls.log);
         equal("TDDEVICE0001", NativeProbe.deviceId(), "the analytics device id");
-        check(!NativeProbe.boolDefault("PlayFilm"), "no set-up before the SDK reports");
+        check(!Calls.log.contains("playVideo") && !NativeProbe.boolDefault("FirstLogin"), "no set-up before the SDK reports");
 
         InterfaceSorvisdk.nativeInitSuccess();
-        check(NativeProbe.boolDefault("SoundMusicOn") && NativeProbe.boolDefault("SoundEffectOn")
-                && NativeProbe.boolDefault("PlayFilm"), "first-run defaults");
+        check(NativeProbe.switchOn("SoundMusicOn") && NativeProbe.switchOn("SoundEffectOn")
+                && NativeProbe.switchOn("PlayFilm"), "first-run defaults");
         check(Calls.log.contains("playVideo iphone/video/quillora.mp4 true"), "the film plays (first run, configuration not loaded): " + Calls.log);
         equal("", NativeProbe.screenCalls(), "no scene while the film plays");
         tamsuVideoDelegate.nativePlayVideoFinish(false);
