@@ -8,7 +8,10 @@
 #include "SoundEffect.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/UserDefault.h"
+#include "director/Director.h"
+#include "menu/Menu.h"
 #include "menu/MenuItem.h"
+#include "node/Scene.h"
 #include "testkit/TestAssets.h"
 #include "testing/TestDriver.h"
 
@@ -45,6 +48,16 @@ protected:
     std::vector<std::string> out;
     for (const auto& c : audio().calls()) out.push_back(c.op + " " + c.file + (c.loop ? " loop" : ""));
     return out;
+  }
+
+  // A player's tap on `item`, shown alone in a menu of a new running scene.
+  void tap(engine::MenuItem* item) {
+    item->setContentSize({40, 40});
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::Menu::create(item, nullptr));
+    m_driver.director()->runWithScene(scene);
+    m_driver.frame();
+    m_driver.tapMiddleOf(item);
   }
 
   std::string m_root;
@@ -97,7 +110,7 @@ TEST_F(SoundTest, EffectsSwitchedOffAreSilent) {
   installSoundFunctions();
   engine::MenuItem* item = engine::MenuItem::create();
   item->setSoundNumber(0);
-  item->activate();
+  tap(item);
   stopEffect("audio/1_normal_btn.ogg", true);
   stopEffect(0, false);
   EXPECT_TRUE(calls().empty());
@@ -134,7 +147,7 @@ TEST_F(SoundTest, MenuItemsWidgetsAndActionCallbacksPlayThroughTheSharedPlayer) 
   installSoundFunctions();
   engine::MenuItem* item = engine::MenuItem::create();
   item->setSoundNumber(22);
-  item->activate();
+  tap(item);
   playToolkitSoundEffect(0);
   char file[] = "audio/1_normal_btn.ogg";
   SoundEffectCallBack::initstance()->callBackePlaySound(nullptr, file);

@@ -88,10 +88,10 @@ TEST_F(SystemPanelTest, SwitchesWriteAndFlushTheirSettingAndShowIt) {
     SCOPED_TRACE(c.control);
     const bool before = engine::UserDefault::sharedUserDefault()->getBoolForKey(c.key);
     EXPECT_EQ(picture(item(settings, c.control)->getNormalImage()), before ? c.on : c.off);
-    item(settings, c.control)->activate();
+    w.driver.tapMiddleOf(item(settings, c.control));
     EXPECT_EQ(stored(c.key), !before);
     EXPECT_EQ(picture(item(settings, c.control)->getNormalImage()), before ? c.off : c.on);
-    item(settings, c.control)->activate();
+    w.driver.tapMiddleOf(item(settings, c.control));
     EXPECT_EQ(stored(c.key), before);
     EXPECT_EQ(picture(item(settings, c.control)->getNormalImage()), before ? c.on : c.off);
   }
@@ -158,7 +158,10 @@ TEST_F(SystemPanelTest, PanelsAreOnePerTagOnTheRunningScene) {
   EXPECT_EQ(panel<SystemLayer>(SystemLayer::kTag), settings);
   EXPECT_TRUE(settings->isVisible());
 
-  for (int i = 0; i < 2; ++i) item(settings, "accountInfo")->activate();
+  // A finger opens the account panel, which then covers the button: it is
+  // shown a second time by its own call.
+  w.driver.tapMiddleOf(item(settings, "accountInfo"));
+  AccountInfoLayer::ShowAccountInfoLayer();
   int accountPanels = 0;
   for (engine::Node* child : scene()->getChildren())
     if (dynamic_cast<AccountInfoLayer*>(child)) ++accountPanels;
@@ -170,9 +173,12 @@ TEST_F(SystemPanelTest, PanelsAreOnePerTagOnTheRunningScene) {
   GiftPackageExchangeLayer::ShowGiftPackageExchangeLayer();
   EXPECT_NE(panel<GiftPackageExchangeLayer>(GiftPackageExchangeLayer::kTag), gift);
 
-  // Help closes the settings panel and opens the help layer in its place.
+  // Help closes the settings panel and opens the help layer in its place
+  // (the panels above it closed first, as a finger would reach it).
+  panel<GiftPackageExchangeLayer>(GiftPackageExchangeLayer::kTag)->close();
+  panel<AccountInfoLayer>(AccountInfoLayer::kTag)->close();
   screenCalls().clear();
-  item(settings, "help")->activate();
+  w.driver.tapMiddleOf(item(settings, "help"));
   EXPECT_EQ(screenCalls(), std::vector<std::string>{"HelpLayer::ShowHelper"});
 }
 
@@ -251,6 +257,7 @@ protected:
     w.heroAttr(DataContract::Gold, 250);
     GiftPackageExchangeLayer::ShowGiftPackageExchangeLayer();
     gift = panel<GiftPackageExchangeLayer>(GiftPackageExchangeLayer::kTag);
+    w.driver.runFor(1);  // the panel flies in before a finger can reach it
   }
   void type(const char* code) { gift->layout()->getByName<engine::EditBox>("input")->setText(code); }
   int banners() {
@@ -267,14 +274,14 @@ protected:
 
 TEST_F(GiftCodeTest, AnEmptyCodeSendsNothingAndARefusedOneKeepsThePanel) {
   ASSERT_NE(gift, nullptr);
-  item(gift, "take")->activate();
+  w.driver.tapMiddleOf(item(gift, "take"));
   ASSERT_TRUE(w.settled());
   EXPECT_TRUE(w.replies.empty());
   EXPECT_TRUE(codes.empty());
 
   reply.set_error(DataContract::ERR_REDEMPTION_CODE_USED);
   type("ABCD-1234");
-  item(gift, "take")->activate();
+  w.driver.tapMiddleOf(item(gift, "take"));
   ASSERT_TRUE(w.answered(1));
   EXPECT_EQ(codes, std::vector<std::string>{"ABCD-1234"});
   EXPECT_EQ(w.hints, std::vector<int>{DataContract::ERR_REDEMPTION_CODE_USED});
@@ -294,7 +301,7 @@ TEST_F(GiftCodeTest, AGrantedGiftIsAnnouncedPetFirstAndItsGoldReachesTheStatusBa
   w.global.m_state.netMask = 0;
   screenCalls().clear();
   type("GOLD100");
-  item(gift, "take")->activate();
+  w.driver.tapMiddleOf(item(gift, "take"));
   ASSERT_TRUE(w.answered(1));
   EXPECT_EQ(panel<GiftPackageExchangeLayer>(GiftPackageExchangeLayer::kTag), nullptr);
   EXPECT_EQ(banners(), 2);
@@ -310,7 +317,7 @@ TEST_F(GiftCodeTest, AReplyAfterThePanelLeftTheSceneTouchesNothing) {
   diamonds->set_objectid(2);
   diamonds->set_count(5);
   type("LATE");
-  item(gift, "take")->activate();
+  w.driver.tapMiddleOf(item(gift, "take"));
   w.driver.director()->replaceScene(engine::Scene::create());
   w.driver.frame();
   ASSERT_TRUE(w.answered(1));
@@ -326,7 +333,7 @@ TEST_F(SystemPanelTest, LogoutClosesAllThreeConnectionsAtTheEndOfThePassAndShows
   // A reply still on its way when the button is tapped.
   bool answered = false;
   w.global.m_pServerProxy->GetServerTime(0, [&](const int64_t&) { answered = true; }, {});
-  item(settings, "logout")->activate();
+  w.driver.tapMiddleOf(item(settings, "logout"));
   EXPECT_EQ(panel<SystemLayer>(SystemLayer::kTag), nullptr);
   // Nothing is torn down inside the button's handler.
   EXPECT_NE(w.global.m_pServerProxy, nullptr);
