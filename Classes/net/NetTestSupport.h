@@ -261,14 +261,17 @@ constexpr std::uint32_t kFirstProbePacketId = 0xF0000000u;
 // before it on that connection, so when every answer has been handled (or
 // its proxy was cleared or destroyed meanwhile) so has every earlier answer.
 // Rounds repeat while activity() changed during one (an answer made the
-// code call again), at most 20 rounds. step() runs both sides once. False
-// when an answer did not come within the limit.
+// code call again), at most 20 rounds. step() runs both sides once. Each
+// round steps once before its probes go out, so a call that step sends by
+// itself (a timed event already due) goes before them. False when an answer
+// did not come within the limit.
 inline bool Drain(const std::vector<Probe>& probes, const std::function<void()>& step,
                   const std::function<long()>& activity,
                   std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
   static std::uint32_t nextPacketId = kFirstProbePacketId;
   for (int round = 0; round < 20; ++round) {
     const long before = activity();
+    step();
     std::vector<std::weak_ptr<const int>> waiting;
     for (const Probe& probe : probes) {
       ProxyBase* proxy = probe.proxy();
