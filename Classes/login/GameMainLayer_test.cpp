@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "ActivityService.h"
+#include "ActivityTables.h"
 #include "InstalledService.h"
 #include "Navigator.h"
 #include "SocialService.h"
@@ -405,26 +406,63 @@ engine::Node* screenChild(engine::Node* node, ScreenId id) {
   return found;
 }
 
+// A table as the package ships it.
+template <class Table>
+std::unique_ptr<Table> packageTable() {
+  std::ifstream in(std::string(GAME_RESOURCES_DIR) + Table::Filename(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string csv = text.str();
+  return std::make_unique<Table>(csv.data(), static_cast<unsigned>(csv.size()));
+}
+
+// The activity list the game fetches on its way into the hub, kept as the
+// activities area keeps it (that area is not linked here): the hub's event
+// button shows while the list names an activity. Installed while it lives.
+struct KeptActivities : ActivityService {
+  KeptActivities() : before(InstalledService<ActivityService>::install(this)) {}
+  ~KeptActivities() override { InstalledService<ActivityService>::install(before); }
+  void setActivityData(const DataContract::ActivityInfoMsg& data) override { list = data; }
+  bool hasActivity() const override { return list.items_size() > 0; }
+  DataContract::ActivityInfoMsg list;
+  ActivityService* before;
+};
+
 // Every button of the hub opens what it stands for: the scenes that replace
-// the hub, and the overlays put on the hub or on its scene.
+// the hub, and the overlays put on the hub or on its scene. The
+// special-activity column's events run as a player finds them, so all its
+// buttons are shown: the server's clock comes as after a login, the game
+// server opened two days before it (inside the package's seven days of the
+// server-opening event), the activity list fetched on the way into the hub
+// names the loopback server's event activities, and the game opens the hub.
 TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
-  GameMainLayer* hub = enterHub();
+  tables.activities = packageTable<tables::ActivityTable>();
+  KeptActivities activities;
+  global.m_pServerProxy->GetServerTime(0, [this](const int64_t& seconds) { global.onServerTime(seconds); }, {});
+  ASSERT_TRUE(replyTo("GetServerTime"));
+  // This loopback server reads the system clock, not the test's.
+  server.GetFixture().openServiceTime = global.m_nServerTime - 2 * 86400;
+  global.enterGameMainLayer();
+  ASSERT_TRUE(replyTo("GetTodayQuonTask"));  // the last reply before the game opens the hub
+  driver.frame();
+  GameMainLayer* hub = this->hub();
   ASSERT_NE(hub, nullptr);
   ASSERT_TRUE(settled());
+  EXPECT_GT(activities.list.items_size(), 0);
   engine::Scene* scene = driver.runningScene();
-  // A finger on a shown button. The special-activity column's buttons stay
-  // hidden while their events are not running, as in this world, so those
-  // are pressed by their handler.
-  auto press = [this](ConfigurableNode* layout, const char* name) {
+  // A finger on a button that is shown, its middle inside the window.
+  const engine::Size window = driver.director()->getWinSize();
+  auto press = [&](ConfigurableNode* layout, const char* name) -> ::testing::AssertionResult {
     auto* item = dynamic_cast<engine::MenuItem*>(layout ? layout->getByName(name) : nullptr);
-    if (!item) return false;
-    bool shown = true;
-    for (const engine::Node* n = item; n; n = n->getParent()) shown = shown && n->isVisible();
-    if (shown)
-      driver.tapMiddleOf(item);
-    else
-      item->activate();
-    return true;
+    if (!item) return ::testing::AssertionFailure() << name << " is missing";
+    for (const engine::Node* n = item; n; n = n->getParent())
+      if (!n->isVisible()) return ::testing::AssertionFailure() << name << " is hidden";
+    const engine::Size size = item->getContentSize();
+    const engine::Point middle = item->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+    if (!engine::Rect(0, 0, window.width, window.height).containsPoint(middle))
+      return ::testing::AssertionFailure() << name << " is outside the window";
+    driver.tapMiddleOf(item);
+    return ::testing::AssertionSuccess();
   };
   // A scene switch takes effect at the next frame, which these presses
   // never reach: the hub stays the running scene throughout.
@@ -478,7 +516,7 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
   EXPECT_TRUE(navigator().is(ScreenId::ActivityMain, activity));
   EXPECT_EQ(activity->getZOrder(), 10000);
   activity->setVisible(false);
-  press(hub->topMenu(), "activityBtn");
+  ASSERT_TRUE(press(hub->topMenu(), "activityBtn"));
   EXPECT_TRUE(activity->isVisible());
   EXPECT_EQ(std::count(screenCalls().begin(), screenCalls().end(), "ActivityMainLayer::create"), 1);
 
@@ -517,15 +555,11 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
 // shop's VIP page.
 TEST_F(HubTest, TheVipBadgeUnderTheExperienceBarOpensTheVipPage) {
   // The status bar's panels as the package sizes them.
-  std::ifstream in(std::string(GAME_RESOURCES_DIR) + "ConfigTable.csv", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string csv = text.str();
-  const tables::ConfigTable shipped(csv.data(), static_cast<unsigned>(csv.size()));
+  const auto shipped = packageTable<tables::ConfigTable>();
   std::map<int, std::string> sizes;
   for (int key : {2000, 2001, 2002, 2003}) {
-    auto row = shipped.records.find(key);
-    ASSERT_NE(row, shipped.records.end()) << key;
+    auto row = shipped->records.find(key);
+    ASSERT_NE(row, shipped->records.end()) << key;
     sizes[key] = row->second->Data;
   }
   setConfig(sizes);
