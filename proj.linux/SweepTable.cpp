@@ -399,9 +399,7 @@ std::vector<SweepScreen> table() {
           .out("side:121")
           .with(panel("instructionItem", "Instruction", "closeItem")),
       row("LevelPrize", ScreenId::LevelPrize).opens(tapping("levelPrizeBtn")).out("closeItem"),
-      row("OpenServerActivity", ScreenId::OpenServerActivity)
-          .opens(shown(ScreenId::OpenServerActivity))
-          .out("closeItem"),
+      row("OpenServerActivity", ScreenId::OpenServerActivity).opens(tapping("openServerActivityBtn")).out("closeItem"),
       // The loopback account signed in today already: the button's sign-in
       // is refused and the button turns into the way out (a second tap), so
       // the row leaves by the back key.
