@@ -27,7 +27,12 @@ Outgoing Build(const char* service, std::uint32_t id, std::uint32_t packetId, co
   out.packetId = packetId;
   // protobuf refuses to serialise a message that lacks a required field.
   if (!arg.IsInitialized()) return out;
-  ServiceDesc header;
+  // One header per thread, cleared and filled again for each message: its
+  // name keeps its storage, so building a call allocates nothing for it.
+  // Only the three fields below are ever set, so its bytes are those of a
+  // fresh header.
+  thread_local ServiceDesc header;
+  header.Clear();
   header.set_servicename(service);
   header.set_id(id);
   header.set_packetid(packetId);
