@@ -449,6 +449,47 @@ TEST_F(ProxyTest, WaitingCountSumsEveryService) {
   EXPECT_EQ(proxy->GetService("Login"), nullptr);
 }
 
+// A service filed again under its name replaces the one the proxy found
+// before: replies, calls and failed calls reach the new dispatcher, and a
+// reply to a call of the replaced one goes nowhere.
+TEST_F(ProxyTest, AServiceFiledAgainIsTheOneFound) {
+  std::vector<std::string> got;
+  Waiting(*dispatcher, 1, &got);
+  EXPECT_EQ(proxy->GetService("Directory"), dispatcher);
+  MessageQueue first = ToQueue({Header("Directory", 4000, 1), "old"});
+  proxy->OnRecieved(first);
+  ASSERT_EQ(got, std::vector<std::string>{"old"});
+  Waiting(*dispatcher, 2, &got);
+
+  auto* replacement = new ServiceDispatcher("Directory", manager);
+  proxy->AddService(replacement);  // destroys the dispatcher found before
+  dispatcher = replacement;
+  EXPECT_EQ(proxy->GetService("Directory"), replacement);
+  EXPECT_EQ(proxy->GetService(std::string("Directory")), replacement);
+  MessageQueue stale = ToQueue({Header("Directory", 4000, 2), "to the replaced one"});
+  proxy->OnRecieved(stale);
+
+  ServiceDesc arg;
+  arg.set_servicename("x");
+  arg.set_id(1);
+  arg.set_packetid(1);
+  ServiceStub::Outgoing out = ServiceStub::Request(*proxy, "Directory", 4002, arg);
+  const std::uint32_t packetId = out.packetId;
+  ServiceStub::Call(*proxy, std::move(out), "Directory", "GetVersion", Recorder(&got), nullptr);
+  EXPECT_EQ(replacement->GetCallbackCount(), 1u);
+  MessageQueue answer = ToQueue({Header("Directory", 4002, packetId), "new"});
+  proxy->OnRecieved(answer);
+  EXPECT_EQ(got, (std::vector<std::string>{"old", "new"}));
+
+  replacement->RegisterCallback(3, Recorder(&got));
+  ServiceDesc unreadable;
+  unreadable.set_servicename("Directory");
+  unreadable.set_packetid(3);
+  ServiceStub::Unreadable(*proxy, unreadable);
+  EXPECT_EQ(replacement->GetCallbackCount(), 0u);
+  EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
+}
+
 // Destroying a proxy drops its calls: no time-out reaches the destroyed
 // dispatcher, and what the still-open connection receives goes nowhere.
 // Another proxy's time-outs under the same service name are left alone.

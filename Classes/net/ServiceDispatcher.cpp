@@ -92,42 +92,40 @@ void ServiceDispatcher::RunGuarded(const Handler& handler, ServiceDesc& header, 
   manager.ReportFault(text.c_str());
 }
 
-bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
-  if (header.has_error() && header.error() != 0) {
-    // The reply of a waiting call carries its failure in the header: the
-    // call ends now, not at its time-out (which would then report the
-    // service as unavailable on top of the error). Its handler does not
-    // run; its time-out predicate does, as for any failed call, after the
-    // network-error hook has had the code.
-    auto waiting = m_callbacks.find(header.packetid());
-    TimeoutPredicate predicate;
-    if (header.packetid() != 0 && waiting != m_callbacks.end()) {
-      predicate = std::move(waiting->second.predicate);
-      m_callbacks.erase(waiting);
-    }
-    std::weak_ptr<int> alive = m_alive;
-    m_manager.NotifyNetworkError(header.error());
-    if (predicate && !alive.expired()) (void)predicate();
-    return true;
-  }
-  // Push handlers run as copies: one that clears or replaces its own entry
-  // (or the whole dispatcher) does not destroy the function that is running.
-  auto push = m_functions.find(header.id());
-  if (push != m_functions.end()) {
-    Handler handler = push->second;
-    RunGuarded(handler, header, frames, "handler");
-    return true;
-  }
+void ServiceDispatcher::EndWithError(ServiceDesc& header) {
+  // The reply of a waiting call carries its failure in the header: the
+  // call ends now, not at its time-out (which would then report the
+  // service as unavailable on top of the error). Its handler does not
+  // run; its time-out predicate does, as for any failed call, after the
+  // network-error hook has had the code.
   auto waiting = m_callbacks.find(header.packetid());
-  if (waiting == m_callbacks.end()) return true;
+  TimeoutPredicate predicate;
+  if (header.packetid() != 0 && waiting != m_callbacks.end()) {
+    predicate = std::move(waiting->second.predicate);
+    m_callbacks.erase(waiting);
+  }
+  std::weak_ptr<int> alive = m_alive;
+  m_manager.NotifyNetworkError(header.error());
+  if (predicate && !alive.expired()) (void)predicate();
+}
+
+// Push handlers run as copies: one that clears or replaces its own entry
+// (or the whole dispatcher) does not destroy the function that is running.
+void ServiceDispatcher::RunPush(const Handler& filed, ServiceDesc& header, MessageQueue& frames) {
+  Handler handler = filed;
+  RunGuarded(handler, header, frames, "handler");
+}
+
+void ServiceDispatcher::Answer(std::unordered_map<std::uint32_t, Waiting>::iterator waiting, ServiceDesc& header,
+                               MessageQueue& frames) {
   const std::uint32_t packetId = header.packetid();
   if (!waiting->second.anyMethod && waiting->second.methodId != header.id()) {
     FailCall(packetId);  // the answer of some other call
-    return true;
+    return;
   }
   // A second reply that arrives while the first one's handler runs (from
   // a nested Run) is dropped: the call is being answered, and ends once.
-  if (waiting->second.answering) return true;
+  if (waiting->second.answering) return;
   // The callback is moved out to run, not copied: the entry that stays is
   // erased after it runs unless the handler filed a new call under the id.
   Handler callback = std::move(waiting->second.callback);
@@ -137,9 +135,38 @@ bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
   // The entry stays while the callback runs, so the received hook raised
   // inside it still counts this call as waiting.
   RunGuarded(callback, header, frames, "reply handler");
-  if (alive.expired()) return true;
+  if (alive.expired()) return;
   auto after = m_callbacks.find(packetId);
   if (after != m_callbacks.end() && after->second.serial == serial) m_callbacks.erase(after);
+}
+
+bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
+  if (header.has_error() && header.error() != 0) {
+    EndWithError(header);
+    return true;
+  }
+  auto push = m_functions.find(header.id());
+  if (push != m_functions.end()) {
+    RunPush(push->second, header, frames);
+    return true;
+  }
+  auto waiting = m_callbacks.find(header.packetid());
+  if (waiting != m_callbacks.end()) Answer(waiting, header, frames);
+  return true;
+}
+
+bool ServiceDispatcher::DispatchClaimed(ServiceDesc& header, MessageQueue& message) {
+  auto push = m_functions.find(header.id());
+  auto waiting = push == m_functions.end() ? m_callbacks.find(header.packetid()) : m_callbacks.end();
+  if (push == m_functions.end() && waiting == m_callbacks.end()) return false;
+  message.pop_front();
+  if (header.has_error() && header.error() != 0) {
+    EndWithError(header);
+  } else if (push != m_functions.end()) {
+    RunPush(push->second, header, message);
+  } else {
+    Answer(waiting, header, message);
+  }
   return true;
 }
 

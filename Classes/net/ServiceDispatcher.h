@@ -66,6 +66,10 @@ public:
   // any) ends there: removed, its time-out predicate run after the hook,
   // no service-unavailable report. Always returns true.
   bool Dispatch(ServiceDesc& header, MessageQueue& frames);
+  // Claims and Dispatch with one lookup: when the dispatcher claims the
+  // message, takes its header frame off, routes the rest and returns true;
+  // otherwise touches nothing and returns false.
+  bool DispatchClaimed(ServiceDesc& header, MessageQueue& message);
 
   // Whether a call waits under the packet id.
   bool IsWaiting(std::uint32_t packetId) const { return m_callbacks.count(packetId) != 0; }
@@ -94,6 +98,10 @@ private:
   };
 
   void TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate);
+  // A header with an error: the call it names ends there.
+  void EndWithError(ServiceDesc& header);
+  void RunPush(const Handler& filed, ServiceDesc& header, MessageQueue& frames);
+  void Answer(std::unordered_map<std::uint32_t, Waiting>::iterator waiting, ServiceDesc& header, MessageQueue& frames);
   // Runs a handler; what it raises is reported, not passed on.
   void RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role);
 
