@@ -95,9 +95,9 @@ protected:
 
 // A call's reply handler and time-out predicate are filed without copies
 // on the way in (a frame sending many calls would copy each closure and
-// all it holds); the predicate is kept twice by design, by the waiting call
-// for FailCall and by the armed time-out. The reply reaches the handler,
-// and runs it without a copy either.
+// all it holds); the predicate is kept once, by the waiting call, for
+// FailCall and its time-out alike. The reply reaches the handler, and runs
+// it without a copy either.
 TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   struct Counted {
     int* copies;
@@ -120,7 +120,7 @@ TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   ServiceStub::Call(*proxy, std::move(out), "Directory", "GetVersion", Counted(&handlerCopies, &got),
                     Counted(&predicateCopies, nullptr));
   EXPECT_EQ(handlerCopies, 0);
-  EXPECT_EQ(predicateCopies, 1);
+  EXPECT_EQ(predicateCopies, 0);
   Deliver({Header("Directory", 4002, packetId), "reply"});
   EXPECT_EQ(got, (std::vector<std::string>{"reply"}));
   EXPECT_EQ(handlerCopies, 0);  // the reply runs the filed handler itself
@@ -358,6 +358,105 @@ TEST_F(ProxyTest, ReplyIsRoutedBeforeTheTimeOutsOfItsRun) {
   EXPECT_EQ(asked, std::vector<std::uint32_t>{2});
   EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
   EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+}
+
+// Reply time-outs of every dispatcher (another service, another proxy's
+// dispatcher of the same service) fire in one Run earliest first, equal
+// due times in the order they were armed, each once; a predicate that tears
+// down another proxy takes that proxy's due time-outs with it.
+TEST_F(ProxyTest, TimeOutsFireEarliestFirstAcrossDispatchersAndOnce) {
+  auto* chat = new ServiceDispatcher("Chat", manager);
+  proxy->AddService(chat);
+  auto other = std::make_unique<TestProxy>(nullptr, manager);
+  auto* otherDirectory = new ServiceDispatcher("Directory", manager);
+  other->AddService(otherDirectory);
+  std::vector<std::uint32_t> asked;
+  auto asking = [&asked](std::uint32_t packetId) {
+    return [&asked, packetId] {
+      asked.push_back(packetId);
+      return true;
+    };
+  };
+  Waiting(*chat, 4, nullptr, asking(4));
+  clock.Advance(1 * kMs);
+  Waiting(*dispatcher, 2, nullptr, asking(2));
+  Waiting(*otherDirectory, 3, nullptr, asking(3));
+  Waiting(*chat, 1, nullptr, asking(1));
+  clock.Advance(1 * kMs);
+  Waiting(*dispatcher, 6, nullptr, [&] {
+    asked.push_back(6);
+    other.reset();  // its call 5, due next, goes with it
+    return true;
+  });
+  Waiting(*otherDirectory, 5, nullptr, asking(5));
+  Waiting(*chat, 7, nullptr, asking(7));
+  clock.Advance(10001 * kMs);
+  manager.Run();
+  EXPECT_EQ(asked, (std::vector<std::uint32_t>{4, 2, 3, 1, 6, 7}));
+  EXPECT_EQ(unavailable, (std::vector<std::string>{"Chat", "Directory", "Directory", "Chat", "Directory", "Chat"}));
+  EXPECT_EQ(proxy->GetWaitingCallbackCount(), 0u);
+  clock.Advance(60000 * kMs);
+  manager.Run();
+  EXPECT_EQ(asked.size(), 6u);
+  EXPECT_EQ(unavailable.size(), 6u);
+}
+
+// A reply time-out belongs to the call it was armed for: it goes with the
+// call's reply, and a new call filed later under the same packet id waits
+// its own full time-out. Arming a call again moves its time-out.
+TEST_F(ProxyTest, ATimeOutEndsWithItsCall) {
+  std::vector<std::string> got;
+  Waiting(*dispatcher, 1, &got);
+  MessageQueue reply = ToQueue({Header("Directory", 4000, 1), "answered"});
+  proxy->OnRecieved(reply);
+  clock.Advance(5000 * kMs);
+  Waiting(*dispatcher, 1, &got);
+  clock.Advance(5001 * kMs);  // past the answered call's due time
+  manager.Run();
+  EXPECT_TRUE(unavailable.empty());
+  EXPECT_EQ(dispatcher->GetCallbackCount(), 1u);
+  clock.Advance(5000 * kMs);  // past the new call's
+  manager.Run();
+  EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
+  EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+
+  Waiting(*dispatcher, 2, &got);
+  clock.Advance(5000 * kMs);
+  dispatcher->RegisterTimeout(2, {});
+  clock.Advance(5001 * kMs);
+  manager.Run();
+  EXPECT_EQ(unavailable.size(), 1u);
+  clock.Advance(5000 * kMs);
+  manager.Run();
+  EXPECT_EQ(unavailable.size(), 2u);
+  EXPECT_EQ(got, std::vector<std::string>{"answered"});
+}
+
+// Clearing a timer name drops the reply time-outs of every dispatcher of
+// that service, in any proxy, and no other; clearing all drops every one.
+// The calls keep waiting, with no time-out.
+TEST_F(ProxyTest, ClearingTimersDropsReplyTimeOuts) {
+  auto* chat = new ServiceDispatcher("Chat", manager);
+  proxy->AddService(chat);
+  TestProxy other(nullptr, manager);
+  auto* otherDirectory = new ServiceDispatcher("Directory", manager);
+  other.AddService(otherDirectory);
+  Waiting(*dispatcher, 1, nullptr);
+  Waiting(*otherDirectory, 2, nullptr);
+  Waiting(*chat, 3, nullptr);
+  manager.ClearTimedEvent("Directory");
+  clock.Advance(10001 * kMs);
+  manager.Run();
+  EXPECT_EQ(unavailable, std::vector<std::string>{"Chat"});
+  EXPECT_EQ(proxy->GetWaitingCallbackCount() + other.GetWaitingCallbackCount(), 2u);
+
+  Waiting(*dispatcher, 4, nullptr);
+  Waiting(*chat, 5, nullptr);
+  manager.ClearAllTimedEvent();
+  clock.Advance(10001 * kMs);
+  manager.Run();
+  EXPECT_EQ(unavailable.size(), 1u);
+  EXPECT_EQ(proxy->GetWaitingCallbackCount(), 3u);
 }
 
 // ReplyTimeout is read when a time-out is armed: raising it leaves the

@@ -10,12 +10,19 @@
 ServiceDispatcher::ServiceDispatcher(const std::string& name) : ServiceDispatcher(name, NetworkManager::Instance()) {}
 
 ServiceDispatcher::ServiceDispatcher(const std::string& name, NetworkManager& manager)
-    : m_name(name), m_manager(manager), m_alive(std::make_shared<int>(0)) {}
+    : m_name(name),
+      m_manager(manager),
+      m_alive(std::make_shared<int>(0)),
+      m_timeouts(std::make_shared<ReplyTimeoutQueue>()) {
+  m_timeouts->owner = this;
+}
 
-// The time-outs still queued under the name hold only a weak reference and
-// find the dispatcher gone. They are not cleared by name here: another proxy
-// may have a dispatcher of the same service whose time-outs must stay.
-ServiceDispatcher::~ServiceDispatcher() = default;
+// The reply time-outs go with the dispatcher (the manager holds them only
+// weakly; one being fired right now finds no owner). Those armed without a
+// waiting call hold only a weak reference and find the dispatcher gone.
+// Nothing is cleared by name here: another proxy may have a dispatcher of
+// the same service whose time-outs must stay.
+ServiceDispatcher::~ServiceDispatcher() { m_timeouts->owner = nullptr; }
 
 void ServiceDispatcher::RegisterFunction(std::uint32_t id, const Handler& handler) { m_functions[id] = handler; }
 
@@ -29,7 +36,14 @@ void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, std::uint32_t m
 
 void ServiceDispatcher::RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate) {
   auto waiting = m_callbacks.find(packetId);
-  if (waiting != m_callbacks.end()) waiting->second.predicate = predicate;
+  if (waiting != m_callbacks.end()) {
+    // The usual case: the time-out is an entry of the dispatcher's queue
+    // naming the call, and the predicate stays with the call.
+    waiting->second.predicate = std::move(predicate);
+    waiting->second.armed = ++m_nextSerial;
+    m_manager.ArmReplyTimeout(m_timeouts, packetId, waiting->second.armed);
+    return;
+  }
   std::weak_ptr<int> alive = m_alive;
   const std::chrono::duration<std::int64_t, std::milli> delay(m_manager.ReplyTimeout.load());
   m_manager.RegisterTimedEvent(
@@ -50,6 +64,15 @@ void ServiceDispatcher::TimedOut(std::uint32_t packetId, const TimeoutPredicate&
   }
   m_callbacks.erase(packetId);
   m_manager.NotifyServiceUnavaliable(m_name);
+}
+
+void ServiceDispatcher::ReplyTimedOut(std::uint32_t packetId, std::uint64_t armed) {
+  auto waiting = m_callbacks.find(packetId);
+  if (waiting == m_callbacks.end() || waiting->second.armed != armed) return;
+  waiting->second.armed = 0;  // fires once
+  // A copy: the predicate may replace or clear the call that holds it.
+  const TimeoutPredicate predicate = waiting->second.predicate;
+  TimedOut(packetId, predicate);
 }
 
 void ServiceDispatcher::FailCall(std::uint32_t packetId) {

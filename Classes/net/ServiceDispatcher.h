@@ -1,11 +1,13 @@
 // The router of one service's messages on one proxy: pushes (on a server
 // skeleton, request invokers) by method number, replies by packet id to the
 // one-shot callbacks of the calls still waiting, and the reply time-outs of
-// those calls as timed events under the service's name. Owned by a ProxyBase;
-// used only on the thread that calls NetworkManager::Run.
+// those calls, which the manager fires with its timed events and clears
+// with the service's timer name. Owned by a ProxyBase; used only on the
+// thread that calls NetworkManager::Run.
 //
 // A reply time-out outlives nothing: once the dispatcher is destroyed its
-// pending time-outs find it gone and do nothing.
+// pending time-outs go with it, and once its call has ended (answered,
+// failed, given up, replaced or cleared) it does nothing.
 //
 // A call ends exactly once: answered, given up by its time-out, failed (its
 // reply came but could not be read, named another method, or carried an
@@ -25,6 +27,7 @@
 #include "MessageQueue.h"
 
 class NetworkManager;
+struct ReplyTimeoutQueue;
 
 class ServiceDispatcher {
 public:
@@ -58,7 +61,9 @@ public:
   // An empty predicate gives the call up when it expires; a set one is asked
   // then, and keeps the call waiting (with no further time-out) by
   // returning false. Register the callback first: the waiting call keeps
-  // the predicate for FailCall.
+  // the predicate for FailCall and its time-out (a second one replaces
+  // it), and the time-out ends with the call. One armed while no call
+  // waits under the id gives up whatever call waits there when it expires.
   void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate);
 
   // Routes one message of this service. A header with a non-zero error goes
@@ -88,16 +93,22 @@ public:
   void Clear();
 
 private:
+  friend class NetworkManager;  // fires the reply time-outs
+
   struct Waiting {
     Handler callback;
     std::uint64_t serial;  // tells a re-registered packet id from the one that ran
     bool anyMethod = true;
     std::uint32_t methodId = 0;  // the method a reply must name, unless anyMethod
     TimeoutPredicate predicate;
-    bool answering = false;  // its callback was moved out and is running
+    bool answering = false;   // its callback was moved out and is running
+    std::uint64_t armed = 0;  // the serial its time-out was armed with; 0: none
   };
 
   void TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate);
+  // The time-out armed under the packet id with the serial; nothing when
+  // the call it was armed for has ended or was armed again.
+  void ReplyTimedOut(std::uint32_t packetId, std::uint64_t armed);
   // A header with an error: the call it names ends there.
   void EndWithError(ServiceDesc& header);
   void RunPush(const Handler& filed, ServiceDesc& header, MessageQueue& frames);
@@ -113,4 +124,7 @@ private:
   // Expires with the dispatcher; time-outs and running handlers check it
   // before touching the dispatcher again.
   std::shared_ptr<int> m_alive;
+  // Shared only so the manager can tell it has gone; the manager holds it
+  // weakly.
+  std::shared_ptr<ReplyTimeoutQueue> m_timeouts;
 };
