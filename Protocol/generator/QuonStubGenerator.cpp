@@ -467,10 +467,16 @@ std::string RequesterSource(const ServiceModel& s, const std::string& source) {
     o << "        [&stubProxy, onReply](ServiceDesc& stubHeader, ServiceStub::Frames& stubFrames) {\n";
     o << "            " << cpp::QualifiedClassName(m.reply) << " stubReply;\n";
     // A return wrapper must carry its value; a list may be absent (empty).
-    if (m.retField && !m.retField->is_repeated())
+    // The field's own presence bit answers first; only an enum can still
+    // carry its value as an undeclared number, which reflection finds.
+    if (m.retField && !m.retField->is_repeated()) {
+      std::string present = "stubReply.has_" + cpp::FieldName(m.retField) + "()";
+      if (m.retField->cpp_type() == FieldDescriptor::CPPTYPE_ENUM)
+        present =
+            "(" + present + " || ServiceStub::HasReturn(stubReply, " + std::to_string(m.retField->number()) + "))";
       o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply) ||\n"
-        << "                !ServiceStub::HasReturn(stubReply, " << m.retField->number() << ")) {\n";
-    else
+        << "                !" << present << ") {\n";
+    } else
       o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply)) {\n";
     o << "                ServiceStub::Unreadable(stubProxy, stubHeader);\n";
     o << "                return;\n";
