@@ -360,6 +360,52 @@ TEST_F(ProxyTest, ReplyIsRoutedBeforeTheTimeOutsOfItsRun) {
   EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
 }
 
+// However a call ends, what its reply handler and predicate hold is
+// released then, not kept for a later call; and calls filed after ended
+// ones (in their storage) start clean: answered once, by their own handler.
+TEST_F(ProxyTest, AnEndedCallsClosuresGoWithIt) {
+  const struct Case {
+    const char* how;
+    std::function<void()> end;
+  } cases[] = {
+      {"answered",
+       [this] {
+         MessageQueue reply = ToQueue({Header("Directory", 4000, 1), "r"});
+         proxy->OnRecieved(reply);
+       }},
+      {"failed", [this] { dispatcher->FailCall(1); }},
+      {"error in the header",
+       [this] {
+         MessageQueue reply = ToQueue({ErrorHeader("Directory", 4000, 1, 7)});
+         proxy->OnRecieved(reply);
+       }},
+      {"timed out",
+       [this] {
+         clock.Advance(10001 * kMs);
+         manager.Run();
+       }},
+      {"cleared", [this] { dispatcher->Clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto held = std::make_shared<int>(0);
+    dispatcher->RegisterCallback(1, [held](ServiceDesc&, MessageQueue&) {});
+    dispatcher->RegisterTimeout(1, [held] { return true; });
+    c.end();
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+    EXPECT_EQ(held.use_count(), 1);
+  }
+  std::vector<std::string> got;
+  for (std::uint32_t packetId : {1u, 2u, 3u}) {
+    dispatcher->RegisterCallback(packetId, 4000, Recorder(&got));
+    MessageQueue reply = ToQueue({Header("Directory", 4000, packetId), std::to_string(packetId)});
+    proxy->OnRecieved(reply);
+    MessageQueue again = ToQueue({Header("Directory", 4000, packetId), "again"});
+    proxy->OnRecieved(again);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "2", "3"}));
+}
+
 // Reply time-outs of every dispatcher (another service, another proxy's
 // dispatcher of the same service) fire in one Run earliest first, equal
 // due times in the order they were armed, each once; a predicate that tears

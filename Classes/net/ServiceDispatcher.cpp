@@ -27,11 +27,36 @@ ServiceDispatcher::~ServiceDispatcher() { m_timeouts->owner = nullptr; }
 void ServiceDispatcher::RegisterFunction(std::uint32_t id, const Handler& handler) { m_functions[id] = handler; }
 
 void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, Handler callback) {
-  m_callbacks[packetId] = Waiting{std::move(callback), m_nextSerial++, true, 0, {}};
+  File(packetId, Waiting{std::move(callback), m_nextSerial++, true, 0, {}});
 }
 
 void ServiceDispatcher::RegisterCallback(std::uint32_t packetId, std::uint32_t methodId, Handler callback) {
-  m_callbacks[packetId] = Waiting{std::move(callback), m_nextSerial++, false, methodId, {}};
+  File(packetId, Waiting{std::move(callback), m_nextSerial++, false, methodId, {}});
+}
+
+void ServiceDispatcher::File(std::uint32_t packetId, Waiting waiting) {
+  auto filed = m_callbacks.find(packetId);
+  if (filed != m_callbacks.end()) {
+    filed->second = std::move(waiting);
+  } else if (m_spareCalls.empty()) {
+    m_callbacks.emplace(packetId, std::move(waiting));
+  } else {
+    CallTable::node_type node = std::move(m_spareCalls.back());
+    m_spareCalls.pop_back();
+    node.key() = packetId;
+    node.mapped() = std::move(waiting);
+    m_callbacks.insert(std::move(node));
+  }
+}
+
+void ServiceDispatcher::Forget(CallTable::iterator call) {
+  if (m_spareCalls.size() >= kSpareCalls) {
+    m_callbacks.erase(call);
+    return;
+  }
+  CallTable::node_type node = m_callbacks.extract(call);
+  node.mapped() = Waiting{};  // the call's closures go now, as with an erase
+  m_spareCalls.push_back(std::move(node));
 }
 
 void ServiceDispatcher::RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate) {
@@ -62,7 +87,8 @@ void ServiceDispatcher::TimedOut(std::uint32_t packetId, const TimeoutPredicate&
     if (!predicate()) return;
     if (alive.expired()) return;  // the predicate tore the proxy down
   }
-  m_callbacks.erase(packetId);
+  auto ended = m_callbacks.find(packetId);
+  if (ended != m_callbacks.end()) Forget(ended);
   m_manager.NotifyServiceUnavaliable(m_name);
 }
 
@@ -81,7 +107,7 @@ void ServiceDispatcher::FailCall(std::uint32_t packetId) {
   // Removed before the predicate runs, so nothing the predicate does can
   // find the call again; its armed time-out then finds nothing either.
   const TimeoutPredicate predicate = std::move(waiting->second.predicate);
-  m_callbacks.erase(waiting);
+  Forget(waiting);
   if (predicate) {
     std::weak_ptr<int> alive = m_alive;
     (void)predicate();
@@ -125,7 +151,7 @@ void ServiceDispatcher::EndWithError(ServiceDesc& header) {
   TimeoutPredicate predicate;
   if (header.packetid() != 0 && waiting != m_callbacks.end()) {
     predicate = std::move(waiting->second.predicate);
-    m_callbacks.erase(waiting);
+    Forget(waiting);
   }
   std::weak_ptr<int> alive = m_alive;
   m_manager.NotifyNetworkError(header.error());
@@ -160,7 +186,7 @@ void ServiceDispatcher::Answer(std::unordered_map<std::uint32_t, Waiting>::itera
   RunGuarded(callback, header, frames, "reply handler");
   if (alive.expired()) return;
   auto after = m_callbacks.find(packetId);
-  if (after != m_callbacks.end() && after->second.serial == serial) m_callbacks.erase(after);
+  if (after != m_callbacks.end() && after->second.serial == serial) Forget(after);
 }
 
 bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {

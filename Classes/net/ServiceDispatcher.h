@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Common.pb.h"
 #include "MessageQueue.h"
@@ -116,8 +117,21 @@ private:
   // Runs a handler; what it raises is reported, not passed on.
   void RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role);
 
+  using CallTable = std::unordered_map<std::uint32_t, Waiting>;
+  // Files a call under the packet id, replacing the one there, in a spare
+  // node when one is kept.
+  void File(std::uint32_t packetId, Waiting waiting);
+  // Removes the call, its closures destroyed now; its node is kept for the
+  // next call while fewer than kSpareCalls are.
+  void Forget(CallTable::iterator call);
+
+  // Nodes kept at most: as many calls as a busy moment has in flight, some
+  // 30 KB, so a steady stream of calls allocates no node.
+  static constexpr std::size_t kSpareCalls = 256;
+
   std::unordered_map<std::uint32_t, Handler> m_functions;
-  std::unordered_map<std::uint32_t, Waiting> m_callbacks;
+  CallTable m_callbacks;
+  std::vector<CallTable::node_type> m_spareCalls;
   std::string m_name;
   NetworkManager& m_manager;
   std::uint64_t m_nextSerial = 0;
