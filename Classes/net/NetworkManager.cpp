@@ -74,6 +74,15 @@ void NetworkManager::SetClock(Clock clock) { m_clock = clock ? std::move(clock) 
 
 std::int64_t NetworkManager::Now() const { return m_clock(); }
 
+MessageQueue NetworkManager::TakeSpareMessage() { return std::move(m_spareMessage); }
+
+void NetworkManager::KeepSpareMessage(MessageQueue&& message) {
+  message.clear();
+  if (m_spareMessage.capacity() == 0) {
+    m_spareMessage = std::move(message);
+  }
+}
+
 std::unique_ptr<ZeroMQQuonSocket> NetworkManager::MakeSocket(const std::string& name, int socketType, bool serverSide,
                                                              const std::string& encrypterName) {
   if (serverSide) {

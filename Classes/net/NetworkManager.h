@@ -183,6 +183,13 @@ public:
   void ClearTimedEvent(const std::string& name);
   void ClearAllTimedEvent();
 
+  // One message's frame storage kept between calls: a call's frames are
+  // built in it and given back once sent, so building one allocates no
+  // storage. Take gives it (empty) or an empty message when none is kept;
+  // Keep releases the message's frames and keeps its storage when none is.
+  MessageQueue TakeSpareMessage();
+  void KeepSpareMessage(MessageQueue&& message);
+
   std::int64_t Now() const;
   zmq::context_t& GetContext() { return m_context; }
   // The live socket of a name, or null (absent or paused).
@@ -237,5 +244,6 @@ private:
     ReplyTimeoutQueue* queue;
   };
   std::vector<FiledQueue> m_replyTimeouts;
+  MessageQueue m_spareMessage;
   std::uint64_t m_replyTimeoutOrder = 0;
 };

@@ -406,6 +406,30 @@ TEST_F(ProxyTest, AnEndedCallsClosuresGoWithIt) {
   EXPECT_EQ(got, (std::vector<std::string>{"1", "2", "3"}));
 }
 
+// A call that could not be sent (its proxy has no connection) leaves no
+// frame behind for the next call, which goes out as its own two frames.
+TEST_F(ProxyTest, AnUnsentCallLeavesNothingForTheNext) {
+  TestProxy unconnected(nullptr, manager);
+  unconnected.AddService(new ServiceDispatcher("Directory", manager));
+  ServiceDesc arg;
+  arg.set_servicename("x");
+  arg.set_id(1);
+  arg.set_packetid(1);
+  ServiceStub::Call(
+      unconnected, ServiceStub::Request(unconnected, "Directory", 4002, arg), "Directory", "GetVersion",
+      [](ServiceDesc&, MessageQueue&) {}, nullptr);
+  ServiceStub::Outgoing out = ServiceStub::Request(*proxy, "Directory", 4002, arg);
+  const std::uint32_t packetId = out.packetId;
+  ServiceStub::Call(
+      *proxy, std::move(out), "Directory", "GetVersion", [](ServiceDesc&, MessageQueue&) {}, nullptr);
+  const Frames sent = router.Receive();
+  ASSERT_EQ(sent.size(), 3u);  // the routing identity, the header, the argument
+  ServiceDesc header;
+  ASSERT_TRUE(header.ParseFromString(sent[1]));
+  EXPECT_EQ(header.packetid(), packetId);
+  EXPECT_EQ(sent[2], arg.SerializeAsString());
+}
+
 // Reply time-outs of every dispatcher (another service, another proxy's
 // dispatcher of the same service) fire in one Run earliest first, equal
 // due times in the order they were armed, each once; a predicate that tears
