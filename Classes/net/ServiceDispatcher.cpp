@@ -120,12 +120,13 @@ bool ServiceDispatcher::Claims(const ServiceDesc& header) const {
   return m_functions.count(header.id()) != 0 || m_callbacks.count(header.packetid()) != 0;
 }
 
-// The handler may destroy this dispatcher (its proxy torn down) before it
-// raises, so the report reads only what was taken before it ran.
-void ServiceDispatcher::RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames,
-                                   const char* role) {
-  NetworkManager& manager = m_manager;
-  std::weak_ptr<int> alive = m_alive;
+namespace {
+
+// Runs a handler; what it raises is reported, not passed on. The handler
+// may destroy the dispatcher (its proxy torn down) before it raises, so the
+// report reads the dispatcher's name only while alive says it stands.
+void RunReported(const ServiceDispatcher::Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role,
+                 NetworkManager& manager, const std::weak_ptr<int>& alive, const std::string& name) {
   std::string reason;
   try {
     handler(header, frames);
@@ -135,10 +136,18 @@ void ServiceDispatcher::RunGuarded(const Handler& handler, ServiceDesc& header, 
   } catch (...) {
     reason = "raised an exception of unknown type";
   }
-  const std::string service = alive.expired() ? std::string("a removed service") : m_name;
+  const std::string service = alive.expired() ? std::string("a removed service") : name;
   const std::string text = service + ": the " + role + " of method " + std::to_string(header.id()) + ", packet " +
                            std::to_string(header.packetid()) + " " + reason;
   manager.ReportFault(text.c_str());
+}
+
+}  // namespace
+
+void ServiceDispatcher::RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames,
+                                   const char* role) {
+  const std::weak_ptr<int> alive = m_alive;
+  RunReported(handler, header, frames, role, m_manager, alive, m_name);
 }
 
 void ServiceDispatcher::EndWithError(ServiceDesc& header) {
@@ -183,7 +192,7 @@ void ServiceDispatcher::Answer(std::unordered_map<std::uint32_t, Waiting>::itera
   std::weak_ptr<int> alive = m_alive;
   // The entry stays while the callback runs, so the received hook raised
   // inside it still counts this call as waiting.
-  RunGuarded(callback, header, frames, "reply handler");
+  RunReported(callback, header, frames, "reply handler", m_manager, alive, m_name);
   if (alive.expired()) return;
   auto after = m_callbacks.find(packetId);
   if (after != m_callbacks.end() && after->second.serial == serial) Forget(after);
