@@ -44,6 +44,9 @@ public:
 
   bool empty() const { return m_head == m_frames.size(); }
   size_type size() const { return m_frames.size() - m_head; }
+  // Frames the storage holds before it grows, taken ones included; 0 before
+  // the first add.
+  size_type capacity() const { return m_frames.capacity(); }
 
   zmq::message_t& front() { return m_frames[m_head]; }
   const zmq::message_t& front() const { return m_frames[m_head]; }

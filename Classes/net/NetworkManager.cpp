@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "ServiceDispatcher.h"
 #include "ZeroMQQuonClientSideSocket.h"
 #include "ZeroMQQuonServerSideSocket.h"
 
@@ -31,6 +32,12 @@ std::int64_t DueAfter(std::int64_t now, std::int64_t amount, std::int64_t unit) 
 
 // Orders the heap so that the earliest due time is at the front.
 bool LaterFirst(const NetworkManager::TimedEvent& a, const NetworkManager::TimedEvent& b) { return a.due > b.due; }
+
+// The same for reply time-outs; equal due times go in filing order.
+bool Earlier(const ReplyTimeoutQueue::Entry& a, const ReplyTimeoutQueue::Entry& b) {
+  return a.due != b.due ? a.due < b.due : a.order < b.order;
+}
+bool ReplyLaterFirst(const ReplyTimeoutQueue::Entry& a, const ReplyTimeoutQueue::Entry& b) { return Earlier(b, a); }
 
 // Raises a hook from a copy of its slot: a hook that registers its successor
 // while it runs would otherwise destroy the function that is running.
@@ -66,6 +73,15 @@ NetworkManager::~NetworkManager() {
 void NetworkManager::SetClock(Clock clock) { m_clock = clock ? std::move(clock) : Clock(SystemNow); }
 
 std::int64_t NetworkManager::Now() const { return m_clock(); }
+
+MessageQueue NetworkManager::TakeSpareMessage() { return std::move(m_spareMessage); }
+
+void NetworkManager::KeepSpareMessage(MessageQueue&& message) {
+  message.clear();
+  if (m_spareMessage.capacity() == 0) {
+    m_spareMessage = std::move(message);
+  }
+}
 
 std::unique_ptr<ZeroMQQuonSocket> NetworkManager::MakeSocket(const std::string& name, int socketType, bool serverSide,
                                                              const std::string& encrypterName) {
@@ -263,6 +279,11 @@ void NetworkManager::RegisterTimedEvent(std::int64_t due, std::function<void()> 
 }
 
 void NetworkManager::ClearTimedEvent(const std::string& name) {
+  for (const FiledQueue& filed : m_replyTimeouts) {
+    if (!filed.alive.expired() && filed.queue->owner && filed.queue->owner->GetName() == name) {
+      filed.queue->heap.clear();
+    }
+  }
   // Swap out first: destroying a callback may run code that touches timers.
   auto found = m_timedEvents.find(name);
   if (found == m_timedEvents.end()) {
@@ -273,8 +294,84 @@ void NetworkManager::ClearTimedEvent(const std::string& name) {
 }
 
 void NetworkManager::ClearAllTimedEvent() {
+  for (const FiledQueue& filed : m_replyTimeouts) {
+    if (!filed.alive.expired()) {
+      filed.queue->heap.clear();
+    }
+  }
   std::unordered_map<std::string, std::vector<TimedEvent>> dropped;
   dropped.swap(m_timedEvents);
+}
+
+void NetworkManager::ArmReplyTimeout(const std::shared_ptr<ReplyTimeoutQueue>& queue, std::uint32_t packetId,
+                                     std::uint64_t serial) {
+  const std::int64_t due = DueAfter(Now(), std::int64_t{ReplyTimeout.load()}, 1000000);
+  if (!queue->filed) {
+    m_replyTimeouts.erase(std::remove_if(m_replyTimeouts.begin(), m_replyTimeouts.end(),
+                                         [](const FiledQueue& filed) { return filed.alive.expired(); }),
+                          m_replyTimeouts.end());
+    m_replyTimeouts.push_back(FiledQueue{queue, queue.get()});
+    queue->filed = true;
+  }
+  queue->heap.push_back(ReplyTimeoutQueue::Entry{due, m_replyTimeoutOrder++, serial, packetId});
+  std::push_heap(queue->heap.begin(), queue->heap.end(), ReplyLaterFirst);
+}
+
+bool NetworkManager::AnyReplyTimeout(bool dueOnly, std::int64_t now) {
+  return std::any_of(m_replyTimeouts.begin(), m_replyTimeouts.end(), [dueOnly, now](const FiledQueue& filed) {
+    return !filed.alive.expired() && !filed.queue->heap.empty() && (!dueOnly || filed.queue->heap.front().due < now);
+  });
+}
+
+// A time-out runs the call's predicate and the service-unavailable hook,
+// which may arm, clear or destroy any dispatcher: each event starts a new
+// search for the earliest entry and keeps only the queue it fires from.
+void NetworkManager::FireReplyTimeouts() {
+  for (;;) {
+    ReplyTimeoutQueue* next = nullptr;
+    std::weak_ptr<ReplyTimeoutQueue> nextAlive;
+    for (const FiledQueue& filed : m_replyTimeouts) {
+      if (filed.alive.expired() || filed.queue->heap.empty()) {
+        continue;
+      }
+      if (!next || Earlier(filed.queue->heap.front(), next->heap.front())) {
+        next = filed.queue;
+        nextAlive = filed.alive;
+      }
+    }
+    if (!next || next->heap.front().due >= Now()) {
+      return;
+    }
+    const std::shared_ptr<ReplyTimeoutQueue> held = nextAlive.lock();
+    std::pop_heap(held->heap.begin(), held->heap.end(), ReplyLaterFirst);
+    const ReplyTimeoutQueue::Entry entry = held->heap.back();
+    held->heap.pop_back();
+    if (held->owner) {
+      held->owner->ReplyTimedOut(entry.packetId, entry.serial);
+    }
+  }
+}
+
+void NetworkManager::FireTimedEvents() {
+  // Most frames nothing is due, and often nothing waits at all: look before
+  // reading the clock, then before copying the names.
+  const bool anyWaiting =
+      std::any_of(m_timedEvents.begin(), m_timedEvents.end(), [](const auto& entry) { return !entry.second.empty(); });
+  const bool anyReplyWaiting = AnyReplyTimeout(false, 0);
+  if (!anyWaiting && !anyReplyWaiting) {
+    return;
+  }
+  const std::int64_t now = Now();
+  const bool anyDue = anyWaiting && std::any_of(m_timedEvents.begin(), m_timedEvents.end(), [now](const auto& entry) {
+                        return !entry.second.empty() && entry.second.front().due < now;
+                      });
+  if (anyDue) {
+    FireNamedEvents();
+  }
+  // After the names' events, which may have armed or cleared some.
+  if (anyDue || (anyReplyWaiting && AnyReplyTimeout(true, now))) {
+    FireReplyTimeouts();
+  }
 }
 
 // Callbacks may register under new names (which can rehash the table) or
@@ -282,21 +379,7 @@ void NetworkManager::ClearAllTimedEvent() {
 // across a callback: it visits a list of the names taken at the start and
 // looks each queue up again before every event. Queues made during the walk
 // are visited in the next pass.
-void NetworkManager::FireTimedEvents() {
-  // Most frames nothing is due, and often nothing waits at all: look before
-  // reading the clock, then before copying the names.
-  const bool anyWaiting =
-      std::any_of(m_timedEvents.begin(), m_timedEvents.end(), [](const auto& entry) { return !entry.second.empty(); });
-  if (!anyWaiting) {
-    return;
-  }
-  const std::int64_t now = Now();
-  const bool anyDue = std::any_of(m_timedEvents.begin(), m_timedEvents.end(), [now](const auto& entry) {
-    return !entry.second.empty() && entry.second.front().due < now;
-  });
-  if (!anyDue) {
-    return;
-  }
+void NetworkManager::FireNamedEvents() {
   std::vector<std::string> names;
   names.reserve(m_timedEvents.size());
   for (const auto& entry : m_timedEvents) {

@@ -28,6 +28,28 @@
 #include "SimpleEncrypter.h"
 #include "ZeroMQQuonSocket.h"
 
+class ServiceDispatcher;
+
+// The reply time-outs one ServiceDispatcher has armed, kept as plain entries
+// instead of a closure each under the service's timer name. The dispatcher
+// owns it and forgets it (owner null) when it goes; the manager holds it
+// weakly and fires its entries with the timed events. An entry names the
+// call it was armed for (packet id and the call's filing serial), so one
+// whose call has ended, or was replaced, finds nothing when it fires.
+struct ReplyTimeoutQueue {
+  struct Entry {
+    std::int64_t due;     // wall-clock nanoseconds
+    std::uint64_t order;  // the manager's filing count: equal due times fire in filing order
+    std::uint64_t serial;
+    std::uint32_t packetId;
+  };
+  ServiceDispatcher* owner = nullptr;
+  // A min-heap on (due, order), through std::push_heap with a later-first
+  // comparison.
+  std::vector<Entry> heap;
+  bool filed = false;  // the manager holds it
+};
+
 class NetworkManager {
 public:
   // The wall clock: nanoseconds since 1970-01-01 00:00 UTC. Timed events,
@@ -156,8 +178,17 @@ public:
                           const std::string& name);
   // due: wall-clock nanoseconds since 1970.
   void RegisterTimedEvent(std::int64_t due, std::function<void()> callback, const std::string& name);
+  // Drop every event of the name, the reply time-outs of the dispatchers of
+  // that service name included / every event and reply time-out.
   void ClearTimedEvent(const std::string& name);
   void ClearAllTimedEvent();
+
+  // One message's frame storage kept between calls: a call's frames are
+  // built in it and given back once sent, so building one allocates no
+  // storage. Take gives it (empty) or an empty message when none is kept;
+  // Keep releases the message's frames and keeps its storage when none is.
+  MessageQueue TakeSpareMessage();
+  void KeepSpareMessage(MessageQueue&& message);
 
   std::int64_t Now() const;
   zmq::context_t& GetContext() { return m_context; }
@@ -169,6 +200,17 @@ protected:
   std::uint32_t m_nextPacketId = 1;
 
 private:
+  friend class ServiceDispatcher;
+  // Arms a reply time-out of the call filed under the packet id and serial,
+  // ReplyTimeout ms from now; files the queue with the manager the first
+  // time. The time-outs fire in Run with the timed events (after those of
+  // the pass's names), each by the clock strictly past its due time, the
+  // earliest first across all queues.
+  void ArmReplyTimeout(const std::shared_ptr<ReplyTimeoutQueue>& queue, std::uint32_t packetId, std::uint64_t serial);
+  void FireNamedEvents();
+  void FireReplyTimeouts();
+  bool AnyReplyTimeout(bool dueOnly, std::int64_t now);
+
   std::unique_ptr<ZeroMQQuonSocket> MakeSocket(const std::string& name, int socketType, bool serverSide,
                                                const std::string& encrypterName);
   // Files a made socket under its name (replacing the record of the name).
@@ -194,4 +236,14 @@ private:
   // Per name a min-heap on the due time (std::push_heap with a later-first
   // comparison), so events are moved, not copied, when it reorders.
   std::unordered_map<std::string, std::vector<TimedEvent>> m_timedEvents;
+  // Every dispatcher's reply time-outs; a queue whose dispatcher has gone is
+  // expired and pruned when met. The raw pointer is read only while the
+  // weak one has not expired.
+  struct FiledQueue {
+    std::weak_ptr<ReplyTimeoutQueue> alive;
+    ReplyTimeoutQueue* queue;
+  };
+  std::vector<FiledQueue> m_replyTimeouts;
+  MessageQueue m_spareMessage;
+  std::uint64_t m_replyTimeoutOrder = 0;
 };

@@ -56,9 +56,8 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
     FailWaiting(header);
     return;
   }
-  auto it = m_services.find(header.servicename());
-  ServiceDispatcher* named = it == m_services.end() ? nullptr : it->second.get();
-  if (!named || !named->Claims(header)) {
+  ServiceDispatcher* named = GetService(header.servicename());
+  if (!named || !named->DispatchClaimed(header, message)) {
     // Packet ids are unique across services, so a reply that a sibling
     // dispatcher waits for names the wrong service for its call.
     if (!headerError && header.packetid() != 0) {
@@ -70,9 +69,9 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
       }
     }
     if (!named) return;
+    message.pop_front();
+    named->Dispatch(header, message);
   }
-  message.pop_front();
-  named->Dispatch(header, message);
 }
 
 void ProxyBase::FailWaiting(const ServiceDesc& header) {
@@ -97,12 +96,21 @@ void ProxyBase::AddService(ServiceDispatcher* dispatcher) {
   if (!dispatcher) return;
   std::unique_ptr<ServiceDispatcher> owned(dispatcher);
   const std::string name = owned->GetName();
+  m_lastFound = nullptr;  // it may be the one replaced
   m_services[name] = std::move(owned);
 }
 
 ServiceDispatcher* ProxyBase::GetService(const std::string& name) const {
+  if (m_lastFound && m_lastFound->GetName() == name) return m_lastFound;
   auto it = m_services.find(name);
-  return it == m_services.end() ? nullptr : it->second.get();
+  if (it == m_services.end()) return nullptr;
+  m_lastFound = it->second.get();
+  return m_lastFound;
+}
+
+ServiceDispatcher* ProxyBase::GetService(const char* name) const {
+  if (m_lastFound && m_lastFound->GetName() == name) return m_lastFound;
+  return GetService(std::string(name));
 }
 
 std::size_t ProxyBase::GetWaitingCallbackCount() const {

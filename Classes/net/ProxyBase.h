@@ -60,6 +60,7 @@ public:
   // destroying) one of the same name.
   void AddService(ServiceDispatcher* dispatcher);
   ServiceDispatcher* GetService(const std::string& name) const;
+  ServiceDispatcher* GetService(const char* name) const;
   std::size_t GetWaitingCallbackCount() const;
   // Clear on every dispatcher.
   void Clear();
@@ -77,5 +78,10 @@ private:
   std::weak_ptr<const void> m_connectionLifetime;
   NetworkManager& m_manager;
   std::unordered_map<std::string, std::unique_ptr<ServiceDispatcher>> m_services;
+  // The dispatcher last found by name: a proxy's calls and replies mostly
+  // name one service after another, and comparing its name is cheaper than
+  // hashing the name and searching. Forgotten by AddService, the only
+  // change to the set.
+  mutable ServiceDispatcher* m_lastFound = nullptr;
   std::shared_ptr<int> m_alive;
 };

@@ -95,9 +95,9 @@ protected:
 
 // A call's reply handler and time-out predicate are filed without copies
 // on the way in (a frame sending many calls would copy each closure and
-// all it holds); the predicate is kept twice by design, by the waiting call
-// for FailCall and by the armed time-out. The reply reaches the handler,
-// and runs it without a copy either.
+// all it holds); the predicate is kept once, by the waiting call, for
+// FailCall and its time-out alike. The reply reaches the handler, and runs
+// it without a copy either.
 TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   struct Counted {
     int* copies;
@@ -120,7 +120,7 @@ TEST_F(ProxyTest, ACallsClosuresAreFiledNotCopied) {
   ServiceStub::Call(*proxy, std::move(out), "Directory", "GetVersion", Counted(&handlerCopies, &got),
                     Counted(&predicateCopies, nullptr));
   EXPECT_EQ(handlerCopies, 0);
-  EXPECT_EQ(predicateCopies, 1);
+  EXPECT_EQ(predicateCopies, 0);
   Deliver({Header("Directory", 4002, packetId), "reply"});
   EXPECT_EQ(got, (std::vector<std::string>{"reply"}));
   EXPECT_EQ(handlerCopies, 0);  // the reply runs the filed handler itself
@@ -360,6 +360,175 @@ TEST_F(ProxyTest, ReplyIsRoutedBeforeTheTimeOutsOfItsRun) {
   EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
 }
 
+// However a call ends, what its reply handler and predicate hold is
+// released then, not kept for a later call; and calls filed after ended
+// ones (in their storage) start clean: answered once, by their own handler.
+TEST_F(ProxyTest, AnEndedCallsClosuresGoWithIt) {
+  const struct Case {
+    const char* how;
+    std::function<void()> end;
+  } cases[] = {
+      {"answered",
+       [this] {
+         MessageQueue reply = ToQueue({Header("Directory", 4000, 1), "r"});
+         proxy->OnRecieved(reply);
+       }},
+      {"failed", [this] { dispatcher->FailCall(1); }},
+      {"error in the header",
+       [this] {
+         MessageQueue reply = ToQueue({ErrorHeader("Directory", 4000, 1, 7)});
+         proxy->OnRecieved(reply);
+       }},
+      {"timed out",
+       [this] {
+         clock.Advance(10001 * kMs);
+         manager.Run();
+       }},
+      {"cleared", [this] { dispatcher->Clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto held = std::make_shared<int>(0);
+    dispatcher->RegisterCallback(1, [held](ServiceDesc&, MessageQueue&) {});
+    dispatcher->RegisterTimeout(1, [held] { return true; });
+    c.end();
+    EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+    EXPECT_EQ(held.use_count(), 1);
+  }
+  std::vector<std::string> got;
+  for (std::uint32_t packetId : {1u, 2u, 3u}) {
+    dispatcher->RegisterCallback(packetId, 4000, Recorder(&got));
+    MessageQueue reply = ToQueue({Header("Directory", 4000, packetId), std::to_string(packetId)});
+    proxy->OnRecieved(reply);
+    MessageQueue again = ToQueue({Header("Directory", 4000, packetId), "again"});
+    proxy->OnRecieved(again);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// A call that could not be sent (its proxy has no connection) leaves no
+// frame behind for the next call, which goes out as its own two frames.
+TEST_F(ProxyTest, AnUnsentCallLeavesNothingForTheNext) {
+  TestProxy unconnected(nullptr, manager);
+  unconnected.AddService(new ServiceDispatcher("Directory", manager));
+  ServiceDesc arg;
+  arg.set_servicename("x");
+  arg.set_id(1);
+  arg.set_packetid(1);
+  ServiceStub::Call(
+      unconnected, ServiceStub::Request(unconnected, "Directory", 4002, arg), "Directory", "GetVersion",
+      [](ServiceDesc&, MessageQueue&) {}, nullptr);
+  ServiceStub::Outgoing out = ServiceStub::Request(*proxy, "Directory", 4002, arg);
+  const std::uint32_t packetId = out.packetId;
+  ServiceStub::Call(
+      *proxy, std::move(out), "Directory", "GetVersion", [](ServiceDesc&, MessageQueue&) {}, nullptr);
+  const Frames sent = router.Receive();
+  ASSERT_EQ(sent.size(), 3u);  // the routing identity, the header, the argument
+  ServiceDesc header;
+  ASSERT_TRUE(header.ParseFromString(sent[1]));
+  EXPECT_EQ(header.packetid(), packetId);
+  EXPECT_EQ(sent[2], arg.SerializeAsString());
+}
+
+// Reply time-outs of every dispatcher (another service, another proxy's
+// dispatcher of the same service) fire in one Run earliest first, equal
+// due times in the order they were armed, each once; a predicate that tears
+// down another proxy takes that proxy's due time-outs with it.
+TEST_F(ProxyTest, TimeOutsFireEarliestFirstAcrossDispatchersAndOnce) {
+  auto* chat = new ServiceDispatcher("Chat", manager);
+  proxy->AddService(chat);
+  auto other = std::make_unique<TestProxy>(nullptr, manager);
+  auto* otherDirectory = new ServiceDispatcher("Directory", manager);
+  other->AddService(otherDirectory);
+  std::vector<std::uint32_t> asked;
+  auto asking = [&asked](std::uint32_t packetId) {
+    return [&asked, packetId] {
+      asked.push_back(packetId);
+      return true;
+    };
+  };
+  Waiting(*chat, 4, nullptr, asking(4));
+  clock.Advance(1 * kMs);
+  Waiting(*dispatcher, 2, nullptr, asking(2));
+  Waiting(*otherDirectory, 3, nullptr, asking(3));
+  Waiting(*chat, 1, nullptr, asking(1));
+  clock.Advance(1 * kMs);
+  Waiting(*dispatcher, 6, nullptr, [&] {
+    asked.push_back(6);
+    other.reset();  // its call 5, due next, goes with it
+    return true;
+  });
+  Waiting(*otherDirectory, 5, nullptr, asking(5));
+  Waiting(*chat, 7, nullptr, asking(7));
+  clock.Advance(10001 * kMs);
+  manager.Run();
+  EXPECT_EQ(asked, (std::vector<std::uint32_t>{4, 2, 3, 1, 6, 7}));
+  EXPECT_EQ(unavailable, (std::vector<std::string>{"Chat", "Directory", "Directory", "Chat", "Directory", "Chat"}));
+  EXPECT_EQ(proxy->GetWaitingCallbackCount(), 0u);
+  clock.Advance(60000 * kMs);
+  manager.Run();
+  EXPECT_EQ(asked.size(), 6u);
+  EXPECT_EQ(unavailable.size(), 6u);
+}
+
+// A reply time-out belongs to the call it was armed for: it goes with the
+// call's reply, and a new call filed later under the same packet id waits
+// its own full time-out. Arming a call again moves its time-out.
+TEST_F(ProxyTest, ATimeOutEndsWithItsCall) {
+  std::vector<std::string> got;
+  Waiting(*dispatcher, 1, &got);
+  MessageQueue reply = ToQueue({Header("Directory", 4000, 1), "answered"});
+  proxy->OnRecieved(reply);
+  clock.Advance(5000 * kMs);
+  Waiting(*dispatcher, 1, &got);
+  clock.Advance(5001 * kMs);  // past the answered call's due time
+  manager.Run();
+  EXPECT_TRUE(unavailable.empty());
+  EXPECT_EQ(dispatcher->GetCallbackCount(), 1u);
+  clock.Advance(5000 * kMs);  // past the new call's
+  manager.Run();
+  EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
+  EXPECT_EQ(dispatcher->GetCallbackCount(), 0u);
+
+  Waiting(*dispatcher, 2, &got);
+  clock.Advance(5000 * kMs);
+  dispatcher->RegisterTimeout(2, {});
+  clock.Advance(5001 * kMs);
+  manager.Run();
+  EXPECT_EQ(unavailable.size(), 1u);
+  clock.Advance(5000 * kMs);
+  manager.Run();
+  EXPECT_EQ(unavailable.size(), 2u);
+  EXPECT_EQ(got, std::vector<std::string>{"answered"});
+}
+
+// Clearing a timer name drops the reply time-outs of every dispatcher of
+// that service, in any proxy, and no other; clearing all drops every one.
+// The calls keep waiting, with no time-out.
+TEST_F(ProxyTest, ClearingTimersDropsReplyTimeOuts) {
+  auto* chat = new ServiceDispatcher("Chat", manager);
+  proxy->AddService(chat);
+  TestProxy other(nullptr, manager);
+  auto* otherDirectory = new ServiceDispatcher("Directory", manager);
+  other.AddService(otherDirectory);
+  Waiting(*dispatcher, 1, nullptr);
+  Waiting(*otherDirectory, 2, nullptr);
+  Waiting(*chat, 3, nullptr);
+  manager.ClearTimedEvent("Directory");
+  clock.Advance(10001 * kMs);
+  manager.Run();
+  EXPECT_EQ(unavailable, std::vector<std::string>{"Chat"});
+  EXPECT_EQ(proxy->GetWaitingCallbackCount() + other.GetWaitingCallbackCount(), 2u);
+
+  Waiting(*dispatcher, 4, nullptr);
+  Waiting(*chat, 5, nullptr);
+  manager.ClearAllTimedEvent();
+  clock.Advance(10001 * kMs);
+  manager.Run();
+  EXPECT_EQ(unavailable.size(), 1u);
+  EXPECT_EQ(proxy->GetWaitingCallbackCount(), 3u);
+}
+
 // ReplyTimeout is read when a time-out is armed: raising it leaves the
 // time-outs armed before at their old due times.
 TEST_F(ProxyTest, ReplyTimeoutIsReadWhenArmed) {
@@ -447,6 +616,47 @@ TEST_F(ProxyTest, WaitingCountSumsEveryService) {
   EXPECT_EQ(proxy->GetWaitingCallbackCount(), 4u);
   EXPECT_EQ(proxy->GetService("Game"), game);
   EXPECT_EQ(proxy->GetService("Login"), nullptr);
+}
+
+// A service filed again under its name replaces the one the proxy found
+// before: replies, calls and failed calls reach the new dispatcher, and a
+// reply to a call of the replaced one goes nowhere.
+TEST_F(ProxyTest, AServiceFiledAgainIsTheOneFound) {
+  std::vector<std::string> got;
+  Waiting(*dispatcher, 1, &got);
+  EXPECT_EQ(proxy->GetService("Directory"), dispatcher);
+  MessageQueue first = ToQueue({Header("Directory", 4000, 1), "old"});
+  proxy->OnRecieved(first);
+  ASSERT_EQ(got, std::vector<std::string>{"old"});
+  Waiting(*dispatcher, 2, &got);
+
+  auto* replacement = new ServiceDispatcher("Directory", manager);
+  proxy->AddService(replacement);  // destroys the dispatcher found before
+  dispatcher = replacement;
+  EXPECT_EQ(proxy->GetService("Directory"), replacement);
+  EXPECT_EQ(proxy->GetService(std::string("Directory")), replacement);
+  MessageQueue stale = ToQueue({Header("Directory", 4000, 2), "to the replaced one"});
+  proxy->OnRecieved(stale);
+
+  ServiceDesc arg;
+  arg.set_servicename("x");
+  arg.set_id(1);
+  arg.set_packetid(1);
+  ServiceStub::Outgoing out = ServiceStub::Request(*proxy, "Directory", 4002, arg);
+  const std::uint32_t packetId = out.packetId;
+  ServiceStub::Call(*proxy, std::move(out), "Directory", "GetVersion", Recorder(&got), nullptr);
+  EXPECT_EQ(replacement->GetCallbackCount(), 1u);
+  MessageQueue answer = ToQueue({Header("Directory", 4002, packetId), "new"});
+  proxy->OnRecieved(answer);
+  EXPECT_EQ(got, (std::vector<std::string>{"old", "new"}));
+
+  replacement->RegisterCallback(3, Recorder(&got));
+  ServiceDesc unreadable;
+  unreadable.set_servicename("Directory");
+  unreadable.set_packetid(3);
+  ServiceStub::Unreadable(*proxy, unreadable);
+  EXPECT_EQ(replacement->GetCallbackCount(), 0u);
+  EXPECT_EQ(unavailable, std::vector<std::string>{"Directory"});
 }
 
 // Destroying a proxy drops its calls: no time-out reaches the destroyed

@@ -1,11 +1,13 @@
 // The router of one service's messages on one proxy: pushes (on a server
 // skeleton, request invokers) by method number, replies by packet id to the
 // one-shot callbacks of the calls still waiting, and the reply time-outs of
-// those calls as timed events under the service's name. Owned by a ProxyBase;
-// used only on the thread that calls NetworkManager::Run.
+// those calls, which the manager fires with its timed events and clears
+// with the service's timer name. Owned by a ProxyBase; used only on the
+// thread that calls NetworkManager::Run.
 //
 // A reply time-out outlives nothing: once the dispatcher is destroyed its
-// pending time-outs find it gone and do nothing.
+// pending time-outs go with it, and once its call has ended (answered,
+// failed, given up, replaced or cleared) it does nothing.
 //
 // A call ends exactly once: answered, given up by its time-out, failed (its
 // reply came but could not be read, named another method, or carried an
@@ -20,11 +22,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Common.pb.h"
 #include "MessageQueue.h"
 
 class NetworkManager;
+struct ReplyTimeoutQueue;
 
 class ServiceDispatcher {
 public:
@@ -58,7 +62,9 @@ public:
   // An empty predicate gives the call up when it expires; a set one is asked
   // then, and keeps the call waiting (with no further time-out) by
   // returning false. Register the callback first: the waiting call keeps
-  // the predicate for FailCall.
+  // the predicate for FailCall and its time-out (a second one replaces
+  // it), and the time-out ends with the call. One armed while no call
+  // waits under the id gives up whatever call waits there when it expires.
   void RegisterTimeout(std::uint32_t packetId, TimeoutPredicate predicate);
 
   // Routes one message of this service. A header with a non-zero error goes
@@ -66,6 +72,10 @@ public:
   // any) ends there: removed, its time-out predicate run after the hook,
   // no service-unavailable report. Always returns true.
   bool Dispatch(ServiceDesc& header, MessageQueue& frames);
+  // Claims and Dispatch with one lookup: when the dispatcher claims the
+  // message, takes its header frame off, routes the rest and returns true;
+  // otherwise touches nothing and returns false.
+  bool DispatchClaimed(ServiceDesc& header, MessageQueue& message);
 
   // Whether a call waits under the packet id.
   bool IsWaiting(std::uint32_t packetId) const { return m_callbacks.count(packetId) != 0; }
@@ -84,25 +94,51 @@ public:
   void Clear();
 
 private:
+  friend class NetworkManager;  // fires the reply time-outs
+
   struct Waiting {
     Handler callback;
     std::uint64_t serial;  // tells a re-registered packet id from the one that ran
     bool anyMethod = true;
     std::uint32_t methodId = 0;  // the method a reply must name, unless anyMethod
     TimeoutPredicate predicate;
-    bool answering = false;  // its callback was moved out and is running
+    bool answering = false;   // its callback was moved out and is running
+    std::uint64_t armed = 0;  // the serial its time-out was armed with; 0: none
   };
 
   void TimedOut(std::uint32_t packetId, const TimeoutPredicate& predicate);
+  // The time-out armed under the packet id with the serial; nothing when
+  // the call it was armed for has ended or was armed again.
+  void ReplyTimedOut(std::uint32_t packetId, std::uint64_t armed);
+  // A header with an error: the call it names ends there.
+  void EndWithError(ServiceDesc& header);
+  void RunPush(const Handler& filed, ServiceDesc& header, MessageQueue& frames);
+  void Answer(std::unordered_map<std::uint32_t, Waiting>::iterator waiting, ServiceDesc& header, MessageQueue& frames);
   // Runs a handler; what it raises is reported, not passed on.
   void RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role);
 
+  using CallTable = std::unordered_map<std::uint32_t, Waiting>;
+  // Files a call under the packet id, replacing the one there, in a spare
+  // node when one is kept.
+  void File(std::uint32_t packetId, Waiting waiting);
+  // Removes the call, its closures destroyed now; its node is kept for the
+  // next call while fewer than kSpareCalls are.
+  void Forget(CallTable::iterator call);
+
+  // Nodes kept at most: as many calls as a busy moment has in flight, some
+  // 30 KB, so a steady stream of calls allocates no node.
+  static constexpr std::size_t kSpareCalls = 256;
+
   std::unordered_map<std::uint32_t, Handler> m_functions;
-  std::unordered_map<std::uint32_t, Waiting> m_callbacks;
+  CallTable m_callbacks;
+  std::vector<CallTable::node_type> m_spareCalls;
   std::string m_name;
   NetworkManager& m_manager;
   std::uint64_t m_nextSerial = 0;
   // Expires with the dispatcher; time-outs and running handlers check it
   // before touching the dispatcher again.
   std::shared_ptr<int> m_alive;
+  // Shared only so the manager can tell it has gone; the manager holds it
+  // weakly.
+  std::shared_ptr<ReplyTimeoutQueue> m_timeouts;
 };

@@ -21,13 +21,22 @@ zmq::message_t Serialise(const google::protobuf::MessageLite& message) {
   return frame;
 }
 
-Outgoing Build(const char* service, std::uint32_t id, std::uint32_t packetId, const google::protobuf::Message& arg) {
+// spare: the manager whose kept frame storage the message is built in, or
+// null.
+Outgoing Build(NetworkManager* spare, const char* service, std::uint32_t id, std::uint32_t packetId,
+               const google::protobuf::Message& arg) {
   Outgoing out;
+  if (spare) out.frames = spare->TakeSpareMessage();
   out.id = id;
   out.packetId = packetId;
   // protobuf refuses to serialise a message that lacks a required field.
   if (!arg.IsInitialized()) return out;
-  ServiceDesc header;
+  // One header per thread, cleared and filled again for each message: its
+  // name keeps its storage, so building a call allocates nothing for it.
+  // Only the three fields below are ever set, so its bytes are those of a
+  // fresh header.
+  thread_local ServiceDesc header;
+  header.Clear();
   header.set_servicename(service);
   header.set_id(id);
   header.set_packetid(packetId);
@@ -65,11 +74,11 @@ ServiceDispatcher& AddService(ProxyBase& proxy, const char* service) {
 }
 
 Outgoing Request(ProxyBase& proxy, const char* service, std::uint32_t id, const google::protobuf::Message& arg) {
-  return Build(service, id, proxy.GetManager().GetNextPacketId(), arg);
+  return Build(&proxy.GetManager(), service, id, proxy.GetManager().GetNextPacketId(), arg);
 }
 
 Outgoing Notice(const char* service, std::uint32_t id, const google::protobuf::Message& arg) {
-  return Build(service, id, 0, arg);
+  return Build(nullptr, service, id, 0, arg);
 }
 
 void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* method, ServiceDispatcher::Handler onReply,
@@ -82,6 +91,7 @@ void Call(ProxyBase& proxy, Outgoing out, const char* service, const char* metho
   } else {
     LogLine(proxy, method, " not sent: a required field is missing.");
   }
+  proxy.GetManager().KeepSpareMessage(std::move(out.frames));
   dispatcher.RegisterCallback(out.packetId, out.id, std::move(onReply));
   dispatcher.RegisterTimeout(out.packetId, std::move(onTimeout));
 }

@@ -75,8 +75,9 @@ bool ZeroMQQuonSocket::ReceiveMessage(MessageQueue& message) {
   }
   message.push_back(std::move(frame));
   // The remaining parts of a message arrive with its first one; a signal
-  // while reading them must not split the message.
-  while (HasMore()) {
+  // while reading them must not split the message. Each frame read says
+  // whether more follow, as the socket's option would, without asking it.
+  while (message.back().more()) {
     zmq::message_t part;
     for (;;) {
       try {

@@ -343,8 +343,29 @@ std::string IncludeLines(const std::set<std::string>& includes) {
   return s;
 }
 
+// The object's ProxyBase: the one Init found, else a cross-cast (which walks
+// the proxy class's bases, so Init keeps what it finds).
 std::string ProxyLine(const std::string& cls) {
-  return "    ProxyBase& stubProxy = ServiceStub::Own(dynamic_cast<ProxyBase*>(this), " + Quoted(cls) + ");\n";
+  return "    ProxyBase& stubProxy = ServiceStub::Own(stubOwner.proxy ? stubOwner.proxy : "
+         "dynamic_cast<ProxyBase*>(this), " +
+         Quoted(cls) + ");\n";
+}
+
+// Init's line that keeps the ProxyBase it found.
+const char* const kKeepOwner = "    stubOwner.proxy = &stubProxy;\n";
+
+// The end of a stub class: the ProxyBase Init found. A copy of the object
+// is not part of the same proxy, so it starts without one.
+std::string ClassClosing() {
+  return "\nprivate:\n"
+         "    struct StubOwner {\n"
+         "        StubOwner() = default;\n"
+         "        StubOwner(const StubOwner&) {}\n"
+         "        StubOwner& operator=(const StubOwner&) { return *this; }\n"
+         "        ProxyBase* proxy = nullptr;\n"
+         "    };\n"
+         "    StubOwner stubOwner;\n"
+         "};\n";
 }
 
 // The whole definition of a method that sends a one-way call or a push.
@@ -368,6 +389,7 @@ std::string HeaderOpening(const ServiceModel& s, const std::string& source, cons
   for (const std::string& line : about) o << "// " << line << "\n";
   o << "#pragma once\n\n" << stdIncludes << "\n";
   o << IncludeLines(s.includes) << "\n";
+  o << "class ProxyBase;\n\n";
   o << "class " << cls << " {\npublic:\n";
   o << "    virtual ~" << cls << "() = default;\n\n";
   return o.str();
@@ -404,7 +426,7 @@ std::string RequesterHeader(const ServiceModel& s, const std::string& source) {
     else if (m.kind == Kind::OneWay)
       o << "    void " << m.name << "(" << ParamList(m) << ");  // " << m.id << ", one-way\n";
   }
-  o << "};\n";
+  o << ClassClosing();
   return o.str();
 }
 
@@ -414,7 +436,7 @@ std::string RequesterSource(const ServiceModel& s, const std::string& source) {
   std::ostringstream o;
   o << SourceOpening(source, cls);
 
-  o << "void " << cls << "::Init() {\n" << ProxyLine(cls);
+  o << "void " << cls << "::Init() {\n" << ProxyLine(cls) << kKeepOwner;
   bool anyPush = false;
   for (const Method& m : s.methods) anyPush = anyPush || m.kind == Kind::Push;
   o << "    " << (anyPush ? "ServiceDispatcher& stubDispatcher = " : "") << "ServiceStub::AddService(stubProxy, " << svc
@@ -445,10 +467,16 @@ std::string RequesterSource(const ServiceModel& s, const std::string& source) {
     o << "        [&stubProxy, onReply](ServiceDesc& stubHeader, ServiceStub::Frames& stubFrames) {\n";
     o << "            " << cpp::QualifiedClassName(m.reply) << " stubReply;\n";
     // A return wrapper must carry its value; a list may be absent (empty).
-    if (m.retField && !m.retField->is_repeated())
+    // The field's own presence bit answers first; only an enum can still
+    // carry its value as an undeclared number, which reflection finds.
+    if (m.retField && !m.retField->is_repeated()) {
+      std::string present = "stubReply.has_" + cpp::FieldName(m.retField) + "()";
+      if (m.retField->cpp_type() == FieldDescriptor::CPPTYPE_ENUM)
+        present =
+            "(" + present + " || ServiceStub::HasReturn(stubReply, " + std::to_string(m.retField->number()) + "))";
       o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply) ||\n"
-        << "                !ServiceStub::HasReturn(stubReply, " << m.retField->number() << ")) {\n";
-    else
+        << "                !" << present << ") {\n";
+    } else
       o << "            if (!ServiceStub::ParseBody(stubFrames, stubReply)) {\n";
     o << "                ServiceStub::Unreadable(stubProxy, stubHeader);\n";
     o << "                return;\n";
@@ -490,7 +518,7 @@ std::string ProviderHeader(const ServiceModel& s, const std::string& source) {
     anyPush = true;
     o << "    void " << m.name << "(" << ParamList(m) << ");  // " << m.id << "\n";
   }
-  o << "};\n";
+  o << ClassClosing();
   return o.str();
 }
 
@@ -502,7 +530,7 @@ std::string ProviderSource(const ServiceModel& s, const std::string& source) {
 
   bool anyInvoker = false;
   for (const Method& m : s.methods) anyInvoker = anyInvoker || m.kind != Kind::Push;
-  o << "void " << cls << "::Init() {\n" << ProxyLine(cls);
+  o << "void " << cls << "::Init() {\n" << ProxyLine(cls) << kKeepOwner;
   o << "    " << (anyInvoker ? "ServiceDispatcher& stubDispatcher = " : "") << "ServiceStub::AddService(stubProxy, "
     << svc << ");\n";
   for (const Method& m : s.methods) {

@@ -456,4 +456,13 @@ TEST(RequesterMisuse, OutsideAProxyOrBeforeInit) {
   NetworkManager manager;
   NoInit proxy(manager);
   EXPECT_THROW(proxy.GetVersion("", nullptr, nullptr), std::logic_error);
+
+  // A requester copied out of an initialised proxy is not part of that
+  // proxy: it must not send through it.
+  nettest::StubProxy<DirectoryQuonServiceRequester> owner(nullptr, manager);
+  Loose copied;
+  static_cast<DirectoryQuonServiceRequester&>(copied) = owner;
+  EXPECT_THROW(copied.SendMessage("x"), std::logic_error);
+  DirectoryQuonServiceRequester sliced(owner);
+  EXPECT_THROW(sliced.GetVersion("", nullptr, nullptr), std::logic_error);
 }
