@@ -267,27 +267,53 @@ LayoutKind KindOf(const char* tag) {
 // for some thirty attributes of every element in each pass. Kept per
 // document (ElementTable), so each element's attributes are looked up once
 // for every screen built from that document.
+//
+// Both passes of every build walk every element, so what they read of one
+// lies together at its start, and the attributes present are kept in id
+// order with their texts, found by counting the present bits below an
+// id: an element is a few cache lines, and reading a text needs neither
+// the document's attribute record nor a call into the parser's library.
 class LayoutElement {
 public:
   explicit LayoutElement(const pugi::xml_node& node) : m_node(node) {
+    pugi::xml_attribute_struct* found[kAttrCount] = {};
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
       const int id = AttrId(a.name());
       // The first of repeated attributes, as a lookup by name finds.
-      if (id >= 0 && !m_attrs[id]) {
-        m_attrs[id] = a.internal_object();
+      if (id >= 0 && !found[id]) {
+        found[id] = a.internal_object();
         m_present |= uint64_t{1} << id;
       }
     }
+    const int count = __builtin_popcountll(m_present);
+    if (count > kInlineAttrs) m_more = std::make_unique<Attribute[]>(static_cast<size_t>(count - kInlineAttrs));
+    for (int id = 0, k = 0; id < kAttrCount; ++id) {
+      if (!found[id]) continue;
+      Attribute& slot = k < kInlineAttrs ? m_inline[k] : m_more[static_cast<size_t>(k - kInlineAttrs)];
+      slot.handle = found[id];
+      slot.text = pugi::xml_attribute(found[id]).value();
+      ++k;
+    }
     m_kind = KindOf(node.name());
-    m_name = attr(a_name).value();
+    m_name = value(a_name);
+    m_relation = value(a_relation);
+    m_template = value(a_template);
     m_isRoot = m_name == "root";
     m_nameHash = ControlMap::hashOf(m_name);
-    m_anchor = AnchorCode(attr(a_anchor).value());
-    m_reAnchor = AnchorCode(attr(a_re_anchor).value());
+    m_anchor = AnchorCode(value(a_anchor));
+    m_reAnchor = AnchorCode(value(a_re_anchor));
   }
   bool has(int a) const { return (m_present >> a) & 1; }
-  std::string text(int a) const { return attr(a).value(); }
-  pugi::xml_attribute attr(int a) const { return pugi::xml_attribute(m_attrs[a]); }
+  // Attribute `a`'s text, "" when absent (as the parser's own reading).
+  const char* value(int a) const {
+    const Attribute* found = find(a);
+    return found ? found->text : "";
+  }
+  std::string text(int a) const { return value(a); }
+  pugi::xml_attribute attr(int a) const {
+    const Attribute* found = find(a);
+    return pugi::xml_attribute(found ? found->handle : nullptr);
+  }
   LayoutKind kind() const { return m_kind; }
   const char* tag() const { return m_node.name(); }
   const pugi::xml_node& node() const { return m_node; }
@@ -295,6 +321,11 @@ public:
   // control map.
   const std::string& name() const { return m_name; }
   size_t nameHash() const { return m_nameHash; }
+  // The "relation" and "template" attributes' texts (empty when absent),
+  // kept with the element: the layout pass reads the relation of most
+  // elements at every build, and an import's file becomes its node's name.
+  const std::string& relation() const { return m_relation; }
+  const std::string& templateFile() const { return m_template; }
   // Named "root": the layout node's own size, no control of its own.
   bool isRoot() const { return m_isRoot; }
   // Whether attribute `a`'s text has passed NumberAttr's check: the text
@@ -306,10 +337,12 @@ public:
   std::vector<const LayoutElement*>& children() const { return m_children; }
   bool childrenListed() const { return m_childrenListed; }
   void setChildrenListed() const { m_childrenListed = true; }
-  // Where this element's name and its relation's target were found in
-  // the control map last (ControlMap::find); game thread only.
+  // Where this element's name, its relation's target and its offset were
+  // found last (ControlMap::find, ConfigurableNode's offsets); game thread
+  // only.
   size_t* nameHint() const { return &m_nameHint; }
   size_t* relationHint() const { return &m_relationHint; }
+  size_t* offsetHint() const { return &m_offsetHint; }
   // "anchor" and "re_anchor" as ToAnchor reads them (raising as it does).
   int anchor() const { return m_anchor >= 0 ? m_anchor : ToAnchor(text(a_anchor)); }
   int reAnchor() const { return m_reAnchor >= 0 ? m_reAnchor : ToAnchor(text(a_re_anchor)); }
@@ -317,12 +350,24 @@ public:
   const CompiledLayoutValue& compiled(LayoutExpressions& expressions, int a, size_t parts) const {
     for (const auto& [attribute, slot] : m_compiled)
       if (attribute == a && slot.parts == parts) return *slot.value;
-    const CompiledLayoutValue& value = expressions.get(attr(a).value(), parts);
-    m_compiled.push_back({a, Compiled{&value, parts}});
-    return value;
+    const CompiledLayoutValue& compiledValue = expressions.get(value(a), parts);
+    m_compiled.push_back({a, Compiled{&compiledValue, parts}});
+    return compiledValue;
   }
 
 private:
+  // The attributes kept in the element itself; the package's elements
+  // carry fewer, others keep the rest apart.
+  static constexpr int kInlineAttrs = 10;
+  struct Attribute {
+    pugi::xml_attribute_struct* handle = nullptr;
+    const char* text = "";
+  };
+  const Attribute* find(int a) const {
+    if (!has(a)) return nullptr;
+    const int k = __builtin_popcountll(m_present & ((uint64_t{1} << a) - 1));
+    return k < kInlineAttrs ? &m_inline[k] : &m_more[static_cast<size_t>(k - kInlineAttrs)];
+  }
   // ToAnchor's code, or -1 for a text it refuses.
   static int AnchorCode(const char* text) {
     static const char* const kNames[] = {"TopLeft", "TopRight", "BottomLeft", "BottomRight", "Top",
@@ -336,30 +381,30 @@ private:
     size_t parts = 0;
   };
 
+  // What both passes read of every element first.
   pugi::xml_node m_node;
-  // Raw handles: zeroing plain pointers is one block store, where an
-  // array of attribute objects is a constructor call each.
-  pugi::xml_attribute_struct* m_attrs[kAttrCount] = {};
   // Bit `a` set when attribute `a` is there: the builder asks has() of
   // most attributes of every element, and one word answers them all.
   uint64_t m_present = 0;
   LayoutKind m_kind;
-  std::string m_name;
-  bool m_isRoot = false;
-  mutable uint64_t m_numbersChecked = 0;
-  size_t m_nameHash = 0;
   int m_anchor = -1, m_reAnchor = -1;
+  bool m_isRoot = false;
+  mutable bool m_childrenListed = false;
+  size_t m_nameHash = 0;
+  mutable size_t m_nameHint = SIZE_MAX, m_relationHint = SIZE_MAX;
+  mutable size_t m_offsetHint = SIZE_MAX;
+  mutable uint64_t m_numbersChecked = 0;
+  mutable std::vector<const LayoutElement*> m_children;
   // Filled on first use, a few per element; the values belong to the
   // document's expressions.
   mutable std::vector<std::pair<int, Compiled>> m_compiled;
-  mutable size_t m_nameHint = SIZE_MAX, m_relationHint = SIZE_MAX;
-  mutable size_t m_offsetHint = SIZE_MAX;
-  mutable std::vector<const LayoutElement*> m_children;
-  mutable bool m_childrenListed = false;
-
-public:
-  // Where this element's offset was kept last (ConfigurableNode's offsets).
-  size_t* offsetHint() const { return &m_offsetHint; }
+  std::string m_name;
+  std::string m_relation;
+  // The present attributes in id order: the first kInlineAttrs here, the
+  // others in m_more.
+  Attribute m_inline[kInlineAttrs];
+  std::unique_ptr<Attribute[]> m_more;
+  std::string m_template;
 };
 
 namespace {
@@ -405,14 +450,15 @@ int DepthOf(pugi::xml_node node) {
 }
 
 // The files whose creation pass is running, outermost first (imports and
-// list cells build inside it). Game thread only.
-std::vector<std::string>& BuildStack() {
-  static std::vector<std::string> stack;
+// list cells build inside it): the names of the nodes being built, which
+// outlive their entries. Game thread only.
+std::vector<const std::string*>& BuildStack() {
+  static std::vector<const std::string*> stack;
   return stack;
 }
 
 struct BuildStackEntry {
-  explicit BuildStackEntry(const std::string& file) { BuildStack().push_back(file); }
+  explicit BuildStackEntry(const std::string& file) { BuildStack().push_back(&file); }
   ~BuildStackEntry() { BuildStack().pop_back(); }
 };
 
@@ -430,7 +476,7 @@ int ToInt(double v) {
 pugi::xml_attribute NumberAttr(const LayoutElement& e, int a) {
   const pugi::xml_attribute attribute = e.attr(a);
   if (e.numberChecked(a)) return attribute;
-  const char* text = attribute.value();
+  const char* text = e.value(a);
   if (!*text) return attribute;
   char* stop = nullptr;
   const double v = std::strtod(text, &stop);
@@ -447,35 +493,55 @@ pugi::xml_attribute NumberAttr(const LayoutElement& e, int a) {
 constexpr int kMaxFontSize = 1 << 16;
 int FontSize(double v) { return std::min(std::max(ToInt(v), 0), kMaxFontSize); }
 
-// An attribute's value through the document's compiled values (`parts`
-// ","-separated parts, 0 for one expression); the text-based functions
-// when the node has none.
-// What `read` returns; a value it refuses is raised again naming the
+// A value refused while reading attribute `a`, raised again naming the
 // attribute (the builder's log line names the file and the element).
+[[noreturn]] void RaiseNamed(int a, const GameException& failure) {
+  throw GameException(std::string("attribute ") + kAttrNames[a] + ": " + failure.what());
+}
+
+// What `read` returns; a value it refuses is raised again as RaiseNamed
+// does.
 template <class Read>
-auto OfAttribute(int a, Read read) -> decltype(read()) {
+auto OfAttribute(int a, Read&& read) -> decltype(read()) {
   try {
     return read();
   } catch (const GameException& failure) {
-    throw GameException(std::string("attribute ") + kAttrNames[a] + ": " + failure.what());
+    RaiseNamed(a, failure);
   }
 }
 
+// An attribute's value through the document's compiled values (`parts`
+// ","-separated parts, 0 for one expression); the text-based functions
+// when the node has none. Read straight, not through OfAttribute: both
+// passes call these for most elements, and a closure handed over by value
+// is stored field by field and read back whole, which stalls the load.
 engine::Size SizeOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return OfAttribute(
-      a, [&] { return compiled ? ToCCSize(controls, e.compiled(*compiled, a, 2)) : ToCCSize(controls, e.text(a)); });
+  try {
+    return compiled ? ToCCSize(controls, e.compiled(*compiled, a, 2)) : ToCCSize(controls, e.text(a));
+  } catch (const GameException& failure) {
+    RaiseNamed(a, failure);
+  }
 }
 engine::Point PointOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return OfAttribute(
-      a, [&] { return compiled ? ToCCPoint(controls, e.compiled(*compiled, a, 2)) : ToCCPoint(controls, e.text(a)); });
+  try {
+    return compiled ? ToCCPoint(controls, e.compiled(*compiled, a, 2)) : ToCCPoint(controls, e.text(a));
+  } catch (const GameException& failure) {
+    RaiseNamed(a, failure);
+  }
 }
 float NumberOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return OfAttribute(
-      a, [&] { return compiled ? Eval(controls, e.compiled(*compiled, a, 0)) : Eval(controls, e.text(a)); });
+  try {
+    return compiled ? Eval(controls, e.compiled(*compiled, a, 0)) : Eval(controls, e.text(a));
+  } catch (const GameException& failure) {
+    RaiseNamed(a, failure);
+  }
 }
 engine::Color3B ColorOf(LayoutExpressions* compiled, const ControlMap& controls, const LayoutElement& e, int a) {
-  return OfAttribute(
-      a, [&] { return compiled ? ToColor3B(controls, e.compiled(*compiled, a, 3)) : ToColor3B(controls, e.text(a)); });
+  try {
+    return compiled ? ToColor3B(controls, e.compiled(*compiled, a, 3)) : ToColor3B(controls, e.text(a));
+  } catch (const GameException& failure) {
+    RaiseNamed(a, failure);
+  }
 }
 engine::Rect RectOf(const ControlMap& controls, const LayoutElement& e, int a) {
   return OfAttribute(a, [&] { return ToRect(controls, e.text(a)); });
@@ -485,9 +551,9 @@ engine::Rect RectOf(const ControlMap& controls, const LayoutElement& e, int a) {
 // otherwise the dictionary text of that id (an absent or non-numeric value
 // is id 0).
 std::string TextByNumber(const LayoutElement& e, bool hashForm) {
-  const pugi::xml_attribute text = e.attr(a_text);
-  if (hashForm && text.value()[0] == '#') return text.value();
-  const int id = text.as_int(0);
+  const char* text = e.value(a_text);
+  if (hashForm && text[0] == '#') return text;
+  const int id = e.attr(a_text).as_int(0);
   return id < 0 ? std::string() : dictionaryText(id);
 }
 
@@ -559,7 +625,6 @@ ConfigurableNode* ConfigurableNode::build(const Size& size, const std::string& f
     ownDataSource->retain();
     node->m_ownDataSource = ownDataSource;
   }
-  node->m_controls["root"] = node;
   try {
     node->createUI();
   } catch (const std::exception& e) {
@@ -669,22 +734,35 @@ void ConfigurableNode::logFailure(const char* reason) const {
 }
 
 void ConfigurableNode::createUI() {
-  if (m_file.empty()) return;  // an absent cell template: no controls
+  // "root" is registered once the map has room for the document's names
+  // (known from its second build on), so that the map is allocated once.
+  if (m_file.empty()) {
+    m_controls["root"] = this;
+    return;  // an absent cell template: no controls
+  }
   m_current = pugi::xml_node();
   m_menuImageFactorySet = false;
+  const pugi::xml_document* document = nullptr;
   try {
-    const pugi::xml_document& document = m_documents->get(m_file, &m_expressions);
-    if (m_expressions && m_expressions->builderData()) {
-      const size_t elements = static_cast<ElementTable&>(*m_expressions->builderData()).size();
-      m_controls.reserve(elements + 1);
-      m_offsets.reserve(elements);
-    }
-    const int depth = DepthOf(document);
+    document = &m_documents->get(m_file, &m_expressions);
+  } catch (const GameException& e) {
+    m_controls["root"] = this;
+    logFailure(e.what());
+    return;
+  }
+  if (m_expressions && m_expressions->builderData()) {
+    const size_t elements = static_cast<ElementTable&>(*m_expressions->builderData()).size();
+    m_controls.reserve(elements + 1);
+    m_offsets.reserve(elements);
+  }
+  m_controls["root"] = this;
+  try {
+    const int depth = DepthOf(*document);
     {
       BuildStackEntry building(m_file);
-      createControllers(document, nullptr, depth);
+      createControllers(*document, nullptr, depth);
     }
-    buildHierarchy(document, nullptr, lookup("root"), false, depth);
+    buildHierarchy(*document, nullptr, lookup("root"), false, depth);
   } catch (const GameException& e) {
     logFailure(e.what());
   }
@@ -711,7 +789,6 @@ void ConfigurableNode::clean() {
 
 void ConfigurableNode::reload() {
   clean();
-  m_controls["root"] = this;
   createUI();
   if (m_ownDataSource && !m_ownDataSource->getParent()) addChild(m_ownDataSource);
 }
@@ -734,9 +811,11 @@ Node* ConfigurableNode::freeControl(const LayoutElement& e, int attribute) const
 
 std::string_view ConfigurableNode::variableOr(const std::string& control, const char* suffix, const LayoutElement& e,
                                               int attribute) const {
-  if (m_vars.empty()) return e.attr(attribute).value();
+  // The relation is kept with the element, its length known.
+  const std::string_view text = attribute == a_relation ? std::string_view(e.relation()) : e.value(attribute);
+  if (m_vars.empty()) return text;
   auto it = m_vars.find(control + suffix);
-  return it != m_vars.end() ? std::string_view(it->second) : std::string_view(e.attr(attribute).value());
+  return it != m_vars.end() ? std::string_view(it->second) : text;
 }
 
 void ConfigurableNode::createControllers(const pugi::xml_node& parent, const LayoutElement* of, int depth) {
@@ -802,7 +881,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     return layout;
   }
   if (kind == LayoutKind::Sprite) {
-    const char* image = e.attr(a_image).value();
+    const char* image = e.value(a_image);
     engine::Sprite* sprite = !*image         ? engine::Sprite::create()
                              : e.has(a_rect) ? engine::Sprite::create(image, RectOf(c, e, a_rect))
                                              : engine::Sprite::create(image);
@@ -816,7 +895,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     if (!e.has(a_image)) throw GameException("EditBox: the image of an edit box must be given");
     const Size size = SizeOf(m_expressions, c, e, a_size);
     auto background = [&](Attr attribute) -> engine::Scale9Sprite* {
-      return e.has(attribute) ? engine::Scale9Sprite::create(e.attr(attribute).value()) : nullptr;
+      return e.has(attribute) ? engine::Scale9Sprite::create(e.value(attribute)) : nullptr;
     };
     engine::EditBox* box =
         engine::EditBox::create(size, background(a_image), background(a_selected_image), background(a_disable_image));
@@ -835,8 +914,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
         engine::Sprite::installMenuImageFactory();
         m_menuImageFactorySet = true;
       }
-      item = engine::MenuItemImage::create(e.attr(a_image).value(), e.attr(a_selected_image).value(),
-                                           e.attr(a_disable_image).value());
+      item = engine::MenuItemImage::create(e.value(a_image), e.value(a_selected_image), e.value(a_disable_image));
     } else if (normal) {
       item = new engine::MenuItemImage;
       item->initWithNormalSprite(normal, nullptr, nullptr, nullptr, nullptr);
@@ -881,7 +959,7 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     return menu;
   }
   if (kind == LayoutKind::NineSliceSprite) {
-    const char* image = e.attr(a_image).value();
+    const char* image = e.value(a_image);
     engine::Scale9Sprite* sprite = e.has(a_cap_insets) ? engine::Scale9Sprite::create(RectOf(c, e, a_cap_insets), image)
                                                        : engine::Scale9Sprite::create(image);
     if (!sprite) return nullptr;
@@ -923,11 +1001,11 @@ Node* ConfigurableNode::createControl(const LayoutElement& e, LayoutKind kind, b
     return view;
   }
   if (kind == LayoutKind::Import) {
-    const std::string file = e.text(a_template);
-    const std::vector<std::string>& building = BuildStack();
+    const std::string& file = e.templateFile();
+    const std::vector<const std::string*>& building = BuildStack();
     if (building.size() >= static_cast<size_t>(kMaxImportDepth))
       throw GameException("imports nest deeper than " + std::to_string(kMaxImportDepth));
-    if (std::find(building.begin(), building.end(), file) != building.end())
+    if (std::any_of(building.begin(), building.end(), [&](const std::string* f) { return *f == file; }))
       throw GameException("import loop: " + file + " is already being built");
     const Size size = e.has(a_size) ? SizeOf(m_expressions, c, e, a_size) : Size();
     return ConfigurableNode::create(size, file, m_dataSource, *m_documents);

@@ -281,6 +281,7 @@ TEST_F(ConfigurableNodeTest, AMissingFileGivesAnEmptyNodeOfTheRequestedSize) {
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->getContentSize(), Size(70, 80));
   EXPECT_EQ(ui->getContext().size(), 1u);  // "root"
+  EXPECT_EQ(ui->findControl("root"), ui);
   const std::vector<std::string> lines = LogLinesWith("no-such-layout.xml");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("read file error: no-such-layout.xml"), std::string::npos);
@@ -318,6 +319,31 @@ TEST_F(ConfigurableNodeTest, ImportSizeComesFromItsRootUnlessGiven) {
       "<Import name='given' template='sized_import.xml' size='5,6'/>");
   EXPECT_EQ(ui->getByName("plain")->getContentSize(), Size(30, 40));
   EXPECT_EQ(ui->getByName("given")->getContentSize(), Size(5, 6));
+}
+
+// Every attribute of an element that carries many is read, those after the
+// first ten (in the builder's order of names) as well as the first.
+TEST_F(ConfigurableNodeTest, AnElementWithManyAttributesKeepsEveryOne) {
+  ConfigurableNode* ui = Build(
+      "<Node name='base' size='100,50' pos='200,100' anchor='BottomLeft'/>"
+      "<Label name='busy' alignment='0' anchor='TopLeft' color='0,255,0' font_size='30' offset='3,4' opacity='77'"
+      " relation='base' re_anchor='TopLeft' rotation='45' scale='2' tag='61' text='#many' visible='false'"
+      " z_order='7'/>");
+  auto* label = ui->getByName<engine::LabelTTF>("busy");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->string(), "#many");
+  EXPECT_EQ(label->getFontSize(), 30);
+  EXPECT_EQ(label->getTextDefinition().m_fontFillColor, engine::Color3B(0, 255, 0));
+  EXPECT_EQ(label->getOpacity(), 77);
+  EXPECT_EQ(label->getAnchorPoint(), Point(0, 1));
+  EXPECT_FLOAT_EQ(label->getRotation(), 45);
+  EXPECT_FLOAT_EQ(label->getScale(), 2);
+  EXPECT_EQ(label->getTag(), 61);
+  EXPECT_FALSE(label->isVisible());
+  EXPECT_EQ(label->getZOrder(), 7);
+  // Placed by its relation, with its offset.
+  EXPECT_EQ(ui->getOriginOffsetByName("busy"), Point(3, 4));
+  EXPECT_TRUE(LogLinesWith("layout").empty());
 }
 
 // A size is applied as its control is made and again by the layout pass,
@@ -396,6 +422,7 @@ TEST_F(ConfigurableNodeTest, ReloadRebuildsFromTheSameDocument) {
   Node* before = ui->getByName("bg");
   ui->setVar("title.offset", "0,10");
   ui->reload();
+  EXPECT_EQ(ui->getByName("root"), ui);
   Node* after = ui->getByName("bg");
   EXPECT_NE(before, after);
   EXPECT_EQ(after->getParent(), ui);

@@ -1,5 +1,7 @@
 #include "LayoutDocuments.h"
 
+#include <algorithm>
+
 #include "GameException.h"
 #include "base/FileUtils.h"
 
@@ -44,9 +46,12 @@ const pugi::xml_document& LayoutDocumentCache::get(const std::string& name, Layo
 
 std::vector<std::string> LayoutDocumentCache::names() const {
   std::vector<std::string> out;
-  std::lock_guard<std::mutex> lock(m_mutex);
-  for (const auto& [name, entry] : m_entries)
-    if (entry->ready) out.push_back(name);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [name, entry] : m_entries)
+      if (entry->ready) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
   return out;
 }
 

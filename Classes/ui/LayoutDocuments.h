@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -63,7 +64,9 @@ private:
   };
   Reader m_reader;
   mutable std::mutex m_mutex;  // guards m_entries (not the entries' documents)
-  std::map<std::string, std::shared_ptr<Entry>> m_entries;
+  // Hashed: every layout node asks for its document by name, and the
+  // package's names share long folder prefixes.
+  std::unordered_map<std::string, std::shared_ptr<Entry>> m_entries;
 };
 
 // The process-wide cache's document of `name`.

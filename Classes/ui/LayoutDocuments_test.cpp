@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <string>
@@ -45,6 +46,9 @@ TEST(LayoutDocumentCache, ParsesEachFileOnceAcrossTwoThreads) {
   fetch(0);
   preload.join();
   EXPECT_EQ(files.reads.load(), kFiles);
+  const std::vector<std::string> names = cache.names();
+  EXPECT_EQ(names.size(), static_cast<size_t>(kFiles));
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
   for (int i = 0; i < kFiles; ++i) {
     const pugi::xml_document* doc = seen[0][i];
     EXPECT_EQ(doc, seen[1][kFiles - 1 - i]);
