@@ -367,9 +367,14 @@ void Global::PreLoadTable() {
   auto bytes = std::make_shared<TablesInUse>();
   m_pConfigTable = loadGameTable<tables::ConfigTable>(*bytes);
   m_pDictionaryTable = loadGameTable<tables::DictionaryTable>(*bytes);
-  m_startTables.bytes = std::move(bytes);
-  m_startTables.built = {{tables::ConfigTable::Filename(), m_pConfigTable.get()},
-                         {tables::DictionaryTable::Filename(), m_pDictionaryTable.get()}};
+  // Once the table thread has its copy of the bytes, they and the tables
+  // built from them stay as it was given them: the set it publishes names
+  // its unchanged files against those bytes.
+  if (!m_tableThread) {
+    m_startTables.bytes = std::move(bytes);
+    m_startTables.built = {{tables::ConfigTable::Filename(), m_pConfigTable.get()},
+                           {tables::DictionaryTable::Filename(), m_pDictionaryTable.get()}};
+  }
   // The table thread loads both again and stops the start when they are
   // broken; here the log says so early.
   for (const std::string* error : {&m_pConfigTable->errorText, &m_pDictionaryTable->errorText})
@@ -402,8 +407,7 @@ int Global::CreateLoadTablesThread() {
   TableThread::Options options;
   options.read = readGameFile;
   options.preload = m_preloadTargets.get();
-  m_startTablesForThread = m_startTables;
-  options.inUse = m_startTablesForThread.bytes;
+  options.inUse = m_startTables.bytes;
   // Progress 1 is the game thread's, once the set is published.
   options.progress = [this](float value) {
     if (value >= 1) return;
@@ -452,7 +456,7 @@ void Global::pollTableLoad() {
 }
 
 void Global::keepStartTables(LoadedTables& loaded) {
-  const StartTables& given = m_startTablesForThread;
+  const StartTables& given = m_startTables;
   for (const std::string& file : loaded.unchanged) {
     if (!given.bytes) break;
     const auto bytes = given.bytes->find(file);
@@ -463,7 +467,6 @@ void Global::keepStartTables(LoadedTables& loaded) {
     else if (file == tables::DictionaryTable::Filename())
       loaded.m_pDictionaryTable = startTable(m_pDictionaryTable, built->second, bytes->second);
   }
-  m_startTablesForThread = StartTables();
   m_startTables = StartTables();
 }
 

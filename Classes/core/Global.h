@@ -442,13 +442,13 @@ private:
   std::unique_ptr<PreloadTargets> m_preloadTargets;  // outlives the loaders
   std::unique_ptr<TableThread> m_tableThread;
   // The bytes the start-up tables were built from, by file, and the tables
-  // they built: the table thread does not build those again. The set the
-  // thread was given is kept until its tables are in.
+  // they built: the table thread does not build those again. Fixed once the
+  // thread is given them, and dropped when its tables are in.
   struct StartTables {
     std::shared_ptr<const TablesInUse> bytes;
     std::map<std::string, const void*> built;
   };
-  StartTables m_startTables, m_startTablesForThread;
+  StartTables m_startTables;
   std::mutex m_progressMutex;
   std::vector<float> m_progressQueue;  // written by the table thread
   bool m_tablesTaken = false;          // the table thread's set is in; nothing more comes

@@ -407,6 +407,25 @@ TEST_F(GlobalTableLoadTest, AStartTableReplacedMeanwhileIsBuiltAgainFromItsBytes
   EXPECT_EQ(m_global.m_pDictionaryTable->records.size(), rows);
 }
 
+// The start-up tables are read again while the table thread runs (the
+// dictionary's file has changed meanwhile): the set the thread read is the
+// one published, its dictionary built from the bytes the thread compared.
+TEST_F(GlobalTableLoadTest, StartTablesReadAgainDuringTheLoadGiveWayToTheThreadsSet) {
+  m_global.m_bSdkReady = true;
+  m_global.Init();
+  const std::size_t rows = m_global.m_pDictionaryTable->records.size();
+  ASSERT_GT(rows, 1u);
+  ASSERT_EQ(m_global.CreateLoadTablesThread(), 0);
+  while (!m_global.tableThreadDone()) std::this_thread::yield();
+  write("DictionaryTable.csv", "Id,Text\n1,later\n");
+  m_global.PreLoadTable();
+  ASSERT_EQ(m_global.m_pDictionaryTable->records.size(), 1u);
+  m_driver.frame();
+  ASSERT_NE(m_global.m_pDictionaryTable, nullptr);
+  EXPECT_EQ(m_global.m_pDictionaryTable->records.size(), rows);
+  EXPECT_EQ(m_progress.back(), 1);
+}
+
 TEST_F(GlobalTableLoadTest, PreloadKindsAndAFailingLine) {
   write("spine/hero.atlas", "atlas bytes");
   write("spine/hero.json", "skeleton bytes");

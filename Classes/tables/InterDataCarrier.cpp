@@ -23,6 +23,44 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
+// The GBK-to-UTF-8 descriptor of the calling thread, opened on its first
+// use and kept until the thread ends: a table thread converts some fifty
+// files, and each open looks the converter up again and sets it up. Opened
+// again when the conversion pointers have changed since. A descriptor is
+// never shared between threads (iconv keeps its state in it).
+class ThreadConverter {
+public:
+  ~ThreadConverter() { release(); }
+
+  // The descriptor in its initial state, or kNoConverter.
+  iconv_t get() {
+    if (m_cd != kNoConverter && (m_open != iconv_open_ || m_close != iconv_close_)) release();
+    if (m_cd == kNoConverter) {
+      m_cd = iconv_open_("UTF-8", "GBK");
+      if (m_cd == kNoConverter) return kNoConverter;
+      m_open = iconv_open_;
+      m_close = iconv_close_;
+    } else {
+      iconv_(m_cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return m_cd;
+  }
+
+private:
+  void release() {
+    if (m_cd != kNoConverter && m_close) m_close(m_cd);
+    m_cd = kNoConverter;
+    m_open = nullptr;
+    m_close = nullptr;
+  }
+
+  iconv_t m_cd = kNoConverter;
+  IconvOpenFn m_open = nullptr;    // what opened m_cd
+  IconvCloseFn m_close = nullptr;  // and closes it
+};
+
+thread_local ThreadConverter t_converter;
+
 // 1-based line of byte `offset`: CR, LF and CR LF each end a line.
 unsigned LineOf(const char* data, size_t offset) {
   unsigned line = 1;
@@ -366,9 +404,8 @@ std::string_view InterDataCarrier::ConvertedView(size_t cell, const char* raw, s
 bool InterDataCarrier::ConvertAll() const {
   if (conversionTried_) return conversionDone_;
   conversionTried_ = true;
-  iconv_t cd = iconv_open_("UTF-8", "GBK");
+  iconv_t cd = t_converter.get();
   if (cd == kNoConverter) return false;
-  const IconvCloseFn close = iconv_close_;
 
   // The cells to convert, one after the other, each with its NUL; a NUL
   // converts to a NUL and no GBK or UTF-8 character contains one, so the
@@ -415,7 +452,6 @@ bool InterDataCarrier::ConvertAll() const {
     inLeft = inSize - inStart[j + 1];
     iconv_(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
   }
-  close(cd);
 
   // Where each converted cell starts; there must be exactly one text per cell.
   const size_t produced = static_cast<size_t>(out - output.get());

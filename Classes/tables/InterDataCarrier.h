@@ -3,7 +3,8 @@
 //
 // A carrier lives only while one table is built, on the thread that builds
 // it; it is not shared. The three conversion pointers below are written once
-// at start-up (before any table is built) and only read afterwards.
+// at start-up (before any table is built) and only read afterwards. Each
+// thread that converts opens one converter and keeps it until it ends.
 #pragma once
 
 #include <iconv.h>

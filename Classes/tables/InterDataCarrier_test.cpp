@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TableTestUtil.h"
@@ -194,6 +196,75 @@ TEST(InterDataCarrier, ConvertsGbkTextCells) {
   test::IconvOff off;  // without the conversion pointers texts stay raw
   InterDataCarrier raw(bytes.data(), static_cast<unsigned>(bytes.size()), "T.csv");
   EXPECT_EQ(raw.GetField(0, 1, "T", true), gbk);
+}
+
+// Opens and closes of the C library's converter, counted.
+std::atomic<int> g_opens{0}, g_closes{0};
+iconv_t CountedOpen(const char* to, const char* from) {
+  ++g_opens;
+  return ::iconv_open(to, from);
+}
+int CountedClose(iconv_t cd) {
+  ++g_closes;
+  return ::iconv_close(cd);
+}
+
+// Each thread opens the converter once and keeps it for every table it
+// builds; what comes out stays what a fresh converter gives, also after a
+// table whose cells broke off the conversion half-way.
+TEST(InterDataCarrier, EachThreadKeepsOneConverterForAllItsTables) {
+  test::EnsureIconv();
+  const IconvOpenFn systemOpen = iconv_open_;
+  const IconvCloseFn systemClose = iconv_close_;
+  iconv_open_ = CountedOpen;
+  iconv_close_ = CountedClose;
+  g_opens = 0;
+  g_closes = 0;
+  struct Table {
+    std::string cell;       // raw, as in the file
+    std::string converted;  // what a reader gets
+  };
+  const std::string dragon = test::ToGbk("龙");
+  const std::vector<Table> tables = {
+      {"ab" + dragon.substr(0, 1), "ab" + dragon.substr(0, 1)},  // stops inside a character
+      {dragon + "x", "龙x"},
+      {"\xFF" + dragon, "\xFF" + dragon},  // stops at its first byte
+      {test::ToGbk("中文") + "9", "中文9"},
+  };
+  const auto buildAll = [&tables, &dragon] {
+    std::vector<std::string> out;
+    for (const Table& t : tables) {
+      const std::string bytes = "Id,T\n1," + t.cell + "\n2," + dragon + "\n";
+      InterDataCarrier carrier(bytes.data(), static_cast<unsigned>(bytes.size()), "T.csv");
+      out.push_back(carrier.GetField(0, 1, "T", true));
+      out.push_back(carrier.GetField(1, 1, "T", true));
+    }
+    return out;
+  };
+  std::vector<std::string> expected;
+  for (const Table& t : tables) {
+    expected.push_back(t.converted);
+    expected.push_back("龙");
+  }
+  EXPECT_EQ(buildAll(), expected);
+  EXPECT_EQ(buildAll(), expected);
+  EXPECT_EQ(g_opens, 1);
+  EXPECT_EQ(g_closes, 0);
+
+  // Another thread has its own, closed when the thread ends.
+  std::vector<std::string> other;
+  std::thread([&] { other = buildAll(); }).join();
+  EXPECT_EQ(other, expected);
+  EXPECT_EQ(g_opens, 2);
+  EXPECT_EQ(g_closes, 1);
+
+  // Pointers set anew: the kept converter goes through what opened it and
+  // the new ones open the next.
+  iconv_open_ = systemOpen;
+  iconv_close_ = systemClose;
+  EXPECT_EQ(buildAll(), expected);
+  EXPECT_EQ(g_opens, 2);
+  EXPECT_EQ(g_closes, 2);
 }
 
 }  // namespace
