@@ -8,6 +8,23 @@
 #include "Connection.h"
 #include "NetworkManager.h"
 
+namespace {
+
+// Fails the call waiting under the packet id in whichever of the services,
+// other than `except`, waits for it; false when none does.
+template <class Services>
+bool FailWaitingIn(Services& services, std::uint32_t packetId, const ServiceDispatcher* except) {
+  for (auto& entry : services) {
+    if (entry.second.get() != except && entry.second->IsWaiting(packetId)) {
+      entry.second->FailCall(packetId);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 ProxyBase::ProxyBase(Connection* connection) : ProxyBase(connection, NetworkManager::Instance()) {}
 
 ProxyBase::ProxyBase(Connection* connection, NetworkManager& manager)
@@ -60,14 +77,7 @@ void ProxyBase::OnRecieved(MessageQueue& message) {
   if (!named || !named->DispatchClaimed(header, message)) {
     // Packet ids are unique across services, so a reply that a sibling
     // dispatcher waits for names the wrong service for its call.
-    if (!headerError && header.packetid() != 0) {
-      for (auto& entry : m_services) {
-        if (entry.second.get() != named && entry.second->IsWaiting(header.packetid())) {
-          entry.second->FailCall(header.packetid());
-          return;
-        }
-      }
-    }
+    if (!headerError && header.packetid() != 0 && FailWaitingIn(m_services, header.packetid(), named)) return;
     if (!named) return;
     message.pop_front();
     named->Dispatch(header, message);
@@ -84,12 +94,7 @@ void ProxyBase::FailWaiting(const ServiceDesc& header) {
   }
   // Packet ids are unique across services: a header whose name is missing
   // or wrong still answers the one call waiting under its id.
-  for (auto& entry : m_services) {
-    if (entry.second->IsWaiting(packetId)) {
-      entry.second->FailCall(packetId);
-      return;
-    }
-  }
+  FailWaitingIn(m_services, packetId, named);
 }
 
 void ProxyBase::AddService(ServiceDispatcher* dispatcher) {
