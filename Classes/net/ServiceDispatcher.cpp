@@ -198,18 +198,20 @@ void ServiceDispatcher::Answer(std::unordered_map<std::uint32_t, Waiting>::itera
   if (after != m_callbacks.end() && after->second.serial == serial) Forget(after);
 }
 
-bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
+void ServiceDispatcher::Route(ServiceDesc& header, MessageQueue& frames, FunctionTable::iterator push,
+                              CallTable::iterator waiting) {
   if (header.has_error() && header.error() != 0) {
     EndWithError(header);
-    return true;
-  }
-  auto push = m_functions.find(header.id());
-  if (push != m_functions.end()) {
+  } else if (push != m_functions.end()) {
     RunPush(push->second, header, frames);
-    return true;
+  } else if (waiting != m_callbacks.end()) {
+    Answer(waiting, header, frames);
   }
-  auto waiting = m_callbacks.find(header.packetid());
-  if (waiting != m_callbacks.end()) Answer(waiting, header, frames);
+}
+
+bool ServiceDispatcher::Dispatch(ServiceDesc& header, MessageQueue& frames) {
+  auto push = m_functions.find(header.id());
+  Route(header, frames, push, push == m_functions.end() ? m_callbacks.find(header.packetid()) : m_callbacks.end());
   return true;
 }
 
@@ -218,13 +220,7 @@ bool ServiceDispatcher::DispatchClaimed(ServiceDesc& header, MessageQueue& messa
   auto waiting = push == m_functions.end() ? m_callbacks.find(header.packetid()) : m_callbacks.end();
   if (push == m_functions.end() && waiting == m_callbacks.end()) return false;
   message.pop_front();
-  if (header.has_error() && header.error() != 0) {
-    EndWithError(header);
-  } else if (push != m_functions.end()) {
-    RunPush(push->second, header, message);
-  } else {
-    Answer(waiting, header, message);
-  }
+  Route(header, message, push, waiting);
   return true;
 }
 

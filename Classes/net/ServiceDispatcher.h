@@ -114,6 +114,12 @@ private:
   void EndWithError(ServiceDesc& header);
   void RunPush(const Handler& filed, ServiceDesc& header, MessageQueue& frames);
   void Answer(std::unordered_map<std::uint32_t, Waiting>::iterator waiting, ServiceDesc& header, MessageQueue& frames);
+  using FunctionTable = std::unordered_map<std::uint32_t, Handler>;
+  // Routes a message by what was found for it: the error path for a header
+  // with an error, else the push handler `push`, else the waiting call
+  // `waiting` (either may be its table's end).
+  void Route(ServiceDesc& header, MessageQueue& frames, FunctionTable::iterator push,
+             std::unordered_map<std::uint32_t, Waiting>::iterator waiting);
   // Runs a handler; what it raises is reported, not passed on.
   void RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role);
 
@@ -129,7 +135,7 @@ private:
   // 30 KB, so a steady stream of calls allocates no node.
   static constexpr std::size_t kSpareCalls = 256;
 
-  std::unordered_map<std::uint32_t, Handler> m_functions;
+  FunctionTable m_functions;
   CallTable m_callbacks;
   std::vector<CallTable::node_type> m_spareCalls;
   std::string m_name;
