@@ -144,12 +144,6 @@ void RunReported(const ServiceDispatcher::Handler& handler, ServiceDesc& header,
 
 }  // namespace
 
-void ServiceDispatcher::RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames,
-                                   const char* role) {
-  const std::weak_ptr<int> alive = m_alive;
-  RunReported(handler, header, frames, role, m_manager, alive, m_name);
-}
-
 void ServiceDispatcher::EndWithError(ServiceDesc& header) {
   // The reply of a waiting call carries its failure in the header: the
   // call ends now, not at its time-out (which would then report the
@@ -170,12 +164,12 @@ void ServiceDispatcher::EndWithError(ServiceDesc& header) {
 // Push handlers run as copies: one that clears or replaces its own entry
 // (or the whole dispatcher) does not destroy the function that is running.
 void ServiceDispatcher::RunPush(const Handler& filed, ServiceDesc& header, MessageQueue& frames) {
-  Handler handler = filed;
-  RunGuarded(handler, header, frames, "handler");
+  const Handler handler = filed;
+  const std::weak_ptr<int> alive = m_alive;
+  RunReported(handler, header, frames, "handler", m_manager, alive, m_name);
 }
 
-void ServiceDispatcher::Answer(std::unordered_map<std::uint32_t, Waiting>::iterator waiting, ServiceDesc& header,
-                               MessageQueue& frames) {
+void ServiceDispatcher::Answer(CallTable::iterator waiting, ServiceDesc& header, MessageQueue& frames) {
   const std::uint32_t packetId = header.packetid();
   if (!waiting->second.anyMethod && waiting->second.methodId != header.id()) {
     FailCall(packetId);  // the answer of some other call

@@ -112,18 +112,15 @@ private:
   void ReplyTimedOut(std::uint32_t packetId, std::uint64_t armed);
   // A header with an error: the call it names ends there.
   void EndWithError(ServiceDesc& header);
-  void RunPush(const Handler& filed, ServiceDesc& header, MessageQueue& frames);
-  void Answer(std::unordered_map<std::uint32_t, Waiting>::iterator waiting, ServiceDesc& header, MessageQueue& frames);
   using FunctionTable = std::unordered_map<std::uint32_t, Handler>;
+  using CallTable = std::unordered_map<std::uint32_t, Waiting>;
+  void RunPush(const Handler& filed, ServiceDesc& header, MessageQueue& frames);
+  void Answer(CallTable::iterator waiting, ServiceDesc& header, MessageQueue& frames);
   // Routes a message by what was found for it: the error path for a header
   // with an error, else the push handler `push`, else the waiting call
   // `waiting` (either may be its table's end).
-  void Route(ServiceDesc& header, MessageQueue& frames, FunctionTable::iterator push,
-             std::unordered_map<std::uint32_t, Waiting>::iterator waiting);
-  // Runs a handler; what it raises is reported, not passed on.
-  void RunGuarded(const Handler& handler, ServiceDesc& header, MessageQueue& frames, const char* role);
+  void Route(ServiceDesc& header, MessageQueue& frames, FunctionTable::iterator push, CallTable::iterator waiting);
 
-  using CallTable = std::unordered_map<std::uint32_t, Waiting>;
   // Files a call under the packet id, replacing the one there, in a spare
   // node when one is kept.
   void File(std::uint32_t packetId, Waiting waiting);
