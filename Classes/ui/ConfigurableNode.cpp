@@ -734,28 +734,26 @@ void ConfigurableNode::logFailure(const char* reason) const {
 }
 
 void ConfigurableNode::createUI() {
-  // "root" is registered once the map has room for the document's names
-  // (known from its second build on), so that the map is allocated once.
-  if (m_file.empty()) {
-    m_controls["root"] = this;
-    return;  // an absent cell template: no controls
-  }
-  m_current = pugi::xml_node();
-  m_menuImageFactorySet = false;
+  // An absent cell template has no document and no controls.
   const pugi::xml_document* document = nullptr;
-  try {
-    document = &m_documents->get(m_file, &m_expressions);
-  } catch (const GameException& e) {
-    m_controls["root"] = this;
-    logFailure(e.what());
-    return;
+  if (!m_file.empty()) {
+    m_current = pugi::xml_node();
+    m_menuImageFactorySet = false;
+    try {
+      document = &m_documents->get(m_file, &m_expressions);
+    } catch (const GameException& e) {
+      logFailure(e.what());
+    }
   }
-  if (m_expressions && m_expressions->builderData()) {
+  if (document && m_expressions && m_expressions->builderData()) {
     const size_t elements = static_cast<ElementTable&>(*m_expressions->builderData()).size();
     m_controls.reserve(elements + 1);
     m_offsets.reserve(elements);
   }
+  // "root" is registered once the map has room for the document's names
+  // (known from its second build on), so that the map is allocated once.
   m_controls["root"] = this;
+  if (!document) return;
   try {
     const int depth = DepthOf(*document);
     {
