@@ -8,8 +8,6 @@
 // header-only; tests only.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "GameState.h"
@@ -24,10 +22,7 @@ namespace figuretest {
 // The demo table T of the package.
 template <class T>
 std::unique_ptr<T> DemoTable() {
-  std::ifstream in(std::string(GAME_RESOURCES_DIR) + T::Filename(), std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return tables::test::LoadBytes<T>(bytes.str());
+  return tables::test::PackageTable<T>(GAME_RESOURCES_DIR);
 }
 
 class FigureWorld : public coretest::RunningScene {

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "ActivityService.h"
 #include "ActivityTables.h"
@@ -21,6 +19,7 @@
 #include "ConfigTables.h"
 #include "Dialog.h"
 #include "StringUtil.h"
+#include "TableTestUtil.h"
 #include "GameService.h"
 #include "GuideTestSupport.h"
 #include "HubTestSupport.h"
@@ -406,16 +405,6 @@ engine::Node* screenChild(engine::Node* node, ScreenId id) {
   return found;
 }
 
-// A table as the package ships it.
-template <class Table>
-std::unique_ptr<Table> packageTable() {
-  std::ifstream in(std::string(GAME_RESOURCES_DIR) + Table::Filename(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string csv = text.str();
-  return std::make_unique<Table>(csv.data(), static_cast<unsigned>(csv.size()));
-}
-
 // The activity list the game fetches on its way into the hub, kept as the
 // activities area keeps it (that area is not linked here): the hub's event
 // button shows while the list names an activity. Installed while it lives.
@@ -436,7 +425,7 @@ struct KeptActivities : ActivityService {
 // server-opening event), the activity list fetched on the way into the hub
 // names the loopback server's event activities, and the game opens the hub.
 TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
-  tables.activities = packageTable<tables::ActivityTable>();
+  tables.activities = tables::test::PackageTable<tables::ActivityTable>(GAME_RESOURCES_DIR);
   KeptActivities activities;
   global.m_pServerProxy->GetServerTime(0, [this](const int64_t& seconds) { global.onServerTime(seconds); }, {});
   ASSERT_TRUE(replyTo("GetServerTime"));
@@ -555,7 +544,7 @@ TEST_F(HubTest, EveryButtonOpensWhatItStandsFor) {
 // shop's VIP page.
 TEST_F(HubTest, TheVipBadgeUnderTheExperienceBarOpensTheVipPage) {
   // The status bar's panels as the package sizes them.
-  const auto shipped = packageTable<tables::ConfigTable>();
+  const auto shipped = tables::test::PackageTable<tables::ConfigTable>(GAME_RESOURCES_DIR);
   std::map<int, std::string> sizes;
   for (int key : {2000, 2001, 2002, 2003}) {
     auto row = shipped->records.find(key);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -114,6 +115,16 @@ template <class T>
 std::unique_ptr<T> LoadBytes(const std::string& bytes) {
   EnsureIconv();
   return std::make_unique<T>(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+// Builds table T from its file as the package ships it, under `resources`
+// (a folder path ending in "/"); a missing file gives an empty table.
+template <class T>
+std::unique_ptr<T> PackageTable(const std::string& resources) {
+  std::ifstream in(resources + T::Filename(), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return LoadBytes<T>(bytes.str());
 }
 
 // Builds table T from fixture rows.
